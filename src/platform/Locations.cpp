@@ -1,0 +1,40 @@
+#include "platform/Locations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString &BesideOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString BesideApplicationFolder()
+{
+    if (!BesideOverride().isEmpty())
+        return BesideOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetBesideApplicationFolder(const QString &folder)
+{
+    BesideOverride() = folder;
+}
+
+QString PreferencesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString ResolveInsideFolder(const QString &folder, const QString &name)
+{
+    QString leaf = name;
+    leaf.replace(u'\\', u'/');
+    leaf = leaf.section(u'/', -1);
+    if (leaf.isEmpty() || leaf == u"." || leaf == u"..")
+        return QString();
+    return QDir(folder).filePath(leaf);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// "Beside the application": the folder of the running program, where the build puts the
+// bundled beam data, help file and staff lists. Tests point it at a temporary folder.
+QString BesideApplicationFolder();
+void SetBesideApplicationFolder(const QString &folder);
+
+// The user's Preferences folder, where the settings files live. Tests point it at a
+// temporary folder through XDG_CONFIG_HOME.
+QString PreferencesFolder();
+
+// A path inside `folder` for a file name that came from a data file or a server: only the
+// last component of the name is kept, so "../x" or "/etc/x" can never leave the folder.
+// Empty when nothing usable is left.
+QString ResolveInsideFolder(const QString &folder, const QString &name);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Formats a number with a display mask, in the C locale, the way every screen and sheet of
+// Tarsel shows numbers:
+//   '#'  a digit shown only when significant
+//   '0'  a digit always shown
+//   '.'  the decimal point
+//   ','  groups the integer digits by thousands
+//   '-'  where the minus sign of a negative number stands
+//   '+'  where the sign stands, '+' for a positive number
+// Other characters are copied as they stand. Rounding is half away from zero on the decimal
+// value the number reads as ("2.675" rounds to 2.68). A negative number always shows its minus
+// sign, even when the mask has none: a dose document never hides a sign.
+QString FormatNumber(double value, const QString &mask);

@@ -1,0 +1,60 @@
+#include "platform/NumberParse.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+double Val(const QString &text)
+{
+    const QString s = text;
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
+    std::string number;
+    if (i < n && (s[i] == u'-' || s[i] == u'+'))
+        number += char(s[i++].unicode());
+    bool digits = false;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
+        number += char(s[i++].unicode());
+        digits = true;
+    }
+    if (i < n && s[i] == u'.') {
+        number += '.';
+        ++i;
+        while (i < n && s[i].unicode() < 128 && s[i].isDigit()) {
+            number += char(s[i++].unicode());
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    // An exponent counts only when digits follow it: "2e" reads as 2.
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        int j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (s[j] == u'-' || s[j] == u'+'))
+            exponent += char(s[j++].unicode());
+        bool exponentDigits = false;
+        while (j < n && s[j].unicode() < 128 && s[j].isDigit()) {
+            exponent += char(s[j++].unicode());
+            exponentDigits = true;
+        }
+        if (exponentDigits)
+            number += exponent;
+    }
+    // strtod follows the C locale unless the program changed it; Tarsel never does.
+    return std::strtod(number.c_str(), nullptr);
+}
+
+int32_t ToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
+}
