@@ -1,3 +1,5 @@
+#include "core/Globals.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QStyleFactory>
@@ -9,6 +11,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setQuitOnLastWindowClosed(true);
 
+    InitGlobals();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tarsel Calculator"));

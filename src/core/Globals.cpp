@@ -1,0 +1,121 @@
+#include "core/Globals.h"
+
+// Start values hold from program start until InitGlobals or other code changes them; the
+// arrays with a declared shape exist with that shape and zero, false or empty elements.
+
+std::vector<std::shared_ptr<MachineClass>> gMachines;
+std::vector<std::vector<double>> gEqSqrTable(3, std::vector<double>(3, 0.0));
+int32_t gEqSqrRows = 0;
+int32_t gEqSqrColumns = 0;
+std::shared_ptr<VarianEDWClass> gVarianEDW;
+std::shared_ptr<CheckSumClass> gCheckSums;
+int32_t gFileCount = 0;
+int32_t gNumFiles = 0;
+int32_t gBufferOffset = 0;
+int32_t gBufferNumLines = 0;
+
+std::vector<std::shared_ptr<PatientClass>> gPatients;
+int32_t gPatientIndex = 0;
+std::shared_ptr<SetupClass> gSetup;
+std::shared_ptr<FieldClass> gSaveField;
+bool gCopyValid = false;
+std::shared_ptr<SummaryClass> gSummary;
+bool gPatientFileDirty = false;
+bool gBlockWndwValid = false;
+
+std::shared_ptr<PrefsClass> gPrefs;
+std::shared_ptr<PrefsClass> gSavePrefs;
+bool gPrefsLoaded = false;
+int32_t gPrefsListIndex = 0;
+std::shared_ptr<PrinterSetup> gPS;
+QString gPrintSettings;
+std::shared_ptr<WindowsStateClass> gWindowsStates;
+std::shared_ptr<HelpClass> gVekHelp;
+
+QString gCalcStrg;
+bool gTarselValid = false;
+double gIsodoseFactor = 0.0;
+double gCalibFactor = 0.0;
+double gRateFactor = 0.0;
+double gMiscFactor = 0.0;
+double gWedgeFactor = 0.0;
+double gTrayFactor = 0.0;
+double gCutoutFactor = 0.0;
+double gOARFactor = 0.0;
+double gUserFactor = 0.0;
+double gEPDD = 0.0;
+double gEOutputFactor = 0.0;
+double gSc = 0.0;
+double gSp = 0.0;
+double gSs = 0.0;
+double gPDD = 0.0;
+double gTMR = 0.0;
+double gTAR = 0.0;
+double gSADFactor = 0.0;
+double gSSDFactor = 0.0;
+double gFFactor = 0.0;
+double gTARd0 = 0.0;
+double gSARsum = 0.0;
+double gBSF = 0.0;
+int32_t gWedgeIndex = 0;
+int32_t gTrayIndex = 0;
+int32_t gMiscIndex = 0;
+int32_t gRateIndex = 0;
+int32_t gCutoutIndex = 0;
+int32_t gConeIndex = 0;
+
+double gPi = 0.0;
+double gD2R = 0.0;
+double gSqrtPi = 0.0;
+std::vector<double> gSinA(73, 0.0);
+std::vector<double> gCosA(73, 0.0);
+QString gVersion;
+std::vector<QString> gStageCodes(5);
+std::vector<QString> gGenderStrg;
+std::vector<int32_t> gLabelIncrements;
+std::vector<double> gStdBlock1, gStdBlock2, gStdBlock3, gStdBlock4, gStdBlock5, gStdBlock6,
+    gStdBlock7, gStdBlock8;
+std::vector<QString> gVarianHFAngles(361);
+std::vector<QString> gIECHFAngles(361);
+std::vector<QString> gOrientationStrg;
+std::vector<QString> gFieldTopStrg;
+std::vector<QString> gFieldBtmStrg;
+
+std::shared_ptr<QImage> gMachinePicture;
+std::shared_ptr<QImage> gGapPicture;
+std::shared_ptr<QImage> gIsodosePicture;
+int32_t gcx = 0;
+int32_t gcy = 0;
+
+bool gPlotGrid = false;
+bool gPlotIntensity = false;
+bool gPlotIsodoseLines = false;
+
+bool gMLCImportInfo = false;
+std::vector<QString> gMLCFieldNames;
+int32_t gMLCNumFields = 0;
+int32_t gMLCFieldNum = 0;
+
+std::shared_ptr<PinnacleElementList> gPinnacleInstitutionFile, gPinnaclePatientFile,
+    gPinnaclePlanFile, gPinnacleSetupFile, gPinnaclePlanInfoFile, gPinnacleFile;
+bool gPinnaclePlanValid = false;
+bool gPinnacleSetupValid = false;
+bool gPinnaclePlanInfoValid = false;
+std::vector<std::shared_ptr<PinnacleElementList>> gPDEStack;
+QString gPDEvalue;
+bool gFileTranfserComplete = false;
+bool gDirTranfserComplete = false;
+std::vector<QString> gPinnacleFileList;
+int32_t gFTPMessageCount = 0;
+
+bool gSQLConnected = false;
+bool gSQLServerConnected = false;
+QString gConnectionID;
+QString gConnectionAddress;
+QString gConnectionUsername;
+
+std::shared_ptr<PersonsListClass> gDoctors;
+std::shared_ptr<PersonsListClass> gResidents;
+std::shared_ptr<PersonsListClass> gPlanners;
+std::shared_ptr<PersonsListClass> gPhysicists;
+std::shared_ptr<NamedValueListClass> gFieldLabels;

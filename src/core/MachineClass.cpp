@@ -1,0 +1,7 @@
+#include "core/MachineClass.h"
+
+void MachineClass::Init()
+{
+    name.clear();
+    altNames.clear();
+}

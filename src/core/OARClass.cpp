@@ -1,0 +1,6 @@
+#include "core/OARClass.h"
+
+void OARClass::Init()
+{
+    numProfiles = 0;
+}

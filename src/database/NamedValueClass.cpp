@@ -1,0 +1,7 @@
+#include "database/NamedValueClass.h"
+
+void NamedValueClass::Init()
+{
+    name.clear();
+    value = 0.0;
+}

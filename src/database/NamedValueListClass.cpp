@@ -1,0 +1,7 @@
+#include "database/NamedValueListClass.h"
+
+void NamedValueListClass::Init()
+{
+    numItems = 0;
+    items.clear();
+}

@@ -1,0 +1,7 @@
+#include "database/PersonsListClass.h"
+
+void PersonsListClass::Init()
+{
+    numPersons = 0;
+    persons.clear();
+}
