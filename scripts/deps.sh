@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcurl4-openssl-dev
+    libcurl4-openssl-dev qtkeychain-qt6-dev
 )
 
 missing=()

@@ -1,0 +1,59 @@
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AtomicFile, ReplacesTheWholeFile)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Doe.vek"));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray("a long first version\n")));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray("short\n")));
+    QByteArray bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, QByteArray("short\n"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Doe.vek")});
+}
+
+TEST(AtomicFile, FailureKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Doe.vek"));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray("kept\n")));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QString error;
+    bool written = WriteFileAtomically(path, QByteArray("lost\n"), &error);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    if (written)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(error.isEmpty());
+    QByteArray bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, QByteArray("kept\n"));
+}
+
+TEST(AtomicFile, UnwritableFolderIsReported)
+{
+    QTemporaryDir dir;
+    QString blocker = dir.filePath(QStringLiteral("notAFolder"));
+    ASSERT_TRUE(WriteFileAtomically(blocker, QByteArray("x")));
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(blocker + QStringLiteral("/Doe.vek"), QByteArray("y"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(AtomicFile, MissingFileCannotBeRead)
+{
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(ReadWholeFile(QStringLiteral("/nonexistent/file"), bytes, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
