@@ -121,7 +121,7 @@ QString FormatNumber(double value, const QString &mask)
         digits = std::string(size_t(minIntDigits) - digits.size(), '0') + digits;
     // A whole number shown by optional digits alone still reads as a number: 0 with "##" is "0".
     if (digits.empty() && frac.empty())
-        digits = "0";
+        digits.push_back('0');
 
     QString integerText = QString::fromStdString(digits);
     if (grouping) {
