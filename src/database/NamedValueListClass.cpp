@@ -1,7 +1,140 @@
 #include "database/NamedValueListClass.h"
 
+#include "database/ListStorage.h"
+#include "platform/MessageGateway.h"
+#include "platform/NumberParse.h"
+#include "platform/TextDecoding.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+
+namespace {
+
+const QString kNamedValueHeader = QStringLiteral("Vek NamedValueList");
+const QString kNamedValueComment = QStringLiteral("// a list in the form NAME <tab> VALUE");
+
+} // namespace
+
 void NamedValueListClass::Init()
 {
     numItems = 0;
     items.clear();
+}
+
+void NamedValueListClass::Read(QTextStream &stream)
+{
+    items.clear();
+    numItems = 0;
+    const QStringList lines = SplitLines(stream.readAll());
+    if (lines.isEmpty() || lines.first().compare(kNamedValueHeader, Qt::CaseInsensitive) != 0) {
+        Beep();
+        ShowMessage(QStringLiteral("The NamedValueList file appears to be damaged."));
+        return;
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(QStringLiteral("//")))
+            continue;
+        // A blank line (a hand-edited file's stray last line, say) names no label.
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = line.split(u'\t');
+        auto item = std::make_shared<NamedValueClass>();
+        item->Init();
+        item->name = fields.value(0);
+        item->value = Val(fields.value(1));
+        items.push_back(item);
+    }
+    numItems = static_cast<int32_t>(items.size());
+}
+
+void NamedValueListClass::Write(QTextStream &stream) const
+{
+    stream << kNamedValueHeader << '\n' << kNamedValueComment << '\n';
+    for (const auto &item : items) {
+        if (!item)
+            continue;
+        stream << OneLineField(item->name) << '\t' << ListNumberText(item->value) << '\n';
+    }
+}
+
+void NamedValueListClass::ReadFromDatabase(const QString &table)
+{
+    items.clear();
+    numItems = 0;
+    std::optional<QSqlQuery> records;
+    if (!SelectWholeTable(QStringLiteral("ReadFromDatabase"), table, records))
+        return;
+    while (records->next()) {
+        auto item = std::make_shared<NamedValueClass>();
+        item->Init();
+        item->name = records->value(QStringLiteral("Name")).toString();
+        item->value = Val(records->value(QStringLiteral("Value")).toString());
+        items.push_back(item);
+    }
+    records.reset();
+    numItems = static_cast<int32_t>(items.size());
+}
+
+bool NamedValueListClass::WriteEntryToTable(size_t index, const QString &table)
+{
+    const auto &item = items.at(index);
+    if (!item)
+        return false;
+    QSqlRecord record;
+    QSqlField name(QStringLiteral("Name"), QMetaType(QMetaType::QString));
+    name.setValue(item->name);
+    record.append(name);
+    QSqlField value(QStringLiteral("Value"), QMetaType(QMetaType::QString));
+    value.setValue(ListNumberText(item->value));
+    record.append(value);
+    return WriteTableRow(table, item->name, record);
+}
+
+bool NamedValueListClass::AddUserToDatabase(int32_t index, const QString &table)
+{
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
+        return false;
+    if (!BeginListTransaction())
+        return false;
+    return EndListTransaction(WriteEntryToTable(static_cast<size_t>(index), table));
+}
+
+bool NamedValueListClass::UpdateDatabase(const QString &table)
+{
+    if (items.empty())
+        return true;
+    if (!BeginListTransaction())
+        return false;
+    bool written = true;
+    for (size_t i = 0; i < items.size() && written; ++i)
+        written = WriteEntryToTable(i, table);
+    return EndListTransaction(written);
+}
+
+void NamedValueListClass::Load(const QString &fileName, bool useTable, const QString &table)
+{
+    if (useTable) {
+        ReadFromDatabase(table);
+        return;
+    }
+    QString text;
+    if (!ReadListFile(QString::fromLatin1(kDataFolderName), fileName, text))
+        return;
+    QTextStream stream(&text);
+    Read(stream);
+}
+
+bool NamedValueListClass::Save(const QString &fileName, bool useTable, const QString &table)
+{
+    if (useTable)
+        return UpdateDatabase(table);
+    QString text;
+    {
+        QTextStream stream(&text);
+        Write(stream);
+    }
+    return SaveListFile(QString::fromLatin1(kDataFolderName), fileName, text);
 }

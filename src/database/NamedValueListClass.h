@@ -2,12 +2,19 @@
 
 #include "database/NamedValueClass.h"
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class QTextStream;
+
 // The learned field labels in file or table order; numItems equals the number of entries
 // whenever an operation has returned.
+//
+// The list is kept either in the file "VekFieldLabels.txt" in the folder "VekData" beside the
+// application or in a table of the configured database; the caller chooses with a flag on each
+// Load and Save. The operations work as those of PersonsListClass.
 class NamedValueListClass
 {
 public:
@@ -15,4 +22,24 @@ public:
     std::vector<std::shared_ptr<NamedValueClass>> items;
 
     void Init();
+
+    // Replaces the list with the entries read from `stream`. A first line other than
+    // "Vek NamedValueList" (letter case ignored) beeps, shows "The NamedValueList file appears
+    // to be damaged." and leaves the list empty. Comment lines ("//") and blank lines give no
+    // entry; a value that is not a number reads as 0.
+    void Read(QTextStream &stream);
+    // Writes the whole list: name, TAB, value. TAB, CR and LF inside a name are written as a
+    // blank.
+    void Write(QTextStream &stream) const;
+
+    void ReadFromDatabase(const QString &table);
+    bool AddUserToDatabase(int32_t index, const QString &table);
+    bool UpdateDatabase(const QString &table);
+
+    // As PersonsListClass::Load and Save, in the folder "VekData".
+    void Load(const QString &fileName, bool useTable, const QString &table);
+    bool Save(const QString &fileName, bool useTable, const QString &table);
+
+private:
+    bool WriteEntryToTable(size_t index, const QString &table);
 };

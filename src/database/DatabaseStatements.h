@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+// The tables of the database, the statements that create them, and the wrappers through which
+// every other routine reaches the database. Each wrapper runs on the database that the
+// preference databaseLocation names (0 the local file, 1 the remote server), reports any
+// database error as "Local database error from <source>: <code>\n\n<message>", and answers
+// false; it answers false without a message when that database is not connected.
+//
+// Values always go in as bound parameters; a table or column name is accepted only when it is
+// made of letters, digits and underscores, and the program passes only its own constant names.
+
+// The list tables.
+inline constexpr const char *kDoctorsTable = "Doctors";
+inline constexpr const char *kResidentsTable = "Residents";
+inline constexpr const char *kPlannersTable = "Planners";
+inline constexpr const char *kFieldLabelsTable = "FieldLabels";
+inline constexpr const char *kPatientsTable = "Patients";
+
+// True when `name` may be put into a statement as a table or column name: [A-Za-z0-9_]+.
+bool IsSafeSQLIdentifier(const QString &name);
+
+// Statement texts; the table name is inserted as it is.
+QString CreateSQLNamesTableMessage(const QString &table);
+QString CreateSQLNamedValueTableMessage(const QString &table);
+QString CreateSQLPatientsTableMessage(const QString &table);
+
+// Table creators on the local file: false with no message when no local connection object
+// exists; false with the database error (source: the creator's name) when the statement fails,
+// the table already existing included.
+bool CreateLocalNamesTable(const QString &table);
+bool CreateLocalNamedValueTable(const QString &table);
+
+// Inserts one row: the record's field names are the columns, its values bound in order.
+bool MyInsertRecord(const QString &table, const QSqlRecord &record);
+// Replaces the columns named in `record` of the row whose Name is exactly `keyName`.
+bool MyUpdateRecord(const QString &table, const QString &keyName, const QSqlRecord &record);
+// Starts a transaction ("begin transaction").
+bool MySQLBeginTransaction();
+bool MySQLCommit();
+// Rolls back the open transaction; used after a failed step so that none is left open.
+bool MySQLRollback();
+// Executes a statement that yields no rows; `values` are bound to its "?" placeholders in order.
+bool MySQLExecute(const QString &statement, const QVariantList &values = {});
+// Runs a query. `records` is emptied first and holds the forward-only record set only when the
+// answer is true. The error message names "MySQLSelect from " followed by `source`.
+bool MySQLSelect(const QString &source, const QString &statement, std::optional<QSqlQuery> &records,
+                 const QVariantList &values = {});
+
+// Deletes the row whose Name equals `name` from `table` in one transaction; true when the
+// deletion was committed. A failed deletion is rolled back so no transaction stays open.
+bool DoDeleteDBRecord(const QString &table, const QString &name);

@@ -1,0 +1,278 @@
+#include "DatabaseTestSupport.h"
+
+#include "database/DatabaseStatements.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace {
+
+class LocalDatabaseFile : public DatabaseFixture
+{
+protected:
+    // Table name and creation statement of every table of the open file, by name.
+    QStringList Tables()
+    {
+        return Rows(QStringLiteral("SELECT name, sql FROM sqlite_master "
+                                   "WHERE type = 'table' ORDER BY name"));
+    }
+};
+
+TEST_F(LocalDatabaseFile, NewFileGetsAllFiveTablesWithTheirStatements)
+{
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(QFileInfo::exists(Beside(QStringLiteral("VekDatabase.sqlite"))));
+    const QStringList expected = {
+        QStringLiteral("Doctors|") + CreateSQLNamesTableMessage(QStringLiteral("Doctors")),
+        QStringLiteral("FieldLabels|") +
+            CreateSQLNamedValueTableMessage(QStringLiteral("FieldLabels")),
+        QStringLiteral("Patients|") + CreateSQLPatientsTableMessage(QStringLiteral("Patients")),
+        QStringLiteral("Planners|") + CreateSQLNamesTableMessage(QStringLiteral("Planners")),
+        QStringLiteral("Residents|") + CreateSQLNamesTableMessage(QStringLiteral("Residents")),
+    };
+    EXPECT_EQ(Tables(), expected);
+    EXPECT_EQ(launch,
+              (QStringList{"Creating new database file", "Creating new patients table",
+                           "Creating new doctors table", "Creating new residents table",
+                           "Creating new planners table", "Creating new field labels table"}));
+    EXPECT_TRUE(answers->messages.empty());
+}
+
+TEST_F(LocalDatabaseFile, ExistingFileGetsExactlyTheMissingListTables)
+{
+    struct Case
+    {
+        const char *setup;            // statements run on a fresh file, ";" separated
+        QStringList expectedMessages; // message boxes of the second connect
+        QStringList expectedTables;
+    };
+    const Case cases[] = {
+        // Only FieldLabels missing.
+        {"DROP TABLE FieldLabels",
+         {"Table FieldLabels created on local database"},
+         {"Doctors", "FieldLabels", "Patients", "Planners", "Residents"}},
+        // A lower-case doctors table counts as Doctors; a missing Patients table stays missing.
+        {"DROP TABLE Doctors;DROP TABLE Patients;DROP TABLE Residents;"
+         "CREATE TABLE doctors (Name varchar)",
+         {"Table Residents created on local database"},
+         {"FieldLabels", "Planners", "Residents", "doctors"}},
+        // Nothing missing.
+        {"", {}, {"Doctors", "FieldLabels", "Patients", "Planners", "Residents"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setup);
+        QFile::remove(Beside(QStringLiteral("VekDatabase.sqlite")));
+        ASSERT_TRUE(Connect());
+        for (const QString &statement :
+             QString::fromLatin1(c.setup).split(u';', Qt::SkipEmptyParts))
+            Exec(statement);
+        CloseLocalDatabase();
+        answers->messages.clear();
+        launch.clear();
+
+        ASSERT_TRUE(Connect());
+        EXPECT_EQ(answers->Texts(), c.expectedMessages);
+        EXPECT_EQ(launch, QStringList{"VekDatabase.sqlite found"});
+        QStringList names;
+        for (const QString &row : Tables())
+            names << row.section(u'|', 0, 0);
+        names.sort();
+        QStringList expected = c.expectedTables;
+        expected.sort();
+        EXPECT_EQ(names, expected);
+        CloseLocalDatabase();
+    }
+}
+
+TEST_F(LocalDatabaseFile, FileThatIsNoDatabaseStillConnects)
+{
+    WriteText(Beside(QStringLiteral("VekDatabase.sqlite")),
+              QByteArray("this is a text file, not a database, and long enough to be read"));
+    EXPECT_TRUE(Connect());
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("Unable to get TABLES from local database: ")));
+    EXPECT_TRUE(answers->messages[0].text.endsWith(u')'));
+}
+
+TEST_F(LocalDatabaseFile, FileThatCannotBeCreatedIsReported)
+{
+    SetBesideApplicationFolder(Beside(QStringLiteral("no such folder")));
+    EXPECT_FALSE(ConnectToLocalDatabase());
+    EXPECT_EQ(answers->Texts(), QStringList{"Database Error from CreateLocalDatabaseFile: \n\n"
+                                            "There was an error when creating the database."});
+}
+
+TEST_F(LocalDatabaseFile, DatabasePathPreferenceResolvesBesideTheApplication)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString fallback = Beside(QStringLiteral("VekDatabase.sqlite"));
+    struct Case
+    {
+        QString preference;
+        QString expectedPath;
+        QString expectedShown;
+    };
+    const Case cases[] = {
+        {QString(), fallback, "VekDatabase.sqlite"},
+        {"  ", fallback, "VekDatabase.sqlite"},
+        {"sub/Clinic.sqlite", Beside("sub/Clinic.sqlite"), "sub/Clinic.sqlite"},
+        {"Clinic.sqlite", Beside("Clinic.sqlite"), "Clinic.sqlite"},
+        {elsewhere.filePath("Other.sqlite"), elsewhere.filePath("Other.sqlite"),
+         elsewhere.filePath("Other.sqlite")},
+        // A folder that does not exist, or a folder in place of a file: the default file.
+        {"missing/Clinic.sqlite", fallback, "VekDatabase.sqlite"},
+        {"sub", fallback, "VekDatabase.sqlite"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.preference.toStdString());
+        QString shown;
+        EXPECT_EQ(ResolveLocalDatabasePath(c.preference, &shown), c.expectedPath);
+        EXPECT_EQ(shown, c.expectedShown);
+    }
+}
+
+TEST_F(LocalDatabaseFile, PreferredFileIsCreatedWhereItPoints)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    gPrefs->databaseFile = QStringLiteral("sub/Clinic.sqlite");
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(QFileInfo::exists(Beside(QStringLiteral("sub/Clinic.sqlite"))));
+    EXPECT_FALSE(QFileInfo::exists(Beside(QStringLiteral("VekDatabase.sqlite"))));
+    CloseLocalDatabase();
+    launch.clear();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(launch, QStringList{"sub/Clinic.sqlite found"});
+}
+
+TEST_F(LocalDatabaseFile, ReconnectReplacesTheConnectionCleanly)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(MySQLExecute(QStringLiteral("INSERT INTO Doctors (Name) VALUES (?)"),
+                             {QStringLiteral("Lee")}));
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
+    CloseLocalDatabase();
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+    EXPECT_FALSE(LocalDatabaseExists());
+}
+
+TEST(DatabaseStatements, PatientsTableHasFortyEightColumns)
+{
+    const QString statement = CreateSQLPatientsTableMessage(QStringLiteral("Patients"));
+    ASSERT_TRUE(statement.startsWith(QStringLiteral("CREATE TABLE Patients (")));
+    ASSERT_TRUE(statement.endsWith(u')'));
+    const QString inner = statement.mid(23, statement.size() - 24);
+    const QStringList columns = inner.split(QStringLiteral(", "));
+    ASSERT_EQ(columns.size(), 48);
+    EXPECT_EQ(columns.first(), QStringLiteral("Filename varchar NOT NULL PRIMARY KEY"));
+    EXPECT_EQ(columns[15], QStringLiteral("PqnFileImage blob"));
+    EXPECT_EQ(columns[16], QStringLiteral("Course1Name varchar"));
+    EXPECT_EQ(columns[17], QStringLiteral("Course1Date date"));
+    EXPECT_EQ(columns[18], QStringLiteral("Course1Plan boolean"));
+    EXPECT_EQ(columns[19], QStringLiteral("Course1Data blob"));
+    EXPECT_EQ(columns[44], QStringLiteral("Course8Name varchar"));
+    EXPECT_EQ(columns.last(), QStringLiteral("Course8Data blob"));
+}
+
+TEST(DatabaseStatements, ListTableStatements)
+{
+    EXPECT_EQ(CreateSQLNamesTableMessage(QStringLiteral("Doctors")),
+              QStringLiteral("CREATE TABLE Doctors (Name varchar NOT NULL PRIMARY KEY, Email "
+                             "boolean, Maildays varchar, Address varchar, Mailsent TimeStamp, "
+                             "Private blob)"));
+    EXPECT_EQ(CreateSQLNamedValueTableMessage(QStringLiteral("FieldLabels")),
+              QStringLiteral("CREATE TABLE FieldLabels (Name varchar NOT NULL PRIMARY KEY, Value "
+                             "varchar, Private blob)"));
+}
+
+TEST(DatabaseStatements, OnlyPlainIdentifiersAreAccepted)
+{
+    for (const char *good : {"Doctors", "Field_Labels2"})
+        EXPECT_TRUE(IsSafeSQLIdentifier(QString::fromLatin1(good))) << good;
+    for (const char *bad : {"", "Doctors;", "Doctors Residents", "x'y", "Dö", "a-b"})
+        EXPECT_FALSE(IsSafeSQLIdentifier(QString::fromUtf8(bad))) << bad;
+}
+
+using Wrappers = LocalDatabaseFile;
+
+TEST_F(Wrappers, NotConnectedAnswerFalseSilently)
+{
+    ASSERT_TRUE(ConnectToLocalDatabase()); // open, but gSQLConnected left false
+    for (int location : {0, 1}) {
+        gPrefs->databaseLocation = location;
+        std::optional<QSqlQuery> records;
+        records.emplace();
+        EXPECT_FALSE(MySQLSelect(QStringLiteral("ReadFromDatabase"),
+                                 QStringLiteral("SELECT * FROM Doctors"), records));
+        EXPECT_FALSE(records.has_value());
+        EXPECT_FALSE(MySQLExecute(QStringLiteral("DELETE FROM Doctors")));
+        EXPECT_FALSE(MySQLCommit());
+        EXPECT_FALSE(DoDeleteDBRecord(QStringLiteral("Doctors"), QStringLiteral("Lee")));
+    }
+    EXPECT_TRUE(answers->messages.empty());
+}
+
+TEST_F(Wrappers, UnknownLocationIsReported)
+{
+    ASSERT_TRUE(Connect());
+    gPrefs->databaseLocation = 2;
+    std::optional<QSqlQuery> records;
+    QSqlRecord record;
+    EXPECT_FALSE(MyInsertRecord(QStringLiteral("Doctors"), record));
+    EXPECT_FALSE(MySQLCommit());
+    EXPECT_FALSE(MySQLExecute(QStringLiteral("DELETE FROM Doctors")));
+    EXPECT_FALSE(
+        MySQLSelect(QStringLiteral("x"), QStringLiteral("SELECT * FROM Doctors"), records));
+    EXPECT_EQ(answers->Texts(),
+              (QStringList{"MyInsertRecord error: database location constant not recognized",
+                           "MySQLCommit error: database location constant not recognized",
+                           "MySQLExecute error: database location constant not recognized",
+                           "MySQLSelect error: database location constant not recognized"}));
+}
+
+TEST_F(Wrappers, DatabaseErrorsShowTheirOneForm)
+{
+    ASSERT_TRUE(Connect());
+    EXPECT_FALSE(CreateLocalNamesTable(QStringLiteral("Doctors")));
+    std::optional<QSqlQuery> records;
+    EXPECT_FALSE(MySQLSelect(QStringLiteral("ReadFromDatabase"),
+                             QStringLiteral("SELECT * FROM NoSuchTable"), records));
+    EXPECT_FALSE(records.has_value());
+    const QStringList texts = answers->Texts();
+    ASSERT_EQ(texts.size(), 2);
+    // SQLite reports both as its general error, code 1.
+    EXPECT_EQ(texts[0], QStringLiteral("Local database error from CreateLocalNamesTable: 1\n\n"
+                                       "table Doctors already exists"));
+    EXPECT_EQ(texts[1], QStringLiteral("Local database error from MySQLSelect from "
+                                       "ReadFromDatabase: 1\n\nno such table: NoSuchTable"));
+}
+
+TEST_F(Wrappers, DeletionRemovesExactlyTheNamedRow)
+{
+    ASSERT_TRUE(Connect());
+    for (const char *name : {"O'Brien", "OBrien", "O''Brien", "x' OR '1'='1"})
+        ASSERT_TRUE(MySQLExecute(QStringLiteral("INSERT INTO Doctors (Name) VALUES (?)"),
+                                 {QString::fromLatin1(name)}));
+    EXPECT_TRUE(DoDeleteDBRecord(QStringLiteral("Doctors"), QStringLiteral("O'Brien")));
+    EXPECT_TRUE(DoDeleteDBRecord(QStringLiteral("Doctors"), QStringLiteral("nobody")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors ORDER BY Name")),
+              (QStringList{"O''Brien|", "OBrien|", "x' OR '1'='1|"}));
+    EXPECT_TRUE(answers->messages.empty());
+    // No transaction is left open: a new one can start and end.
+    EXPECT_TRUE(MySQLBeginTransaction());
+    EXPECT_TRUE(MySQLCommit());
+}
+
+TEST_F(Wrappers, FailedDeletionLeavesNoTransactionOpen)
+{
+    ASSERT_TRUE(Connect());
+    EXPECT_FALSE(DoDeleteDBRecord(QStringLiteral("Doctors;"), QStringLiteral("Lee")));
+    EXPECT_FALSE(DoDeleteDBRecord(QStringLiteral("NoSuchTable"), QStringLiteral("Lee")));
+    EXPECT_EQ(answers->messages.size(), 2u);
+    EXPECT_TRUE(MySQLBeginTransaction());
+    EXPECT_TRUE(MySQLCommit());
+}
+
+} // namespace
