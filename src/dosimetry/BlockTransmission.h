@@ -1,0 +1,18 @@
+#pragma once
+
+// Transmission of the blocking material of a photon or cobalt-60 field.
+
+#include "core/BeamClass.h"
+
+#include <QString>
+#include <memory>
+
+// Per cent of the open-field dose that passes the block material (100 = no attenuation).
+// material is the block-menu name; thickness in cm along the beam. "MLC" (the whole name,
+// any letter case) gives MLCTrans x 100 and "Air" 100, whatever the thickness. Otherwise a
+// thickness not greater than 0 gives 0; a name containing "Cerrobend" attenuates with the lead
+// coefficient / 1.21, one containing "Lead" with the lead coefficient mu = 0.693 / HVL per cm
+// (0.693 / 1.29 per cm, a lead HVL of 12.9 mm, when the beam has no HVL); any other name 0.
+// 0 without a beam.
+double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &material,
+                      double thickness);

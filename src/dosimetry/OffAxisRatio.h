@@ -1,0 +1,22 @@
+#pragma once
+
+// Off-axis ratio of a photon or cobalt-60 beam from its measured off-axis profiles.
+
+#include "core/BeamClass.h"
+#include "core/OARClass.h"
+
+#include <memory>
+
+// Off-axis ratio at depth (cm) of the point (x, y) (cm from the central axis, signed, x along
+// the field's X axis and y along its Y axis). Both profile sets are read at the distance
+// r = sqrt(x^2 + y^2); when the beam has both, they are blended by the point's direction with
+// |x| and |y|, so the four quadrants weigh alike: the set of the axis along which the point
+// lies farther out gets the weight (that coordinate / r), at least 0.7071. 1 without a beam,
+// on the central axis or without profiles.
+double CalcOARFactor(const std::shared_ptr<BeamClass> &beam, double depth, double x, double y);
+
+// Off-axis ratio of one profile set at distance (cm from the central axis, not negative) and
+// depth (cm; below 0 taken as 0): linear along the distance within each profile and linear
+// along the depth between the two profiles that bracket it, never extrapolated. 1 without a
+// set or without profiles.
+double InterpolateOAR(const std::shared_ptr<OARClass> &set, double distance, double depth);

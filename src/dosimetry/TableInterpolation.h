@@ -1,0 +1,112 @@
+#pragma once
+
+// Look-ups of the beam's depth-dose, backscatter and electron-cone tables, and the one interval
+// search that every table look-up of the dosimetry uses (depth-dose tables, field-size rows,
+// backscatter rows, cone tables, off-axis profiles and the equivalent-square table).
+//
+// No look-up extrapolates: an argument outside a table takes the value at the nearer end.
+
+#include "core/BeamClass.h"
+#include "core/ConeClass.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+// Where an argument lies on an ascending axis: the value is v(lower) + weight * (v(upper) -
+// v(lower)).
+struct TableBracket
+{
+    int32_t lower = 0;
+    int32_t upper = 0;
+    // Share of v(upper), 0 to below 1; NaN when the argument is NaN, so that a NaN never turns
+    // into a plausible table value.
+    double weight = 0.0;
+    // True when a pair t(k) <= x < t(k + 1) holds the argument; false when it was clamped to
+    // the first or last entry.
+    bool insidePair = false;
+};
+
+// The interval search. axis(k) gives the abscissa at index k, for k from first to last
+// (first <= last). Below axis(first): clamped to first; at or above axis(last): clamped to
+// last; otherwise the first pair k, k + 1 (searched upward from first) with
+// axis(k) <= x < axis(k + 1). A pair with a zero or negative step can never hold x, so equal
+// neighbouring abscissae make a step: x equal to them starts from the upper one.
+template <typename Axis>
+TableBracket SearchInterval(const Axis &axis, int32_t first, int32_t last, double x)
+{
+    TableBracket bracket;
+    bracket.lower = first;
+    bracket.upper = first;
+    if (std::isnan(x)) {
+        bracket.weight = std::numeric_limits<double>::quiet_NaN();
+        return bracket;
+    }
+    if (x < axis(first))
+        return bracket;
+    if (x >= axis(last)) {
+        bracket.lower = last;
+        bracket.upper = last;
+        return bracket;
+    }
+    for (int32_t k = first; k < last; ++k) {
+        const double low = axis(k);
+        const double high = axis(k + 1);
+        if (low <= x && x < high) {
+            bracket.lower = k;
+            bracket.upper = k + 1;
+            bracket.weight = (x - low) / (high - low);
+            bracket.insidePair = true;
+            return bracket;
+        }
+    }
+    // Only an axis that is not ascending gets here; the last entry is the nearer end then.
+    bracket.lower = last;
+    bracket.upper = last;
+    return bracket;
+}
+
+// v0 + weight * (v1 - v0), in that order of operations.
+inline double InterpolateLinear(double v0, double v1, double weight)
+{
+    return v0 + weight * (v1 - v0);
+}
+
+// Value of a row over field size (relSp, relSc, Dmax, BSF: entry i for the field size
+// axis[i]), linear in field size, clamped at both ends. Only indices 1 to the last index that
+// both the row and the axis hold are read. 1 when that leaves no entry.
+double InterpolateFieldSizeRow(const std::vector<double> &row, const std::vector<double> &axis,
+                               double fieldSize);
+
+// Bilinear look-up of a depth-dose table laid out as PDD, TMR, TAR and SAR are: row 0 from
+// column 1 the field sizes (for SAR the radii), column 0 from row 1 the depths (cm), cell
+// (row, column) the value. Interpolates along the field size in the two bracketing depth rows,
+// then along the depth; clamps outside. A ragged table is read as the rectangle that all its
+// rows cover. 1 when the table has no field-size column or no depth row.
+double InterpolateDepthDoseTable(const std::vector<std::vector<double>> &table, double depth,
+                                 double fieldSize);
+
+// Percentage depth dose (per cent) at depth (cm) for a square field of side fieldSize (cm at
+// the surface at calibssd), from the beam's PDD table. 0 without a beam.
+double InterpolatePDDTable(const std::shared_ptr<BeamClass> &beam, double depth, double fieldSize);
+
+// TMR at depth (cm) for a square field of side fieldSize (cm at that depth), from the beam's
+// TMR table. 0 without a beam.
+double InterpolateTMRTable(const std::shared_ptr<BeamClass> &beam, double depth, double fieldSize);
+
+// Backscatter factor of a circular field of the given radius (cm at the depth of maximum
+// dose), linear in the beam's BSF row over its EqCircle radii. 1 without a beam or values.
+double InterpolateBSFCF(const std::shared_ptr<BeamClass> &beam, double radius);
+
+// Backscatter factor of a square field of side fieldSize (cm), linear in the beam's BSF row
+// over the field sizes of row 0 of PDD. 1 without a beam or values.
+double InterpolateBSFRF(const std::shared_ptr<BeamClass> &beam, double fieldSize);
+
+// The cone's percentage depth dose (per cent) at depth (cm). 1 without a cone or depths.
+double InterpolateConePDD(const std::shared_ptr<ConeClass> &cone, double depth);
+
+// The cone's output factor at the source-to-surface distance SSD (cm). 1 without a cone or
+// SSDs.
+double InterpolateConeOF(const std::shared_ptr<ConeClass> &cone, double SSD);
