@@ -1,15 +1,65 @@
 #pragma once
 
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class FieldClass;
 
-// One patient document with its fields.
+// One patient document: identity and staff names, the patient's 16 treatment fields, the
+// index of the current field, the path of its file and the 16 isodose levels of the isodose
+// display. Field i always carries index i.
 class PatientClass
 {
 public:
+    static constexpr int32_t kNumFields = 16;
+    static constexpr int32_t kNumIsodoses = 16;
+
+    QString name;
+    QString id;
+    QString resident;
+    QString comment;
+    bool nameDirty = false;
+    bool idDirty = false;
+    bool commentDirty = false;
+    bool residentDirty = false;
     std::vector<std::shared_ptr<FieldClass>> field;
-    int32_t fieldIndex = 0; // the patient's current field
+    QString doctor;
+    bool doctorDirty = false;
+    int32_t fieldIndex = 0; // the patient's current field, 0..15
+    bool fieldIndexDirty = false;
+    QString planner;
+    bool plannerDirty = false;
+    int32_t index = 0; // position in gPatients
+    int32_t numFields = 0;
+    QString fileName;   // full path of the patient's file; empty while it has none
+    int32_t gender = 0; // index into gGenderStrg
+    QString physicist;
+    bool physicistDirty = false;
+    int32_t numIsodoses = 0;
+    std::vector<bool> isodoseEnable;
+    std::vector<QColor> isodoseColors;
+    std::vector<double> isodoseValues; // fraction of the maximum dose
+
+    PatientClass();
+    ~PatientClass();
+
+    // The initial state: name "unknown", empty texts, 16 new fields, the default isodose
+    // levels. Keeps index.
+    void Init();
+
+    // Reads the lines of a patient file (line 0 first) into this patient, which should be a
+    // fresh one: the caller puts it in place of the current patient only when this returns
+    // true, so a refused file changes nothing. The read window is set to the lines from 0 to
+    // the end line. Refuses, with a message naming `fileName` and the cause, a file whose
+    // first line is not "VekPatient", one without its "VekPatientEOF" end line, and one in
+    // which a count, index or value is out of range (the message names the key).
+    bool Read(const QStringList &lines, const QString &fileName = QString());
+
+    // Writes the whole file, from "VekPatient" to "VekPatientEOF", to the stream.
+    void Save(QTextStream &out) const;
 };

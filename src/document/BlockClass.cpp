@@ -1,0 +1,180 @@
+#include "document/BlockClass.h"
+
+#include "document/PatientFileRange.h"
+#include "document/PatientFileValues.h"
+
+#include <algorithm>
+
+void BlockClass::Init()
+{
+    index = 0;
+    fileName.clear();
+    fileRev.clear();
+    name = QStringLiteral("Cerrobend");
+    numPoints = 0;
+    numLeaves = 0;
+    mode = 0;
+    area = 0.0;
+    showRadii = false;
+    enable = false;
+    pctBlocked = 0.0;
+    thickness = 7.5;
+    ovalX = 3.0;
+    ovalY = 3.0;
+    poly.assign(1, 0);
+    effectiveField = 0.0;
+    geometricField = 0.0;
+    fieldIndex = 0;
+    effFieldMode = 1;
+    numEffFields = 0;
+    effFields.assign(size_t(kNumEffFields), 0.0);
+}
+
+void BlockClass::Clear()
+{
+    poly.assign(1, 0);
+    x.clear();
+    y.clear();
+    numPoints = 0;
+    fileName.clear();
+    area = 0.0;
+    showRadii = false;
+    enable = false;
+    pctBlocked = 0.0;
+    effectiveField = 0.0;
+    geometricField = 0.0;
+    fieldIndex = 0;
+    numEffFields = 0;
+    effFields.assign(size_t(kNumEffFields), 0.0);
+    mode = 0;
+}
+
+void BlockClass::Copy(const BlockClass &source)
+{
+    Transfer(source, 1.0);
+}
+
+void BlockClass::Oppose(const BlockClass &source)
+{
+    Transfer(source, -1.0);
+}
+
+void BlockClass::Transfer(const BlockClass &source, double xSign)
+{
+    name = source.name;
+    thickness = source.thickness;
+    ovalX = source.ovalX;
+    ovalY = source.ovalY;
+    enable = source.enable;
+    showRadii = source.showRadii;
+    mode = source.mode;
+    area = source.area;
+    pctBlocked = source.pctBlocked;
+    TARd0 = source.TARd0;
+    SARsum = source.SARsum;
+    BSFsum = source.BSFsum;
+    effFieldMode = source.effFieldMode;
+    geometricField = source.geometricField;
+    effectiveField = source.effectiveField;
+    numEffFields = source.numEffFields;
+    effFields.resize(size_t(kNumEffFields), 0.0);
+    for (size_t i = 0; i < size_t(kNumEffFields) && i < source.effFields.size(); ++i)
+        effFields[i] = source.effFields[i];
+    fieldIndex = source.fieldIndex;
+    blockType = source.blockType;
+    fileName = source.fileName;
+    // A source whose lists are shorter than its count (never made by this program) gives only
+    // the vertices it holds, so the copy keeps x, y and numPoints in agreement.
+    const size_t n =
+        std::min({size_t(std::max(source.numPoints, 0)), source.x.size(), source.y.size()});
+    numPoints = int32_t(n);
+    x.resize(n);
+    y.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        x[i] = xSign * source.x[i];
+        y[i] = source.y[i];
+    }
+}
+
+void BlockClass::Save(const QString &prefix, QTextStream &out) const
+{
+    Save1Integer(prefix + "index", index, out);
+    Save1String(prefix + "name", name, out);
+    Save1Float(prefix + "thickness", thickness, out);
+    Save1Float(prefix + "ovalX", ovalX, out);
+    Save1Float(prefix + "ovalY", ovalY, out);
+    Save1Boolean(prefix + "enable", enable, out);
+    Save1Boolean(prefix + "showRadii", showRadii, out);
+    Save1Integer(prefix + "mode", mode, out);
+    Save1Float(prefix + "area", area, out);
+    Save1Float(prefix + "pctBlocked", pctBlocked, out);
+    Save1Float(prefix + "TARd0", TARd0, out);
+    Save1Float(prefix + "SARsum", SARsum, out);
+    Save1Float(prefix + "BSFsum", BSFsum, out);
+    Save1Integer(prefix + "effFieldMode", effFieldMode, out);
+    Save1Float(prefix + "geometricField", geometricField, out);
+    Save1Float(prefix + "effectiveField", effectiveField, out);
+    Save1Integer(prefix + "numEffFields", numEffFields, out);
+    for (int32_t i = 0; i < kNumEffFields; ++i) {
+        const double value = size_t(i) < effFields.size() ? effFields[size_t(i)] : 0.0;
+        Save1Float(prefix + "effFields" + QString::number(i), value, out);
+    }
+    Save1Integer(prefix + "fieldIndex", fieldIndex, out);
+    Save1Integer(prefix + "blockType", blockType, out);
+    Save1String(prefix + "fileName", fileName, out);
+    Save1String(prefix + "fileRev", fileRev, out);
+    Save1Integer(prefix + "numLeaves", numLeaves, out);
+    // The count written is the number of vertices the lists really hold, so the x and y
+    // lines always carry exactly numPoints values.
+    const int32_t n = int32_t(std::min({size_t(std::max(numPoints, 0)), x.size(), y.size()}));
+    Save1Integer(prefix + "numPoints", n, out);
+    if (n > 0) {
+        Save1Array(prefix + "x", n, x, out);
+        Save1Array(prefix + "y", n, y, out);
+    }
+}
+
+bool BlockClass::Read(const QString &prefix, const QStringList &lines, QString &error)
+{
+    index = Read1Integer(prefix + "index", lines);
+    name = Read1String(prefix + "name", lines);
+    thickness = Read1Float(prefix + "thickness", lines);
+    ovalX = Read1Float(prefix + "ovalX", lines);
+    ovalY = Read1Float(prefix + "ovalY", lines);
+    enable = Read1Boolean(prefix + "enable", lines);
+    showRadii = Read1Boolean(prefix + "showRadii", lines);
+    mode = Read1Integer(prefix + "mode", lines);
+    area = Read1Float(prefix + "area", lines);
+    pctBlocked = Read1Float(prefix + "pctBlocked", lines);
+    TARd0 = Read1Float(prefix + "TARd0", lines);
+    SARsum = Read1Float(prefix + "SARsum", lines);
+    BSFsum = Read1Float(prefix + "BSFsum", lines);
+    effFieldMode = Read1Integer(prefix + "effFieldMode", lines);
+    geometricField = Read1Float(prefix + "geometricField", lines);
+    effectiveField = Read1Float(prefix + "effectiveField", lines);
+    numEffFields = Read1Integer(prefix + "numEffFields", lines);
+    if (!CheckRange(prefix + "numEffFields", numEffFields, 0, kNumEffFields, error))
+        return false;
+    effFields.resize(size_t(kNumEffFields), 0.0);
+    for (int32_t i = 0; i < kNumEffFields; ++i)
+        effFields[size_t(i)] = Read1Float(prefix + "effFields" + QString::number(i), lines);
+    fieldIndex = Read1Integer(prefix + "fieldIndex", lines);
+    if (!CheckRange(prefix + "fieldIndex", fieldIndex, 0, kNumEffFields - 1, error))
+        return false;
+    blockType = Read1Integer(prefix + "blockType", lines);
+    fileName = Read1String(prefix + "fileName", lines);
+    fileRev = Read1String(prefix + "fileRev", lines);
+    numLeaves = Read1Integer(prefix + "numLeaves", lines);
+    numPoints = Read1Integer(prefix + "numPoints", lines);
+    if (!CheckRange(prefix + "numPoints", numPoints, 0, kMaxPoints, error))
+        return false;
+    // Entries that a short x or y line does not fill are 0, never stale coordinates.
+    x.assign(size_t(numPoints), 0.0);
+    y.assign(size_t(numPoints), 0.0);
+    if (numPoints > 0) {
+        if (!ReadArrayChecked(prefix + "x", x, lines, error) ||
+            !ReadArrayChecked(prefix + "y", y, lines, error))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,205 @@
+#include "document/DosePointClass.h"
+
+#include "core/Colors.h"
+#include "core/CurrentSelection.h"
+#include "document/FieldClass.h"
+#include "document/PatientFileRange.h"
+
+#include <algorithm>
+
+void DosePointClass::Init(int32_t newIndex)
+{
+    std::shared_ptr<FieldClass> current;
+    if (GetCurrentField(current)) {
+        calcDepth = current->calcDepth;
+        physDepth = current->physDepth;
+        SSD = current->SSD;
+    } else {
+        calcDepth = 5.0;
+        physDepth = 5.0;
+        SSD = 100.0;
+    }
+    name = QStringLiteral("Point #") + QString::number(qint64(newIndex) + 1);
+    rgb = gRedC;
+    underBlock = false;
+    showRadii = false;
+    inAir = false;
+    x = 0.0;
+    y = 0.0;
+    dose = 0.0;
+    index = newIndex;
+    startPixel = QColor(255, 255, 255);
+    effFieldMode = 1;
+    OAR = 1.0;
+    SSDFactor = 1.0;
+    BlockFactor = 1.0;
+    PDD = 1.0;
+    Sp = 1.0;
+    Sc = 1.0;
+    wedgeFactor = 1.0;
+    trayFactor = 1.0;
+    miscFactor = 1.0;
+    userFactor = 1.0;
+    rateFactor = 1.0;
+    xCount.resize(size_t(kCrossingRows), 0.0);
+    hCrossing.resize(size_t(kCrossingRows));
+    vCrossing.resize(size_t(kCrossingRows));
+    for (auto &row : hCrossing)
+        row.resize(size_t(kCrossingColumns), 0.0);
+    for (auto &row : vCrossing)
+        row.resize(size_t(kCrossingColumns), 0.0);
+}
+
+void DosePointClass::Copy(const DosePointClass &source)
+{
+    Transfer(source, 1.0);
+}
+
+void DosePointClass::Oppose(const DosePointClass &source)
+{
+    Transfer(source, -1.0);
+}
+
+void DosePointClass::Transfer(const DosePointClass &source, double xSign)
+{
+    name = source.name;
+    calcDepth = source.calcDepth;
+    physDepth = source.physDepth;
+    dose = source.dose;
+    BlockFactor = source.BlockFactor;
+    wedgeFactor = source.wedgeFactor;
+    trayFactor = source.trayFactor;
+    miscFactor = source.miscFactor;
+    userFactor = source.userFactor;
+    rateFactor = source.rateFactor;
+    effectiveField = source.effectiveField;
+    geometricField = source.geometricField;
+    TARd0 = source.TARd0;
+    SARsum = source.SARsum;
+    BSFsum = source.BSFsum;
+    OAR = source.OAR;
+    PDD = source.PDD;
+    FFactor = source.FFactor;
+    Sp = source.Sp;
+    Sc = source.Sc;
+    SSD = source.SSD;
+    SSDFactor = source.SSDFactor;
+    x = xSign * source.x;
+    y = source.y;
+    // Seven candidates travel with the point, as in the patient file; entry 7 stays.
+    effFields.resize(size_t(kNumEffFields), 0.0);
+    for (size_t i = 0; i < 7 && i < source.effFields.size(); ++i)
+        effFields[i] = source.effFields[i];
+    effFieldMode = source.effFieldMode;
+    numEffFields = source.numEffFields;
+    h = source.h;
+    v = source.v;
+    index = source.index;
+    underBlock = source.underBlock;
+    showRadii = source.showRadii;
+    rgb = source.rgb;
+    startPixel = source.startPixel;
+    xCount = source.xCount;
+    xCount.resize(size_t(kCrossingRows), 0.0);
+    hCrossing = source.hCrossing;
+    vCrossing = source.vCrossing;
+}
+
+void DosePointClass::Save(const QString &prefix, QTextStream &out) const
+{
+    Save1String(prefix + "name", name, out);
+    Save1Float(prefix + "depth", calcDepth, out);
+    Save1Float(prefix + "physDepth", physDepth, out);
+    Save1Float(prefix + "dose", dose, out);
+    Save1Float(prefix + "BlockFactor", BlockFactor, out);
+    Save1Float(prefix + "wedgeFactor", wedgeFactor, out);
+    Save1Float(prefix + "trayFactor", trayFactor, out);
+    Save1Float(prefix + "miscFactor", miscFactor, out);
+    Save1Float(prefix + "rateFactor", rateFactor, out);
+    Save1Float(prefix + "userFactor", userFactor, out);
+    Save1Float(prefix + "effectiveField", effectiveField, out);
+    Save1Float(prefix + "geometricField", geometricField, out);
+    Save1Float(prefix + "TARd0", TARd0, out);
+    Save1Float(prefix + "SARsum", SARsum, out);
+    Save1Float(prefix + "BSFsum", BSFsum, out);
+    Save1Float(prefix + "OAR", OAR, out);
+    Save1Float(prefix + "PDD", PDD, out);
+    Save1Float(prefix + "FFactor", FFactor, out);
+    Save1Float(prefix + "Sc", Sc, out);
+    Save1Float(prefix + "Sp", Sp, out);
+    Save1Float(prefix + "SSD", SSD, out);
+    Save1Float(prefix + "SSDFactor", SSDFactor, out);
+    Save1Float(prefix + "x", x, out);
+    Save1Float(prefix + "y", y, out);
+    for (int32_t i = 0; i < 7; ++i) {
+        const double value = size_t(i) < effFields.size() ? effFields[size_t(i)] : 0.0;
+        Save1Float(prefix + "effFields" + QString::number(i), value, out);
+    }
+    Save1Integer(prefix + "effFieldMode", effFieldMode, out);
+    Save1Integer(prefix + "numEffFields", numEffFields, out);
+    Save1Integer(prefix + "h", h, out);
+    Save1Integer(prefix + "v", v, out);
+    Save1Integer(prefix + "index", index, out);
+    Save1Boolean(prefix + "underBlock", underBlock, out);
+    Save1Boolean(prefix + "showRadii", showRadii, out);
+    Save1Color(prefix + "rgb", rgb, out);
+    Save1Color(prefix + "startPixel", startPixel, out);
+    Save1Array(prefix + "xcount", kCrossingRows, xCount, out);
+    SaveCrossingTable(prefix + "hCrossing", hCrossing, out);
+    SaveCrossingTable(prefix + "vCrossing", vCrossing, out);
+}
+
+bool DosePointClass::ReadDPhcrossing(const QString &key, const QStringList &lines, QString &error)
+{
+    return ReadCrossingTableChecked(key, hCrossing, lines, error);
+}
+
+bool DosePointClass::ReadDPvcrossing(const QString &key, const QStringList &lines, QString &error)
+{
+    return ReadCrossingTableChecked(key, vCrossing, lines, error);
+}
+
+bool DosePointClass::Read(const QString &prefix, const QStringList &lines, QString &error)
+{
+    name = Read1String(prefix + "name", lines);
+    calcDepth = Read1Float(prefix + "depth", lines);
+    physDepth = Read1Float(prefix + "physDepth", lines);
+    dose = Read1Float(prefix + "dose", lines);
+    BlockFactor = Read1Float(prefix + "BlockFactor", lines);
+    wedgeFactor = Read1Float(prefix + "wedgeFactor", lines);
+    trayFactor = Read1Float(prefix + "trayFactor", lines);
+    miscFactor = Read1Float(prefix + "miscFactor", lines);
+    rateFactor = Read1Float(prefix + "rateFactor", lines);
+    userFactor = Read1Float(prefix + "userFactor", lines);
+    effectiveField = Read1Float(prefix + "effectiveField", lines);
+    geometricField = Read1Float(prefix + "geometricField", lines);
+    TARd0 = Read1Float(prefix + "TARd0", lines);
+    SARsum = Read1Float(prefix + "SARsum", lines);
+    BSFsum = Read1Float(prefix + "BSFsum", lines);
+    OAR = Read1Float(prefix + "OAR", lines);
+    PDD = Read1Float(prefix + "PDD", lines);
+    FFactor = Read1Float(prefix + "FFactor", lines);
+    Sc = Read1Float(prefix + "Sc", lines);
+    Sp = Read1Float(prefix + "Sp", lines);
+    SSD = Read1Float(prefix + "SSD", lines);
+    SSDFactor = Read1Float(prefix + "SSDFactor", lines);
+    x = Read1Float(prefix + "x", lines);
+    y = Read1Float(prefix + "y", lines);
+    effFields.resize(size_t(kNumEffFields), 0.0);
+    for (int32_t i = 0; i < 7; ++i)
+        effFields[size_t(i)] = Read1Float(prefix + "effFields" + QString::number(i), lines);
+    effFieldMode = Read1Integer(prefix + "effFieldMode", lines);
+    numEffFields = Read1Integer(prefix + "numEffFields", lines);
+    if (!CheckRange(prefix + "numEffFields", numEffFields, 0, kNumEffFields, error))
+        return false;
+    h = Read1Integer(prefix + "h", lines);
+    v = Read1Integer(prefix + "v", lines);
+    index = Read1Integer(prefix + "index", lines);
+    underBlock = Read1Boolean(prefix + "underBlock", lines);
+    showRadii = Read1Boolean(prefix + "showRadii", lines);
+    rgb = Read1Color(prefix + "rgb", lines);
+    startPixel = Read1Color(prefix + "startPixel", lines);
+    return ReadArrayChecked(prefix + "xcount", xCount, lines, error) &&
+           ReadDPhcrossing(prefix + "hCrossing", lines, error) &&
+           ReadDPvcrossing(prefix + "vCrossing", lines, error);
+}

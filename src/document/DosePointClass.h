@@ -1,0 +1,89 @@
+#pragma once
+
+#include "document/PatientFileValues.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdint>
+#include <vector>
+
+// An extra calculation point of a field: position, SSD and depths, name and colour, the sector
+// crossings of the field shape seen from the point, each factor of its dose and the dose.
+//
+// x and y are cm in the isocentre plane, origin on the central axis; x grows toward the X2
+// jaw, y grows upward in the field raster (the opposite way from the block polygon's y). The
+// crossing tables are in the raster's frame, cm, vertical growing downward: row i is sector
+// ray i (5 × i degrees), column 0 the point itself, then the successive boundary crossings.
+class DosePointClass
+{
+public:
+    static constexpr int32_t kNumEffFields = 8;
+
+    double x = 0.0;         // cm
+    double y = 0.0;         // cm, growing upward
+    double SSD = 0.0;       // source-to-surface distance at the point, cm
+    double calcDepth = 0.0; // depth of the depth-dose and scatter look-ups, cm
+    QString name;
+    QColor rgb = QColor(0, 0, 0);
+    // Position in the field's dosePoint list (as read from a file, not checked against it).
+    int32_t index = 0;
+    // The raster pixel of the point is not the white of the open field.
+    bool underBlock = false;
+    CrossingTable hCrossing = NewCrossingTable(); // cm, 73 rays by 9 positions
+    CrossingTable vCrossing = NewCrossingTable(); // cm, growing downward
+    // Number of positions recorded for each ray (entries 0..72).
+    std::vector<double> xCount = std::vector<double>(size_t(kCrossingRows), 0.0);
+    double dose = 0.0; // cGy for the field's MU
+    int32_t h = 0;     // raster pixel of the point
+    int32_t v = 0;
+    bool showRadii = false;
+    QColor startPixel = QColor(0, 0, 0); // raster colour at the point's pixel
+    std::vector<double> effFields = std::vector<double>(size_t(kNumEffFields), 0.0); // cm
+    double effectiveField = 0.0; // cm, scatter method
+    int32_t numEffFields = 0;
+    int32_t effFieldMode = 0;    // 0 geometric, 1 scatter
+    double geometricField = 0.0; // cm
+    double OAR = 0.0;
+    double SSDFactor = 0.0;
+    // Transmission of the block over the point (fraction); 0 for a point in air.
+    double BlockFactor = 0.0;
+    double PDD = 0.0;
+    double Sp = 0.0;
+    double TARd0 = 0.0;
+    double SARsum = 0.0;
+    double wedgeFactor = 0.0;
+    double BSFsum = 0.0;
+    double FFactor = 0.0;
+    // Under an enabled block of material "Air": the dose is 0. Not stored, not transferred.
+    bool inAir = false;
+    double Sc = 0.0;
+    double trayFactor = 0.0;
+    double miscFactor = 0.0;
+    double userFactor = 0.0;
+    double rateFactor = 0.0;
+    double physDepth = 0.0; // cm, depth of the off-axis-ratio look-up
+
+    // Start values; SSD, calcDepth and physDepth come from the current field when there is one
+    // (else 100, 5, 5). h, v, effFields, effectiveField, numEffFields, geometricField, TARd0,
+    // SARsum, BSFsum and FFactor are not touched.
+    void Init(int32_t newIndex);
+    // Takes over the source's values, except inAir and entry 7 of effFields.
+    void Copy(const DosePointClass &source);
+    // As Copy, with x negated; everything else (pixel, crossings, factors) unchanged.
+    void Oppose(const DosePointClass &source);
+
+    // Writes the point's 43 lines, each key starting with `prefix` ("FieldN.dosePointI.").
+    void Save(const QString &prefix, QTextStream &out) const;
+    // Reads the crossing-table line of `key` into hCrossing / vCrossing; false, with `error`
+    // set, when the line declares more rows or columns than the table has.
+    bool ReadDPhcrossing(const QString &key, const QStringList &lines, QString &error);
+    bool ReadDPvcrossing(const QString &key, const QStringList &lines, QString &error);
+    // Reads the point's lines in the current read window; false with `error` naming the key
+    // when a count read is out of range.
+    bool Read(const QString &prefix, const QStringList &lines, QString &error);
+
+private:
+    void Transfer(const DosePointClass &source, double xSign);
+};

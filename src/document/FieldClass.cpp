@@ -1,0 +1,438 @@
+#include "document/FieldClass.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "beamdata/KeyWordLines.h"
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/PatientFileRange.h"
+#include "dosimetry/FieldSizeFactors.h"
+#include "settings/PrefsClass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsNone(const QString &name)
+{
+    return name.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+FieldClass::FieldClass() = default;
+FieldClass::~FieldClass() = default;
+
+void FieldClass::SetX1(double value)
+{
+    X1 = value;
+    if (jawsMode == 0)
+        X2 = value;
+}
+
+void FieldClass::SetX2(double value)
+{
+    X2 = value;
+    if (jawsMode == 0)
+        X1 = value;
+}
+
+void FieldClass::SetY2(double value)
+{
+    Y2 = value;
+    if (jawsMode == 0)
+        Y1 = value;
+}
+
+void FieldClass::SetY1(double value)
+{
+    Y1 = value;
+    if (jawsMode == 0)
+        Y2 = value;
+}
+
+void FieldClass::Init(int32_t newIndex)
+{
+    index = newIndex;
+    Reset(false);
+}
+
+void FieldClass::Clear()
+{
+    Reset(true);
+}
+
+// The steps of Init; `keepObjects` gives Clear's differences (index, block object, raster and
+// physDepth kept, dose points emptied).
+void FieldClass::Reset(bool keepObjects)
+{
+    // Step 1.
+    virgin = true;
+    mix = false;
+    RxDepthSync = true;
+    fieldLabel.clear();
+
+    // Step 2: names from the preferences.
+    const PrefsClass *prefs = gPrefs.get();
+    machineName = prefs ? prefs->defaultUnit : QString();
+    rateName = prefs ? prefs->defaultRate : QString();
+    beamName.resize(3);
+    beamName[0] = prefs ? prefs->defaultPBeam : QString();
+    beamName[1] = prefs ? prefs->defaultEBeam : QString();
+    beamName[2] = QStringLiteral("none");
+    EDWAngle = QStringLiteral("none");
+
+    // Step 3.
+    xStart = true;
+    minxRadius = 1000000.0;
+    minxIndex = -1;
+    numDosePoints = 0;
+    dosePointIndex = -1;
+    if (keepObjects)
+        dosePoint.clear();
+    wedgeOrientation = 0;
+    patientOrientation = 0;
+    beamOrientation = QStringLiteral("Anterior");
+    plotMode = 2;
+    matrixH = 40;
+    matrixV = 40;
+    matrixHiRes = false;
+    bolus = 0.0;
+    zoom = 1.0;
+    invZoom = 1.0;
+    printZoom = 1.0;
+    userFactor = 1.0;
+
+    // Step 4: with no default unit, the first unit with a photon or electron beam.
+    for (const auto &unit : gMachines) {
+        if (!unit)
+            continue;
+        for (const auto &beam : unit->beam) {
+            if (!beam)
+                continue;
+            if (beam->modality == 0 && IsNone(machineName)) {
+                machineName = unit->name;
+                beamName[0] = beam->name;
+            }
+            if (beam->modality == 1 && IsNone(machineName)) {
+                machineName = unit->name;
+                beamName[1] = beam->name;
+            }
+        }
+    }
+
+    // Step 5.
+    coneName = QStringLiteral("none");
+    miscName = QStringLiteral("none");
+    trayName = QStringLiteral("none");
+    wedgeName = QStringLiteral("none");
+    cutoutName = QStringLiteral("none");
+    enable = false;
+    MU = 0.0;
+    TPSMU = 0.0;
+    tpsRatio = 0.0;
+    setupMode = 0;
+    jawsMode = 1;
+    axisMode = 0;
+    fsMode = 0;
+    fsDistance = 100.0;
+    RxIsodoseEnable = false;
+    lockFieldSize = false;
+    DoseMatrixValid = false;
+    TPSEnable = false;
+    X1 = X2 = Y2 = Y1 = 5.0;
+    eqSqr = 10.0;
+    RxIsodose = 100.0;
+    RxDose = prefs ? prefs->RxDose : 0.0;
+    RxTPSDose = RxDose;
+    RxOffAxisX = 0.0;
+    RxOffAxisY = 0.0;
+    gantryAngle = prefs ? prefs->gantryAngle : 0;
+    collimatorAngle = prefs ? prefs->collimatorAngle : 0;
+    tableAngle = prefs ? prefs->tableAngle : 0;
+
+    // Step 6.
+    RxMode = 0;
+    calcDepth = 5.0;
+    physDepth = calcDepth;
+    SSD = 100.0 - calcDepth;
+    PDDDepth = 5.0;
+    modality = 0;
+
+    // Step 7: depths, SSD and angles of the default photon beam, when it is loaded.
+    const int32_t unitIndex = GetMachineIndex(gMachines, machineName);
+    if (unitIndex >= 0 && size_t(unitIndex) < gMachines.size()) {
+        const auto &unit = gMachines[size_t(unitIndex)];
+        const int32_t beamIndex = GetBeamIndex(unit, beamName[size_t(modality)]);
+        if (unit && beamIndex >= 0 && size_t(beamIndex) < unit->beam.size() &&
+            unit->beam[size_t(beamIndex)]) {
+            const auto &beam = unit->beam[size_t(beamIndex)];
+            RxMode = 1;
+            // Dmax at the reference field, cm below the surface.
+            calcDepth = InterpolateDmax(beam, beam->refFieldSize);
+            if (!keepObjects)
+                physDepth = calcDepth;
+            // The skin lies Dmax above the isocentre (cm from the source).
+            SSD = beam->isocenter - calcDepth;
+            gantryAngle = beam->defaultGantry;
+            collimatorAngle = beam->defaultCollimator;
+            tableAngle = beam->defaultTable;
+        }
+    }
+
+    // Step 8.
+    if (keepObjects && block) {
+        block->Clear();
+    } else {
+        block = std::make_shared<BlockClass>();
+        block->Init();
+    }
+
+    // Step 9: the picture itself is made on first use (Buffer()).
+    bufferDirty = true;
+    radiiValid = false;
+    if (!keepObjects) {
+        bufferWidth = 800;
+        bufferHeight = 800;
+        bufferhc = int32_t(std::lround(bufferWidth * 0.5));
+        buffervc = int32_t(std::lround(bufferHeight * 0.5));
+        buffer.reset();
+    }
+}
+
+QImage &FieldClass::Buffer()
+{
+    if (!buffer || buffer->width() != bufferWidth || buffer->height() != bufferHeight) {
+        buffer = std::make_shared<QImage>(std::max(bufferWidth, 1), std::max(bufferHeight, 1),
+                                          QImage::Format_RGB32);
+        buffer->fill(Qt::white);
+    }
+    return *buffer;
+}
+
+void FieldClass::Save(QTextStream &out) const
+{
+    const QString prefix = QStringLiteral("Field") + QString::number(index) + QLatin1Char('.');
+    auto beam = [this](size_t i) { return i < beamName.size() ? beamName[i] : QString(); };
+    Save1Integer(prefix + "index", index, out);
+    Save1Float(prefix + "area", area, out);
+    Save1Integer(prefix + "axisMode", axisMode, out);
+    Save1Integer(prefix + "modality", modality, out);
+    Save1String(prefix + "machineName", machineName, out);
+    Save1String(prefix + "beamName0", beam(0), out);
+    Save1String(prefix + "beamName1", beam(1), out);
+    Save1String(prefix + "beamName2", beam(2), out);
+    Save1String(prefix + "coneName", coneName, out);
+    Save1String(prefix + "cutoutName", cutoutName, out);
+    Save1String(prefix + "wedgeName", wedgeName, out);
+    Save1String(prefix + "miscName", miscName, out);
+    Save1String(prefix + "trayName", trayName, out);
+    Save1String(prefix + "rateName", rateName, out);
+    Save1String(prefix + "fieldName", fieldLabel, out);
+    Save1String(prefix + "EDWAngle", EDWAngle, out);
+    Save1Boolean(prefix + "enable", enable, out);
+    Save1Boolean(prefix + "mix", mix, out);
+    Save1Boolean(prefix + "RxDepthSync", RxDepthSync, out);
+    Save1Boolean(prefix + "TPSEnable", TPSEnable, out);
+    Save1String(prefix + "beamOrientation", beamOrientation, out);
+    Save1Integer(prefix + "gantryAngle", gantryAngle, out);
+    Save1Integer(prefix + "collimatorAngle", collimatorAngle, out);
+    Save1Integer(prefix + "tableAngle", tableAngle, out);
+    Save1Float(prefix + "bolus", bolus, out);
+    Save1Float(prefix + "zoom", zoom, out);
+    Save1Float(prefix + "printZoom", printZoom, out);
+    Save1Float(prefix + "userFactor", userFactor, out);
+    Save1Float(prefix + "fsDistance", fsDistance, out);
+    Save1Integer(prefix + "fsMode", fsMode, out);
+    Save1Integer(prefix + "plotMode", plotMode, out);
+    Save1Integer(prefix + "jawsMode", jawsMode, out);
+    Save1Float(prefix + "MU", MU, out);
+    Save1Float(prefix + "tpsRatio", tpsRatio, out);
+    Save1Float(prefix + "PDDDepth", PDDDepth, out);
+    Save1Float(prefix + "calcDepth", calcDepth, out);
+    Save1Float(prefix + "physDepth", physDepth, out);
+    Save1Float(prefix + "RxDose", RxDose, out);
+    Save1Float(prefix + "RxIsodose", RxIsodose, out);
+    Save1Boolean(prefix + "RxIsodoseEnable", RxIsodoseEnable, out);
+    Save1Integer(prefix + "RxMode", RxMode, out);
+    Save1Float(prefix + "RxOffAxisX", RxOffAxisX, out);
+    Save1Float(prefix + "RxOffAxisY", RxOffAxisY, out);
+    Save1Float(prefix + "RxTPSDose", RxTPSDose, out);
+    Save1Integer(prefix + "setupMode", setupMode, out);
+    Save1Float(prefix + "SSD", SSD, out);
+    Save1Float(prefix + "TPSMU", TPSMU, out);
+    Save1Boolean(prefix + "virgin", virgin, out);
+    Save1Boolean(prefix + "lockFieldSize", lockFieldSize, out);
+    Save1Integer(prefix + "minxIndex", minxIndex, out);
+    Save1Float(prefix + "minxRadius", minxRadius, out);
+    Save1Integer(prefix + "wedgeOrientation", wedgeOrientation, out);
+    Save1Integer(prefix + "patientOrientation", patientOrientation, out);
+    Save1Float(prefix + "X1", X1, out);
+    Save1Float(prefix + "X2", X2, out);
+    Save1Float(prefix + "Y2", Y2, out);
+    Save1Float(prefix + "Y1", Y1, out);
+    Save1Float(prefix + "eqSqr", eqSqr, out);
+    Save1Boolean(prefix + "xStart", xStart, out);
+    Save1Array(prefix + "xcount", kCrossingRows, xcount, out);
+    Save1Array(prefix + "xRadius", kCrossingRows, xRadius, out);
+    SaveCrossingIndex(prefix + "ijCrossing", out);
+    SaveCrossingTable(prefix + "hCrossing", hCrossing, out);
+    SaveCrossingTable(prefix + "vCrossing", vCrossing, out);
+    if (block)
+        block->Save(prefix + "block.", out);
+    // The count written is the number of points the list really holds, so the sections that
+    // follow always match it.
+    const int32_t count = std::clamp<int32_t>(numDosePoints, 0, int32_t(dosePoint.size()));
+    Save1Integer(prefix + "dosePointIndex", dosePointIndex, out);
+    Save1Integer(prefix + "numDosePoints", count, out);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto &point = dosePoint[size_t(i)];
+        if (point)
+            point->Save(prefix + "dosePoint" + QString::number(i) + QLatin1Char('.'), out);
+    }
+}
+
+bool FieldClass::Readvcrossing(const QString &key, const QStringList &lines, QString &error)
+{
+    return ReadCrossingTableChecked(key, vCrossing, lines, error);
+}
+
+bool FieldClass::Readhcrossing(const QString &key, const QStringList &lines, QString &error)
+{
+    return ReadCrossingTableChecked(key, hCrossing, lines, error);
+}
+
+bool FieldClass::Read(int32_t position, const QStringList &lines, QString &error)
+{
+    const QString prefix = QStringLiteral("Field") + QString::number(position) + QLatin1Char('.');
+    const int32_t start = GetKeyWordLineIndex(lines, prefix + "index");
+    // A file without this field's section leaves the field as it was: its keys cannot be told
+    // apart from those of the fields before it.
+    if (start < 0)
+        return true;
+    gBufferOffset = start;
+
+    // The raster, the mixed-dose trace and the isodose matrix describe the field as it was.
+    bufferDirty = true;
+    radiiValid = false;
+    DoseMatrixValid = false;
+
+    area = Read1Float(prefix + "area", lines);
+    axisMode = Read1Integer(prefix + "axisMode", lines);
+    modality = Read1Integer(prefix + "modality", lines);
+    machineName = Read1String(prefix + "machineName", lines);
+    beamName.resize(3);
+    beamName[0] = Read1String(prefix + "beamName0", lines);
+    beamName[1] = Read1String(prefix + "beamName1", lines);
+    beamName[2] = Read1String(prefix + "beamName2", lines);
+    coneName = Read1String(prefix + "coneName", lines);
+    cutoutName = Read1String(prefix + "cutoutName", lines);
+    wedgeName = Read1String(prefix + "wedgeName", lines);
+    miscName = Read1String(prefix + "miscName", lines);
+    trayName = Read1String(prefix + "trayName", lines);
+    rateName = Read1String(prefix + "rateName", lines);
+    fieldLabel = Read1String(prefix + "fieldName", lines);
+    EDWAngle = Read1String(prefix + "EDWAngle", lines);
+    enable = Read1Boolean(prefix + "enable", lines);
+    mix = Read1Boolean(prefix + "mix", lines);
+    RxDepthSync = Read1Boolean(prefix + "RxDepthSync", lines);
+    TPSEnable = Read1Boolean(prefix + "TPSEnable", lines);
+    beamOrientation = Read1String(prefix + "beamOrientation", lines);
+    // Angles name beam directions through tables indexed 0..360.
+    gantryAngle = Read1Integer(prefix + "gantryAngle", lines);
+    if (!CheckRange(prefix + "gantryAngle", gantryAngle, 0, 360, error))
+        return false;
+    collimatorAngle = Read1Integer(prefix + "collimatorAngle", lines);
+    if (!CheckRange(prefix + "collimatorAngle", collimatorAngle, 0, 360, error))
+        return false;
+    tableAngle = Read1Integer(prefix + "tableAngle", lines);
+    if (!CheckRange(prefix + "tableAngle", tableAngle, 0, 360, error))
+        return false;
+    bolus = Read1Float(prefix + "bolus", lines);
+    zoom = Read1Float(prefix + "zoom", lines);
+    // Every drawing of the block editor divides by the zoom.
+    if (!(zoom > 0.0) || !std::isfinite(zoom)) {
+        error = QStringLiteral("%1 is %2; it must be a number greater than 0.")
+                    .arg(prefix + "zoom")
+                    .arg(zoom);
+        return false;
+    }
+    invZoom = 1.0 / zoom;
+    printZoom = Read1Float(prefix + "printZoom", lines);
+    userFactor = Read1Float(prefix + "userFactor", lines);
+    fsDistance = Read1Float(prefix + "fsDistance", lines);
+    fsMode = Read1Integer(prefix + "fsMode", lines);
+    plotMode = Read1Integer(prefix + "plotMode", lines);
+    jawsMode = Read1Integer(prefix + "jawsMode", lines);
+    MU = Read1Float(prefix + "MU", lines);
+    tpsRatio = Read1Float(prefix + "tpsRatio", lines);
+    PDDDepth = Read1Float(prefix + "PDDDepth", lines);
+    calcDepth = Read1Float(prefix + "calcDepth", lines);
+    physDepth = Read1Float(prefix + "physDepth", lines);
+    RxDose = Read1Float(prefix + "RxDose", lines);
+    RxIsodose = Read1Float(prefix + "RxIsodose", lines);
+    RxIsodoseEnable = Read1Boolean(prefix + "RxIsodoseEnable", lines);
+    RxMode = Read1Integer(prefix + "RxMode", lines);
+    RxOffAxisX = Read1Float(prefix + "RxOffAxisX", lines);
+    RxOffAxisY = Read1Float(prefix + "RxOffAxisY", lines);
+    RxTPSDose = Read1Float(prefix + "RxTPSDose", lines);
+    setupMode = Read1Integer(prefix + "setupMode", lines);
+    SSD = Read1Float(prefix + "SSD", lines);
+    TPSMU = Read1Float(prefix + "TPSMU", lines);
+    virgin = Read1Boolean(prefix + "virgin", lines);
+    lockFieldSize = Read1Boolean(prefix + "lockFieldSize", lines);
+    minxIndex = Read1Integer(prefix + "minxIndex", lines);
+    // The ray of the nearest edge indexes the sector tables; -1 for none.
+    if (!CheckRange(prefix + "minxIndex", minxIndex, -1, kCrossingRows - 1, error))
+        return false;
+    minxRadius = Read1Float(prefix + "minxRadius", lines);
+    wedgeOrientation = Read1Integer(prefix + "wedgeOrientation", lines);
+    if (!CheckRange(prefix + "wedgeOrientation", wedgeOrientation, 0, 3, error))
+        return false;
+    patientOrientation = Read1Integer(prefix + "patientOrientation", lines);
+    if (!CheckRange(prefix + "patientOrientation", patientOrientation, 0, 4, error))
+        return false;
+    X1 = Read1Float(prefix + "X1", lines);
+    X2 = Read1Float(prefix + "X2", lines);
+    Y2 = Read1Float(prefix + "Y2", lines);
+    Y1 = Read1Float(prefix + "Y1", lines);
+    eqSqr = Read1Float(prefix + "eqSqr", lines);
+    xStart = Read1Boolean(prefix + "xStart", lines);
+
+    if (!ReadArrayChecked(prefix + "xcount", xcount, lines, error) ||
+        !ReadArrayChecked(prefix + "xRadius", xRadius, lines, error) ||
+        !Readhcrossing(prefix + "hCrossing", lines, error) ||
+        !Readvcrossing(prefix + "vCrossing", lines, error))
+        return false;
+
+    if (!block) {
+        block = std::make_shared<BlockClass>();
+        block->Init();
+    }
+    if (!block->Read(prefix + "block.", lines, error))
+        return false;
+
+    dosePoint.clear();
+    dosePointIndex = Read1Integer(prefix + "dosePointIndex", lines);
+    numDosePoints = Read1Integer(prefix + "numDosePoints", lines);
+    if (!CheckRange(prefix + "numDosePoints", numDosePoints, 0, kMaxDosePoints, error))
+        return false;
+    // An absent "dosePointIndex" reads 0, which names no point of an empty list: that means
+    // no current point. Any other index must name a point or be -1.
+    if (numDosePoints == 0 && dosePointIndex == 0)
+        dosePointIndex = -1;
+    if (!CheckRange(prefix + "dosePointIndex", dosePointIndex, -1, numDosePoints - 1, error))
+        return false;
+    for (int32_t i = 0; i < numDosePoints; ++i) {
+        auto point = std::make_shared<DosePointClass>();
+        dosePoint.push_back(point);
+        point->Init(i);
+        if (!point->Read(prefix + "dosePoint" + QString::number(i) + QLatin1Char('.'), lines,
+                         error))
+            return false;
+    }
+    return true;
+}

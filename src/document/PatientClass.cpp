@@ -1,0 +1,156 @@
+#include "document/PatientClass.h"
+
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/PatientFileRange.h"
+#include "document/PatientFileValues.h"
+#include "platform/MessageGateway.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kMagicLine = QStringLiteral("VekPatient");
+const QString kEndLine = QStringLiteral("VekPatientEOF");
+
+} // namespace
+
+PatientClass::PatientClass() = default;
+PatientClass::~PatientClass() = default;
+
+void PatientClass::Init()
+{
+    fileName.clear();
+    name = QStringLiteral("unknown");
+    id.clear();
+    resident.clear();
+    planner.clear();
+    physicist.clear();
+    comment.clear();
+    doctor.clear();
+    nameDirty = idDirty = commentDirty = residentDirty = false;
+    doctorDirty = fieldIndexDirty = plannerDirty = physicistDirty = false;
+    fieldIndex = 0;
+    gender = 0;
+
+    field.clear();
+    numFields = kNumFields;
+    for (int32_t i = 0; i < numFields; ++i) {
+        auto newField = std::make_shared<FieldClass>();
+        field.push_back(newField);
+        newField->Init(i);
+    }
+
+    numIsodoses = kNumIsodoses;
+    isodoseValues = {0.95, 0.9, 0.8,  0.7,  0.6,  0.5,  0.4,  0.3,
+                     0.2,  0.1, 0.07, 0.05, 0.03, 0.02, 0.01, 0.001};
+    isodoseEnable.assign(size_t(kNumIsodoses), true);
+    isodoseColors = {gBrightRedC,   gOrangeC,   gYellowC,    gBrightGreenC,
+                     gMediumGreenC, gGreenC,    gCyanC,      gBrightBlueC,
+                     gBlueC,        gVioletC,   gBrownC,     gPalePinkC,
+                     gPaleGreenC,   gPaleBlueC, gBlockBlueC, gBlackC};
+}
+
+void PatientClass::Save(QTextStream &out) const
+{
+    out << kMagicLine << '\n';
+    Save1String(QStringLiteral("Version"), gVersion, out);
+    Save1String(QStringLiteral("Patient.name"), name, out);
+    Save1String(QStringLiteral("Patient.id"), id, out);
+    Save1String(QStringLiteral("Patient.doctor"), doctor, out);
+    Save1String(QStringLiteral("Patient.resident"), resident, out);
+    Save1String(QStringLiteral("Patient.physicist"), physicist, out);
+    Save1String(QStringLiteral("Patient.planner"), planner, out);
+    Save1String(QStringLiteral("Patient.comment"), comment, out);
+    Save1Integer(QStringLiteral("Patient.fieldIndex"), fieldIndex, out);
+    Save1Integer(QStringLiteral("Patient.gender"), gender, out);
+    // Only levels that all three lists hold are written, so the count always matches them.
+    const int32_t levels = std::clamp<int32_t>(
+        numIsodoses, 0,
+        int32_t(std::min({isodoseEnable.size(), isodoseColors.size(), isodoseValues.size()})));
+    Save1Integer(QStringLiteral("numIsodoses"), levels, out);
+    for (int32_t i = 0; i < levels; ++i) {
+        const QString n = QString::number(i);
+        Save1Boolean(QStringLiteral("isodoseEnable") + n, isodoseEnable[size_t(i)], out);
+        Save1Color(QStringLiteral("isodoseColors") + n, isodoseColors[size_t(i)], out);
+        Save1Float(QStringLiteral("isodoseValues") + n, isodoseValues[size_t(i)], out);
+    }
+    Save1Integer(QStringLiteral("Patient.numFields"), numFields, out);
+    for (int32_t i = 0; i < numFields && size_t(i) < field.size(); ++i) {
+        if (field[size_t(i)])
+            field[size_t(i)]->Save(out);
+    }
+    out << kEndLine << '\n';
+}
+
+bool PatientClass::Read(const QStringList &fileLines, const QString &fileName)
+{
+    const QString first = fileLines.isEmpty() ? QString() : fileLines.first();
+    if (first.compare(kMagicLine, Qt::CaseInsensitive) != 0) {
+        ShowMessage(QStringLiteral("File not recognized ") + first, fileName, MessageIcon::Stop);
+        return false;
+    }
+    auto refuse = [&fileName](const QString &cause) {
+        ShowMessage(QStringLiteral("The patient file could not be read."),
+                    fileName.isEmpty() ? cause : fileName + QStringLiteral(": ") + cause,
+                    MessageIcon::Stop);
+        return false;
+    };
+
+    // A file without its end line was cut short: its missing keys would silently take their
+    // absent values. Lines after the end line are not part of the patient.
+    qsizetype end = -1;
+    for (qsizetype i = 1; i < fileLines.size(); ++i) {
+        if (fileLines[i].compare(kEndLine, Qt::CaseInsensitive) == 0) {
+            end = i;
+            break;
+        }
+    }
+    if (end < 0)
+        return refuse(QStringLiteral("the end line \"%1\" is missing.").arg(kEndLine));
+    const QStringList lines = fileLines.mid(0, end + 1);
+    gBufferOffset = 0;
+    gBufferNumLines = int32_t(lines.size() - 1);
+
+    QString error;
+    Read1String(QStringLiteral("Version"), lines);
+    name = Read1String(QStringLiteral("Patient.name"), lines);
+    id = Read1String(QStringLiteral("Patient.id"), lines);
+    doctor = Read1String(QStringLiteral("Patient.doctor"), lines);
+    resident = Read1String(QStringLiteral("Patient.resident"), lines);
+    physicist = Read1String(QStringLiteral("Patient.physicist"), lines);
+    planner = Read1String(QStringLiteral("Patient.planner"), lines);
+    comment = Read1String(QStringLiteral("Patient.comment"), lines);
+    fieldIndex = Read1Integer(QStringLiteral("Patient.fieldIndex"), lines);
+    if (!CheckRange(QStringLiteral("Patient.fieldIndex"), fieldIndex, 0, kNumFields - 1, error))
+        return refuse(error);
+    gender = Read1Integer(QStringLiteral("Patient.gender"), lines);
+    const int32_t genders = std::max<int32_t>(int32_t(gGenderStrg.size()), 1);
+    if (!CheckRange(QStringLiteral("Patient.gender"), gender, 0, genders - 1, error))
+        return refuse(error);
+
+    const int32_t n = Read1Integer(QStringLiteral("numIsodoses"), lines);
+    if (n > 0) {
+        const int32_t m =
+            std::min<int32_t>({n, numIsodoses, int32_t(isodoseEnable.size()),
+                               int32_t(isodoseColors.size()), int32_t(isodoseValues.size())});
+        for (int32_t i = 0; i < m; ++i) {
+            const QString level = QString::number(i);
+            isodoseEnable[size_t(i)] = Read1Boolean(QStringLiteral("isodoseEnable") + level, lines);
+            isodoseColors[size_t(i)] = Read1Color(QStringLiteral("isodoseColors") + level, lines);
+            isodoseValues[size_t(i)] = Read1Float(QStringLiteral("isodoseValues") + level, lines);
+        }
+    }
+    // Every part of the program expects 16 fields: the 16 sections are read whatever the
+    // file's count says.
+    Read1Integer(QStringLiteral("Patient.numFields"), lines);
+
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (!field[i])
+            continue;
+        if (!field[i]->Read(int32_t(i), lines, error))
+            return refuse(error);
+    }
+    return true;
+}

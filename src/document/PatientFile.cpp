@@ -1,0 +1,42 @@
+#include "document/PatientFile.h"
+
+#include "document/PatientClass.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageGateway.h"
+#include "platform/TextDecoding.h"
+
+#include <QTextStream>
+
+bool SavePatientFile(const PatientClass &patient, const QString &path)
+{
+    QString text;
+    {
+        QTextStream out(&text);
+        patient.Save(out);
+    }
+    QString error;
+    if (!WriteFileAtomically(path, text.toUtf8(), &error)) {
+        ShowMessage(QStringLiteral("The patient file could not be saved."),
+                    path + QStringLiteral(": ") + error, MessageIcon::Stop);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index)
+{
+    QByteArray bytes;
+    QString error;
+    if (!ReadWholeFile(path, bytes, &error)) {
+        ShowMessage(QStringLiteral("The patient file could not be opened."),
+                    path + QStringLiteral(": ") + error, MessageIcon::Stop);
+        return nullptr;
+    }
+    auto patient = std::make_shared<PatientClass>();
+    patient->index = index;
+    patient->Init();
+    if (!patient->Read(SplitLines(DecodeUtf8(bytes)), path))
+        return nullptr;
+    patient->fileName = path;
+    return patient;
+}

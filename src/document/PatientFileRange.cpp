@@ -1,0 +1,40 @@
+#include "document/PatientFileRange.h"
+
+#include "document/PatientFileValues.h"
+
+bool CheckRange(const QString &key, int32_t value, int32_t lowest, int32_t highest, QString &error)
+{
+    if (value >= lowest && value <= highest)
+        return true;
+    error = QStringLiteral("%1 is %2; it must lie between %3 and %4.")
+                .arg(key)
+                .arg(value)
+                .arg(lowest)
+                .arg(highest);
+    return false;
+}
+
+bool ReadArrayChecked(const QString &key, std::vector<double> &target, const QStringList &lines,
+                      QString &error)
+{
+    int32_t count = 0;
+    if (Read1Array(key, target, lines, &count))
+        return true;
+    error = QStringLiteral("%1 holds %2 values; it can hold at most %3.")
+                .arg(key)
+                .arg(count)
+                .arg(target.size());
+    return false;
+}
+
+bool ReadCrossingTableChecked(const QString &key, std::vector<std::vector<double>> &table,
+                              const QStringList &lines, QString &error)
+{
+    if (ReadCrossingTable(key, table, lines))
+        return true;
+    error = QStringLiteral("%1 declares more than %2 rows or %3 columns.")
+                .arg(key)
+                .arg(kCrossingRows)
+                .arg(kCrossingColumns);
+    return false;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdint>
+#include <vector>
+
+// The value lines of the patient file: a key, a TAB and the value; colours and lists carry
+// further TAB-separated fields. Each writer writes exactly one line ending in "\n". Each reader
+// looks its key up in the read window (gBufferOffset..gBufferNumLines) and takes the first
+// matching line; an absent key gives the text "0", the number 0, false or black.
+
+// Row and column counts of every crossing table the file carries (rays 0..72 by points 0..8).
+constexpr int32_t kCrossingRows = 73;
+constexpr int32_t kCrossingColumns = 9;
+
+using CrossingTable = std::vector<std::vector<double>>;
+
+// A table of kCrossingRows rows by kCrossingColumns columns of zeros.
+CrossingTable NewCrossingTable();
+
+// TAB, CR and LF in a text value are written as spaces: the format has no escaping and such
+// a character would split the line or the file.
+void Save1String(const QString &key, const QString &value, QTextStream &out);
+void Save1Integer(const QString &key, int32_t value, QTextStream &out);
+// The shortest text that reads back as exactly the same Double.
+void Save1Float(const QString &key, double value, QTextStream &out);
+void Save1Boolean(const QString &key, bool value, QTextStream &out);
+// Red, green and blue, 0 to 255, as three fields.
+void Save1Color(const QString &key, const QColor &value, QTextStream &out);
+// The count, then the first `count` values; a count beyond the list is cut to its length.
+void Save1Array(const QString &key, int32_t count, const std::vector<double> &values,
+                QTextStream &out);
+// The key, "73", "9", then the 657 cells row by row.
+void SaveCrossingTable(const QString &key, const CrossingTable &table, QTextStream &out);
+// The crossing-index line: the header of a crossing table, then for each cell the decimal
+// text of its row immediately followed by that of its column. Written, never read.
+void SaveCrossingIndex(const QString &key, QTextStream &out);
+
+QString Read1String(const QString &key, const QStringList &lines);
+int32_t Read1Integer(const QString &key, const QStringList &lines);
+double Read1Float(const QString &key, const QStringList &lines);
+// True only for the text "true" in any letter case.
+bool Read1Boolean(const QString &key, const QStringList &lines);
+// Missing components read as 0; components are limited to 0..255.
+QColor Read1Color(const QString &key, const QStringList &lines);
+// True when the key's line exists in the read window.
+bool KeyPresent(const QString &key, const QStringList &lines);
+
+// Fills `target` in place from the first line of the key in the read window: the count in
+// field 2, then the values; a missing value reads 0. A count below 1, or no line, leaves the
+// target as it was. A count beyond the target's length cannot be placed: false, nothing
+// filled, and `count` receives the count read. Never resizes the target.
+bool Read1Array(const QString &key, std::vector<double> &target, const QStringList &lines,
+                int32_t *count = nullptr);
+
+// Fills `table` in place from the first crossing-table line of the key in the read window:
+// the row and column counts in fields 2 and 3, then the cells row by row (a missing cell reads
+// 0). Counts of 0 or below fill nothing; no line leaves the table as it was. A row or column
+// count beyond the table's size would address cells outside it: false and nothing filled.
+bool ReadCrossingTable(const QString &key, CrossingTable &table, const QStringList &lines);
