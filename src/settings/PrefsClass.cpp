@@ -1,7 +1,11 @@
 #include "settings/PrefsClass.h"
 
 #include "core/Colors.h"
+#include "platform/BigEndianStream.h"
+#include "platform/NumberParse.h"
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -17,6 +21,62 @@ const char *const kDefaultPlanningServerAddress = "";
 
 // Placeholder until a site configures mail; nothing sends mail.
 const char *const kPlaceholderSmtpServer = "smtp.example.com";
+
+// Files before this version have another layout.
+constexpr int32_t kOldestReadableVersion = 109;
+// From this version on the file carries showAltNames and seven reserved flags.
+constexpr int32_t kLastVersionWithoutAltNames = 115;
+// Index of the planning-server password among the 32 strings (the 20th string of the file).
+constexpr size_t kPasswordSlot = 18;
+
+// The 32 strings after the reserved first one, in the order of the file.
+std::array<QString PrefsClass::*, 32> FileStrings()
+{
+    return {&PrefsClass::defaultUnit,
+            &PrefsClass::defaultPBeam,
+            &PrefsClass::defaultEBeam,
+            &PrefsClass::defaultRate,
+            &PrefsClass::jawX1name,
+            &PrefsClass::jawX2name,
+            &PrefsClass::jawY2name,
+            &PrefsClass::jawY1name,
+            &PrefsClass::jawXname,
+            &PrefsClass::jawYname,
+            &PrefsClass::billingCode,
+            &PrefsClass::wedgeX1name,
+            &PrefsClass::wedgeX2name,
+            &PrefsClass::wedgeY1name,
+            &PrefsClass::wedgeY2name,
+            &PrefsClass::beamDataFolder,
+            &PrefsClass::pinnacleAddress,
+            &PrefsClass::pinnacleLogin,
+            &PrefsClass::pinnaclePassword,
+            &PrefsClass::pinnaclePath,
+            &PrefsClass::pinnacleInstitution,
+            &PrefsClass::pinnacleInstitutionFilename,
+            &PrefsClass::pinnaclePlan,
+            &PrefsClass::pinnaclePlanTrialFilename,
+            &PrefsClass::pinnaclePatient,
+            &PrefsClass::pinnaclePatientFilename,
+            &PrefsClass::pinnaclePlanSetupFilename,
+            &PrefsClass::pinnaclePlanInfoFilename,
+            &PrefsClass::patientFolder,
+            &PrefsClass::databaseFile,
+            &PrefsClass::databaseName,
+            &PrefsClass::clinicName};
+}
+
+// A length in cm as whole hundredths, rounded to the nearest so that 0.29 stays 0.29.
+int32_t Hundredths(double centimetres)
+{
+    return ToInt32(std::round(centimetres * 100.0));
+}
+
+int32_t ColorComponent(int32_t value)
+{
+    // A component outside 0..255 would make an invalid colour; it is pulled into range.
+    return value < 0 ? 0 : (value > 255 ? 255 : value);
+}
 
 } // namespace
 
@@ -191,4 +251,142 @@ void PrefsClass::InitLinacSettings()
 void PrefsClass::InitFieldLabels()
 {
     fieldLabelsSQL = false;
+}
+
+void PrefsClass::Write(BigEndianWriter &stream)
+{
+    version = RunningVersionNumber();
+    stream.WriteInt32(version);
+    for (int i = 0; i < 4; ++i)
+        stream.WriteInt32(0);
+    for (double centimetres : {leftMargin, topMargin, rightMargin, bottomMargin, proximity})
+        stream.WriteInt32(Hundredths(centimetres));
+    stream.WriteInt32(gantryAngle);
+    stream.WriteInt32(collimatorAngle);
+    stream.WriteInt32(tableAngle);
+    for (int i = 0; i < 7; ++i)
+        stream.WriteInt32(0);
+    stream.WriteInt32(recentPatientLimit);
+    stream.WriteInt32(updatesTimeout);
+    stream.WriteInt32(autoDeleteDays);
+    stream.WriteInt32(FTPtimeout);
+    for (double value : {0.0, 0.0, RxDose, 0.0, 0.0, 0.0, 0.0, 0.0})
+        stream.WriteDouble(value);
+    for (bool flag : {showFTPStatus, doctorsSQL, residentsSQL, plannersSQL, physicistsSQL,
+                      fieldLabelsSQL, autoDelete, checkForUpdates, showAltNames})
+        stream.WriteFlag(flag);
+    for (int i = 0; i < 7; ++i)
+        stream.WriteFlag(false);
+    stream.WritePString(QStringLiteral("none"));
+    const auto strings = FileStrings();
+    for (size_t i = 0; i < strings.size(); ++i)
+        stream.WritePString(i == kPasswordSlot ? QString() : this->*strings[i]);
+    for (size_t i = 0; i < size_t(kIsodoseLevels); ++i) {
+        const QColor color = i < isodoseColors.size() ? isodoseColors[i] : QColor(0, 0, 0);
+        stream.WriteFlag(i < isodoseEnable.size() && isodoseEnable[i]);
+        stream.WriteInt32(color.red());
+        stream.WriteInt32(color.green());
+        stream.WriteInt32(color.blue());
+        stream.WriteDouble(i < isodoseValues.size() ? isodoseValues[i] : 0.0);
+    }
+}
+
+bool PrefsClass::Read(BigEndianReader &stream, QString *problem)
+{
+    int32_t fileVersion = 0;
+    if (!stream.PeekInt32(fileVersion)) {
+        if (problem)
+            *problem = QStringLiteral("the file is too short to hold a version number");
+        return false;
+    }
+    if (fileVersion < kOldestReadableVersion) {
+        InitPinnacleSettings();
+        FTPtimeout = 15;
+        showFTPStatus = false;
+        if (problem)
+            *problem =
+                QStringLiteral("the file's version %1 is too old to be read").arg(fileVersion);
+        return false;
+    }
+
+    // Parsed into a copy, so a damaged file changes nothing.
+    PrefsClass parsed(*this);
+    parsed.version = stream.ReadInt32();
+    stream.Skip(4 * 4);
+    for (double PrefsClass::*length :
+         {&PrefsClass::leftMargin, &PrefsClass::topMargin, &PrefsClass::rightMargin,
+          &PrefsClass::bottomMargin, &PrefsClass::proximity})
+        parsed.*length = stream.ReadInt32() / 100.0; // the nearest double: 29 gives 0.29
+    parsed.gantryAngle = stream.ReadInt32();
+    parsed.collimatorAngle = stream.ReadInt32();
+    parsed.tableAngle = stream.ReadInt32();
+    stream.Skip(7 * 4);
+    parsed.recentPatientLimit = stream.ReadInt32();
+    parsed.updatesTimeout = stream.ReadInt32();
+    parsed.autoDeleteDays = stream.ReadInt32();
+    parsed.FTPtimeout = stream.ReadInt32();
+    stream.Skip(2 * 8);
+    parsed.RxDose = stream.ReadDouble();
+    stream.Skip(5 * 8);
+    for (bool PrefsClass::*flag :
+         {&PrefsClass::showFTPStatus, &PrefsClass::doctorsSQL, &PrefsClass::residentsSQL,
+          &PrefsClass::plannersSQL, &PrefsClass::physicistsSQL, &PrefsClass::fieldLabelsSQL,
+          &PrefsClass::autoDelete, &PrefsClass::checkForUpdates})
+        parsed.*flag = stream.ReadFlag();
+    if (parsed.version > kLastVersionWithoutAltNames) {
+        parsed.showAltNames = stream.ReadFlag();
+        stream.Skip(7);
+    }
+    stream.ReadPString();
+    const auto strings = FileStrings();
+    for (size_t i = 0; i < strings.size(); ++i) {
+        const QString text = stream.ReadPString();
+        // An empty password slot is what every save writes: the password lives in the secret
+        // store, and the record keeps the one it has.
+        if (i == kPasswordSlot && text.isEmpty())
+            continue;
+        parsed.*strings[i] = text;
+    }
+    parsed.isodoseEnable.assign(size_t(kIsodoseLevels), false);
+    parsed.isodoseColors.assign(size_t(kIsodoseLevels), QColor(0, 0, 0));
+    parsed.isodoseValues.assign(size_t(kIsodoseLevels), 0.0);
+    for (size_t i = 0; i < size_t(kIsodoseLevels); ++i) {
+        parsed.isodoseEnable[i] = stream.ReadFlag();
+        const int32_t red = stream.ReadInt32();
+        const int32_t green = stream.ReadInt32();
+        const int32_t blue = stream.ReadInt32();
+        parsed.isodoseColors[i] =
+            QColor(ColorComponent(red), ColorComponent(green), ColorComponent(blue));
+        parsed.isodoseValues[i] = stream.ReadDouble();
+    }
+
+    if (!stream.Ok()) {
+        if (problem)
+            *problem = QStringLiteral("the file ends before the end of the preferences");
+        return false;
+    }
+    // A prescription dose or isodose level that is not a number would reach every new field
+    // and every isodose plot.
+    bool finite = std::isfinite(parsed.RxDose);
+    for (double level : parsed.isodoseValues)
+        finite = finite && std::isfinite(level);
+    if (!finite) {
+        if (problem)
+            *problem = QStringLiteral("the prescription dose or an isodose level is not a number");
+        return false;
+    }
+
+    if (parsed.recentPatientLimit < 1)
+        parsed.recentPatientLimit = 5;
+    if (parsed.updatesTimeout < 1)
+        parsed.updatesTimeout = 10;
+    if (parsed.autoDeleteDays < 1)
+        parsed.autoDeleteDays = 60;
+    if (parsed.patientFolder.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0)
+        parsed.patientFolder.clear();
+    if (parsed.beamDataFolder.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0)
+        parsed.beamDataFolder.clear();
+
+    PrefsClass::operator=(parsed);
+    return true;
 }

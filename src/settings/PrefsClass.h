@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+class BigEndianReader;
+class BigEndianWriter;
+
 // Every setting the user can change in the preferences window, with the settings the program
 // keeps beside them (database connection, mail). The program holds two: the record in force,
 // which the whole program reads directly, and the copy the preferences window keeps for Cancel.
@@ -154,6 +157,22 @@ public:
     static int32_t RunningVersionNumber();
     // The same combination for any version (1.2.3 gives 123).
     static int32_t VersionNumber(const AppVersion &appVersion);
+
+    // Sets version to the running version number and writes the record at the stream's
+    // position in the preference file's layout. Margins and proximity are kept in whole
+    // hundredths of a cm, rounded to the nearest; the planning-server password's slot is
+    // written empty, since no secret is written in clear (the password goes to the secret
+    // store instead).
+    virtual void Write(BigEndianWriter &stream);
+    // Reads the record from the stream's position in the preference file's layout, choosing
+    // the layout by the version number at the start. The record changes only when the whole
+    // record was read and accepted; then the limits and folders are corrected and true is
+    // answered. A file older than 109 has an unknown layout: nothing is read, the planning-
+    // server settings, FTPtimeout and showFTPStatus take their defaults and false is answered.
+    // A short record or a non-finite number leaves the record unchanged and answers false.
+    // problem (when given) says why nothing was read. An empty password slot keeps the
+    // record's password.
+    virtual bool Read(BigEndianReader &stream, QString *problem = nullptr);
 
     // Same effect as InitIsodoseSettings; Init does not run it.
     virtual void InitIsodoses();

@@ -1,0 +1,119 @@
+#include "platform/PrinterSetup.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+const QString kSetupForm = QStringLiteral("TarselPageSetup");
+constexpr int kSetupFormVersion = 1;
+// Largest paper side or margin accepted from a set-up string, mm: larger is damage.
+constexpr double kLargestLength = 10000.0;
+
+QString Number(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+bool ReadLength(const QString &text, double &value)
+{
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && value >= 0.0 && value <= kLargestLength;
+}
+
+} // namespace
+
+QString PrinterSetup::SetupString() const
+{
+    const QPageSize size = pageLayout.pageSize();
+    const QSizeF paper = size.size(QPageSize::Millimeter);
+    const QMarginsF margins = pageLayout.margins(QPageLayout::Millimeter);
+    QString name = printerName;
+    name.remove(u'\n');
+    name.remove(u'\r');
+    QString text;
+    text += kSetupForm + u' ' + QString::number(kSetupFormVersion) + u'\n';
+    text += QStringLiteral("paper=") + QPageSize::key(size.id()) + u'\n';
+    text += QStringLiteral("width=") + Number(paper.width()) + u'\n';
+    text += QStringLiteral("height=") + Number(paper.height()) + u'\n';
+    text += QStringLiteral("orientation=") +
+            (pageLayout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                                : QStringLiteral("portrait")) +
+            u'\n';
+    text += QStringLiteral("margins=") + Number(margins.left()) + u',' + Number(margins.top()) +
+            u',' + Number(margins.right()) + u',' + Number(margins.bottom()) + u'\n';
+    text += QStringLiteral("printer=") + name + u'\n';
+    return text;
+}
+
+bool PrinterSetup::SetSetupString(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    const QStringList first = lines.value(0).split(u' ');
+    bool versionOk = false;
+    const int formVersion = first.value(1).toInt(&versionOk);
+    if (first.size() != 2 || first[0] != kSetupForm || !versionOk || formVersion < 1)
+        return false;
+
+    QString paperKey;
+    double width = -1.0;
+    double height = -1.0;
+    QPageLayout::Orientation orientation = pageLayout.orientation();
+    QMarginsF margins = pageLayout.margins(QPageLayout::Millimeter);
+    QString printer = printerName;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype equals = lines[i].indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString key = lines[i].left(equals).trimmed();
+        const QString value = lines[i].mid(equals + 1);
+        if (key == u"paper") {
+            paperKey = value.trimmed();
+        } else if (key == u"width") {
+            if (!ReadLength(value, width))
+                width = -1.0;
+        } else if (key == u"height") {
+            if (!ReadLength(value, height))
+                height = -1.0;
+        } else if (key == u"orientation") {
+            if (value.trimmed() == u"landscape")
+                orientation = QPageLayout::Landscape;
+            else if (value.trimmed() == u"portrait")
+                orientation = QPageLayout::Portrait;
+        } else if (key == u"margins") {
+            const QStringList parts = value.split(u',');
+            double m[4] = {0, 0, 0, 0};
+            bool ok = parts.size() == 4;
+            for (int k = 0; ok && k < 4; ++k)
+                ok = ReadLength(parts[k], m[k]);
+            if (ok)
+                margins = QMarginsF(m[0], m[1], m[2], m[3]);
+        } else if (key == u"printer") {
+            printer = value;
+        }
+    }
+
+    QPageSize size = pageLayout.pageSize();
+    QPageSize::PageSizeId id = QPageSize::Custom;
+    for (int k = 0; k <= int(QPageSize::LastPageSize); ++k) {
+        if (k != int(QPageSize::Custom) && QPageSize::key(QPageSize::PageSizeId(k)) == paperKey) {
+            id = QPageSize::PageSizeId(k);
+            break;
+        }
+    }
+    if (id != QPageSize::Custom)
+        size = QPageSize(id);
+    else if (width > 0.0 && height > 0.0)
+        size = QPageSize(QSizeF(width, height), QPageSize::Millimeter);
+
+    QPageLayout layout(size, orientation, QMarginsF(), QPageLayout::Millimeter);
+    // Margins the paper cannot take are left at zero rather than refusing the whole set-up.
+    layout.setMargins(margins);
+    pageLayout = layout;
+    printerName = printer;
+    return true;
+}

@@ -1,0 +1,75 @@
+#include "settings/PrintSettingsFile.h"
+
+#include "core/Globals.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageGateway.h"
+#include "platform/PrinterSetup.h"
+#include "settings/SettingsFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPrintSettingsFileName = QStringLiteral("VekPrint");
+
+PageSetupDialogRunner &Runner()
+{
+    static PageSetupDialogRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void SetPageSetupDialogRunner(PageSetupDialogRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+bool SavePrintSettings(bool showMessage)
+{
+    const QString path = SettingsFilePath(kPrintSettingsFileName);
+    if (path.isEmpty()) {
+        ShowMessage(
+            QStringLiteral("Module1 SavePrintSettings: the Preferences Folder does not exist."));
+        return false;
+    }
+    if (!WriteSettingsFile(path, gPrintSettings.toUtf8()))
+        return false;
+    if (showMessage)
+        ShowMessage(QStringLiteral("Print settings have been saved in ") +
+                    QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool LoadPrintSettings()
+{
+    const QString path = SettingsFilePath(kPrintSettingsFileName);
+    if (path.isEmpty())
+        return false;
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.isEmpty())
+        return false;
+    const QString text = QString::fromUtf8(bytes);
+    // Tried on a scratch set-up, so a file that holds no set-up string changes nothing.
+    PrinterSetup trial;
+    if (!trial.SetSetupString(text)) {
+        ShowMessage(QStringLiteral("The print settings file could not be read."),
+                    QDir::toNativeSeparators(path) +
+                        QStringLiteral(": it holds no printer set-up. The default page set-up "
+                                       "is used."),
+                    MessageIcon::Caution);
+        return false;
+    }
+    gPrintSettings = text;
+    return true;
+}
+
+void ValidatePrinter()
+{
+    if (gPS)
+        return;
+    gPS = std::make_shared<PrinterSetup>();
+    if (Runner() && Runner()(*gPS))
+        gPrintSettings = gPS->SetupString();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class PrinterSetup;
+
+// The print-settings file "VekPrint" in the user's Preferences folder: exactly the bytes of
+// the printer set-up string (UTF-8), nothing else.
+
+// Replaces the file, whole and atomically, with the current set-up string. With showMessage a
+// successful save is confirmed. False when there is no Preferences folder (reported) or the
+// file could not be written (reported, naming the file; the old file survives).
+bool SavePrintSettings(bool showMessage);
+
+// Reads the file into the current set-up string. True only when the file was read, is not
+// empty and holds a set-up string; the string changes only then. A file that exists but holds
+// no set-up string is reported.
+bool LoadPrintSettings();
+
+// Makes sure a printer set-up exists before printing: when there is none, a new one is made
+// and its page-setup dialog is run; a confirmed dialog sets the current set-up string.
+void ValidatePrinter();
+
+// Runs the page-setup dialog on a set-up; true when the user confirmed it. The printing layer
+// installs it; without one no dialog can be shown and the set-up keeps its defaults.
+using PageSetupDialogRunner = std::function<bool(PrinterSetup &setup)>;
+void SetPageSetupDialogRunner(PageSetupDialogRunner runner);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+
+// Where login secrets live instead of the settings files, which never hold one in clear.
+// The program starts with a store that keeps secrets for the running session only; the
+// start-up sequence installs the system keychain store. Tests install their own store, so no
+// test ever touches a real keychain.
+class SecretStore
+{
+public:
+    virtual ~SecretStore() = default;
+    // True when the secret will survive the end of the program.
+    virtual bool Store(const QString &key, const QString &secret) = 0;
+    // The stored secret, or nothing when none is stored under key.
+    virtual std::optional<QString> Retrieve(const QString &key) = 0;
+};
+
+// Keeps secrets in memory until the program ends.
+class SessionSecretStore : public SecretStore
+{
+public:
+    bool Store(const QString &key, const QString &secret) override;
+    std::optional<QString> Retrieve(const QString &key) override;
+
+private:
+    std::map<QString, QString> secrets;
+};
+
+// The system keychain through QtKeychain; when no keychain answers (none installed, none
+// running, or the program built without QtKeychain) a secret is kept for the session only.
+class KeychainSecretStore : public SecretStore
+{
+public:
+    bool Store(const QString &key, const QString &secret) override;
+    std::optional<QString> Retrieve(const QString &key) override;
+
+private:
+    SessionSecretStore session;
+};
+
+// Replaces the store; null restores the session-only store.
+void SetSecretStore(std::shared_ptr<SecretStore> store);
+SecretStore &Secrets();
+
+// Key of the planning-server password, stored in place of its slot in the preference file.
+inline const QString kPinnaclePasswordSecret = QStringLiteral("pinnaclePassword");

@@ -1,0 +1,471 @@
+#include "settings/PreferenceFile.h"
+
+#include "SettingsSandbox.h"
+
+#include <QByteArrayList>
+#include <QFileInfo>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// The contents of a preference file, as the layout lists them, with the default record's values.
+struct FileValues
+{
+    int32_t version = 120; // Tarsel 1.2.0: 1 * 100 + 2 * 10 + 0
+    // Margins and proximity in whole hundredths of a cm: 0.5 cm is 50, 1.5 cm is 150.
+    int32_t left = 50, top = 50, right = 50, bottom = 50, proximity = 150;
+    int32_t gantry = 180, collimator = 180, table = 0;
+    int32_t recentPatientLimit = 20, updatesTimeout = 30, autoDeleteDays = 60, ftpTimeout = 15;
+    double rxDose = 180.0;
+    // showFTPStatus, doctorsSQL, residentsSQL, plannersSQL, physicistsSQL, fieldLabelsSQL,
+    // autoDelete, checkForUpdates; then showAltNames (files above version 115 only).
+    bool flags[8] = {false, false, false, false, false, false, false, false};
+    bool showAltNames = false;
+    bool withAltNames = true;
+    // The reserved "none" and the 32 strings in file order.
+    QByteArrayList strings = {"none",
+                              "none",
+                              "none",
+                              "none",
+                              "none",
+                              "X1",
+                              "X2",
+                              "Y2",
+                              "Y1",
+                              "X",
+                              "Y",
+                              "77300",
+                              "Left",
+                              "Right",
+                              "In",
+                              "Out",
+                              "", // beamDataFolder
+                              "", // pinnacleAddress: none assumed
+                              "k7qwz",
+                              "", // pinnaclePassword: never written in clear
+                              "../../PrimaryPatientData/NewPatients/",
+                              "Institution_0",
+                              "Institution",
+                              "Plan_",
+                              "plan.Trial",
+                              "/",
+                              "Patient",
+                              "plan.PatientSetup",
+                              "plan.PlanInfo",
+                              "",  // patientFolder
+                              "",  // databaseFile
+                              "",  // databaseName
+                              ""}; // clinicName
+    // The default isodose levels with the RGB of their colour globals.
+    struct Level
+    {
+        bool on;
+        int32_t r, g, b;
+        double value;
+    };
+    std::vector<Level> levels = {
+        {true, 255, 64, 64, 0.95},   {true, 255, 127, 0, 0.9},    {true, 255, 255, 0, 0.8},
+        {true, 64, 255, 64, 0.7},    {true, 128, 255, 128, 0.6},  {true, 128, 255, 128, 0.5},
+        {true, 0, 255, 255, 0.4},    {true, 64, 64, 255, 0.3},    {true, 96, 150, 255, 0.2},
+        {true, 255, 128, 255, 0.1},  {true, 128, 128, 32, 0.07},  {true, 255, 240, 240, 0.05},
+        {true, 240, 255, 240, 0.03}, {true, 224, 240, 255, 0.02}, {true, 224, 224, 255, 0.01},
+        {true, 0, 0, 0, 0.001}};
+
+    QByteArray Bytes() const
+    {
+        ExpectedBytes e;
+        e.Int32(version);
+        for (int i = 0; i < 4; ++i)
+            e.Int32(0);
+        for (int32_t v : {left, top, right, bottom, proximity, gantry, collimator, table})
+            e.Int32(v);
+        for (int i = 0; i < 7; ++i)
+            e.Int32(0);
+        for (int32_t v : {recentPatientLimit, updatesTimeout, autoDeleteDays, ftpTimeout})
+            e.Int32(v);
+        for (double v : {0.0, 0.0, rxDose, 0.0, 0.0, 0.0, 0.0, 0.0})
+            e.Double(v);
+        for (bool f : flags)
+            e.Flag(f);
+        if (withAltNames) {
+            e.Flag(showAltNames);
+            for (int i = 0; i < 7; ++i)
+                e.Flag(false);
+        }
+        for (const QByteArray &s : strings)
+            e.PString(s);
+        for (const Level &l : levels) {
+            e.Flag(l.on);
+            e.Int32(l.r);
+            e.Int32(l.g);
+            e.Int32(l.b);
+            e.Double(l.value);
+        }
+        return e.bytes;
+    }
+};
+
+class PreferenceFile : public SettingsSandbox
+{
+};
+
+TEST_F(PreferenceFile, DefaultFileHasTheLayoutsBytes)
+{
+    ASSERT_TRUE(SavePreferences(false));
+    const QByteArray bytes = ReadBytes("VekPrefs");
+    EXPECT_EQ(bytes, FileValues().Bytes());
+    // 176 fixed bytes; the strings: 33 length bytes and 168 of text (5 "none" 20, X1 X2 Y2 Y1
+    // 8, X Y 2, 77300 5, Left Right In Out 14, k7qwz 5, the server path 37, Institution_0 13,
+    // Institution 11, Plan_ 5, plan.Trial 10, / 1, Patient 7, plan.PatientSetup 17,
+    // plan.PlanInfo 13); 16 isodose records of 21 bytes, 336.
+    EXPECT_EQ(bytes.size(), 176 + 33 + 168 + 336);
+    // Spot checks by offset: version 120 = 0x78; RxDose 180.0 = 0x4066800000000000; the
+    // strings start at 176 with the reserved "none".
+    EXPECT_EQ(bytes.mid(0, 4), QByteArray::fromHex("00000078"));
+    EXPECT_EQ(bytes.mid(20, 4), QByteArray::fromHex("00000032"));
+    EXPECT_EQ(bytes.mid(112, 8), QByteArray::fromHex("4066800000000000"));
+    EXPECT_EQ(bytes.mid(176, 5), QByteArray("\x04none", 5));
+    EXPECT_TRUE(answers->messages.empty());
+}
+
+TEST_F(PreferenceFile, MarginsAreRoundedToTheNearestHundredth)
+{
+    // 0.29 * 100 is 28.999999999999996 in doubles: truncating would store 28.
+    gPrefs->leftMargin = 0.29;
+    gPrefs->topMargin = 1.005; // 100.49999999999999 rounds to 100
+    gPrefs->proximity = 0.57;  // 56.99999999999999 rounds to 57
+    ASSERT_TRUE(SavePreferences(false));
+    const QByteArray bytes = ReadBytes("VekPrefs");
+    EXPECT_EQ(bytes.mid(20, 4), QByteArray::fromHex("0000001d")); // 29
+    EXPECT_EQ(bytes.mid(24, 4), QByteArray::fromHex("00000064")); // 100
+    EXPECT_EQ(bytes.mid(36, 4), QByteArray::fromHex("00000039")); // 57
+    gPrefs->Init();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs->leftMargin, 0.29);
+    EXPECT_EQ(gPrefs->proximity, 0.57);
+}
+
+TEST_F(PreferenceFile, EveryStoredPropertyComesBack)
+{
+    PrefsClass &w = *gPrefs;
+    w.defaultUnit = "Linac 1";
+    w.defaultPBeam = "6X";
+    w.defaultEBeam = "9E";
+    w.defaultRate = "600 MU/min";
+    w.jawX1name = "A1";
+    w.jawX2name = "A2";
+    w.jawY2name = "B2";
+    w.jawY1name = "B1";
+    w.jawXname = "A";
+    w.jawYname = "B";
+    w.leftMargin = 0.25;
+    w.rightMargin = 1.75;
+    w.topMargin = 2.5;
+    w.bottomMargin = 0.1;
+    w.proximity = 0.8;
+    w.gantryAngle = 90;
+    w.collimatorAngle = 270;
+    w.tableAngle = 15;
+    w.wedgeX1name = "Heel A1";
+    w.wedgeX2name = "Heel A2";
+    w.wedgeY1name = "Heel B1";
+    w.wedgeY2name = "Heel B2";
+    w.RxDose = 212.5;
+    for (size_t i = 0; i < 16; ++i) {
+        w.isodoseColors[i] = QColor(int(i), int(2 * i), int(3 * i));
+        w.isodoseValues[i] = 0.5 + 0.01 * double(i);
+        w.isodoseEnable[i] = i % 3 == 0;
+    }
+    w.beamDataFolder = "/data/beams";
+    w.pinnaclePath = "../plans/";
+    w.pinnacleLogin = "planner";
+    w.pinnaclePassword = "s3cret";
+    w.pinnacleAddress = "planning.clinic.test";
+    w.pinnacleInstitution = "Institution_7";
+    w.pinnacleInstitutionFilename = "Inst";
+    w.pinnaclePatientFilename = "Pat";
+    w.pinnaclePatient = "/p";
+    w.pinnaclePlan = "P_";
+    w.pinnaclePlanTrialFilename = "t.Trial";
+    w.pinnaclePlanSetupFilename = "t.Setup";
+    w.pinnaclePlanInfoFilename = "t.Info";
+    w.showFTPStatus = true;
+    w.FTPtimeout = 42;
+    w.doctorsSQL = true;
+    w.plannersSQL = true;
+    w.patientFolder = "/data/patients é";
+    w.checkForUpdates = true;
+    w.updatesTimeout = 7;
+    w.autoDelete = true;
+    w.autoDeleteDays = 90;
+    w.billingCode = "77301";
+    w.residentsSQL = true;
+    w.clinicName = "Clinique du Lac — Radiothérapie";
+    w.physicistsSQL = true;
+    w.databaseFile = "/data/db.sqlite";
+    w.databaseName = "Clinic";
+    w.fieldLabelsSQL = true;
+    w.showAltNames = true;
+    w.recentPatientLimit = 12;
+    // Not in the file: these must keep the reading record's values.
+    w.unusedName = "scratch";
+    w.databaseHost = "db.clinic.test";
+    w.databaseLocation = 1;
+    w.databasePassword = "dbpass";
+    w.databasePort = "1";
+    w.databaseTimeOut = "2";
+    w.databaseUsername = "dbuser";
+    w.saveLocalPatient = true;
+    w.smtpAuthenticate = true;
+    w.smtpPassword = "mailpass";
+    w.smtpPort = "587";
+    w.smtpServer = "mail.clinic.test";
+    w.smtpUsername = "mailer";
+    w.emailEnable = true;
+    w.emailFromAddress = "a@clinic.test";
+    w.emailSubject = "s";
+    w.emailTime = 9;
+    const PrefsClass written = w;
+    ASSERT_TRUE(SavePreferences(false));
+    EXPECT_FALSE(ReadBytes("VekPrefs").contains("s3cret"));
+
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    PrefsClass expected = written;
+    const PrefsClass fresh = *gPrefs;
+    for (QString PrefsClass::*kept :
+         {&PrefsClass::unusedName, &PrefsClass::databaseHost, &PrefsClass::databasePassword,
+          &PrefsClass::databasePort, &PrefsClass::databaseTimeOut, &PrefsClass::databaseUsername,
+          &PrefsClass::smtpPassword, &PrefsClass::smtpPort, &PrefsClass::smtpServer,
+          &PrefsClass::smtpUsername, &PrefsClass::emailFromAddress, &PrefsClass::emailSubject})
+        expected.*kept = fresh.*kept;
+    for (bool PrefsClass::*kept :
+         {&PrefsClass::saveLocalPatient, &PrefsClass::smtpAuthenticate, &PrefsClass::emailEnable})
+        expected.*kept = fresh.*kept;
+    expected.databaseLocation = fresh.databaseLocation;
+    expected.emailTime = fresh.emailTime;
+    expected.version = 120;
+
+    ASSERT_TRUE(LoadPreferences());
+    // The password came back from the secret store, not from the file.
+    EXPECT_EQ(gPrefs->pinnaclePassword, QString("s3cret"));
+    EXPECT_EQ(gPrefs->clinicName, written.clinicName);
+    EXPECT_EQ(gPrefs->databaseHost, fresh.databaseHost);
+    EXPECT_TRUE(*gPrefs == expected);
+}
+
+TEST_F(PreferenceFile, PasswordIsKeptOutOfTheFileAndInTheSecretStore)
+{
+    gPrefs->pinnaclePassword = "p@ss";
+    ASSERT_TRUE(SavePreferences(false));
+    EXPECT_FALSE(ReadBytes("VekPrefs").contains("p@ss"));
+    EXPECT_EQ(secrets->Retrieve(kPinnaclePasswordSecret), std::optional<QString>("p@ss"));
+
+    // Without a stored secret the record keeps its password (the built-in default).
+    SetSecretStore(std::make_shared<SessionSecretStore>());
+    gPrefs->Init();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs->pinnaclePassword, QString("k7qwz"));
+}
+
+TEST_F(PreferenceFile, LongStringsAreCutAtACharacterBoundary)
+{
+    struct Case
+    {
+        QString clinic;
+        QString expected;
+    } cases[] = {
+        {QString(255, u'a'), QString(255, u'a')},
+        {QString(256, u'a'), QString(255, u'a')},
+        // é is two bytes in UTF-8: 128 of them are 256 bytes, and 255 would split the last.
+        {QString(128, QChar(0xE9)), QString(127, QChar(0xE9))},
+    };
+    for (const Case &c : cases) {
+        gPrefs->clinicName = c.clinic;
+        ASSERT_TRUE(SavePreferences(false));
+        gPrefs->clinicName.clear();
+        ASSERT_TRUE(LoadPreferences());
+        EXPECT_EQ(gPrefs->clinicName, c.expected) << c.clinic.size();
+        // The strings after the clinic name's are the isodose records: the file still ends
+        // exactly 336 bytes after it.
+        EXPECT_EQ(gPrefs->isodoseValues[15], 0.001);
+    }
+}
+
+struct ReadCase
+{
+    const char *name;
+    std::function<void(FileValues &)> edit;
+    bool loaded;
+    std::function<void(const PrefsClass &before, const PrefsClass &after)> check;
+};
+
+const ReadCase kReadCases[] = {
+    {"NewerVersionIsTakenOver", [](FileValues &f) { f.version = 134; }, true,
+     [](const PrefsClass &, const PrefsClass &a) { EXPECT_EQ(a.version, 134); }},
+    {"Version115HasNoAltNamesBlock",
+     [](FileValues &f) {
+         f.version = 115;
+         f.withAltNames = false;
+         f.strings[1] = "Old Linac";
+     },
+     true,
+     [](const PrefsClass &b, const PrefsClass &a) {
+         EXPECT_EQ(a.version, 115);
+         EXPECT_EQ(a.showAltNames, b.showAltNames);
+         EXPECT_EQ(a.defaultUnit, QString("Old Linac"));
+         EXPECT_EQ(a.isodoseValues[15], 0.001);
+     }},
+    {"LimitsBelowOneAreCorrected",
+     [](FileValues &f) {
+         f.recentPatientLimit = 0;
+         f.updatesTimeout = -3;
+         f.autoDeleteDays = 0;
+     },
+     true,
+     [](const PrefsClass &, const PrefsClass &a) {
+         EXPECT_EQ(a.recentPatientLimit, 5);
+         EXPECT_EQ(a.updatesTimeout, 10);
+         EXPECT_EQ(a.autoDeleteDays, 60);
+     }},
+    {"FolderNoneInAnyCaseBecomesEmpty",
+     [](FileValues &f) {
+         f.strings[16] = "NONE";
+         f.strings[29] = "None";
+     },
+     true,
+     [](const PrefsClass &, const PrefsClass &a) {
+         EXPECT_TRUE(a.beamDataFolder.isEmpty());
+         EXPECT_TRUE(a.patientFolder.isEmpty());
+     }},
+    {"PasswordWrittenInClearIsTakenOver", [](FileValues &f) { f.strings[19] = "old"; }, true,
+     [](const PrefsClass &, const PrefsClass &a) {
+         EXPECT_EQ(a.pinnaclePassword, QString("old"));
+     }},
+    {"ColourComponentsArePulledIntoRange",
+     [](FileValues &f) {
+         f.levels[3] = {true, -5, 300, 7, 0.7};
+     },
+     true,
+     [](const PrefsClass &, const PrefsClass &a) {
+         EXPECT_EQ(a.isodoseColors[3], QColor(0, 255, 7));
+     }},
+    {"VersionBelow109ReadsNothing",
+     [](FileValues &f) {
+         f.version = 108;
+         f.ftpTimeout = 99;
+         f.strings[1] = "Old Linac";
+     },
+     false,
+     [](const PrefsClass &b, const PrefsClass &a) {
+         EXPECT_EQ(a.version, b.version);
+         EXPECT_EQ(a.defaultUnit, b.defaultUnit);
+         EXPECT_EQ(a.FTPtimeout, 15);
+         EXPECT_FALSE(a.showFTPStatus);
+         EXPECT_EQ(a.pinnacleInstitution, QString("Institution_0"));
+         EXPECT_EQ(a.pinnacleLogin, QString("k7qwz"));
+     }},
+    {"NonFiniteDoseIsRefused",
+     [](FileValues &f) { f.rxDose = std::numeric_limits<double>::quiet_NaN(); }, false,
+     [](const PrefsClass &b, const PrefsClass &a) { EXPECT_TRUE(a == b); }},
+};
+
+class PreferenceFileRead : public PreferenceFile, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(PreferenceFileRead, FromTable)
+{
+    const ReadCase &c = GetParam();
+    // The reading record differs from the file wherever it can, so a field left unread shows.
+    gPrefs->showAltNames = true;
+    gPrefs->pinnacleInstitution = "Institution_3";
+    gPrefs->showFTPStatus = true;
+    gPrefs->FTPtimeout = 77;
+    FileValues file;
+    c.edit(file);
+    WriteBytes("VekPrefs", file.Bytes());
+    const PrefsClass before = *gPrefs;
+    EXPECT_EQ(LoadPreferences(), c.loaded);
+    c.check(before, *gPrefs);
+    // A file that was not read is reported, naming it.
+    if (!c.loaded) {
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_TRUE(answers->messages[0].explanation.contains(PrefsPath("VekPrefs")));
+    } else {
+        EXPECT_TRUE(answers->messages.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreferenceFileRead, ::testing::ValuesIn(kReadCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceFile, ShortOrEmptyFileChangesNothing)
+{
+    const QByteArray whole = FileValues().Bytes();
+    for (qsizetype length : {qsizetype(0), qsizetype(3), qsizetype(300), whole.size() - 1}) {
+        gPrefs->Init();
+        gPrefs->clinicName = "Before";
+        const PrefsClass before = *gPrefs;
+        WriteBytes("VekPrefs", whole.left(length));
+        answers->messages.clear();
+        EXPECT_FALSE(LoadPreferences()) << length;
+        EXPECT_TRUE(*gPrefs == before) << length;
+        ASSERT_EQ(answers->messages.size(), 1u) << length;
+        EXPECT_TRUE(answers->messages[0].explanation.contains(PrefsPath("VekPrefs")));
+    }
+}
+
+TEST_F(PreferenceFile, OldBytesPastTheEndAreNeverRead)
+{
+    gPrefs->clinicName = QString(200, u'x');
+    ASSERT_TRUE(SavePreferences(false));
+    const qsizetype longSize = ReadBytes("VekPrefs").size();
+    gPrefs->clinicName = "Short";
+    ASSERT_TRUE(SavePreferences(false));
+    // The file is replaced whole, so it is 195 bytes shorter.
+    EXPECT_EQ(ReadBytes("VekPrefs").size(), longSize - 195);
+    gPrefs->clinicName.clear();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs->clinicName, QString("Short"));
+}
+
+TEST_F(PreferenceFile, MissingFileOrFolderAnswersFalseSilently)
+{
+    const PrefsClass before = *gPrefs;
+    EXPECT_FALSE(LoadPreferences());
+    RemovePreferencesFolder();
+    EXPECT_FALSE(LoadPreferences());
+    EXPECT_FALSE(SavePreferences(true));
+    EXPECT_TRUE(*gPrefs == before);
+    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("missing")));
+}
+
+TEST_F(PreferenceFile, SaveConfirmsOnlyWhenAskedAndAfterSuccess)
+{
+    gPrefs->version = 99;
+    ASSERT_TRUE(SavePreferences(false));
+    EXPECT_EQ(gPrefs->version, 120);
+    EXPECT_TRUE(answers->messages.empty());
+    ASSERT_TRUE(SavePreferences(true));
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text,
+              QString("Preference settings have been saved in ") + PrefsPath("VekPrefs"));
+}
+
+TEST_F(PreferenceFile, FailedSaveIsReportedAndKeepsTheRecord)
+{
+    // A folder where the file should be cannot be replaced by a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("VekPrefs"));
+    gPrefs->version = 99;
+    EXPECT_FALSE(SavePreferences(true));
+    EXPECT_EQ(gPrefs->version, 99);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.contains(PrefsPath("VekPrefs")));
+    EXPECT_FALSE(answers->messages[0].text.startsWith("Preference settings have been saved"));
+}
+
+} // namespace
