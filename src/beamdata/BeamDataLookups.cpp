@@ -6,13 +6,11 @@
 #include <algorithm>
 
 namespace {
-template <typename Record>
-bool NameMatches(const Record &record, const QString &name)
+template <typename Record> bool NameMatches(const Record &record, const QString &name)
 {
     if (record.name == name)
         return true;
-    return std::find(record.altNames.begin(), record.altNames.end(), name) !=
-           record.altNames.end();
+    return std::find(record.altNames.begin(), record.altNames.end(), name) != record.altNames.end();
 }
 } // namespace
 
@@ -35,4 +33,66 @@ int32_t GetBeamIndex(const std::shared_ptr<MachineClass> &machine, const QString
             return beam->index;
     }
     return -1;
+}
+
+namespace {
+// First modifier of kind `type` named `name`; the kind decides, so a tray and a miscellaneous
+// modifier of the same name are never confused with one another.
+int32_t FindModifierOfType(const std::shared_ptr<BeamClass> &beam, const QString &name,
+                           int32_t type)
+{
+    if (!beam)
+        return -1;
+    for (const auto &modifier : beam->modifiers) {
+        if (modifier && modifier->type == type && modifier->name == name)
+            return modifier->index;
+    }
+    return -1;
+}
+
+template <typename Record>
+int32_t FindByName(const std::vector<std::shared_ptr<Record>> &list, const QString &name)
+{
+    for (const auto &record : list) {
+        if (record && record->name == name)
+            return record->index;
+    }
+    return -1;
+}
+} // namespace
+
+int32_t GetWedgeIndex(const std::shared_ptr<BeamClass> &beam, const QString &name)
+{
+    if (!beam)
+        return -1;
+    for (const auto &modifier : beam->modifiers) {
+        if (modifier && NameMatches(*modifier, name))
+            return modifier->index;
+    }
+    return -1;
+}
+
+int32_t GetTrayIndex(const std::shared_ptr<BeamClass> &beam, const QString &name)
+{
+    return FindModifierOfType(beam, name, ModifierClass::kTray);
+}
+
+int32_t GetMiscIndex(const std::shared_ptr<BeamClass> &beam, const QString &name)
+{
+    return FindModifierOfType(beam, name, ModifierClass::kMisc);
+}
+
+int32_t GetCutoutIndex(const std::shared_ptr<BeamClass> &beam, const QString &name)
+{
+    return FindModifierOfType(beam, name, ModifierClass::kCutout);
+}
+
+int32_t GetRateIndex(const std::shared_ptr<BeamClass> &beam, const QString &name)
+{
+    return beam ? FindByName(beam->rate, name) : -1;
+}
+
+int32_t GetConeIndex(const std::shared_ptr<BeamClass> &beam, const QString &name)
+{
+    return beam ? FindByName(beam->cone, name) : -1;
 }

@@ -15,3 +15,23 @@ int32_t GetMachineIndex(const std::vector<std::shared_ptr<MachineClass>> &machin
 // Index in the unit's beam list of the beam whose name or an alternate name equals `name`
 // exactly; -1 when the unit is missing, has no beams or none matches. Modality is not looked at.
 int32_t GetBeamIndex(const std::shared_ptr<MachineClass> &machine, const QString &name);
+
+class BeamClass;
+
+// Modifier, rate and cone look-ups by the name a field stores: the index (= position) of the
+// first matching record in list order, compared byte for byte (letter case and spaces count);
+// -1 when the beam is null, the list is empty or nothing matches. A caller that gets -1 uses a
+// neutral factor of 1.
+
+// Any modifier whose name, or one of whose alternate names, equals `name`.
+int32_t GetWedgeIndex(const std::shared_ptr<BeamClass> &beam, const QString &name);
+// A tray (type 3) named `name`; other kinds of the same name are passed over.
+int32_t GetTrayIndex(const std::shared_ptr<BeamClass> &beam, const QString &name);
+// A miscellaneous modifier (type 2) named `name`.
+int32_t GetMiscIndex(const std::shared_ptr<BeamClass> &beam, const QString &name);
+// An electron cutout (type 4) named `name`.
+int32_t GetCutoutIndex(const std::shared_ptr<BeamClass> &beam, const QString &name);
+// A dose rate named `name`.
+int32_t GetRateIndex(const std::shared_ptr<BeamClass> &beam, const QString &name);
+// An electron cone named `name`.
+int32_t GetConeIndex(const std::shared_ptr<BeamClass> &beam, const QString &name);

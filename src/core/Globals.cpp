@@ -7,6 +7,7 @@ std::vector<std::shared_ptr<MachineClass>> gMachines;
 std::vector<std::vector<double>> gEqSqrTable(3, std::vector<double>(3, 0.0));
 int32_t gEqSqrRows = 0;
 int32_t gEqSqrColumns = 0;
+QString gEqSqrCheckSum;
 std::shared_ptr<VarianEDWClass> gVarianEDW;
 std::shared_ptr<CheckSumClass> gCheckSums;
 int32_t gFileCount = 0;

@@ -38,6 +38,8 @@ extern std::vector<std::shared_ptr<MachineClass>> gMachines;
 extern std::vector<std::vector<double>> gEqSqrTable;
 extern int32_t gEqSqrRows;
 extern int32_t gEqSqrColumns;
+// MD5 digest of the equivalent-square table file's lines; empty until one is read.
+extern QString gEqSqrCheckSum;
 extern std::shared_ptr<VarianEDWClass> gVarianEDW;
 extern std::shared_ptr<CheckSumClass> gCheckSums;
 extern int32_t gFileCount; // beam-data files read so far, for the progress display

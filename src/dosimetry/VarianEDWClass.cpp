@@ -1,7 +1,28 @@
 #include "dosimetry/VarianEDWClass.h"
 
+#include "beamdata/KeyWordLines.h"
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "platform/MessageGateway.h"
+#include "platform/NumberParse.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int32_t kMaxEDWCount = 1000;
+
+bool IsAbsent(const QString &value)
+{
+    return value == QLatin1String("0");
+}
+} // namespace
+
 void VarianEDWClass::Init()
 {
+    type.clear();
+    name.clear();
     numRows = 2;
     numColumns = 2;
     GSTTangle = 60.0;
@@ -20,4 +41,203 @@ void VarianEDWClass::Init()
     numMenuItems = 3;
     menuItems = {QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("45"),
                  QStringLiteral("60")};
+}
+
+bool VarianEDWClass::Load(const QStringList &lines, const QString &checkSum,
+                          const QString &fileName)
+{
+    VarianEDWClass fresh = *this;
+    const QString explanation =
+        fileName.isEmpty() ? QString() : QStringLiteral("File: ") + fileName;
+    auto refuse = [&](const QString &text) {
+        Beep();
+        ShowMessage(text, explanation, MessageIcon::Caution);
+        return false;
+    };
+    auto value = [&](const QString &key, int32_t field) {
+        return GetKeyWordValue(lines, key, field);
+    };
+
+    fresh.checksum = checkSum;
+    const QString typeText = value(QStringLiteral("type"), 2);
+    if (IsAbsent(typeText))
+        return refuse(QStringLiteral("VarianEDW type not found, file may be damaged"));
+    fresh.type = typeText;
+    const QString nameText = value(QStringLiteral("name"), 2);
+    if (IsAbsent(nameText))
+        return refuse(QStringLiteral("VarianEDW name not found, file may be damaged"));
+    fresh.name = nameText;
+
+    // Keys that only replace a value when the file gives one.
+    auto optionalNumber = [&](const QString &key, double &target) {
+        const QString text = value(key, 2);
+        if (!IsAbsent(text))
+            target = Val(text);
+    };
+    optionalNumber(QStringLiteral("angle"), fresh.GSTTangle);
+    optionalNumber(QStringLiteral("maxY1"), fresh.maxY1);
+    optionalNumber(QStringLiteral("maxY2"), fresh.maxY2);
+    optionalNumber(QStringLiteral("maxX1"), fresh.maxX1);
+    optionalNumber(QStringLiteral("maxX2"), fresh.maxX2);
+
+    const QString itemsText = value(QStringLiteral("numItems"), 2);
+    if (IsAbsent(itemsText)) {
+        // The menu keeps its angles; the rest of the file is still good.
+        Beep();
+        ShowMessage(QStringLiteral("VarianEDW menuItems not found, file may be damaged"),
+                    explanation, MessageIcon::Caution);
+    } else {
+        const int32_t items = ToInt32(Val(itemsText));
+        if (items > kMaxEDWCount)
+            return refuse(QStringLiteral("VarianEDW numItems is out of range, file may be "
+                                         "damaged"));
+        fresh.menuItems.clear();
+        for (int32_t i = 1; i <= items; ++i)
+            fresh.menuItems.push_back(value(QStringLiteral("item") + QString::number(i), 2));
+        fresh.numMenuItems = int32_t(fresh.menuItems.size());
+    }
+
+    const QString columnsText = value(QStringLiteral("numColumns"), 2);
+    if (IsAbsent(columnsText))
+        return refuse(QStringLiteral("VarianEDW numColumns not found, file may be damaged"));
+    const int32_t columns = ToInt32(Val(columnsText));
+    if (columns < 1 || columns > kMaxEDWCount)
+        return refuse(QStringLiteral("VarianEDW numColumns is out of range, file may be "
+                                     "damaged"));
+    const QString rowsText = value(QStringLiteral("numRows"), 2);
+    if (IsAbsent(rowsText))
+        return refuse(QStringLiteral("VarianEDW numRows not found, file may be damaged"));
+    const int32_t rows = ToInt32(Val(rowsText));
+    if (rows < 1 || rows > kMaxEDWCount)
+        return refuse(QStringLiteral("VarianEDW numRows is out of range, file may be damaged"));
+    fresh.numColumns = columns;
+    fresh.numRows = rows;
+
+    fresh.beamNames.assign(size_t(columns) + 1, QString());
+    fresh.beamNames[0] = QStringLiteral("MV");
+    for (int32_t j = 1; j <= columns; ++j)
+        fresh.beamNames[size_t(j)] = value(QStringLiteral("beamName"), j + 2);
+
+    fresh.GSTT60table.assign(size_t(rows) + 1, std::vector<double>(size_t(columns) + 1, 0.0));
+    fresh.CSTTtable.assign(size_t(rows) + 1, 0.0);
+    for (int32_t j = 1; j <= columns; ++j)
+        fresh.GSTT60table[0][size_t(j)] = Val(value(QStringLiteral("energy"), j + 2));
+    for (int32_t i = 1; i <= rows; ++i) {
+        const QString key = QStringLiteral("row") + QString::number(i);
+        fresh.GSTT60table[size_t(i)][0] = Val(value(key, 2));
+        for (int32_t j = 1; j <= columns; ++j)
+            fresh.GSTT60table[size_t(i)][size_t(j)] = Val(value(key, j + 2));
+    }
+    // The interpolation takes the first interval that holds a position, so positions that do
+    // not rise would give factors from the wrong rows.
+    for (int32_t i = 2; i <= rows; ++i) {
+        if (!(fresh.GSTT60table[size_t(i)][0] > fresh.GSTT60table[size_t(i) - 1][0]))
+            return refuse(QStringLiteral("VarianEDW row positions do not ascend at row") +
+                          QString::number(i) + QStringLiteral(", file may be damaged"));
+    }
+
+    *this = std::move(fresh);
+    return true;
+}
+
+template <typename Values>
+double VarianEDWClass::InterpolateRows(double position, Values values) const
+{
+    const int32_t rows = std::min<int32_t>(numRows, int32_t(GSTT60table.size()) - 1);
+    if (rows < 1)
+        return 0.0;
+    auto P = [&](int32_t i) { return GSTT60table[size_t(i)][0]; };
+    if (position == P(1))
+        return values(1);
+    for (int32_t i = 1; i <= rows - 1; ++i) {
+        if (P(i) < position && position <= P(i + 1)) {
+            const double w = (position - P(i)) / (P(i + 1) - P(i));
+            return values(i) + w * (values(i + 1) - values(i));
+        }
+    }
+    return 0.0;
+}
+
+double VarianEDWClass::InterpolateGSTT(double position, int32_t column) const
+{
+    if (column < 0)
+        return 0.0;
+    return InterpolateRows(position, [&](int32_t i) {
+        const auto &row = GSTT60table[size_t(i)];
+        return size_t(column) < row.size() ? row[size_t(column)] : 0.0;
+    });
+}
+
+double VarianEDWClass::InterpolateCSTT(double position) const
+{
+    return InterpolateRows(position, [&](int32_t i) {
+        return size_t(i) < CSTTtable.size() ? CSTTtable[size_t(i)] : 0.0;
+    });
+}
+
+int32_t VarianEDWClass::GetBeamColumn(const QString &energyName) const
+{
+    for (int32_t j = 1; j <= numColumns && size_t(j) < beamNames.size(); ++j) {
+        if (beamNames[size_t(j)].compare(energyName, Qt::CaseInsensitive) == 0)
+            return j;
+    }
+    return 1;
+}
+
+double VarianEDWClass::GetWedgeAngle(const QString &text) const
+{
+    double angle = Val(text);
+    if (angle < 0)
+        angle = 0.0;
+    if (angle > GSTTangle)
+        angle = GSTTangle;
+    return angle;
+}
+
+double VarianEDWClass::CalcEDWFactor(const QString &energyName, double angle, int32_t orientation,
+                                     double Y1, double Y2, double pointOffset)
+{
+    if (!(angle > 0))
+        return 1.0;
+    if (angle > GSTTangle)
+        return 0.0;
+    const int32_t c = GetBeamColumn(energyName);
+    const double tG = std::tan(GSTTangle * gD2R);
+    const double tA = std::tan(angle * gD2R);
+    const double k = (tG - tA) / tG;
+    const double t = 1.0 - k;
+    const double g0 = InterpolateGSTT(0.0, c);
+    const int32_t rows = std::min<int32_t>(numRows, int32_t(GSTT60table.size()) - 1);
+    if (CSTTtable.size() < size_t(std::max(rows, 0)) + 1)
+        CSTTtable.resize(size_t(std::max(rows, 0)) + 1, 0.0);
+    for (int32_t i = 1; i <= rows; ++i) {
+        const auto &row = GSTT60table[size_t(i)];
+        const double g = size_t(c) < row.size() ? row[size_t(c)] : 0.0;
+        CSTTtable[size_t(i)] = k * g0 + t * g;
+    }
+    if (orientation == 0 || orientation == 1)
+        return 0.0;
+    // Coordinates along the direction of the moving jaw (cm at the isocentre).
+    double a = 0.0;
+    double b = 0.0;
+    double q = 0.0;
+    if (orientation == 2) {
+        a = -Y1;
+        b = Y2;
+        q = pointOffset;
+    } else if (orientation == 3) {
+        a = Y1;
+        b = -Y2;
+        q = -pointOffset;
+    }
+    const double m = std::max(a, b);
+    const double numerator = InterpolateCSTT(q + 0.6);
+    const double denominator = InterpolateCSTT(m);
+    return denominator != 0.0 ? numerator / denominator : 0.0;
+}
+
+bool VarianEDWClass::IsSelected(const FieldClass &field, const BeamClass &beam) const
+{
+    return !name.isEmpty() && beam.EDWName.compare(name, Qt::CaseInsensitive) == 0 &&
+           field.wedgeName.compare(name, Qt::CaseInsensitive) == 0;
 }

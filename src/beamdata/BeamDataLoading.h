@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class MachineClass;
+
+// The start-up load of the clinic's beam-data folder: every ".txt" or ".text" file of the
+// folder tree (walked depth first, each folder's items sorted by name in byte order so units and
+// beams come in the same order on every machine) is read as Mac Roman lines, digested with MD5,
+// checked against its stored digest (asking before a changed file is loaded) and handed by its
+// "type" to the equivalent-square table reader, the dynamic-wedge table reader or the unit and
+// beam readers. Problems are reported through the message gateway; progress goes to the
+// installed BeamDataProgress.
+
+// Largest count a beam-data file may give for a list or table dimension.
+constexpr int32_t kMaxBeamDataCount = 1000;
+
+// Loads the whole beam-data folder into `machines` (units and beams are only appended).
+void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines);
+
+// The beam-data folder: the preference beamDataFolder when set, else "Vek Beam Data" beside the
+// application. Whether it exists is not tested. Empty when no folder can be formed.
+QString GetDataFolder();
+
+// Walks `folder` recursively, handling every file with OpenBeamDataFile. `validate` is cleared
+// when the user chooses "Skip file validation".
+void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &folder,
+                 bool &validate);
+
+// Reads, checks and dispatches one file; items that are not ".txt"/".text" are skipped.
+void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &filePath,
+                      bool &validate);
+
+// The raw lines of a file's bytes, split at CR LF, CR or LF, without the breaks; at least one
+// line (an empty file gives one empty line).
+QList<QByteArray> SplitRawLines(const QByteArray &bytes);
+
+// The MD5 digest of lines 0..gBufferNumLines of `rawLines`, fed in order with nothing between
+// them, so line breaks never enter it: 16 raw bytes held as Latin-1 characters.
+QString CalcChecksum(const QList<QByteArray> &rawLines);
+
+// Problems that refuse a beam file before any record is built: counts outside 0..1000 and
+// missing values the calculation divides by or scales with. Empty when the file is usable.
+QStringList CheckBeamFile(const QStringList &lines);
+
+// Problems that refuse an equivalent-square table file (its counts outside 0..1000).
+QStringList CheckEqsqrTableFile(const QStringList &lines);
+
+// Names that collide between units, or between beams of one unit (a name or an alternate name
+// of one equal to a name or alternate name of another), one text per collision.
+QStringList FindNameCollisions(const std::vector<std::shared_ptr<MachineClass>> &machines);
+
+// The path of a unit or modifier picture named in the beam data, resolved only inside the
+// beam-data folder's "(MachinePictures)" sub-folder; empty when the name leaves nothing usable.
+QString GetMachinePicturePath(const QString &pictureName);

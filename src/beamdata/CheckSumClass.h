@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The MD5 digests of the beam-data files as they were when each file was last accepted, kept
+// between runs in the file "VekChecksums" in the user's Preferences folder. The beam-data load
+// compares every file with its stored digest and asks before loading a changed one.
+//
+// A digest is held as a text of 16 characters, each the Latin-1 character of one raw byte of
+// the MD5 value (not hexadecimal), so it goes to and from the file byte for byte.
+class CheckSumClass
+{
+public:
+    // File names alone (no folder), in the order in which they were first recorded. Two names
+    // that differ only in letter case share one entry.
+    std::vector<QString> fileNames;
+    // The digest of fileNames[i], at the same index.
+    std::vector<QString> checkSums;
+    // Number of entries; every method that reads or changes the lists keeps it equal to their
+    // length.
+    int32_t numFiles = 0;
+
+    // Records `checkSum` for `fileName`: replaces the digest of the entry whose name equals it
+    // without regard to letter case (keeping the name as first recorded), or appends a new
+    // entry.
+    void UpdateList(const QString &fileName, const QString &checkSum);
+    // Empties the record.
+    void Init();
+    // The digest stored for `fileName` (letter case ignored); empty when it is not listed.
+    QString GetCheckSum(const QString &fileName);
+    // Writes the record to the checksum file as a whole: a temporary file renamed over the old
+    // one, so the file is never left half-written and holds nothing beyond the last entry.
+    // False when there is no Preferences folder or the write failed; shows nothing.
+    bool Save();
+    // Replaces the record with the checksum file's contents. False when the file does not exist
+    // or cannot be read, leaving the record as it was; a file whose count or entries do not fit
+    // its size is refused with a message naming the file, and the record is left as it was.
+    bool Load();
+
+    // Path of the checksum file in the user's Preferences folder; empty when there is none.
+    static QString FilePath();
+    // The file's bytes for this record: big-endian count, then per entry a length byte and the
+    // name's UTF-8 bytes, a length byte and the digest's raw bytes.
+    QByteArray Serialize();
+    // Parses `bytes` into a fresh record; false (and `problem` set) when the bytes are not a
+    // whole checksum file.
+    static bool Parse(const QByteArray &bytes, CheckSumClass &result, QString &problem);
+};

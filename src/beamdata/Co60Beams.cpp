@@ -1,0 +1,87 @@
+#include "beamdata/Co60Beams.h"
+
+#include "beamdata/BeamModifiers.h"
+#include "beamdata/KeyWordValues.h"
+#include "beamdata/OffAxisProfiles.h"
+#include "beamdata/PhotonBeams.h"
+#include "core/BeamClass.h"
+#include "platform/NumberFormat.h"
+
+#include <cmath>
+
+namespace {
+// Wedges of a cobalt-60 beam: name, factor row over field size, maximum field and angle. They
+// have no off-axis table and no end factors in the file; they get the same neutral end
+// factors a photon wedge gets when its file gives none (1 at the thin end, 0.6 x the middle
+// factor at the thick end), so the off-axis correction never multiplies by 0.
+void ReadCo60Wedges(const std::shared_ptr<BeamClass> &beam, const QStringList &lines)
+{
+    beam->numWedges = KeyWhole(lines, QStringLiteral("numWedges"), 2);
+    beam->numWedgeFieldSizes = KeyWhole(lines, QStringLiteral("numWedgeColumns"), 2);
+    for (int32_t n = 1; n <= beam->numWedges; ++n) {
+        const QString wedgeKey = NumberedKey(QStringLiteral("wedge"), n);
+        AddNewModifier(beam, ModifierClass::kWedge, KeyText(lines, wedgeKey, 2), QString(), 1.0,
+                       QStringLiteral("none"), QStringLiteral("0"), QStringLiteral("0"));
+        ModifierClass &wedge = *beam->modifiers.back();
+        for (int32_t j = 1; j <= beam->numWedgeFieldSizes; ++j) {
+            wedge.factors.push_back(KeyNumber(lines, wedgeKey, j + 3));
+            wedge.fieldSize.push_back(KeyNumber(lines, QStringLiteral("wedgeFieldSize"), j + 3));
+        }
+        const QString wlKey = NumberedKey(QStringLiteral("wedgeWL"), n);
+        wedge.maxFieldWidth = KeyNumber(lines, wlKey, 3);
+        wedge.maxFieldLength = KeyNumber(lines, wlKey, 4);
+        wedge.wedgeAngle = KeyNumber(lines, wlKey, 5);
+        wedge.thinEndFactor = 1.0;
+        const size_t middle = size_t(std::max(beam->numWedgeFieldSizes, 0) / 2);
+        wedge.thickEndfactor = 0.6 * (middle < wedge.factors.size() ? wedge.factors[middle] : 1.0);
+    }
+}
+} // namespace
+
+QDateTime Co60CalibrationInstant(int32_t calibYear, int32_t calibMonth, int32_t calibDay)
+{
+    const QDate date(calibYear, calibMonth, calibDay);
+    if (!date.isValid())
+        return QDateTime();
+    return QDateTime(date, QTime(12, 0, 0));
+}
+
+double CalcCo60DoseRate(double calibFactor, double halfLife, int32_t calibYear, int32_t calibMonth,
+                        int32_t calibDay, const QDateTime &loadInstant)
+{
+    const QDateTime calibration = Co60CalibrationInstant(calibYear, calibMonth, calibDay);
+    if (!(halfLife > 0) || !calibration.isValid() || !loadInstant.isValid())
+        return 0.0;
+    // Elapsed time and half-life in minutes.
+    const double t = double(calibration.secsTo(loadInstant)) / 60.0;
+    const double T = halfLife * 365.25 * 24.0 * 60.0;
+    const double lambda = 0.693 / T;
+    return calibFactor * std::exp(-lambda * t);
+}
+
+void AddNewCo60Beam(const std::shared_ptr<BeamClass> &beam, const QStringList &lines)
+{
+    if (!beam)
+        return;
+    const QDateTime loadInstant = QDateTime::currentDateTime();
+    beam->HVL = KeyNumber(lines, QStringLiteral("HVL"), 2) * 0.1;
+    beam->halfLife = KeyNumber(lines, QStringLiteral("halfLife"), 2);
+    beam->calibMonth = KeyWhole(lines, QStringLiteral("calibMonth"), 2);
+    beam->calibDay = KeyWhole(lines, QStringLiteral("calibDay"), 2);
+    beam->calibYear = KeyWhole(lines, QStringLiteral("calibYear"), 2);
+    beam->numRates = 1;
+
+    beam->Co60doseRate = CalcCo60DoseRate(beam->calibfactor, beam->halfLife, beam->calibYear,
+                                          beam->calibMonth, beam->calibDay, loadInstant);
+    AddNewRate(beam,
+               FormatNumber(beam->Co60doseRate, QStringLiteral("###.0")) +
+                   QStringLiteral(" cGy/min"),
+               1.0, beam->Co60doseRate);
+
+    ReadPhotonScalars(beam, lines);
+    ReadTraysAndMisc(beam, lines);
+    ReadCo60Wedges(beam, lines);
+    PrepareBeamTables(beam);
+    ReadBeamTables(beam, lines, false);
+    ReadOffAxisProfiles(beam, lines);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class BeamClass;
+
+// Reads the photon keywords of a linac beam file into `beam` (after the common keywords), in
+// this order: the scalar keywords, trays, miscellaneous modifiers and dose rates; the physical
+// wedges; the depth-dose tables and field-size rows, deriving the tables the file does not give
+// and extrapolating a missing zero-field column; the off-axis profiles. A null beam does
+// nothing.
+void AddNewPhotonBeam(const std::shared_ptr<BeamClass> &beam, const QStringList &lines);
+
+// The stages the photon and cobalt-60 readers share.
+
+// "HVL" (stored in cm as a tenth of the file's value), "hasMLC", "MLCTrans" and the table and
+// profile counts ("refSp", "numColumns", "numRows", "beamDataType", "numXOARProfiles",
+// "numYOARprofiles").
+void ReadPhotonScalars(const std::shared_ptr<BeamClass> &beam, const QStringList &lines);
+// Trays (type 3) then miscellaneous modifiers (type 2), with their counts.
+void ReadTraysAndMisc(const std::shared_ptr<BeamClass> &beam, const QStringList &lines);
+// Sizes PDD, TMR, TAR and SAR to rows 0..numRows by columns 0..numColumns, all 0, and gives
+// each field-size row its single entry 0. A negative count is taken as 0.
+void PrepareBeamTables(const std::shared_ptr<BeamClass> &beam);
+// Fills the field-size rows and the table the file gives, extrapolates its zero-field column
+// when `extrapolateZeroField` (photon beams) and the first field size is 0, derives the other
+// two tables and builds SAR.
+void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, const QStringList &lines,
+                    bool extrapolateZeroField);

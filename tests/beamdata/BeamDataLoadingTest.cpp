@@ -1,0 +1,274 @@
+#include "BeamDataTestSupport.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "beamdata/BeamDataProgress.h"
+#include "core/BeamClass.h"
+#include "platform/Locations.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+class BeamDataLoading : public BeamDataFolderTest
+{
+};
+
+// Records what the load shows on the start-up window.
+class RecordingProgress : public BeamDataProgress
+{
+public:
+    bool IsVisible() const override { return true; }
+    void SetProgressMaximum(int32_t value) override { maximum = value; }
+    void ShowFilePath(const QString &text) override { texts << text; }
+    void UpdateProgressWheel(int32_t value) override { values.push_back(value); }
+    int32_t maximum = 0;
+    QStringList texts;
+    std::vector<int32_t> values;
+};
+
+TEST_F(BeamDataLoading, WalksSubFoldersCountsEveryItemAndSkipsOtherTypes)
+{
+    Put(QStringLiteral("a/b/c/d/e/Deep.TEXT"), Fixture(QStringLiteral("Electron.txt")));
+    Put(QStringLiteral("(MachinePictures)/linac.png"), QByteArray("\x89PNG"));
+    Put(QStringLiteral("notes"), QByteArray("machineName\tNotAUnit\nbeamName\tX\n"));
+    Put(QStringLiteral("readme.txt"), QByteArray("just a note\n"));
+    QDir(folder.path()).mkpath(QStringLiteral("empty"));
+    auto progress = std::make_shared<RecordingProgress>();
+    SetBeamDataProgress(progress);
+    const auto machines = Load();
+    SetBeamDataProgress(nullptr);
+
+    EXPECT_TRUE(answers->messages.empty());
+    ASSERT_EQ(machines.size(), 1u);
+    EXPECT_EQ(machines[0]->name, QStringLiteral("TestLinac"));
+    EXPECT_EQ(gFileCount, 4);
+    EXPECT_EQ(gNumFiles, 50);
+    EXPECT_EQ(progress->maximum, 50);
+    EXPECT_EQ(progress->values, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(progress->texts.contains(QDir(folder.path()).filePath("notes") + " (type=)"));
+    EXPECT_TRUE(progress->texts.contains(QDir(folder.path()).filePath("readme.txt") +
+                                         " (type=text/plain)"));
+    EXPECT_TRUE(progress->texts.contains("Module1 ParseFolder: folder " +
+                                         QDir(folder.path()).filePath("empty") + " is empty"));
+    // A text file without a unit is not recorded; the electron file is.
+    EXPECT_EQ(gCheckSums->GetCheckSum(QStringLiteral("readme.txt")), QString());
+    EXPECT_EQ(gCheckSums->numFiles, 1);
+}
+
+TEST_F(BeamDataLoading, MissingFolderMessages)
+{
+    gPrefs->beamDataFolder = QDir(folder.path()).filePath(QStringLiteral("gone"));
+    EXPECT_TRUE(Load().empty());
+    EXPECT_EQ(answers->Texts(), QStringList{"Module1 LoadBeamData: gone does not exist"});
+
+    answers->messages.clear();
+    Put(QStringLiteral("plain.txt"), QByteArray("x"));
+    gPrefs->beamDataFolder = QDir(folder.path()).filePath(QStringLiteral("plain.txt"));
+    EXPECT_TRUE(Load().empty());
+    EXPECT_EQ(answers->Texts(), QStringList{"Module1 LoadBeamData: FolderItem.Directory is nil"});
+
+    // Without a preference the folder beside the application is used.
+    answers->messages.clear();
+    gPrefs->beamDataFolder.clear();
+    SetBesideApplicationFolder(folder.path());
+    EXPECT_TRUE(Load().empty());
+    SetBesideApplicationFolder(QString());
+    EXPECT_EQ(answers->Texts(), QStringList{"Module1 LoadBeamData: Vek Beam Data does not exist"});
+    EXPECT_EQ(answers->beeps, 3);
+}
+
+TEST_F(BeamDataLoading, DigestIgnoresLineBreaksButNotText)
+{
+    const QByteArray lf = Fixture(QStringLiteral("PhotonTMR.txt"));
+    QByteArray cr = lf;
+    cr.replace('\n', '\r');
+    QByteArray crlfWithBlank = lf;
+    crlfWithBlank.replace("\n", "\r\n");
+    crlfWithBlank.append("\r\n\r\n");
+    QByteArray digit = lf;
+    digit.replace("0.8\t0.8\t0.8", "0.8\t0.8\t0.9");
+
+    gBufferOffset = 0;
+    auto digest = [](const QByteArray &bytes) {
+        const QList<QByteArray> lines = SplitRawLines(bytes);
+        gBufferNumLines = int32_t(lines.size()) - 1;
+        return CalcChecksum(lines);
+    };
+    QByteArray joined = lf;
+    joined.replace("\n", "");
+    EXPECT_EQ(digest(lf),
+              QString::fromLatin1(QCryptographicHash::hash(joined, QCryptographicHash::Md5)));
+    EXPECT_EQ(digest(cr), digest(lf));
+    EXPECT_EQ(digest(crlfWithBlank), digest(lf));
+    EXPECT_NE(digest(digit), digest(lf));
+    EXPECT_EQ(SplitRawLines(QByteArray()).size(), 1);
+}
+
+// The changed-file question and its three answers.
+struct ChangedFileCase
+{
+    const char *name;
+    int answer; // 0 Load, 1 Don't load, 2 Skip file validation
+    bool loaded;
+    int questions; // two changed files; after "Skip" the second is not asked about
+};
+
+class ChangedFile : public BeamDataFolderTest, public ::testing::WithParamInterface<ChangedFileCase>
+{
+};
+
+TEST_P(ChangedFile, AnswerDecidesWhatLoads)
+{
+    const ChangedFileCase &c = GetParam();
+    PutFixture(QStringLiteral("Cobalt.txt"));
+    PutFixture(QStringLiteral("PhotonTMR.txt"));
+    gCheckSums->UpdateList(QStringLiteral("cobalt.TXT"), QString(16, QChar(0x41)));
+    gCheckSums->UpdateList(QStringLiteral("PhotonTMR.txt"), QString(16, QChar(0x42)));
+    answers->questionAnswers = {c.answer, c.answer};
+
+    const auto machines = Load();
+    ASSERT_EQ(int(answers->questions.size()), c.questions);
+    const QuestionRequest &q = answers->questions[0];
+    EXPECT_EQ(q.text, QStringLiteral("Load Cobalt.txt?"));
+    EXPECT_EQ(q.explanation,
+              QStringLiteral(
+                  "Data in the file Cobalt.txt has changed since the last time it was opened. To "
+                  "accept the changes click the 'Load' button. If you were not expecting changes "
+                  "then click the 'Don't load' button and immediately alert the person "
+                  "responsible for managing the beam data files. To accept all files 'as-is' "
+                  "click the 'Skip file validation' button."));
+    EXPECT_EQ(q.buttons, (QStringList{"Load", "Don't load", "Skip file validation"}));
+    EXPECT_EQ(q.defaultButton, 0);
+    EXPECT_EQ(q.cancelButton, 1);
+
+    EXPECT_EQ(machines.size(), c.loaded ? 2u : 0u);
+    const QString stored = gCheckSums->GetCheckSum(QStringLiteral("Cobalt.txt"));
+    if (c.loaded) {
+        EXPECT_EQ(stored.size(), 16);
+        EXPECT_NE(stored, QString(16, QChar(0x41)));
+    } else {
+        EXPECT_EQ(stored, QString(16, QChar(0x41)));
+    }
+    // The name stays as first recorded.
+    EXPECT_EQ(gCheckSums->fileNames[0], QStringLiteral("cobalt.TXT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BeamDataLoading, ChangedFile,
+                         ::testing::Values(ChangedFileCase{"Load", 0, true, 2},
+                                           ChangedFileCase{"DontLoad", 1, false, 2},
+                                           ChangedFileCase{"Skip", 2, true, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BeamDataLoading, UnchangedFileLoadsWithoutAQuestion)
+{
+    PutFixture(QStringLiteral("Electron.txt"));
+    Load();
+    const QString first = gCheckSums->GetCheckSum(QStringLiteral("Electron.txt"));
+    const auto machines = Load();
+    EXPECT_TRUE(answers->questions.empty());
+    EXPECT_EQ(machines.size(), 1u);
+    EXPECT_EQ(gCheckSums->GetCheckSum(QStringLiteral("Electron.txt")), first);
+}
+
+// Damaged files: each is refused with a message naming the file and the key, while the good
+// electron file beside it still loads.
+struct DamagedCase
+{
+    const char *name;
+    const char *fixture;
+    const char *find;
+    const char *replace;
+    const char *expectedText; // in the message text
+    const char *expectedKey;  // in the message text or explanation
+};
+
+class DamagedFile : public BeamDataFolderTest, public ::testing::WithParamInterface<DamagedCase>
+{
+};
+
+TEST_P(DamagedFile, IsRefusedAndTheOthersLoad)
+{
+    const DamagedCase &c = GetParam();
+    PutFixture(QStringLiteral("Electron.txt"));
+    QByteArray bytes = Fixture(QString::fromLatin1(c.fixture));
+    ASSERT_TRUE(bytes.contains(c.find)) << c.find;
+    bytes.replace(c.find, c.replace);
+    Put(QStringLiteral("Damaged.txt"), bytes);
+    gVarianEDW->name = QStringLiteral("Earlier");
+
+    const auto machines = Load();
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join('\n').toStdString();
+    const MessageRequest &m = answers->messages[0];
+    EXPECT_TRUE(m.text.contains(QString::fromLatin1(c.expectedText))) << m.text.toStdString();
+    EXPECT_TRUE((m.text + m.explanation).contains(QString::fromLatin1(c.expectedKey)))
+        << (m.text + " / " + m.explanation).toStdString();
+    EXPECT_TRUE((m.text + m.explanation).contains(QStringLiteral("Damaged.txt")));
+    // The good file loaded; nothing of the damaged one did.
+    ASSERT_EQ(machines.size(), 1u);
+    ASSERT_EQ(machines[0]->beam.size(), 1u);
+    EXPECT_EQ(machines[0]->beam[0]->name, QStringLiteral("9E"));
+    EXPECT_EQ(gVarianEDW->name, QStringLiteral("Earlier"));
+    EXPECT_EQ(gEqSqrRows, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeamDataLoading, DamagedFile,
+    ::testing::Values(DamagedCase{"MissingIsocenter", "PhotonTMR.txt", "isocenter\t100\n", "",
+                                  "Damaged.txt was not loaded", "isocenter"},
+                      DamagedCase{"MissingRelSp", "PhotonTMR.txt", "relSp\t\t1\t1\t1\n", "",
+                                  "Damaged.txt was not loaded", "relSp"},
+                      DamagedCase{"MissingJawLimit", "PhotonTMR.txt", "jawYlimits\t-10\t20",
+                                  "jawYlimits\t-10", "Damaged.txt was not loaded", "jawYlimits"},
+                      DamagedCase{"NegativeCount", "PhotonTMR.txt", "numRows\t2", "numRows\t-2",
+                                  "Damaged.txt was not loaded", "numRows"},
+                      DamagedCase{"HugeCount", "PhotonPDD.txt", "xOARNumPoints1\t3",
+                                  "xOARNumPoints1\t2000000000", "Damaged.txt was not loaded",
+                                  "xOARNumPoints1"},
+                      DamagedCase{"CobaltWithoutHalfLife", "Cobalt.txt", "halfLife\t5.27\n", "",
+                                  "Damaged.txt was not loaded", "halfLife"},
+                      DamagedCase{"CobaltImpossibleDate", "Cobalt.txt",
+                                  "calibMonth\t1\ncalibDay\t1\n", "calibMonth\t2\ncalibDay\t31\n",
+                                  "Damaged.txt was not loaded", "calibDay"},
+                      DamagedCase{"HugeEquivalentSquareTable", "EqSqr.txt", "numRows\t2",
+                                  "numRows\t99999", "Damaged.txt was not loaded", "numRows"},
+                      DamagedCase{"EDWTableWithoutRows", "EDW.txt", "numRows\t3\n", "",
+                                  "VarianEDW numRows not found, file may be damaged", "numRows"},
+                      DamagedCase{"EDWPositionsNotRising", "EDW.txt", "row3\t5", "row3\t-6",
+                                  "VarianEDW row positions do not ascend", "row3"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BeamDataLoading, NameCollisionsAreReportedOnce)
+{
+    // A second file with the same beam name for the unit, and a unit whose alternate name is
+    // the name of another unit.
+    PutFixture(QStringLiteral("Electron.txt"));
+    QByteArray again = Fixture(QStringLiteral("Electron.txt"));
+    again.replace("virtualSAD\t95", "virtualSAD\t90");
+    Put(QStringLiteral("Electron2.txt"), again);
+    QByteArray other = Fixture(QStringLiteral("PhotonTMR.txt"));
+    other.replace("machineName\tLinacB", "machineName\tOther\nmachineAltNames\tTestLinac");
+    Put(QStringLiteral("Other.txt"), other);
+
+    const auto machines = Load();
+    ASSERT_EQ(answers->messages.size(), 1u);
+    const QString all = answers->messages[0].text + answers->messages[0].explanation;
+    EXPECT_TRUE(all.contains(QStringLiteral("Electron2.txt"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("\"TestLinac\" names both unit \"TestLinac\" and "
+                                            "unit \"Other\"")))
+        << all.toStdString();
+    // The first beam of that name stays.
+    ASSERT_EQ(machines.size(), 2u);
+    EXPECT_EQ(machines[0]->beam.size(), 1u);
+    EXPECT_EQ(machines[0]->beam[0]->virtualSAD, 95);
+}
+
+TEST_F(BeamDataLoading, PictureNamesStayInsideThePicturesFolder)
+{
+    const QString pictures = QDir(folder.path()).filePath(QStringLiteral("(MachinePictures)"));
+    EXPECT_EQ(GetMachinePicturePath(QStringLiteral("../../etc/passwd")),
+              QDir(pictures).filePath(QStringLiteral("passwd")));
+    EXPECT_EQ(GetMachinePicturePath(QStringLiteral("linac.png")),
+              QDir(pictures).filePath(QStringLiteral("linac.png")));
+}
+
+} // namespace

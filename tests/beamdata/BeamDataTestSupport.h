@@ -1,0 +1,82 @@
+#pragma once
+
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "platform/ScriptedAnswerer.h"
+#include "settings/PrefsClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A beam-data folder in a temporary directory, named by the preferences, with a fresh checksum
+// list, dynamic-wedge record and equivalent-square table, and a scripted message answerer.
+// The globals it replaces are put back afterwards.
+class BeamDataFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        savedPrefs = gPrefs;
+        savedCheckSums = gCheckSums;
+        savedEDW = gVarianEDW;
+        // The constant tables (gSqrtPi among them) as start-up leaves them.
+        InitGlobals();
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->beamDataFolder = folder.path();
+        gCheckSums = std::make_shared<CheckSumClass>();
+        gCheckSums->Init();
+        gVarianEDW = std::make_shared<VarianEDWClass>();
+        gVarianEDW->Init();
+        gEqSqrTable = std::vector<std::vector<double>>(3, std::vector<double>(3, 0.0));
+        gEqSqrRows = 0;
+        gEqSqrColumns = 0;
+        gEqSqrCheckSum.clear();
+    }
+
+    void TearDown() override
+    {
+        gPrefs = savedPrefs;
+        gCheckSums = savedCheckSums;
+        gVarianEDW = savedEDW;
+    }
+
+    static QByteArray Fixture(const QString &name)
+    {
+        QFile file(QStringLiteral(TARSEL_FIXTURES_DIR "/beamdata/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+
+    // Writes `bytes` as `relativePath` inside the beam-data folder, creating sub-folders.
+    void Put(const QString &relativePath, const QByteArray &bytes)
+    {
+        const QString path = QDir(folder.path()).filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    void PutFixture(const QString &name) { Put(name, Fixture(name)); }
+
+    std::vector<std::shared_ptr<MachineClass>> Load()
+    {
+        std::vector<std::shared_ptr<MachineClass>> machines;
+        LoadBeamData(machines);
+        return machines;
+    }
+
+    QTemporaryDir folder;
+    ScriptedAnswerer::Scope answers;
+
+private:
+    std::shared_ptr<PrefsClass> savedPrefs;
+    std::shared_ptr<CheckSumClass> savedCheckSums;
+    std::shared_ptr<VarianEDWClass> savedEDW;
+};

@@ -1,0 +1,145 @@
+#include "beamdata/CheckSumClass.h"
+#include "platform/ScriptedAnswerer.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Digest(char fill)
+{
+    return QByteArray(16, fill);
+}
+
+class CheckSums : public ::testing::Test
+{
+protected:
+    void SetUp() override { QFile::remove(CheckSumClass::FilePath()); }
+    void TearDown() override { QFile::remove(CheckSumClass::FilePath()); }
+
+    static QByteArray FileBytes()
+    {
+        QFile file(CheckSumClass::FilePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    static void WriteFile(const QByteArray &bytes)
+    {
+        QFile file(CheckSumClass::FilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+};
+
+TEST_F(CheckSums, UpdateListIgnoresLetterCaseAndKeepsTheFirstName)
+{
+    CheckSumClass list;
+    list.Init();
+    list.UpdateList(QStringLiteral("Photon 6 MV.txt"), QString::fromLatin1(Digest('a')));
+    list.UpdateList(QStringLiteral("EDW.txt"), QString::fromLatin1(Digest('b')));
+    list.UpdateList(QStringLiteral("photon 6 mv.TXT"), QString::fromLatin1(Digest('c')));
+    ASSERT_EQ(list.numFiles, 2);
+    EXPECT_EQ(list.fileNames[0], QStringLiteral("Photon 6 MV.txt"));
+    EXPECT_EQ(list.GetCheckSum(QStringLiteral("PHOTON 6 MV.TXT")),
+              QString::fromLatin1(Digest('c')));
+    EXPECT_EQ(list.GetCheckSum(QStringLiteral("other.txt")), QString());
+}
+
+TEST_F(CheckSums, FileLayoutOfThreeEntries)
+{
+    CheckSumClass list;
+    list.Init();
+    // A digest byte above 127 must come back as the same byte.
+    list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest(char(0xE9))));
+    list.UpdateList(QStringLiteral("bb.txt"), QString::fromLatin1(Digest('\0')));
+    list.UpdateList(QStringLiteral("Ünit.txt"), QString::fromLatin1(Digest('z')));
+    ASSERT_TRUE(list.Save());
+
+    // 4 bytes of count, then per entry 1 + name bytes + 1 + 16: 4 + 23 + 24 + 27 = 78
+    // ("Ünit.txt" is 9 bytes in UTF-8).
+    const QByteArray bytes = FileBytes();
+    ASSERT_EQ(bytes.size(), 78);
+    EXPECT_EQ(bytes.left(4), QByteArray::fromHex("00000003"));
+    EXPECT_EQ(bytes.mid(4, 1), QByteArray(1, 5));
+    EXPECT_EQ(bytes.mid(5, 5), QByteArray("a.txt"));
+    EXPECT_EQ(bytes.mid(10, 1), QByteArray(1, 16));
+    EXPECT_EQ(bytes.mid(11, 16), Digest(char(0xE9)));
+    EXPECT_EQ(bytes.mid(51, 1), QByteArray(1, 9));
+    EXPECT_EQ(bytes.mid(52, 9), QStringLiteral("Ünit.txt").toUtf8());
+
+    CheckSumClass back;
+    back.Init();
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.fileNames, list.fileNames);
+    EXPECT_EQ(back.checkSums, list.checkSums);
+    EXPECT_EQ(back.numFiles, 3);
+}
+
+TEST_F(CheckSums, ShorterRewriteLeavesNoOldTail)
+{
+    CheckSumClass list;
+    list.Init();
+    list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+    list.UpdateList(QStringLiteral("b.txt"), QString::fromLatin1(Digest('b')));
+    ASSERT_TRUE(list.Save());
+    CheckSumClass shorter;
+    shorter.Init();
+    ASSERT_TRUE(shorter.Save());
+    EXPECT_EQ(FileBytes(), QByteArray::fromHex("00000000"));
+}
+
+TEST_F(CheckSums, MissingFileGivesFalseAndKeepsTheRecord)
+{
+    CheckSumClass list;
+    list.Init();
+    list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+    EXPECT_FALSE(list.Load());
+    EXPECT_EQ(list.numFiles, 1);
+}
+
+// Damaged files are refused whole: the record keeps what it held and a message names the file.
+struct DamagedChecksumCase
+{
+    const char *name;
+    QByteArray bytes;
+    bool accepted;
+    int entries;
+};
+
+class CheckSumFile : public CheckSums, public ::testing::WithParamInterface<DamagedChecksumCase>
+{
+};
+
+TEST_P(CheckSumFile, IsReadOnlyWhenWhole)
+{
+    const DamagedChecksumCase &c = GetParam();
+    WriteFile(c.bytes);
+    ScriptedAnswerer::Scope answers;
+    CheckSumClass list;
+    list.Init();
+    list.UpdateList(QStringLiteral("kept.txt"), QString::fromLatin1(Digest('k')));
+    EXPECT_EQ(list.Load(), c.accepted);
+    EXPECT_EQ(list.numFiles, c.entries);
+    if (c.accepted) {
+        EXPECT_TRUE(answers->messages.empty());
+    } else {
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("VekChecksums")));
+        EXPECT_EQ(list.fileNames[0], QStringLiteral("kept.txt"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckSums, CheckSumFile,
+    ::testing::Values(
+        DamagedChecksumCase{"ZeroCount", QByteArray::fromHex("00000000"), true, 0},
+        DamagedChecksumCase{"NegativeCount", QByteArray::fromHex("ffffffff"), true, 0},
+        // One entry "a" with a 1-byte digest, then bytes after the last entry, which are ignored.
+        DamagedChecksumCase{"TrailingBytes", QByteArray::fromHex("000000010161017aff"), true, 1},
+        DamagedChecksumCase{"HugeCount", QByteArray::fromHex("7fffffff0161017a"), false, 1},
+        DamagedChecksumCase{"EntryPastTheEnd", QByteArray::fromHex("000000020161017a0162"), false,
+                            1},
+        DamagedChecksumCase{"ShortCount", QByteArray::fromHex("0000"), false, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
