@@ -1,21 +1,18 @@
-#include "core/Globals.h"
+#include "app/App.h"
+#include "app/VekFileTypes.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QStyleFactory>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarsel"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    app.setQuitOnLastWindowClosed(true);
 
-    InitGlobals();
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tarsel Calculator"));
-    window.resize(986, 710);
-    window.show();
-    return app.exec();
+    // The document file types exist before the application object and any window.
+    VekFileTypes::Init();
+    App app;
+    app.Event_Open();
+    return application.exec();
 }

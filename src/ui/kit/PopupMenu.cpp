@@ -1,0 +1,47 @@
+#include "ui/kit/PopupMenu.h"
+
+#include "ui/kit/UserEdit.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_userGesture)
+            MarkUserEdit(userEditFlag);
+        if (Change)
+            Change();
+    });
+    // The choice made in the open list is applied right after the list closes; the gesture
+    // ends with it (activated), or at the next turn of the event loop when the user cancelled.
+    connect(this, &QComboBox::activated, this, [this] { m_userGesture = false; });
+}
+
+void PopupMenu::hidePopup()
+{
+    QComboBox::hidePopup();
+    m_userGesture = true;
+    QTimer::singleShot(0, this, [this] { m_userGesture = false; });
+}
+
+void PopupMenu::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (MouseDown && MouseDown(p.x(), p.y()))
+        return;
+    QComboBox::mousePressEvent(event);
+}
+
+void PopupMenu::keyPressEvent(QKeyEvent *event)
+{
+    UserGestureScope gesture(m_userGesture);
+    QComboBox::keyPressEvent(event);
+}
+
+void PopupMenu::wheelEvent(QWheelEvent *event)
+{
+    UserGestureScope gesture(m_userGesture);
+    QComboBox::wheelEvent(event);
+}

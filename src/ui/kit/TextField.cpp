@@ -1,0 +1,132 @@
+#include "ui/kit/TextField.h"
+
+#include "platform/MessageGateway.h"
+#include "ui/kit/UserEdit.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QValidator>
+
+namespace {
+
+bool CharPasses(QChar c, TextField::KeyFilter filter)
+{
+    if (filter == TextField::KeyFilter::None)
+        return true;
+    if (c.isDigit() && c.unicode() < 128)
+        return true;
+    if (c == QLatin1Char('.'))
+        return true;
+    return filter == TextField::KeyFilter::Signed && c == QLatin1Char('-');
+}
+
+// Refuses any user-entered text (typed or pasted) that holds a character the key filter
+// forbids; text set by code is not validated.
+class FilterValidator : public QValidator
+{
+public:
+    FilterValidator(TextField::KeyFilter filter, QObject *parent)
+        : QValidator(parent), m_filter(filter)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        for (QChar c : input)
+            if (!CharPasses(c, m_filter))
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    TextField::KeyFilter m_filter;
+};
+
+QString KeyString(const QKeyEvent *event)
+{
+    if (!event->text().isEmpty())
+        return event->text();
+    return QString(QChar(event->key() & 0xffff));
+}
+
+} // namespace
+
+TextField::TextField(QWidget *parent) : QLineEdit(parent)
+{
+    setFrame(true);
+    setAttribute(Qt::WA_MacShowFocusRect, true);
+    // textEdited comes only from the user (typing, pasting, undo) and arrives before
+    // textChanged, so the flag is set before the change handler runs.
+    connect(this, &QLineEdit::textEdited, this, [this] { MarkUserEdit(userEditFlag); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (TextChange)
+            TextChange();
+    });
+}
+
+void TextField::SetKeyFilter(KeyFilter filter)
+{
+    m_filter = filter;
+    delete validator();
+    setValidator(filter == KeyFilter::None ? nullptr : new FilterValidator(filter, this));
+}
+
+bool TextField::KeyPasses(int key, const QString &text) const
+{
+    if (m_filter == KeyFilter::None)
+        return true;
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        break;
+    }
+    return text.size() == 1 && CharPasses(text.at(0), m_filter);
+}
+
+void TextField::keyPressEvent(QKeyEvent *event)
+{
+    // Shortcuts (copy, paste, select all, undo) are commands, not typed keys; the validator
+    // still refuses a paste the filter forbids.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (!shortcut) {
+        if (!KeyPasses(event->key(), event->text())) {
+            if (m_filter == KeyFilter::Signed)
+                Beep();
+            event->accept();
+            return;
+        }
+        if (KeyDown && KeyDown(KeyString(event))) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (MouseDown && MouseDown(p.x(), p.y()))
+        return;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TextField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (GotFocus)
+        GotFocus();
+}
+
+void TextField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (LostFocus)
+        LostFocus();
+}

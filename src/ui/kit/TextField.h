@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// A one-line text entry of the form.
+//
+// Key filters: an unsigned numeric field lets pass digits, the point, backspace, tab and the
+// arrow keys and drops every other key silently; a signed field lets the minus sign pass too
+// and beeps on a rejected key. Pasted text is refused as a whole when it holds a character the
+// filter would not let pass, so a numeric field never receives text its key filter forbids.
+//
+// Events: MouseDown (x, y; true takes over the click), KeyDown (the key; true rejects it),
+// TextChange (any change of the text, by the user or by code), GotFocus, LostFocus. The
+// user-edit flag is set by typing or pasting just before TextChange runs.
+class TextField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    enum class KeyFilter { None, Unsigned, Signed };
+
+    explicit TextField(QWidget *parent = nullptr);
+
+    void SetKeyFilter(KeyFilter filter);
+    KeyFilter GetKeyFilter() const { return m_filter; }
+    // True when the filter lets this typed key pass (`text` is what the key types).
+    bool KeyPasses(int key, const QString &text) const;
+
+    bool *userEditFlag = nullptr;
+    std::function<bool(int32_t, int32_t)> MouseDown;
+    std::function<bool(const QString &)> KeyDown;
+    std::function<void()> TextChange;
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    KeyFilter m_filter = KeyFilter::None;
+};

@@ -1,0 +1,510 @@
+#include "core/EditFlags.h"
+#include "platform/ScriptedAnswerer.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/GroupBox.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PopupArrow.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/ProgressWheel.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TabPanel.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/FieldSizeTimerClass.h"
+#include "ui/main/VekWndw.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTextStream>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// One control as the form's tables give it, read from the expected-rows fixture.
+struct ExpectedControl
+{
+    QString name, kind, parent;
+    int page = 0;
+    QRect rect;
+    int tab = 0;
+    QString textSize; // pixels, "def" for the toolkit's default, "-" for none
+    bool bold = false;
+    QString text;
+    QStringList items;
+    int selected = -1;
+    bool visible = true;
+    QString help;
+};
+
+std::vector<ExpectedControl> ReadExpected()
+{
+    std::vector<ExpectedControl> rows;
+    QFile file(QStringLiteral(TARSEL_FIXTURES_DIR "/ui/MainWindowControls.tsv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() != 16) {
+            ADD_FAILURE() << "bad fixture line: " << line.toStdString();
+            continue;
+        }
+        ExpectedControl c;
+        c.name = f[0];
+        c.kind = f[1];
+        c.parent = f[2];
+        c.page = f[3].toInt();
+        c.rect = QRect(f[4].toInt(), f[5].toInt(), f[6].toInt(), f[7].toInt());
+        c.tab = f[8].toInt();
+        c.textSize = f[9];
+        c.bold = f[10] == QLatin1String("1");
+        c.text = f[11];
+        c.items = f[12].isEmpty() ? QStringList() : f[12].split(QLatin1Char('|'));
+        c.selected = f[13].toInt();
+        c.visible = f[14] == QLatin1String("1");
+        c.help = f[15];
+        rows.push_back(c);
+    }
+    return rows;
+}
+
+bool HasKind(QObject *o, const QString &kind)
+{
+    if (kind == QLatin1String("GroupBox"))
+        return qobject_cast<GroupBox *>(o);
+    if (kind == QLatin1String("TabPanel"))
+        return qobject_cast<TabPanel *>(o);
+    if (kind == QLatin1String("PopupMenu"))
+        return qobject_cast<PopupMenu *>(o);
+    if (kind == QLatin1String("Label"))
+        return qobject_cast<Label *>(o);
+    if (kind == QLatin1String("TextField"))
+        return qobject_cast<TextField *>(o);
+    if (kind == QLatin1String("CheckBox"))
+        return qobject_cast<CheckBox *>(o);
+    if (kind == QLatin1String("RadioButton"))
+        return qobject_cast<RadioButton *>(o);
+    if (kind == QLatin1String("PushButton"))
+        return qobject_cast<PushButton *>(o);
+    if (kind == QLatin1String("BevelButton"))
+        return qobject_cast<BevelButton *>(o);
+    if (kind == QLatin1String("Canvas"))
+        return qobject_cast<Canvas *>(o);
+    if (kind == QLatin1String("UpDownArrows"))
+        return qobject_cast<UpDownArrows *>(o);
+    if (kind == QLatin1String("PopupArrow"))
+        return qobject_cast<PopupArrow *>(o);
+    if (kind == QLatin1String("ListBox"))
+        return qobject_cast<ListBox *>(o);
+    if (kind == QLatin1String("ProgressWheel"))
+        return qobject_cast<ProgressWheel *>(o);
+    if (kind == QLatin1String("Timer"))
+        return qobject_cast<FieldSizeTimerClass *>(o);
+    return false;
+}
+
+// The caption, text or items a control shows.
+QString ShownText(QObject *o)
+{
+    if (auto *c = qobject_cast<QLabel *>(o))
+        return c->text();
+    if (auto *c = qobject_cast<QLineEdit *>(o))
+        return c->text();
+    if (auto *c = qobject_cast<QAbstractButton *>(o))
+        return c->text();
+    if (auto *c = qobject_cast<QGroupBox *>(o))
+        return c->title();
+    return QString();
+}
+
+QStringList ShownItems(QObject *o, int &selected)
+{
+    QStringList items;
+    selected = -1;
+    if (auto *c = qobject_cast<QComboBox *>(o)) {
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+        selected = c->currentIndex();
+    } else if (auto *c = qobject_cast<TabPanel *>(o)) {
+        for (int i = 0; i < c->Tabs()->count(); ++i)
+            items << c->Tabs()->tabText(i);
+        selected = c->Value();
+    } else if (auto *c = qobject_cast<ListBox *>(o)) {
+        items = c->Headings();
+    }
+    return items;
+}
+
+class MainWindowForm : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = new VekWndw;
+        window->show();
+        QApplication::processEvents();
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override { ResetEditFlags(); }
+
+    static VekWndw *window;
+};
+
+VekWndw *MainWindowForm::window = nullptr;
+
+TEST_F(MainWindowForm, EveryControlStandsWhereTheFormPutsIt)
+{
+    const std::vector<ExpectedControl> rows = ReadExpected();
+    ASSERT_EQ(rows.size(), 183u);
+    EXPECT_EQ(window->ControlCount(), 183);
+    for (const ExpectedControl &row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        QObject *o = window->FindControl(row.name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(HasKind(o, row.kind)) << row.kind.toStdString();
+        if (row.kind == QLatin1String("Timer"))
+            continue;
+        auto *w = qobject_cast<QWidget *>(o);
+        ASSERT_NE(w, nullptr);
+
+        // Window-absolute position and size.
+        EXPECT_EQ(QRect(w->mapTo(window->Content(), QPoint(0, 0)), w->size()), row.rect);
+
+        // Parent and page: a control of a tab panel lies on the layer of its page.
+        QWidget *expectedParent = window->Content();
+        if (row.parent != QLatin1String("window"))
+            expectedParent = qobject_cast<QWidget *>(window->FindControl(row.parent));
+        ASSERT_NE(expectedParent, nullptr);
+        if (auto *panel = qobject_cast<TabPanel *>(expectedParent))
+            expectedParent = panel->Page(row.page - 1);
+        EXPECT_EQ(w->parentWidget(), expectedParent);
+        int page = 0;
+        for (QWidget *up = w; up && up != window->Content(); up = up->parentWidget())
+            if (auto *panel = qobject_cast<TabPanel *>(up->parentWidget()))
+                for (int i = 0; i < panel->PageCount(); ++i)
+                    if (panel->Page(i) == up)
+                        page = i + 1;
+        EXPECT_EQ(page, row.page);
+
+        // Initial text, items and selection.
+        EXPECT_EQ(ShownText(o), row.text);
+        int selected = -1;
+        EXPECT_EQ(ShownItems(o, selected), row.items);
+        if (!row.items.isEmpty() && row.kind != QLatin1String("ListBox")) {
+            EXPECT_EQ(selected, row.selected);
+        }
+
+        // Visibility: its own setting, and on screen only with the page on show ("Photon").
+        EXPECT_EQ(!w->isHidden(), row.visible);
+        EXPECT_EQ(w->isVisible(), row.visible && row.page != 2);
+
+        EXPECT_EQ(w->toolTip(), row.help);
+
+        // Text size in pixels, and the bold captions.
+        bool numeric = false;
+        const int size = row.textSize.toInt(&numeric);
+        if (numeric) {
+            EXPECT_EQ(w->font().pixelSize(), size);
+            EXPECT_EQ(w->font().bold(), row.bold);
+        } else if (row.textSize == QLatin1String("def")) {
+            EXPECT_EQ(w->font().pointSizeF(), QApplication::font().pointSizeF());
+            EXPECT_FALSE(w->font().bold());
+        }
+    }
+}
+
+TEST_F(MainWindowForm, WindowIsFixedAndTitled)
+{
+    EXPECT_EQ(window->Content()->size(), QSize(986, 710));
+    EXPECT_EQ(window->Content()->minimumSize(), window->Content()->maximumSize());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel Calculator"));
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowFullscreenButtonHint);
+}
+
+TEST_F(MainWindowForm, AccessorsReturnTheRegisteredControls)
+{
+    EXPECT_EQ(window->PX1(), window->PX1());
+    EXPECT_EQ(window->PX1(), window->FindControl(QStringLiteral("PX1")));
+    EXPECT_EQ(window->FieldRxList(), window->FindControl(QStringLiteral("FieldRxList")));
+    EXPECT_EQ(window->ModalityTabPanel()->Value(), 0);
+    QTimer *timer = window->FieldSizeTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_NE(qobject_cast<FieldSizeTimerClass *>(timer), nullptr);
+    EXPECT_EQ(timer->interval(), 2000);
+    EXPECT_FALSE(timer->isSingleShot());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(static_cast<FieldSizeTimerClass *>(timer)->Window(), window);
+}
+
+TEST_F(MainWindowForm, WindowOwnedFlagsStartFalse)
+{
+    VekWndw fresh;
+    for (bool flag : {fresh.patientNameDirty, fresh.PFSatDirty, fresh.EFSatDirty,
+                      fresh.doctorNameDirty, fresh.fieldLabelPopupDirty, fresh.doctorPopupDirty,
+                      fresh.EDWAngleDirty, fresh.patientDisclosureDirty, fresh.tpsEnableDirty})
+        EXPECT_FALSE(flag);
+}
+
+TEST(FieldSizeTimerClass, KeepsIndexAndWindow)
+{
+    FieldSizeTimerClass timer;
+    EXPECT_EQ(timer.Window(), nullptr);
+    timer._SetIndex(4);
+    EXPECT_EQ(timer._Index(), 4);
+    QWidget owner;
+    timer._SetWindow(&owner);
+    EXPECT_EQ(timer.Window(), &owner);
+}
+
+TEST_F(MainWindowForm, TabOrderFollowsTabNumbersWithinEachParent)
+{
+    const std::vector<ExpectedControl> rows = ReadExpected();
+    std::map<QString, const ExpectedControl *> byName;
+    for (const ExpectedControl &row : rows)
+        byName[row.name] = &row;
+    // Walk the whole focus chain once, hidden page included.
+    std::map<QString, std::vector<int>> tabsByParent;
+    QWidget *start = window->Content();
+    QWidget *w = start->nextInFocusChain();
+    int guard = 0;
+    while (w != start && guard++ < 10000) {
+        auto it = byName.find(w->objectName());
+        if (it != byName.end() && (w->focusPolicy() & Qt::TabFocus))
+            tabsByParent[it->second->parent].push_back(it->second->tab);
+        w = w->nextInFocusChain();
+    }
+    ASSERT_FALSE(tabsByParent.empty());
+    for (const auto &[parent, tabs] : tabsByParent) {
+        SCOPED_TRACE(parent.toStdString());
+        EXPECT_TRUE(std::is_sorted(tabs.begin(), tabs.end()));
+    }
+    // Arrows, canvases and bevel buttons never take the focus: X1 tabs straight to X2.
+    EXPECT_EQ(window->PX1()->nextInFocusChain(), window->PX2());
+    EXPECT_EQ(window->PFSX1arrows()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(window->EGraphCanvas()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(window->PBlockShapeBtn()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowForm, FieldListHasItsColumnsAndWidths)
+{
+    ListBox *list = window->FieldRxList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->columnCount(), 17);
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(list->font().pixelSize(), 10);
+
+    window->InitFieldRxList();
+    ASSERT_EQ(list->rowCount(), 16);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(list->item(15, 0)->text(), QStringLiteral("16"));
+    for (int c = 0; c < 17; ++c)
+        EXPECT_EQ(list->GetColumnType(c),
+                  c == 3 || c == 4 ? ListBox::ColumnType::CheckBox : ListBox::ColumnType::Text)
+            << c;
+    const int fixed[] = {50, 90, -1, 40, 30, 45, 45, 45, 45, 50, 45, 50, 90, 65, 50, 50, 65};
+    int sum = 0;
+    for (int c = 0; c < 17; ++c) {
+        if (fixed[c] >= 0) {
+            EXPECT_EQ(list->columnWidth(c), fixed[c]) << c;
+            sum += fixed[c];
+        }
+    }
+    // The "*" column ("Label") takes what the others leave of the list's inner width.
+    EXPECT_EQ(list->columnWidth(2), list->viewport()->width() - sum);
+}
+
+TEST_F(MainWindowForm, RadioGroupsAreIndependent)
+{
+    window->PSADBtn()->click();
+    window->PSymBtn()->click();
+    window->PFSatIsoBtn()->click();
+    EXPECT_TRUE(window->PSADBtn()->isChecked());
+    EXPECT_TRUE(window->PSymBtn()->isChecked());
+    EXPECT_TRUE(window->PFSatIsoBtn()->isChecked());
+
+    window->PSSDBtn()->click();
+    EXPECT_FALSE(window->PSADBtn()->isChecked());
+    EXPECT_TRUE(window->PSSDBtn()->isChecked());
+    EXPECT_TRUE(window->PSymBtn()->isChecked());
+    EXPECT_TRUE(window->PFSatIsoBtn()->isChecked());
+
+    window->PFSatDistBtn()->click();
+    EXPECT_FALSE(window->PFSatIsoBtn()->isChecked());
+    EXPECT_TRUE(window->PSSDBtn()->isChecked());
+    EXPECT_TRUE(window->PSymBtn()->isChecked());
+}
+
+// Records, at each call of a control's change handler, whether its user-edit flag was set.
+struct HandlerProbe
+{
+    int calls = 0;
+    bool flagAtLastCall = false;
+};
+
+void SendKey(QWidget *w, int key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST_F(MainWindowForm, TextFieldSetsItsFlagOnlyForUserEdits)
+{
+    TextField *field = window->PX1();
+    HandlerProbe probe;
+    const auto saved = field->TextChange;
+    field->TextChange = [&] {
+        ++probe.calls;
+        probe.flagAtLastCall = gFSX1Dirty;
+    };
+
+    { // Filled by code with signals blocked: no handler, no flag.
+        const QSignalBlocker blocker(field);
+        field->setText(QStringLiteral("10.0"));
+    }
+    EXPECT_EQ(probe.calls, 0);
+    EXPECT_FALSE(gFSX1Dirty);
+
+    // Filled by code without blocking: the handler runs but sees no flag.
+    field->setText(QStringLiteral("12.0"));
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_FALSE(probe.flagAtLastCall);
+    EXPECT_FALSE(gFSX1Dirty);
+
+    // Typed: the flag is set before the handler runs.
+    field->setFocus();
+    field->end(false);
+    SendKey(field, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(field->text(), QStringLiteral("12.05"));
+    EXPECT_EQ(probe.calls, 2);
+    EXPECT_TRUE(probe.flagAtLastCall);
+
+    // Pasted: the same.
+    gFSX1Dirty = false;
+    field->clear();
+    gFSX1Dirty = false;
+    QApplication::clipboard()->setText(QStringLiteral("-3.5"));
+    field->paste();
+    EXPECT_EQ(field->text(), QStringLiteral("-3.5"));
+    EXPECT_TRUE(probe.flagAtLastCall);
+    field->TextChange = saved;
+}
+
+TEST_F(MainWindowForm, NumericFieldsFilterKeysAndPastes)
+{
+    ScriptedAnswerer::Scope answers;
+    struct Case
+    {
+        const char *field;
+        int key;
+        const char *text;
+        bool passes;
+        int beeps;
+    } const cases[] = {
+        {"PX1", Qt::Key_Minus, "-", true, 0},        // signed field takes the sign
+        {"PX1", Qt::Key_A, "a", false, 1},           // signed field beeps on a letter
+        {"PSSDField", Qt::Key_Minus, "-", false, 0}, // unsigned field drops the sign silently
+        {"PSSDField", Qt::Key_Period, ".", true, 0},
+        {"RxDose", Qt::Key_X, "x", false, 0},
+        {"RxOffAxisY", Qt::Key_Space, " ", false, 1},
+        {"fieldName", Qt::Key_A, "a", true, 0}, // a label field takes any key
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        auto *field = qobject_cast<TextField *>(window->FindControl(QLatin1String(c.field)));
+        ASSERT_NE(field, nullptr);
+        {
+            const QSignalBlocker blocker(field);
+            field->clear();
+        }
+        answers->beeps = 0;
+        SendKey(field, c.key, QLatin1String(c.text));
+        EXPECT_EQ(field->text(), c.passes ? QLatin1String(c.text) : QString());
+        EXPECT_EQ(answers->beeps, c.beeps);
+    }
+    // A paste holding a forbidden character is refused whole.
+    TextField *dose = window->RxDose();
+    {
+        const QSignalBlocker blocker(dose);
+        dose->setText(QStringLiteral("200"));
+    }
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    dose->selectAll();
+    dose->paste();
+    EXPECT_EQ(dose->text(), QStringLiteral("200"));
+}
+
+TEST_F(MainWindowForm, KeyboardChoiceInMenuSetsFlagCodeChoiceDoesNot)
+{
+    PopupMenu *menu = window->POrientationMenu();
+    HandlerProbe probe;
+    const auto saved = menu->Change;
+    menu->Change = [&] {
+        ++probe.calls;
+        probe.flagAtLastCall = gPatientOrientationDirty;
+    };
+    menu->setCurrentIndex(2);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_FALSE(probe.flagAtLastCall);
+
+    SendKey(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->currentIndex(), 3);
+    EXPECT_EQ(probe.calls, 2);
+    EXPECT_TRUE(probe.flagAtLastCall);
+    menu->Change = saved;
+    const QSignalBlocker blocker(menu);
+    menu->setCurrentIndex(0);
+}
+
+TEST_F(MainWindowForm, ClickSetsFlagOfCheckBoxAndTabPanel)
+{
+    CheckBox *lock = window->PFieldLock();
+    HandlerProbe probe;
+    const auto saved = lock->Action;
+    lock->Action = [&] {
+        ++probe.calls;
+        probe.flagAtLastCall = gFieldLockDirty;
+    };
+    lock->setChecked(true);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_FALSE(probe.flagAtLastCall);
+    lock->click();
+    EXPECT_FALSE(lock->isChecked());
+    EXPECT_EQ(probe.calls, 2);
+    EXPECT_TRUE(probe.flagAtLastCall);
+    lock->Action = saved;
+
+    // The tab panel set by code switches the page but sets no flag.
+    TabPanel *panel = window->ModalityTabPanel();
+    panel->SetValue(1);
+    EXPECT_FALSE(gModalityDirty);
+    EXPECT_TRUE(window->EEnergyMenu()->isVisible());
+    EXPECT_FALSE(window->PEnergyMenu()->isVisible());
+    EXPECT_FALSE(window->PBlockThickArrows()->isVisible());
+    // A keyboard choice of the page sets it.
+    SendKey(panel->Tabs(), Qt::Key_Left);
+    EXPECT_EQ(panel->Value(), 0);
+    EXPECT_TRUE(gModalityDirty);
+    EXPECT_TRUE(window->PBlockThickArrows()->isVisible());
+}
+
+} // namespace
