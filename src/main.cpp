@@ -1,18 +1,18 @@
-#include "app/App.h"
-#include "app/VekFileTypes.h"
+#include "core/Globals.h"
+#include "ui/main/VekWndw.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
+    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarsel"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setQuitOnLastWindowClosed(true);
 
-    // The document file types exist before the application object and any window.
-    VekFileTypes::Init();
-    App app;
-    app.Event_Open();
-    return application.exec();
+    InitGlobals();
+
+    VekWndw::Instance();
+    return app.exec();
 }
