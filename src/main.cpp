@@ -1,18 +1,22 @@
-#include "core/Globals.h"
-#include "ui/main/VekWndw.h"
+#include "app/App.h"
+#include "app/UnattendedAnswerer.h"
+#include "app/VekFileTypes.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarsel"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    app.setQuitOnLastWindowClosed(true);
+    // The screenshot script runs the program with nobody to answer its messages.
+    if (!qEnvironmentVariableIsEmpty("TARSEL_SCREENSHOT_DIR"))
+        SetMessageAnswerer(std::make_shared<UnattendedAnswerer>());
 
-    InitGlobals();
-
-    VekWndw::Instance();
-    return app.exec();
+    // The document file types exist before the application object and any window.
+    VekFileTypes::Init();
+    App app;
+    app.Event_Open();
+    return application.exec();
 }

@@ -31,6 +31,8 @@ int32_t gPrefsListIndex = 0;
 std::shared_ptr<PrinterSetup> gPS;
 QString gPrintSettings;
 std::shared_ptr<WindowsStateClass> gWindowsStates;
+bool gWindowsStatesLoaded = false;
+bool gPSLoaded = false;
 std::shared_ptr<HelpClass> gVekHelp;
 
 QString gCalcStrg;

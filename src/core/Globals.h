@@ -65,7 +65,9 @@ extern bool gPrefsLoaded;
 extern int32_t gPrefsListIndex;
 extern std::shared_ptr<PrinterSetup> gPS;
 extern QString gPrintSettings;
+extern bool gPSLoaded; // the print-settings file was read at start-up, or saved at quit
 extern std::shared_ptr<WindowsStateClass> gWindowsStates;
+extern bool gWindowsStatesLoaded; // the window-states file was read at start-up
 extern std::shared_ptr<HelpClass> gVekHelp;
 
 // ---- Results of the last monitor-unit calculation ----

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class MachineClass;
+class QMainWindow;
+class QWidget;
+
+// What the application object's start-up and shut-down call in the other subsystems. Each
+// member starts as the real routine; a test replaces members to record the order of the steps
+// or to stand in for a window. An empty member is a routine this build does not have: its
+// step is left out.
+struct AppServices
+{
+    // ---- Start-up ----
+    std::function<void()> initGlobals;
+    // Puts the system keychain behind the planning-server password (before the preference file
+    // is read, which asks it for the password).
+    std::function<void()> installSecretStore;
+    std::function<bool()> loadPreferences;
+    std::function<bool(bool confirm)> savePreferences;
+    std::function<void()> installPreferences;
+    std::function<bool()> loadCheckSums;
+    std::function<bool()> saveCheckSums;
+    std::function<bool()> connectLocalDatabase;
+    // The remote SQL server road; empty in this build, so location 1 falls back to the local
+    // file at once.
+    std::function<bool()> connectRemoteDatabase;
+    std::function<void()> loadDoctors;
+    std::function<void()> loadResidents;
+    std::function<void()> loadPlanners;
+    std::function<void()> loadPhysicists;
+    std::function<void()> loadFieldLabels;
+    std::function<bool()> loadPrintSettings;
+    std::function<void(std::vector<std::shared_ptr<MachineClass>> &machines)> loadBeamData;
+    // The main window, created and shown on first use.
+    std::function<QMainWindow *()> mainWindow;
+    // The print preview when it exists (created on first use); empty while no preview is built.
+    std::function<QWidget *()> previewWindow;
+    // Creates and hides the patient details, transfer status and planning-file windows.
+    std::function<void()> createSecondaryWindows;
+    std::function<bool()> loadWindowsStates;
+    // Offers to delete outdated patient files; `report` says so when there are none.
+    std::function<void(bool report)> autoDeletePatientFiles;
+    std::function<void()> checkForVersionUpdate;
+
+    // ---- Shut-down ----
+    std::function<bool()> saveWindowsStates;
+    std::function<void()> closeLocalDatabase;
+    std::function<bool()> localDatabaseExists;
+    std::function<bool(bool showMessage)> savePrintSettings;
+    // Saves the current patient (asking for a file name when it has none); false when the save
+    // failed or was cancelled.
+    std::function<bool()> saveCurrentPatient;
+
+    // ---- Commands ----
+    std::function<void()> doFileNew;
+    std::function<void()> showGapCalculator;
+    // Shows the preferences window modally on the main window; empty while it is not built.
+    std::function<void()> showPreferences;
+    std::function<void()> applyPreferencesToMainWindow;
+
+    // Told of every step and every text the start-up writes into the launch window, in order:
+    // "step <name>" and "text <text>". Empty for none.
+    std::function<void(const QString &event)> trace;
+};
+
+// The real routines.
+AppServices DefaultAppServices();

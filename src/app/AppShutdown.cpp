@@ -1,0 +1,103 @@
+#include "app/App.h"
+
+#include "core/Globals.h"
+#include "document/PatientClass.h"
+#include "platform/MessageGateway.h"
+#include "platform/PrinterSetup.h"
+#include "settings/WindowsStateClass.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QWidget>
+
+namespace {
+
+QString CurrentPatientName()
+{
+    if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size() &&
+        gPatients[size_t(gPatientIndex)])
+        return gPatients[size_t(gPatientIndex)]->name;
+    return QString();
+}
+
+} // namespace
+
+bool App::_FileQuit_Action()
+{
+    if (!m_mainWindow) {
+        QCoreApplication::quit();
+        return false;
+    }
+    m_appQuitting = true;
+    // The close guard runs the main window's closing protocol; a cancelled close keeps the
+    // program running.
+    m_mainWindow->close();
+    m_appQuitting = false;
+    return false;
+}
+
+bool App::MainWindow_CancelClose(bool appQuitting)
+{
+    if (!appQuitting) {
+        const int answer =
+            AskQuestion(QStringLiteral("Do you want to quit Tarsel?"),
+                        QStringLiteral("If you close this window the application "
+                                       "will quit."),
+                        {QStringLiteral("Quit"), QStringLiteral("Don't quit")}, 0, 1);
+        if (answer != 0) {
+            quitting = false;
+            return true;
+        }
+    }
+    // Unsaved work is settled before anything closes, so Cancel leaves everything as it was.
+    if (gPatientFileDirty) {
+        const int answer = AskQuestion(
+            QStringLiteral("Save changes to ") + CurrentPatientName() + QStringLiteral("?"),
+            QString(),
+            {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}, 0, 2);
+        if (answer == 2 || answer < 0) {
+            quitting = false;
+            return true;
+        }
+        if (answer == 0 && !(m_services.saveCurrentPatient && m_services.saveCurrentPatient())) {
+            quitting = false;
+            return true;
+        }
+    }
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != m_mainWindow && window->isVisible())
+            window->close();
+    quitting = true;
+    return false;
+}
+
+void App::MainWindow_Close()
+{
+    if (gWindowsStates && m_mainWindow) {
+        const QRect geometry = m_mainWindow->geometry();
+        gWindowsStates->VekWndwTop = geometry.y();
+        gWindowsStates->VekWndwLeft = geometry.x();
+    }
+    if (m_services.saveCheckSums)
+        m_services.saveCheckSums();
+    if (quitting)
+        QCoreApplication::quit();
+}
+
+void App::Event_Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_services.saveWindowsStates)
+        m_services.saveWindowsStates();
+    if (m_services.localDatabaseExists && m_services.localDatabaseExists() &&
+        m_services.closeLocalDatabase) {
+        m_services.closeLocalDatabase();
+        gSQLConnected = false;
+    }
+    if (gPS)
+        gPrintSettings = gPS->SetupString();
+    if (!gPrintSettings.isEmpty() && m_services.savePrintSettings)
+        gPSLoaded = m_services.savePrintSettings(false);
+}

@@ -1,0 +1,307 @@
+#include "app/App.h"
+
+#include "app/HelpClass.h"
+#include "app/LaunchWndw.h"
+#include "app/MenuBars.h"
+#include "app/ShellHosts.h"
+#include "beamdata/BeamDataProgress.h"
+#include "beamdata/CheckSumClass.h"
+#include "core/CurrentSelection.h"
+#include "core/Globals.h"
+#include "database/DatabaseConnection.h"
+#include "database/NamedValueListClass.h"
+#include "database/PersonsListClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+#include "platform/MessageGateway.h"
+#include "platform/PrinterSetup.h"
+#include "settings/PrefsClass.h"
+#include "settings/ProgressDisplay.h"
+#include "settings/WindowsStateClass.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <exception>
+
+namespace {
+
+// Hides the launch window and removes its links when the start-up ends, however it ends, so
+// the window is never left on screen.
+struct LaunchWindowGuard
+{
+    ~LaunchWindowGuard()
+    {
+        SetLaunchMessageSink(nullptr);
+        if (LaunchWndw::ExistsAndVisible())
+            LaunchWndw::Instance()->hide();
+    }
+};
+
+bool ListIsEmpty(const std::shared_ptr<PersonsListClass> &list)
+{
+    return list && list->persons.empty();
+}
+
+} // namespace
+
+void App::Trace(const QString &event)
+{
+    if (m_services.trace)
+        m_services.trace(event);
+}
+
+void App::ShowStepText(const QString &text, bool fullRedraw)
+{
+    Trace(QStringLiteral("text ") + text);
+    LaunchWndw *launch = LaunchWndw::Instance();
+    launch->Message()->setText(text);
+    if (fullRedraw)
+        launch->FullRedraw();
+    else
+        launch->UpdateWindow();
+}
+
+void App::RunStep(const StartupStep &step)
+{
+    Trace(QStringLiteral("step ") + step.name);
+    try {
+        step.run();
+    } catch (const std::exception &error) {
+        ShowMessage(QStringLiteral("An unexpected error stopped the start-up step \"") + step.name +
+                        QStringLiteral("\"."),
+                    QString::fromLocal8Bit(error.what()) +
+                        QStringLiteral("\n\nTarsel goes on with the next step; check what this "
+                                       "step loads before relying on any result."),
+                    MessageIcon::Stop);
+    } catch (...) {
+        ShowMessage(QStringLiteral("An unexpected error stopped the start-up step \"") + step.name +
+                        QStringLiteral("\"."),
+                    QStringLiteral("Tarsel goes on with the next step; check what this step "
+                                   "loads before relying on any result."),
+                    MessageIcon::Stop);
+    }
+}
+
+// The windows that headless code reaches through interfaces: the launch window's message line
+// for the database connection, the progress indicators, the beam-data scan's progress and the
+// window positions.
+void App::InstallWindowLinks()
+{
+    auto mainWindow = [this]() -> QWidget * { return m_mainWindow.data(); };
+    SetLaunchMessageSink([this](const QString &text) {
+        Trace(QStringLiteral("text ") + text);
+        LaunchWndw *launch = LaunchWndw::Instance();
+        launch->Message()->setText(text);
+        launch->UpdateWindow();
+    });
+    SetProgressIndicators(std::make_shared<ShellProgressIndicators>(mainWindow));
+    SetBeamDataProgress(std::make_shared<LaunchBeamDataProgress>());
+    SetWindowsStateHost(std::make_shared<ShellWindowsStateHost>(mainWindow, [this]() -> QWidget * {
+        return m_services.previewWindow ? m_services.previewWindow() : nullptr;
+    }));
+}
+
+std::vector<StartupStep> App::StartupSteps()
+{
+    std::vector<StartupStep> steps;
+    auto add = [&steps](const char *name, std::function<void()> run) {
+        steps.push_back({QString::fromLatin1(name), std::move(run)});
+    };
+
+    add("App.Init", [this]() { Init(); });
+    add("InitGlobals", [this]() {
+        if (m_services.initGlobals)
+            m_services.initGlobals();
+    });
+    add("Create checksums", []() {
+        gCheckSums = std::make_shared<CheckSumClass>();
+        gCheckSums->Init();
+    });
+    add("Create preference records", [this]() {
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->Init();
+        gSavePrefs = std::make_shared<PrefsClass>();
+        gSavePrefs->Init();
+        // The password of the preference file read next lives in the keychain.
+        if (m_services.installSecretStore)
+            m_services.installSecretStore();
+    });
+    add("Show launch window", [this]() {
+        LaunchWndw::Instance()->show();
+        InstallWindowLinks();
+        ShowStepText(QStringLiteral("Initializing data structures"), true);
+    });
+    add("Preferences", [this]() {
+        gPrefsLoaded = m_services.loadPreferences && m_services.loadPreferences();
+        if (!gPrefsLoaded) {
+            gPrefs->Init();
+            gPrefsLoaded = m_services.savePreferences && m_services.savePreferences(false);
+        }
+    });
+    add("Checksums", [this]() {
+        ShowStepText(QStringLiteral("Loading checksums"), true);
+        if (!(m_services.loadCheckSums && m_services.loadCheckSums()) && m_services.saveCheckSums &&
+            m_services.saveCheckSums())
+            ShowMessage(QStringLiteral("Checksum file created"));
+    });
+    add("Help file", [this]() {
+        ShowStepText(QStringLiteral("Loading help file"), true);
+        gVekHelp = std::make_shared<HelpClass>();
+        gVekHelp->Init();
+        gVekHelp->Load(QStringLiteral("VekHelp.txt"));
+    });
+    add("Database", [this]() {
+        ShowStepText(QStringLiteral("Loading preferences"), true);
+        switch (gPrefs->databaseLocation) {
+        case 0:
+            gSQLConnected = m_services.connectLocalDatabase && m_services.connectLocalDatabase();
+            break;
+        case 1:
+            gSQLServerConnected =
+                m_services.connectRemoteDatabase && m_services.connectRemoteDatabase();
+            if (gSQLServerConnected)
+                ShowStepText(QStringLiteral("Connected to the remote SQL server"), false);
+            else
+                gSQLConnected =
+                    m_services.connectLocalDatabase && m_services.connectLocalDatabase();
+            break;
+        default:
+            break;
+        }
+    });
+    add("Staff lists and field labels", [this]() {
+        const struct
+        {
+            const char *text;
+            std::function<bool()> empty;
+            std::function<void()> &load;
+        } passes[] = {
+            {"Loading doctors", []() { return ListIsEmpty(gDoctors); }, m_services.loadDoctors},
+            {"Loading residents", []() { return ListIsEmpty(gResidents); },
+             m_services.loadResidents},
+            {"Loading planners", []() { return ListIsEmpty(gPlanners); }, m_services.loadPlanners},
+            {"Loading physicists", []() { return ListIsEmpty(gPhysicists); },
+             m_services.loadPhysicists},
+            {"Loading field labels", []() { return gFieldLabels && gFieldLabels->items.empty(); },
+             m_services.loadFieldLabels},
+        };
+        for (const auto &pass : passes) {
+            ShowStepText(QString::fromLatin1(pass.text), false);
+            if (pass.empty() && pass.load)
+                pass.load();
+        }
+    });
+    add("Print settings", [this]() {
+        ShowStepText(QStringLiteral("Loading print settings"), true);
+        gPSLoaded = m_services.loadPrintSettings && m_services.loadPrintSettings();
+        if (gPSLoaded && !gPrintSettings.isEmpty() && gPS)
+            gPS->SetSetupString(gPrintSettings);
+    });
+    add("Beam data", [this]() {
+        ShowStepText(QStringLiteral("Loading and validating beam data files"), true);
+        ShowProgressWheel(true);
+        try {
+            if (m_services.loadBeamData)
+                m_services.loadBeamData(gMachines);
+        } catch (...) {
+            ShowProgressWheel(false);
+            throw;
+        }
+        ShowProgressWheel(false);
+        if (gMachines.empty()) {
+            Beep();
+            ShowMessage(QStringLiteral("App Open: failed to find beam data"));
+        }
+    });
+    add("First patient", [this]() {
+        ShowStepText(QStringLiteral("Initializing program"), true);
+        gSaveField = std::make_shared<FieldClass>();
+        gSaveField->Init(-1);
+        AddNewPatient(gPatients);
+        gPatientIndex = int32_t(gPatients.size()) - 1;
+        if (gPatientIndex < 0) {
+            Beep();
+            ShowMessage(QStringLiteral("failed to allocate 1st patient"));
+            return;
+        }
+        // The preferences go into the first patient once it exists and is current.
+        if (!gSetup)
+            gSetup = std::make_shared<SetupClass>();
+        GetCurrentSetup(gPatientIndex, -1, *gSetup);
+        if (m_services.installPreferences)
+            m_services.installPreferences();
+    });
+    add("Main window", [this]() {
+        SetFilePrintCaptions(0);
+        if (!m_services.mainWindow)
+            return;
+        m_mainWindow = m_services.mainWindow();
+        if (!m_mainWindow)
+            return;
+        MenuBar1().InstallOn(m_mainWindow);
+        m_mainWindow->installEventFilter(this);
+        if (m_services.previewWindow)
+            m_services.previewWindow();
+    });
+    add("Secondary windows", [this]() {
+        if (QWidget *preview = m_services.previewWindow ? m_services.previewWindow() : nullptr)
+            preview->hide();
+        if (m_services.createSecondaryWindows)
+            m_services.createSecondaryWindows();
+    });
+    add("Window positions", [this]() {
+        gWindowsStatesLoaded = m_services.loadWindowsStates && m_services.loadWindowsStates();
+        if (gWindowsStatesLoaded)
+            ShowStepText(QStringLiteral("Windows states file found"), false);
+        else
+            gWindowsStates->Init();
+        gWindowsStates->ValidateAll();
+        gWindowsStates->Install();
+    });
+    add("Outdated patient files", [this]() {
+        if (gPrefs->autoDelete && m_services.autoDeletePatientFiles) {
+            ShowStepText(QStringLiteral("Scanning for outdated patient files"), true);
+            m_services.autoDeletePatientFiles(false);
+        }
+    });
+    add("Initialization complete", [this]() {
+        ShowStepText(QStringLiteral("Initialization complete"), true);
+        SaveScreenshots();
+        SetLaunchMessageSink(nullptr);
+        LaunchWndw::Instance()->hide();
+    });
+    add("Update check", [this]() {
+        if (gPrefs->checkForUpdates && m_services.checkForVersionUpdate)
+            m_services.checkForVersionUpdate();
+    });
+    return steps;
+}
+
+void App::Event_Open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    LaunchWindowGuard guard;
+    for (const StartupStep &step : StartupSteps())
+        RunStep(step);
+}
+
+// With TARSEL_SCREENSHOT_DIR set (scripts/screenshot), the launch window is saved as it shows
+// "Initialization complete" and the main window once the event loop has drawn it.
+void App::SaveScreenshots()
+{
+    const QString folder = qEnvironmentVariable("TARSEL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    LaunchWndw::Instance()->grab().save(QDir(folder).filePath(QStringLiteral("launch.png")));
+    QTimer::singleShot(1500, this, [this, folder]() {
+        if (m_mainWindow)
+            m_mainWindow->grab().save(QDir(folder).filePath(QStringLiteral("main.png")));
+    });
+}

@@ -1,0 +1,79 @@
+#include "app/CommandRouter.h"
+
+#include <QApplication>
+#include <algorithm>
+
+CommandRouter &CommandRouter::Instance()
+{
+    static CommandRouter router;
+    return router;
+}
+
+void CommandRouter::Prune()
+{
+    m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
+                                   [](const WindowHandlers &w) { return w.window.isNull(); }),
+                    m_windows.end());
+}
+
+const CommandRouter::WindowHandlers *CommandRouter::Find(QWidget *window) const
+{
+    if (!window)
+        return nullptr;
+    for (const WindowHandlers &w : m_windows)
+        if (w.window == window)
+            return &w;
+    return nullptr;
+}
+
+void CommandRouter::RegisterWindowHandler(QWidget *window, const QString &itemName, Handler handler)
+{
+    if (!window)
+        return;
+    Prune();
+    for (WindowHandlers &w : m_windows)
+        if (w.window == window) {
+            w.handlers.insert(itemName, std::move(handler));
+            return;
+        }
+    WindowHandlers entry;
+    entry.window = window;
+    entry.handlers.insert(itemName, std::move(handler));
+    m_windows.push_back(std::move(entry));
+}
+
+void CommandRouter::RegisterAppHandler(const QString &itemName, Handler handler)
+{
+    m_app.insert(itemName, std::move(handler));
+}
+
+void CommandRouter::Clear()
+{
+    m_windows.clear();
+    m_app.clear();
+}
+
+bool CommandRouter::HasHandler(QWidget *front, const QString &itemName) const
+{
+    const WindowHandlers *w = Find(front ? front->window() : nullptr);
+    return (w && w->handlers.contains(itemName)) || m_app.contains(itemName);
+}
+
+bool CommandRouter::Dispatch(const QString &itemName, QWidget *front)
+{
+    Prune();
+    // Copies, so that a handler which registers or destroys windows cannot pull the handler
+    // out from under the call.
+    Handler windowHandler;
+    if (const WindowHandlers *w = Find(front ? front->window() : nullptr))
+        windowHandler = w->handlers.value(itemName);
+    if (windowHandler && windowHandler())
+        return true;
+    const Handler appHandler = m_app.value(itemName);
+    return appHandler && appHandler();
+}
+
+bool CommandRouter::Dispatch(const QString &itemName)
+{
+    return Dispatch(itemName, QApplication::activeWindow());
+}

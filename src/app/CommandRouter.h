@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+// Routes a chosen menu item, known by its item name, to its handlers: first the handler of that
+// name that the front window registered, then, when the window has none or its handler answers
+// false, the application's handler of that name. Every handler of the program answers false,
+// so a command that both register reaches both.
+class CommandRouter
+{
+public:
+    using Handler = std::function<bool()>;
+
+    static CommandRouter &Instance();
+
+    // A window's handler; it is forgotten when the window is destroyed.
+    void RegisterWindowHandler(QWidget *window, const QString &itemName, Handler handler);
+    // The application object's handler.
+    void RegisterAppHandler(const QString &itemName, Handler handler);
+    void RemoveAppHandler(const QString &itemName) { m_app.remove(itemName); }
+    // Forgets every handler (tests).
+    void Clear();
+
+    // True when `front` (may be null) or the application has a handler for `itemName`.
+    bool HasHandler(QWidget *front, const QString &itemName) const;
+
+    // Offers the command to `front`'s handler, then to the application's. True when any
+    // handler answered true. A command nobody handles does nothing.
+    bool Dispatch(const QString &itemName, QWidget *front);
+    // The same with the active window as the front window.
+    bool Dispatch(const QString &itemName);
+
+private:
+    struct WindowHandlers
+    {
+        QPointer<QWidget> window;
+        QHash<QString, Handler> handlers;
+    };
+    const WindowHandlers *Find(QWidget *window) const;
+    void Prune();
+
+    std::vector<WindowHandlers> m_windows;
+    QHash<QString, Handler> m_app;
+};

@@ -1,0 +1,62 @@
+#include "app/ProgressBarWndw.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+
+ProgressBarWndw::ProgressBarWndw()
+{
+    Layout();
+    CreateControls();
+}
+
+ProgressBarWndw *ProgressBarWndw::Instance()
+{
+    static QPointer<ProgressBarWndw> instance;
+    if (!instance)
+        instance = new ProgressBarWndw;
+    return instance;
+}
+
+void ProgressBarWndw::Layout()
+{
+    // An ordinary document window without title-bar buttons, not resizable.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowTitle(QStringLiteral("Untitled"));
+    setFixedSize(340, 113);
+}
+
+void ProgressBarWndw::CreateControls()
+{
+    _CreateControls0();
+}
+
+void ProgressBarWndw::_CreateControls0()
+{
+    m_form.Build(
+        this, {
+                  LabelRow("Message", QRect(20, 14, 300, 20), 12, QString()),
+                  LabelRow("Comment", QRect(20, 46, 300, 15), 10, QString(), Qt::AlignLeft, false),
+              });
+    auto *bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("ProgressBar1"));
+    bar->setGeometry(70, 73, 200, 20);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    m_form.Add(QStringLiteral("ProgressBar1"), bar);
+}
+
+QLabel *ProgressBarWndw::Message() const
+{
+    return m_form.Control<QLabel>(QStringLiteral("Message"));
+}
+
+QLabel *ProgressBarWndw::Comment() const
+{
+    return m_form.Control<QLabel>(QStringLiteral("Comment"));
+}
+
+QProgressBar *ProgressBarWndw::ProgressBar1() const
+{
+    return m_form.Control<QProgressBar>(QStringLiteral("ProgressBar1"));
+}

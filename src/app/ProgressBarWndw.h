@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/ShellForm.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// A small window that shows a one-line message and a progress bar while a long computation
+// runs in the foreground. It has no logic: whoever runs the computation shows it, fills it,
+// repaints it and hides it again.
+class ProgressBarWndw : public QWidget
+{
+    Q_OBJECT
+public:
+    // The one progress window, created hidden on first use with an empty message, a hidden
+    // comment and the bar at 0 of 100.
+    static ProgressBarWndw *Instance();
+
+    QLabel *Message() const;
+    QLabel *Comment() const;
+    QProgressBar *ProgressBar1() const;
+
+private:
+    ProgressBarWndw();
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+
+    ShellForm m_form;
+};

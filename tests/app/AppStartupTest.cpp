@@ -1,0 +1,309 @@
+#include "AppTestSupport.h"
+
+#include "app/AboutWndw.h"
+#include "app/HelpClass.h"
+#include "app/MenuBars.h"
+#include "beamdata/CheckSumClass.h"
+#include "document/PatientClass.h"
+#include "platform/PrinterSetup.h"
+#include "settings/PreferenceFile.h"
+#include "settings/PrefsClass.h"
+#include "settings/PrintSettingsFile.h"
+#include "settings/WindowsStatesFile.h"
+
+#include <QApplication>
+#include <QFileOpenEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <stdexcept>
+
+namespace {
+
+// The steps in the order the start-up runs them (the preferences are installed inside "First
+// patient", once the first patient exists).
+const QStringList kSteps = {
+    "App.Init",
+    "InitGlobals",
+    "Create checksums",
+    "Create preference records",
+    "Show launch window",
+    "Preferences",
+    "Checksums",
+    "Help file",
+    "Database",
+    "Staff lists and field labels",
+    "Print settings",
+    "Beam data",
+    "First patient",
+    "Main window",
+    "Secondary windows",
+    "Window positions",
+    "Outdated patient files",
+    "Initialization complete",
+    "Update check",
+};
+
+// What the launch window's message line shows on a first launch: the step texts, with the
+// local database's own texts while "Loading preferences" stands (a new database file).
+const QStringList kFirstLaunchTexts = {
+    "Initializing data structures",
+    "Loading checksums",
+    "Loading help file",
+    "Loading preferences",
+    "Creating new database file",
+    "Creating new patients table",
+    "Creating new doctors table",
+    "Creating new residents table",
+    "Creating new planners table",
+    "Creating new field labels table",
+    "Loading doctors",
+    "Loading residents",
+    "Loading planners",
+    "Loading physicists",
+    "Loading field labels",
+    "Loading print settings",
+    "Loading and validating beam data files",
+    "Initializing program",
+    "Initialization complete",
+};
+
+} // namespace
+
+using AppStartup = AppSandbox;
+
+TEST_F(AppStartup, FirstLaunchRunsStepsInOrderAndCreatesDefaultFiles)
+{
+    // Each loader records itself before doing its real work.
+    auto recordThen = [this](const char *name, std::function<void()> &real) {
+        real = [this, name, inner = real]() {
+            trace << QString::fromLatin1(name);
+            inner();
+        };
+    };
+    recordThen("load doctors", services.loadDoctors);
+    recordThen("load residents", services.loadResidents);
+    recordThen("load planners", services.loadPlanners);
+    recordThen("load physicists", services.loadPhysicists);
+    recordThen("load field labels", services.loadFieldLabels);
+
+    RunStartup();
+
+    EXPECT_EQ(Steps(), kSteps);
+    EXPECT_EQ(Texts(), kFirstLaunchTexts);
+    // All five loaders ran exactly once, in order, each after its own text.
+    const auto at = [this](const QString &event) { return trace.indexOf(event); };
+    EXPECT_LT(at("text Loading doctors"), at("load doctors"));
+    EXPECT_LT(at("load doctors"), at("text Loading residents"));
+    EXPECT_LT(at("load residents"), at("load planners"));
+    EXPECT_LT(at("load planners"), at("load physicists"));
+    EXPECT_LT(at("load physicists"), at("load field labels"));
+    EXPECT_EQ(trace.count("load doctors"), 1);
+    EXPECT_EQ(trace.count("load field labels"), 1);
+    // The keychain is installed before the preference file is read.
+    EXPECT_LT(at("keychain"), at("step Preferences"));
+
+    // Default preference file (713 bytes), empty checksum file (a count of 0: 4 bytes) and
+    // default window-states file (122 bytes); no print-settings file until a quit.
+    EXPECT_EQ(FileSize(PrefsPath("VekPrefs")), 713);
+    EXPECT_EQ(FileSize(PrefsPath("VekChecksums")), 4);
+    EXPECT_EQ(FileSize(PrefsPath("VekWindowsStates")), 122);
+    EXPECT_EQ(FileSize(PrefsPath("VekPrint")), -1);
+    EXPECT_GT(FileSize(BesidePath("VekDatabase.sqlite")), 0);
+
+    EXPECT_EQ(answers->Texts(), QStringList{"Checksum file created"});
+    EXPECT_TRUE(gPrefsLoaded);
+    EXPECT_TRUE(gSQLConnected);
+    EXPECT_FALSE(gPSLoaded);
+    EXPECT_FALSE(gWindowsStatesLoaded);
+    ASSERT_TRUE(gVekHelp);
+    EXPECT_FALSE(gVekHelp->valid); // no help file, and nothing said about it
+    EXPECT_EQ(gVekHelp->fileName, "VekHelp.txt");
+    ASSERT_EQ(gPatients.size(), 1u);
+    EXPECT_EQ(gPatientIndex, 0);
+    ASSERT_TRUE(gSaveField);
+
+    // Only the main window is on screen, at the default position top 46, left 1.
+    EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+    ASSERT_TRUE(mainWindow);
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_EQ(mainWindow->geometry().top(), 46);
+    // (The offscreen platform keeps a window's frame at x >= 0, so the client area's left edge
+    // lands at the frame width instead of 1; the record holds the position applied.)
+    EXPECT_EQ(gWindowsStates->VekWndwTop, 46);
+    EXPECT_EQ(gWindowsStates->VekWndwLeft, 1);
+    EXPECT_FALSE(trace.contains("update check"));
+}
+
+TEST_F(AppStartup, ExistingFilesAreReadAndPreferencesReachTheFirstPatient)
+{
+    // A previous run's files: preferences with a changed isodose level and the update check
+    // on, an empty checksum list, window states and print settings.
+    InitGlobals();
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    gPrefs->isodoseValues[2] = 0.42;
+    gPrefs->checkForUpdates = true;
+    ASSERT_TRUE(SavePreferences(false));
+    CheckSumClass sums;
+    sums.Init();
+    ASSERT_TRUE(sums.Save());
+    ASSERT_FALSE(LoadWindowsStates()); // creates the default file
+    gPS = std::make_shared<PrinterSetup>();
+    gPS->pageLayout.setOrientation(QPageLayout::Landscape);
+    gPrintSettings = gPS->SetupString();
+    ASSERT_TRUE(SavePrintSettings(false));
+    WriteText(BesidePath("VekHelp.txt"), "Help for Tarsel\r\nline two\n");
+    const qint64 prefsSize = FileSize(PrefsPath("VekPrefs"));
+
+    RunStartup();
+
+    EXPECT_EQ(Steps(), kSteps);
+    // The database file is new in this folder too; the window-states file is found.
+    QStringList expected = kFirstLaunchTexts;
+    expected.insert(expected.indexOf("Initialization complete"), "Windows states file found");
+    EXPECT_EQ(Texts(), expected);
+
+    EXPECT_TRUE(answers->Texts().isEmpty()) << answers->Texts().join("\n").toStdString();
+    EXPECT_TRUE(gPrefsLoaded);
+    EXPECT_TRUE(gPSLoaded);
+    EXPECT_TRUE(gWindowsStatesLoaded);
+    EXPECT_EQ(gPS->pageLayout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(FileSize(PrefsPath("VekPrefs")), prefsSize);
+    ASSERT_TRUE(gVekHelp && gVekHelp->valid);
+    EXPECT_EQ(gVekHelp->text, "Help for Tarsel\r\nline two\n"); // line ends kept
+    ASSERT_EQ(gPatients.size(), 1u);
+    EXPECT_DOUBLE_EQ(gPatients[0]->isodoseValues[2], 0.42);
+    // The update check runs last, after the launch window is hidden.
+    EXPECT_EQ(trace.last(), "update check");
+}
+
+TEST_F(AppStartup, MissingBeamDataIsReportedAndStartupGoesOn)
+{
+    services.loadBeamData = DefaultAppServices().loadBeamData; // the real folder scan
+
+    RunStartup();
+
+    EXPECT_TRUE(gMachines.empty());
+    const QStringList messages = answers->Texts();
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_TRUE(messages.contains("App Open: failed to find beam data"));
+    // The loader names the missing folder first.
+    EXPECT_TRUE(messages[messages.indexOf("App Open: failed to find beam data") - 1].contains(
+        "does not exist"));
+    EXPECT_GE(answers->beeps, 2);
+    EXPECT_EQ(Steps(), kSteps);
+    EXPECT_EQ(gPatients.size(), 1u);
+    ASSERT_TRUE(mainWindow);
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+}
+
+TEST_F(AppStartup, UnexpectedErrorInAStepIsReportedAndTheRestRuns)
+{
+    services.loadPrintSettings = []() -> bool { throw std::runtime_error("disk on fire"); };
+    services.checkForVersionUpdate = []() { throw std::runtime_error("late failure"); };
+    InitGlobals();
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    gPrefs->checkForUpdates = true;
+    ASSERT_TRUE(SavePreferences(false));
+
+    RunStartup();
+
+    EXPECT_EQ(Steps(), kSteps);
+    const auto &messages = answers->messages;
+    int reported = 0;
+    for (const MessageRequest &m : messages)
+        if (m.text.contains("Print settings") || m.text.contains("Update check")) {
+            ++reported;
+            EXPECT_EQ(m.icon, MessageIcon::Stop);
+        }
+    EXPECT_EQ(reported, 2);
+    EXPECT_TRUE(Texts().contains("Loading and validating beam data files"));
+    EXPECT_EQ(gPatients.size(), 1u);
+    EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+}
+
+TEST_F(AppStartup, FailingLaunchStepNeverLeavesTheLaunchWindowOnScreen)
+{
+    // The step that hides the launch window itself fails: the window still goes away.
+    services.mainWindow = []() -> QMainWindow * { throw std::runtime_error("no window"); };
+    app = std::make_unique<App>(services);
+    std::vector<StartupStep> steps = app->StartupSteps();
+    ASSERT_EQ(steps.size(), size_t(kSteps.size()));
+
+    app->Event_Open();
+
+    EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+    EXPECT_TRUE(answers->Texts().join("\n").contains("Main window"));
+}
+
+TEST_F(AppStartup, ProgressAfterStartupGoesToTheMainWindowWheel)
+{
+    RunStartup();
+    ASSERT_TRUE(mainWindow);
+    auto *wheel = new QWidget(mainWindow);
+    wheel->setObjectName("ProgressWheel1");
+    wheel->hide();
+    LaunchWndw *launch = LaunchWndw::Instance();
+    const int before = launch->ProgressBar1()->value();
+
+    ShowProgressWheel(true);
+    UpdateProgressWheel(7);
+
+    EXPECT_TRUE(wheel->isVisibleTo(mainWindow));
+    EXPECT_FALSE(launch->isVisible());
+    EXPECT_EQ(launch->ProgressBar1()->value(), before);
+    ShowProgressWheel(false);
+    EXPECT_FALSE(wheel->isVisibleTo(mainWindow));
+}
+
+TEST_F(AppStartup, DebugWritesOnlyWhileTheLaunchWindowIsVisible)
+{
+    app = std::make_unique<App>(services);
+    LaunchWndw *launch = LaunchWndw::Instance();
+    launch->show();
+    app->Debug("checking tables");
+    EXPECT_EQ(launch->Message()->text(), "checking tables");
+    launch->hide();
+    app->Debug("after start-up");
+    EXPECT_EQ(launch->Message()->text(), "checking tables");
+    EXPECT_FALSE(launch->isVisible());
+    app->MyDelay(0); // returns at the next tick
+}
+
+TEST_F(AppStartup, DocumentsHandedToTheApplicationAreIgnored)
+{
+    RunStartup();
+    answers->messages.clear();
+    const QString path = BesidePath("Jane.vek");
+    WriteText(path, "not opened");
+    QFileOpenEvent open(path);
+    QCoreApplication::sendEvent(qApp, &open);
+    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_EQ(gPatients.size(), 1u);
+    EXPECT_TRUE(gPatients[0]->fileName.isEmpty());
+}
+
+TEST_F(AppStartup, AboutCommandShowsTheAboutWindowFromAnyWindow)
+{
+    RunStartup();
+    CommandRouter::Instance().Dispatch("FileAbout", mainWindow);
+    AboutWndw *about = AboutWndw::Instance();
+    EXPECT_TRUE(about->isVisible());
+    delete about;
+}
+
+TEST_F(AppStartup, OpensTheRealMainWindowWithItsMenuBar)
+{
+    services.mainWindow = DefaultAppServices().mainWindow;
+    RunStartup();
+    QMainWindow *main = app->MainWindow();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->menuBar()->objectName(), "MenuBar1");
+    EXPECT_EQ(MenuBar1().Item("FilePrint")->text(), "Print Field #1...");
+    app.reset();
+    delete main;
+}

@@ -1,0 +1,130 @@
+#include "AppTestSupport.h"
+
+#include "beamdata/CheckSumClass.h"
+#include "document/PatientClass.h"
+#include "platform/PrinterSetup.h"
+#include "settings/PrintSettingsFile.h"
+#include "settings/WindowsStatesFile.h"
+
+using Shutdown = AppSandbox;
+
+TEST_F(Shutdown, SavesWindowStatesAndPrintSettingsAndClosesTheDatabase)
+{
+    RunStartup();
+    ASSERT_TRUE(LocalDatabaseExists());
+    ASSERT_TRUE(gSQLConnected);
+    // A page set-up made during the run, and the main window moved.
+    gPS->pageLayout.setOrientation(QPageLayout::Landscape);
+    gWindowsStates->VekWndwTop = 120;
+    gWindowsStates->VekWndwLeft = 33;
+
+    app->Event_Close();
+
+    EXPECT_FALSE(LocalDatabaseExists());
+    EXPECT_FALSE(gSQLConnected);
+    EXPECT_TRUE(gPSLoaded);
+    QFile print(PrefsPath("VekPrint"));
+    ASSERT_TRUE(print.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(print.readAll()), gPS->SetupString());
+    EXPECT_TRUE(gPS->SetupString().contains("orientation=landscape"));
+    // The window-states file existed (start-up wrote the default), so it is rewritten.
+    gWindowsStates->Init();
+    ASSERT_TRUE(LoadWindowsStates());
+    EXPECT_EQ(gWindowsStates->VekWndwTop, 120);
+    EXPECT_EQ(gWindowsStates->VekWndwLeft, 33);
+}
+
+TEST_F(Shutdown, NothingWrittenWithoutSetupStringOrWindowStatesFile)
+{
+    RunStartup();
+    QFile::remove(PrefsPath("VekWindowsStates"));
+    gPS.reset();
+    gPrintSettings.clear();
+
+    app->Event_Close();
+
+    EXPECT_EQ(FileSize(PrefsPath("VekPrint")), -1);
+    EXPECT_EQ(FileSize(PrefsPath("VekWindowsStates")), -1);
+    EXPECT_TRUE(answers->Texts().contains("Checksum file created"));
+}
+
+TEST_F(Shutdown, ClosingTheMainWindowAsksBeforeQuitting)
+{
+    RunStartup();
+    answers->messages.clear();
+    answers->questionAnswers = {1}; // "Don't quit"
+
+    EXPECT_FALSE(mainWindow->close());
+
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(answers->questions[0].text, "Do you want to quit Tarsel?");
+    EXPECT_EQ(answers->questions[0].explanation,
+              "If you close this window the application will quit.");
+    EXPECT_EQ(answers->questions[0].buttons, (QStringList{"Quit", "Don't quit"}));
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_FALSE(app->quitting);
+}
+
+TEST_F(Shutdown, UnsavedPatientCancelKeepsTheWindowAndTheFlag)
+{
+    RunStartup();
+    gPatients[0]->name = "Doe^Jane";
+    gPatientFileDirty = true;
+    answers->questionAnswers = {0, 2}; // Quit, then Cancel
+
+    EXPECT_FALSE(mainWindow->close());
+
+    ASSERT_EQ(answers->questions.size(), 2u);
+    EXPECT_EQ(answers->questions[1].text, "Save changes to Doe^Jane?");
+    EXPECT_EQ(answers->questions[1].buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_FALSE(app->quitting);
+}
+
+TEST_F(Shutdown, SaveThatIsCancelledAbortsTheQuit)
+{
+    RunStartup();
+    gPatientFileDirty = true;
+    answers->questionAnswers = {0, 0}; // Quit, then Save; the save dialog is cancelled
+
+    EXPECT_FALSE(mainWindow->close());
+    EXPECT_EQ(answers->fileDialogs.size(), 1u);
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_TRUE(mainWindow->isVisible());
+}
+
+TEST_F(Shutdown, SavingThePatientThenClosingRecordsPositionAndChecksums)
+{
+    RunStartup();
+    gPatientFileDirty = true;
+    const QString path = BesidePath("Jane.vek");
+    answers->questionAnswers = {0, 0};
+    answers->fileAnswers = {path};
+    QFile::remove(PrefsPath("VekChecksums"));
+    mainWindow->setGeometry(QRect(70, 90, 400, 300));
+
+    EXPECT_TRUE(mainWindow->close());
+
+    EXPECT_FALSE(gPatientFileDirty);
+    EXPECT_GT(FileSize(path), 0);
+    EXPECT_EQ(gPatients[0]->fileName, path);
+    EXPECT_EQ(gWindowsStates->VekWndwTop, 90);
+    EXPECT_EQ(gWindowsStates->VekWndwLeft, 70);
+    EXPECT_EQ(FileSize(PrefsPath("VekChecksums")), 4);
+    EXPECT_TRUE(app->quitting);
+}
+
+TEST_F(Shutdown, QuitCommandClosesWithoutTheQuitQuestion)
+{
+    RunStartup();
+    QWidget other;
+    other.show();
+
+    CommandRouter::Instance().Dispatch("FileQuit", mainWindow);
+
+    EXPECT_TRUE(answers->questions.empty());
+    EXPECT_FALSE(mainWindow && mainWindow->isVisible());
+    EXPECT_FALSE(other.isVisible()); // every other window is closed
+    EXPECT_TRUE(app->quitting);
+}
