@@ -1,0 +1,116 @@
+// Time of the field raster plus the MU calculation of a blocked 20 x 20 cm photon field with
+// five dose points: the work done after each edit of a blocked field.
+
+#include "core/BeamClass.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldRaster.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+std::vector<std::vector<double>> Table(const std::vector<double> &sizes,
+                                       const std::vector<double> &depths, double base, double perCm)
+{
+    std::vector<std::vector<double>> table;
+    std::vector<double> heading{0.0};
+    heading.insert(heading.end(), sizes.begin(), sizes.end());
+    table.push_back(heading);
+    for (double d : depths) {
+        std::vector<double> row{d};
+        for (double s : sizes)
+            row.push_back((base + perCm * s) * std::exp(-0.04 * d));
+        table.push_back(row);
+    }
+    return table;
+}
+
+void BM_DrawFieldAndCalcMUBlocked20x20FivePoints(benchmark::State &state)
+{
+    InitGlobals();
+    auto beam = std::make_shared<BeamClass>();
+    beam->Init();
+    beam->name = "6X";
+    beam->isocenter = 100.0;
+    beam->maxFieldWidth = beam->maxFieldLength = 40.0;
+    beam->calibfactor = 1.0;
+    beam->refSp = 1.03;
+    beam->refFieldSize = 10.0;
+    const std::vector<double> sizes{0, 4, 8, 12, 16, 20, 30, 40};
+    const std::vector<double> depths{0, 1.5, 5, 10, 15, 20, 30};
+    beam->TAR = Table(sizes, depths, 0.9, 0.004);
+    beam->TMR = Table(sizes, depths, 0.9, 0.003);
+    beam->PDD = Table(sizes, depths, 90.0, 0.3);
+    beam->SAR = Table({0, 2, 4, 6, 8, 10, 15, 20}, depths, 0.0, 0.01);
+    beam->EqCircle = {0, 0, 2, 4, 6, 8, 10, 15, 20};
+    beam->BSF = {0, 1.0, 1.01, 1.02, 1.03, 1.035, 1.04, 1.05, 1.055};
+    auto unit = std::make_shared<MachineClass>();
+    unit->name = "Unit";
+    unit->beam = {beam};
+    gMachines = {unit};
+    gSetup->pBeam = beam;
+
+    auto field = std::make_shared<FieldClass>();
+    field->block = std::make_shared<BlockClass>();
+    field->block->Init();
+    field->bufferWidth = field->bufferHeight = 800;
+    field->machineName = "Unit";
+    field->beamName = {"6X", "none", QString()};
+    field->SSD = 90.0;
+    field->X1 = field->X2 = field->Y1 = field->Y2 = 10.0;
+    field->calcDepth = field->physDepth = 10.0;
+    field->RxDose = 200.0;
+    field->userFactor = 1.0;
+    // An aperture with a corner block: the 20 x 20 opening less a 8 x 8 cm corner.
+    field->block->x = {-10, 10, 10, 2, 2, -10};
+    field->block->y = {-10, -10, 2, 2, 10, 10};
+    field->block->numPoints = 6;
+    field->block->enable = true;
+    field->block->effFieldMode = 1;
+    field->block->name = "Cerrobend";
+    field->block->thickness = 7.5;
+    for (int k = 0; k < 5; ++k) {
+        auto point = std::make_shared<DosePointClass>();
+        point->x = -6.0 + 3.0 * k;
+        point->y = 1.0;
+        point->SSD = 90.0;
+        point->calcDepth = point->physDepth = 10.0;
+        field->dosePoint.push_back(point);
+    }
+    field->numDosePoints = 5;
+
+    for (auto _ : state) {
+        gCalcDosePointRadii = true;
+        DrawField(field);
+        const double mu = CalcMU(field, unit, beam);
+        benchmark::DoNotOptimize(mu);
+        if (!(mu > 0.0) || !gTarselValid) {
+            state.SkipWithError("the blocked field gave no valid MU");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DrawFieldAndCalcMUBlocked20x20FivePoints)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

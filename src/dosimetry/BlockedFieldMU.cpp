@@ -1,0 +1,71 @@
+#include "dosimetry/BlockedFieldMU.h"
+
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "document/BlockClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/Conversions.h"
+#include "dosimetry/EquivalentSquare.h"
+#include "dosimetry/FieldSizeFactors.h"
+#include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/SectorIntegration.h"
+
+bool TakesBlockedRoad(const FieldClass &field)
+{
+    const BlockClass *block = field.block.get();
+    return block && block->enable && block->effFieldMode == 1 && block->numPoints >= 3 &&
+           block->pctBlocked > 0.0;
+}
+
+BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
+                                     const std::shared_ptr<BeamClass> &beam, double physDepth,
+                                     double calcDepth, double isoEqSquare)
+{
+    BlockedRoadResult result;
+    if (!field || !beam || !field->block)
+        return result;
+    const FieldClass &f = *field;
+    RxCalcEffectiveFieldTAR(field, beam, physDepth, calcDepth, f.bolus);
+    const BlockClass &block = *f.block;
+
+    gTARd0 = block.TARd0;
+    gSARsum = block.SARsum;
+    gBSF = block.BSFsum;
+    gSc = InterpolateSc(beam, isoEqSquare);
+    // A zero backscatter sum or reference scatter gives a factor of 0 (so no MU) instead of an
+    // infinite or undefined one in the formula text.
+    gSp = beam->refSp > 0.0 ? gBSF / beam->refSp : 0.0;
+    gTAR = gTARd0 + gSARsum;
+
+    double P = 0.0;
+    if (f.setupMode == 0) {
+        gTMR = gBSF > 0.0 ? gTAR / gBSF : 0.0;
+        gSADFactor = beam->SADFactor;
+        P = gCalibFactor * gIsodoseFactor * gTMR * gSc * gSp * gSADFactor * gOARFactor *
+            gWedgeFactor * gTrayFactor * gMiscFactor * gRateFactor * gUserFactor;
+    } else if (f.setupMode == 1) {
+        const double iso = GetBeamIsocenter(beam);
+        double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
+        CalcFSatSkin(field, iso, X1, X2, Y1, Y2);
+        bool inTable = false;
+        const double skinSquare = EquivalentSqr(X1 + X2, Y1 + Y2, inTable); // cm at the SSD
+        // Inverse square from the depth of maximum dose to the physical depth, without bolus.
+        const double s = beam->calibssd + physDepth;
+        const double q =
+            s > 0.0 ? (beam->calibssd + InterpolateDmax(beam, beam->refFieldSize)) / s : 0.0;
+        gPDD = gBSF > 0.0 ? (gTAR * q * q) / gBSF : 0.0;
+        result.inverseSquare = q * q;
+        gFFactor = CalcFFactor(beam, f.SSD, physDepth, calcDepth, f.bolus, skinSquare,
+                               beam->calibssd, beam->calibdepth);
+        gSSDFactor = CalcSSDFactor(f.SSD, beam->calibssd, beam->calibdepth);
+        P = gCalibFactor * gIsodoseFactor * gPDD * gFFactor * gSc * gSp * gSSDFactor * gOARFactor *
+            gWedgeFactor * gTrayFactor * gMiscFactor * gRateFactor * gUserFactor;
+    } else {
+        return result;
+    }
+    result.formed = true;
+    result.product = P;
+    result.MU = P > 0.0 ? f.RxDose / P : 0.0;
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The blocked road of the MU calculation: a photon field whose block is enabled for scatter
+// integration, with an outline of 3 or more points and a blocked percentage above 0. The MU
+// comes from the sector integration at the prescription point (TAR = zero-field TAR + SAR sum,
+// phantom scatter = backscatter sum / refSp) instead of from an equivalent square of the jaws.
+
+#include <memory>
+
+class BeamClass;
+class FieldClass;
+
+struct BlockedRoadResult
+{
+    // A factor product was formed (SAD or SSD set-up); false for any other set-up mode, which
+    // gets no MU and no formula text.
+    bool formed = false;
+    double product = 0.0; // the factor product, multiplied left to right
+    double MU = 0.0;      // RxDose / product when the product is greater than 0, else 0
+    // SSD set-up: ((f + dm) / (f + d))², the inverse square carried in gPDD (f calibssd, dm the
+    // depth of maximum dose of the reference field, d the physical depth); 0 otherwise.
+    double inverseSquare = 0.0;
+};
+
+// Runs the sector integration at the prescription point (physDepth, calcDepth: cm without
+// bolus, the depths of the MU calculation) and forms the blocked SAD or SSD factor product from
+// the factor globals already set for the field (calibration, isodose, off-axis, wedge, tray,
+// miscellaneous, rate, user). isoEqSquare: equivalent square of the jaws at the isocentre (cm),
+// where Sc is read. Writes gTARd0, gSARsum, gBSF, gSc, gSp, gTAR and, by set-up, gTMR and
+// gSADFactor (SAD) or gPDD, gFFactor and gSSDFactor (SSD).
+BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
+                                     const std::shared_ptr<BeamClass> &beam, double physDepth,
+                                     double calcDepth, double isoEqSquare);
+
+// True when the field takes the blocked road: block enabled, effFieldMode 1, 3 or more outline
+// points and pctBlocked above 0.
+bool TakesBlockedRoad(const FieldClass &field);

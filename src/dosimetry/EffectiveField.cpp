@@ -1,0 +1,84 @@
+#include "dosimetry/EffectiveField.h"
+
+#include "core/BeamClass.h"
+
+#include <algorithm>
+#include <cmath>
+
+double GetEffFieldSizeTAR(const std::shared_ptr<BeamClass> &beam, double depth, double refSize,
+                          double targetTAR, std::vector<double> &effFields, int32_t &count)
+{
+    if (!beam)
+        return 1.0;
+    const auto &TAR = beam->TAR;
+    if (TAR.size() < 2)
+        return 1.0;
+    // A ragged table is read as the rectangle that all its rows cover.
+    size_t columns = TAR[0].size();
+    for (const auto &row : TAR)
+        columns = std::min(columns, row.size());
+    const int32_t N = int32_t(columns) - 1;
+    const int32_t M = int32_t(TAR.size()) - 1;
+    if (N < 1 || M < 1)
+        return 1.0;
+
+    int32_t r1 = 1, r2 = 1;
+    double w = 0.0;
+    if (depth < TAR[1][0]) {
+        r1 = r2 = 1;
+    } else if (!(depth < TAR[size_t(M)][0])) {
+        r1 = r2 = M;
+    } else {
+        for (int32_t n = 1; n <= M - 1; ++n) {
+            const double low = TAR[size_t(n)][0];
+            const double high = TAR[size_t(n) + 1][0];
+            if (low <= depth && depth < high) {
+                r1 = n;
+                r2 = n + 1;
+                w = high - low > 0.0 ? (depth - low) / (high - low) : 0.0;
+                break;
+            }
+        }
+    }
+    std::vector<double> row(size_t(N) + 1, 0.0);
+    for (int32_t c = 1; c <= N; ++c)
+        row[size_t(c)] = TAR[size_t(r1)][size_t(c)] +
+                         w * (TAR[size_t(r2)][size_t(c)] - TAR[size_t(r1)][size_t(c)]);
+
+    const int32_t room = std::min<int32_t>(kMaxEffFields, int32_t(effFields.size()));
+    count = 0;
+    const double t = targetTAR;
+    for (int32_t c = 1; c <= N - 1 && count < room; ++c) {
+        const double Y = row[size_t(c)];
+        const double Z = row[size_t(c) + 1];
+        const double fs0 = TAR[0][size_t(c)];
+        const double fs1 = TAR[0][size_t(c) + 1];
+        double candidate = 0.0;
+        if (Y <= t && t < Z) {
+            const double f = (t - Y) / (Z - Y);
+            candidate = fs0 + f * (fs1 - fs0);
+        } else if (Z < t && t <= Y) {
+            const double f = (t - Z) / (Y - Z);
+            candidate = fs1 - f * (fs1 - fs0);
+        } else {
+            continue;
+        }
+        effFields[size_t(count)] = candidate;
+        ++count;
+    }
+
+    if (count == 0)
+        return refSize;
+    if (count == 1)
+        return effFields[0];
+    double result = effFields[0];
+    double best = 1.0e6;
+    for (int32_t i = 0; i < count; ++i) {
+        const double d = std::fabs(effFields[size_t(i)] - refSize);
+        if (d <= best) {
+            result = effFields[size_t(i)];
+            best = d;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,146 @@
+#include "dosimetry/FieldFactors.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "dosimetry/OffAxisRatio.h"
+#include "dosimetry/TableInterpolation.h"
+
+namespace {
+
+// Factor of the modifier at index in the beam's modifiers; 1 when the index names none.
+double ModifierFactor(const std::shared_ptr<BeamClass> &beam, int32_t index)
+{
+    if (!beam || index < 0 || size_t(index) >= beam->modifiers.size() ||
+        !beam->modifiers[size_t(index)])
+        return 1.0;
+    return beam->modifiers[size_t(index)]->factor;
+}
+
+// The modifier look-up of one kind: the index by the field's name, then that modifier's factor.
+double NamedModifierFactor(const std::shared_ptr<FieldClass> &field,
+                           const std::shared_ptr<BeamClass> &beam, QString FieldClass::*name,
+                           int32_t (*lookUp)(const std::shared_ptr<BeamClass> &, const QString &),
+                           int32_t &index)
+{
+    index = field ? lookUp(beam, (*field).*name) : -1;
+    return ModifierFactor(beam, index);
+}
+
+// The depth rule shared by the physical and the calculation depth.
+double RxDepth(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<BeamClass> &beam,
+               double FieldClass::*enteredDepth)
+{
+    double depth = 5.0;
+    if (field) {
+        if (field->RxMode == 0)
+            depth = (*field).*enteredDepth;
+        else if (field->RxMode == 1 && beam)
+            depth = GetDmax(field, beam);
+    }
+    // A point above the skin has no meaning for the tables; the surface is the shallowest.
+    return depth < 0.0 ? 0.0 : depth;
+}
+
+} // namespace
+
+double GetIsodoseFactor(const std::shared_ptr<FieldClass> &field)
+{
+    if (field && field->RxIsodoseEnable)
+        return field->RxIsodose * 0.01;
+    return 1.0;
+}
+
+double GetCalibFactor(const std::shared_ptr<BeamClass> &beam)
+{
+    if (!beam)
+        return 1.0;
+    if (beam->subType == 0)
+        return beam->calibfactor;
+    if (beam->subType == 1)
+        return beam->Co60doseRate;
+    return 1.0;
+}
+
+double GetRateFactor(const std::shared_ptr<FieldClass> &field,
+                     const std::shared_ptr<BeamClass> &beam, int32_t &index)
+{
+    index = field ? GetRateIndex(beam, field->rateName) : -1;
+    if (!beam || index < 0 || size_t(index) >= beam->rate.size() || !beam->rate[size_t(index)])
+        return 1.0;
+    return beam->rate[size_t(index)]->factor;
+}
+
+double GetMiscFactor(const std::shared_ptr<FieldClass> &field,
+                     const std::shared_ptr<BeamClass> &beam, int32_t &index)
+{
+    return NamedModifierFactor(field, beam, &FieldClass::miscName, &GetMiscIndex, index);
+}
+
+double GetCutoutFactor(const std::shared_ptr<FieldClass> &field,
+                       const std::shared_ptr<BeamClass> &beam, int32_t &index)
+{
+    return NamedModifierFactor(field, beam, &FieldClass::cutoutName, &GetCutoutIndex, index);
+}
+
+double GetTrayFactor(const std::shared_ptr<FieldClass> &field,
+                     const std::shared_ptr<BeamClass> &beam, int32_t &index)
+{
+    return NamedModifierFactor(field, beam, &FieldClass::trayName, &GetTrayIndex, index);
+}
+
+void GetConeFactors(const std::shared_ptr<FieldClass> &field,
+                    const std::shared_ptr<BeamClass> &beam, double depth, double &pdd,
+                    double &outputFactor, int32_t &coneIndex)
+{
+    coneIndex = field ? GetConeIndex(beam, field->coneName) : -1;
+    if (!beam || coneIndex < 0 || size_t(coneIndex) >= beam->cone.size()) {
+        pdd = 1.0;
+        outputFactor = 1.0;
+        return;
+    }
+    const std::shared_ptr<ConeClass> &cone = beam->cone[size_t(coneIndex)];
+    if (field->RxMode == 0 || field->RxMode == 1)
+        pdd = InterpolateConePDD(cone, depth + field->bolus) * 0.01;
+    outputFactor = InterpolateConeOF(cone, field->SSD);
+}
+
+double GetOARFactor(const std::shared_ptr<FieldClass> &field,
+                    const std::shared_ptr<BeamClass> &beam, double depth)
+{
+    if (!field)
+        return 1.0;
+    if (field->axisMode == 0)
+        return 1.0;
+    if (field->axisMode == 1)
+        return CalcOARFactor(beam, depth, field->RxOffAxisX, field->RxOffAxisY);
+    return 0.0;
+}
+
+double GetDmax(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<BeamClass> &beam)
+{
+    if (!beam)
+        return 0.0;
+    if (beam->modality == 0)
+        return beam->calibdepth;
+    if (beam->modality == 1) {
+        const int32_t index = field ? GetConeIndex(beam, field->coneName) : gConeIndex;
+        if (index < 0 || size_t(index) >= beam->cone.size() || !beam->cone[size_t(index)])
+            return beam->calibdepth;
+        return beam->cone[size_t(index)]->Dmax;
+    }
+    return 0.0;
+}
+
+double GetRxPhysDepth(const std::shared_ptr<FieldClass> &field,
+                      const std::shared_ptr<BeamClass> &beam)
+{
+    return RxDepth(field, beam, &FieldClass::physDepth);
+}
+
+double GetRxCalcDepth(const std::shared_ptr<FieldClass> &field,
+                      const std::shared_ptr<BeamClass> &beam)
+{
+    return RxDepth(field, beam, &FieldClass::calcDepth);
+}

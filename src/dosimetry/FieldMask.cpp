@@ -1,0 +1,159 @@
+#include "dosimetry/FieldMask.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/ConeClass.h"
+#include "document/BlockClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/FieldBinding.h"
+#include "dosimetry/FieldSizeFactors.h"
+#include "dosimetry/FieldSizeProjections.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <cmath>
+
+int32_t RoundPixel(double pixels)
+{
+    constexpr double kFar = 1.0e7;
+    if (std::isnan(pixels))
+        return int32_t(-kFar);
+    if (pixels > kFar)
+        return int32_t(kFar);
+    if (pixels < -kFar)
+        return int32_t(-kFar);
+    return int32_t(std::lround(pixels));
+}
+
+uint32_t MaskPixel(const QImage &mask, int32_t h, int32_t v)
+{
+    if (h < 0 || v < 0 || h >= mask.width() || v >= mask.height())
+        return gPaleGreenC.rgb();
+    // The field's picture is 32-bit RGB, read directly; any other format through pixel().
+    if (mask.format() == QImage::Format_RGB32)
+        return reinterpret_cast<const QRgb *>(mask.constScanLine(v))[h] | 0xff000000u;
+    return mask.pixel(h, v) | 0xff000000u;
+}
+
+namespace {
+
+// Fills a rectangle given by its left, top, width and height in pixels; an empty or inverted
+// rectangle (jaws closed or crossed) paints nothing.
+void FillRect(QPainter &painter, int32_t left, int32_t top, int32_t width, int32_t height,
+              const QColor &colour)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    painter.fillRect(QRect(left, top, width, height), colour);
+}
+
+// Fills the block or cutout polygon; vertices in cm at the isocentre, y growing toward Y1.
+void FillPolygon(QPainter &painter, const FieldClass &f, const BlockClass &block,
+                 const QColor &colour)
+{
+    const size_t n =
+        std::min({size_t(std::max(block.numPoints, 0)), block.x.size(), block.y.size()});
+    QPolygon polygon;
+    polygon.reserve(int(n));
+    for (size_t i = 0; i < n; ++i)
+        polygon << QPoint(f.hc + RoundPixel(f.hFactor * block.x[i]),
+                          f.vc + RoundPixel(f.vFactor * block.y[i]));
+    painter.setBrush(colour);
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+}
+
+} // namespace
+
+bool ConePixelRectangle(const FieldClass &f, QRect &rect, double &ovalWidth, double &ovalHeight)
+{
+    const std::shared_ptr<BeamClass> &beam = f.pBeam;
+    if (!beam)
+        return false;
+    const int32_t c = GetConeIndex(beam, f.coneName);
+    if (c < 0 || size_t(c) >= beam->cone.size() || !beam->cone[size_t(c)])
+        return false;
+    const ConeClass &cone = *beam->cone[size_t(c)];
+    const int32_t left = f.hc - RoundPixel(f.hFactor * 0.5 * cone.width);
+    const int32_t top = f.vc - RoundPixel(f.vFactor * 0.5 * cone.length);
+    const int32_t width = RoundPixel(f.hFactor * cone.width);
+    const int32_t height = RoundPixel(f.vFactor * cone.length);
+    rect = QRect(left, top, width, height);
+    // Corner ovals one tenth of the cone's pixel size, fraction dropped.
+    ovalWidth = std::trunc(width / 10.0);
+    ovalHeight = std::trunc(height / 10.0);
+    return true;
+}
+
+void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field)
+{
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    if (!field || !field->pBeam)
+        return;
+    FieldClass &f = *field;
+
+    double maxWidth = 40.0, maxLength = 40.0;
+    GetMaxField(f.pBeam, maxWidth, maxLength);
+    const double iso = GetBeamIsocenter(f.pBeam);
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
+    CalcFSatIso(field, iso, X1, X2, Y1, Y2);
+
+    const int32_t W = picture.width();
+    const int32_t H = picture.height();
+    f.hc = RoundPixel(W * 0.5);
+    f.vc = RoundPixel(H * 0.5);
+    f.hFactor = W / maxWidth;
+    f.vFactor = H / maxLength;
+    f.invhFactor = 1.0 / f.hFactor;
+    f.invvFactor = 1.0 / f.vFactor;
+    f.hLeft = f.hc - RoundPixel(f.hFactor * X1);
+    f.vTop = f.vc - RoundPixel(f.vFactor * Y2);
+    f.hWidth = RoundPixel(f.hFactor * (X1 + X2));
+    f.vHeight = RoundPixel(f.vFactor * (Y2 + Y1));
+
+    painter.fillRect(QRect(0, 0, W, H), gPaleGreenC);
+
+    ValidateFieldBeam(field);
+    const std::shared_ptr<BeamClass> beam = f.pBeam;
+    if (!beam)
+        return;
+    const std::shared_ptr<BlockClass> block = f.block;
+    const bool shaped = block && block->numPoints > 2;
+
+    if (beam->modality == 0) {
+        if (shaped) {
+            FillRect(painter, f.hLeft, f.vTop, f.hWidth, f.vHeight, gBlockBlueC);
+            FillPolygon(painter, f, *block, gWhiteC);
+        } else {
+            FillRect(painter, f.hLeft, f.vTop, f.hWidth, f.vHeight, gWhiteC);
+        }
+    } else if (beam->modality == 1) {
+        QRect cone;
+        double ovalW = 0.0, ovalH = 0.0;
+        if (!ConePixelRectangle(f, cone, ovalW, ovalH))
+            return;
+        const int32_t left = cone.left(), top = cone.top();
+        const int32_t width = cone.width(), height = cone.height();
+        FillRect(painter, f.hLeft, f.vTop, f.hWidth, f.vHeight, gBlockBlueC);
+        painter.setBrush(shaped ? gBlockBlueC : gWhiteC);
+        if (width > 0 && height > 0)
+            painter.drawRoundedRect(QRectF(left, top, width, height), ovalW * 0.5, ovalH * 0.5,
+                                    Qt::AbsoluteSize);
+        if (shaped)
+            FillPolygon(painter, f, *block, gWhiteC);
+    }
+}
+
+void ValidateFieldPicture(const std::shared_ptr<FieldClass> &field)
+{
+    if (!field || !field->bufferDirty)
+        return;
+    ValidateFieldBeam(field);
+    DrawBlockedField(field->Buffer(), field);
+    // A field without a beam was not painted: its mask stays due for repainting.
+    if (field->pBeam)
+        field->bufferDirty = false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The mask picture of a field: a beam's-eye view at the isocentre in three colours, gWhiteC
+// where the beam is open, gBlockBlueC where it is blocked inside the jaws (or the electron
+// cone) and gPaleGreenC outside the field, with the scale and jaw rectangle the ray casting
+// needs to turn pixels into cm.
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <memory>
+
+class FieldClass;
+
+// Repaints `picture` as the field's mask and writes the field's hc, vc, hFactor, vFactor,
+// invhFactor, invvFactor, hLeft, vTop, hWidth and vHeight. The picture spans the beam's
+// maximum field (GetMaxField, cm at the isocentre); jaws are projected to the isocentre.
+// Painted without antialiasing and without an outline, so every pixel holds exactly one of
+// the three colours. Nothing is painted or written without a field or a bound beam.
+void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field);
+
+// Repaints the field's mask (its Buffer()) when bufferDirty is set, after binding the field to
+// its beam, and clears bufferDirty; a field that cannot be bound to a beam stays dirty.
+void ValidateFieldPicture(const std::shared_ptr<FieldClass> &field);
+
+// The electron cone's rounded rectangle in the mask's pixels (left, top, width, height) and
+// its corner-oval width and height; false when the field's beam has no cone of its coneName.
+// Uses the scale and centre DrawBlockedField wrote on the field.
+bool ConePixelRectangle(const FieldClass &field, QRect &rect, double &ovalWidth,
+                        double &ovalHeight);
+
+// The colour (0xffRRGGBB) of pixel (h, v) of the mask; a pixel outside the picture reads as
+// gPaleGreenC, outside the field.
+uint32_t MaskPixel(const QImage &mask, int32_t h, int32_t v);
+
+// Nearest whole pixel of a product in pixels, half away from zero. Values beyond ±10^7 pixels
+// (and NaN) are held at ±10^7, far outside any picture, so a wild off-axis position can never
+// overflow a pixel position.
+int32_t RoundPixel(double pixels);

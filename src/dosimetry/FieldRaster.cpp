@@ -1,0 +1,149 @@
+#include "dosimetry/FieldRaster.h"
+
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/EditFlags.h"
+#include "document/BlockClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/FieldBinding.h"
+#include "dosimetry/FieldMask.h"
+#include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/SectorCrossings.h"
+
+#include <algorithm>
+#include <cmath>
+
+double BlockPolygonArea(const BlockClass &block)
+{
+    const size_t n =
+        std::min({size_t(std::max(block.numPoints, 0)), block.x.size(), block.y.size()});
+    if (n <= 2)
+        return 0.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t next = (i + 1) % n;
+        sum += block.x[i] * block.y[next] - block.x[next] * block.y[i];
+    }
+    return 0.5 * std::fabs(sum);
+}
+
+namespace {
+
+// Blue pixels of the jaw rectangle plus the column to its right and the row below it; pixels
+// outside the picture are not blocked.
+double CountBlockedPixels(const QImage &mask, const FieldClass &f)
+{
+    const uint32_t blue = gBlockBlueC.rgb();
+    const int32_t h0 = std::max(f.hLeft, 0);
+    const int32_t h1 = std::min(f.hLeft + f.hWidth, mask.width() - 1);
+    const int32_t v0 = std::max(f.vTop, 0);
+    const int32_t v1 = std::min(f.vTop + f.vHeight, mask.height() - 1);
+    double count = 0.0;
+    for (int32_t v = v0; v <= v1; ++v)
+        for (int32_t h = h0; h <= h1; ++h)
+            if (MaskPixel(mask, h, v) == blue)
+                count += 1.0;
+    return count;
+}
+
+// Per cent of the electron cone's opening under the cutout's block: blue pixels counted inside
+// the cone's rounded rectangle only (pixel centres), over all the pixels of that shape, so the
+// jaw area around the cone does not count as blocked. -1 when the field has no cone.
+double ConeBlockedPercent(const QImage &mask, const FieldClass &f)
+{
+    QRect cone;
+    double ovalW = 0.0, ovalH = 0.0;
+    if (!ConePixelRectangle(f, cone, ovalW, ovalH))
+        return -1.0;
+    if (cone.width() <= 0 || cone.height() <= 0)
+        return 0.0;
+    const double rx = ovalW * 0.5, ry = ovalH * 0.5;
+    const double left = cone.left(), top = cone.top();
+    const double right = left + cone.width(), bottom = top + cone.height();
+    const uint32_t blue = gBlockBlueC.rgb();
+    double inside = 0.0, blocked = 0.0;
+    for (int32_t v = cone.top(); v < cone.top() + cone.height(); ++v) {
+        for (int32_t h = cone.left(); h < cone.left() + cone.width(); ++h) {
+            const double x = h + 0.5, y = v + 0.5;
+            // Outside a rounded corner: beyond the corner oval's centre on both axes and
+            // outside its ellipse.
+            if (rx > 0.0 && ry > 0.0) {
+                const double cx = x < left + rx ? left + rx : (x > right - rx ? right - rx : x);
+                const double cy = y < top + ry ? top + ry : (y > bottom - ry ? bottom - ry : y);
+                const double ex = (x - cx) / rx, ey = (y - cy) / ry;
+                if (ex * ex + ey * ey > 1.0)
+                    continue;
+            }
+            inside += 1.0;
+            if (MaskPixel(mask, h, v) == blue)
+                blocked += 1.0;
+        }
+    }
+    return inside > 0.0 ? 100.0 * blocked / inside : 0.0;
+}
+
+} // namespace
+
+void DrawField(const std::shared_ptr<FieldClass> &field)
+{
+    if (!field)
+        return;
+    ValidateFieldBeam(field);
+    if (!field->pBeam)
+        return;
+    FieldClass &f = *field;
+
+    const double iso = GetBeamIsocenter(f.pBeam);
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
+    CalcFSatIso(field, iso, X1, X2, Y1, Y2);
+    const double openArea = (X1 + X2) * (Y2 + Y1); // cm² at the isocentre
+
+    const int32_t n = f.block ? f.block->numPoints : 0;
+    if (f.block)
+        f.block->area = BlockPolygonArea(*f.block);
+
+    // The mask picture is made on first use, so every field has one here.
+    QImage &mask = f.Buffer();
+    DrawBlockedField(mask, field);
+    f.bufferDirty = false;
+    if (!f.pBeam)
+        return; // the re-binding inside the painting lost the beam
+
+    double pct = 0.0;
+    if (n > 2) {
+        f.block->enable = true;
+        const double conePct = f.pBeam->modality == 1 ? ConeBlockedPercent(mask, f) : -1.0;
+        if (conePct >= 0.0) {
+            pct = conePct;
+        } else if (openArea > 0.0) {
+            pct = ((f.invhFactor * 100.0) * f.invvFactor * CountBlockedPixels(mask, f)) / openArea;
+        }
+    } else if (f.block) {
+        f.block->enable = false;
+    }
+    if (pct > 100.0)
+        pct = 100.0;
+    if (f.block)
+        f.block->pctBlocked = pct;
+
+    CastPrescriptionPointRays(field, mask);
+    if (f.numDosePoints > 0)
+        CastDosePointRays(field, mask);
+
+    const double maxZoom = GetMaxZoom(field);
+    if (f.zoom > maxZoom) {
+        f.zoom = maxZoom;
+        f.invZoom = 1.0 / f.zoom;
+    }
+}
+
+void EnsureFieldRasterCurrent(const std::shared_ptr<FieldClass> &field)
+{
+    if (!field || !field->bufferDirty)
+        return;
+    // The points' crossings follow the field's geometry too, not only on a block edit.
+    if (field->numDosePoints > 0)
+        gCalcDosePointRadii = true;
+    DrawField(field);
+}

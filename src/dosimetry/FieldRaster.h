@@ -1,0 +1,28 @@
+#pragma once
+// The field raster: brings a field's geometry up to date after an edit (block area, mask
+// picture, blocked percentage, the prescription point's sector crossings and scatter sums, the
+// dose points' pixels and, on request, their crossings, and the display zoom).
+
+#include <memory>
+
+class BlockClass;
+class FieldClass;
+
+// Area enclosed by the block polygon, cm² in the isocentre plane (shoelace formula over the
+// closed outline, either winding); 0 with fewer than 3 points. A self-crossing outline gives
+// the difference of its lobes.
+double BlockPolygonArea(const BlockClass &block);
+
+// Recomputes the field's raster geometry: binds the field to its beam, stores the block's area,
+// repaints the mask picture (created on first use), sets the block's enable from its point
+// count and its pctBlocked (per cent of the jaw opening at the isocentre; for an electron field
+// with a cutout, per cent of the cone's opening), casts the prescription point's rays (gcx, gcy
+// and the field's crossing tables) and integrates its scatter, refreshes the dose points, and
+// holds zoom at GetMaxZoom. Clears bufferDirty: the mask is current afterwards. Does nothing
+// without a field or a bound beam.
+void DrawField(const std::shared_ptr<FieldClass> &field);
+
+// Runs DrawField, with the dose points' crossings recast too, when the field's bufferDirty is
+// set, so that crossings, pctBlocked and xStart are never older than the field's geometry.
+// The MU calculation calls it before it reads them.
+void EnsureFieldRasterCurrent(const std::shared_ptr<FieldClass> &field);

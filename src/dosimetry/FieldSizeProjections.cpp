@@ -1,0 +1,93 @@
+#include "dosimetry/FieldSizeProjections.h"
+
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+
+namespace {
+
+void SetAll(double value, double &X1, double &X2, double &Y1, double &Y2)
+{
+    X1 = value;
+    X2 = value;
+    Y1 = value;
+    Y2 = value;
+}
+
+// Moves the jaws to the plane at source distance target. identityMode is the fsMode whose
+// entry plane is the target plane (-1 when none is), for which the jaws are copied as entered.
+void Project(const FieldClass &field, double isocenter, double target, int32_t identityMode,
+             double &X1, double &X2, double &Y1, double &Y2)
+{
+    double entry = 0.0;
+    switch (field.fsMode) {
+    case 0:
+        entry = isocenter;
+        break;
+    case 1:
+        entry = field.SSD;
+        break;
+    case 2:
+        entry = field.fsDistance;
+        break;
+    default:
+        // An unknown entry plane: the outputs are left as the caller passed them.
+        return;
+    }
+    if (field.fsMode == identityMode) {
+        X1 = field.X1;
+        X2 = field.X2;
+        Y1 = field.Y1;
+        Y2 = field.Y2;
+        return;
+    }
+    // A zero or negative entry distance has no meaning; zeros make the field size 0 rather than
+    // an infinite or sign-flipped one.
+    const double k = entry > 0.0 ? target / entry : 0.0;
+    X1 = field.X1 * k;
+    X2 = field.X2 * k;
+    Y1 = field.Y1 * k;
+    Y2 = field.Y2 * k;
+}
+
+} // namespace
+
+void CalcFSatIso(const std::shared_ptr<FieldClass> &field, double isocenter, double &X1, double &X2,
+                 double &Y1, double &Y2)
+{
+    if (!field) {
+        SetAll(0.0, X1, X2, Y1, Y2);
+        return;
+    }
+    Project(*field, isocenter, isocenter, 0, X1, X2, Y1, Y2);
+}
+
+void CalcFSatDepth(const std::shared_ptr<FieldClass> &field, double isocenter, double depth,
+                   double &X1, double &X2, double &Y1, double &Y2)
+{
+    if (!field) {
+        SetAll(0.0, X1, X2, Y1, Y2);
+        return;
+    }
+    Project(*field, isocenter, field->SSD + depth, -1, X1, X2, Y1, Y2);
+}
+
+void CalcFSatSkin(const std::shared_ptr<FieldClass> &field, double isocenter, double &X1,
+                  double &X2, double &Y1, double &Y2)
+{
+    if (!field) {
+        SetAll(0.0, X1, X2, Y1, Y2);
+        return;
+    }
+    Project(*field, isocenter, field->SSD, 1, X1, X2, Y1, Y2);
+}
+
+void CalcDPFSatSurface(const std::shared_ptr<FieldClass> &field,
+                       const std::shared_ptr<DosePointClass> &point, double isocenter, double &X1,
+                       double &X2, double &Y1, double &Y2)
+{
+    if (!field || !point) {
+        SetAll(0.0, X1, X2, Y1, Y2);
+        return;
+    }
+    Project(*field, isocenter, point->SSD, -1, X1, X2, Y1, Y2);
+}

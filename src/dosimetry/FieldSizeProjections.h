@@ -1,0 +1,33 @@
+#pragma once
+
+// The field's four jaws moved from the plane in which they were entered (the field's fsMode:
+// 0 the isocentre, 1 the skin at the field's SSD, 2 the distance fsDistance from the source)
+// to another plane, by the ratio of the target plane's source distance T to the entry plane's
+// source distance E. Every member returns the jaws through X1, X2, Y1, Y2 (cm in the target
+// plane, each measured from the central axis; a jaw past the axis stays negative):
+//
+//   - no field (or, for CalcDPFSatSurface, no dose point): four zeros;
+//   - a divisor E that is not greater than 0: four zeros;
+//   - an fsMode other than 0, 1 or 2: the four outputs keep the values the caller passed in;
+//   - when the target plane is the entry plane, the jaws as entered, with no division.
+//
+// isocenter is the beam's source-to-isocentre distance I (cm), as GetBeamIsocenter gives it.
+
+#include <memory>
+
+class FieldClass;
+class DosePointClass;
+
+// Jaws at the isocentre (T = I).
+void CalcFSatIso(const std::shared_ptr<FieldClass> &field, double isocenter, double &X1, double &X2,
+                 double &Y1, double &Y2);
+// Jaws at depth (cm below the skin): T = SSD + depth.
+void CalcFSatDepth(const std::shared_ptr<FieldClass> &field, double isocenter, double depth,
+                   double &X1, double &X2, double &Y1, double &Y2);
+// Jaws at the skin (T = the field's SSD).
+void CalcFSatSkin(const std::shared_ptr<FieldClass> &field, double isocenter, double &X1,
+                  double &X2, double &Y1, double &Y2);
+// Jaws at the surface above the dose point (T = the point's SSD).
+void CalcDPFSatSurface(const std::shared_ptr<FieldClass> &field,
+                       const std::shared_ptr<DosePointClass> &point, double isocenter, double &X1,
+                       double &X2, double &Y1, double &Y2);

@@ -1,0 +1,53 @@
+#pragma once
+// The 72 sector rays of a point across a field's mask picture: where each ray passes between
+// open field and block and where it leaves the jaw window, in cm from the beam axis in the
+// isocentre plane (horizontal positive to the right, vertical positive DOWN the picture).
+
+#include "document/PatientFileValues.h"
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BeamClass;
+class DosePointClass;
+class FieldClass;
+
+// Number of sectors (5 degrees each); row 72 of the crossing tables is never written.
+constexpr int32_t kNumSectors = 72;
+// Most entries a ray keeps: the start and seven boundaries.
+constexpr int32_t kMaxCrossings = 8;
+
+// Entry count of row `row` as it may be used: the stored count (also one read from a patient
+// file) held to 0..8 and to the columns both tables really have; 0 for NaN or a missing row.
+int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTable &h,
+                            const CrossingTable &v, int32_t row);
+
+// Casts the 72 rays from pixel (startH, startV), whose mask colour is startColour, across
+// `mask` with the field's scale, centre and jaw window (as DrawBlockedField left them), and
+// fills count, hCrossing and vCrossing: entry 0 the start, then each colour change, then the
+// pixel where the ray leaves the window or meets the outside colour. Rays step 0.1 cm up to
+// 60 cm; every pixel read is bounds-checked.
+void CastSectorRays(const QImage &mask, const FieldClass &field, int32_t startH, int32_t startV,
+                    uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
+                    CrossingTable &vCrossing);
+
+// The prescription point's stage of the field raster, on the field's freshly painted mask:
+// sets gcx, gcy to the prescription pixel (the axis, or the off-axis point with axisMode 1),
+// casts its rays into xcount, hCrossing, vCrossing, sets xStart, xRadius, minxRadius and
+// minxIndex, then integrates the block's scatter sums at the prescription depth.
+void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
+
+// The dose points' stage of the field raster: every point's pixel h, v, startPixel and
+// underBlock from the mask; while gCalcDosePointRadii is set, also each point's rays followed
+// by its sector integration, and then the request is cleared.
+void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
+
+// Physical and calculation depth (cm, without bolus) at which the prescription point's scatter
+// is integrated: the depths the MU calculation uses, so that the raster and the MU integrate
+// at one depth (RxMode 0: physDepth and calcDepth raised to 0; RxMode 1: the depth of maximum
+// dose less the bolus; any other mode 0).
+void PrescriptionDepths(const std::shared_ptr<FieldClass> &field,
+                        const std::shared_ptr<BeamClass> &beam, double &physDepth,
+                        double &calcDepth);

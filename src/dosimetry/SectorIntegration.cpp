@@ -1,0 +1,111 @@
+#include "dosimetry/SectorIntegration.h"
+
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/DepthDoseTables.h"
+#include "dosimetry/EffectiveField.h"
+#include "dosimetry/SectorCrossings.h"
+#include "dosimetry/TableInterpolation.h"
+
+#include <cmath>
+
+namespace {
+
+struct SectorResults
+{
+    double geometricField = 0.0;
+    double SARsum = 0.0;
+    double BSFsum = 0.0;
+    double TARd0 = 0.0;
+    double effectiveField = 0.0;
+    int32_t numEffFields = 0;
+};
+
+// The common integration. `open`: the first stretch of every ray starts open at the point.
+// ssd: cm of the point's surface; depth: cm of the look-ups. effFields receives candidates.
+SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vector<double> &count,
+                        const CrossingTable &h, const CrossingTable &v, bool open, double ssd,
+                        double depth, std::vector<double> &effFields)
+{
+    const double iso = GetBeamIsocenter(beam);
+    // An isocentre distance that is not positive cannot project a radius: taken as no scatter
+    // rather than a division by zero.
+    const double k = iso > 0.0 ? ssd / iso : 0.0;
+    double A = 0.0, S = 0.0, B = 0.0;
+    for (int32_t i = 0; i < kNumSectors; ++i) {
+        double aIn = 0.0, sIn = 0.0, bIn = 0.0;
+        const int32_t n = UsableCrossingCount(count, h, v, i);
+        for (int32_t j = 1; j <= n - 1; ++j) {
+            const double dx = h[size_t(i)][size_t(j)] - h[size_t(i)][0];
+            const double dy = v[size_t(i)][size_t(j)] - v[size_t(i)][0];
+            const double r2 = dx * dx + dy * dy;
+            const double rho = std::sqrt(r2) * k;
+            const bool odd = (j % 2) == 1;
+            const bool closes = open ? odd : !odd;
+            if (closes) {
+                A = (A + gPi * r2) - aIn;
+                S = (S + InterpolateSAR(beam, depth, rho)) - sIn;
+                B = (B + InterpolateBSFCF(beam, rho)) - bIn;
+                aIn = sIn = bIn = 0.0;
+            } else {
+                aIn = gPi * r2;
+                sIn = InterpolateSAR(beam, depth, rho);
+                bIn = InterpolateBSFCF(beam, rho);
+            }
+        }
+    }
+    const double w = 0.013888888888888888;
+    const double openArea = w * A; // cm², isocentre plane
+    const double D = (2.0 * k) * std::sqrt(openArea / gPi);
+    SectorResults out;
+    out.geometricField = 0.891 * D + (0.00046 * D) * D;
+    out.SARsum = w * S;
+    out.BSFsum = w * B;
+    out.TARd0 = InterpolateTAR(beam, depth, 0.0);
+    int32_t found = 0;
+    out.effectiveField = GetEffFieldSizeTAR(beam, depth, out.geometricField, out.TARd0 + out.SARsum,
+                                            effFields, found);
+    out.numEffFields = found;
+    return out;
+}
+
+} // namespace
+
+void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
+                             const std::shared_ptr<BeamClass> &beam, double physDepth,
+                             double calcDepth, double bolus)
+{
+    if (!field || !beam || !field->block)
+        return;
+    BlockClass &block = *field->block;
+    const SectorResults r =
+        Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
+                  field->SSD, calcDepth + bolus, block.effFields);
+    block.geometricField = r.geometricField;
+    block.SARsum = r.SARsum;
+    block.BSFsum = r.BSFsum;
+    block.TARd0 = r.TARd0;
+    block.effectiveField = r.effectiveField;
+    block.numEffFields = r.numEffFields;
+}
+
+void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
+                             const std::shared_ptr<BeamClass> &beam,
+                             const std::shared_ptr<DosePointClass> &point)
+{
+    if (!field || !beam || !point)
+        return;
+    DosePointClass &p = *point;
+    const SectorResults r = Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock,
+                                      p.SSD, p.calcDepth + field->bolus, p.effFields);
+    p.geometricField = r.geometricField;
+    p.SARsum = r.SARsum;
+    p.BSFsum = r.BSFsum;
+    p.TARd0 = r.TARd0;
+    p.effectiveField = r.effectiveField;
+    p.numEffFields = r.numEffFields;
+}

@@ -1,0 +1,196 @@
+#include "dosimetry/WedgeFactors.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "core/ModifierClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/EquivalentSquare.h"
+#include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool DynamicWedgeSelected(const std::shared_ptr<FieldClass> &field,
+                          const std::shared_ptr<BeamClass> &beam)
+{
+    return gVarianEDW && field && beam && gVarianEDW->IsSelected(*field, *beam);
+}
+
+// The dynamic wedge's factor for the field with the point's Y offset (cm at the isocentre).
+double DynamicWedgeFactor(const std::shared_ptr<FieldClass> &field,
+                          const std::shared_ptr<BeamClass> &beam, double pointOffset)
+{
+    const double angle = gVarianEDW->GetWedgeAngle(field->EDWAngle);
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
+    CalcFSatIso(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
+    const QString energy = field->beamName.empty() ? QString() : field->beamName[0];
+    return gVarianEDW->CalcEDWFactor(energy, angle, field->wedgeOrientation, Y1, Y2, pointOffset);
+}
+
+// The physical wedge at index among the beam's modifiers at (x, y); 1 for no wedge.
+double PhysicalWedgeFactor(const std::shared_ptr<FieldClass> &field,
+                           const std::shared_ptr<BeamClass> &beam, int32_t index, double x,
+                           double y)
+{
+    if (!beam || index < 0 || size_t(index) >= beam->modifiers.size())
+        return 1.0;
+    return CalcWedgeFactor(beam, beam->modifiers[size_t(index)], field, x, y);
+}
+
+} // namespace
+
+double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
+                       const std::shared_ptr<ModifierClass> &wedge,
+                       const std::shared_ptr<FieldClass> &field, double x, double y)
+{
+    if (!field || !beam || !wedge)
+        return 1.0;
+    const double halfWidth = wedge->maxFieldWidth * 0.5;   // along the wedge direction
+    const double halfLength = wedge->maxFieldLength * 0.5; // across it
+    if (!(halfWidth > 0.0 && halfLength > 0.0))
+        return 1.0;
+
+    // Region test (strictly inside) and the signed distance s toward the thick end.
+    double s = 0.0;
+    bool inside = false;
+    switch (field->wedgeOrientation) {
+    case 0:
+    case 1:
+        inside = std::abs(x) < halfWidth && std::abs(y) < halfLength;
+        s = field->wedgeOrientation == 0 ? -x : x;
+        break;
+    case 2:
+    case 3:
+        inside = std::abs(x) < halfLength && std::abs(y) < halfWidth;
+        s = field->wedgeOrientation == 2 ? -y : y;
+        break;
+    default:
+        inside = false;
+        break;
+    }
+    if (!inside)
+        return 0.0;
+
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
+    CalcFSatIso(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
+    bool fromTable = false;
+    const double square = EquivalentSqr(X1 + X2, Y1 + Y2, fromTable); // cm at the isocentre
+
+    const auto &sizes = wedge->fieldSize;
+    const auto &factors = wedge->factors;
+    if (sizes.empty() || factors.empty() || sizes.size() != factors.size())
+        return 1.0;
+    const size_t n = sizes.size() - 1;
+    double central = 0.0;
+    if (square <= sizes[0]) {
+        central = factors[0];
+    } else if (square >= sizes[n]) {
+        central = factors[n];
+    } else {
+        // No interval (sizes that do not rise, or a square that is not a number) leaves 0, so
+        // the MU is refused rather than given with an unknown wedge factor.
+        for (size_t i = 0; i < n; ++i) {
+            const double step = sizes[i + 1] - sizes[i];
+            if (sizes[i] <= square && square < sizes[i + 1] && step > 0.0) {
+                central = factors[i] + (square - sizes[i]) / step * (factors[i + 1] - factors[i]);
+                break;
+            }
+        }
+    }
+
+    if (wedge->offaxisDistance.empty()) {
+        if (s == 0.0)
+            return central;
+        const double end = s > 0.0 ? wedge->thickEndfactor : wedge->thinEndFactor;
+        return central + (std::abs(s) / halfWidth) * (end - central);
+    }
+    return central * InterpolateOffaxisWedgeFactor(wedge, s);
+}
+
+double InterpolateOffaxisWedgeFactor(const std::shared_ptr<ModifierClass> &wedge, double s)
+{
+    if (!wedge)
+        return 1.0;
+    const auto &distances = wedge->offaxisDistance;
+    const auto &corrections = wedge->offaxisFactor;
+    const size_t count = std::min(distances.size(), corrections.size());
+    if (count == 0)
+        return 1.0;
+    const size_t n = count - 1;
+    if (s < distances[0])
+        return corrections[0];
+    if (s >= distances[n])
+        return corrections[n];
+    for (size_t i = 0; i < n; ++i) {
+        const double step = distances[i + 1] - distances[i];
+        if (distances[i] <= s && s < distances[i + 1] && step > 0.0)
+            return corrections[i] +
+                   (s - distances[i]) / step * (corrections[i + 1] - corrections[i]);
+    }
+    return 1.0;
+}
+
+double GetWedgeFactor(const std::shared_ptr<FieldClass> &field,
+                      const std::shared_ptr<BeamClass> &beam, int32_t &index)
+{
+    if (DynamicWedgeSelected(field, beam)) {
+        index = -1;
+        const double offset = field->axisMode == 1 ? field->RxOffAxisY : 0.0;
+        return DynamicWedgeFactor(field, beam, offset);
+    }
+    index = field ? GetWedgeIndex(beam, field->wedgeName) : -1;
+    if (index < 0)
+        return 1.0;
+    const bool offAxis = field->axisMode == 1;
+    return PhysicalWedgeFactor(field, beam, index, offAxis ? field->RxOffAxisX : 0.0,
+                               offAxis ? field->RxOffAxisY : 0.0);
+}
+
+double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
+                        const std::shared_ptr<BeamClass> &beam, double x, double y)
+{
+    if (DynamicWedgeSelected(field, beam))
+        return DynamicWedgeFactor(field, beam, y);
+    const int32_t index = field ? GetWedgeIndex(beam, field->wedgeName) : -1;
+    if (index < 0)
+        return 1.0;
+    return PhysicalWedgeFactor(field, beam, index, x, y);
+}
+
+QString GetWedgeName(const std::shared_ptr<FieldClass> &field)
+{
+    if (!field || !field->pBeam)
+        return QString();
+    QString text = field->wedgeName;
+    if (!gVarianEDW)
+        return text;
+    const QString &edwName = gVarianEDW->name;
+    const QString &beamEDWName = field->pBeam->EDWName;
+    const bool dynamic = field->wedgeName.compare(edwName, Qt::CaseInsensitive) == 0 &&
+                         !beamEDWName.isEmpty() && !edwName.isEmpty() &&
+                         beamEDWName.compare(edwName, Qt::CaseInsensitive) == 0;
+    if (!dynamic)
+        return text;
+    if (!IsNumericText(field->EDWAngle)) {
+        text += QStringLiteral("?");
+    } else if (field->wedgeOrientation == 0 || field->wedgeOrientation == 1) {
+        text += QStringLiteral("?");
+    } else if (field->wedgeOrientation == 2 || field->wedgeOrientation == 3) {
+        text += FormatNumber(Val(field->EDWAngle), QStringLiteral("##"));
+    }
+    return text;
+}
+
+bool IsNumericText(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// Wedge factors: the physical wedge's factor at a point of a field (central-axis factor at the
+// field's equivalent square, corrected along the wedge direction), and the field's wedge factor
+// at its prescription point or at any point, whether its wedge is a physical wedge of the beam
+// or the enhanced dynamic wedge (gVarianEDW); and the wedge's display name.
+//
+// Points (x, y) are cm from the central axis, x negative toward the X1 jaw, y negative toward
+// the Y1 jaw, in the plane in which the caller measures them (the isocentre plane for the
+// prescription point); they are compared directly with the wedge's maximum field (cm at the
+// isocentre). wedgeOrientation 0, 1, 2, 3 puts the heel (thick end) toward X1, X2, Y1, Y2.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class BeamClass;
+class FieldClass;
+class ModifierClass;
+
+// Physical wedge factor at (x, y): 1 without a field, beam or wedge, or when the wedge's
+// maximum field (maxFieldWidth along the wedge direction, maxFieldLength across, both centred)
+// is not greater than 0 in both directions; 0 for a point not strictly inside the maximum field
+// or an orientation outside 0 to 3; 1 when the factor table is empty or its two lists differ in
+// length; otherwise the central-axis factor at the equivalent square of the jaws at the
+// isocentre (0 where sizes that do not rise leave no interval), times the off-axis correction
+// at the signed distance toward the thick end, or, without an off-axis table, blended linearly
+// toward thickEndfactor or thinEndFactor at the edge of the maximum field.
+double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
+                       const std::shared_ptr<ModifierClass> &wedge,
+                       const std::shared_ptr<FieldClass> &field, double x, double y);
+
+// Off-axis correction (a multiplier of the central-axis factor) at the signed distance s (cm
+// at the isocentre, positive toward the thick end), linear in the wedge's off-axis table and
+// clamped at its ends; 1 without a wedge or table, or where distances that do not rise leave
+// no interval. Only the entries both lists hold are read.
+double InterpolateOffaxisWedgeFactor(const std::shared_ptr<ModifierClass> &wedge, double s);
+
+// The field's wedge factor at its prescription point: (0, 0) for axisMode 0, (RxOffAxisX,
+// RxOffAxisY) for axisMode 1. The dynamic wedge when gVarianEDW is selected for the field and
+// beam (index then -1), else the beam's physical wedge named by wedgeName (index its stored
+// index; a name no modifier bears gives 1 and -1). index is written on every call.
+double GetWedgeFactor(const std::shared_ptr<FieldClass> &field,
+                      const std::shared_ptr<BeamClass> &beam, int32_t &index);
+
+// The field's wedge factor at the point (x, y) whatever the field's axisMode; the same roads as
+// GetWedgeFactor, with y as the dynamic wedge's point offset.
+double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
+                        const std::shared_ptr<BeamClass> &beam, double x, double y);
+
+// The wedge's name as the field list and the summaries show it: the field's wedgeName, and for
+// the dynamic wedge of the field's beam (pBeam) its angle right after it: the angle formatted
+// "##" for a numeric EDWAngle and a wedge along Y (orientation 2 or 3), "?" for a wedge along X
+// or an angle that is not a number. Empty without a field or without pBeam.
+QString GetWedgeName(const std::shared_ptr<FieldClass> &field);
+
+// True when the text, leading and trailing blanks aside, is one whole number in the C locale
+// (a dynamic-wedge angle as the field stores it).
+bool IsNumericText(const QString &text);

@@ -1,0 +1,727 @@
+#include "dosimetry/CalcMU.h"
+
+#include "MUTestSupport.h"
+
+#include "document/DosePointClass.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace mutest;
+
+namespace {
+
+class CalcMUTest : public GlobalsGuard
+{
+};
+
+// ---- The acceptance example ----
+
+TEST_F(CalcMUTest, AcceptanceExampleOpenSAD)
+{
+    auto beam = MakeAcceptanceBeam();
+    auto field = MakeAcceptanceField();
+    const double mu = CalcMU(field, MakeMachine(), beam);
+
+    // Jaws 6/6/6/6 at the isocentre: 12 x 12, equivalent square 2*12*12/24 = 12 cm.
+    // Sc(12) = 1.000 + (12 - 10)/5 * (1.020 - 1.000) = 1.008.
+    EXPECT_NEAR(gSc, 1.008, 1e-12);
+    // Jaws at SSD + depth = 98 cm: 6 * 98/100 = 5.88, square 11.76 cm.
+    // Sp(11.76) = 1.000 + 1.76/5 * 0.012 = 1.004224.
+    EXPECT_NEAR(gSp, 1.004224, 1e-12);
+    // TMR at 11.76: depth 5: 0.935 + 0.352 * 0.007 = 0.937464; depth 10: 0.790 + 0.352 * 0.016
+    // = 0.795632; depth 8 (weight 0.6): 0.937464 + 0.6 * (0.795632 - 0.937464) = 0.8523648.
+    EXPECT_NEAR(gTMR, 0.8523648, 1e-12);
+    // ((100 + 1.5) / 100)^2.
+    EXPECT_NEAR(gSADFactor, 1.030225, 1e-12);
+    // 200 / (1 x 1 x 0.8523648 x 1.008 x 1.004224 x 1.030225 x 1 ...) = 200 / 0.88889143...
+    EXPECT_NEAR(mu, 224.9994, 0.00005);
+    EXPECT_TRUE(gTarselValid);
+    EXPECT_TRUE(gCalcWarnings.isEmpty());
+    EXPECT_FALSE(field->virgin);
+    EXPECT_EQ(gCalcStrg,
+              QStringLiteral("MU=200.0 Rx / [1.00 calib x 1.00 frac x .852 TMR x 1.008 Sc x 1.004 "
+                             "Sp x 1.030 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x "
+                             "1.00 rate x 1.00 UDF]"));
+    EXPECT_EQ(field->MU, 0.0); // CalcMU never writes the field's MU
+}
+
+// ---- The other roads ----
+
+struct RoadCase
+{
+    const char *what;
+    std::function<std::shared_ptr<BeamClass>()> beam;
+    std::function<void(FieldClass &)> setUp;
+    double mu;
+    QString text;
+    int32_t wedgeIndex;
+    int32_t trayIndex;
+    int32_t coneIndex;
+    int32_t cutoutIndex;
+};
+
+const RoadCase kRoads[] = {
+    // Enabled block, geometric equivalent field 8 cm at the skin, no outline: SAD road at the
+    // depth square 8 x (90 + 8) / 90 = 8.711111 cm, Sc at the jaws. Sp = 0.98 + 0.742222 *
+    // 0.02 = 0.994844. TMR: depth 5 0.920 + 0.742222 * 0.015 = 0.931133, depth 10 0.760 +
+    // 0.742222 * 0.030 = 0.782267, depth 8 0.931133 + 0.6 * (0.782267 - 0.931133) = 0.841813.
+    // MU = 200 / (0.841813 x 1.008 x 0.994844 x 1.030225) = 200 / 0.86968824 = 229.967466.
+    {"open SAD, block's geometric field", MakePhotonBeam,
+     [](FieldClass &f) {
+         f.block->enable = true;
+         f.block->effFieldMode = 0;
+         f.block->geometricField = 8.0;
+     },
+     229.96746603,
+     "MU=200.0 Rx / [1.00 calib x 1.00 frac x .842 TMR x 1.008 Sc x .995 Sp x 1.030 SADf x 1.00 "
+     "OAR x 1.00 wedge x 1.00 tray x 1.00 misc x 1.00 rate x 1.00 UDF]",
+     -1, -1, -1, -1},
+    // SSD 110, jaws 5/5/5/5 at the isocentre, 180 cGy at 10 cm, wedge W30 heel toward X2,
+    // tray, rate "400", point off axis at x = 4.
+    //   Sc(10) = 1.000. Skin: 5 * 110/100 = 5.5, square 11; Sp(11) = 1 + 1/5 * 0.012 = 1.0024.
+    //   PDD(10, 11) = 67 + 0.2 * 2 = 67.4 -> 0.674 (calculation depth = physical depth).
+    //   F: field at 10 cm from SSD 110: 11 * 120/110 = 12, TAR 1.12; from SSD 100: 11 * 110/100
+    //   = 12.1, TAR 1.121; F = (1.12/1.121) (110/120)^2 (111.5/101.5)^2 = 1.013101454.
+    //   SSDf = (101.5/111.5)^2 = 0.828671399. OAR (X profile, r = 4) = 1 + 0.4 * 0.05 = 1.02.
+    //   Wedge: square 10 -> 0.72; s = 4 toward the thick end: 0.72 + 4/15 (0.60 - 0.72) = 0.688.
+    //   Product 0.674 x 1.0131015 x 1 x 1.0024 x 0.8286714 x 1.02 x 0.688 x 0.97 = 0.38609714;
+    //   MU = 180 / 0.38609714 = 466.203917. PDD slot 0.674 x 1.0131015 = 0.68283 -> .683.
+    {"open SSD, wedge off axis, tray", MakePhotonBeam,
+     [](FieldClass &f) {
+         f.setupMode = 1;
+         f.SSD = 110.0;
+         f.X1 = f.X2 = f.Y1 = f.Y2 = 5.0;
+         f.RxDose = 180.0;
+         f.calcDepth = f.physDepth = 10.0;
+         f.wedgeName = QStringLiteral("W30");
+         f.wedgeOrientation = 1;
+         f.trayName = QStringLiteral("Tray A");
+         f.rateName = QStringLiteral("400");
+         f.axisMode = 1;
+         f.RxOffAxisX = 4.0;
+     },
+     466.20391692,
+     "MU=180.0 Rx / [1.00 calib x 1.00 frac x .683 PDD x 1.000 Sc x 1.002 Sp x .829 SSDf x 1.02 "
+     "OAR x .69 wedge x .97 tray x 1.00 misc x 1.00 rate x 1.00 UDF]",
+     0, 1, -1, -1},
+    // Enabled block, geometric field 10 cm at the skin, SSD 110: skin square 10 as it is.
+    // Sp(10) = 1.000; PDD(10, 10) = 0.67; F: field at 10 cm from SSD 110: 10 * 120/110 =
+    // 10.909091, TAR 1.109091; from SSD 100: 10 * 110/100 = 11, TAR 1.11; F = (1.109091/1.11)
+    // (110/120)^2 (111.5/101.5)^2 = 1.013175537; SSDf 0.828671399; Sc at the jaws' 12 cm
+    // square = 1.008. Product 0.67 x 1.0131755 x 1.008 x 1 x 0.8286714 = 0.56702523;
+    // MU = 180 / 0.56702523 = 317.446195. PDD slot 0.67 x 1.0131755 = 0.67883 -> .679.
+    {"open SSD, block's geometric field", MakePhotonBeam,
+     [](FieldClass &f) {
+         f.setupMode = 1;
+         f.SSD = 110.0;
+         f.RxDose = 180.0;
+         f.calcDepth = f.physDepth = 10.0;
+         f.block->enable = true;
+         f.block->effFieldMode = 0;
+         f.block->geometricField = 10.0;
+     },
+     317.44619462,
+     "MU=180.0 Rx / [1.00 calib x 1.00 frac x .679 PDD x 1.008 Sc x 1.000 Sp x .829 SSDf x 1.00 "
+     "OAR x 1.00 wedge x 1.00 tray x 1.00 misc x 1.00 rate x 1.00 UDF]",
+     -1, -1, -1, -1},
+    // Cobalt-60: 150 cGy/min; SSD 75 + depth 5 = 80 = isocentre, so the 10 cm jaws stay 10 cm:
+    // Sc = Sp = 1, TMR(5, 10) = 0.935, SADf 1.0125390625; isodose 95 %, user factor 0.98.
+    // Product 150 x 0.95 x 0.935 x 1.0125391 x 0.98 = 132.21001; 200 / 132.21001 = 1.5127448
+    // minutes.
+    {"cobalt-60 minutes", MakeCobaltBeam,
+     [](FieldClass &f) {
+         f.SSD = 75.0;
+         f.X1 = f.X2 = f.Y1 = f.Y2 = 5.0;
+         f.calcDepth = f.physDepth = 5.0;
+         f.RxIsodoseEnable = true;
+         f.RxIsodose = 95.0;
+         f.userFactor = 0.98;
+         f.rateName = QStringLiteral("150 cGy/min");
+     },
+     1.5127447626,
+     "MU=200.0 Rx / [150.00 calib x .95 frac x .935 TMR x 1.000 Sc x 1.000 Sp x 1.013 SADf x "
+     "1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x 1.00 rate x .98 UDF]",
+     -1, -1, -1, -1},
+    // Prescription at Dmax (calibdepth 1.5) with a 1.5 cm bolus: both depths 0; jaws projected
+    // to the SSD itself: 6 * 90/100 = 5.4, square 10.8, Sp = 1 + 0.8/5 * 0.012 = 1.00192; TMR
+    // read at 0 + 1.5 = 1.5: 1.000. MU = 100 / (1.008 x 1.00192 x 1.030225) = 96.111275.
+    {"SAD at Dmax with bolus", MakePhotonBeam,
+     [](FieldClass &f) {
+         f.RxMode = 1;
+         f.bolus = 1.5;
+         f.RxDose = 100.0;
+     },
+     96.11127475,
+     "MU=100.0 Rx / [1.00 calib x 1.00 frac x 1.000 TMR x 1.008 Sc x 1.002 Sp x 1.030 SADf x "
+     "1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x 1.00 rate x 1.00 UDF]",
+     -1, -1, -1, -1},
+    // Electron, cone 10x10, cutout Circle 6, 250 cGy at 1.5 cm with 1 cm bolus: cone PDD at
+    // 2.5 cm = 98 + 0.5 * 2 = 99 % -> 0.99; output factor at SSD 107 = 0.95 + 0.4 * (0.90 -
+    // 0.95) = 0.93. MU = 250 / (0.99 x 0.93 x 0.96) = 250 / 0.883872 = 282.846385.
+    {"electron, cone and cutout", MakeElectronBeam,
+     [](FieldClass &f) {
+         f.modality = 1;
+         f.coneName = QStringLiteral("10x10");
+         f.cutoutName = QStringLiteral("Circle 6");
+         f.rateName = QStringLiteral("400");
+         f.SSD = 107.0;
+         f.RxDose = 250.0;
+         f.calcDepth = 1.5;
+         f.bolus = 1.0;
+     },
+     282.84638500,
+     "MU=250.0(Rx) / [1.00(calib) x 1.00(frac) x .990(PDD) x .930(OF) x .96(cutout) x 1.00(misc) "
+     "x 1.00(rate) x 1.00(UDF)]",
+     -1, -1, 0, 0},
+    // Electron at Dmax with 1 cm bolus: read at the cone's Dmax 2.2 whatever the bolus:
+    // 98 + 0.2 * 2 = 98.4 % -> 0.984; SSD 100: output factor 1. MU = 250 / 0.984 = 254.065041.
+    {"electron at Dmax with bolus", MakeElectronBeam,
+     [](FieldClass &f) {
+         f.modality = 1;
+         f.coneName = QStringLiteral("10x10");
+         f.SSD = 100.0;
+         f.RxDose = 250.0;
+         f.RxMode = 1;
+         f.bolus = 1.0;
+     },
+     254.06504065,
+     "MU=250.0(Rx) / [1.00(calib) x 1.00(frac) x .984(PDD) x 1.000(OF) x 1.00(cutout) x "
+     "1.00(misc) x 1.00(rate) x 1.00(UDF)]",
+     -1, -1, 0, -1},
+};
+
+TEST_F(CalcMUTest, RoadsGiveHandWorkedMUAndFormulaText)
+{
+    for (const RoadCase &c : kRoads) {
+        auto beam = c.beam();
+        auto field = MakeAcceptanceField();
+        c.setUp(*field);
+        const double mu = CalcMU(field, MakeMachine(), beam);
+        EXPECT_NEAR(mu, c.mu, c.mu * 1e-9) << c.what;
+        EXPECT_EQ(gCalcStrg, c.text) << c.what;
+        EXPECT_TRUE(gTarselValid) << c.what << ": " << gCalcWarnings.join('|').toStdString();
+        EXPECT_EQ(gWedgeIndex, c.wedgeIndex) << c.what;
+        EXPECT_EQ(gTrayIndex, c.trayIndex) << c.what;
+        EXPECT_EQ(gConeIndex, c.coneIndex) << c.what;
+        EXPECT_EQ(gCutoutIndex, c.cutoutIndex) << c.what;
+    }
+}
+
+TEST_F(CalcMUTest, RoadsLeaveOtherRoadsGlobalsUnchanged)
+{
+    gPDD = 0.123;
+    gFFactor = 0.456;
+    gSSDFactor = 0.789;
+    gSs = 0.321;
+    gCutoutFactor = 0.5;
+    gEPDD = 0.6;
+    gEOutputFactor = 0.7;
+    CalcMU(MakeAcceptanceField(), MakeMachine(), MakeAcceptanceBeam());
+    EXPECT_EQ(gPDD, 0.123);
+    EXPECT_EQ(gFFactor, 0.456);
+    EXPECT_EQ(gSSDFactor, 0.789);
+    EXPECT_EQ(gSs, 0.321);
+    EXPECT_EQ(gCutoutFactor, 0.5);
+    EXPECT_EQ(gEPDD, 0.6);
+    EXPECT_EQ(gEOutputFactor, 0.7);
+
+    // An electron field leaves the photon factors and gives OAR its reset value 0.
+    gWedgeFactor = 0.55;
+    gTrayFactor = 0.66;
+    gTMR = 0.77;
+    auto field = MakeAcceptanceField();
+    field->modality = 1;
+    CalcMU(field, MakeMachine(), MakeElectronBeam());
+    EXPECT_EQ(gWedgeFactor, 0.55);
+    EXPECT_EQ(gTrayFactor, 0.66);
+    EXPECT_EQ(gTMR, 0.77);
+    EXPECT_EQ(gOARFactor, 0.0);
+    EXPECT_EQ(gWedgeIndex, -1);
+    EXPECT_EQ(gTrayIndex, -1);
+}
+
+// ---- Refusals and modes the calculation does not know ----
+
+void Scramble()
+{
+    gCalcStrg = QStringLiteral("old");
+    gTarselValid = true;
+    gUserFactor = 7.0;
+    gOARFactor = 7.0;
+    gCalibFactor = 7.0;
+    gIsodoseFactor = 7.0;
+    gWedgeIndex = gTrayIndex = gMiscIndex = gRateIndex = gCutoutIndex = gConeIndex = 3;
+}
+
+TEST_F(CalcMUTest, RefusedFieldResetsGlobalsAndLeavesVirgin)
+{
+    auto beam = MakeAcceptanceBeam();
+    struct Case
+    {
+        const char *what;
+        bool machine;
+        bool field;
+        bool beam;
+    } cases[] = {{"no machine", false, true, true},
+                 {"no field", true, false, true},
+                 {"no beam", true, true, false}};
+    for (const Case &c : cases) {
+        auto field = MakeAcceptanceField();
+        field->virgin = true;
+        Scramble();
+        const double mu = CalcMU(c.field ? field : nullptr, c.machine ? MakeMachine() : nullptr,
+                                 c.beam ? beam : nullptr);
+        EXPECT_EQ(mu, 0.0) << c.what;
+        EXPECT_FALSE(gTarselValid) << c.what;
+        EXPECT_TRUE(gCalcStrg.isEmpty()) << c.what;
+        EXPECT_EQ(gUserFactor, 1.0) << c.what;
+        EXPECT_EQ(gOARFactor, 0.0) << c.what;
+        EXPECT_EQ(gCalibFactor, 0.0) << c.what;
+        EXPECT_EQ(gIsodoseFactor, 0.0) << c.what;
+        for (int32_t index :
+             {gWedgeIndex, gTrayIndex, gMiscIndex, gRateIndex, gCutoutIndex, gConeIndex})
+            EXPECT_EQ(index, -1) << c.what;
+        EXPECT_TRUE(field->virgin) << c.what;
+        EXPECT_EQ(gCalcWarnings.size(), 1) << c.what;
+    }
+}
+
+TEST_F(CalcMUTest, PrescriptionPointUnderADrawnBlock)
+{
+    auto beam = MakeAcceptanceBeam();
+    // Three outline points and xStart false: refused even with the block not enabled.
+    auto field = MakeAcceptanceField();
+    field->block->numPoints = 3;
+    field->block->enable = false;
+    field->xStart = false;
+    field->virgin = true;
+    EXPECT_EQ(CalcMU(field, MakeMachine(), beam), 0.0);
+    EXPECT_FALSE(gTarselValid);
+    EXPECT_TRUE(gCalcStrg.isEmpty());
+    EXPECT_TRUE(field->virgin);
+    ASSERT_EQ(gCalcWarnings.size(), 1);
+    EXPECT_TRUE(gCalcWarnings[0].contains(QStringLiteral("under a block")));
+
+    // Two points: calculated as the open field of the acceptance example.
+    field->block->numPoints = 2;
+    EXPECT_NEAR(CalcMU(field, MakeMachine(), beam), 224.9994, 0.00005);
+    EXPECT_TRUE(gTarselValid);
+    EXPECT_FALSE(field->virgin);
+}
+
+TEST_F(CalcMUTest, OutOfDateBlockGeometryIsRefused)
+{
+    auto field = MakeAcceptanceField();
+    field->block->numPoints = 4;
+    field->xStart = true;
+    field->bufferDirty = true;
+    EXPECT_EQ(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 0.0);
+    EXPECT_FALSE(gTarselValid);
+    EXPECT_TRUE(gCalcStrg.isEmpty());
+    ASSERT_EQ(gCalcWarnings.size(), 1);
+    EXPECT_TRUE(gCalcWarnings[0].contains(QStringLiteral("out of date")));
+}
+
+struct NoMUCase
+{
+    const char *what;
+    std::function<void(FieldClass &)> setUp;
+    const char *warning;
+};
+
+// Fields on which no MU is formed: MU 0, empty formula text, invalid with a warning.
+TEST_F(CalcMUTest, FieldsWithoutAnMUAreInvalid)
+{
+    const NoMUCase cases[] = {
+        {"modality 2", [](FieldClass &f) { f.modality = 2; }, "modality 2 is unknown"},
+        {"set-up mode 2", [](FieldClass &f) { f.setupMode = 2; }, "set-up mode 2 is unknown"},
+        {"equivalent-field mode 2",
+         [](FieldClass &f) {
+             f.block->enable = true;
+             f.block->effFieldMode = 2;
+         },
+         "equivalent-field mode 2 is unknown"},
+        {"blocked field by scatter integration, set-up mode 2",
+         [](FieldClass &f) {
+             f.block->enable = true;
+             f.block->effFieldMode = 1;
+             f.block->numPoints = 4;
+             f.block->pctBlocked = 20.0;
+             f.xStart = true;
+             f.setupMode = 2;
+         },
+         "set-up mode 2 is unknown"},
+        {"electron beam for a photon field", [](FieldClass &f) { f.modality = 1; },
+         "not of the field's modality"},
+    };
+    for (const NoMUCase &c : cases) {
+        auto field = MakeAcceptanceField();
+        c.setUp(*field);
+        EXPECT_EQ(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 0.0) << c.what;
+        EXPECT_FALSE(gTarselValid) << c.what;
+        EXPECT_TRUE(gCalcStrg.isEmpty()) << c.what;
+        ASSERT_EQ(gCalcWarnings.size(), 1) << c.what;
+        EXPECT_TRUE(gCalcWarnings[0].contains(QLatin1String(c.warning)))
+            << c.what << ": " << gCalcWarnings[0].toStdString();
+    }
+}
+
+TEST_F(CalcMUTest, UnknownPrescriptionModeIsInvalid)
+{
+    // Photon: both depths 0 (TMR at depth 0 = 0.6, jaws projected to the SSD, 10.8 cm square),
+    // the MU and text are still formed but the result is invalid.
+    auto field = MakeAcceptanceField();
+    field->RxMode = 2;
+    // MU = 200 / (0.6 x 1.008 x 1.00192 x 1.030225) = 320.1854...; only validity is checked.
+    EXPECT_GT(CalcMU(field, MakeMachine(), MakePhotonBeam()), 0.0);
+    EXPECT_NEAR(gTMR, 0.6, 1e-12);
+    EXPECT_FALSE(gTarselValid);
+    EXPECT_FALSE(gCalcStrg.isEmpty());
+    ASSERT_EQ(gCalcWarnings.size(), 1);
+    EXPECT_TRUE(gCalcWarnings[0].contains(QStringLiteral("prescription mode 2 is unknown")));
+
+    // Electron: no MU and no text.
+    field->modality = 1;
+    field->coneName = "10x10";
+    EXPECT_EQ(CalcMU(field, MakeMachine(), MakeElectronBeam()), 0.0);
+    EXPECT_FALSE(gTarselValid);
+    EXPECT_TRUE(gCalcStrg.isEmpty());
+    ASSERT_EQ(gCalcWarnings.size(), 1);
+    EXPECT_TRUE(gCalcWarnings[0].contains(QStringLiteral("prescription mode 2 is unknown")));
+}
+
+TEST_F(CalcMUTest, ScatterBlockWithoutBlockingTakesOpenRoad)
+{
+    const std::function<void(BlockClass &)> blocks[] = {
+        // Scatter mode but nothing blocked.
+        [](BlockClass &b) {
+            b.enable = true;
+            b.effFieldMode = 1;
+            b.numPoints = 4;
+            b.pctBlocked = 0.0;
+        },
+        // Scatter mode with only two outline points.
+        [](BlockClass &b) {
+            b.enable = true;
+            b.effFieldMode = 1;
+            b.numPoints = 2;
+            b.pctBlocked = 30.0;
+        },
+        // An outline that is not enabled.
+        [](BlockClass &b) {
+            b.enable = false;
+            b.numPoints = 5;
+            b.pctBlocked = 30.0;
+        },
+    };
+    for (const auto &setUp : blocks) {
+        auto field = MakeAcceptanceField();
+        field->xStart = true;
+        setUp(*field->block);
+        // The acceptance example's open field.
+        EXPECT_NEAR(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 224.9994, 0.00005);
+        EXPECT_TRUE(gTarselValid);
+    }
+}
+
+TEST_F(CalcMUTest, NegativeCalculationDepthReadsAtBolus)
+{
+    auto field = MakeAcceptanceField();
+    field->calcDepth = -2.0;
+    field->physDepth = -2.0;
+    field->bolus = 1.5;
+    // Calculation depth 0, so TMR at 0 + 1.5 = 1.000; the physical depth stays -2: jaws at
+    // 90 - 2 = 88 cm, 6 * 0.88 = 5.28, square 10.56, Sp = 1 + 0.56/5 * 0.012 = 1.001344.
+    // MU = 200 / (1.000 x 1.008 x 1.001344 x 1.030225) = 192.333121.
+    EXPECT_NEAR(CalcMU(field, MakeMachine(), MakePhotonBeam()), 192.33312108, 1e-6);
+    EXPECT_NEAR(gTMR, 1.0, 1e-12);
+    EXPECT_NEAR(gSp, 1.001344, 1e-12);
+}
+
+TEST_F(CalcMUTest, DosePointsOfAPhotonFieldAreCalculated)
+{
+    auto field = MakeAcceptanceField();
+    auto point = std::make_shared<DosePointClass>();
+    point->dose = 12.5;
+    point->Sc = 0.0;
+    field->dosePoint = {point, point};
+    field->numDosePoints = 2;
+    EXPECT_NEAR(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 224.9994, 0.00005);
+    EXPECT_TRUE(gTarselValid);
+    EXPECT_TRUE(gCalcWarnings.isEmpty());
+    // The point took the field's Sc (jaws' 12 cm square: 1.008); it has no crossings, so no
+    // backscatter sum and dose 0.
+    EXPECT_NEAR(point->Sc, 1.008, 1e-12);
+    EXPECT_EQ(point->dose, 0.0);
+    EXPECT_FALSE(gCalcStrg.isEmpty());
+    point->dose = 12.5;
+
+    // An electron field's points are left as they are, with no warning.
+    field->modality = 1;
+    CalcMU(field, MakeMachine(), MakeElectronBeam());
+    EXPECT_TRUE(gTarselValid);
+    EXPECT_EQ(point->dose, 12.5);
+}
+
+// ---- Results that are shown as invalid ----
+
+struct InvalidCase
+{
+    const char *what;
+    bool electron;
+    std::function<void(FieldClass &, BeamClass &)> setUp;
+    double mu; // the MU still returned (0 when the factor product is not positive)
+    const char *warning;
+};
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Base fields: the acceptance field on MakePhotonBeam (MU 224.9994, see above) and an
+// electron field with cone 10x10 at 2 cm, SSD 100 (PDD 0.98, OF 1): MU 250 / 0.98 = 255.102041.
+const InvalidCase kInvalidCases[] = {
+    {"unknown wedge", false, [](FieldClass &f, BeamClass &) { f.wedgeName = "W99"; }, 224.9994,
+     "Wedge \"W99\" is not in the beam data of \"6X\""},
+    {"unknown tray", false, [](FieldClass &f, BeamClass &) { f.trayName = "Tray Z"; }, 224.9994,
+     "Tray \"Tray Z\""},
+    {"unknown modifier", false, [](FieldClass &f, BeamClass &) { f.miscName = "Foo"; }, 224.9994,
+     "Modifier \"Foo\""},
+    {"unknown dose rate", false, [](FieldClass &f, BeamClass &) { f.rateName = "600"; }, 224.9994,
+     "Dose rate \"600\""},
+    // A tray's name given as the wedge: the wedge look-up finds any modifier kind, so the tray
+    // name is a wedge of its own kind here; the tray look-up finds trays only.
+    {"wedge name given as tray", false, [](FieldClass &f, BeamClass &) { f.trayName = "W30"; },
+     224.9994, "Tray \"W30\""},
+    {"unknown cone", true, [](FieldClass &f, BeamClass &) { f.coneName = "15x15"; }, 250.0,
+     "Cone \"15x15\""},
+    {"unknown cutout", true, [](FieldClass &f, BeamClass &) { f.cutoutName = "Oval 8"; },
+     255.10204082, "Cutout \"Oval 8\""},
+    {"isodose 0 %", false,
+     [](FieldClass &f, BeamClass &) {
+         f.RxIsodoseEnable = true;
+         f.RxIsodose = 0.0;
+     },
+     0.0, "factor product is 0 or negative (frac .000)"},
+    {"user factor not a number", false, [](FieldClass &f, BeamClass &) { f.userFactor = kNaN; },
+     0.0, "factor product is not a number (UDF NaN)"},
+    {"user factor infinite", false, [](FieldClass &f, BeamClass &) { f.userFactor = kInf; }, 0.0,
+     "factor product is infinite (UDF INF)"},
+    {"electron user factor 0", true, [](FieldClass &f, BeamClass &) { f.userFactor = 0.0; }, 0.0,
+     "factor product is 0 or negative (UDF .000)"},
+    // Point at x = 16 cm, outside the wedge's 30 cm maximum field: wedge factor 0.
+    {"prescription point outside the wedge", false,
+     [](FieldClass &f, BeamClass &) {
+         f.wedgeName = "W30";
+         f.axisMode = 1;
+         f.RxOffAxisX = 16.0;
+     },
+     0.0, "(wedge .000)"},
+    {"dynamic wedge angle not a number", false,
+     [](FieldClass &f, BeamClass &b) {
+         LoadDynamicWedge();
+         b.EDWName = "EDW";
+         f.wedgeName = "EDW";
+         f.wedgeOrientation = 2;
+         f.EDWAngle = "abc";
+     },
+     224.9994, "angle \"abc\" is not a number"},
+    {"dynamic wedge angle above the table's", false,
+     [](FieldClass &f, BeamClass &b) {
+         LoadDynamicWedge();
+         b.EDWName = "EDW";
+         f.wedgeName = "EDW";
+         f.wedgeOrientation = 2;
+         f.EDWAngle = "70";
+     },
+     // GetWedgeAngle holds 70 to the table's 60: the factor at 60 degrees is that of the table
+     // itself: jaws 6/6 at the isocentre, orientation 2: CSTT(0.6) / CSTT(6) = 1.03 / 1.3 =
+     // 0.7923077; MU 224.99935662 / 0.7923077 = 283.980.
+     224.99935662 / (1.03 / 1.3), "angle \"70\" exceeds the table's angle 60"},
+    {"dynamic wedge without the field's energy", false,
+     [](FieldClass &f, BeamClass &b) {
+         LoadDynamicWedge();
+         b.EDWName = "EDW";
+         f.wedgeName = "EDW";
+         f.wedgeOrientation = 2;
+         f.EDWAngle = "60";
+         f.beamName[0] = "10X";
+     },
+     224.99935662 / (1.03 / 1.3), "no column for the energy \"10X\""},
+};
+
+TEST_F(CalcMUTest, InvalidResultsKeepFormulaAndNameTheCause)
+{
+    for (const InvalidCase &c : kInvalidCases) {
+        auto beam = c.electron ? MakeElectronBeam() : MakePhotonBeam();
+        auto field = MakeAcceptanceField();
+        if (c.electron) {
+            field->modality = 1;
+            field->coneName = "10x10";
+            field->SSD = 100.0;
+            field->calcDepth = 2.0;
+            field->RxDose = 250.0;
+        }
+        c.setUp(*field, *beam);
+        const double mu = CalcMU(field, MakeMachine(), beam);
+        EXPECT_NEAR(mu, c.mu, 0.0001) << c.what;
+        EXPECT_FALSE(gTarselValid) << c.what;
+        EXPECT_FALSE(gCalcStrg.isEmpty()) << c.what;
+        ASSERT_EQ(gCalcWarnings.size(), 1) << c.what;
+        EXPECT_TRUE(gCalcWarnings[0].contains(QLatin1String(c.warning)))
+            << c.what << ": " << gCalcWarnings[0].toStdString();
+    }
+}
+
+TEST_F(CalcMUTest, NamesMeaningNothingAreValid)
+{
+    for (const char *name : {"none", "None", ""}) {
+        auto field = MakeAcceptanceField();
+        field->wedgeName = field->trayName = field->miscName = field->rateName = name;
+        EXPECT_NEAR(CalcMU(field, MakeMachine(), MakePhotonBeam()), 224.9994, 0.00005) << name;
+        EXPECT_TRUE(gTarselValid) << name;
+
+        field->modality = 1;
+        field->coneName = field->cutoutName = name;
+        CalcMU(field, MakeMachine(), MakeElectronBeam());
+        EXPECT_TRUE(gTarselValid) << name;
+        EXPECT_EQ(gConeIndex, -1);
+        EXPECT_EQ(gEPDD, 1.0);
+        EXPECT_EQ(gEOutputFactor, 1.0);
+    }
+}
+
+TEST_F(CalcMUTest, IsodoseZeroGivesFullTextAndZeroMU)
+{
+    auto field = MakeAcceptanceField();
+    field->RxIsodoseEnable = true;
+    field->RxIsodose = 0.0;
+    EXPECT_EQ(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 0.0);
+    EXPECT_EQ(gCalcStrg,
+              QStringLiteral("MU=200.0 Rx / [1.00 calib x .00 frac x .852 TMR x 1.008 Sc x 1.004 "
+                             "Sp x 1.030 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x "
+                             "1.00 rate x 1.00 UDF]"));
+}
+
+// ---- Electron edge cases ----
+
+struct ElectronCase
+{
+    const char *what;
+    int32_t rxMode;
+    double calcDepth;
+    double bolus;
+    double ssd;
+    bool isodose;
+    double isodosePct;
+    double epdd;
+    double outputFactor;
+    double mu;
+};
+
+// Electron beam of MakeElectronBeam, cone 10x10, 250 cGy.
+const ElectronCase kElectronCases[] = {
+    // Read at 2 + 1 = 3 cm: 100 % -> 1.0; MU = 250.
+    {"depth plus bolus", 0, 2.0, 1.0, 100.0, false, 100.0, 1.0, 1.0, 250.0},
+    // Read at Dmax 2.2 whatever the bolus (2 cm): 98.4 %; MU = 250 / 0.984.
+    {"Dmax with bolus", 1, 0.0, 2.0, 100.0, false, 100.0, 0.984, 1.0, 254.06504065},
+    // A negative depth counts as 0, then the 1 cm bolus: 90 % at 1 cm; MU = 250 / 0.9.
+    {"negative depth", 0, -1.0, 1.0, 100.0, false, 100.0, 0.9, 1.0, 277.77777778},
+    // SSD 105: only the output factor changes, 0.95; at 2 cm 98 %: MU = 250 / (0.98 x 0.95).
+    {"other SSD", 0, 2.0, 0.0, 105.0, false, 100.0, 0.98, 0.95, 268.52846402},
+    // Isodose 90 %: MU = 250 / (0.9 x 0.98) = 283.446712, 1/0.9 of 255.102041.
+    {"isodose 90", 0, 2.0, 0.0, 100.0, true, 90.0, 0.98, 1.0, 283.44671202},
+};
+
+TEST_F(CalcMUTest, ElectronRoadEdgeCases)
+{
+    for (const ElectronCase &c : kElectronCases) {
+        auto field = MakeAcceptanceField();
+        field->modality = 1;
+        field->coneName = "10x10";
+        field->RxDose = 250.0;
+        field->RxMode = c.rxMode;
+        field->calcDepth = c.calcDepth;
+        field->bolus = c.bolus;
+        field->SSD = c.ssd;
+        field->RxIsodoseEnable = c.isodose;
+        field->RxIsodose = c.isodosePct;
+        const double mu = CalcMU(field, MakeMachine(), MakeElectronBeam());
+        EXPECT_NEAR(gEPDD, c.epdd, 1e-12) << c.what;
+        EXPECT_NEAR(gEOutputFactor, c.outputFactor, 1e-12) << c.what;
+        EXPECT_NEAR(mu, c.mu, 1e-6) << c.what;
+        EXPECT_TRUE(gTarselValid) << c.what;
+    }
+}
+
+// ---- Formula text layouts ----
+
+void SetFactors(double calib, double frac)
+{
+    gCalibFactor = calib;
+    gIsodoseFactor = frac;
+    gOARFactor = gWedgeFactor = gTrayFactor = gMiscFactor = gRateFactor = gUserFactor = 1.0;
+    gCutoutFactor = 1.0;
+}
+
+TEST_F(CalcMUTest, FormulaTextLayouts)
+{
+    // The two worked examples.
+    SetFactors(1.0, 1.0);
+    gTMR = 0.85;
+    gSc = 0.98;
+    gSp = 0.99;
+    gSADFactor = 0.97;
+    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::OpenSAD, 50.0),
+              QStringLiteral("MU=50.0 Rx / [1.00 calib x 1.00 frac x .850 TMR x .980 Sc x .990 Sp "
+                             "x .970 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x 1.00 "
+                             "rate x 1.00 UDF]"));
+    gEPDD = 0.95;
+    gEOutputFactor = 0.98;
+    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::Electron, 50.0),
+              QStringLiteral("MU=50.0(Rx) / [1.00(calib) x 1.00(frac) x .950(PDD) x .980(OF) x "
+                             "1.00(cutout) x 1.00(misc) x 1.00(rate) x 1.00(UDF)]"));
+
+    // Open SSD: the PDD slot is gPDD x gFFactor = 0.8 x 1.02 = 0.816; Sp shows gSs.
+    gPDD = 0.8;
+    gFFactor = 1.02;
+    gSs = 1.004;
+    gSSDFactor = 0.95;
+    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::OpenSSD, 50.0),
+              QStringLiteral("MU=50.0 Rx / [1.00 calib x 1.00 frac x .816 PDD x .980 Sc x 1.004 Sp "
+                             "x .950 SSDf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x 1.00 "
+                             "rate x 1.00 UDF]"));
+
+    // Blocked layouts, with gTMR = (0.2 + 0.6) / 1.0.
+    gTMR = 0.8;
+    gTARd0 = 0.2;
+    gSARsum = 0.6;
+    gBSF = 1.0;
+    gSp = 1.0;
+    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::BlockedSAD, 100.0),
+              QStringLiteral("MU=100.0 Rx / [1.00 calib x 1.00 frac x .800 TMR {((.200 TAR0 + .600 "
+                             "SAR) / 1.000 BSF} x .980 Sc x 1.000 Sp x .970 SADf x 1.00 OAR x "
+                             "1.00 wedge x 1.00 tray x 1.00 misc x 1.00 rate x 1.00 UDF]"));
+    // 0.8 x 1.02 = 0.816 in front of " PDD {", the inverse-square ratio 0.9 right before its
+    // label.
+    gBSF = 1.1;
+    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::BlockedSSD, 100.0, 0.9),
+              QStringLiteral("MU=100.0 Rx / [1.00 calib x 1.00 frac x .816 PDD {1.020 F x (.200 "
+                             "TAR0 + .600 SAR) x .900(((f+dm)/(f+d))^2)) / 1.100 BSF} x .980 Sc x "
+                             "1.000 Sp x .950 SSDf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc "
+                             "x 1.00 rate x 1.00 UDF]"));
+}
+
+TEST_F(CalcMUTest, FormulaTextRoundsToTheMasks)
+{
+    // Calibration 0.987 with the "#.00" mask: .99; a dose of four integer digits keeps them.
+    SetFactors(0.987, 0.0);
+    gTMR = gSc = gSp = gSADFactor = 1.0;
+    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::OpenSAD, 1234.5),
+              QStringLiteral("MU=1234.5 Rx / [.99 calib x .00 frac x 1.000 TMR x 1.000 Sc x 1.000 "
+                             "Sp x 1.000 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x "
+                             "1.00 rate x 1.00 UDF]"));
+}
+
+} // namespace

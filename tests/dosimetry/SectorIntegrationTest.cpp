@@ -1,0 +1,189 @@
+#include "dosimetry/SectorIntegration.h"
+#include "dosimetry/FieldRaster.h"
+
+#include "RasterTestSupport.h"
+
+#include <cmath>
+
+using rastertest::RasterTest;
+using testbeams::MakeRow;
+using testbeams::MakeTable;
+
+namespace {
+
+// Scatter tables of the integration tests (isocentre 100 cm):
+//   SAR, radius (cm)     0     2     4     6          TAR, side (cm)   0     4     8    16
+//       depth 5          0   0.08  0.13  0.17             depth 5    0.70  0.78  0.84  0.88
+//       depth 10         0   0.10  0.16  0.20             depth 10   0.60  0.70  0.76  0.80
+//   backscatter over radii 0, 2, 4, 6: 1.00, 1.02, 1.03, 1.035.
+class SectorIntegrationTest : public RasterTest
+{
+protected:
+    void SetUp() override
+    {
+        RasterTest::SetUp();
+        beam->SAR =
+            MakeTable({0, 2, 4, 6}, {5, 10}, {{0, 0.08, 0.13, 0.17}, {0, 0.10, 0.16, 0.20}});
+        beam->TAR =
+            MakeTable({0, 4, 8, 16}, {5, 10}, {{0.70, 0.78, 0.84, 0.88}, {0.60, 0.70, 0.76, 0.80}});
+        beam->EqCircle = MakeRow({0, 2, 4, 6});
+        beam->BSF = MakeRow({1.00, 1.02, 1.03, 1.035});
+        field->calcDepth = 10.0;
+        field->physDepth = 10.0;
+    }
+
+    // Every ray of the prescription point: entry 0 the axis, then entries at the radii given
+    // (cm), along the ray's own direction.
+    void SetRays(const std::vector<double> &radii, bool open)
+    {
+        field->xStart = open;
+        for (int i = 0; i < 72; ++i) {
+            field->xcount[size_t(i)] = double(radii.size() + 1);
+            field->hCrossing[size_t(i)][0] = 0.0;
+            field->vCrossing[size_t(i)][0] = 0.0;
+            for (size_t j = 0; j < radii.size(); ++j) {
+                field->hCrossing[size_t(i)][j + 1] = radii[j] * gSinA[size_t(i)];
+                field->vCrossing[size_t(i)][j + 1] = -radii[j] * gCosA[size_t(i)];
+            }
+        }
+    }
+};
+
+struct IntegrationCase
+{
+    const char *name;
+    std::vector<double> radii;
+    bool open;
+    double SSD;
+    double geometricField, SARsum, BSFsum;
+};
+
+// w x 72 = 1 up to rounding, so each sum is one ray's contribution. geometricField =
+// 0.891 D + 0.00046 D², D = 2 k sqrt(A / pi), k = SSD / 100.
+const IntegrationCase kCases[] = {
+    // A hole of radius 3 in a block, then the jaws at 8: entry 1 closes the segment from the
+    // point, entry 2 opens one nothing closes. A = 9 pi, D = 6: 5.346 + 0.01656 = 5.36256;
+    // SAR(10, 3) = 0.10 + 0.5 x 0.06 = 0.13; BSF(3) = 1.02 + 0.5 x 0.01 = 1.025.
+    {"CircularHole", {3, 8}, true, 100, 5.36256, 0.13, 1.025},
+    // k = 0.9: look-ups at 2.7 cm, SAR 0.10 + 0.35 x 0.06 = 0.121, BSF 1.02 + 0.35 x 0.01 =
+    // 1.0235; D = 5.4: 4.8114 + 0.00046 x 29.16 = 4.8248136.
+    {"CircularHoleAtSSD90", {3, 8}, true, 90, 4.8248136, 0.121, 1.0235},
+    // Open to 2, blocked 2..4, open 4..6: f(2) + f(6) - f(4): SAR 0.10 + 0.20 - 0.16 = 0.14,
+    // BSF 1.02 + 1.035 - 1.03 = 1.025; A = (4 + 36 - 16) pi, D = 2 sqrt(24) = 9.797959:
+    // 8.729982 + 0.044159 = 8.774141.
+    {"BlockAcrossTheRay", {2, 4, 6}, true, 100, 8.774141, 0.14, 1.025},
+    // Under a block, leaving it at 2 and the field at 4: f(4) - f(2): SAR 0.06, BSF 0.01;
+    // A = 12 pi, D = 2 sqrt(12) = 6.928203: 6.173029 + 0.022080 = 6.195109.
+    {"PointUnderABlock", {2, 4}, false, 100, 6.195109, 0.06, 0.01},
+    // Under a block whose rays never reach open field: nothing closes.
+    {"NeverOpen", {4}, false, 100, 0.0, 0.0, 0.0},
+};
+
+TEST_F(SectorIntegrationTest, SumsFollowTheOpenSegments)
+{
+    for (const IntegrationCase &c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetRays(c.radii, c.open);
+        field->SSD = c.SSD;
+        RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
+        const BlockClass &b = *field->block;
+        EXPECT_NEAR(b.geometricField, c.geometricField, 1e-6);
+        EXPECT_NEAR(b.SARsum, c.SARsum, 1e-12);
+        EXPECT_NEAR(b.BSFsum, c.BSFsum, 1e-12);
+        EXPECT_NEAR(b.TARd0, 0.60, 1e-12);
+    }
+}
+
+TEST_F(SectorIntegrationTest, EffectiveFieldHasTheIntegratedTAR)
+{
+    // Hole of radius 3: target 0.60 + 0.13 = 0.73, between 0.70 (4 cm) and 0.76 (8 cm):
+    // 4 + 0.5 x 4 = 6 cm.
+    SetRays({3, 8}, true);
+    RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
+    EXPECT_NEAR(field->block->effectiveField, 6.0, 1e-9);
+    EXPECT_EQ(field->block->numEffFields, 1);
+    EXPECT_NEAR(field->block->effFields[0], 6.0, 1e-9);
+}
+
+TEST_F(SectorIntegrationTest, DepthIsCalculationDepthPlusBolus)
+{
+    // Depth 5 + bolus 5 = 10: the same sums as at 10; the physical depth plays no part.
+    SetRays({3, 8}, true);
+    RxCalcEffectiveFieldTAR(field, beam, 2.0, 5.0, 5.0);
+    EXPECT_NEAR(field->block->SARsum, 0.13, 1e-12);
+    // Depth 5 alone: SAR(5, 3) = 0.08 + 0.5 x 0.05 = 0.105, TAR(5, 0) = 0.70.
+    RxCalcEffectiveFieldTAR(field, beam, 99.0, 5.0, 0.0);
+    EXPECT_NEAR(field->block->SARsum, 0.105, 1e-12);
+    EXPECT_NEAR(field->block->TARd0, 0.70, 1e-12);
+}
+
+TEST_F(SectorIntegrationTest, CountsAreHeldToEightAndUnreadableCountsAddNothing)
+{
+    // Under a block, entries at 0.5, 1, ..., 4 cm; counts as read from a file of 12 (held to
+    // 8: entries 1 to 7), NaN and -4 (nothing). Closing entries are the even ones:
+    // SAR(1) - SAR(0.5) + SAR(2) - SAR(1.5) + SAR(3) - SAR(2.5) = (0.05 - 0.025) + (0.10 -
+    // 0.075) + (0.13 - 0.115) = 0.065 per ray; entry 7 opens a segment that entry 8 would have
+    // closed (adding 0.16 - 0.145) had the count not been held at 8.
+    SetRays({0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4}, false);
+    for (int i = 0; i < 72; ++i)
+        field->xcount[size_t(i)] = 12.0;
+    field->xcount[1] = std::nan("");
+    field->xcount[2] = -4.0;
+    RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
+    EXPECT_NEAR(field->block->SARsum, 0.065 * 70.0 / 72.0, 1e-12);
+}
+
+TEST_F(SectorIntegrationTest, MissingBeamWritesNothing)
+{
+    SetRays({3, 8}, true);
+    field->block->SARsum = 42.0;
+    RxCalcEffectiveFieldTAR(field, nullptr, 10.0, 10.0, 0.0);
+    EXPECT_DOUBLE_EQ(field->block->SARsum, 42.0);
+}
+
+TEST_F(SectorIntegrationTest, DosePointTwinReadsThePointsTables)
+{
+    auto point = AddDosePoint(0, 0);
+    point->SSD = 90.0;
+    point->calcDepth = 5.0;
+    field->bolus = 5.0;
+    point->underBlock = false;
+    for (int i = 0; i < 72; ++i) {
+        point->xCount[size_t(i)] = 3.0;
+        point->hCrossing[size_t(i)][1] = 3.0 * gSinA[size_t(i)];
+        point->vCrossing[size_t(i)][1] = -3.0 * gCosA[size_t(i)];
+        point->hCrossing[size_t(i)][2] = 8.0 * gSinA[size_t(i)];
+        point->vCrossing[size_t(i)][2] = -8.0 * gCosA[size_t(i)];
+    }
+    DPCalcEffectiveFieldTAR(field, beam, point);
+    // As CircularHoleAtSSD90: depth 5 + 5 = 10, radius 2.7.
+    EXPECT_NEAR(point->SARsum, 0.121, 1e-12);
+    EXPECT_NEAR(point->BSFsum, 1.0235, 1e-12);
+    EXPECT_NEAR(point->geometricField, 4.8248136, 1e-6);
+    EXPECT_NEAR(point->TARd0, 0.60, 1e-12);
+}
+
+TEST_F(SectorIntegrationTest, CircularBlockOnTheRasterGivesTheSARAtItsRadius)
+{
+    // An aperture of radius 3 cm round the prescription point in a 10 x 10 field, SSD at the
+    // isocentre distance (k = 1), depth 10: SARsum = SAR(10, 3) = 0.13, BSFsum = 1.025 and
+    // TARd0 = 0.60, to the raster's accuracy: the edge is found up to one 0.1 cm step (2
+    // pixels) late, which moves SAR by at most 0.03 x 0.1 and the backscatter by 0.005 x 0.1.
+    SetCircularBlock(0, 0, 3.0);
+    field->block->enable = true;
+    field->block->effFieldMode = 1;
+    DrawField(field);
+    const BlockClass &b = *field->block;
+    EXPECT_TRUE(field->xStart);
+    EXPECT_NEAR(b.SARsum, 0.13, 0.004);
+    EXPECT_NEAR(b.BSFsum, 1.025, 0.0006);
+    EXPECT_NEAR(b.TARd0, 0.60, 1e-12);
+    // Open area 9 pi = 28.27 cm², D = 6: geometricField 5.36256, within a step of radius.
+    EXPECT_NEAR(b.geometricField, 5.36256, 0.2);
+    // Blocked: 100 - 28.27 = 71.73 % of the 100 cm² opening, to about a pixel row round the
+    // circle (2 pi x 3 cm x 0.05 cm = 0.94 cm²).
+    EXPECT_NEAR(b.pctBlocked, 100.0 - 9.0 * M_PI, 1.0);
+    EXPECT_NEAR(b.area, 9.0 * M_PI, 0.01);
+}
+
+} // namespace
