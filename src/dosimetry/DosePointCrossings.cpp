@@ -1,0 +1,47 @@
+#include "dosimetry/DosePointCrossings.h"
+
+#include "core/Colors.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/FieldMask.h"
+#include "dosimetry/SectorCrossings.h"
+
+void CalcDPRadii(const QImage &picture, const std::shared_ptr<FieldClass> &field,
+                 const std::shared_ptr<DosePointClass> &point)
+{
+    if (!field || !point)
+        return;
+    const FieldClass &f = *field;
+    DosePointClass &p = *point;
+    p.h = f.hc + RoundPixel(f.hFactor * p.x);
+    p.v = f.vc - RoundPixel(f.vFactor * p.y);
+    p.startPixel = QColor::fromRgb(MaskPixel(picture, p.h, p.v));
+    p.underBlock = p.startPixel.rgb() != gWhiteC.rgb();
+    CastSectorRays(picture, f, p.h, p.v, p.startPixel.rgb(), p.xCount, p.hCrossing, p.vCrossing);
+}
+
+void GetMixedDoseRadii(const std::shared_ptr<FieldClass> &field, double x, double y)
+{
+    if (!field || !field->buffer)
+        return;
+    FieldClass &f = *field;
+    const int32_t hs = f.hc + RoundPixel(f.hFactor * x);
+    const int32_t vs = f.vc - RoundPixel(f.vFactor * y);
+    const uint32_t start = MaskPixel(*f.buffer, hs, vs);
+    f.startPixel = QColor::fromRgb(start);
+    f.underBlock = start != gWhiteC.rgb();
+    f.xStart = !f.underBlock;
+
+    // The ray walk stops at the field's jaw window; here the stored bounds decide, so the
+    // window is taken from them for the walk and put back afterwards.
+    const int32_t hLeft = f.hLeft, hWidth = f.hWidth, vTop = f.vTop, vHeight = f.vHeight;
+    f.hLeft = f.xLeft;
+    f.hWidth = f.xRight - f.xLeft + 1;
+    f.vTop = f.yTop;
+    f.vHeight = f.yBtm - f.yTop + 1;
+    CastSectorRays(*f.buffer, f, hs, vs, start, f.xcount, f.hCrossing, f.vCrossing);
+    f.hLeft = hLeft;
+    f.hWidth = hWidth;
+    f.vTop = vTop;
+    f.vHeight = vHeight;
+}

@@ -1,0 +1,439 @@
+#include "dosimetry/FieldSummary.h"
+
+#include "core/BeamClass.h"
+#include "core/ConeClass.h"
+#include "core/Globals.h"
+#include "document/BlockClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "document/SummaryClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/BlockTransmission.h"
+#include "dosimetry/EquivalentSquare.h"
+#include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "dosimetry/WedgeFactors.h"
+#include "platform/NumberFormat.h"
+
+namespace {
+
+// The separator between beam-modifier pieces: a comma and two blanks.
+const QString kSeparator = QStringLiteral(",  ");
+
+QString Fmt(double value, const char *mask)
+{
+    return FormatNumber(value, QString::fromLatin1(mask));
+}
+
+QString BeamNameOf(const FieldClass &field)
+{
+    if (field.modality < 0 || size_t(field.modality) >= field.beamName.size())
+        return QString();
+    return field.beamName[size_t(field.modality)];
+}
+
+// The orientation phrase in lower case; empty for an index outside the table.
+QString OrientationPhrase(const FieldClass &field)
+{
+    const int32_t k = field.patientOrientation;
+    if (k < 0 || size_t(k) >= gOrientationStrg.size())
+        return QString();
+    return gOrientationStrg[size_t(k)].toLower();
+}
+
+// The beam-direction name of the field's gantry angle (degrees) in the beam's convention. A
+// prone patient (orientation 1) looks the name up half a turn further round; angles outside
+// 0..359 are brought into that range first.
+QString DirectionName(const FieldClass &field, const std::shared_ptr<BeamClass> &beam)
+{
+    int32_t a = field.gantryAngle;
+    if (field.patientOrientation == 1) {
+        a = a + 180;
+        if (a > 359)
+            a = a - 360;
+    }
+    a = ((a % 360) + 360) % 360;
+    const std::vector<QString> &names =
+        GetBeamGantryConfig(beam) == 1 ? gIECHFAngles : gVarianHFAngles;
+    if (size_t(a) >= names.size())
+        return QString();
+    return names[size_t(a)];
+}
+
+// The depth phrase of the prescription sentence; calc and phys in cm.
+QString DepthPhrase(const FieldClass &field, double calc, double phys)
+{
+    if (field.RxMode == 0) {
+        if (calc == phys)
+            return QStringLiteral(" a depth of ") + Fmt(calc, "###.0") + QStringLiteral(" cm");
+        return QStringLiteral(" a phys depth of ") + Fmt(phys, "###.0") +
+               QStringLiteral(" cm (calc depth = ") + Fmt(calc, "###.0") + QStringLiteral(" cm)");
+    }
+    if (field.RxMode == 1)
+        return QStringLiteral(" Dmax = ") + Fmt(calc, "##.0") + QStringLiteral(" cm");
+    return QStringLiteral(" unknown depth");
+}
+
+QString BolusPart(const FieldClass &field)
+{
+    if (field.bolus > 0.0)
+        return QStringLiteral(" with bolus = ") + Fmt(field.bolus, "##.0") + QStringLiteral(" cm");
+    return QString();
+}
+
+// The location phrase; `tail` is what follows "central ray" (the electron sentence keeps a
+// blank there).
+QString LocationPhrase(const FieldClass &field, const QString &tail)
+{
+    if (field.axisMode == 0)
+        return QStringLiteral(" on the central ray") + tail;
+    if (field.axisMode == 1)
+        return QStringLiteral(" at ") + Fmt(field.RxOffAxisX, "-##.0") + QStringLiteral(",") +
+               Fmt(field.RxOffAxisY, "-##.0") +
+               QStringLiteral(" cm off axis from the central ray") + tail;
+    return QStringLiteral(" unknown location");
+}
+
+QString RxDoseHead(const FieldClass &field)
+{
+    return QStringLiteral("This field has been prescribed a dose of ") +
+           Fmt(field.RxDose, "###.0") + QStringLiteral(" cGy");
+}
+
+// The material list of a drawn block: one item per word the material name contains.
+QString MaterialList(const BlockClass &block, const std::shared_ptr<BeamClass> &beam)
+{
+    QStringList items;
+    const double transmission = CalcBlockAtten(beam, block.name, block.thickness); // per cent
+    const double mlcTrans = beam ? beam->MLCTrans : 0.0;
+    if (block.name.contains(QStringLiteral("Cerrobend"), Qt::CaseInsensitive))
+        items << Fmt(block.thickness, "##.0") + QStringLiteral(" cm Cerrobend = ") +
+                     Fmt(transmission, "##.0") + QStringLiteral("% transmission");
+    if (block.name.contains(QStringLiteral("Lead"), Qt::CaseInsensitive))
+        items << Fmt(block.thickness, "##.0") + QStringLiteral(" cm lead = ") +
+                     Fmt(transmission, "##.0") + QStringLiteral("% transmission");
+    if (block.name.contains(QStringLiteral("MLC"), Qt::CaseInsensitive))
+        items << QStringLiteral("MLC = ") + Fmt(mlcTrans * 100.0, "##.0") +
+                     QStringLiteral("% transmission");
+    if (block.name.contains(QStringLiteral("Air"), Qt::CaseInsensitive))
+        items << QStringLiteral("Air (scatter loss only)");
+    return items.join(QStringLiteral(", "));
+}
+
+QString PhotonBlocksText(const FieldClass &field, const std::shared_ptr<BeamClass> &beam)
+{
+    if (!field.block || field.block->numPoints < 3)
+        return QString();
+    const BlockClass &block = *field.block;
+    QString text = QStringLiteral(", blocks:");
+    if (block.mode == 1) {
+        const double mlcTrans = beam ? beam->MLCTrans : 0.0;
+        text += QStringLiteral(" from MLC file ") + block.fileName + QStringLiteral(" (") +
+                Fmt(mlcTrans * 100.0, "##.0") + QStringLiteral("% transmission),");
+    } else if (block.mode == 0) {
+        text += QStringLiteral(" ") + block.name + QStringLiteral(" (") +
+                MaterialList(block, beam) + QStringLiteral("),");
+    }
+    text += QStringLiteral(" ") + Fmt(block.pctBlocked, "##.0") +
+            QStringLiteral("% of field is blocked");
+    if (block.enable) {
+        double equivalent = 0.0; // cm at the isocentre
+        if (block.effFieldMode == 0)
+            equivalent = block.geometricField;
+        else if (block.effFieldMode == 1)
+            equivalent = block.effectiveField;
+        text += QStringLiteral(", Eq. field = ") + Fmt(equivalent, "##.0") + QStringLiteral(" cm");
+    }
+    return text;
+}
+
+QString PhotonModifiersLine(const std::shared_ptr<FieldClass> &fieldPtr,
+                            const std::shared_ptr<BeamClass> &beam)
+{
+    const FieldClass &field = *fieldPtr;
+    QString pieces;
+    int32_t n = 0;
+    QString orientation;
+
+    // The dynamic wedge only when it really is this beam's dynamic wedge for this field, as
+    // the MU used it.
+    if (gVarianEDW && beam && gVarianEDW->IsSelected(field, *beam)) {
+        if (n > 0)
+            pieces += kSeparator;
+        switch (field.wedgeOrientation) {
+        case 0:
+            orientation = QStringLiteral("WARNING: orientation ") + GetWedgeX1name(beam) +
+                          QStringLiteral(" is not supported");
+            break;
+        case 1:
+            orientation = QStringLiteral("WARNING: orientation ") + GetWedgeX2name(beam) +
+                          QStringLiteral(" is not supported");
+            break;
+        case 2:
+            orientation = QStringLiteral(" oriented ") + GetWedgeY1name(beam) +
+                          QStringLiteral(" (heel towards the ") + GetJawY1name(beam) +
+                          QStringLiteral(" jaw)");
+            break;
+        case 3:
+            orientation = QStringLiteral(" oriented ") + GetWedgeY2name(beam) +
+                          QStringLiteral(" (heel towards the ") + GetJawY2name(beam) +
+                          QStringLiteral(" jaw)");
+            break;
+        default:
+            break;
+        }
+        pieces += GetWedgeName(fieldPtr) + QStringLiteral(" ") + orientation;
+        ++n;
+    }
+    if (gWedgeIndex >= 0) {
+        pieces += QStringLiteral("wedge ") + field.wedgeName;
+        const auto heel = [&](const QString &wedgeLabel, const QString &jawLabel) {
+            return QStringLiteral(" oriented ") + wedgeLabel +
+                   QStringLiteral(" (heel towards the ") + jawLabel + QStringLiteral(" jaw)");
+        };
+        switch (field.wedgeOrientation) {
+        case 0:
+            orientation = heel(GetWedgeX1name(beam), GetJawX1name(beam));
+            break;
+        case 1:
+            orientation = heel(GetWedgeX2name(beam), GetJawX2name(beam));
+            break;
+        case 2:
+            orientation = heel(GetWedgeY1name(beam), GetJawY1name(beam));
+            break;
+        case 3:
+            orientation = heel(GetWedgeY2name(beam), GetJawY2name(beam));
+            break;
+        default:
+            break;
+        }
+        if (n > 0)
+            pieces += kSeparator;
+        pieces += orientation;
+        ++n;
+    }
+    if (gTrayIndex >= 0) {
+        if (n > 0)
+            pieces += kSeparator;
+        pieces += QStringLiteral("tray ") + field.trayName;
+        ++n;
+    }
+    if (gMiscIndex >= 0) {
+        if (n > 0)
+            pieces += kSeparator;
+        pieces += QStringLiteral("misc ") + field.miscName;
+        ++n;
+    }
+    if (gRateIndex >= 0) {
+        if (n > 0)
+            pieces += kSeparator;
+        pieces += QStringLiteral("dose rate ") + field.rateName;
+        ++n;
+    }
+    return QStringLiteral("Beam modifiers: ") + pieces + PhotonBlocksText(field, beam) +
+           QStringLiteral(". ");
+}
+
+QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClass> &fieldPtr,
+                        const std::shared_ptr<BeamClass> &beam)
+{
+    const double iso = GetBeamIsocenter(beam); // cm
+    // Jaws at the isocentre (cm); an unknown fsMode leaves them 0.
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
+    CalcFSatIso(fieldPtr, iso, X1, X2, Y1, Y2);
+    const double X = X1 + X2;
+    const double Y = Y1 + Y2;
+    bool fromTable = false;
+    const double eq = EquivalentSqr(X, Y, fromTable); // cm at the isocentre
+
+    QString sentence;
+    if (field.setupMode == 0 || field.setupMode == 1) {
+        const QString distance =
+            field.setupMode == 0
+                ? Fmt(iso, "###.0") + QStringLiteral(" cm SAD with the patient ")
+                : Fmt(field.SSD, "###.0") + QStringLiteral(" cm SSD with the patient ");
+        sentence = QStringLiteral("The setup will be ") + distance + OrientationPhrase(field) +
+                   QStringLiteral(", gantry ") + DirectionName(field, beam) +
+                   QStringLiteral(" at ") + Fmt(field.gantryAngle, "000") +
+                   QStringLiteral(" deg., collimator ") + Fmt(field.collimatorAngle, "000") +
+                   QStringLiteral(" deg., and table ") + Fmt(field.tableAngle, "000") +
+                   QStringLiteral(" deg. ");
+    } else {
+        sentence = QStringLiteral("The setup is not defined");
+    }
+
+    const QString eqPart = QStringLiteral("cm (eq.sqr. = ") + Fmt(eq, "##.0") +
+                           QStringLiteral(")") +
+                           (fromTable ? QString() : QStringLiteral("(from 4A/P)"));
+    QString jaws;
+    if (field.jawsMode == 0) {
+        jaws = QStringLiteral(" using symmetric jaws set to (") + GetJawXname(beam) +
+               QStringLiteral(",") + GetJawYname(beam) + QStringLiteral(") of ") + Fmt(X, "-##.0") +
+               QStringLiteral(" x ") + Fmt(Y, "-##.0") + eqPart;
+    } else if (field.jawsMode == 1) {
+        jaws = QStringLiteral(" using asymmetric jaws set to (") + GetJawX1name(beam) +
+               QStringLiteral(",") + GetJawX2name(beam) + QStringLiteral(" ") + GetJawY1name(beam) +
+               QStringLiteral(",") + GetJawY2name(beam) + QStringLiteral(") of ") +
+               Fmt(X1, "-##.0") + QStringLiteral(",") + Fmt(X2, "-##.0") + QStringLiteral(" x ") +
+               Fmt(Y1, "-##.0") + QStringLiteral(",") + Fmt(Y2, "-##.0") + eqPart;
+    } else {
+        jaws = QStringLiteral(" using unknown jaw size");
+    }
+
+    QString fieldSize;
+    switch (field.fsMode) {
+    case 0:
+        fieldSize = QStringLiteral(" Field size is defined at isocenter");
+        break;
+    case 1:
+        fieldSize = QStringLiteral(" Field size is defined at SSD of ") + Fmt(field.SSD, "###.0") +
+                    QStringLiteral(" cm");
+        break;
+    case 2:
+        fieldSize = QStringLiteral(" Field size is defined at a distance of ") +
+                    Fmt(field.fsDistance, "###.0") + QStringLiteral(" cm");
+        break;
+    default:
+        fieldSize = QStringLiteral(" Field size is defined at an unknown distance");
+        break;
+    }
+    return sentence + jaws + fieldSize + QStringLiteral(". ");
+}
+
+bool HasWholeSetup(const std::shared_ptr<SetupClass> &setup,
+                   const std::shared_ptr<SummaryClass> &summary)
+{
+    return setup && summary && setup->pPatient && setup->pBeam && setup->pField;
+}
+
+} // namespace
+
+void BuildPhotonSummary(const std::shared_ptr<SetupClass> &setup,
+                        const std::shared_ptr<SummaryClass> &summary)
+{
+    if (!HasWholeSetup(setup, summary))
+        return;
+    const PatientClass &patient = *setup->pPatient;
+    const std::shared_ptr<BeamClass> &beam = setup->pBeam;
+    const std::shared_ptr<FieldClass> &fieldPtr = setup->pField;
+    const FieldClass &field = *fieldPtr;
+
+    const double calc = GetRxCalcDepth(fieldPtr, beam); // cm
+    const double phys = field.physDepth;                // cm
+
+    const QString line1 = patient.name + QStringLiteral(" will be treated on the ") +
+                          field.machineName + QStringLiteral(" using the ") + BeamNameOf(field) +
+                          QStringLiteral(" photon beam") + QStringLiteral(". ");
+    const QString setupLine = PhotonSetupLine(field, fieldPtr, beam);
+    const QString modifiers = PhotonModifiersLine(fieldPtr, beam);
+    const QString isodose = field.RxIsodoseEnable
+                                ? QStringLiteral(" to ") + Fmt(field.RxIsodose, "##.0") +
+                                      QStringLiteral(" % of the dose at")
+                                : QStringLiteral(" at");
+    const QString rx = RxDoseHead(field) + isodose + DepthPhrase(field, calc, phys) +
+                       BolusPart(field) + LocationPhrase(field, QString()) + QStringLiteral(". ");
+
+    summary->line1 = line1;
+    summary->setup = setupLine;
+    summary->modifiers = modifiers;
+    summary->Rx = rx;
+}
+
+void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup,
+                          const std::shared_ptr<SummaryClass> &summary)
+{
+    if (!HasWholeSetup(setup, summary))
+        return;
+    const PatientClass &patient = *setup->pPatient;
+    const std::shared_ptr<BeamClass> &beam = setup->pBeam;
+    const std::shared_ptr<FieldClass> &fieldPtr = setup->pField;
+    const FieldClass &field = *fieldPtr;
+
+    const double calc = GetRxCalcDepth(fieldPtr, beam); // cm
+    const double phys = field.physDepth;                // cm
+
+    const QString line1 = patient.name + QStringLiteral(" (ID=") + patient.id +
+                          QStringLiteral(") will be treated on the ") + field.machineName +
+                          QStringLiteral(" using the ") + BeamNameOf(field) +
+                          QStringLiteral(" electron beam") + QStringLiteral(". ");
+
+    QString cone =
+        QStringLiteral(" using the ") + field.coneName + QStringLiteral(" electron cone");
+    // The jaw setting of the cone the last calculation found; left out when that position
+    // names no cone of this beam.
+    if (gConeIndex >= 0 && size_t(gConeIndex) < beam->cone.size() &&
+        beam->cone[size_t(gConeIndex)]) {
+        const ConeClass &c = *beam->cone[size_t(gConeIndex)];
+        cone += QStringLiteral(" (set jaws to ") + GetJawXname(beam) + QStringLiteral(",") +
+                GetJawYname(beam) + QStringLiteral(" of ") + Fmt(c.xField, "-##.0") +
+                QStringLiteral(" x ") + Fmt(c.yField, "-##.0") + QStringLiteral(" cm)");
+    }
+    const QString setupLine =
+        QStringLiteral("The setup will be patient ") + OrientationPhrase(field) +
+        QStringLiteral(" with gantry ") + DirectionName(field, beam) + QStringLiteral(" at ") +
+        Fmt(field.gantryAngle, "000") + QStringLiteral(" deg., ") + Fmt(field.SSD, "###.0") +
+        QStringLiteral(" cm SSD") + cone + QStringLiteral(" Field size is defined at isocenter ") +
+        QStringLiteral(". ");
+
+    QString pieces;
+    if (gMiscIndex >= 0)
+        pieces += QStringLiteral("misc ") + field.miscName + QStringLiteral(" (f=") +
+                  Fmt(gMiscFactor, "#.00") + QStringLiteral(")");
+    if (gRateIndex >= 0) {
+        if (gMiscIndex >= 0)
+            pieces += kSeparator;
+        pieces += QStringLiteral("dose rate ") + field.rateName + QStringLiteral(" (f=") +
+                  Fmt(gRateFactor, "#.00") + QStringLiteral(")");
+    }
+    QString blockAndCutout;
+    if (field.block && field.block->numPoints >= 3)
+        blockAndCutout = QStringLiteral(", blocks: ") + Fmt(field.block->pctBlocked, "##.0") +
+                         QStringLiteral("% of field is blocked");
+    if (gCutoutIndex >= 0)
+        blockAndCutout += QStringLiteral(", cutout ") + field.cutoutName + QStringLiteral(" (f=") +
+                          Fmt(gCutoutFactor, "#.00") + QStringLiteral(")");
+    const QString modifiers =
+        QStringLiteral("Beam modifiers: ") + pieces + blockAndCutout + QStringLiteral(". ");
+
+    const QString isodose = field.RxIsodoseEnable
+                                ? QStringLiteral(" to ") + Fmt(field.RxIsodose, "##.0") +
+                                      QStringLiteral(" % of the dose at ")
+                                : QStringLiteral(" at ");
+    const QString rx = RxDoseHead(field) + isodose + DepthPhrase(field, calc, phys) +
+                       BolusPart(field) + LocationPhrase(field, QStringLiteral(" ")) +
+                       QStringLiteral(". ");
+
+    summary->line1 = line1;
+    summary->setup = setupLine;
+    summary->modifiers = modifiers;
+    summary->Rx = rx;
+}
+
+void BuildSummary(const std::shared_ptr<SetupClass> &setup,
+                  const std::shared_ptr<SummaryClass> &summary)
+{
+    if (!setup || !summary || !gSummaryDirty)
+        return;
+    gSummaryDirty = false;
+    summary->Init();
+    if (!setup->pMachine) {
+        summary->line1 = QStringLiteral("no treatment unit has been assigned");
+    } else if (!setup->pBeam) {
+        summary->line1 = QStringLiteral("no beam energy has been assigned");
+    } else if (!setup->pPatient) {
+        summary->line1 = QStringLiteral("no patient is selected");
+    } else if (!setup->pField) {
+        summary->line1 = QStringLiteral("no field is selected");
+    } else if (setup->pField->modality == 0) {
+        BuildPhotonSummary(setup, summary);
+        summary->valid = true;
+    } else if (setup->pField->modality == 1) {
+        BuildElectronSummary(setup, summary);
+        summary->valid = true;
+    } else {
+        summary->line1 = QStringLiteral("radiation modality not recognized");
+    }
+    summary->CalcLengths();
+}

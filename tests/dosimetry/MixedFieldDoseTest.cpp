@@ -1,0 +1,318 @@
+#include "dosimetry/MixedFieldDose.h"
+
+#include "PointDoseTestSupport.h"
+#include "core/ConeClass.h"
+#include "core/Globals.h"
+#include "document/PatientClass.h"
+#include "dosimetry/DosePointCrossings.h"
+#include "dosimetry/FieldMask.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace pointdose;
+
+// An electron beam "9E" with one cone "10x10": depth dose 80, 95, 100, 90, 50 % at 0 to 4 cm,
+// output factor 1.0 at 100 cm SSD and 0.9 at 110 cm; calibration 1 cGy/MU.
+std::shared_ptr<BeamClass> ElectronBeam()
+{
+    auto beam = testbeams::MakeBeam();
+    beam->name = QStringLiteral("9E");
+    beam->modality = 1;
+    beam->subType = 0;
+    beam->calibfactor = 1.0;
+    auto cone = std::make_shared<ConeClass>();
+    cone->name = QStringLiteral("10x10");
+    cone->index = 0;
+    cone->depth = {0.0, 1.0, 2.0, 3.0, 4.0};
+    cone->PDD = {80.0, 95.0, 100.0, 90.0, 50.0};
+    cone->numDepths = 5;
+    cone->SSD = {100.0, 110.0};
+    cone->SSDFactor = {1.0, 0.9};
+    cone->numSSDs = 2;
+    beam->cone = {cone};
+    return beam;
+}
+
+// The current patient with fields in slots 0 to 3 (the other slots empty), and the unit
+// "Linac A" with the photon beam "6X" and the electron beam "9E"; globals restored after.
+class MixedDoseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals();
+        savedPatients = gPatients;
+        savedPatientIndex = gPatientIndex;
+        savedDirty = gPatientFileDirty;
+        photon = FlatScatterBeam();
+        electron = ElectronBeam();
+        unit = std::make_unique<InstalledUnit>(
+            std::vector<std::shared_ptr<BeamClass>>{photon, electron});
+        patient = std::make_shared<PatientClass>();
+        patient->field.assign(16, nullptr);
+        gPatients = {patient};
+        gPatientIndex = 0;
+        gPatientFileDirty = false;
+    }
+    void TearDown() override
+    {
+        gPatients = savedPatients;
+        gPatientIndex = savedPatientIndex;
+        gPatientFileDirty = savedDirty;
+        unit.reset();
+    }
+
+    std::shared_ptr<FieldClass> AddField(int32_t slot, const std::shared_ptr<FieldClass> &field)
+    {
+        field->index = slot;
+        patient->field[size_t(slot)] = field;
+        return field;
+    }
+
+    // Open SAD field, SSD 90 cm, 100 MU. At 10 cm: the jaws at depth are 10 x (90 + 10) / 100
+    // = 10 cm, TMR(10) = 0.65377, Sc = Sp = 1, SADFactor 1.030225:
+    // 100 x 0.65377 x 1.030225 = 67.35302 cGy.
+    std::shared_ptr<FieldClass> SADField(int32_t slot)
+    {
+        auto f = AddField(slot, OpenField(photon, 0, 90.0));
+        f->MU = 100.0;
+        return f;
+    }
+    // Open SSD field at SSD 100 cm, 200 MU. At 10 cm: PDD 55.6636 %, F = 1, SSD factor 1:
+    // 200 x 0.556636 = 111.3272 cGy.
+    std::shared_ptr<FieldClass> SSDField(int32_t slot)
+    {
+        auto f = AddField(slot, OpenField(photon, 1, 100.0));
+        f->MU = 200.0;
+        return f;
+    }
+    // SAD field (SSD 90 cm) of 50 MU with a 6 x 6 cm aperture in its 10 x 10 cm jaws, effective
+    // field. Without scatter dependence the integration gives TARd0 = TMR(d) and BSFsum = 72 w
+    // (each ray leaves the aperture once), so at 10 cm the share is
+    // 50 x TMR(10) / BSFsum x BSFsum x Sc(10) x SADFactor = 50 x 0.65377 x 1.030225 = 33.67651.
+    std::shared_ptr<FieldClass> BlockedField(int32_t slot)
+    {
+        auto f = AddField(slot, OpenField(photon, 0, 90.0));
+        f->MU = 50.0;
+        BlockClass &b = *f->block;
+        b.numPoints = 4;
+        b.x = {-3.0, 3.0, 3.0, -3.0};
+        b.y = {-3.0, -3.0, 3.0, 3.0};
+        b.mode = 0;
+        b.name = QStringLiteral("Cerrobend");
+        b.enable = true;
+        b.pctBlocked = 64.0;
+        b.effFieldMode = 1;
+        return f;
+    }
+    std::shared_ptr<FieldClass> ElectronField(int32_t slot)
+    {
+        auto f = AddField(slot, std::make_shared<FieldClass>());
+        f->block = std::make_shared<BlockClass>();
+        f->modality = 1;
+        f->machineName = QStringLiteral("Linac A");
+        f->beamName = {QString(), QStringLiteral("9E"), QString()};
+        f->coneName = QStringLiteral("10x10");
+        f->rateName = f->miscName = f->cutoutName = QStringLiteral("none");
+        f->SSD = 100.0;
+        f->RxMode = 0;
+        f->userFactor = 1.0;
+        f->MU = 120.0;
+        return f;
+    }
+
+    std::shared_ptr<BeamClass> photon, electron;
+    std::unique_ptr<InstalledUnit> unit;
+    std::shared_ptr<PatientClass> patient;
+    std::vector<std::shared_ptr<PatientClass>> savedPatients;
+    int32_t savedPatientIndex = 0;
+    bool savedDirty = false;
+};
+
+TEST_F(MixedDoseTest, OpenPhotonSharesByHand)
+{
+    EXPECT_NEAR(GetMixedRxPDose(SADField(0), photon, 10.0, 10.0), 67.35302, 1e-4);
+    EXPECT_NEAR(GetMixedRxPDose(SSDField(1), photon, 10.0, 10.0), 111.3272, 1e-4);
+}
+
+TEST_F(MixedDoseTest, TwoFieldsSumToTheirOwnDoses)
+{
+    auto a = SADField(0);
+    auto b = SSDField(1);
+    b->mix = true;
+    int32_t count = 0;
+    const double sum = GetMixedDose(a, photon, 10.0, 10.0, count);
+    EXPECT_DOUBLE_EQ(sum, GetMixedRxPDose(a, photon, 10.0, 10.0) +
+                              GetMixedRxPDose(b, photon, 10.0, 10.0));
+    EXPECT_NEAR(sum, 67.35302 + 111.3272, 1e-3);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(MixedDoseTest, OnlyMarkedFoundPositiveOtherFieldsCount)
+{
+    auto a = SADField(0);
+    a->mix = true; // the field itself is never added twice
+    auto unmarked = SSDField(1);
+    auto unknownBeam = SSDField(2);
+    unknownBeam->mix = true;
+    unknownBeam->beamName = {QStringLiteral("18X"), QString(), QString()};
+    auto noMU = SSDField(3);
+    noMU->mix = true;
+    noMU->MU = 0.0;
+    int32_t count = 5;
+    EXPECT_NEAR(GetMixedDose(a, photon, 10.0, 10.0, count), 67.35302, 1e-4);
+    EXPECT_EQ(count, 5);
+    EXPECT_DOUBLE_EQ(GetMixedDose(a, nullptr, 10.0, 10.0, count), 0.0);
+    EXPECT_EQ(count, 5);
+}
+
+TEST_F(MixedDoseTest, ElectronShareFromTheCone)
+{
+    auto e = ElectronField(0);
+    // 120 MU x 1 x PDD(2.5) = 95 % x output factor 1.0 at 100 cm = 114 cGy, at any physical
+    // depth.
+    EXPECT_NEAR(GetMixedRxEDose(e, electron, 0.0, 2.5), 114.0, 1e-9);
+    EXPECT_NEAR(GetMixedRxEDose(e, electron, 7.0, 2.5), 114.0, 1e-9);
+    // Bolus 0.5 cm: the cone is read at 3 cm, 90 %: 108 cGy.
+    e->bolus = 0.5;
+    EXPECT_NEAR(GetMixedRxEDose(e, electron, 0.0, 2.5), 108.0, 1e-9);
+    e->coneName = QStringLiteral("6x6");
+    EXPECT_DOUBLE_EQ(GetMixedRxEDose(e, electron, 0.0, 2.5), 0.0);
+}
+
+TEST_F(MixedDoseTest, BlockedEffectiveFieldShareByHand)
+{
+    auto c = BlockedField(0);
+    EXPECT_NEAR(GetMixedRxPDose(c, photon, 10.0, 10.0), 33.67651, 1e-3);
+    EXPECT_TRUE(c->radiiValid);
+}
+
+TEST_F(MixedDoseTest, MixedDoseLeavesEveryFieldsStoredResultsUnchanged)
+{
+    auto a = SADField(0);
+    auto c = BlockedField(1);
+    c->mix = true;
+    auto e = ElectronField(2);
+    e->mix = true;
+    // Stored results as a raster pass and a calculation left them; distinct values so that
+    // any overwrite shows.
+    for (const auto &f : {a, c, e}) {
+        BlockClass &b = *f->block;
+        b.TARd0 = 0.123;
+        b.SARsum = 0.456;
+        b.BSFsum = 0.789;
+        b.geometricField = 7.7;
+        b.effectiveField = 8.8;
+        b.effFields = {1, 2, 3, 4, 5, 6, 7, 8};
+        b.numEffFields = 3;
+        for (size_t i = 0; i < f->xcount.size(); ++i) {
+            f->xcount[i] = 3.0;
+            f->xRadius[i] = 2.5;
+            for (size_t k = 0; k < f->hCrossing[i].size(); ++k) {
+                f->hCrossing[i][k] = double(i) + 0.1 * double(k);
+                f->vCrossing[i][k] = -double(i) - 0.1 * double(k);
+            }
+        }
+        f->xStart = false;
+        f->minxRadius = 1.25;
+        f->minxIndex = 9;
+        f->bufferDirty = true;
+        f->underBlock = false;
+        f->xLeft = f->xRight = f->yTop = f->yBtm = 0;
+    }
+    const FieldClass beforeA = *a, beforeC = *c, beforeE = *e;
+    const BlockClass blockA = *a->block, blockC = *c->block, blockE = *e->block;
+
+    int32_t count = 0;
+    double previous = 0.0;
+    for (double depth : {5.0, 10.0, 20.0}) {
+        const double sum = GetMixedDose(a, photon, depth, depth, count);
+        EXPECT_GT(sum, 0.0);
+        EXPECT_NE(sum, previous);
+        previous = sum;
+    }
+    EXPECT_EQ(count, 6); // the blocked and the electron field at each of three depths
+
+    const auto same = [](const FieldClass &now, const FieldClass &before, const BlockClass &block,
+                         const BlockClass &blockBefore) {
+        EXPECT_EQ(now.xcount, before.xcount);
+        EXPECT_EQ(now.hCrossing, before.hCrossing);
+        EXPECT_EQ(now.vCrossing, before.vCrossing);
+        EXPECT_EQ(now.xRadius, before.xRadius);
+        EXPECT_EQ(now.xStart, before.xStart);
+        EXPECT_EQ(now.minxRadius, before.minxRadius);
+        EXPECT_EQ(now.minxIndex, before.minxIndex);
+        EXPECT_EQ(now.underBlock, before.underBlock);
+        EXPECT_EQ(now.xLeft, before.xLeft);
+        EXPECT_EQ(now.yBtm, before.yBtm);
+        EXPECT_EQ(now.bufferDirty, before.bufferDirty);
+        EXPECT_EQ(now.buffer, before.buffer);
+        EXPECT_EQ(now.MU, before.MU);
+        EXPECT_EQ(now.beamName, before.beamName);
+        EXPECT_EQ(block.TARd0, blockBefore.TARd0);
+        EXPECT_EQ(block.SARsum, blockBefore.SARsum);
+        EXPECT_EQ(block.BSFsum, blockBefore.BSFsum);
+        EXPECT_EQ(block.geometricField, blockBefore.geometricField);
+        EXPECT_EQ(block.effectiveField, blockBefore.effectiveField);
+        EXPECT_EQ(block.effFields, blockBefore.effFields);
+        EXPECT_EQ(block.numEffFields, blockBefore.numEffFields);
+        EXPECT_EQ(block.pctBlocked, blockBefore.pctBlocked);
+        EXPECT_EQ(block.enable, blockBefore.enable);
+    };
+    same(*a, beforeA, *a->block, blockA);
+    same(*c, beforeC, *c->block, blockC);
+    same(*e, beforeE, *e->block, blockE);
+    EXPECT_FALSE(gPatientFileDirty);
+    // The crossings were cast once for the drawing, for the photon fields only.
+    EXPECT_TRUE(a->radiiValid);
+    EXPECT_TRUE(c->radiiValid);
+}
+
+TEST_F(MixedDoseTest, CrossingsAreCastOncePerDrawing)
+{
+    auto c = BlockedField(0);
+    const double first = GetMixedRxPDose(c, photon, 10.0, 10.0);
+    EXPECT_NEAR(first, 33.67651, 1e-3);
+    // The aperture moves beyond the X2 jaw, so the prescription point is now under the block.
+    // Within the same drawing the crossings already cast are reused...
+    c->block->x = {6.0, 8.0, 8.0, 6.0};
+    EXPECT_DOUBLE_EQ(GetMixedRxPDose(c, photon, 10.0, 10.0), first);
+    // ...and the next drawing, which clears radiiValid, casts them afresh: every ray starts
+    // under the block and never reaches open field, so there is no backscatter and no dose.
+    c->radiiValid = false;
+    EXPECT_DOUBLE_EQ(GetMixedRxPDose(c, photon, 10.0, 10.0), 0.0);
+    EXPECT_TRUE(c->radiiValid);
+}
+
+TEST(MixedDoseRadii, CastsFromTheGivenPointWithinTheStoredBounds)
+{
+    InitGlobals();
+    auto beam = FlatScatterBeam();
+    InstalledUnit unit({beam});
+    auto field = OpenField(beam, 0, 100.0);
+    DrawBlockedField(field->Buffer(), field);
+    field->xLeft = field->hLeft;
+    field->xRight = field->hLeft + field->hWidth - 1;
+    field->yTop = field->vTop;
+    field->yBtm = field->vTop + field->vHeight - 1;
+    field->minxRadius = 3.0;
+    GetMixedDoseRadii(field, 0.0, 0.0);
+    EXPECT_FALSE(field->underBlock);
+    EXPECT_TRUE(field->xStart);
+    EXPECT_DOUBLE_EQ(field->minxRadius, 3.0);
+    // 20 pixels per cm (800 pixels over 40 cm), a 0.1 cm step moves 2 pixels: ray 18 runs
+    // right from column 400 and stops at column 500, on or beyond the window's last column
+    // 300 + 200 - 1 = 499: 100 / 20 = 5 cm.
+    EXPECT_DOUBLE_EQ(field->xcount[18], 2.0);
+    EXPECT_DOUBLE_EQ(field->hCrossing[18][0], 0.0);
+    EXPECT_NEAR(field->hCrossing[18][1], 5.0, 1e-12);
+    // The stored bounds decide: a last column of 497 stops the ray at 498, 4.9 cm.
+    field->xRight = 497;
+    GetMixedDoseRadii(field, 0.0, 0.0);
+    EXPECT_NEAR(field->hCrossing[18][1], 4.9, 1e-12);
+    EXPECT_EQ(field->hLeft + field->hWidth - 1, 499); // the jaw window itself is kept
+}
+
+} // namespace
