@@ -124,6 +124,30 @@ bool RecordNamesAreSafe(const QString &source, const QString &table, const QSqlR
     return true;
 }
 
+// Commits or rolls back the open transaction on the database in use; `wrapper` names the
+// routine in the error message.
+bool EndTransaction(const char *wrapper, bool (QSqlDatabase::*end)())
+{
+    switch (CurrentRoad()) {
+    case Road::Local: {
+        auto db = UsableLocalDatabase();
+        if (!db)
+            return false;
+        if (!((*db).*end)()) {
+            DisplayLocalDatabaseError(QString::fromLatin1(wrapper), false, db->lastError());
+            return false;
+        }
+        return true;
+    }
+    case Road::Remote:
+        return RemoteUsable();
+    case Road::Unknown:
+        ReportUnknownLocation(wrapper);
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsSafeSQLIdentifier(const QString &name)
@@ -220,46 +244,12 @@ bool MySQLBeginTransaction()
 
 bool MySQLCommit()
 {
-    switch (CurrentRoad()) {
-    case Road::Local: {
-        auto db = UsableLocalDatabase();
-        if (!db)
-            return false;
-        if (!db->commit()) {
-            DisplayLocalDatabaseError(QStringLiteral("MySQLCommit"), false, db->lastError());
-            return false;
-        }
-        return true;
-    }
-    case Road::Remote:
-        return RemoteUsable();
-    case Road::Unknown:
-        ReportUnknownLocation("MySQLCommit");
-        return false;
-    }
-    return false;
+    return EndTransaction("MySQLCommit", &QSqlDatabase::commit);
 }
 
 bool MySQLRollback()
 {
-    switch (CurrentRoad()) {
-    case Road::Local: {
-        auto db = UsableLocalDatabase();
-        if (!db)
-            return false;
-        if (!db->rollback()) {
-            DisplayLocalDatabaseError(QStringLiteral("MySQLRollback"), false, db->lastError());
-            return false;
-        }
-        return true;
-    }
-    case Road::Remote:
-        return RemoteUsable();
-    case Road::Unknown:
-        ReportUnknownLocation("MySQLRollback");
-        return false;
-    }
-    return false;
+    return EndTransaction("MySQLRollback", &QSqlDatabase::rollback);
 }
 
 bool MySQLExecute(const QString &statement, const QVariantList &values)

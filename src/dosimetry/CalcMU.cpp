@@ -108,6 +108,23 @@ double FormMU(double rxDose, const std::vector<Factor> &factors)
     return 0.0;
 }
 
+// MU of an SAD set-up, open or blocked: the same factors, only their sources differ.
+double FormSADMU(double rxDose)
+{
+    return FormMU(rxDose, {{"calib", gCalibFactor},
+                           {"frac", gIsodoseFactor},
+                           {"TMR", gTMR},
+                           {"Sc", gSc},
+                           {"Sp", gSp},
+                           {"SADf", gSADFactor},
+                           {"OAR", gOARFactor},
+                           {"wedge", gWedgeFactor},
+                           {"tray", gTrayFactor},
+                           {"misc", gMiscFactor},
+                           {"rate", gRateFactor},
+                           {"UDF", gUserFactor}});
+}
+
 void ResetResults()
 {
     gCalcStrg.clear();
@@ -212,18 +229,7 @@ double BlockedRoad(const std::shared_ptr<FieldClass> &field, const std::shared_p
         return 0.0;
     }
     if (field->setupMode == 0) {
-        const double mu = FormMU(rxDose, {{"calib", gCalibFactor},
-                                          {"frac", gIsodoseFactor},
-                                          {"TMR", gTMR},
-                                          {"Sc", gSc},
-                                          {"Sp", gSp},
-                                          {"SADf", gSADFactor},
-                                          {"OAR", gOARFactor},
-                                          {"wedge", gWedgeFactor},
-                                          {"tray", gTrayFactor},
-                                          {"misc", gMiscFactor},
-                                          {"rate", gRateFactor},
-                                          {"UDF", gUserFactor}});
+        const double mu = FormSADMU(rxDose);
         gCalcStrg = BuildMUFormulaText(MUFormulaLayout::BlockedSAD, rxDose);
         return mu;
     }
@@ -329,18 +335,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
         gSc = InterpolateSc(beam, isoSquare);
         gTMR = InterpolateTMR(beam, calcDepth + bolus, depthSquare);
         gSADFactor = beam->SADFactor;
-        const double mu = FormMU(rxDose, {{"calib", gCalibFactor},
-                                          {"frac", gIsodoseFactor},
-                                          {"TMR", gTMR},
-                                          {"Sc", gSc},
-                                          {"Sp", gSp},
-                                          {"SADf", gSADFactor},
-                                          {"OAR", gOARFactor},
-                                          {"wedge", gWedgeFactor},
-                                          {"tray", gTrayFactor},
-                                          {"misc", gMiscFactor},
-                                          {"rate", gRateFactor},
-                                          {"UDF", gUserFactor}});
+        const double mu = FormSADMU(rxDose);
         gCalcStrg = BuildMUFormulaText(MUFormulaLayout::OpenSAD, rxDose);
         return mu;
     }
