@@ -269,6 +269,9 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: cannot read ") + filePath, error);
         return;
     }
+    // A byte-order mark some editors write would otherwise glue itself to the first key.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     const QList<QByteArray> rawLines = SplitRawLines(bytes);
     QStringList lines;
     lines.reserve(rawLines.size());

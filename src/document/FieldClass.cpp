@@ -341,16 +341,12 @@ bool FieldClass::Read(int32_t position, const QStringList &lines, QString &error
     RxDepthSync = Read1Boolean(prefix + "RxDepthSync", lines);
     TPSEnable = Read1Boolean(prefix + "TPSEnable", lines);
     beamOrientation = Read1String(prefix + "beamOrientation", lines);
-    // Angles name beam directions through tables indexed 0..360.
+    // Angles are stored as read, whatever their value: the plan import, the beam data and the
+    // preferences can give a field an angle outside 0..359 (a couch at -5 degrees), and every
+    // user of an angle brings it into 0..359 before it looks a direction up.
     gantryAngle = Read1Integer(prefix + "gantryAngle", lines);
-    if (!CheckRange(prefix + "gantryAngle", gantryAngle, 0, 360, error))
-        return false;
     collimatorAngle = Read1Integer(prefix + "collimatorAngle", lines);
-    if (!CheckRange(prefix + "collimatorAngle", collimatorAngle, 0, 360, error))
-        return false;
     tableAngle = Read1Integer(prefix + "tableAngle", lines);
-    if (!CheckRange(prefix + "tableAngle", tableAngle, 0, 360, error))
-        return false;
     bolus = Read1Float(prefix + "bolus", lines);
     zoom = Read1Float(prefix + "zoom", lines);
     // Every drawing of the block editor divides by the zoom.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
+#include <stdlib.h>
 #include <string>
 
 double Val(const QString &text)
@@ -44,8 +46,11 @@ double Val(const QString &text)
         if (exponentDigits)
             number += exponent;
     }
-    // strtod follows the C locale unless the program changed it; Tarsel never does.
-    return std::strtod(number.c_str(), nullptr);
+    // Always the C locale's point: Qt's application object hands the C library the user's
+    // locale at start-up, where plain strtod would stop at the point of "0.95" under a
+    // language whose decimal mark is a comma.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(number.c_str(), nullptr, cLocale);
 }
 
 int32_t ToInt32(double value)

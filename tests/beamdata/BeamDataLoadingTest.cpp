@@ -170,6 +170,21 @@ TEST_F(BeamDataLoading, UnchangedFileLoadsWithoutAQuestion)
     EXPECT_EQ(gCheckSums->GetCheckSum(QStringLiteral("Electron.txt")), first);
 }
 
+// Some editors start a file with a UTF-8 byte-order mark; it must not hide the first key, or a
+// first line holding the lead half-value layer would silently read as 0.
+TEST_F(BeamDataLoading, ByteOrderMarkDoesNotHideTheFirstKey)
+{
+    QByteArray bytes = Fixture(QStringLiteral("PhotonPDD.txt"));
+    ASSERT_TRUE(bytes.contains("HVL\t12\n"));
+    bytes.replace("HVL\t12\n", "");
+    bytes.prepend("\xEF\xBB\xBFHVL\t12\n");
+    Put(QStringLiteral("PhotonPDD.txt"), bytes);
+    const auto machines = Load();
+    ASSERT_EQ(machines.size(), 1u);
+    ASSERT_FALSE(machines[0]->beam.empty());
+    EXPECT_DOUBLE_EQ(machines[0]->beam[0]->HVL, 1.2); // 12 mm of lead
+}
+
 // Damaged files: each is refused with a message naming the file and the key, while the good
 // electron file beside it still loads.
 struct DamagedCase

@@ -3,7 +3,9 @@
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <cmath>
 
 namespace {
 
@@ -87,6 +89,145 @@ TEST_F(SampleBeamData, LoadsWithoutAMessageAndHoldsEveryKindOfBeam)
     EXPECT_GT(gEqSqrColumns, 1);
     EXPECT_FALSE(gVarianEDW->name.isEmpty());
     EXPECT_GT(gVarianEDW->numRows, 1);
+}
+
+// A handful of values of the sample folder, read by hand from its files and worked out by hand
+// with the table formulas: a wrong field number, a transposed table or a derived table taken
+// at the wrong field size shows here.
+TEST_F(SampleBeamData, LoadedValuesAgreeWithTheFilesAndTheHandWorking)
+{
+    gPrefs->beamDataFolder = SampleFolder();
+    const QDateTime before = QDateTime::currentDateTime();
+    const auto machines = Load();
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_EQ(machines.size(), 2u);
+    const auto &linac = machines[0];
+    const auto &cobalt = machines[1];
+
+    // 6 MV, PDD data. Field sizes 0, 4, 5, 6, 8, 10, ... put 10 cm in column 6; depths 0, 0.5,
+    // 1, 1.5, 2, 2.5, 3, 4, 5, 6, 7, 8, 9, 10 put 10 cm in row 14. row14 reads 66.50 there.
+    {
+        const int32_t i = GetBeamIndex(linac, QStringLiteral("6 MV"));
+        ASSERT_GE(i, 0);
+        const BeamClass &b = *linac->beam[size_t(i)];
+        ASSERT_EQ(b.numColumns, 13);
+        ASSERT_EQ(b.numRows, 22);
+        EXPECT_EQ(b.PDD[0][6], 10.0);
+        EXPECT_EQ(b.PDD[14][0], 10.0);
+        EXPECT_NEAR(b.PDD[14][6], 66.50, 1e-12);
+        EXPECT_NEAR(b.BSF[6], 1.0351, 1e-12); // refSp 1.0351 x relSp 1.0000
+        EXPECT_NEAR(b.relSc[6], 1.0, 1e-12);  // relSpSc 1.0000 / relSp 1.0000
+        // TMR(10, 10), f = 100: s0 = 10 x 100 / 110 = 9.090909 (surface); between the 8 and 10
+        // columns w = 0.545455, PDD(10, s0) = 65.36 + w x (66.50 - 65.36) = 65.981818;
+        // dmax(s0) = 1.52 + w x (1.50 - 1.52) = 1.509091, g = 101.509091, r = 110 / g =
+        // 1.083647; sm = s0 x g / 100 = 9.228099, Sp(sm) = 0.9950 + 0.614050 x 0.0050 =
+        // 0.998070, Sp(10) = 1. TMR = 0.659818 x 1.083647^2 x 0.998070 = 0.773323.
+        EXPECT_NEAR(b.TMR[14][6], 0.773323, 2e-6);
+        // TAR = BSF(10) x TMR = 1.0351 x 0.773323 = 0.800467.
+        EXPECT_NEAR(b.TAR[14][6], 0.800467, 2e-6);
+        // W30 (the second wedge, after the tray and the miscellaneous modifier): 10 cm is
+        // column 4 of 4, 6, 8, 10, ...; its factors are fields 4 to 10 of wedge2.
+        const int32_t w = GetWedgeIndex(linac->beam[size_t(i)], QStringLiteral("30deg"));
+        ASSERT_EQ(w, 3);
+        const ModifierClass &wedge = *b.modifiers[size_t(w)];
+        EXPECT_EQ(wedge.name, QStringLiteral("W30"));
+        EXPECT_EQ(wedge.fieldSize[3], 10.0);
+        EXPECT_NEAR(wedge.factors[3], 0.760, 1e-12);
+        EXPECT_NEAR(wedge.maxFieldWidth, 20.0, 1e-12);
+        EXPECT_NEAR(wedge.maxFieldLength, 40.0, 1e-12);
+        EXPECT_NEAR(wedge.thinEndFactor, 0.930, 1e-12);
+        EXPECT_NEAR(wedge.thickEndfactor, 0.621, 1e-12);
+        ASSERT_EQ(wedge.offaxisDistance.size(), 11u);
+        EXPECT_EQ(wedge.offaxisDistance[10], 10.0);
+        EXPECT_NEAR(wedge.offaxisFactor[10], 0.817, 1e-12);
+    }
+
+    // 18 MV, TMR data: depths 0, 0.5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 put 10 cm in row 12;
+    // row12 reads 0.8969 at 10 cm and 0.9026 at 12 cm.
+    {
+        const int32_t i = GetBeamIndex(linac, QStringLiteral("18 MV"));
+        ASSERT_GE(i, 0);
+        const BeamClass &b = *linac->beam[size_t(i)];
+        EXPECT_NEAR(b.TMR[12][6], 0.8969, 1e-12);
+        // PDD(10, 10) with the surface field 10: at depth 10 the field is 11 cm, TMR =
+        // 0.8969 + 0.5 x 0.0057 = 0.89975, Sp(11) = 1.0014; dmax(10) = 3.00, the field at dmax
+        // 10.3 cm, Sp(10.3) = 1.00042. PDD = 100 x 0.89975 x 1.0014 / 1.00042 x (103 / 110)^2 =
+        // 78.9653.
+        EXPECT_NEAR(b.PDD[12][6], 78.9653, 1e-4);
+    }
+
+    // Cobalt-60, TAR data, f = 80: 10 cm is column 6 and row 12; row12 reads 0.5486 at field 0,
+    // 0.7157 at 10 and 0.7333 at 12.
+    {
+        ASSERT_EQ(cobalt->beam.size(), 1u);
+        const BeamClass &b = *cobalt->beam[0];
+        EXPECT_NEAR(b.TAR[12][6], 0.7157, 1e-12);
+        // TMR = TAR / BSF(10) = 0.7157 / (1.0386 x 1.0000) = 0.689101.
+        EXPECT_NEAR(b.TMR[12][6], 0.689101, 1e-6);
+        // PDD(10, 10): field at depth 11.25 cm, TMR(12) = 0.7333 / (1.0386 x 1.0046) = 0.702814,
+        // TMR(11.25) = 0.689101 + 0.625 x (0.702814 - 0.689101) = 0.697671; Sp(11.25) =
+        // 1.002875, field at dmax 10 x 80.5 / 80 = 10.0625, Sp = 1.000144. PDD = 100 x
+        // 0.697671 x 1.002875 / 1.000144 x (80.5 / 90)^2 = 55.9683.
+        EXPECT_NEAR(b.PDD[12][6], 55.9683, 1e-4);
+        // SAR = TAR - TAR at field 0 = 0.7157 - 0.5486 = 0.1671, at radius 10 / sqrt(pi).
+        EXPECT_NEAR(b.SAR[12][6], 0.1671, 1e-12);
+        EXPECT_NEAR(b.SAR[0][6], 10.0 / std::sqrt(M_PI), 1e-8); // gSqrtPi has 11 digits
+        // Decay from noon of 5 January 2026: calibfactor 180 cGy/min, half-life 5.27 years of
+        // 525,960 minutes, lambda = 0.693 / T; the load lies between `before` and `after`.
+        const QDateTime calibration(QDate(2026, 1, 5), QTime(12, 0, 0));
+        auto rate = [&](const QDateTime &at) {
+            const double minutes = double(calibration.secsTo(at)) / 60.0;
+            return 180.0 * std::exp(-0.693 / (5.27 * 525960.0) * minutes);
+        };
+        EXPECT_LE(b.Co60doseRate, rate(before) + 1e-9);
+        EXPECT_GE(b.Co60doseRate, rate(after) - 1e-9);
+        ASSERT_EQ(b.rate.size(), 1u);
+        EXPECT_EQ(b.rate[0]->doseRate, b.Co60doseRate);
+    }
+
+    // 6 MeV electrons: cone 10x10 is the second cone (field 4); depth 1.50 is row7, SSD 110 is
+    // ssd3.
+    {
+        const int32_t i = GetBeamIndex(linac, QStringLiteral("6 MeV"));
+        ASSERT_GE(i, 0);
+        const auto &beam = linac->beam[size_t(i)];
+        const int32_t c = GetConeIndex(beam, QStringLiteral("10x10"));
+        ASSERT_EQ(c, 1);
+        const ConeClass &cone = *beam->cone[size_t(c)];
+        EXPECT_NEAR(cone.xField, 20.0, 1e-12);
+        EXPECT_NEAR(cone.Dmax, 1.3, 1e-12);
+        EXPECT_NEAR(cone.factor, 1.000, 1e-12);
+        EXPECT_NEAR(cone.depth[6], 1.50, 1e-12);
+        EXPECT_NEAR(cone.PDD[6], 99.3, 1e-12);
+        EXPECT_NEAR(cone.SSD[2], 110.0, 1e-12);
+        EXPECT_NEAR(cone.SSDFactor[2], 0.784, 1e-12);
+        const int32_t cut = GetCutoutIndex(beam, QStringLiteral("4x6 oval"));
+        ASSERT_EQ(cut, 1);
+        EXPECT_EQ(beam->modifiers[1]->key, QStringLiteral("oval"));
+        EXPECT_NEAR(beam->modifiers[1]->factor, 0.966, 1e-12);
+        EXPECT_NEAR(beam->modifiers[1]->width, 4.0, 1e-12);
+        EXPECT_NEAR(beam->modifiers[1]->length, 6.0, 1e-12);
+    }
+
+    // Equivalent square of 10 x 20: column 5 (side 10) of row8 (side 20) reads 13.0.
+    EXPECT_EQ(gEqSqrTable[0][5], 10.0);
+    EXPECT_EQ(gEqSqrTable[8][0], 20.0);
+    EXPECT_NEAR(gEqSqrTable[8][5], 13.0, 1e-12);
+
+    // Dynamic wedge: row21 is jaw position 0 with 0.34116 (6 MV) and 0.37984 (18 MV).
+    EXPECT_EQ(gVarianEDW->beamNames[2], QStringLiteral("18 MV"));
+    EXPECT_EQ(gVarianEDW->GSTT60table[0][2], 18.0);
+    EXPECT_EQ(gVarianEDW->GSTT60table[21][0], 0.0);
+    EXPECT_NEAR(gVarianEDW->GSTT60table[21][1], 0.34116, 1e-12);
+    EXPECT_NEAR(gVarianEDW->GSTT60table[21][2], 0.37984, 1e-12);
+    EXPECT_EQ(gVarianEDW->numMenuItems, 7);
+    // 30 degrees for 6 MV (column 1), orientation 2, Y1 = Y2 = 5, point on the axis:
+    // k = (tan 60 - tan 30) / tan 60 = 2 / 3, t = 1 / 3, g0 = 0.34116 (position 0).
+    // Numerator at 0.6: 60-degree value 0.34116 + 0.6 x (0.37815 - 0.34116) = 0.363354,
+    // composite 2 / 3 x 0.34116 + 1 / 3 x 0.363354 = 0.348558. Denominator at 5 (row26,
+    // 0.54198): 0.227440 + 0.180660 = 0.408100. Factor 0.348558 / 0.408100 = 0.854100.
+    EXPECT_NEAR(gVarianEDW->CalcEDWFactor(QStringLiteral("6 MV"), 30.0, 2, 5.0, 5.0, 0.0), 0.854100,
+                2e-6);
 }
 
 } // namespace

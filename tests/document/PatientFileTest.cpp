@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <clocale>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -709,8 +711,6 @@ TEST_F(PatientFile, DamagedFilesAreRefusedAndChangeNothing)
         {"patient orientation -1",
          [](QStringList &l) { Replace(l, "Field0.patientOrientation", "-1"); },
          "Field0.patientOrientation"},
-        {"gantry angle 400", [](QStringList &l) { Replace(l, "Field9.gantryAngle", "400"); },
-         "Field9.gantryAngle"},
         {"dose point index beyond the points",
          [](QStringList &l) { Replace(l, "Field3.dosePointIndex", "3"); }, "Field3.dosePointIndex"},
         {"negative block numPoints",
@@ -742,6 +742,72 @@ TEST_F(PatientFile, DamagedFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(gPatients[0], current);
         EXPECT_EQ(gPatients[0]->name, currentName);
     }
+}
+
+// Angles are whole degrees that every user of them first brings into 0..359, and several
+// writers store them without that step: a plan's couch angle of -5 stays -5, a collimator of
+// 360 stays 360, a default angle typed in the preferences or given by the beam data is taken
+// as entered. A file holding such an angle is the program's own and must open again.
+TEST_F(PatientFile, AnglesOutsideZeroTo359AreReadAsWritten)
+{
+    struct Case
+    {
+        const char *key;
+        int32_t FieldClass::*member;
+        int32_t angle;
+    };
+    const Case cases[] = {
+        {"tableAngle", &FieldClass::tableAngle, -5},
+        {"collimatorAngle", &FieldClass::collimatorAngle, 360},
+        {"gantryAngle", &FieldClass::gantryAngle, 400},
+        {"gantryAngle", &FieldClass::gantryAngle, 0},
+        {"gantryAngle", &FieldClass::gantryAngle, 359},
+        {"collimatorAngle", &FieldClass::collimatorAngle, -90},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.angle));
+        auto patient = NewPatient();
+        FieldClass &f = *patient->field[4];
+        f.*c.member = c.angle;
+        const QStringList lines = SaveToLines(*patient);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Field4.%1\t%2").arg(c.key).arg(c.angle)));
+        answerer->messages.clear();
+        const auto read = ReadLines(lines);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(answerer->messages.empty());
+        EXPECT_EQ((*read->field[4]).*c.member, c.angle);
+    }
+}
+
+// A clinic's computer may run in a language whose decimal mark is a comma, and the
+// application's start-up hands the C library that language. The file's numbers are written
+// with a point and must still read back exactly.
+TEST_F(PatientFile, NumbersReadTheSameUnderACommaDecimalLocale)
+{
+    struct NumericLocale
+    {
+        std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+        ~NumericLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore;
+    bool comma = false;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                             "nl_NL.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) &&
+            std::string(std::localeconv()->decimal_point) == ",") {
+            comma = true;
+            break;
+        }
+    }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+
+    const auto original = FilledPatient();
+    const auto read = ReadLines(SaveToLines(*original));
+    ASSERT_TRUE(read);
+    // FillField gives field 0's block a thickness of 6.5 cm and its off-axis X -1.25 cm.
+    EXPECT_DOUBLE_EQ(read->field[0]->block->thickness, 6.5);
+    EXPECT_DOUBLE_EQ(read->field[0]->RxOffAxisX, -1.25);
+    ExpectSamePatient(*read, *original);
 }
 
 TEST_F(PatientFile, FirstLineMessageIsExact)
