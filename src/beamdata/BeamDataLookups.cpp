@@ -65,8 +65,9 @@ int32_t GetWedgeIndex(const std::shared_ptr<BeamClass> &beam, const QString &nam
 {
     if (!beam)
         return -1;
+    // Only wedges: a tray or modifier of the same name must never stand in for a wedge.
     for (const auto &modifier : beam->modifiers) {
-        if (modifier && NameMatches(*modifier, name))
+        if (modifier && modifier->type == ModifierClass::kWedge && NameMatches(*modifier, name))
             return modifier->index;
     }
     return -1;

@@ -23,7 +23,7 @@ class BeamClass;
 // -1 when the beam is null, the list is empty or nothing matches. A caller that gets -1 uses a
 // neutral factor of 1.
 
-// Any modifier whose name, or one of whose alternate names, equals `name`.
+// A wedge (type 1) whose name, or one of whose alternate names, equals `name`.
 int32_t GetWedgeIndex(const std::shared_ptr<BeamClass> &beam, const QString &name);
 // A tray (type 3) named `name`; other kinds of the same name are passed over.
 int32_t GetTrayIndex(const std::shared_ptr<BeamClass> &beam, const QString &name);

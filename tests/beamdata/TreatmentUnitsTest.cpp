@@ -118,4 +118,20 @@ TEST(Modifiers, CreationAndWedgeLookUp)
     EXPECT_EQ(GetConeIndex(beam, QStringLiteral("c")), -1);
 }
 
+// A tray or modifier that shares a wedge's name must never stand in for the wedge: the wedge
+// factor would silently become the tray's.
+TEST(Modifiers, WedgeLookUpFindsOnlyWedges)
+{
+    auto beam = std::make_shared<BeamClass>();
+    AddNewModifier(beam, ModifierClass::kTray, QStringLiteral("W30"), QString(), 0.97,
+                   QStringLiteral("none"), QStringLiteral("0"), QStringLiteral("0"));
+    AddNewModifier(beam, ModifierClass::kMisc, QStringLiteral("W45"), QString(), 0.95,
+                   QStringLiteral("none"), QStringLiteral("0"), QStringLiteral("0"));
+    AddNewModifier(beam, ModifierClass::kWedge, QStringLiteral("W30"), QString(), 0.7,
+                   QStringLiteral("none"), QStringLiteral("0"), QStringLiteral("0"));
+    EXPECT_EQ(GetWedgeIndex(beam, QStringLiteral("W30")), 2);
+    EXPECT_EQ(GetWedgeIndex(beam, QStringLiteral("W45")), -1);
+    EXPECT_EQ(GetTrayIndex(beam, QStringLiteral("W30")), 0);
+}
+
 } // namespace

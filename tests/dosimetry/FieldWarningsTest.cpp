@@ -55,6 +55,7 @@ protected:
         beam->EDWName = QStringLiteral("EDW");
         auto wedge = std::make_shared<ModifierClass>();
         wedge->name = QStringLiteral("W45");
+        wedge->type = ModifierClass::kWedge;
         wedge->maxFieldWidth = 8.0;   // half 4
         wedge->maxFieldLength = 12.0; // half 6
         beam->modifiers.push_back(wedge);
