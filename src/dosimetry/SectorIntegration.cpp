@@ -26,15 +26,27 @@ struct SectorResults
 };
 
 // The common integration. `open`: the first stretch of every ray starts open at the point.
-// ssd: cm of the point's surface; depth: cm of the look-ups. effFields receives candidates.
+// ssd: cm from the source to the point's skin; physDepth: cm of the point below the skin
+// (without bolus), which places the plane of the point; depth: cm of the depth-dose look-ups
+// (calculation depth + bolus). effFields receives candidates.
 SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vector<double> &count,
                         const CrossingTable &h, const CrossingTable &v, bool open, double ssd,
-                        double depth, std::vector<double> &effFields)
+                        double physDepth, double depth, std::vector<double> &effFields)
 {
     const double iso = GetBeamIsocenter(beam);
-    // An isocentre distance that is not positive cannot project a radius: taken as no scatter
-    // rather than a division by zero.
-    const double k = iso > 0.0 ? ssd / iso : 0.0;
+    // Radii of the crossing tables are cm in the isocentre plane. Two projections of them:
+    // - skinScale = SSD / isocentre to the skin, for the backscatter factor (a surface quantity)
+    //   and the geometric field, which is a square at the skin;
+    // - depthScale = (SSD + physical depth) / isocentre to the plane of the point, for the SAR:
+    //   the SAR table comes from the TAR table, whose field sizes are sizes at the depth of
+    //   the point, so a radius at the skin would read it too small by SSD / (SSD + depth),
+    //   an MU about 1 % high at 10 cm and 4 % at 20 cm for a realistic beam.
+    // A plane at or behind the source, or an isocentre distance that is not positive, cannot
+    // project a radius: taken as no scatter rather than a division by zero or a mirrored
+    // radius.
+    const double pointDistance = ssd + physDepth; // cm from the source to the point's plane
+    const double skinScale = iso > 0.0 ? ssd / iso : 0.0;
+    const double depthScale = iso > 0.0 && pointDistance > 0.0 ? pointDistance / iso : 0.0;
     double A = 0.0, S = 0.0, B = 0.0;
     for (int32_t i = 0; i < kNumSectors; ++i) {
         double aIn = 0.0, sIn = 0.0, bIn = 0.0;
@@ -42,30 +54,37 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
         for (int32_t j = 1; j <= n - 1; ++j) {
             const double dx = h[size_t(i)][size_t(j)] - h[size_t(i)][0];
             const double dy = v[size_t(i)][size_t(j)] - v[size_t(i)][0];
-            const double r2 = dx * dx + dy * dy;
-            const double rho = std::sqrt(r2) * k;
+            const double r2 = dx * dx + dy * dy;    // cm², isocentre plane
+            const double r = std::sqrt(r2);         // cm, isocentre plane
+            const double rhoSkin = r * skinScale;   // cm at the skin
+            const double rhoDepth = r * depthScale; // cm at the depth of the point
             const bool odd = (j % 2) == 1;
             const bool closes = open ? odd : !odd;
             if (closes) {
                 A = (A + gPi * r2) - aIn;
-                S = (S + InterpolateSAR(beam, depth, rho)) - sIn;
-                B = (B + InterpolateBSFCF(beam, rho)) - bIn;
+                S = (S + InterpolateSAR(beam, depth, rhoDepth)) - sIn;
+                B = (B + InterpolateBSFCF(beam, rhoSkin)) - bIn;
                 aIn = sIn = bIn = 0.0;
             } else {
                 aIn = gPi * r2;
-                sIn = InterpolateSAR(beam, depth, rho);
-                bIn = InterpolateBSFCF(beam, rho);
+                sIn = InterpolateSAR(beam, depth, rhoDepth);
+                bIn = InterpolateBSFCF(beam, rhoSkin);
             }
         }
     }
     const double w = 0.013888888888888888;
     const double openArea = w * A; // cm², isocentre plane
-    const double D = (2.0 * k) * std::sqrt(openArea / gPi);
+    // Diameter of the circle of the open area, cm at the skin.
+    const double D = (2.0 * skinScale) * std::sqrt(openArea / gPi);
     SectorResults out;
+    // Geometric equivalent square, cm at the skin.
     out.geometricField = 0.891 * D + (0.00046 * D) * D;
     out.SARsum = w * S;
     out.BSFsum = w * B;
     out.TARd0 = InterpolateTAR(beam, depth, 0.0);
+    // The effective field is a TAR-table size, so a square at the depth of the point, like the
+    // SAR radii it comes from; the geometric field (at the skin) only picks the nearest
+    // candidate.
     int32_t found = 0;
     out.effectiveField = GetEffFieldSizeTAR(beam, depth, out.geometricField, out.TARd0 + out.SARsum,
                                             effFields, found);
@@ -84,7 +103,7 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     BlockClass &block = *field->block;
     const SectorResults r =
         Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
-                  field->SSD, calcDepth + bolus, block.effFields);
+                  field->SSD, physDepth, calcDepth + bolus, block.effFields);
     block.geometricField = r.geometricField;
     block.SARsum = r.SARsum;
     block.BSFsum = r.BSFsum;
@@ -101,7 +120,7 @@ void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
         return;
     DosePointClass &p = *point;
     const SectorResults r = Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock,
-                                      p.SSD, p.calcDepth + field->bolus, p.effFields);
+                                      p.SSD, p.physDepth, p.calcDepth + field->bolus, p.effFields);
     p.geometricField = r.geometricField;
     p.SARsum = r.SARsum;
     p.BSFsum = r.BSFsum;

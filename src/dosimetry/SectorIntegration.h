@@ -11,17 +11,24 @@ class DosePointClass;
 class FieldClass;
 
 // At the prescription point, from the field's xcount, hCrossing, vCrossing and xStart; results
-// into the field's block. The integration depth is calcDepth + bolus (cm); physDepth takes no
-// part. Radii (cm in the isocentre plane) are projected to the skin by SSD / isocentre distance
-// for the SAR and backscatter look-ups; geometricField is the equivalent square at the skin.
-// Nothing happens without a field, a block or a beam.
+// into the field's block. The depth of the SAR and TAR look-ups is calcDepth + bolus (cm).
+// Radii of the crossings are cm in the isocentre plane; each look-up takes them in its own
+// plane:
+// - SAR: at the depth of the point, × (SSD + physDepth) / isocentre distance, physDepth being
+//   the point's physical depth below the skin without bolus (cm), because the SAR table's radii
+//   are radii at the depth of the point;
+// - backscatter factor: at the skin, × SSD / isocentre distance.
+// geometricField is the equivalent square at the skin (cm); effectiveField, a TAR-table size,
+// is a square at the depth of the point (cm). Nothing happens without a field, a block or a
+// beam.
 void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
                              const std::shared_ptr<BeamClass> &beam, double physDepth,
                              double calcDepth, double bolus);
 
-// The same at one dose point, from its xCount, hCrossing, vCrossing and underBlock, at the
-// point's calcDepth + the field's bolus, radii projected by the point's SSD; results into the
-// point. Nothing happens without a field, beam or point.
+// The same at one dose point, from its xCount, hCrossing, vCrossing and underBlock, look-ups at
+// the point's calcDepth + the field's bolus, SAR radii projected to the point's plane by (point
+// SSD + point physDepth) / isocentre distance and backscatter radii to its skin by point SSD /
+// isocentre distance; results into the point. Nothing happens without a field, beam or point.
 void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
                              const std::shared_ptr<BeamClass> &beam,
                              const std::shared_ptr<DosePointClass> &point);

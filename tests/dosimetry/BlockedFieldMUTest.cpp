@@ -15,6 +15,8 @@ namespace {
 //   TAR, side 0 4 8 16 at depth 10: 0.60, 0.70, 0.76, 0.80 (depth 5: 0.70 ... 0.88)
 //   backscatter over radii 0, 2, 4, 6: 1.00, 1.02, 1.03, 1.035; refSp 1.025
 //   depth of maximum dose 1.5 cm at every size; no Sc row (Sc 1); no off-axis profiles.
+// SSD 100 and physical depth 10: the SAR is read at the crossing radius x (100 + 10) / 100,
+// the backscatter factor at the radius x 100 / 100.
 // The calculation's own factor globals are set to 1 (calibration 1 cGy per MU).
 class BlockedFieldMUTest : public RasterTest
 {
@@ -61,35 +63,36 @@ protected:
 
 TEST_F(BlockedFieldMUTest, SADRoadUsesTheIntegratedTAR)
 {
-    // TARd0 0.60 + SARsum SAR(10, 3) 0.13 = 0.73; BSFsum 1.025; Sp = 1.025 / 1.025 = 1;
-    // TMR = 0.73 / 1.025 = 0.712195; P = 0.712195 x 1 (Sc) x 1 x 1.030225 = 0.733722;
-    // MU = 200 / 0.733722 = 272.5831.
+    // SAR radius 3 x 1.1 = 3.3 cm: TARd0 0.60 + SARsum SAR(10, 3.3) (0.10 + 0.65 x 0.06 =
+    // 0.139) = 0.739; BSFsum BSF(3) = 1.025; Sp = 1.025 / 1.025 = 1; TMR = 0.739 / 1.025 =
+    // 0.720976; P = 0.720976 x 1 (Sc) x 1 x 1.030225 = 0.742767; MU = 200 / 0.742767 =
+    // 269.2634.
     ASSERT_TRUE(TakesBlockedRoad(*field));
     const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
     EXPECT_TRUE(r.formed);
     EXPECT_NEAR(gTARd0, 0.60, 1e-12);
-    EXPECT_NEAR(gSARsum, 0.13, 1e-12);
+    EXPECT_NEAR(gSARsum, 0.139, 1e-12);
     EXPECT_NEAR(gBSF, 1.025, 1e-12);
     EXPECT_NEAR(gSp, 1.0, 1e-12);
-    EXPECT_NEAR(gTAR, 0.73, 1e-12);
-    EXPECT_NEAR(gTMR, 0.73 / 1.025, 1e-12);
+    EXPECT_NEAR(gTAR, 0.739, 1e-12);
+    EXPECT_NEAR(gTMR, 0.739 / 1.025, 1e-12);
     EXPECT_NEAR(gTMR * gSp * beam->refSp, gTAR, 1e-12);
-    EXPECT_NEAR(r.MU, 272.5831, 1e-4);
+    EXPECT_NEAR(r.MU, 269.2634, 1e-4);
 }
 
 TEST_F(BlockedFieldMUTest, SSDRoadCarriesTheInverseSquareFromDmax)
 {
-    // q = (100 + 1.5) / (100 + 10) = 0.922727; PDD = 0.73 x q² / 1.025 = 0.606381; SSD at
-    // calibssd: F = 1 and SSD factor 1; P = 0.606381 x 1 (Sc) x 1 (Sp) = 0.606381;
-    // MU = 200 / 0.606381 = 329.8255.
+    // q = (100 + 1.5) / (100 + 10) = 0.922727; TAR 0.739 as in the SAD road; PDD = 0.739 x q²
+    // / 1.025 = 0.613857; SSD at calibssd: F = 1 and SSD factor 1; P = 0.613857 x 1 (Sc) x 1
+    // (Sp) = 0.613857; MU = 200 / 0.613857 = 325.8087.
     field->setupMode = 1;
     const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
     EXPECT_TRUE(r.formed);
-    EXPECT_NEAR(gPDD, 0.6063812, 1e-7);
+    EXPECT_NEAR(gPDD, 0.6138571, 1e-7);
     EXPECT_NEAR(gFFactor, 1.0, 1e-12);
     EXPECT_NEAR(gSSDFactor, 1.0, 1e-12);
     EXPECT_NEAR(r.inverseSquare, (101.5 / 110.0) * (101.5 / 110.0), 1e-12);
-    EXPECT_NEAR(r.MU, 329.8255, 1e-4);
+    EXPECT_NEAR(r.MU, 325.8087, 1e-4);
 }
 
 TEST_F(BlockedFieldMUTest, UnknownSetUpAndZeroSumsGiveNoMU)
