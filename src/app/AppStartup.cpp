@@ -18,10 +18,12 @@
 #include "platform/PrinterSetup.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgressDisplay.h"
+#include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
@@ -139,7 +141,13 @@ std::vector<StartupStep> App::StartupSteps()
         gPrefsLoaded = m_services.loadPreferences && m_services.loadPreferences();
         if (!gPrefsLoaded) {
             gPrefs->Init();
-            gPrefsLoaded = m_services.savePreferences && m_services.savePreferences(false);
+            // Only a missing file is created with the defaults. A file that exists but could
+            // not be read (reported by the loader) still holds the user's settings, and saving
+            // would also put the default planning-server password over the stored one: this run
+            // works on the defaults and leaves the file alone.
+            const QString path = SettingsFilePath(QStringLiteral("VekPrefs"));
+            if (!path.isEmpty() && !QFileInfo::exists(path))
+                gPrefsLoaded = m_services.savePreferences && m_services.savePreferences(false);
         }
     });
     add("Checksums", [this]() {

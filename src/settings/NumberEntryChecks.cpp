@@ -56,7 +56,9 @@ bool IsPosNumeric(const QString &text, double &value)
         value = 0.0;
         return false;
     }
-    value = Val(text);
+    // Read from the text that was checked: the number reader skips only spaces and TABs, so a
+    // leading line end or no-break space would otherwise read as 0.
+    value = Val(text.trimmed());
     // An exponent too large for a double reads as infinity, which no setting can hold.
     return std::isfinite(value) && value >= 0.0;
 }
@@ -67,7 +69,7 @@ bool IsPosInteger(const QString &text, int32_t &value)
         value = 0;
         return false;
     }
-    const double v = Val(text);
+    const double v = Val(text.trimmed());
     value = ToInt32(v);
     return v >= 0.0 && v == double(value);
 }

@@ -15,11 +15,16 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
 const QString kVersionInfoPath = QStringLiteral("/Vek/VersionInfo.txt");
 constexpr int32_t kDefaultTimeoutSeconds = 30;
+// The deadline timer counts milliseconds in an int: a longer time-out would wrap round to a
+// timer that fires at once or never starts. About 24.8 days.
+constexpr int32_t kLongestTimeoutSeconds = std::numeric_limits<int>::max() / 1000;
 // The version-info file is a line of text; anything larger is not one.
 constexpr qint64 kLargestAnswer = 64 * 1024;
 
@@ -135,7 +140,8 @@ VersionInfo FetchFromServer(int32_t timeoutSeconds)
     VersionInfo info;
     info.runningVersion = PrefsClass::RunningVersionNumber();
     // A time-out of 0 means the default, never "wait forever".
-    const int32_t seconds = timeoutSeconds > 0 ? timeoutSeconds : kDefaultTimeoutSeconds;
+    const int32_t seconds = timeoutSeconds > 0 ? std::min(timeoutSeconds, kLongestTimeoutSeconds)
+                                               : kDefaultTimeoutSeconds;
     QString base = UpdateBaseUrl();
     while (base.endsWith(u'/'))
         base.chop(1);

@@ -178,6 +178,30 @@ TEST_F(AppStartup, ExistingFilesAreReadAndPreferencesReachTheFirstPatient)
     EXPECT_EQ(trace.last(), "update check");
 }
 
+// A preference file that cannot be read (damaged, short, or from a release too old) still
+// holds the user's settings: start-up reports it and runs on the defaults, but never writes the
+// defaults over it, nor the default planning-server password over the stored one.
+TEST_F(AppStartup, UnreadablePreferenceFileIsKeptAsItWas)
+{
+    const QByteArray damaged("\x00\x0BVek Prefs!!\x00\x00", 15);
+    {
+        QFile file(PrefsPath("VekPrefs"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(damaged), damaged.size());
+    }
+
+    RunStartup();
+
+    EXPECT_EQ(Steps(), kSteps);
+    EXPECT_FALSE(gPrefsLoaded);
+    ASSERT_TRUE(gPrefs);
+    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("none")); // the defaults are in force
+    QFile file(PrefsPath("VekPrefs"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_FALSE(answers->Texts().isEmpty()); // the unreadable file was reported
+}
+
 TEST_F(AppStartup, MissingBeamDataIsReportedAndStartupGoesOn)
 {
     services.loadBeamData = DefaultAppServices().loadBeamData; // the real folder scan

@@ -13,13 +13,17 @@ struct NumericCase
     double value;
 };
 
+// The last cases of each table start with a blank other than space or TAB (a line end, a
+// no-break space pasted from elsewhere): the check trims it, so the value must be read from the
+// same trimmed text and not come out as 0.
 TEST(NumberEntryChecks, IsPosNumeric)
 {
     const NumericCase cases[] = {
-        {"2.5", true, 2.5},   {"0", true, 0.0},           {"-3", false, -3.0},
-        {"abc", false, 0.0},  {"", false, 0.0},           {" 12 ", true, 12.0},
-        {"1e2", true, 100.0}, {"12abc", false, 0.0},      {"1.2.3", false, 0.0},
-        {".5", true, 0.5},    {"1e999", false, HUGE_VAL},
+        {"2.5", true, 2.5},        {"0", true, 0.0},           {"-3", false, -3.0},
+        {"abc", false, 0.0},       {"", false, 0.0},           {" 12 ", true, 12.0},
+        {"1e2", true, 100.0},      {"12abc", false, 0.0},      {"1.2.3", false, 0.0},
+        {".5", true, 0.5},         {"1e999", false, HUGE_VAL}, {"\n2.5", true, 2.5},
+        {"\xC2\xA0+7", true, 7.0},
     };
     for (const NumericCase &c : cases) {
         double value = 99.0;
@@ -49,6 +53,8 @@ TEST(NumberEntryChecks, IsPosInteger)
         {"3000000000", false, INT32_MAX},
         {"-3000000000", false, INT32_MIN},
         {"20.0", true, 20},
+        {"\r\n12", true, 12},
+        {"\xC2\xA0+30", true, 30},
     };
     for (const IntegerCase &c : cases) {
         int32_t value = 99;

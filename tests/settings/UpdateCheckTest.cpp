@@ -157,6 +157,39 @@ TEST_F(UpdateCheck, NewerAnswerKeepsTheDownloadFields)
     EXPECT_EQ(info.field3, QString("/Vek/dl/"));
 }
 
+// Qt warnings raised while a check runs, to catch a deadline timer that could not start.
+QStringList &CapturedWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+void CaptureWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        CapturedWarnings() << message;
+}
+
+TEST_F(UpdateCheck, LongTimeOutsNeitherGiveUpAtOnceNorWaitForever)
+{
+    // The deadline timer counts 32-bit milliseconds. 536870912 s is 2^29 s = 125 * 2^32 ms,
+    // which would wrap to 0 ms and give up before the answer; 3000000 s is 3e9 ms and
+    // 2147483647 s is 2147483647000 ms, which would wrap to -1294967296 ms and -1000 ms, a
+    // timer that never starts, so a silent server would be waited for forever.
+    for (const int32_t seconds : {536870912, 3000000, INT32_MAX}) {
+        VersionServer server(VersionServer::Http(200, "121"));
+        ASSERT_TRUE(server.listening);
+        SetUpdateBaseUrl(server.BaseUrl());
+        CapturedWarnings().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(CaptureWarning);
+        const VersionInfo info = FetchVersionInfo(seconds);
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(info.status, VersionCheckStatus::Newer) << seconds;
+        EXPECT_TRUE(CapturedWarnings().filter("negative").isEmpty())
+            << seconds << ": " << CapturedWarnings().join("; ").toStdString();
+    }
+}
+
 TEST_F(UpdateCheck, NoServerIsAFailureNotUpToDate)
 {
     QString base;
