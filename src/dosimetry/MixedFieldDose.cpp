@@ -204,9 +204,11 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
     } else {
         double eq = 0.0; // cm: at the depth for SAD, at the skin for SSD
         if (blocked) {
+            // The block's geometric field is a square at the skin, as the MU calculation reads
+            // it: carried to the depth for SAD, taken as it is for SSD.
             eq = block->geometricField;
-            if (!sad && iso > 0.0)
-                eq = block->geometricField * SSD / iso;
+            if (sad && SSD > 0.0)
+                eq = eq * (SSD + physicalDepth) / SSD;
         } else {
             double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
             if (sad)

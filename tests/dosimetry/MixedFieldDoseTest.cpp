@@ -4,6 +4,7 @@
 #include "core/ConeClass.h"
 #include "core/Globals.h"
 #include "document/PatientClass.h"
+#include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldMask.h"
 
@@ -284,6 +285,77 @@ TEST_F(MixedDoseTest, CrossingsAreCastOncePerDrawing)
     c->radiiValid = false;
     EXPECT_DOUBLE_EQ(GetMixedRxPDose(c, photon, 10.0, 10.0), 0.0);
     EXPECT_TRUE(c->radiiValid);
+}
+
+// The block's geometric equivalent field is the square at the skin that the sector integration
+// stores (its diameter is carried by SSD / isocentre). The share reads it in the plane each
+// set-up needs, as the MU calculation does: carried to the depth for SAD, as it is for SSD.
+// Phantom scatter here grows with the field, Sp = 0.90, 0.95, 1.00, 1.05, 1.10 at 0, 5, 10, 20,
+// 40 cm, so the plane shows in the dose.
+struct GeometricCase
+{
+    const char *name;
+    int32_t setupMode;
+    double SSD;            // cm
+    double geometricField; // cm at the skin
+    double MU;
+    double share; // cGy at 10 cm
+};
+
+// SAD, SSD 90: the square at the depth is 9 x (90 + 10) / 90 = 10, Sp 1, TMR(10) 0.65377,
+// Sc(10) 1, SADFactor 1.030225: 100 x 0.65377 x 1.030225 = 67.35302 (the square taken as it
+// is, 9, would give Sp 0.99 and 66.67949).
+// SSD 110: the skin square is 10, Sp 1, Sc(10) 1, PDD(10) 55.6636 % (the same for every
+// size). TAR does not depend on size, so F = ((100 + 10) / (110 + 10))^2 x
+// ((110 + 1.5) / (100 + 1.5))^2 = 1.014006 and the SSD factor ((100 + 1.5) / (110 + 1.5))^2 =
+// 0.828671, whose product is (110 / 120)^2 = 0.8402778: 200 x 0.556636 x 0.8402778 = 93.54577
+// (the square carried again by 110 / 100, 11, would give Sp 1.005 and 94.01350).
+const GeometricCase kGeometricCases[] = {
+    {"SAD", 0, 90.0, 9.0, 100.0, 67.35302},
+    {"SSD", 1, 110.0, 10.0, 200.0, 93.54577},
+};
+
+TEST_F(MixedDoseTest, GeometricFieldShareReadsTheSkinSquareInItsPlane)
+{
+    photon->relSp = testbeams::MakeRow({0.90, 0.95, 1.00, 1.05, 1.10});
+    for (const GeometricCase &c : kGeometricCases) {
+        SCOPED_TRACE(c.name);
+        auto f = AddField(0, OpenField(photon, c.setupMode, c.SSD));
+        f->MU = c.MU;
+        BlockClass &b = *f->block;
+        b.numPoints = 4;
+        b.x = {-3.0, 3.0, 3.0, -3.0};
+        b.y = {-3.0, -3.0, 3.0, 3.0};
+        b.enable = true;
+        b.pctBlocked = 64.0;
+        b.effFieldMode = 0;
+        b.geometricField = c.geometricField;
+        EXPECT_NEAR(GetMixedRxPDose(f, photon, 10.0, 10.0), c.share, 1e-4);
+    }
+}
+
+// The same point gets the same dose by both roads: the share at the prescription depth of the
+// MU that the calculation found for a geometric-field block is the prescribed dose.
+TEST_F(MixedDoseTest, GeometricFieldShareAtThePrescriptionPointIsThePrescribedDose)
+{
+    photon->relSp = testbeams::MakeRow({0.90, 0.95, 1.00, 1.05, 1.10});
+    for (const GeometricCase &c : kGeometricCases) {
+        SCOPED_TRACE(c.name);
+        auto f = AddField(0, OpenField(photon, c.setupMode, c.SSD));
+        BlockClass &b = *f->block;
+        b.numPoints = 4;
+        b.x = {-3.0, 3.0, 3.0, -3.0};
+        b.y = {-3.0, -3.0, 3.0, 3.0};
+        b.mode = 0;
+        b.name = QStringLiteral("Cerrobend");
+        b.enable = true;
+        b.effFieldMode = 0;
+        f->bufferDirty = true; // the calculation draws the raster, which stores geometricField
+        f->MU = CalcMU(f, gMachines[0], photon);
+        ASSERT_TRUE(gTarselValid) << gCalcWarnings.join(QStringLiteral(" / ")).toStdString();
+        ASSERT_GT(b.pctBlocked, 0.0);
+        EXPECT_NEAR(GetMixedRxPDose(f, photon, 10.0, 10.0), f->RxDose, 1e-6 * f->RxDose);
+    }
 }
 
 TEST(MixedDoseRadii, CastsFromTheGivenPointWithinTheStoredBounds)
