@@ -17,6 +17,10 @@ int main(int argc, char **argv)
     // The document file types exist before the application object and any window.
     VekFileTypes::Init();
     App app;
-    app.Event_Open();
+    // Without its main window the program would wait invisibly for ever: it shuts down instead.
+    if (!app.Event_Open()) {
+        app.Event_Close();
+        return 1;
+    }
     return application.exec();
 }

@@ -11,6 +11,7 @@
 #include <QFileOpenEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QSessionManager>
 #include <QThread>
 
 namespace {
@@ -23,6 +24,17 @@ App::App(AppServices services, QObject *parent) : QObject(parent), m_services(st
     if (qApp) {
         qApp->installEventFilter(this);
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+        // Nothing else asks about unsaved work when the desktop session ends.
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+            if (!gPatientFileDirty)
+                return;
+            const bool mayInteract = manager.allowsInteraction();
+            const bool mayEnd = SessionMayEnd(mayInteract);
+            if (mayInteract)
+                manager.release();
+            if (!mayEnd)
+                manager.cancel();
+        });
     }
     BindMenuHandlers();
 }

@@ -41,8 +41,9 @@ public:
     std::vector<StartupStep> StartupSteps();
     // Runs every step. A step that fails reports and the sequence goes on; an unexpected error
     // inside a step is caught and reported; the launch window is hidden at the end whatever
-    // happened. Runs once.
-    void Event_Open();
+    // happened. Runs once. Answers whether the main window exists: without it the program has
+    // nothing to show and must not wait in the event loop.
+    bool Event_Open();
     // quitting false, the local database released, quit when the last window closes.
     void Init();
 
@@ -62,6 +63,9 @@ public:
     bool MainWindow_CancelClose(bool appQuitting);
     // Records the main window's position, writes the checksum file and, when quitting, quits.
     void MainWindow_Close();
+    // The desktop session is ending (log-out, shut-down): the unsaved-changes question while
+    // the session manager lets the program ask. False asks it to cancel the session's end.
+    bool SessionMayEnd(bool mayInteract);
 
     // ---- Application menu commands (each answers false) ----
     bool _FileAbout_Action();
@@ -83,6 +87,9 @@ protected:
 
 private:
     void BindMenuHandlers();
+    // Asks "Save changes to <name>?" when the patient has unsaved changes. False when the user
+    // cancelled or the save failed or was cancelled; the changes and the flag are then kept.
+    bool SettleUnsavedPatient();
     void RunStep(const StartupStep &step);
     void ShowStepText(const QString &text, bool fullRedraw);
     void Trace(const QString &event);

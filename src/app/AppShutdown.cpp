@@ -50,25 +50,40 @@ bool App::MainWindow_CancelClose(bool appQuitting)
         }
     }
     // Unsaved work is settled before anything closes, so Cancel leaves everything as it was.
-    if (gPatientFileDirty) {
-        const int answer = AskQuestion(
-            QStringLiteral("Save changes to ") + CurrentPatientName() + QStringLiteral("?"),
-            QString(),
-            {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}, 0, 2);
-        if (answer == 2 || answer < 0) {
-            quitting = false;
-            return true;
-        }
-        if (answer == 0 && !(m_services.saveCurrentPatient && m_services.saveCurrentPatient())) {
-            quitting = false;
-            return true;
-        }
+    if (!SettleUnsavedPatient()) {
+        quitting = false;
+        return true;
     }
+    // A window that refuses to close (it has its own unsaved work) keeps the program running.
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != m_mainWindow && window->isVisible())
-            window->close();
+        if (window != m_mainWindow && window->isVisible() && !window->close()) {
+            quitting = false;
+            return true;
+        }
     quitting = true;
     return false;
+}
+
+bool App::SettleUnsavedPatient()
+{
+    if (!gPatientFileDirty)
+        return true;
+    const int answer = AskQuestion(
+        QStringLiteral("Save changes to ") + CurrentPatientName() + QStringLiteral("?"), QString(),
+        {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}, 0, 2);
+    if (answer == 2 || answer < 0)
+        return false;
+    if (answer == 0)
+        return m_services.saveCurrentPatient && m_services.saveCurrentPatient();
+    return true;
+}
+
+bool App::SessionMayEnd(bool mayInteract)
+{
+    // Without leave to interact nothing can be asked; the session manager decides alone.
+    if (!mayInteract)
+        return true;
+    return SettleUnsavedPatient();
 }
 
 void App::MainWindow_Close()

@@ -289,14 +289,21 @@ std::vector<StartupStep> App::StartupSteps()
     return steps;
 }
 
-void App::Event_Open()
+bool App::Event_Open()
 {
     if (m_opened)
-        return;
+        return !m_mainWindow.isNull();
     m_opened = true;
-    LaunchWindowGuard guard;
-    for (const StartupStep &step : StartupSteps())
-        RunStep(step);
+    {
+        LaunchWindowGuard guard;
+        for (const StartupStep &step : StartupSteps())
+            RunStep(step);
+    }
+    if (m_mainWindow)
+        return true;
+    ShowMessage(QStringLiteral("Tarsel could not open its main window and will quit."), QString(),
+                MessageIcon::Stop);
+    return false;
 }
 
 // With TARSEL_SCREENSHOT_DIR set (scripts/screenshot), the launch window is saved as it shows

@@ -331,3 +331,26 @@ TEST_F(AppStartup, OpensTheRealMainWindowWithItsMenuBar)
     app.reset();
     delete main;
 }
+
+// Without a main window the program has nothing on screen; start-up says so and answers false
+// so that it shuts down instead of waiting invisibly in the event loop.
+TEST_F(AppStartup, OpenAnswersWhetherTheMainWindowExists)
+{
+    RunStartup();
+    EXPECT_TRUE(app->Event_Open()); // runs once; the answer stays
+    EXPECT_FALSE(answers->Texts().contains("Tarsel could not open its main window and will quit."));
+}
+
+TEST_F(AppStartup, OpenWithoutMainWindowReportsAndAnswersFalse)
+{
+    services.mainWindow = []() -> QMainWindow * { return nullptr; };
+    app = std::make_unique<App>(services);
+
+    EXPECT_FALSE(app->Event_Open());
+
+    ASSERT_FALSE(answers->messages.empty());
+    EXPECT_EQ(answers->messages.back().text,
+              "Tarsel could not open its main window and will quit.");
+    EXPECT_EQ(answers->messages.back().icon, MessageIcon::Stop);
+    EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+}

@@ -6,6 +6,8 @@
 #include "settings/PrintSettingsFile.h"
 #include "settings/WindowsStatesFile.h"
 
+#include <QCloseEvent>
+
 using Shutdown = AppSandbox;
 
 TEST_F(Shutdown, SavesWindowStatesAndPrintSettingsAndClosesTheDatabase)
@@ -127,4 +129,81 @@ TEST_F(Shutdown, QuitCommandClosesWithoutTheQuitQuestion)
     EXPECT_FALSE(mainWindow && mainWindow->isVisible());
     EXPECT_FALSE(other.isVisible()); // every other window is closed
     EXPECT_TRUE(app->quitting);
+}
+
+// The end of the desktop session (log-out, shut-down) asks about unsaved work the same way,
+// before anything is closed or written; Cancel or a failed save asks the session to go on.
+TEST_F(Shutdown, SessionEndAsksAboutUnsavedPatient)
+{
+    struct Case
+    {
+        const char *label;
+        bool dirty;
+        bool mayInteract;
+        std::vector<int> questionAnswers; // Save 0, Don't Save 1, Cancel 2
+        bool saveFileChosen;
+        bool mayEnd;
+        size_t questions;
+        bool dirtyAfter;
+        bool patientWritten;
+    };
+    const Case cases[] = {
+        {"nothing unsaved", false, true, {}, false, true, 0, false, false},
+        {"cancel", true, true, {2}, false, false, 1, true, false},
+        {"save", true, true, {0}, true, true, 1, false, true},
+        {"save dialog cancelled", true, true, {0}, false, false, 1, true, false},
+        {"don't save", true, true, {1}, false, true, 1, true, false},
+        {"no leave to ask", true, false, {}, false, true, 0, true, false},
+    };
+    RunStartup();
+    ASSERT_TRUE(mainWindow);
+    gPatients[0]->name = "Doe^Jane";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = BesidePath(QStringLiteral("session.vek"));
+        QFile::remove(path);
+        QFile::remove(PrefsPath("VekChecksums"));
+        gPatients[0]->fileName.clear();
+        gPatientFileDirty = c.dirty;
+        answers->questions.clear();
+        answers->questionAnswers.assign(c.questionAnswers.begin(), c.questionAnswers.end());
+        answers->fileAnswers.clear();
+        if (c.saveFileChosen)
+            answers->fileAnswers = {path};
+
+        EXPECT_EQ(app->SessionMayEnd(c.mayInteract), c.mayEnd);
+
+        ASSERT_EQ(answers->questions.size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(answers->questions[0].text, "Save changes to Doe^Jane?");
+            EXPECT_EQ(answers->questions[0].buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+        }
+        EXPECT_EQ(gPatientFileDirty, c.dirtyAfter);
+        EXPECT_EQ(FileSize(path) > 0, c.patientWritten);
+        // Asking closes nothing and writes none of the shut-down's files.
+        EXPECT_TRUE(mainWindow->isVisible());
+        EXPECT_EQ(FileSize(PrefsPath("VekChecksums")), -1);
+        EXPECT_FALSE(app->quitting);
+    }
+}
+
+// A window with unsaved work of its own may refuse to close: the quit stops there.
+TEST_F(Shutdown, QuitStopsWhenAnotherWindowRefusesToClose)
+{
+    struct Refusing : QWidget
+    {
+        void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    };
+    RunStartup();
+    ASSERT_TRUE(mainWindow);
+    Refusing other;
+    other.show();
+    QFile::remove(PrefsPath("VekChecksums"));
+
+    CommandRouter::Instance().Dispatch("FileQuit", mainWindow);
+
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_FALSE(app->quitting);
+    EXPECT_EQ(FileSize(PrefsPath("VekChecksums")), -1);
 }
