@@ -83,13 +83,20 @@ void SetLaunchMessageSink(std::function<void(const QString &)> sink)
 
 QString ResolveLocalDatabasePath(const QString &preference, QString *shownName)
 {
-    const QString fallback = QDir(BesideApplicationFolder())
-                                 .absoluteFilePath(QString::fromLatin1(kLocalDatabaseFileName));
+    // Only an absolute folder can anchor a plain or relative name; any other would resolve
+    // against the working directory, so then no file location results (empty).
+    const QString beside = BesideApplicationFolder();
+    const bool anchored = QDir::isAbsolutePath(beside);
+    const QString fallback =
+        anchored ? QDir(beside).absoluteFilePath(QString::fromLatin1(kLocalDatabaseFileName))
+                 : QString();
     if (shownName)
         *shownName = QString::fromLatin1(kLocalDatabaseFileName);
     if (preference.trimmed().isEmpty())
         return fallback;
-    QFileInfo info(QDir(BesideApplicationFolder()), preference);
+    if (!anchored && !QDir::isAbsolutePath(preference))
+        return fallback;
+    QFileInfo info(QDir(beside), preference);
     if (info.isDir() || !info.absoluteDir().exists())
         return fallback;
     if (shownName)

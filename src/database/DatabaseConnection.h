@@ -23,7 +23,8 @@ void SetLaunchMessageSink(std::function<void(const QString &)> sink);
 // The absolute path of the local database file for a databaseFile preference: an absolute path
 // is taken as it is, a relative one inside the folder beside the application (never the working
 // directory). Empty text, a path whose folder does not exist or a path that names a folder
-// gives the default file beside the application. `shownName` (when given) receives the text the
+// gives the default file beside the application. Empty when that folder is not absolute and
+// the preference is not an absolute path. `shownName` (when given) receives the text the
 // launch window shows: the preference's text, or the default file name.
 QString ResolveLocalDatabasePath(const QString &preference, QString *shownName = nullptr);
 

@@ -300,5 +300,9 @@ bool DoDeleteDBRecord(const QString &table, const QString &name)
         MySQLRollback();
         return false;
     }
-    return MySQLCommit();
+    if (MySQLCommit())
+        return true;
+    // A failed commit leaves the transaction open in SQLite; close it.
+    MySQLRollback();
+    return false;
 }

@@ -53,5 +53,5 @@ bool MySQLSelect(const QString &source, const QString &statement, std::optional<
                  const QVariantList &values = {});
 
 // Deletes the row whose Name equals `name` from `table` in one transaction; true when the
-// deletion was committed. A failed deletion is rolled back so no transaction stays open.
+// deletion was committed. A failed deletion or commit is rolled back so no transaction stays open.
 bool DoDeleteDBRecord(const QString &table, const QString &name);

@@ -133,6 +133,38 @@ TEST_F(LocalDatabaseFile, DatabasePathPreferenceResolvesBesideTheApplication)
     }
 }
 
+// A folder beside the application that is not absolute cannot anchor the default file or a
+// relative preference: they would land in the working directory. No file location results,
+// so nothing is opened or created; an absolute preference is still used.
+TEST_F(LocalDatabaseFile, DatabasePathNeverResolvesAgainstTheWorkingDirectory)
+{
+    const QString savedCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("beside")));
+    SetBesideApplicationFolder(QStringLiteral("beside"));
+    const QString absolute = Beside(QStringLiteral("Absolute.sqlite"));
+    struct Case
+    {
+        QString preference;
+        QString expectedPath;
+    };
+    const Case cases[] = {
+        {QString(), QString()},
+        {"Clinic.sqlite", QString()},
+        {"missing/Clinic.sqlite", QString()},
+        {absolute, absolute},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.preference.toStdString());
+        EXPECT_EQ(ResolveLocalDatabasePath(c.preference), c.expectedPath);
+    }
+    EXPECT_FALSE(ConnectToLocalDatabase());
+    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_TRUE(launch.isEmpty());
+    QDir::setCurrent(savedCurrent);
+    EXPECT_FALSE(QFileInfo::exists(Beside(QStringLiteral("beside/VekDatabase.sqlite"))));
+}
+
 TEST_F(LocalDatabaseFile, PreferredFileIsCreatedWhereItPoints)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
@@ -271,6 +303,27 @@ TEST_F(Wrappers, FailedDeletionLeavesNoTransactionOpen)
     EXPECT_FALSE(DoDeleteDBRecord(QStringLiteral("Doctors;"), QStringLiteral("Lee")));
     EXPECT_FALSE(DoDeleteDBRecord(QStringLiteral("NoSuchTable"), QStringLiteral("Lee")));
     EXPECT_EQ(answers->messages.size(), 2u);
+    EXPECT_TRUE(MySQLBeginTransaction());
+    EXPECT_TRUE(MySQLCommit());
+}
+
+TEST_F(Wrappers, DeletionWhoseCommitFailsLeavesNoTransactionOpen)
+{
+    ASSERT_TRUE(Connect());
+    // A deferred reference is checked only at commit: the deletion runs, the commit fails, and
+    // SQLite then keeps the transaction open until it is rolled back.
+    Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    Exec(QStringLiteral("CREATE TABLE Visits (Doctor varchar REFERENCES Doctors(Name) "
+                        "DEFERRABLE INITIALLY DEFERRED)"));
+    Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Lee')"));
+    Exec(QStringLiteral("INSERT INTO Visits (Doctor) VALUES ('Lee')"));
+    EXPECT_FALSE(DoDeleteDBRecord(QStringLiteral("Doctors"), QStringLiteral("Lee")));
+    ASSERT_GE(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("Local database error from MySQLCommit: ")));
+    EXPECT_EQ(answers->messages.size(), 1u);
+    // The deletion was undone and a new transaction can start.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors")), QStringList{"Lee|"});
     EXPECT_TRUE(MySQLBeginTransaction());
     EXPECT_TRUE(MySQLCommit());
 }
