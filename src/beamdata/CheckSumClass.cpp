@@ -123,7 +123,14 @@ bool CheckSumClass::Save()
     const QString path = FilePath();
     if (path.isEmpty())
         return false;
-    return WriteFileAtomically(path, Serialize());
+    QString error;
+    if (!WriteFileAtomically(path, Serialize(), &error)) {
+        Beep();
+        ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + path, error,
+                    MessageIcon::Caution);
+        return false;
+    }
+    return true;
 }
 
 bool CheckSumClass::Load()

@@ -1,6 +1,7 @@
 #include "beamdata/CheckSumClass.h"
 #include "platform/ScriptedAnswerer.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,20 @@ TEST_F(CheckSums, MissingFileGivesFalseAndKeepsTheRecord)
     list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
     EXPECT_FALSE(list.Load());
     EXPECT_EQ(list.numFiles, 1);
+}
+
+// A checksum file that cannot be written is reported by name (the main window's close writes
+// it and goes on); nothing is half-written.
+TEST_F(CheckSums, FailedSaveIsReportedByName)
+{
+    ScriptedAnswerer::Scope answers;
+    ASSERT_TRUE(QDir().mkpath(CheckSumClass::FilePath())); // a folder where the file belongs
+    CheckSumClass list;
+    list.Init();
+    EXPECT_FALSE(list.Save());
+    QDir().rmdir(CheckSumClass::FilePath());
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.contains(CheckSumClass::FilePath()));
 }
 
 // Damaged files are refused whole: the record keeps what it held and a message names the file.
