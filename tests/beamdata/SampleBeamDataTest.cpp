@@ -2,6 +2,9 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
+#include "core/MachineClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/CalcMU.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -228,6 +231,83 @@ TEST_F(SampleBeamData, LoadedValuesAgreeWithTheFilesAndTheHandWorking)
     // 0.54198): 0.227440 + 0.180660 = 0.408100. Factor 0.348558 / 0.408100 = 0.854100.
     EXPECT_NEAR(gVarianEDW->CalcEDWFactor(QStringLiteral("6 MV"), 30.0, 2, 5.0, 5.0, 0.0), 0.854100,
                 2e-6);
+}
+
+// The whole chain on the bundled data: the sample folder is read, a field is set up as a
+// physicist would, and CalcMU gives the MU worked out by hand from the sample file.
+//
+// 6 MV, SSD set-up at SSD 100 cm, jaws 5/5/5/5 cm (10 x 10 at the isocentre, the same at the
+// skin), 200 cGy at 10 cm depth, no modifiers. From "01 Photon 6 MV.txt": calibfactor 1.000
+// cGy/MU, calibssd 100, calibdepth 1.5; PDD(10 cm, 10 x 10) = 66.50 %; relSpSc(10) = 1.0000 and
+// relSp(10) = 1.0000, so Sc = Sp = 1; SSD factor ((100 + 1.5) / (100 + 1.5))^2 = 1.
+// MU = 200 / (1.000 x 0.6650 x 1 x 1 x 1) = 300.7519.
+TEST_F(SampleBeamData, OpenSSDFieldOnTheSampleLinacGivesTheHandMU)
+{
+    gPrefs->beamDataFolder = SampleFolder();
+    const auto machines = Load();
+    ASSERT_FALSE(machines.empty());
+    const auto &linac = machines[0];
+    const int32_t i = GetBeamIndex(linac, QStringLiteral("6 MV"));
+    ASSERT_GE(i, 0);
+    const auto &beam = linac->beam[size_t(i)];
+
+    auto field = std::make_shared<FieldClass>();
+    field->Init(0);
+    field->modality = 0;
+    field->machineName = linac->name;
+    field->beamName[0] = beam->name;
+    field->setupMode = 1;
+    field->SSD = 100.0;
+    field->fsMode = 0;
+    field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
+    field->RxDose = 200.0;
+    field->RxMode = 0;
+    field->calcDepth = 10.0;
+    field->physDepth = 10.0;
+    field->bolus = 0.0;
+
+    const double mu = CalcMU(field, linac, beam);
+    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    EXPECT_NEAR(gPDD, 0.6650, 1e-4);
+    EXPECT_NEAR(mu, 300.7519, 1e-3);
+}
+
+// The same on the SAD road with the beam given as TMR data. 18 MV, SSD 90 cm, jaws 5/5/5/5 cm,
+// 200 cGy at 10 cm depth: the point lies at the isocentre, so the field at depth is 10 x 10.
+// From "02 Photon 18 MV.txt": TMR(10 cm, 10 x 10) = 0.8969 (row12, column 10.0);
+// relSpSc(10) = relSp(10) = 1.0000, so Sc = Sp = 1; calibssd 100, calibdepth 3.0, isocenter
+// 100, so the SAD factor is (103 / 100)^2 = 1.0609.
+// MU = 200 / (1.000 x 0.8969 x 1 x 1 x 1.0609) = 210.1898.
+TEST_F(SampleBeamData, OpenSADFieldOnTheSampleLinacGivesTheHandMU)
+{
+    gPrefs->beamDataFolder = SampleFolder();
+    const auto machines = Load();
+    ASSERT_FALSE(machines.empty());
+    const auto &linac = machines[0];
+    const int32_t i = GetBeamIndex(linac, QStringLiteral("18 MV"));
+    ASSERT_GE(i, 0);
+    const auto &beam = linac->beam[size_t(i)];
+
+    auto field = std::make_shared<FieldClass>();
+    field->Init(0);
+    field->modality = 0;
+    field->machineName = linac->name;
+    field->beamName[0] = beam->name;
+    field->setupMode = 0;
+    field->SSD = 90.0;
+    field->fsMode = 0;
+    field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
+    field->RxDose = 200.0;
+    field->RxMode = 0;
+    field->calcDepth = 10.0;
+    field->physDepth = 10.0;
+    field->bolus = 0.0;
+
+    const double mu = CalcMU(field, linac, beam);
+    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    EXPECT_NEAR(gTMR, 0.8969, 1e-4);
+    EXPECT_NEAR(gSADFactor, 1.0609, 1e-9);
+    EXPECT_NEAR(mu, 210.1898, 1e-3);
 }
 
 } // namespace
