@@ -310,4 +310,42 @@ TEST_F(SampleBeamData, OpenSADFieldOnTheSampleLinacGivesTheHandMU)
     EXPECT_NEAR(mu, 210.1898, 1e-3);
 }
 
+// An electron field on the bundled data. 9 MeV, cone 10x10, cutout "4x6 oval", SSD 105 cm,
+// 200 cGy at 2.5 cm depth. From "04 Electron 9 MeV.txt": calibfactor 1.000; the 10x10 cone's
+// depth dose at 2.50 cm is 97.3 % (row11); its output factor at SSD 105 is 0.887 (ssd2);
+// the cutout factor is 0.969.
+// MU = 200 / (1.000 x 0.973 x 0.887 x 0.969) = 239.1497.
+TEST_F(SampleBeamData, ElectronFieldWithConeAndCutoutGivesTheHandMU)
+{
+    gPrefs->beamDataFolder = SampleFolder();
+    const auto machines = Load();
+    ASSERT_FALSE(machines.empty());
+    const auto &linac = machines[0];
+    const int32_t i = GetBeamIndex(linac, QStringLiteral("9 MeV"));
+    ASSERT_GE(i, 0);
+    const auto &beam = linac->beam[size_t(i)];
+
+    auto field = std::make_shared<FieldClass>();
+    field->Init(0);
+    field->modality = 1;
+    field->machineName = linac->name;
+    field->beamName[1] = beam->name;
+    field->coneName = QStringLiteral("10x10");
+    field->cutoutName = QStringLiteral("4x6 oval");
+    field->setupMode = 1;
+    field->SSD = 105.0;
+    field->RxDose = 200.0;
+    field->RxMode = 0;
+    field->calcDepth = 2.5;
+    field->physDepth = 2.5;
+    field->bolus = 0.0;
+
+    const double mu = CalcMU(field, linac, beam);
+    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    EXPECT_NEAR(gEPDD, 0.973, 1e-9);
+    EXPECT_NEAR(gEOutputFactor, 0.887, 1e-9);
+    EXPECT_NEAR(gCutoutFactor, 0.969, 1e-9);
+    EXPECT_NEAR(mu, 239.1497, 1e-3);
+}
+
 } // namespace
