@@ -402,8 +402,9 @@ TEST_P(DispatcherTable, WritesTheSentenceOfTheFirstMissingRecord)
     summary->setup = QStringLiteral("old");
     Build();
     EXPECT_FALSE(gSummaryDirty);
-    if (c.line1)
+    if (c.line1) {
         EXPECT_EQ(summary->line1.toStdString(), std::string(c.line1)) << c.label;
+    }
     EXPECT_EQ(summary->valid, c.valid) << c.label;
     if (!c.valid) {
         EXPECT_TRUE(summary->setup.isEmpty() && summary->modifiers.isEmpty() &&
