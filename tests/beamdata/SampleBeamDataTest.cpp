@@ -25,6 +25,31 @@ QString SampleFolder()
 
 class SampleBeamData : public BeamDataFolderTest
 {
+protected:
+    // Loads the sample folder and returns a new field on the sample linac's beam `beamName`
+    // for modality 0 (photons) or 1 (electrons), with the start values of a new field.
+    std::shared_ptr<FieldClass> SampleLinacField(const char *beamName, int32_t modality)
+    {
+        gPrefs->beamDataFolder = SampleFolder();
+        machines = Load();
+        if (machines.empty())
+            return nullptr;
+        linac = machines[0];
+        const int32_t i = GetBeamIndex(linac, QString::fromLatin1(beamName));
+        if (i < 0)
+            return nullptr;
+        beam = linac->beam[size_t(i)];
+        auto field = std::make_shared<FieldClass>();
+        field->Init(0);
+        field->modality = modality;
+        field->machineName = linac->name;
+        field->beamName[size_t(modality)] = beam->name;
+        return field;
+    }
+
+    std::vector<std::shared_ptr<MachineClass>> machines;
+    std::shared_ptr<MachineClass> linac;
+    std::shared_ptr<BeamClass> beam;
 };
 
 TEST_F(SampleBeamData, LoadsWithoutAMessageAndHoldsEveryKindOfBeam)
@@ -243,19 +268,8 @@ TEST_F(SampleBeamData, LoadedValuesAgreeWithTheFilesAndTheHandWorking)
 // MU = 200 / (1.000 x 0.6650 x 1 x 1 x 1) = 300.7519.
 TEST_F(SampleBeamData, OpenSSDFieldOnTheSampleLinacGivesTheHandMU)
 {
-    gPrefs->beamDataFolder = SampleFolder();
-    const auto machines = Load();
-    ASSERT_FALSE(machines.empty());
-    const auto &linac = machines[0];
-    const int32_t i = GetBeamIndex(linac, QStringLiteral("6 MV"));
-    ASSERT_GE(i, 0);
-    const auto &beam = linac->beam[size_t(i)];
-
-    auto field = std::make_shared<FieldClass>();
-    field->Init(0);
-    field->modality = 0;
-    field->machineName = linac->name;
-    field->beamName[0] = beam->name;
+    const auto field = SampleLinacField("6 MV", 0);
+    ASSERT_TRUE(field);
     field->setupMode = 1;
     field->SSD = 100.0;
     field->fsMode = 0;
@@ -280,19 +294,8 @@ TEST_F(SampleBeamData, OpenSSDFieldOnTheSampleLinacGivesTheHandMU)
 // MU = 200 / (1.000 x 0.8969 x 1 x 1 x 1.0609) = 210.1898.
 TEST_F(SampleBeamData, OpenSADFieldOnTheSampleLinacGivesTheHandMU)
 {
-    gPrefs->beamDataFolder = SampleFolder();
-    const auto machines = Load();
-    ASSERT_FALSE(machines.empty());
-    const auto &linac = machines[0];
-    const int32_t i = GetBeamIndex(linac, QStringLiteral("18 MV"));
-    ASSERT_GE(i, 0);
-    const auto &beam = linac->beam[size_t(i)];
-
-    auto field = std::make_shared<FieldClass>();
-    field->Init(0);
-    field->modality = 0;
-    field->machineName = linac->name;
-    field->beamName[0] = beam->name;
+    const auto field = SampleLinacField("18 MV", 0);
+    ASSERT_TRUE(field);
     field->setupMode = 0;
     field->SSD = 90.0;
     field->fsMode = 0;
@@ -317,19 +320,8 @@ TEST_F(SampleBeamData, OpenSADFieldOnTheSampleLinacGivesTheHandMU)
 // MU = 200 / (1.000 x 0.973 x 0.887 x 0.969) = 239.1497.
 TEST_F(SampleBeamData, ElectronFieldWithConeAndCutoutGivesTheHandMU)
 {
-    gPrefs->beamDataFolder = SampleFolder();
-    const auto machines = Load();
-    ASSERT_FALSE(machines.empty());
-    const auto &linac = machines[0];
-    const int32_t i = GetBeamIndex(linac, QStringLiteral("9 MeV"));
-    ASSERT_GE(i, 0);
-    const auto &beam = linac->beam[size_t(i)];
-
-    auto field = std::make_shared<FieldClass>();
-    field->Init(0);
-    field->modality = 1;
-    field->machineName = linac->name;
-    field->beamName[1] = beam->name;
+    const auto field = SampleLinacField("9 MeV", 1);
+    ASSERT_TRUE(field);
     field->coneName = QStringLiteral("10x10");
     field->cutoutName = QStringLiteral("4x6 oval");
     field->setupMode = 1;
