@@ -196,14 +196,25 @@ void ListBox::mousePressEvent(QMouseEvent *event)
     QTableWidget::mousePressEvent(event);
 }
 
+// Dragging with the button held moves the selection from row to row.
+void ListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    UserGestureScope gesture(m_userGesture);
+    QTableWidget::mouseMoveEvent(event);
+}
+
 void ListBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTableWidget::mouseReleaseEvent(event);
+    {
+        UserGestureScope gesture(m_userGesture);
+        QTableWidget::mouseReleaseEvent(event);
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !index.isValid() ||
         GetColumnType(index.column()) != ColumnType::CheckBox)
         return;
     SetCellCheck(index.row(), index.column(), !CellCheck(index.row(), index.column()));
+    MarkUserEdit(userEditFlag);
     if (CellAction)
         CellAction(index.row(), index.column());
 }

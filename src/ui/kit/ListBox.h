@@ -19,8 +19,9 @@ class QPainter;
 // column), CellKeyDown (row, column, key; only while a cell is being edited, and no cell of
 // this list is editable), CellBackgroundPaint (true when the handler painted the background),
 // CellTextPaint (true when the handler drew the text; otherwise the list draws it with the
-// painter's pen and font as the handler left them). A selection made by mouse or keyboard sets
-// the user-edit flag just before Change runs.
+// painter's pen and font as the handler left them). A selection made by mouse (click or drag)
+// or keyboard sets the user-edit flag just before Change runs, and a click on a check box of a
+// cell sets it just before CellAction runs.
 class ListBox : public QTableWidget
 {
     Q_OBJECT
@@ -55,6 +56,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

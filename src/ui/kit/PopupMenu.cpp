@@ -2,6 +2,7 @@
 
 #include "ui/kit/UserEdit.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -21,7 +22,12 @@ PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
 
 void PopupMenu::hidePopup()
 {
+    // Qt also calls this when the menu itself is hidden (its page of a tab panel turned away,
+    // its window closed); with no list open no choice can follow.
+    const bool listOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
+    if (!listOpen)
+        return;
     m_userGesture = true;
     QTimer::singleShot(0, this, [this] { m_userGesture = false; });
 }
