@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         lines = {QStringLiteral("Title line"),
-                 QStringLiteral("machineName\tTrueBeam 1"),
+                 QStringLiteral("machineName\tLinac 1"),
                  QStringLiteral("machineAltNames\tTB1\tTB-1"),
                  QStringLiteral("BEAMNAME\t6X"),
                  QStringLiteral("row1\t1.5"),
@@ -43,7 +43,7 @@ TEST_F(KeyWordLines, ValueLookUpCases)
         const char *expected;
     };
     const Case cases[] = {
-        {"machineName", 2, "TrueBeam 1"}, // the upper of two lines wins
+        {"machineName", 2, "Linac 1"}, // the upper of two lines wins
         {"machineAltNames", 3, "TB-1"},
         {"machineAltNames", 4, ""}, // beyond the last field: empty
         {"beamName", 2, "6X"},      // letter case ignored

@@ -10,7 +10,7 @@
 
 namespace {
 
-// One linac "TrueBeam 1" (alternate name "TB1") with beams 6X and 15X (photons) and 9E
+// One linac "Linac 1" (alternate name "L1") with beams 6X and 15X (photons) and 9E
 // (electrons), one patient with two fields.
 class CurrentSelectionTest : public ::testing::Test
 {
@@ -19,8 +19,8 @@ protected:
     {
         gMachines.clear();
         auto linac = std::make_shared<MachineClass>();
-        linac->name = QStringLiteral("TrueBeam 1");
-        linac->altNames = {QStringLiteral("TB1")};
+        linac->name = QStringLiteral("Linac 1");
+        linac->altNames = {QStringLiteral("L1")};
         linac->index = 0;
         AddBeam(*linac, "6X", 0);
         AddBeam(*linac, "15X", 0);
@@ -35,7 +35,7 @@ protected:
         patient = std::make_shared<PatientClass>();
         for (int i = 0; i < 2; ++i) {
             auto field = std::make_shared<FieldClass>();
-            field->machineName = QStringLiteral("TrueBeam 1");
+            field->machineName = QStringLiteral("Linac 1");
             field->beamName = {QStringLiteral("15X"), QStringLiteral("9E")};
             patient->field.push_back(field);
         }
@@ -113,7 +113,7 @@ TEST_F(CurrentSelectionTest, AnyNegativeFieldIndexMeansTheCurrentField)
 
 TEST_F(CurrentSelectionTest, ExplicitFieldAndUnitByAlternateName)
 {
-    patient->field[0]->machineName = QStringLiteral("TB1");
+    patient->field[0]->machineName = QStringLiteral("L1");
     EXPECT_EQ(GetCurrentSetup(0, 0, setup), 0);
     EXPECT_EQ(setup.pField, patient->field[0]);
     EXPECT_EQ(setup.pMachine, gMachines[0]);
@@ -131,7 +131,7 @@ TEST_F(CurrentSelectionTest, UnknownModalityHasNoUnitOrBeam)
 
 TEST_F(CurrentSelectionTest, UnitNamesCompareWithLetterCase)
 {
-    for (const char *name : {"truebeam 1", "", "Elekta"}) {
+    for (const char *name : {"linac 1", "", "Cobalt Unit"}) {
         CurrentField().machineName = QString::fromLatin1(name);
         EXPECT_EQ(GetCurrentSetup(0, -1, setup), 0) << name;
         EXPECT_FALSE(setup.pMachine || setup.pBeam) << name;
