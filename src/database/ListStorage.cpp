@@ -128,3 +128,16 @@ bool SelectWholeTable(const QString &source, const QString &table,
     }
     return MySQLSelect(source, QStringLiteral("SELECT * FROM ") + table, records);
 }
+
+bool WriteEntriesInOneTransaction(size_t first, size_t last,
+                                  const std::function<bool(size_t)> &write)
+{
+    if (first > last)
+        return true;
+    if (!BeginListTransaction())
+        return false;
+    bool written = true;
+    for (size_t i = first; i <= last && written; ++i)
+        written = write(i);
+    return EndListTransaction(written);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QTextStream>
+#include <functional>
 #include <optional>
 
 class QSqlQuery;
@@ -46,3 +48,40 @@ bool EndListTransaction(bool succeeded);
 // table name that is not a plain identifier is refused with a message.
 bool SelectWholeTable(const QString &source, const QString &table,
                       std::optional<QSqlQuery> &records);
+
+// Writes the entries first..last (inclusive) with `write` inside one transaction: committed when
+// every write succeeded, rolled back at the first failure. An empty range writes nothing.
+bool WriteEntriesInOneTransaction(size_t first, size_t last,
+                                  const std::function<bool(size_t)> &write);
+
+// Load and Save of a list record (staff list or field labels): from and to its table, or its
+// file in `folderName` beside the application. The list provides Read, Write,
+// ReadFromDatabase and UpdateDatabase.
+template <typename List>
+void LoadListRecord(List &list, const char *folderName, const QString &fileName, bool useTable,
+                    const QString &table)
+{
+    if (useTable) {
+        list.ReadFromDatabase(table);
+        return;
+    }
+    QString text;
+    if (!ReadListFile(QString::fromLatin1(folderName), fileName, text))
+        return;
+    QTextStream stream(&text);
+    list.Read(stream);
+}
+
+template <typename List>
+bool SaveListRecord(List &list, const char *folderName, const QString &fileName, bool useTable,
+                    const QString &table)
+{
+    if (useTable)
+        return list.UpdateDatabase(table);
+    QString text;
+    {
+        QTextStream stream(&text);
+        list.Write(stream);
+    }
+    return SaveListFile(QString::fromLatin1(folderName), fileName, text);
+}

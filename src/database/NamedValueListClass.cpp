@@ -97,44 +97,25 @@ bool NamedValueListClass::AddUserToDatabase(int32_t index, const QString &table)
 {
     if (index < 0 || static_cast<size_t>(index) >= items.size())
         return false;
-    if (!BeginListTransaction())
-        return false;
-    return EndListTransaction(WriteEntryToTable(static_cast<size_t>(index), table));
+    const size_t i = static_cast<size_t>(index);
+    return WriteEntriesInOneTransaction(i, i,
+                                        [&](size_t j) { return WriteEntryToTable(j, table); });
 }
 
 bool NamedValueListClass::UpdateDatabase(const QString &table)
 {
     if (items.empty())
         return true;
-    if (!BeginListTransaction())
-        return false;
-    bool written = true;
-    for (size_t i = 0; i < items.size() && written; ++i)
-        written = WriteEntryToTable(i, table);
-    return EndListTransaction(written);
+    return WriteEntriesInOneTransaction(0, items.size() - 1,
+                                        [&](size_t j) { return WriteEntryToTable(j, table); });
 }
 
 void NamedValueListClass::Load(const QString &fileName, bool useTable, const QString &table)
 {
-    if (useTable) {
-        ReadFromDatabase(table);
-        return;
-    }
-    QString text;
-    if (!ReadListFile(QString::fromLatin1(kDataFolderName), fileName, text))
-        return;
-    QTextStream stream(&text);
-    Read(stream);
+    LoadListRecord(*this, kDataFolderName, fileName, useTable, table);
 }
 
 bool NamedValueListClass::Save(const QString &fileName, bool useTable, const QString &table)
 {
-    if (useTable)
-        return UpdateDatabase(table);
-    QString text;
-    {
-        QTextStream stream(&text);
-        Write(stream);
-    }
-    return SaveListFile(QString::fromLatin1(kDataFolderName), fileName, text);
+    return SaveListRecord(*this, kDataFolderName, fileName, useTable, table);
 }

@@ -130,44 +130,25 @@ bool PersonsListClass::AddUserToDatabase(int32_t index, const QString &table)
 {
     if (index < 0 || static_cast<size_t>(index) >= persons.size())
         return false;
-    if (!BeginListTransaction())
-        return false;
-    return EndListTransaction(WriteEntryToTable(static_cast<size_t>(index), table));
+    const size_t i = static_cast<size_t>(index);
+    return WriteEntriesInOneTransaction(i, i,
+                                        [&](size_t j) { return WriteEntryToTable(j, table); });
 }
 
 bool PersonsListClass::UpdateDatabase(const QString &table)
 {
     if (persons.empty())
         return true;
-    if (!BeginListTransaction())
-        return false;
-    bool written = true;
-    for (size_t i = 0; i < persons.size() && written; ++i)
-        written = WriteEntryToTable(i, table);
-    return EndListTransaction(written);
+    return WriteEntriesInOneTransaction(0, persons.size() - 1,
+                                        [&](size_t j) { return WriteEntryToTable(j, table); });
 }
 
 void PersonsListClass::Load(const QString &fileName, bool useTable, const QString &table)
 {
-    if (useTable) {
-        ReadFromDatabase(table);
-        return;
-    }
-    QString text;
-    if (!ReadListFile(QString::fromLatin1(kStaffFolderName), fileName, text))
-        return;
-    QTextStream stream(&text);
-    Read(stream);
+    LoadListRecord(*this, kStaffFolderName, fileName, useTable, table);
 }
 
 bool PersonsListClass::Save(const QString &fileName, bool useTable, const QString &table)
 {
-    if (useTable)
-        return UpdateDatabase(table);
-    QString text;
-    {
-        QTextStream stream(&text);
-        Write(stream);
-    }
-    return SaveListFile(QString::fromLatin1(kStaffFolderName), fileName, text);
+    return SaveListRecord(*this, kStaffFolderName, fileName, useTable, table);
 }
