@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/FormBuilder.h"
+#include "ui/kit/FormBuilder.h"
 
 #include <QHash>
 #include <QObject>

@@ -10,14 +10,16 @@
 // A refresh request is set by any number of producers and cleared by its one consumer, which
 // then does the deferred work once.
 
+#include <QHash>
+#include <QString>
 #include <cstdint>
 
 // ---- User-edit flags: main window, field set-up panel ----
 extern bool gModalityDirty, gPBeamDirty, gEBeamDirty, gWedgeDirty, gTrayDirty, gMiscDirty,
-    gWedgeOrientationDirty, gBlockDirty, gEqFieldBtnDirty, gCutoutDirty, gConeDirty,
-    gMachineDirty, gSetupDirty, gSSDDirty, gJawsDirty, gFieldLockDirty, gFSX1Dirty, gFSX2Dirty,
-    gFSY1Dirty, gFSY2Dirty, gGantryDirty, gCollimatorDirty, gTableDirty, gRateDirty,
-    gUserFactorDirty, gBolusDirty, gPatientOrientationDirty;
+    gWedgeOrientationDirty, gBlockDirty, gEqFieldBtnDirty, gCutoutDirty, gConeDirty, gMachineDirty,
+    gSetupDirty, gSSDDirty, gJawsDirty, gFieldLockDirty, gFSX1Dirty, gFSX2Dirty, gFSY1Dirty,
+    gFSY2Dirty, gGantryDirty, gCollimatorDirty, gTableDirty, gRateDirty, gUserFactorDirty,
+    gBolusDirty, gPatientOrientationDirty;
 
 // ---- User-edit flags: main window, patient and prescription panel; print preview ----
 extern bool gFieldDirty, gFieldLabelDirty, gRxTPSMUDirty, gAxisDirty, gRxOffAxisDirty,
@@ -45,17 +47,20 @@ extern int32_t gFieldSizeChanged;
 // ---- Block editor pointer state ----
 // Editing mode of the canvas; at most one is true.
 extern bool gAddingBlock, gEditingBlock, gDeletingBlock, gDraggingBlock;
-extern int32_t gMouseX, gMouseY; // last pointer position in the canvas, pixels
-extern bool gMouseValid;         // the pointer is inside the canvas
+extern int32_t gMouseX, gMouseY;            // last pointer position in the canvas, pixels
+extern bool gMouseValid;                    // the pointer is inside the canvas
 extern int32_t gClosestPoint, gClosestLine; // nearest polygon point and edge, -1 for none
 extern bool gCloseToOffAxis, gCloseToX1Jaw, gCloseToX2Jaw, gCloseToY2Jaw, gCloseToY1Jaw;
 extern int32_t gDragDosePointIndex; // -1 for none
-extern bool gDraggingDosePoint, gDraggingOffAxis, gDraggingX1Jaw, gDraggingX2Jaw,
-    gDraggingY2Jaw, gDraggingY1Jaw;
+extern bool gDraggingDosePoint, gDraggingOffAxis, gDraggingX1Jaw, gDraggingX2Jaw, gDraggingY2Jaw,
+    gDraggingY1Jaw;
 extern int32_t gDragPointIndex; // -1 for none
 extern bool gDraggingPoint;
-extern int32_t gDragLineIndex; // -1 for none
+extern int32_t gDragLineIndex;          // -1 for none
 extern double gDragStartX, gDragStartY; // field coordinates (cm) at the start of the drag step
 
 // Resets every flag, request and pointer state to its start value.
 void ResetEditFlags();
+
+// Every user-edit flag above under its own name, for the forms that name the flag a control sets.
+QHash<QString, bool *> UserEditFlagsByName();

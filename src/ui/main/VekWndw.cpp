@@ -1,16 +1,27 @@
 #include "ui/main/VekWndw.h"
 
+#include "core/EditFlags.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/GroupBox.h"
+#include "ui/kit/Label.h"
 #include "ui/kit/ListBox.h"
+#include "ui/kit/PopupArrow.h"
 #include "ui/kit/PopupMenu.h"
+#include "ui/kit/ProgressWheel.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TabPanel.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/FieldSizeTimerClass.h"
 
 #include <QLayout>
 #include <QShowEvent>
 #include <QTimer>
 
 namespace {
-
-// Creation steps of the form: step n builds the rows [kStepStart[n], kStepStart[n + 1]).
-constexpr int kStepStart[] = {0, 30, 60, 90, 120, 150, 180, 183};
 
 // The field list's column widths in pixels; "*" takes what the others leave.
 const char *const kFieldRxListWidths = "50,90,*,40,30,45,45,45,45,50,45,50,90,65,50,50,65";
@@ -48,64 +59,41 @@ void VekWndw::Layout()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+QHash<QString, bool *> VekWndw::FormFlags()
+{
+    QHash<QString, bool *> flags = UserEditFlagsByName();
+    for (auto [name, flag] : {std::pair{"patientNameDirty", &patientNameDirty},
+                              {"PFSatDirty", &PFSatDirty},
+                              {"EFSatDirty", &EFSatDirty},
+                              {"doctorNameDirty", &doctorNameDirty},
+                              {"fieldLabelPopupDirty", &fieldLabelPopupDirty},
+                              {"doctorPopupDirty", &doctorPopupDirty},
+                              {"EDWAngleDirty", &EDWAngleDirty},
+                              {"patientDisclosureDirty", &patientDisclosureDirty},
+                              {"tpsEnableDirty", &tpsEnableDirty}})
+        flags.insert(QLatin1String(name), flag);
+    return flags;
+}
+
 void VekWndw::CreateControls()
 {
-    m_table = FormTable();
-    m_builder = std::make_unique<FormBuilder>(m_content, m_registry);
-    _CreateControls0();
-    _CreateControls1();
-    _CreateControls2();
-    _CreateControls3();
-    _CreateControls4();
-    _CreateControls5();
-    _CreateControls6();
-    m_builder->ApplyTabOrder();
-    m_builder.reset();
-    m_table.clear();
+    const FormFile form = ReadForm(QStringLiteral(":/forms/VekWndw.form"), FormFlags());
+    FormBuilder builder(m_content, m_registry, [](QWidget *window) {
+        auto *timer = new FieldSizeTimerClass(window);
+        timer->_SetWindow(window);
+        return timer;
+    });
+    m_unbound = builder.BuildForm(form, Bindings());
+    if (!m_unbound.isEmpty())
+        qInfo("VekWndw.form: %lld events have no handler yet", qlonglong(m_unbound.size()));
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);
     FieldSizeTimer()->start();
 }
 
-void VekWndw::BuildSteps(int first, int last)
+std::vector<FormBinding> VekWndw::Bindings()
 {
-    for (int i = first; i < last && i < int(m_table.size()); ++i)
-        m_builder->Build(m_table[size_t(i)]);
-}
-
-void VekWndw::_CreateControls0()
-{
-    BuildSteps(kStepStart[0], kStepStart[1]);
-}
-
-void VekWndw::_CreateControls1()
-{
-    BuildSteps(kStepStart[1], kStepStart[2]);
-}
-
-void VekWndw::_CreateControls2()
-{
-    BuildSteps(kStepStart[2], kStepStart[3]);
-}
-
-void VekWndw::_CreateControls3()
-{
-    BuildSteps(kStepStart[3], kStepStart[4]);
-}
-
-void VekWndw::_CreateControls4()
-{
-    BuildSteps(kStepStart[4], kStepStart[5]);
-}
-
-void VekWndw::_CreateControls5()
-{
-    BuildSteps(kStepStart[5], kStepStart[6]);
-}
-
-void VekWndw::_CreateControls6()
-{
-    BuildSteps(kStepStart[6], kStepStart[7]);
+    return {};
 }
 
 void VekWndw::showEvent(QShowEvent *event)
@@ -124,6 +112,15 @@ void VekWndw::RunControlOpenEvents()
         if (menu && menu->Open)
             menu->Open();
 }
+
+// Every accessor looks its control up by name at each call; nothing is cached.
+#define TARSEL_ACCESSOR(Type, Name)                                                                \
+    Type *VekWndw::Name() const                                                                    \
+    {                                                                                              \
+        return Control<Type>(QStringLiteral(#Name));                                               \
+    }
+VEKWNDW_CONTROLS(TARSEL_ACCESSOR)
+#undef TARSEL_ACCESSOR
 
 void VekWndw::InitFieldRxList()
 {

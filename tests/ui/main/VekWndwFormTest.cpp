@@ -29,91 +29,63 @@
 
 namespace {
 
-// One control as the form's tables give it, read from the expected-rows fixture.
-struct ExpectedControl
+bool HasKind(QObject *o, ControlKind kind)
 {
-    QString name, kind, parent;
-    int page = 0;
-    QRect rect;
-    int tab = 0;
-    QString textSize; // pixels, "def" for the toolkit's default, "-" for none
-    bool bold = false;
-    QString text;
-    QStringList items;
-    int selected = -1;
-    bool visible = true;
-    QString help;
-};
-
-std::vector<ExpectedControl> ReadExpected()
-{
-    std::vector<ExpectedControl> rows;
-    QFile file(QStringLiteral(TARSEL_FIXTURES_DIR "/ui/MainWindowControls.tsv"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return rows;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() != 16) {
-            ADD_FAILURE() << "bad fixture line: " << line.toStdString();
-            continue;
-        }
-        ExpectedControl c;
-        c.name = f[0];
-        c.kind = f[1];
-        c.parent = f[2];
-        c.page = f[3].toInt();
-        c.rect = QRect(f[4].toInt(), f[5].toInt(), f[6].toInt(), f[7].toInt());
-        c.tab = f[8].toInt();
-        c.textSize = f[9];
-        c.bold = f[10] == QLatin1String("1");
-        c.text = f[11];
-        c.items = f[12].isEmpty() ? QStringList() : f[12].split(QLatin1Char('|'));
-        c.selected = f[13].toInt();
-        c.visible = f[14] == QLatin1String("1");
-        c.help = f[15];
-        rows.push_back(c);
+    switch (kind) {
+    case ControlKind::GroupBox:
+        return qobject_cast<GroupBox *>(o);
+    case ControlKind::TabPanel:
+        return qobject_cast<TabPanel *>(o);
+    case ControlKind::PopupMenu:
+        return qobject_cast<PopupMenu *>(o);
+    case ControlKind::Label:
+        return qobject_cast<Label *>(o);
+    case ControlKind::TextField:
+        return qobject_cast<TextField *>(o);
+    case ControlKind::CheckBox:
+        return qobject_cast<CheckBox *>(o);
+    case ControlKind::RadioButton:
+        return qobject_cast<RadioButton *>(o);
+    case ControlKind::PushButton:
+        return qobject_cast<PushButton *>(o);
+    case ControlKind::BevelButton:
+        return qobject_cast<BevelButton *>(o);
+    case ControlKind::Canvas:
+        return qobject_cast<Canvas *>(o);
+    case ControlKind::UpDownArrows:
+        return qobject_cast<UpDownArrows *>(o);
+    case ControlKind::PopupArrow:
+        return qobject_cast<PopupArrow *>(o);
+    case ControlKind::ListBox:
+        return qobject_cast<ListBox *>(o);
+    case ControlKind::ProgressWheel:
+        return qobject_cast<ProgressWheel *>(o);
+    case ControlKind::Timer:
+        return qobject_cast<FieldSizeTimerClass *>(o);
     }
-    return rows;
+    return false;
 }
 
-bool HasKind(QObject *o, const QString &kind)
+// The user-edit flag a control sets, or null.
+bool *FlagOf(QObject *o)
 {
-    if (kind == QLatin1String("GroupBox"))
-        return qobject_cast<GroupBox *>(o);
-    if (kind == QLatin1String("TabPanel"))
-        return qobject_cast<TabPanel *>(o);
-    if (kind == QLatin1String("PopupMenu"))
-        return qobject_cast<PopupMenu *>(o);
-    if (kind == QLatin1String("Label"))
-        return qobject_cast<Label *>(o);
-    if (kind == QLatin1String("TextField"))
-        return qobject_cast<TextField *>(o);
-    if (kind == QLatin1String("CheckBox"))
-        return qobject_cast<CheckBox *>(o);
-    if (kind == QLatin1String("RadioButton"))
-        return qobject_cast<RadioButton *>(o);
-    if (kind == QLatin1String("PushButton"))
-        return qobject_cast<PushButton *>(o);
-    if (kind == QLatin1String("BevelButton"))
-        return qobject_cast<BevelButton *>(o);
-    if (kind == QLatin1String("Canvas"))
-        return qobject_cast<Canvas *>(o);
-    if (kind == QLatin1String("UpDownArrows"))
-        return qobject_cast<UpDownArrows *>(o);
-    if (kind == QLatin1String("PopupArrow"))
-        return qobject_cast<PopupArrow *>(o);
-    if (kind == QLatin1String("ListBox"))
-        return qobject_cast<ListBox *>(o);
-    if (kind == QLatin1String("ProgressWheel"))
-        return qobject_cast<ProgressWheel *>(o);
-    if (kind == QLatin1String("Timer"))
-        return qobject_cast<FieldSizeTimerClass *>(o);
-    return false;
+    if (auto *c = qobject_cast<TextField *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<PopupMenu *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<TabPanel *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<CheckBox *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<RadioButton *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<BevelButton *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<PopupArrow *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<ListBox *>(o))
+        return c->userEditFlag;
+    return nullptr;
 }
 
 // The caption, text or items a control shows.
@@ -169,65 +141,164 @@ protected:
 
 VekWndw *MainWindowForm::window = nullptr;
 
-TEST_F(MainWindowForm, EveryControlStandsWhereTheFormPutsIt)
+FormFile ReadMainForm(VekWndw *window)
 {
-    const std::vector<ExpectedControl> rows = ReadExpected();
-    ASSERT_EQ(rows.size(), 183u);
+    return ReadForm(QStringLiteral(":/forms/VekWndw.form"), window->FormFlags());
+}
+
+// The window-absolute rectangle of a control.
+QRect WindowRect(VekWndw *window, QWidget *w)
+{
+    return QRect(w->mapTo(window->Content(), QPoint(0, 0)), w->size());
+}
+
+// The builder puts every control of the form file where its row says: kind, rectangle, parent
+// and page, text, items, visibility, help tag, font by pixel size, user-edit flag.
+TEST_F(MainWindowForm, EveryControlStandsWhereItsFormFilePutsIt)
+{
+    const FormFile form = ReadMainForm(window);
+    ASSERT_EQ(form.rows.size(), 183u);
     EXPECT_EQ(window->ControlCount(), 183);
-    for (const ExpectedControl &row : rows) {
+    for (const ControlSpec &row : form.rows) {
         SCOPED_TRACE(row.name.toStdString());
         QObject *o = window->FindControl(row.name);
         ASSERT_NE(o, nullptr);
-        EXPECT_TRUE(HasKind(o, row.kind)) << row.kind.toStdString();
-        if (row.kind == QLatin1String("Timer"))
+        EXPECT_TRUE(HasKind(o, row.kind));
+        if (row.kind == ControlKind::Timer)
             continue;
         auto *w = qobject_cast<QWidget *>(o);
         ASSERT_NE(w, nullptr);
-
-        // Window-absolute position and size.
-        EXPECT_EQ(QRect(w->mapTo(window->Content(), QPoint(0, 0)), w->size()), row.rect);
+        EXPECT_EQ(WindowRect(window, w), row.rect);
 
         // Parent and page: a control of a tab panel lies on the layer of its page.
         QWidget *expectedParent = window->Content();
-        if (row.parent != QLatin1String("window"))
+        if (!row.parent.isEmpty())
             expectedParent = qobject_cast<QWidget *>(window->FindControl(row.parent));
         ASSERT_NE(expectedParent, nullptr);
         if (auto *panel = qobject_cast<TabPanel *>(expectedParent))
             expectedParent = panel->Page(row.page - 1);
         EXPECT_EQ(w->parentWidget(), expectedParent);
-        int page = 0;
-        for (QWidget *up = w; up && up != window->Content(); up = up->parentWidget())
-            if (auto *panel = qobject_cast<TabPanel *>(up->parentWidget()))
-                for (int i = 0; i < panel->PageCount(); ++i)
-                    if (panel->Page(i) == up)
-                        page = i + 1;
-        EXPECT_EQ(page, row.page);
 
-        // Initial text, items and selection.
         EXPECT_EQ(ShownText(o), row.text);
         int selected = -1;
         EXPECT_EQ(ShownItems(o, selected), row.items);
-        if (!row.items.isEmpty() && row.kind != QLatin1String("ListBox")) {
+        if (!row.items.isEmpty() && row.kind != ControlKind::ListBox) {
             EXPECT_EQ(selected, row.selected);
         }
-
         // Visibility: its own setting, and on screen only with the page on show ("Photon").
         EXPECT_EQ(!w->isHidden(), row.visible);
         EXPECT_EQ(w->isVisible(), row.visible && row.page != 2);
-
         EXPECT_EQ(w->toolTip(), row.help);
-
-        // Text size in pixels, and the bold captions.
-        bool numeric = false;
-        const int size = row.textSize.toInt(&numeric);
-        if (numeric) {
-            EXPECT_EQ(w->font().pixelSize(), size);
+        EXPECT_EQ(FlagOf(o), row.userEditFlag);
+        if (row.textSize > 0) {
+            EXPECT_EQ(w->font().pixelSize(), row.textSize);
             EXPECT_EQ(w->font().bold(), row.bold);
-        } else if (row.textSize == QLatin1String("def")) {
+        } else if (row.textSize == 0) {
             EXPECT_EQ(w->font().pointSizeF(), QApplication::font().pointSizeF());
             EXPECT_FALSE(w->font().bold());
         }
     }
+}
+
+// Rows of the layout tables, transcribed by hand from the window's layout description (not
+// from the form file): name, kind, window rectangle, tab index, text, text size, help tag.
+TEST_F(MainWindowForm, SampleRowsMatchTheLayoutTables)
+{
+    struct Row
+    {
+        const char *name;
+        ControlKind kind;
+        QRect rect;
+        int tab;
+        const char *text;
+        int size; // pixels; -1 for none
+        bool bold;
+    } const rows[] = {
+        {"PAnglesGroupBox",
+         ControlKind::GroupBox,
+         {17, 554, 468, 52},
+         55,
+         "Machine angles  ",
+         12,
+         true},
+        {"PSAD", ControlKind::Label, {450, 316, 40, 15}, 104, "100.0", 10, false},
+        {"StaticText8", ControlKind::Label, {390, 316, 55, 15}, 103, "SAD =", 10, false},
+        {"Co60DoseRate", ControlKind::Label, {450, 356, 40, 15}, 106, "           ", 10, false},
+        {"GroupBox4", ControlKind::GroupBox, {308, 376, 177, 52}, 52, "Bolus ", 12, true},
+        {"StaticText83", ControlKind::Label, {17, 344, 60, 20}, 59, "Position:", 12, false},
+        {"PEnergyPicture", ControlKind::Canvas, {308, 316, 70, 50}, 110, "", -1, false},
+        {"PAnglesInitBtn", ControlKind::BevelButton, {427, 577, 50, 22}, 99, "Std.", 12, false},
+        {"PGantryField", ControlKind::TextField, {80, 577, 40, 22}, 91, "", 12, false},
+        {"PTableField", ControlKind::TextField, {356, 577, 40, 22}, 97, "", 12, false},
+        {"RxResultGroupBox", ControlKind::GroupBox, {696, 201, 190, 82}, 24, "Result ", 12, true},
+        {"RxResultCanvas", ControlKind::Canvas, {703, 223, 176, 52}, 50, "", -1, false},
+        {"RxCentralRayBtn",
+         ControlKind::RadioButton,
+         {474, 224, 90, 20},
+         41,
+         "Central ray ",
+         12,
+         false},
+        {"RxStaticText19", ControlKind::Label, {563, 236, 40, 15}, 48, "X (cm)", 10, false},
+        {"RxOffAxisX", ControlKind::TextField, {563, 254, 40, 22}, 43, "", 12, false},
+    };
+    const FormFile form = ReadMainForm(window);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const ControlSpec *row = form.Find(QLatin1String(r.name));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->kind, r.kind);
+        EXPECT_EQ(row->rect, r.rect);
+        EXPECT_EQ(row->tabOrder, r.tab);
+        EXPECT_EQ(row->text, QLatin1String(r.text));
+        EXPECT_EQ(row->textSize, r.size);
+        EXPECT_EQ(row->bold, r.bold);
+    }
+    const ControlSpec *orientation = form.Find(QStringLiteral("POrientationMenu"));
+    ASSERT_NE(orientation, nullptr);
+    EXPECT_EQ(orientation->items, (QStringList{"Head first supine", "Head first prone",
+                                               "Feet first supine", "Feet first prone", "Other"}));
+    EXPECT_EQ(orientation->selected, 0);
+    const ControlSpec *offAxis = form.Find(QStringLiteral("RxOffAxisX"));
+    EXPECT_EQ(offAxis->background, QColor(255, 238, 238));
+    EXPECT_EQ(offAxis->help, QStringLiteral("Enter the distance of the prescription (Rx) point "
+                                            "from the central ray in the X direction."));
+    EXPECT_EQ(form.Find(QStringLiteral("RxStaticText19"))->alignment, Qt::AlignHCenter);
+}
+
+// Siblings never overlap, except the pairs the layout itself overlaps.
+TEST_F(MainWindowForm, SiblingsDoNotOverlap)
+{
+    const FormFile form = ReadMainForm(window);
+    QStringList overlaps;
+    for (size_t i = 0; i < form.rows.size(); ++i)
+        for (size_t j = i + 1; j < form.rows.size(); ++j) {
+            const ControlSpec &a = form.rows[i], &b = form.rows[j];
+            if (a.kind == ControlKind::Timer || a.parent != b.parent || a.page != b.page)
+                continue;
+            if (a.rect.intersects(b.rect))
+                overlaps << a.name + QLatin1Char('/') + b.name;
+        }
+    // The layout overlaps the tray and misc pictures by one pixel row, the central-ray button
+    // and the X heading by one pixel column, and lays the block-thickness arrows on the photon
+    // page over the block group's frame.
+    EXPECT_EQ(overlaps, (QStringList{QStringLiteral("PTrayPicture/PMiscPicture"),
+                                     QStringLiteral("BlockGroupBox/PBlockThickArrows"),
+                                     QStringLiteral("RxCentralRayBtn/RxStaticText19")}))
+        << overlaps.join(QLatin1Char(' ')).toStdString();
+}
+
+// Every control the window's code names exists in the form file with the kind it expects.
+TEST_F(MainWindowForm, EveryNamedControlIsInTheFormWithItsKind)
+{
+    int named = 0;
+#define CHECK_CONTROL(Type, Name)                                                                  \
+    ++named;                                                                                       \
+    EXPECT_NE(qobject_cast<Type *>(window->FindControl(QStringLiteral(#Name))), nullptr) << #Name; \
+    EXPECT_EQ(window->Name(), window->FindControl(QStringLiteral(#Name)));
+    VEKWNDW_CONTROLS(CHECK_CONTROL)
+#undef CHECK_CONTROL
+    EXPECT_EQ(named, 183);
 }
 
 TEST_F(MainWindowForm, WindowIsFixedAndTitled)
@@ -239,11 +310,8 @@ TEST_F(MainWindowForm, WindowIsFixedAndTitled)
     EXPECT_FALSE(window->windowFlags() & Qt::WindowFullscreenButtonHint);
 }
 
-TEST_F(MainWindowForm, AccessorsReturnTheRegisteredControls)
+TEST_F(MainWindowForm, FieldSizeTimerTicksEveryTwoSecondsForItsWindow)
 {
-    EXPECT_EQ(window->PX1(), window->PX1());
-    EXPECT_EQ(window->PX1(), window->FindControl(QStringLiteral("PX1")));
-    EXPECT_EQ(window->FieldRxList(), window->FindControl(QStringLiteral("FieldRxList")));
     EXPECT_EQ(window->ModalityTabPanel()->Value(), 0);
     QTimer *timer = window->FieldSizeTimer();
     ASSERT_NE(timer, nullptr);
@@ -276,9 +344,9 @@ TEST(FieldSizeTimerClass, KeepsIndexAndWindow)
 
 TEST_F(MainWindowForm, TabOrderFollowsTabNumbersWithinEachParent)
 {
-    const std::vector<ExpectedControl> rows = ReadExpected();
-    std::map<QString, const ExpectedControl *> byName;
-    for (const ExpectedControl &row : rows)
+    const FormFile form = ReadMainForm(window);
+    std::map<QString, const ControlSpec *> byName;
+    for (const ControlSpec &row : form.rows)
         byName[row.name] = &row;
     // Walk the whole focus chain once, hidden page included.
     std::map<QString, std::vector<int>> tabsByParent;
@@ -288,7 +356,7 @@ TEST_F(MainWindowForm, TabOrderFollowsTabNumbersWithinEachParent)
     while (w != start && guard++ < 10000) {
         auto it = byName.find(w->objectName());
         if (it != byName.end() && (w->focusPolicy() & Qt::TabFocus))
-            tabsByParent[it->second->parent].push_back(it->second->tab);
+            tabsByParent[it->second->parent].push_back(it->second->tabOrder);
         w = w->nextInFocusChain();
     }
     ASSERT_FALSE(tabsByParent.empty());

@@ -1,4 +1,4 @@
-#include "ui/main/FormBuilder.h"
+#include "ui/kit/FormBuilder.h"
 
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
@@ -13,9 +13,10 @@
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/FieldSizeTimerClass.h"
 
 #include <QApplication>
+#include <QSet>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -163,8 +164,8 @@ bool IsContainer(ControlKind kind)
 
 } // namespace
 
-FormBuilder::FormBuilder(QWidget *content, QHash<QString, QObject *> &registry)
-    : m_content(content), m_registry(registry)
+FormBuilder::FormBuilder(QWidget *content, QHash<QString, QObject *> &registry, TimerFactory timers)
+    : m_content(content), m_registry(registry), m_timers(std::move(timers))
 {
     m_origins.insert(QString(), QPoint(0, 0));
 }
@@ -195,9 +196,8 @@ QObject *FormBuilder::Build(const ControlSpec &row)
     if (m_registry.contains(row.name))
         throw FormError("duplicate control name " + row.name.toStdString());
     if (row.kind == ControlKind::Timer) {
-        auto *timer = new FieldSizeTimerClass(m_content->window());
+        QObject *timer = m_timers ? m_timers(m_content->window()) : new QTimer(m_content);
         timer->setObjectName(row.name);
-        timer->_SetWindow(m_content->window());
         m_registry.insert(row.name, timer);
         if (row.bind)
             row.bind(timer);
@@ -222,6 +222,45 @@ QObject *FormBuilder::Build(const ControlSpec &row)
     if (row.bind)
         row.bind(widget);
     return widget;
+}
+
+QStringList FormBuilder::BuildForm(const FormFile &form, const std::vector<FormBinding> &bindings)
+{
+    QSet<QString> bound;
+    for (const FormBinding &binding : bindings) {
+        const ControlSpec *row = form.Find(binding.control);
+        if (!row)
+            throw FormError((form.name + QStringLiteral(": a handler is bound to ") +
+                             binding.control + QStringLiteral(", which the form lacks"))
+                                .toStdString());
+        const QString key = binding.control + QLatin1Char('.') + binding.event;
+        if (!row->events.contains(binding.event))
+            throw FormError((form.name + QStringLiteral(":%1: ").arg(row->line) + key +
+                             QStringLiteral(" is bound but the form lists no such event"))
+                                .toStdString());
+        if (bound.contains(key))
+            throw FormError(
+                (form.name + QStringLiteral(": ") + key + QStringLiteral(" is bound twice"))
+                    .toStdString());
+        bound.insert(key);
+    }
+    for (const ControlSpec &row : form.rows)
+        Build(row);
+    for (const FormBinding &binding : bindings) {
+        if (!binding.bind(m_registry.value(binding.control)))
+            throw FormError((form.name + QStringLiteral(": the handler of ") + binding.control +
+                             QLatin1Char('.') + binding.event +
+                             QStringLiteral(" takes another kind of control"))
+                                .toStdString());
+    }
+    ApplyTabOrder();
+
+    QStringList unbound;
+    for (const ControlSpec &row : form.rows)
+        for (const QString &event : row.events)
+            if (!bound.contains(row.name + QLatin1Char('.') + event))
+                unbound << row.name + QLatin1Char('.') + event;
+    return unbound;
 }
 
 void FormBuilder::Visit(const QString &parent, std::vector<QWidget *> &chain) const
