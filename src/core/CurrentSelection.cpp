@@ -9,8 +9,7 @@
 #include "document/SetupClass.h"
 
 namespace {
-template <typename T>
-bool InRange(int32_t index, const std::vector<T> &list)
+template <typename T> bool InRange(int32_t index, const std::vector<T> &list)
 {
     return index >= 0 && size_t(index) < list.size();
 }
@@ -71,18 +70,9 @@ int32_t GetCurrentSetup(int32_t patientIndex, int32_t fieldIndex, SetupClass &se
     if (beamName.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0)
         return m;
 
-    int32_t beamIndex = GetBeamIndex(setup.pMachine, beamName);
-    if (beamIndex < 0) {
-        // The named beam is gone from the beam data: fall back to the unit's first beam of the
-        // same modality, so the field stays calculable with a visible beam name.
-        for (const auto &beam : setup.pMachine->beam) {
-            if (beam && beam->modality == m) {
-                field.beamName[size_t(m)] = beam->name;
-                beamIndex = beam->index;
-                break;
-            }
-        }
-    }
+    // A beam the unit lacks stays named in the field and leaves the set-up without a beam, so
+    // the field shows it missing and its MU is invalid; looking at a field never renames it.
+    const int32_t beamIndex = GetBeamIndex(setup.pMachine, beamName);
     if (InRange(beamIndex, setup.pMachine->beam))
         setup.pBeam = setup.pMachine->beam[size_t(beamIndex)];
     return m;

@@ -148,14 +148,14 @@ TEST_F(CurrentSelectionTest, NoneInAnyCaseMeansNoBeam)
     EXPECT_EQ(CurrentField().beamName[0], QStringLiteral("NONE"));
 }
 
-TEST_F(CurrentSelectionTest, MissingBeamFallsBackToTheUnitsFirstBeamOfTheModality)
+TEST_F(CurrentSelectionTest, MissingBeamStaysStoredAndGivesNoBeam)
 {
     gPatientFileDirty = false;
     CurrentField().beamName = {QStringLiteral("18X"), QStringLiteral("12E")};
     GetCurrentSetup(0, -1, setup);
-    ASSERT_TRUE(setup.pBeam);
-    EXPECT_EQ(setup.pBeam, gMachines[0]->beam[0]);
-    EXPECT_EQ(CurrentField().beamName[0], QStringLiteral("6X"));
+    EXPECT_EQ(setup.pMachine, gMachines[0]);
+    EXPECT_FALSE(setup.pBeam);
+    EXPECT_EQ(CurrentField().beamName[0], QStringLiteral("18X"));
     EXPECT_EQ(CurrentField().beamName[1], QStringLiteral("12E"));
     EXPECT_FALSE(gPatientFileDirty);
 }

@@ -38,6 +38,7 @@ void UpDownArrows::mousePressEvent(QMouseEvent *event)
         return;
     const bool upper = event->position().y() < height() / 2;
     m_pressed = upper ? 1 : -1;
+    m_controlHeld = event->modifiers() & Qt::ControlModifier;
     update();
     if (upper) {
         if (Up)

@@ -91,17 +91,13 @@ void VekWndw::CreateControls()
     FieldSizeTimer()->start();
 }
 
-std::vector<FormBinding> VekWndw::Bindings()
-{
-    return {};
-}
-
 void VekWndw::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_opened) {
-        m_opened = true;
         RunControlOpenEvents();
+        Event_Open();
+        m_opened = true;
     }
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class FieldClass;
+class SetupClass;
 class QAction;
 class QMenu;
 class QPainter;
@@ -77,6 +79,139 @@ public:
     // fills it with 16 rows numbered "1" to "16".
     void InitFieldRxList();
 
+    // ---- Life cycle ----
+    // Fills every control from the current selection; runs once, when the window first shows.
+    void Event_Open();
+    // Reads the current selection again and applies what other windows changed meanwhile.
+    void Event_Activate();
+    // The title names the current patient's file ("Tarsel Calculator" before the first save).
+    void UpdateWindowTitle(const std::shared_ptr<SetupClass> &setup);
+
+    // ---- Refresh methods of the field set-up panel: they fill controls, never the model ----
+    void Init();
+    void UpdateSetup();
+    void UpdateWindow();
+    void UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup);
+    void UpdateRadioButtons(const std::shared_ptr<SetupClass> &setup);
+    void UpdateTextColors(const std::shared_ptr<SetupClass> &setup);
+    void UpdateGraphs(const std::shared_ptr<SetupClass> &setup);
+    void UpdateModifiers(const std::shared_ptr<SetupClass> &setup);
+    void UpdateLinacMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateEnergyMenus(const std::shared_ptr<SetupClass> &setup);
+    void UpdatePEnergyMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateEEnergyMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateLinacPicture(const std::shared_ptr<SetupClass> &setup, int32_t page);
+    void UpdateFieldSize(const std::shared_ptr<SetupClass> &setup);
+    void UpdateJawChanged(const std::shared_ptr<SetupClass> &setup);
+    void UpdateSSD(const std::shared_ptr<SetupClass> &setup);
+    void UpdateEqSqr(const std::shared_ptr<SetupClass> &setup);
+    void UpdateFactors(const std::shared_ptr<SetupClass> &setup);
+    void UpdatePRateMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateUserFactor(const std::shared_ptr<FieldClass> &field);
+    void UpdateBolus(const std::shared_ptr<FieldClass> &field);
+    void UpdateGantry(const std::shared_ptr<FieldClass> &field);
+    void UpdateCollimator(const std::shared_ptr<FieldClass> &field);
+    void UpdateTable(const std::shared_ptr<FieldClass> &field);
+    // Restores the field's standard angles (the beam's, else the preferences') and refreshes.
+    void InitAngles(const std::shared_ptr<FieldClass> &field);
+
+    // ---- Refresh methods of the patient and prescription panel ----
+    // The refresh after every change: calculates the current field (the one place the MU is
+    // computed for the screen), repaints the result, rebuilds the summary.
+    void UpdateSummary(const std::shared_ptr<SetupClass> &setup);
+    void UpdateResult();
+    // Draws the result of the last UpdateSummary; computes nothing.
+    void DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &setup);
+    void UpdateTPSMU(const std::shared_ptr<FieldClass> &field);
+    void UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field);
+    void UpdateTPSEnable(const std::shared_ptr<FieldClass> &field);
+    void UpdateNewFieldNumber(const std::shared_ptr<SetupClass> &setup);
+    void UpdateFieldMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateRxCalcDepth(const std::shared_ptr<SetupClass> &setup);
+    void UpdateRxDStuff(const std::shared_ptr<SetupClass> &setup);
+    void UpdateRxCalcDepthMode(const std::shared_ptr<FieldClass> &field);
+    // Validates a jaw typed and not yet validated, for the field it was typed in. Runs before
+    // another field becomes current, and before a field is printed or saved.
+    void FlushPendingJaw();
+
+    // ---- Handlers of the field set-up panel ----
+    void ModalityTabPanel_Change(TabPanel *control);
+    void LinacMenu_Change(PopupMenu *control);
+    void PEnergyMenu_Change(PopupMenu *control);
+    void EEnergyMenu_Change(PopupMenu *control);
+    void PSADBtn_Action(RadioButton *control);
+    void PSSDBtn_Action(RadioButton *control);
+    void PSSDField_TextChange(TextField *control);
+    void PSSDArrows_Down(UpDownArrows *control);
+    void PSSDArrows_Up(UpDownArrows *control);
+    void PSymBtn_Action(RadioButton *control);
+    void PAsymBtn_Action(RadioButton *control);
+    void PFieldLock_Action(CheckBox *control);
+    void PX1_TextChange(TextField *control);
+    void PX2_TextChange(TextField *control);
+    void PY1_TextChange(TextField *control);
+    void PY2_TextChange(TextField *control);
+    void PFSX1arrows_Down(UpDownArrows *control);
+    void PFSX1arrows_Up(UpDownArrows *control);
+    void PFSX2arrows_Down(UpDownArrows *control);
+    void PFSX2arrows_Up(UpDownArrows *control);
+    void PFSY1arrows_Down(UpDownArrows *control);
+    void PFSY1arrows_Up(UpDownArrows *control);
+    void PFSY2arrows_Down(UpDownArrows *control);
+    void PFSY2arrows_Up(UpDownArrows *control);
+    void FieldSizeTimer_Action(QTimer *control);
+    void PFSatIsoBtn_Action(RadioButton *control);
+    void PFSatSSDBtn_Action(RadioButton *control);
+    void PFSatDistBtn_Action(RadioButton *control);
+    void PFSatDistField_TextChange(TextField *control);
+    void PFSatDistArrows_Down(UpDownArrows *control);
+    void PFSatDistArrows_Up(UpDownArrows *control);
+    void PRateMenu_Change(PopupMenu *control);
+    void PUserFactorField_TextChange(TextField *control);
+    void PUDFArrows_Down(UpDownArrows *control);
+    void PUDFArrows_Up(UpDownArrows *control);
+    void PBolus_TextChange(TextField *control);
+    void PBolusArrows_Down(UpDownArrows *control);
+    void PBolusArrows_Up(UpDownArrows *control);
+    void PGantryField_TextChange(TextField *control);
+    void PCollimatorField_TextChange(TextField *control);
+    void PTableField_TextChange(TextField *control);
+    void PGantryArrows_Down(UpDownArrows *control);
+    void PGantryArrows_Up(UpDownArrows *control);
+    void PCollimatorArrows_Down(UpDownArrows *control);
+    void PCollimatorArrows_Up(UpDownArrows *control);
+    void PTableArrows_Down(UpDownArrows *control);
+    void PTableArrows_Up(UpDownArrows *control);
+    void PAnglesInitBtn_Action(BevelButton *control);
+    void POrientationMenu_Change(PopupMenu *control);
+
+    // ---- Handlers of the patient and prescription panel ----
+    void RxResultCanvas_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    void RxTPSMU_TextChange(TextField *control);
+    void TPSEnableBtn_Action(CheckBox *control);
+    void fieldMenu_Open(PopupMenu *control);
+    void fieldMenu_Change(PopupMenu *control);
+    void LinacCanvas_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    void RxDose_TextChange(TextField *control);
+    void RxDoseArrows_Down(UpDownArrows *control);
+    void RxDoseArrows_Up(UpDownArrows *control);
+    void RxIsodoseBtn_Action(CheckBox *control);
+    void RxIsodose_TextChange(TextField *control);
+    void RxIsodoseArrows_Down(UpDownArrows *control);
+    void RxIsodoseArrows_Up(UpDownArrows *control);
+    void RxDepthBtn_Action(RadioButton *control);
+    void RxDmaxBtn_Action(RadioButton *control);
+    void RxPhysDepth_TextChange(TextField *control);
+    void RxPhysDepthArrows_Down(UpDownArrows *control);
+    void RxPhysDepthArrows_Up(UpDownArrows *control);
+    void RxCalcDepth_TextChange(TextField *control);
+    void RxCalcDepthArrows_Down(UpDownArrows *control);
+    void RxCalcDepthArrows_Up(UpDownArrows *control);
+    void RxDepthSyncBtn_Action(CheckBox *control);
+
+    // ---- Command buttons ----
+    void HelpButton_Action(PushButton *control);
+
     // ---- Control accessors: one per entry of the window's control list ----
 #define TARSEL_ACCESSOR(Type, Name) Type *Name() const;
     VEKWNDW_CONTROLS(TARSEL_ACCESSOR)
@@ -90,6 +225,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     template <class T> T *Control(const QString &name) const
@@ -105,4 +241,24 @@ private:
     QHash<QString, QObject *> m_registry;
     QStringList m_unbound;
     bool m_opened = false;
+
+    // The field a typed jaw awaiting validation belongs to (gFieldSizeChanged names the jaw).
+    std::weak_ptr<FieldClass> m_pendingJawField;
+    // What the result box shows: the last calculation of UpdateSummary.
+    struct ShownResult
+    {
+        bool present = false; // a field was calculated
+        double MU = 0.0;      // MU, minutes for a cobalt-60 beam
+        double minutes = 0.0; // treatment time at the selected dose rate; 0 for none
+        bool cobalt = false;
+        bool valid = false;
+    } m_result;
+    // A user change of the field: the patient has unsaved changes, and the raster, the dose-point
+    // rays and the dose matrix are out of date.
+    static void MarkFieldChanged(const std::shared_ptr<FieldClass> &field);
+    // Shared by the typed jaws and the timer.
+    void ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag);
+    void StepJaw(int32_t jaw, double direction);
+    void StepAngle(int32_t which, int32_t direction);
+    void ApplyTypedAngle(int32_t which, bool *flag, TextField *control);
 };

@@ -1,0 +1,161 @@
+// The refresh cycle of the field set-up panel: the methods that copy the current field, its
+// unit and its beam into the controls. They fill controls only; the model is never written.
+
+#include "ui/main/VekWndw.h"
+
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/CurrentSelection.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/FieldInvalidation.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/FieldFactors.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/ControlFill.h"
+
+void VekWndw::Init()
+{
+    for (bool *flag :
+         {&patientNameDirty, &PFSatDirty, &EFSatDirty, &doctorNameDirty, &fieldLabelPopupDirty,
+          &doctorPopupDirty, &EDWAngleDirty, &patientDisclosureDirty, &tpsEnableDirty})
+        *flag = false;
+}
+
+void VekWndw::UpdateSetup()
+{
+    if (!gSetup)
+        gSetup = std::make_shared<SetupClass>();
+    GetCurrentSetup(gPatientIndex, -1, *gSetup);
+}
+
+void VekWndw::UpdateWindow()
+{
+    m_content->repaint();
+}
+
+void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup)
+        return;
+    const auto &field = setup->pField;
+    const auto &beam = setup->pBeam;
+    if (field) {
+        ShowText(fieldName(), field->fieldLabel);
+        ShowNumber(RxIsodose(), field->RxIsodose, "##.0");
+        ShowNumber(RxOffAxisX(), field->RxOffAxisX, "-##.0");
+        ShowNumber(RxOffAxisY(), field->RxOffAxisY, "-##.0");
+        ShowNumber(RxDose(), field->RxDose, "####.0");
+        ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
+        ShowNumber(RxPhysDepth(), field->physDepth, "-##.0");
+        if (beam && (beam->subType == 0 || beam->subType == 1)) {
+            const bool cobalt = beam->subType == 1;
+            Co60Label()->setVisible(cobalt);
+            Co60DoseRate()->setVisible(cobalt);
+            if (cobalt)
+                Co60DoseRate()->setText(FormatNumber(beam->Co60doseRate, QStringLiteral("###.0")));
+            QStringList headings = FieldRxList()->Headings();
+            if (headings.size() > 16) {
+                headings[14] = cobalt ? QStringLiteral("Minutes") : QStringLiteral("MU");
+                headings[16] = cobalt ? QStringLiteral("Min./TPS") : QStringLiteral("MU/TPS");
+                FieldRxList()->setHorizontalHeaderLabels(headings);
+            }
+        }
+        UpdateTPSMU(field);
+        ShowNumber(PSSDField(), field->SSD, "###.0");
+        ShowNumber(PBolus(), field->bolus, "##.0");
+    }
+    if (beam) {
+        PSAD()->setText(FormatNumber(GetBeamIsocenter(beam), QStringLiteral("###.0")));
+        RxDmax()->setText(FormatNumber(GetDmax(field, beam), QStringLiteral("##.0")));
+        const bool electronPage = ModalityTabPanel()->Value() == 1;
+        EVirtualSADLabel()->setVisible(electronPage);
+        EVirtualSAD()->setVisible(electronPage);
+        if (electronPage)
+            EVirtualSAD()->setText(FormatNumber(beam->virtualSAD, QStringLiteral("###.0")));
+    }
+    UpdateGantry(field);
+    UpdateCollimator(field);
+    UpdateTable(field);
+}
+
+void VekWndw::UpdateRadioButtons(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField || !setup->pPatient)
+        return;
+    const auto &field = setup->pField;
+    ShowChecked(RxIsodoseBtn(), field->RxIsodoseEnable);
+    UpdateRxDepthSyncBtn(field);
+    UpdateRxCalcDepthMode(field);
+    ShowChecked(PSADBtn(), field->setupMode == 0);
+    ShowChecked(PSSDBtn(), field->setupMode == 1);
+    PSSDField()->setEnabled(field->setupMode == 1);
+    PSSDArrows()->setEnabled(field->setupMode == 1);
+    if (field->patientOrientation >= 0 && field->patientOrientation < POrientationMenu()->count())
+        ShowRow(POrientationMenu(), field->patientOrientation);
+}
+
+void VekWndw::UpdateTextColors(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pPatient)
+        return;
+    const int32_t i = setup->pPatient->fieldIndex;
+    const bool course =
+        i >= 0 && i <= 15 && size_t(i) < gCourseColor.size() && size_t(i) < gCourseTextColor.size();
+    const QColor text = course ? gCourseTextColor[size_t(i)] : gBlackC;
+    const QColor background = course ? gCourseColor[size_t(i)] : gWhiteC;
+    for (TextField *field : {fieldName(),
+                             RxDose(),
+                             RxIsodose(),
+                             RxCalcDepth(),
+                             RxPhysDepth(),
+                             RxOffAxisX(),
+                             RxOffAxisY(),
+                             RxTPSMU(),
+                             PSSDField(),
+                             PBolus(),
+                             PX1(),
+                             PX2(),
+                             PY1(),
+                             PY2(),
+                             PFSatDistField(),
+                             PGantryField(),
+                             PCollimatorField(),
+                             PTableField(),
+                             PUserFactorField(),
+                             PBlockThickness()}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, background);
+        field->setPalette(palette);
+    }
+}
+
+void VekWndw::UpdateGraphs(const std::shared_ptr<SetupClass> &)
+{
+    if (ModalityTabPanel()->Value() == 1)
+        EGraphCanvas()->update();
+}
+
+void VekWndw::UpdateModifiers(const std::shared_ptr<SetupClass> &setup)
+{
+    UpdateLinacPicture(setup, ModalityTabPanel()->Value());
+    UpdatePRateMenu(setup);
+}
+
+void VekWndw::MarkFieldChanged(const std::shared_ptr<FieldClass> &field)
+{
+    gPatientFileDirty = true;
+    if (!field)
+        return;
+    field->bufferDirty = true;
+    field->radiiValid = false;
+    InvalidateDosimetry(field);
+}

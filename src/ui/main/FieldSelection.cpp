@@ -1,0 +1,88 @@
+// Choosing the current field (one of the patient's 16) and the full refresh that brings every
+// control of the window to it.
+
+#include "ui/main/VekWndw.h"
+
+#include "app/MenuBars.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "ui/kit/Canvas.h"
+#include "ui/main/ControlFill.h"
+
+#include <QPainter>
+
+void VekWndw::fieldMenu_Open(PopupMenu *control)
+{
+    QStringList rows;
+    for (int n = 1; n <= 16; ++n)
+        rows << QString::number(n);
+    FillMenu(control, rows, 0);
+}
+
+void VekWndw::fieldMenu_Change(PopupMenu *control)
+{
+    if (!TakeFlag(gFieldDirty))
+        return;
+    if (gPatientIndex < 0 || size_t(gPatientIndex) >= gPatients.size() ||
+        !gPatients[size_t(gPatientIndex)])
+        return;
+    // A jaw typed into the field being left is validated for that field first.
+    FlushPendingJaw();
+    gPatients[size_t(gPatientIndex)]->fieldIndex = control->currentIndex();
+    gPatientFileDirty = true;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    // The page follows the field's modality; a switch made here never runs the modality
+    // handler, so the field keeps its stored set-up.
+    if (field->modality == 0 || field->modality == 1)
+        ShowPage(ModalityTabPanel(), field->modality);
+    UpdateNewFieldNumber(gSetup);
+}
+
+void VekWndw::UpdateNewFieldNumber(const std::shared_ptr<SetupClass> &)
+{
+    FlushPendingJaw();
+    if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size() &&
+        gPatients[size_t(gPatientIndex)])
+        SetFilePrintCaptions(gPatients[size_t(gPatientIndex)]->fieldIndex);
+    UpdateSetup();
+    UpdateTextColors(gSetup);
+    UpdateFieldMenu(gSetup);
+    UpdateLinacMenu(gSetup);
+    UpdateEnergyMenus(gSetup);
+    UpdateFieldSize(gSetup);
+    UpdateEqSqr(gSetup);
+    gMachinePictureDirty = true;
+    UpdateModifiers(gSetup);
+    UpdateFactors(gSetup);
+    UpdateRadioButtons(gSetup);
+    UpdateFieldSetup(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::UpdateFieldMenu(const std::shared_ptr<SetupClass> &setup)
+{
+    ShowRow(fieldMenu(), setup && setup->pPatient ? setup->pPatient->fieldIndex : 1);
+}
+
+void VekWndw::LinacCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
+{
+    if (!gMachinePicture || gMachinePicture->isNull())
+        return;
+    // White is drawn as transparent, so the picture sits on the group's background.
+    QImage picture = gMachinePicture->convertToFormat(QImage::Format_ARGB32);
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if ((line[x] & 0x00ffffff) == (white & 0x00ffffff))
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    g.drawImage(0, 0, picture);
+}

@@ -1,0 +1,339 @@
+// Field size: the jaw group's display, typed jaws validated at the field-size timer's tick (or
+// before their field stops being current), jaw arrows validated at once, the jaw mode and the
+// lock. Jaws are cm in the plane the field's fsMode names.
+
+#include "ui/main/VekWndw.h"
+
+#include "core/BeamClass.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldSizeValidation.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/ControlFill.h"
+
+#include <QTimer>
+
+namespace {
+
+// Jaw numbers shared with ValidateFieldSize and gFieldSizeChanged.
+constexpr int32_t kJawX1 = 1, kJawX2 = 2, kJawY1 = 3, kJawY2 = 4;
+
+// Sets one jaw through its setter; with symmetric jaws the setter also sets the partner.
+void SetJaw(FieldClass &field, int32_t jaw, double value)
+{
+    switch (jaw) {
+    case kJawX1:
+        field.SetX1(value);
+        break;
+    case kJawX2:
+        field.SetX2(value);
+        break;
+    case kJawY1:
+        field.SetY1(value);
+        break;
+    case kJawY2:
+        field.SetY2(value);
+        break;
+    default:
+        break;
+    }
+}
+
+double PairSum(const FieldClass &field, int32_t jaw)
+{
+    return jaw == kJawX1 || jaw == kJawX2 ? field.X1 + field.X2 : field.Y1 + field.Y2;
+}
+
+double JawValue(const FieldClass &field, int32_t jaw)
+{
+    switch (jaw) {
+    case kJawX1:
+        return field.X1;
+    case kJawX2:
+        return field.X2;
+    case kJawY1:
+        return field.Y1;
+    default:
+        return field.Y2;
+    }
+}
+
+} // namespace
+
+void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField)
+        return;
+    FieldClass &field = *setup->pField;
+    const auto &beam = setup->pBeam;
+    if (beam && beam->hasAsymJaws) {
+        PAsymBtn()->setEnabled(true);
+        ShowChecked(PSymBtn(), field.jawsMode == 0);
+        ShowChecked(PAsymBtn(), field.jawsMode == 1);
+    } else {
+        // A unit without independent jaws cannot give an off-centre field: the field is made
+        // symmetric about the central ray (each pair averaged), so the screen and the MU agree.
+        if (field.jawsMode != 0) {
+            field.jawsMode = 0;
+            field.SetX1((field.X1 + field.X2) / 2.0);
+            field.SetY2((field.Y1 + field.Y2) / 2.0);
+            MarkFieldChanged(setup->pField);
+        }
+        ShowChecked(PSymBtn(), true);
+        ShowChecked(PAsymBtn(), false);
+        PAsymBtn()->setEnabled(false);
+    }
+    ShowNumber(PFSatDistField(), field.fsDistance, "##.0");
+    ShowChecked(PFSatIsoBtn(), field.fsMode == 0);
+    ShowChecked(PFSatSSDBtn(), field.fsMode == 1);
+    ShowChecked(PFSatDistBtn(), field.fsMode == 2);
+
+    if (field.jawsMode == 0) {
+        PX1Name()->setText(GetJawXname(beam));
+        PX2Name()->setText(GetJawXname(beam));
+        PY2Name()->setText(GetJawYname(beam));
+        PY1Name()->setText(GetJawYname(beam));
+        field.area = (field.X1 + field.X2) * (field.Y2 + field.Y1);
+        ShowNumber(PX1(), field.X1 + field.X2, "-##.0");
+        ShowNumber(PY2(), field.Y2 + field.Y1, "-##.0");
+        for (QWidget *w : std::initializer_list<QWidget *>{PX2(), PY1(), PX2Name(), PY1Name(),
+                                                           PFSX2arrows(), PFSY1arrows()})
+            w->setVisible(false);
+    } else if (field.jawsMode == 1) {
+        PX1Name()->setText(GetJawX1name(beam));
+        PX2Name()->setText(GetJawX2name(beam));
+        PY1Name()->setText(GetJawY1name(beam));
+        PY2Name()->setText(GetJawY2name(beam));
+        for (QWidget *w : std::initializer_list<QWidget *>{PX2(), PY1(), PX2Name(), PY1Name(),
+                                                           PFSX2arrows(), PFSY1arrows()})
+            w->setVisible(true);
+        ShowNumber(PX1(), field.X1, "-##.0");
+        ShowNumber(PX2(), field.X2, "-##.0");
+        ShowNumber(PY1(), field.Y1, "-##.0");
+        ShowNumber(PY2(), field.Y2, "-##.0");
+        field.area = (field.X1 + field.X2) * (field.Y2 + field.Y1);
+    }
+
+    ShowChecked(PFieldLock(), field.lockFieldSize);
+    for (QWidget *w : std::initializer_list<QWidget *>{PX1(), PX2(), PY2(), PY1(), PFSX1arrows(),
+                                                       PFSX2arrows(), PFSY2arrows(), PFSY1arrows()})
+        w->setEnabled(!field.lockFieldSize);
+
+    const bool photonPage = ModalityTabPanel()->Value() == 0;
+    if (photonPage || ModalityTabPanel()->Value() == 1)
+        for (QWidget *w : std::initializer_list<QWidget *>{PFSatSSDBtn(), PFSatDistBtn(),
+                                                           PFSatDistField(), PFSatDistArrows()})
+            w->setEnabled(photonPage);
+}
+
+void VekWndw::ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag)
+{
+    if (!TakeFlag(*flag))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    // A jaw typed into a field about to be replaced must be validated for its own field.
+    if (m_pendingJawField.lock() != field)
+        FlushPendingJaw();
+    const double v = Val(control->text());
+    if (field->jawsMode == 1) {
+        SetJaw(*field, jaw, v);
+    } else if (field->jawsMode == 0 && (jaw == kJawX1 || jaw == kJawY2)) {
+        SetJaw(*field, jaw, v / 2.0); // the symmetric field shows the width or length
+    }
+    MarkFieldChanged(field);
+    gFieldSizeChanged = jaw;
+    m_pendingJawField = field;
+    // The MU follows the typed value at once; the limits are applied at the timer's tick.
+    UpdateEqSqr(gSetup);
+    UpdateSummary(gSetup);
+}
+
+void VekWndw::PX1_TextChange(TextField *control)
+{
+    ApplyTypedJaw(control, kJawX1, &gFSX1Dirty);
+}
+
+void VekWndw::PX2_TextChange(TextField *control)
+{
+    ApplyTypedJaw(control, kJawX2, &gFSX2Dirty);
+}
+
+void VekWndw::PY1_TextChange(TextField *control)
+{
+    ApplyTypedJaw(control, kJawY1, &gFSY1Dirty);
+}
+
+void VekWndw::PY2_TextChange(TextField *control)
+{
+    ApplyTypedJaw(control, kJawY2, &gFSY2Dirty);
+}
+
+void VekWndw::FlushPendingJaw()
+{
+    const int32_t jaw = gFieldSizeChanged;
+    const auto field = m_pendingJawField.lock();
+    gFieldSizeChanged = 0;
+    m_pendingJawField.reset();
+    if (jaw == 0 || !field)
+        return;
+    // The beam of the field the jaw was typed in; without one there are no limits to apply.
+    std::shared_ptr<BeamClass> beam;
+    if (gSetup && gSetup->pField == field)
+        beam = gSetup->pBeam;
+    if (!beam)
+        return;
+    const bool unchanged = ValidateFieldSize(field, beam, jaw);
+    field->bufferDirty = true;
+    if (!gSetup || gSetup->pField != field)
+        return;
+    if (!unchanged)
+        UpdateFieldSize(gSetup);
+    UpdateEqSqr(gSetup);
+    UpdateFactors(gSetup);
+    UpdateSummary(gSetup);
+}
+
+void VekWndw::FieldSizeTimer_Action(QTimer *)
+{
+    if (gFieldSizeChanged == 0)
+        return;
+    FlushPendingJaw();
+}
+
+void VekWndw::StepJaw(int32_t jaw, double direction)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    auto *arrows = jaw == kJawX1   ? PFSX1arrows()
+                   : jaw == kJawX2 ? PFSX2arrows()
+                   : jaw == kJawY1 ? PFSY1arrows()
+                                   : PFSY2arrows();
+    const double step = (arrows->ControlHeld() ? 5.0 : 1.0) * direction;
+    if (field->jawsMode == 1)
+        SetJaw(*field, jaw, JawValue(*field, jaw) + step);
+    else if (field->jawsMode == 0)
+        SetJaw(*field, jaw, (PairSum(*field, jaw) + step) / 2.0);
+    if (gSetup && gSetup->pField == field)
+        ValidateFieldSize(field, gSetup->pBeam, jaw);
+    MarkFieldChanged(field);
+    UpdateJawChanged(gSetup);
+    UpdateFactors(gSetup);
+    UpdateSummary(gSetup);
+}
+
+void VekWndw::PFSX1arrows_Down(UpDownArrows *)
+{
+    StepJaw(kJawX1, -1.0);
+}
+
+void VekWndw::PFSX1arrows_Up(UpDownArrows *)
+{
+    StepJaw(kJawX1, 1.0);
+}
+
+void VekWndw::PFSX2arrows_Down(UpDownArrows *)
+{
+    StepJaw(kJawX2, -1.0);
+}
+
+void VekWndw::PFSX2arrows_Up(UpDownArrows *)
+{
+    StepJaw(kJawX2, 1.0);
+}
+
+void VekWndw::PFSY1arrows_Down(UpDownArrows *)
+{
+    StepJaw(kJawY1, -1.0);
+}
+
+void VekWndw::PFSY1arrows_Up(UpDownArrows *)
+{
+    StepJaw(kJawY1, 1.0);
+}
+
+void VekWndw::PFSY2arrows_Down(UpDownArrows *)
+{
+    StepJaw(kJawY2, -1.0);
+}
+
+void VekWndw::PFSY2arrows_Up(UpDownArrows *)
+{
+    StepJaw(kJawY2, 1.0);
+}
+
+void VekWndw::UpdateJawChanged(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField)
+        return;
+    FieldClass &field = *setup->pField;
+    if (field.jawsMode == 0) {
+        field.area = (field.X1 + field.X2) * (field.Y2 + field.Y1);
+        ShowText(PX1(), FormatNumber(field.X1 + field.X2, QStringLiteral("-##.0")));
+        ShowText(PY2(), FormatNumber(field.Y2 + field.Y1, QStringLiteral("-##.0")));
+    } else if (field.jawsMode == 1) {
+        ShowText(PX1(), FormatNumber(field.X1, QStringLiteral("-##.0")));
+        ShowText(PX2(), FormatNumber(field.X2, QStringLiteral("-##.0")));
+        ShowText(PY2(), FormatNumber(field.Y2, QStringLiteral("-##.0")));
+        ShowText(PY1(), FormatNumber(field.Y1, QStringLiteral("-##.0")));
+        field.area = (field.X1 + field.X2) * (field.Y2 + field.Y1);
+    }
+    if (ModalityTabPanel()->Value() == 0) {
+        UpdateEqSqr(setup);
+        DrawField(setup->pField);
+        UpdateWindow();
+    }
+}
+
+void VekWndw::PSymBtn_Action(RadioButton *control)
+{
+    if (!control->isChecked() || !TakeFlag(gJawsDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->jawsMode = 0;
+    field->SetX1((field->X1 + field->X2) / 2.0);
+    field->SetY2((field->Y2 + field->Y1) / 2.0);
+    MarkFieldChanged(field);
+    UpdateFieldSize(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PAsymBtn_Action(RadioButton *control)
+{
+    if (!control->isChecked() || !TakeFlag(gJawsDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->jawsMode = 1;
+    MarkFieldChanged(field);
+    UpdateFieldSize(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PFieldLock_Action(CheckBox *control)
+{
+    if (!TakeFlag(gFieldLockDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    // The box's own state is stored, so what is shown is what is kept.
+    field->lockFieldSize = control->isChecked();
+    gPatientFileDirty = true;
+    UpdateFieldSize(gSetup);
+}

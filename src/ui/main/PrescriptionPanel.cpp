@@ -1,0 +1,292 @@
+// Prescription inputs: dose (cGy), isodose (per cent), depth mode (from the skin or Dmax), the
+// physical and calculation depths (cm) and the "C=P" box that keeps them equal.
+
+#include "ui/main/VekWndw.h"
+
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/ControlFill.h"
+
+namespace {
+
+// An arrow step held in [floor, ceiling]; each direction tests only its own bound.
+double Step(double value, double step, double floor, double ceiling)
+{
+    value += step;
+    if (step < 0.0 && value < floor)
+        value = floor;
+    if (step > 0.0 && value > ceiling)
+        value = ceiling;
+    return value;
+}
+
+} // namespace
+
+void VekWndw::RxDose_TextChange(TextField *control)
+{
+    if (!TakeFlag(gRxDoseDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->RxDose = Val(control->text());
+    MarkFieldChanged(field);
+    UpdateGraphs(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxDoseArrows_Down(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double dose = Step(field->RxDose, control->ControlHeld() ? -5.0 : -1.0, 0.0, 9999.0);
+    ShowText(RxDose(), FormatNumber(dose, QStringLiteral("####.0")));
+    gRxDoseDirty = true;
+    RxDose_TextChange(RxDose());
+}
+
+void VekWndw::RxDoseArrows_Up(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double dose = Step(field->RxDose, control->ControlHeld() ? 5.0 : 1.0, 0.0, 9999.0);
+    ShowText(RxDose(), FormatNumber(dose, QStringLiteral("####.0")));
+    gRxDoseDirty = true;
+    RxDose_TextChange(RxDose());
+}
+
+void VekWndw::RxIsodoseBtn_Action(CheckBox *control)
+{
+    if (!TakeFlag(gRxIsodoseDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->RxIsodoseEnable = control->isChecked();
+    MarkFieldChanged(field);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxIsodose_TextChange(TextField *control)
+{
+    if (!TakeFlag(gRxIsodoseDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->RxIsodose = Val(control->text());
+    if (!field->RxIsodoseEnable) {
+        field->RxIsodoseEnable = true;
+        ShowChecked(RxIsodoseBtn(), true);
+    }
+    MarkFieldChanged(field);
+    UpdateSSD(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxIsodoseArrows_Down(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double level = Step(field->RxIsodose, control->ControlHeld() ? -5.0 : -1.0, 5.0, 200.0);
+    ShowText(RxIsodose(), FormatNumber(level, QStringLiteral("##.0")));
+    gRxIsodoseDirty = true;
+    RxIsodose_TextChange(RxIsodose());
+}
+
+void VekWndw::RxIsodoseArrows_Up(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double level = Step(field->RxIsodose, control->ControlHeld() ? 5.0 : 1.0, 5.0, 200.0);
+    ShowText(RxIsodose(), FormatNumber(level, QStringLiteral("##.0")));
+    gRxIsodoseDirty = true;
+    RxIsodose_TextChange(RxIsodose());
+}
+
+void VekWndw::RxDepthBtn_Action(RadioButton *control)
+{
+    if (!control->isChecked() || !TakeFlag(gRxCalcDepthDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->RxMode = 0;
+    MarkFieldChanged(field);
+    UpdateSSD(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxDmaxBtn_Action(RadioButton *control)
+{
+    if (!control->isChecked() || !TakeFlag(gRxCalcDepthDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->RxMode = 1;
+    MarkFieldChanged(field);
+    UpdateSSD(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxPhysDepth_TextChange(TextField *control)
+{
+    if (!TakeFlag(gRxPhysDepthDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    // Kept as typed; a negative depth makes the MU invalid with a warning.
+    field->physDepth = Val(control->text());
+    if (field->RxDepthSync) {
+        field->calcDepth = field->physDepth;
+        ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
+    }
+    if (field->RxMode != 0) {
+        field->RxMode = 0;
+        UpdateRxCalcDepthMode(field);
+    }
+    MarkFieldChanged(field);
+    UpdateSSD(gSetup);
+    UpdateGraphs(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxCalcDepth_TextChange(TextField *control)
+{
+    if (!TakeFlag(gRxCalcDepthDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->calcDepth = Val(control->text());
+    if (field->RxDepthSync) {
+        field->physDepth = field->calcDepth;
+        ShowNumber(RxPhysDepth(), field->physDepth, "-##.0");
+    }
+    if (field->RxMode != 0) {
+        field->RxMode = 0;
+        UpdateRxCalcDepthMode(field);
+    }
+    MarkFieldChanged(field);
+    UpdateSSD(gSetup);
+    UpdateGraphs(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxPhysDepthArrows_Down(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double depth = Step(field->physDepth, control->ControlHeld() ? -0.5 : -0.1, 0.0, 30.0);
+    ShowText(RxPhysDepth(), FormatNumber(depth, QStringLiteral("-##.0")));
+    gRxPhysDepthDirty = true;
+    RxPhysDepth_TextChange(RxPhysDepth());
+}
+
+void VekWndw::RxPhysDepthArrows_Up(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double depth = Step(field->physDepth, control->ControlHeld() ? 0.5 : 0.1, 0.0, 30.0);
+    ShowText(RxPhysDepth(), FormatNumber(depth, QStringLiteral("-##.0")));
+    gRxPhysDepthDirty = true;
+    RxPhysDepth_TextChange(RxPhysDepth());
+}
+
+void VekWndw::RxCalcDepthArrows_Down(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double depth = Step(field->calcDepth, control->ControlHeld() ? -0.5 : -0.1, 0.0, 30.0);
+    ShowText(RxCalcDepth(), FormatNumber(depth, QStringLiteral("-##.0")));
+    gRxCalcDepthDirty = true;
+    RxCalcDepth_TextChange(RxCalcDepth());
+}
+
+void VekWndw::RxCalcDepthArrows_Up(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double depth = Step(field->calcDepth, control->ControlHeld() ? 0.5 : 0.1, 0.0, 30.0);
+    ShowText(RxCalcDepth(), FormatNumber(depth, QStringLiteral("-##.0")));
+    gRxCalcDepthDirty = true;
+    RxCalcDepth_TextChange(RxCalcDepth());
+}
+
+void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
+{
+    if (!TakeFlag(gRxDepthSyncDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->RxDepthSync = control->isChecked();
+    if (field->RxDepthSync) {
+        field->calcDepth = field->physDepth;
+        ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
+    }
+    MarkFieldChanged(field);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::UpdateRxCalcDepth(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField || !setup->pBeam || ModalityTabPanel()->Value() != 0)
+        return;
+    FieldClass &field = *setup->pField;
+    if (field.setupMode != 0)
+        return;
+    // A calculation depth entered for the planning system's match is the user's: it follows
+    // the set-up only while "C=P" holds the two depths together.
+    if ((field.RxMode == 0 || field.RxMode == 1) && field.RxDepthSync)
+        field.calcDepth = GetBeamIsocenter(setup->pBeam) - field.SSD;
+    UpdateRxDStuff(setup);
+}
+
+void VekWndw::UpdateRxDStuff(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField)
+        return;
+    ShowNumber(RxCalcDepth(), setup->pField->calcDepth, "-##.0");
+    ShowNumber(RxPhysDepth(), setup->pField->physDepth, "-##.0");
+}
+
+void VekWndw::UpdateRxCalcDepthMode(const std::shared_ptr<FieldClass> &field)
+{
+    if (!field)
+        return;
+    // A mode other than 0 or 1 shows both buttons off, which needs the group's exclusivity
+    // lifted for the moment.
+    const bool depth = field->RxMode == 0, dmax = field->RxMode == 1;
+    RxDepthBtn()->setAutoExclusive(false);
+    RxDmaxBtn()->setAutoExclusive(false);
+    ShowChecked(RxDepthBtn(), depth);
+    ShowChecked(RxDmaxBtn(), dmax);
+    RxDepthBtn()->setAutoExclusive(true);
+    RxDmaxBtn()->setAutoExclusive(true);
+}

@@ -1,0 +1,171 @@
+// Dose rate, user-defined factor (UDF) and bolus: three inputs that enter the MU without
+// changing the jaws. The bolus is cm on the skin; the UDF a plain factor.
+
+#include "ui/main/VekWndw.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/RateClass.h"
+#include "document/FieldClass.h"
+#include "document/SetupClass.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/ControlFill.h"
+
+void VekWndw::UpdatePRateMenu(const std::shared_ptr<SetupClass> &setup)
+{
+    QStringList rows{QStringLiteral("none")};
+    int selected = 0;
+    if (setup && setup->pBeam && setup->pField) {
+        const QString &stored = setup->pField->rateName;
+        const int32_t found = GetRateIndex(setup->pBeam, stored);
+        for (size_t i = 0; i < setup->pBeam->rate.size(); ++i) {
+            const auto &rate = setup->pBeam->rate[i];
+            rows << (rate ? rate->name : QString());
+            if (int32_t(i) == found)
+                selected = int(rows.size()) - 1;
+        }
+        if (found < 0 && !stored.isEmpty() && stored != QLatin1String("none")) {
+            rows << MissingRow(stored);
+            selected = int(rows.size()) - 1;
+        }
+    }
+    FillMenu(PRateMenu(), rows, selected);
+}
+
+void VekWndw::PRateMenu_Change(PopupMenu *control)
+{
+    if (!TakeFlag(gRateDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const int row = control->currentIndex();
+    const int rates = gSetup && gSetup->pBeam ? int(gSetup->pBeam->rate.size()) : 0;
+    if (row < 0 || row > rates)
+        return; // the row of a missing stored rate: nothing was chosen
+    field->rateName = control->currentText();
+    MarkFieldChanged(field);
+    UpdateSetup();
+    UpdatePRateMenu(gSetup);
+    UpdateFactors(gSetup);
+    UpdateSummary(gSetup);
+}
+
+void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField || !setup->pMachine || !setup->pBeam) {
+        PRateFactor()->setText(QString());
+        return;
+    }
+    const int32_t i = GetRateIndex(setup->pBeam, setup->pField->rateName);
+    const auto &rates = setup->pBeam->rate;
+    PRateFactor()->setText(i >= 0 && size_t(i) < rates.size() && rates[size_t(i)]
+                               ? FormatNumber(rates[size_t(i)]->factor, QStringLiteral("#.00"))
+                               : QString());
+    UpdateUserFactor(setup->pField);
+}
+
+void VekWndw::UpdateUserFactor(const std::shared_ptr<FieldClass> &field)
+{
+    if (field)
+        ShowNumber(PUserFactorField(), field->userFactor, "#.00");
+}
+
+void VekWndw::PUserFactorField_TextChange(TextField *control)
+{
+    if (!TakeFlag(gUserFactorDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    // Kept as typed; a UDF of 0 or less makes the MU invalid with a warning.
+    field->userFactor = Val(control->text());
+    MarkFieldChanged(field);
+    UpdateSummary(gSetup);
+}
+
+namespace {
+constexpr double kUdfStep = 0.01, kUdfControlStep = 0.05;
+} // namespace
+
+void VekWndw::PUDFArrows_Down(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->userFactor -= control->ControlHeld() ? kUdfControlStep : kUdfStep;
+    ShowText(PUserFactorField(), FormatNumber(field->userFactor, QStringLiteral("#.00")));
+    MarkFieldChanged(field);
+    UpdateSummary(gSetup);
+}
+
+void VekWndw::PUDFArrows_Up(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->userFactor += control->ControlHeld() ? kUdfControlStep : kUdfStep;
+    ShowText(PUserFactorField(), FormatNumber(field->userFactor, QStringLiteral("#.00")));
+    MarkFieldChanged(field);
+    UpdateSummary(gSetup);
+}
+
+void VekWndw::UpdateBolus(const std::shared_ptr<FieldClass> &field)
+{
+    if (field)
+        ShowNumber(PBolus(), field->bolus, "##.0");
+}
+
+void VekWndw::PBolus_TextChange(TextField *control)
+{
+    if (!TakeFlag(gBolusDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->bolus = Val(control->text());
+    MarkFieldChanged(field);
+    UpdateSSD(gSetup);
+    UpdateRxCalcDepth(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+namespace {
+
+// The bolus steps by 0.5 cm between 0 and 5 cm; each direction tests only its own bound.
+double StepBolus(double bolus, double step)
+{
+    bolus += step;
+    if (step < 0.0 && bolus < 0.0)
+        bolus = 0.0;
+    if (step > 0.0 && bolus > 5.0)
+        bolus = 5.0;
+    return bolus;
+}
+
+} // namespace
+
+void VekWndw::PBolusArrows_Down(UpDownArrows *)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    ShowText(PBolus(), FormatNumber(StepBolus(field->bolus, -0.5), QStringLiteral("##.0")));
+    gBolusDirty = true;
+    PBolus_TextChange(PBolus());
+}
+
+void VekWndw::PBolusArrows_Up(UpDownArrows *)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    ShowText(PBolus(), FormatNumber(StepBolus(field->bolus, 0.5), QStringLiteral("##.0")));
+    gBolusDirty = true;
+    PBolus_TextChange(PBolus());
+}

@@ -1,0 +1,231 @@
+// Set-up (SAD or SSD) and where the jaws are defined (isocentre, skin or a distance), with the
+// SSD derived in an isocentric set-up and the equivalent squares at the isocentre and the skin.
+// Distances are cm from the source.
+
+#include "ui/main/VekWndw.h"
+
+#include "core/BeamClass.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/EquivalentSquare.h"
+#include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldSizeProjections.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/ControlFill.h"
+
+namespace {
+
+// Steps a distance by an arrow and holds it in [floor, ceiling]; each direction tests only its
+// own bound, so a typed value outside the range comes back by one step in its direction.
+double StepBounded(double value, double step, double floor, double ceiling)
+{
+    value += step;
+    if (step < 0.0 && value < floor)
+        value = floor;
+    if (step > 0.0 && value > ceiling)
+        value = ceiling;
+    return value;
+}
+
+} // namespace
+
+void VekWndw::PSADBtn_Action(RadioButton *control)
+{
+    if (!control->isChecked() || !TakeFlag(gSetupDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->setupMode = 0;
+    MarkFieldChanged(field);
+    UpdateRadioButtons(gSetup);
+    UpdateSSD(gSetup);
+    UpdateFieldSize(gSetup);
+    UpdateEqSqr(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PSSDBtn_Action(RadioButton *control)
+{
+    if (!control->isChecked() || !TakeFlag(gSetupDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->setupMode = 1;
+    MarkFieldChanged(field);
+    UpdateRadioButtons(gSetup);
+    UpdateFieldSize(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PSSDField_TextChange(TextField *control)
+{
+    if (!TakeFlag(gSSDDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    // Kept as typed; an SSD of 0 or less makes the MU invalid with a warning.
+    field->SSD = Val(control->text());
+    MarkFieldChanged(field);
+    UpdateEqSqr(gSetup);
+    UpdateRxCalcDepth(gSetup);
+    DrawField(field);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PSSDArrows_Down(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double step = control->ControlHeld() ? 5.0 : 1.0;
+    const double ssd = StepBounded(field->SSD, -step, 1.0, 500.0);
+    // The shown one-decimal value is what is stored, as for a typed value.
+    ShowText(PSSDField(), FormatNumber(ssd, QStringLiteral("###.0")));
+    gSSDDirty = true;
+    PSSDField_TextChange(PSSDField());
+}
+
+void VekWndw::PSSDArrows_Up(UpDownArrows *control)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double step = control->ControlHeld() ? 5.0 : 1.0;
+    const double ssd = StepBounded(field->SSD, step, 1.0, 500.0);
+    ShowText(PSSDField(), FormatNumber(ssd, QStringLiteral("###.0")));
+    gSSDDirty = true;
+    PSSDField_TextChange(PSSDField());
+}
+
+namespace {
+
+bool ApplyFsMode(RadioButton *control, bool &flag, int32_t mode)
+{
+    if (!control->isChecked() || !TakeFlag(flag))
+        return false;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return false;
+    field->fsMode = mode;
+    return true;
+}
+
+} // namespace
+
+void VekWndw::PFSatIsoBtn_Action(RadioButton *control)
+{
+    if (!ApplyFsMode(control, PFSatDirty, 0))
+        return;
+    MarkFieldChanged(gSetup->pField);
+    UpdateEqSqr(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PFSatSSDBtn_Action(RadioButton *control)
+{
+    if (!ApplyFsMode(control, PFSatDirty, 1))
+        return;
+    MarkFieldChanged(gSetup->pField);
+    UpdateEqSqr(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PFSatDistBtn_Action(RadioButton *control)
+{
+    if (!ApplyFsMode(control, PFSatDirty, 2))
+        return;
+    MarkFieldChanged(gSetup->pField);
+    UpdateEqSqr(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PFSatDistField_TextChange(TextField *control)
+{
+    if (!TakeFlag(PFSatDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->fsDistance = Val(control->text());
+    MarkFieldChanged(field);
+    UpdateEqSqr(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PFSatDistArrows_Down(UpDownArrows *)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double distance = StepBounded(field->fsDistance, -1.0, 0.0, 500.0);
+    ShowText(PFSatDistField(), FormatNumber(distance, QStringLiteral("###.0")));
+    PFSatDirty = true;
+    PFSatDistField_TextChange(PFSatDistField());
+}
+
+void VekWndw::PFSatDistArrows_Up(UpDownArrows *)
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double distance = StepBounded(field->fsDistance, 1.0, 0.0, 500.0);
+    ShowText(PFSatDistField(), FormatNumber(distance, QStringLiteral("###.0")));
+    PFSatDirty = true;
+    PFSatDistField_TextChange(PFSatDistField());
+}
+
+void VekWndw::UpdateSSD(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField || !setup->pBeam || ModalityTabPanel()->Value() != 0)
+        return;
+    FieldClass &field = *setup->pField;
+    if (field.setupMode != 0)
+        return;
+    // Depth of the prescription point below the skin, cm.
+    double depth = 0.0;
+    if (field.RxMode == 0)
+        depth = field.physDepth;
+    else if (field.RxMode == 1)
+        depth = GetDmax(setup->pField, setup->pBeam) - field.bolus;
+    const double ssd = GetBeamIsocenter(setup->pBeam) - depth;
+    if (field.SSD != ssd) {
+        field.SSD = ssd;
+        field.bufferDirty = true;
+    }
+    ShowNumber(PSSDField(), field.SSD, "###.0");
+}
+
+void VekWndw::UpdateEqSqr(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField || !setup->pBeam)
+        return;
+    const double iso = GetBeamIsocenter(setup->pBeam);
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    bool fromTable = false;
+    CalcFSatIso(setup->pField, iso, x1, x2, y1, y2);
+    const double atIso = EquivalentSqr(x1 + x2, y1 + y2, fromTable);
+    EqSqr()->setText(QStringLiteral("Eq.Sqr @SAD = ") +
+                     FormatNumber(atIso, QStringLiteral("##.0")));
+    setup->pField->eqSqr = atIso;
+    CalcFSatSkin(setup->pField, iso, x1, x2, y1, y2);
+    const double atSkin = EquivalentSqr(x1 + x2, y1 + y2, fromTable);
+    EqSqr1()->setText(QStringLiteral("Eq.Sqr @skin = ") +
+                      FormatNumber(atSkin, QStringLiteral("##.0")));
+}

@@ -1,0 +1,273 @@
+// Treatment unit, modality and energy: the unit menu, the Photon/Electron tab panel and the two
+// energy menus. Menus find the stored names with the look-ups the calculation uses, and a name
+// the beam data lack stays stored and is shown as missing.
+
+#include "ui/main/VekWndw.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/BlockClass.h"
+#include "document/FieldClass.h"
+#include "document/FieldInvalidation.h"
+#include "document/SetupClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "platform/MessageGateway.h"
+#include "settings/PrefsClass.h"
+#include "ui/kit/Canvas.h"
+#include "ui/main/ControlFill.h"
+
+namespace {
+
+bool IsNone(const QString &name)
+{
+    return name.isEmpty() || name == QLatin1String("none");
+}
+
+// The rows of an energy menu: "none", then the unit's beams of modality m. `selected` is the
+// row of the field's stored beam, a missing row added at the end when the unit lacks it.
+QStringList EnergyRows(const std::shared_ptr<MachineClass> &machine, const QString &stored, int m,
+                       int &selected)
+{
+    QStringList rows{QStringLiteral("none")};
+    selected = 0;
+    const int32_t found = machine ? GetBeamIndex(machine, stored) : -1;
+    if (machine)
+        for (const auto &beam : machine->beam)
+            if (beam && beam->modality == m) {
+                rows << beam->name;
+                if (found >= 0 && beam->index == found)
+                    selected = int(rows.size()) - 1;
+            }
+    if (selected == 0 && !IsNone(stored)) {
+        rows << MissingRow(stored);
+        selected = int(rows.size()) - 1;
+    }
+    return rows;
+}
+
+// The name a chosen menu row stands for; empty for a row that shows a missing stored name.
+QString ChosenName(PopupMenu *menu, int rowsBeforeMissing)
+{
+    const int row = menu->currentIndex();
+    if (row < 0 || row >= rowsBeforeMissing)
+        return QString();
+    return menu->currentText();
+}
+
+// Rows of the energy menu that name a beam (the missing row excluded).
+int NamedRows(PopupMenu *menu)
+{
+    const int count = menu->count();
+    return count > 0 && menu->itemText(count - 1).endsWith(QLatin1String(" (missing)")) ? count - 1
+                                                                                        : count;
+}
+
+} // namespace
+
+void VekWndw::UpdateLinacMenu(const std::shared_ptr<SetupClass> &setup)
+{
+    QStringList rows{QStringLiteral("none")};
+    int selected = 0;
+    if (setup && setup->pField) {
+        const QString &stored = setup->pField->machineName;
+        const int32_t found = GetMachineIndex(gMachines, stored);
+        for (size_t k = 0; k < gMachines.size(); ++k) {
+            const auto &unit = gMachines[k];
+            QString text = unit ? unit->name : QString();
+            if (unit && gPrefs && gPrefs->showAltNames)
+                for (const QString &alt : unit->altNames)
+                    text += QLatin1Char(',') + alt;
+            rows << text;
+            if (int32_t(k) == found)
+                selected = int(k) + 1;
+        }
+        if (found < 0 && !IsNone(stored)) {
+            rows << MissingRow(stored);
+            selected = int(rows.size()) - 1;
+        }
+    }
+    FillMenu(LinacMenu(), rows, selected);
+}
+
+void VekWndw::UpdateEnergyMenus(const std::shared_ptr<SetupClass> &setup)
+{
+    const int page = ModalityTabPanel()->Value();
+    if (page == 0)
+        UpdatePEnergyMenu(setup);
+    else if (page == 1)
+        UpdateEEnergyMenu(setup);
+}
+
+void VekWndw::UpdatePEnergyMenu(const std::shared_ptr<SetupClass> &setup)
+{
+    int selected = 0;
+    QStringList rows{QStringLiteral("none")};
+    if (setup && setup->pField && setup->pMachine)
+        rows = EnergyRows(setup->pMachine, setup->pField->beamName[0], 0, selected);
+    FillMenu(PEnergyMenu(), rows, selected);
+    PEnergyPicture()->update();
+}
+
+void VekWndw::UpdateEEnergyMenu(const std::shared_ptr<SetupClass> &setup)
+{
+    int selected = 0;
+    QStringList rows{QStringLiteral("none")};
+    if (setup && setup->pField && setup->pMachine)
+        rows = EnergyRows(setup->pMachine, setup->pField->beamName[1], 1, selected);
+    FillMenu(EEnergyMenu(), rows, selected);
+}
+
+void VekWndw::UpdateLinacPicture(const std::shared_ptr<SetupClass> &, int32_t)
+{
+    LinacCanvas()->update();
+}
+
+void VekWndw::LinacMenu_Change(PopupMenu *control)
+{
+    if (!TakeFlag(gMachineDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const int row = control->currentIndex();
+    if (row < 0 || row > int(gMachines.size()))
+        return; // the row of a missing stored unit: nothing was chosen
+    const auto unit = row == 0 ? nullptr : gMachines[size_t(row - 1)];
+    const QString name = unit ? unit->name : QStringLiteral("none");
+    if (field->machineName == name)
+        return;
+    field->machineName = name;
+    // A unit chosen by the user brings its own beam: the field's beam of this modality when
+    // the unit has one of that name, else the unit's first beam of the modality.
+    const int m = field->modality == 1 ? 1 : 0;
+    if (unit && GetBeamIndex(unit, field->beamName[size_t(m)]) < 0)
+        for (const auto &beam : unit->beam)
+            if (beam && beam->modality == m) {
+                field->beamName[size_t(m)] = beam->name;
+                break;
+            }
+    MarkFieldChanged(field);
+    UpdateSetup();
+    // Electrons need a linac: without a unit, or on a cobalt-60 unit, the field is a photon
+    // field and the Photon page is shown.
+    if (!gSetup->pMachine || gSetup->pMachine->subType == 1) {
+        if (field->modality != 0) {
+            field->modality = 0;
+            UpdateSetup();
+        }
+        ShowPage(ModalityTabPanel(), 0);
+    }
+    UpdateEnergyMenus(gSetup);
+    UpdateSSD(gSetup);
+    UpdateFieldSize(gSetup);
+    gMachinePictureDirty = true;
+    UpdateModifiers(gSetup);
+    UpdateFactors(gSetup);
+    UpdateFieldSetup(gSetup);
+    UpdateRadioButtons(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::ModalityTabPanel_Change(TabPanel *control)
+{
+    if (!TakeFlag(gModalityDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const int page = control->Value();
+    if (page != 0 && page != 1)
+        return;
+    UpdateSetup();
+    bool photon = page == 0;
+    if (page == 1) {
+        if (!gSetup->pMachine) {
+            photon = true;
+        } else if (gSetup->pMachine->subType == 1) {
+            ShowMessage(QStringLiteral("Electrons are not possible on Co60 machines."));
+            photon = true;
+        }
+        if (photon)
+            ShowPage(control, 0);
+    }
+    if (photon) {
+        field->modality = 0;
+    } else {
+        field->modality = 1;
+        field->fsMode = 0;
+        field->setupMode = 1;
+        // The beam found above is the one of the modality the field had before.
+        field->SSD = gSetup->pBeam ? GetBeamIsocenter(gSetup->pBeam) : 100.0;
+    }
+    MarkFieldChanged(field);
+    UpdateSetup();
+    UpdateEnergyMenus(gSetup);
+    UpdateFieldSize(gSetup);
+    gMachinePictureDirty = true;
+    UpdateModifiers(gSetup);
+    UpdateFactors(gSetup);
+    UpdateSSD(gSetup);
+    UpdateEqSqr(gSetup);
+    UpdateFieldSetup(gSetup);
+    UpdateRadioButtons(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::PEnergyMenu_Change(PopupMenu *control)
+{
+    if (!TakeFlag(gPBeamDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const QString name = ChosenName(control, NamedRows(control));
+    if (name.isEmpty() || field->beamName[0] == name)
+        return;
+    field->beamName[0] = name;
+    MarkFieldChanged(field);
+    UpdateSetup();
+    UpdatePEnergyMenu(gSetup);
+    UpdateFieldSize(gSetup);
+    UpdateModifiers(gSetup);
+    UpdateFactors(gSetup);
+    UpdateSSD(gSetup);
+    UpdateEqSqr(gSetup);
+    UpdateFieldSetup(gSetup);
+    UpdateRadioButtons(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::EEnergyMenu_Change(PopupMenu *control)
+{
+    if (!TakeFlag(gEBeamDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const QString name = ChosenName(control, NamedRows(control));
+    if (name.isEmpty() || field->beamName[1] == name)
+        return;
+    field->beamName[1] = name;
+    // Another electron energy takes its own cutouts: the block outline and cutout go.
+    if (field->block)
+        field->block->Clear();
+    field->cutoutName = QStringLiteral("none");
+    MarkFieldChanged(field);
+    UpdateSetup();
+    EGraphCanvas()->update();
+    UpdateEEnergyMenu(gSetup);
+    UpdateFieldSize(gSetup);
+    UpdateModifiers(gSetup);
+    UpdateFactors(gSetup);
+    UpdateEqSqr(gSetup);
+    UpdateFieldSetup(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}

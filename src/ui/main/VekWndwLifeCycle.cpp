@@ -1,0 +1,167 @@
+// The main window's life: filled once when it opens, refreshed each time it comes to the
+// front, its title naming the patient's file; and the binding of its controls' events.
+
+#include "ui/main/VekWndw.h"
+
+#include "app/Pictures.h"
+#include "app/VekHelpWndw.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/ControlFill.h"
+#include "ui/main/FieldSizeTimerClass.h"
+
+#include <QEvent>
+
+void VekWndw::Event_Open()
+{
+    Init();
+    if (!gSetup)
+        gSetup = std::make_shared<SetupClass>();
+    GetCurrentSetup(gPatientIndex, -1, *gSetup);
+    InitFieldRxList();
+    if (const auto backdrop = VekResultBkg172x56())
+        RxResultCanvas()->SetBackdrop(*backdrop);
+    // The page shown follows the current field's modality.
+    if (gSetup->pField && (gSetup->pField->modality == 0 || gSetup->pField->modality == 1))
+        ShowPage(ModalityTabPanel(), gSetup->pField->modality);
+    UpdateTextColors(gSetup);
+    UpdateLinacMenu(gSetup);
+    UpdateEnergyMenus(gSetup);
+    UpdateFieldSize(gSetup);
+    UpdateEqSqr(gSetup);
+    UpdateModifiers(gSetup);
+    UpdateFactors(gSetup);
+    UpdateFieldSetup(gSetup);
+    UpdateRadioButtons(gSetup);
+    UpdateFieldMenu(gSetup);
+    UpdateSummary(gSetup);
+}
+
+void VekWndw::Event_Activate()
+{
+    UpdateSetup();
+    if (gBlockDirty) {
+        // The block was changed in the block editor; its enable state is the editor's to set.
+        gBlockDirty = false;
+        UpdateFieldSize(gSetup);
+        UpdateEqSqr(gSetup);
+        UpdateModifiers(gSetup);
+        UpdateRadioButtons(gSetup);
+        UpdateFieldSetup(gSetup);
+    }
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::UpdateWindowTitle(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pPatient)
+        return;
+    setWindowTitle(setup->pPatient->fileName.isEmpty() ? QStringLiteral("Tarsel Calculator")
+                                                       : setup->pPatient->fileName);
+}
+
+bool VekWndw::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && m_opened)
+        Event_Activate();
+    return handled;
+}
+
+void VekWndw::HelpButton_Action(PushButton *)
+{
+    VekHelpWndw::ShowHelp();
+}
+
+std::vector<FormBinding> VekWndw::Bindings()
+{
+    return {
+        TARSEL_ON(VekWndw, ModalityTabPanel, Change),
+        TARSEL_ON(VekWndw, LinacMenu, Change),
+        TARSEL_ON(VekWndw, PEnergyMenu, Change),
+        TARSEL_ON(VekWndw, EEnergyMenu, Change),
+        TARSEL_ON(VekWndw, PSADBtn, Action),
+        TARSEL_ON(VekWndw, PSSDBtn, Action),
+        TARSEL_ON(VekWndw, PSSDField, TextChange),
+        TARSEL_ON(VekWndw, PSSDArrows, Down),
+        TARSEL_ON(VekWndw, PSSDArrows, Up),
+        TARSEL_ON(VekWndw, PSymBtn, Action),
+        TARSEL_ON(VekWndw, PAsymBtn, Action),
+        TARSEL_ON(VekWndw, PFieldLock, Action),
+        TARSEL_ON(VekWndw, PX1, TextChange),
+        TARSEL_ON(VekWndw, PX2, TextChange),
+        TARSEL_ON(VekWndw, PY1, TextChange),
+        TARSEL_ON(VekWndw, PY2, TextChange),
+        TARSEL_ON(VekWndw, PFSX1arrows, Down),
+        TARSEL_ON(VekWndw, PFSX1arrows, Up),
+        TARSEL_ON(VekWndw, PFSX2arrows, Down),
+        TARSEL_ON(VekWndw, PFSX2arrows, Up),
+        TARSEL_ON(VekWndw, PFSY1arrows, Down),
+        TARSEL_ON(VekWndw, PFSY1arrows, Up),
+        TARSEL_ON(VekWndw, PFSY2arrows, Down),
+        TARSEL_ON(VekWndw, PFSY2arrows, Up),
+        TARSEL_ON(VekWndw, PFSatIsoBtn, Action),
+        TARSEL_ON(VekWndw, PFSatSSDBtn, Action),
+        TARSEL_ON(VekWndw, PFSatDistBtn, Action),
+        TARSEL_ON(VekWndw, PFSatDistField, TextChange),
+        TARSEL_ON(VekWndw, PFSatDistArrows, Down),
+        TARSEL_ON(VekWndw, PFSatDistArrows, Up),
+        TARSEL_ON(VekWndw, PRateMenu, Change),
+        TARSEL_ON(VekWndw, PUserFactorField, TextChange),
+        TARSEL_ON(VekWndw, PUDFArrows, Down),
+        TARSEL_ON(VekWndw, PUDFArrows, Up),
+        TARSEL_ON(VekWndw, PBolus, TextChange),
+        TARSEL_ON(VekWndw, PBolusArrows, Down),
+        TARSEL_ON(VekWndw, PBolusArrows, Up),
+        TARSEL_ON(VekWndw, PGantryField, TextChange),
+        TARSEL_ON(VekWndw, PCollimatorField, TextChange),
+        TARSEL_ON(VekWndw, PTableField, TextChange),
+        TARSEL_ON(VekWndw, PGantryArrows, Down),
+        TARSEL_ON(VekWndw, PGantryArrows, Up),
+        TARSEL_ON(VekWndw, PCollimatorArrows, Down),
+        TARSEL_ON(VekWndw, PCollimatorArrows, Up),
+        TARSEL_ON(VekWndw, PTableArrows, Down),
+        TARSEL_ON(VekWndw, PTableArrows, Up),
+        TARSEL_ON(VekWndw, PAnglesInitBtn, Action),
+        TARSEL_ON(VekWndw, POrientationMenu, Change),
+        TARSEL_ON(VekWndw, RxResultCanvas, Paint),
+        TARSEL_ON(VekWndw, RxTPSMU, TextChange),
+        TARSEL_ON(VekWndw, TPSEnableBtn, Action),
+        TARSEL_ON(VekWndw, fieldMenu, Open),
+        TARSEL_ON(VekWndw, fieldMenu, Change),
+        TARSEL_ON(VekWndw, LinacCanvas, Paint),
+        TARSEL_ON(VekWndw, RxDose, TextChange),
+        TARSEL_ON(VekWndw, RxDoseArrows, Down),
+        TARSEL_ON(VekWndw, RxDoseArrows, Up),
+        TARSEL_ON(VekWndw, RxIsodoseBtn, Action),
+        TARSEL_ON(VekWndw, RxIsodose, TextChange),
+        TARSEL_ON(VekWndw, RxIsodoseArrows, Down),
+        TARSEL_ON(VekWndw, RxIsodoseArrows, Up),
+        TARSEL_ON(VekWndw, RxDepthBtn, Action),
+        TARSEL_ON(VekWndw, RxDmaxBtn, Action),
+        TARSEL_ON(VekWndw, RxPhysDepth, TextChange),
+        TARSEL_ON(VekWndw, RxPhysDepthArrows, Down),
+        TARSEL_ON(VekWndw, RxPhysDepthArrows, Up),
+        TARSEL_ON(VekWndw, RxCalcDepth, TextChange),
+        TARSEL_ON(VekWndw, RxCalcDepthArrows, Down),
+        TARSEL_ON(VekWndw, RxCalcDepthArrows, Up),
+        TARSEL_ON(VekWndw, RxDepthSyncBtn, Action),
+        TARSEL_ON(VekWndw, HelpButton, Action),
+        // The timer's kind is the window's own timer class; its handler takes it as a timer.
+        BindHandler(
+            this, QStringLiteral("FieldSizeTimer"), QStringLiteral("Action"),
+            &VekWndw::FieldSizeTimer_Action,
+            [](QTimer * c) -> auto & { return static_cast<FieldSizeTimerClass *>(c)->Action; }),
+    };
+}
