@@ -532,12 +532,12 @@ TEST_F(PreferenceFile, MissingFileOrFolderAnswersFalseSilently)
 {
     const PrefsClass before = *gPrefs;
     EXPECT_FALSE(LoadPreferences());
-    RemovePreferencesFolder();
+    MakePreferencesFolderUnavailable();
     EXPECT_FALSE(LoadPreferences());
     EXPECT_FALSE(SavePreferences(true));
     EXPECT_TRUE(*gPrefs == before);
     EXPECT_TRUE(answers->messages.empty());
-    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("missing")));
+    EXPECT_FALSE(QFileInfo::exists(PrefsPath("VekPrefs")));
 }
 
 TEST_F(PreferenceFile, SaveConfirmsOnlyWhenAskedAndAfterSuccess)
@@ -555,7 +555,7 @@ TEST_F(PreferenceFile, SaveConfirmsOnlyWhenAskedAndAfterSuccess)
 TEST_F(PreferenceFile, FailedSaveIsReportedAndKeepsTheRecord)
 {
     // A folder where the file should be cannot be replaced by a file.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("VekPrefs"));
+    ASSERT_TRUE(QDir().mkpath(PrefsPath("VekPrefs")));
     gPrefs->version = 99;
     EXPECT_FALSE(SavePreferences(true));
     EXPECT_EQ(gPrefs->version, 99);
