@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/UnattendedAnswerer.h"
 #include "app/VekFileTypes.h"
+#include "platform/Locations.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -8,7 +9,8 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tarsel"));
+    // Names the user's Preferences folder too (Tarsel's own folder in the configuration folder).
+    QApplication::setApplicationName(kApplicationName);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The screenshot script runs the program with nobody to answer its messages.
     if (!qEnvironmentVariableIsEmpty("TARSEL_SCREENSHOT_DIR"))

@@ -75,7 +75,11 @@ void AboutWndw::CreateControls()
 
 void AboutWndw::_CreateControls0()
 {
-    ControlSpec credits = LabelRow("StaticText2", QRect(248, 117, 170, 57), 10, kCredits);
+    // The version and the credits stand on the plain part of the backdrop, below the banner and
+    // its line (rows 0 to 107), and above the buttons (from row 191); they reach 20 pixels
+    // from the right edge, as the web-site button does from the left, so that every credit
+    // line fits on one line.
+    ControlSpec credits = LabelRow("StaticText2", QRect(248, 132, 232, 56), 10, kCredits);
     credits.tabOrder = 3;
     ControlSpec check;
     check.name = QStringLiteral("URLBtn3");
@@ -100,7 +104,7 @@ void AboutWndw::_CreateControls0()
     site.bind = [this](QObject *o) {
         static_cast<BevelButton *>(o)->Action = [this]() { URLBtn1_Action(); };
     };
-    ControlSpec version = LabelRow("Version", QRect(248, 96, 170, 15), 10, "Version 1.1.1");
+    ControlSpec version = LabelRow("Version", QRect(248, 113, 232, 15), 10, "Version 1.1.1");
     version.tabOrder = 2;
     ControlSpec wheel;
     wheel.name = QStringLiteral("ProgressWheel1");

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AboutWndw.h"
 #include "app/HelpClass.h"
 #include "app/LaunchWndw.h"
 #include "app/MenuBars.h"
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <exception>
 
@@ -307,16 +310,35 @@ bool App::Event_Open()
 }
 
 // With TARSEL_SCREENSHOT_DIR set (scripts/screenshot), the launch window is saved as it shows
-// "Initialization complete" and the main window once the event loop has drawn it.
+// "Initialization complete" and the main window once the event loop has drawn it; then the main
+// window's File menu and the about window are each opened, saved and closed again, so that the
+// screen is left showing the main window alone.
 void App::SaveScreenshots()
 {
     const QString folder = qEnvironmentVariable("TARSEL_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    LaunchWndw::Instance()->grab().save(QDir(folder).filePath(QStringLiteral("launch.png")));
-    QTimer::singleShot(1500, this, [this, folder]() {
-        if (m_mainWindow)
-            m_mainWindow->grab().save(QDir(folder).filePath(QStringLiteral("main.png")));
+    const auto save = [folder](QWidget *widget, const char *name) {
+        widget->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+    };
+    save(LaunchWndw::Instance(), "launch.png");
+    QTimer::singleShot(1500, this, [this, save]() {
+        if (!m_mainWindow)
+            return;
+        save(m_mainWindow, "main.png");
+        if (QMenu *menu = m_mainWindow->menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"))) {
+            menu->popup(m_mainWindow->mapToGlobal(QPoint(0, 0)));
+            QTimer::singleShot(300, menu, [menu, save]() {
+                save(menu, "menu.png");
+                menu->hide();
+            });
+        }
+        AboutWndw::ShowAbout();
+        QTimer::singleShot(600, this, [save]() {
+            AboutWndw *about = AboutWndw::Instance();
+            save(about, "about.png");
+            about->close();
+        });
     });
 }

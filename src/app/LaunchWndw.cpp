@@ -71,6 +71,8 @@ void LaunchWndw::CreateControls()
                                     "Tarsel \u2014 the Tarsel developers", Qt::AlignHCenter),
                            wheel,
                        });
+    // The credit stands on the backdrop's dark banner, where black text needs a plate of its own.
+    StaticText1()->setAutoFillBackground(true);
     // Up to three lines of a long path, wrapped within the label.
     FilePath()->setWordWrap(true);
     FilePath()->setAlignment(Qt::AlignLeft | Qt::AlignTop);

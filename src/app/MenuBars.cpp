@@ -84,11 +84,13 @@ MenuBarClass::MenuBarClass(const QString &name, std::vector<MenuSpec> menus,
     for (const MenuItemSpec &item : m_items) {
         auto *action = new QAction(this);
         action->setObjectName(item.name);
-        action->setText(item.caption);
         action->setMenuRole(ToRole(item.kind));
         if (item.kind == K::Separator) {
+            // A separator's "-" caption only marks it in the table: a separator action with a
+            // text is drawn as a titled section, the "-" before the line.
             action->setSeparator(true);
         } else {
+            action->setText(item.caption);
             action->setShortcut(ToKeySequence(item.shortcut));
             const QString command = item.name;
             connect(action, &QAction::triggered, this, [command]() {

@@ -26,7 +26,10 @@ void SetBesideApplicationFolder(const QString &folder)
 
 QString PreferencesFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    return folder;
 }
 
 QString ResolveInsideFolder(const QString &folder, const QString &name)

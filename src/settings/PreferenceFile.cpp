@@ -35,14 +35,19 @@ bool LoadPreferences()
         ReportUnreadable(path, error);
         return false;
     }
+    // Read into a record of its own, which starts from the live one so that the settings the
+    // file does not hold keep their values; the live record is replaced only once the file
+    // was accepted, so a refused file changes no preference.
+    PrefsClass parsed(*gPrefs);
     BigEndianReader stream(bytes);
     QString problem;
-    if (!gPrefs->Read(stream, &problem)) {
+    if (!parsed.Read(stream, &problem)) {
         ReportUnreadable(path, problem);
         return false;
     }
     if (const auto password = Secrets().Retrieve(kPinnaclePasswordSecret))
-        gPrefs->pinnaclePassword = *password;
+        parsed.pinnaclePassword = *password;
+    *gPrefs = parsed;
     return true;
 }
 

@@ -4,9 +4,9 @@
 // preference record between runs.
 
 // Fills the live preference record from the file. False, with the record unchanged, when there
-// is no Preferences folder, no file, or nothing could be read from it; a file that exists but
-// cannot be read (unreadable, short, damaged or too old) is also reported in a message naming
-// it. When the file was read, the planning-server password comes from the secret store.
+// is no Preferences folder, no file, or the file was refused; a file that exists but cannot be
+// read (unreadable, short, damaged or too old) is also reported in a message naming it. When
+// the file was accepted, the planning-server password comes from the secret store.
 bool LoadPreferences();
 
 // Writes the live preference record to the file, replacing it whole, and hands the planning-

@@ -299,10 +299,9 @@ bool PrefsClass::Read(BigEndianReader &stream, QString *problem)
             *problem = QStringLiteral("the file is too short to hold a version number");
         return false;
     }
+    // An older file has another layout. It is refused like a damaged one: the user's settings in
+    // force stay as they are, the planning-server ones included.
     if (fileVersion < kOldestReadableVersion) {
-        InitPinnacleSettings();
-        FTPtimeout = 15;
-        showFTPStatus = false;
         if (problem)
             *problem =
                 QStringLiteral("the file's version %1 is too old to be read").arg(fileVersion);

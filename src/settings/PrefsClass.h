@@ -167,11 +167,9 @@ public:
     // Reads the record from the stream's position in the preference file's layout, choosing
     // the layout by the version number at the start. The record changes only when the whole
     // record was read and accepted; then the limits and folders are corrected and true is
-    // answered. A file older than 109 has an unknown layout: nothing is read, the planning-
-    // server settings, FTPtimeout and showFTPStatus take their defaults and false is answered.
-    // A short record or a non-finite number leaves the record unchanged and answers false.
-    // problem (when given) says why nothing was read. An empty password slot keeps the
-    // record's password.
+    // answered. A record older than 109 (another layout), a short record or a non-finite
+    // number is refused: the record is left exactly as it was and false is answered, with
+    // problem (when given) saying why. An empty password slot keeps the record's password.
     virtual bool Read(BigEndianReader &stream, QString *problem = nullptr);
 
     // Same effect as InitIsodoseSettings; Init does not run it.

@@ -110,6 +110,11 @@ TEST_F(AppStartup, FirstLaunchRunsStepsInOrderAndCreatesDefaultFiles)
     EXPECT_EQ(FileSize(PrefsPath("VekWindowsStates")), 122);
     EXPECT_EQ(FileSize(PrefsPath("VekPrint")), -1);
     EXPECT_GT(FileSize(BesidePath("VekDatabase.sqlite")), 0);
+    // The settings files are in Tarsel's own folder, which start-up created; nothing lies loose
+    // in the user's configuration folder.
+    EXPECT_EQ(
+        QDir(prefsDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{"Tarsel"});
 
     EXPECT_EQ(answers->Texts(), QStringList{"Checksum file created"});
     EXPECT_TRUE(gPrefsLoaded);
@@ -185,6 +190,7 @@ TEST_F(AppStartup, UnreadablePreferenceFileIsKeptAsItWas)
 {
     const QByteArray damaged("\x00\x0BVek Prefs!!\x00\x00", 15);
     {
+        ASSERT_TRUE(QDir(prefsDir.path()).mkpath("Tarsel"));
         QFile file(PrefsPath("VekPrefs"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(damaged), damaged.size());

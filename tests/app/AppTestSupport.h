@@ -105,7 +105,12 @@ protected:
         return steps;
     }
 
-    QString PrefsPath(const QString &name) const { return QDir(prefsDir.path()).filePath(name); }
+    // A file in the Preferences folder: Tarsel's own folder inside the configuration folder,
+    // which the start-up creates.
+    QString PrefsPath(const QString &name) const
+    {
+        return QDir(prefsDir.path()).filePath(QStringLiteral("Tarsel/") + name);
+    }
     QString BesidePath(const QString &name) const { return QDir(besideDir.path()).filePath(name); }
 
     static qint64 FileSize(const QString &path)

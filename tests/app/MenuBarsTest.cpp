@@ -126,7 +126,10 @@ void CheckBar(const BarCase &c)
         QAction *action = bar.Item(row.name);
         ASSERT_TRUE(action);
         EXPECT_EQ(action->isSeparator(), row.kind == K::Separator);
-        if (row.kind != K::Separator && QString(row.name) != "FilePrint") {
+        if (row.kind == K::Separator) {
+            // A separator with a text is drawn as a titled section: "-" before the line.
+            EXPECT_TRUE(action->text().isEmpty());
+        } else if (QString(row.name) != "FilePrint") {
             EXPECT_EQ(action->text(), row.caption);
         }
         EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), row.shortcut);

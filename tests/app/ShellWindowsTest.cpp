@@ -13,6 +13,8 @@
 #include "ui/kit/ProgressWheel.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTcpServer>
@@ -194,6 +196,34 @@ TEST_F(AboutWindow, OpensWithTheVersionAndEmptyFields)
     EXPECT_TRUE(about->pathName.isEmpty());
     EXPECT_EQ(about->URLBtn3()->text(), "Check for updates");
     EXPECT_FALSE(about->ProgressWheel1()->isVisibleTo(about));
+}
+
+// The version and the credits are read on the plain part of the backdrop: each label holds its
+// whole text, every credit on a line of its own, and no label lies on the banner or its line.
+TEST_F(AboutWindow, VersionAndCreditsFitOnThePlainBackdrop)
+{
+    const QImage backdrop(
+        QStringLiteral(TARSEL_FIXTURES_DIR "/../../data/Resources/VekBkg500x225.png"));
+    ASSERT_EQ(backdrop.size(), QSize(500, 225));
+    const QRgb plain = backdrop.pixel(499, 224);
+    AboutWndw *about = AboutWndw::Instance();
+    for (QLabel *label : {about->Version(), about->StaticText2()}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QRect area = label->contentsRect();
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect needed =
+            metrics.boundingRect(area, int(label->alignment()) | Qt::TextWordWrap, label->text());
+        EXPECT_TRUE(area.contains(needed)) << needed.height() << " in " << area.height();
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            EXPECT_LE(metrics.horizontalAdvance(line), area.width()) << line.toStdString();
+        const QRect onWindow = label->geometry();
+        ASSERT_TRUE(backdrop.rect().contains(onWindow));
+        int covered = 0;
+        for (int y = onWindow.top(); y <= onWindow.bottom(); ++y)
+            for (int x = onWindow.left(); x <= onWindow.right(); ++x)
+                covered += backdrop.pixel(x, y) != plain;
+        EXPECT_EQ(covered, 0);
+    }
 }
 
 TEST_F(AboutWindow, CheckOutcomesEachEndInOneMessage)

@@ -1,6 +1,7 @@
 #include "settings/PreferenceFile.h"
 
 #include "SettingsSandbox.h"
+#include "platform/BigEndianStream.h"
 
 #include <QByteArrayList>
 #include <QFileInfo>
@@ -294,6 +295,23 @@ TEST_F(PreferenceFile, LongStringsAreCutAtACharacterBoundary)
     }
 }
 
+// What the record would put in a preference file; Write stamps the running version, so the
+// version itself is compared apart.
+QByteArray FileImage(PrefsClass record)
+{
+    BigEndianWriter stream;
+    record.Write(stream);
+    return stream.Bytes();
+}
+
+// The record after a refused file is the record before it, property by property and byte by byte.
+void ExpectUnchanged(const PrefsClass &before, const PrefsClass &after)
+{
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(after.version, before.version);
+    EXPECT_EQ(FileImage(after), FileImage(before));
+}
+
 struct ReadCase
 {
     const char *name;
@@ -352,24 +370,21 @@ const ReadCase kReadCases[] = {
      [](const PrefsClass &, const PrefsClass &a) {
          EXPECT_EQ(a.isodoseColors[3], QColor(0, 255, 7));
      }},
-    {"VersionBelow109ReadsNothing",
+    // A refused file changes no preference, the planning-server settings included (the reading
+    // record's pinnacleInstitution, showFTPStatus and FTPtimeout differ from their defaults).
+    {"VersionBelow109IsRefused",
      [](FileValues &f) {
          f.version = 108;
          f.ftpTimeout = 99;
          f.strings[1] = "Old Linac";
      },
-     false,
-     [](const PrefsClass &b, const PrefsClass &a) {
-         EXPECT_EQ(a.version, b.version);
-         EXPECT_EQ(a.defaultUnit, b.defaultUnit);
-         EXPECT_EQ(a.FTPtimeout, 15);
-         EXPECT_FALSE(a.showFTPStatus);
-         EXPECT_EQ(a.pinnacleInstitution, QString("Institution_0"));
-         EXPECT_EQ(a.pinnacleLogin, QString("k7qwz"));
-     }},
+     false, ExpectUnchanged},
     {"NonFiniteDoseIsRefused",
      [](FileValues &f) { f.rxDose = std::numeric_limits<double>::quiet_NaN(); }, false,
-     [](const PrefsClass &b, const PrefsClass &a) { EXPECT_TRUE(a == b); }},
+     ExpectUnchanged},
+    {"NonFiniteIsodoseLevelIsRefused",
+     [](FileValues &f) { f.levels[15].value = std::numeric_limits<double>::infinity(); }, false,
+     ExpectUnchanged},
 };
 
 class PreferenceFileRead : public PreferenceFile, public ::testing::WithParamInterface<ReadCase>
@@ -418,6 +433,87 @@ TEST_F(PreferenceFile, ShortOrEmptyFileChangesNothing)
     }
 }
 
+TEST_F(PreferenceFile, RefusedFileLeavesPreferencesAndSecretsAsTheyWere)
+{
+    const QByteArray whole = FileValues().Bytes();
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    FileValues old;
+    old.version = 108;
+    FileValues ancient;
+    ancient.version = 0;
+    FileValues damaged;
+    damaged.rxDose = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"version 108", old.Bytes()},
+        {"version 0", ancient.Bytes()},
+        {"non-finite dose", damaged.Bytes()},
+        {"cut inside the strings", whole.left(200)},
+        {"cut inside the isodose records", whole.left(whole.size() - 5)},
+    };
+    for (const Case &c : cases) {
+        // A record in force that differs from the file and from the defaults everywhere the
+        // file could reach, with the planning-server password in the secret store.
+        gPrefs->Init();
+        gPrefs->version = 117;
+        gPrefs->pinnacleAddress = "planning.clinic.test";
+        gPrefs->pinnacleInstitution = "Institution_3";
+        gPrefs->pinnaclePassword = "live";
+        gPrefs->showFTPStatus = true;
+        gPrefs->FTPtimeout = 77;
+        gPrefs->defaultUnit = "Linac 2";
+        gPrefs->RxDose = 200.0;
+        gPrefs->isodoseValues[4] = 0.65;
+        gPrefs->showAltNames = true;
+        SetSecretStore(secrets = std::make_shared<SessionSecretStore>());
+        secrets->Store(kPinnaclePasswordSecret, "stored");
+        const PrefsClass before = *gPrefs;
+        WriteBytes("VekPrefs", c.bytes);
+        answers->messages.clear();
+
+        EXPECT_FALSE(LoadPreferences()) << c.name;
+        SCOPED_TRACE(c.name);
+        ExpectUnchanged(before, *gPrefs);
+        // The stored password neither reached the record nor changed.
+        EXPECT_EQ(gPrefs->pinnaclePassword, QString("live"));
+        EXPECT_EQ(secrets->Retrieve(kPinnaclePasswordSecret), std::optional<QString>("stored"));
+        // The file is left as it was for the user to recover.
+        EXPECT_EQ(ReadBytes("VekPrefs"), c.bytes);
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_TRUE(answers->messages[0].explanation.contains(PrefsPath("VekPrefs")));
+    }
+}
+
+TEST_F(PreferenceFile, AcceptedFileReplacesThePreferencesInForce)
+{
+    FileValues file;
+    file.version = 118;
+    file.ftpTimeout = 33;
+    file.strings[1] = "Linac 4";
+    file.strings[21] = "Institution_9";
+    file.flags[0] = true; // showFTPStatus
+    WriteBytes("VekPrefs", file.Bytes());
+    secrets->Store(kPinnaclePasswordSecret, "stored");
+    gPrefs->defaultUnit = "Linac 2";
+    gPrefs->pinnacleInstitution = "Institution_3";
+    gPrefs->pinnaclePassword = "live";
+
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs->version, 118);
+    EXPECT_EQ(gPrefs->FTPtimeout, 33);
+    EXPECT_TRUE(gPrefs->showFTPStatus);
+    EXPECT_EQ(gPrefs->defaultUnit, QString("Linac 4"));
+    EXPECT_EQ(gPrefs->pinnacleInstitution, QString("Institution_9"));
+    EXPECT_EQ(gPrefs->pinnaclePassword, QString("stored"));
+    // Written back, the record gives the file's bytes again but for the running version.
+    FileValues rewritten = file;
+    rewritten.version = 120;
+    EXPECT_EQ(FileImage(*gPrefs), rewritten.Bytes());
+}
+
 TEST_F(PreferenceFile, OldBytesPastTheEndAreNeverRead)
 {
     gPrefs->clinicName = QString(200, u'x');
@@ -436,12 +532,12 @@ TEST_F(PreferenceFile, MissingFileOrFolderAnswersFalseSilently)
 {
     const PrefsClass before = *gPrefs;
     EXPECT_FALSE(LoadPreferences());
-    RemovePreferencesFolder();
+    MakePreferencesFolderUnavailable();
     EXPECT_FALSE(LoadPreferences());
     EXPECT_FALSE(SavePreferences(true));
     EXPECT_TRUE(*gPrefs == before);
     EXPECT_TRUE(answers->messages.empty());
-    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("missing")));
+    EXPECT_FALSE(QFileInfo::exists(PrefsPath("VekPrefs")));
 }
 
 TEST_F(PreferenceFile, SaveConfirmsOnlyWhenAskedAndAfterSuccess)
@@ -459,7 +555,7 @@ TEST_F(PreferenceFile, SaveConfirmsOnlyWhenAskedAndAfterSuccess)
 TEST_F(PreferenceFile, FailedSaveIsReportedAndKeepsTheRecord)
 {
     // A folder where the file should be cannot be replaced by a file.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("VekPrefs"));
+    ASSERT_TRUE(QDir().mkpath(PrefsPath("VekPrefs")));
     gPrefs->version = 99;
     EXPECT_FALSE(SavePreferences(true));
     EXPECT_EQ(gPrefs->version, 99);

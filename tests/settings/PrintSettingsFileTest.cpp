@@ -66,7 +66,7 @@ TEST_F(PrintSettingsFile, NothingToLoadLeavesTheSettingsAlone)
 
 TEST_F(PrintSettingsFile, NoPreferencesFolder)
 {
-    RemovePreferencesFolder();
+    MakePreferencesFolderUnavailable();
     gPrintSettings = QString::fromUtf8(kDefaultSetup);
     EXPECT_FALSE(LoadPrintSettings());
     EXPECT_TRUE(answers->messages.empty());

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-// Each test gets its own empty Preferences folder, a recorder for messages, a session-only
+// Each test gets its own empty configuration folder, a recorder for messages, a session-only
 // secret store (never a real keychain) and fresh settings globals; all are restored afterwards.
 class SettingsSandbox : public ::testing::Test
 {
@@ -50,16 +50,24 @@ protected:
         qputenv("XDG_CONFIG_HOME", savedConfigHome);
     }
 
-    // Points the Preferences folder at a folder that does not exist.
-    void RemovePreferencesFolder()
+    // Leaves the program without a Preferences folder: the configuration folder is a plain
+    // file, under which no folder can be created.
+    void MakePreferencesFolderUnavailable()
     {
-        qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath("missing").toUtf8());
+        QFile blocker(QDir(dir.path()).filePath("plain"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());
     }
 
-    QString PrefsPath(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    // A file in the Preferences folder: Tarsel's own folder inside the configuration folder.
+    QString PrefsPath(const QString &name) const
+    {
+        return QDir(dir.path()).filePath(QStringLiteral("Tarsel/") + name);
+    }
 
     void WriteBytes(const QString &name, const QByteArray &bytes)
     {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Tarsel")));
         QFile file(PrefsPath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());

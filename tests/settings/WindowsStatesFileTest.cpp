@@ -118,7 +118,7 @@ TEST_F(WindowsStatesFile, SaveReplacesAnExistingFileOnly)
 
 TEST_F(WindowsStatesFile, NoPreferencesFolderDoesNothing)
 {
-    RemovePreferencesFolder();
+    MakePreferencesFolderUnavailable();
     gWindowsStates->VekWndwTop = 300;
     EXPECT_FALSE(LoadWindowsStates());
     EXPECT_FALSE(SaveWindowsStates());

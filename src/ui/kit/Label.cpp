@@ -4,7 +4,7 @@ Label::Label(QWidget *parent) : QLabel(parent)
 {
     setWordWrap(false);
     setTextInteractionFlags(Qt::NoTextInteraction);
-    setAutoFillBackground(true);
+    setAutoFillBackground(false);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
