@@ -8,6 +8,7 @@
 #include "dosimetry/BeamAccessors.h"
 #include "dosimetry/BlockedFieldMU.h"
 #include "dosimetry/Conversions.h"
+#include "dosimetry/FieldInputChecks.h"
 #include "dosimetry/DepthDoseTables.h"
 #include "dosimetry/DosePointMU.h"
 #include "dosimetry/EquivalentSquare.h"
@@ -448,6 +449,9 @@ double CalcMU(const std::shared_ptr<FieldClass> &field,
     } else {
         mu = ElectronRoad(field, beam);
     }
+
+    // Entered values that make the MU meaningless are named too.
+    AppendInputWarnings(*field, gCalcWarnings);
 
     // Common end: valid exactly when nothing above left a warning.
     gTarselValid = gCalcWarnings.isEmpty();

@@ -81,15 +81,16 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
     } else {
         // A unit without independent jaws cannot give an off-centre field: the field is made
         // symmetric about the central ray (each pair averaged), so the screen and the MU agree.
-        if (field.jawsMode != 0) {
+        // A field without a beam is shown as stored.
+        if (beam && field.jawsMode != 0) {
             field.jawsMode = 0;
             field.SetX1((field.X1 + field.X2) / 2.0);
             field.SetY2((field.Y1 + field.Y2) / 2.0);
             MarkFieldChanged(setup->pField);
         }
-        ShowChecked(PSymBtn(), true);
-        ShowChecked(PAsymBtn(), false);
-        PAsymBtn()->setEnabled(false);
+        ShowChecked(PSymBtn(), field.jawsMode == 0);
+        ShowChecked(PAsymBtn(), field.jawsMode == 1);
+        PAsymBtn()->setEnabled(!beam);
     }
     ShowNumber(PFSatDistField(), field.fsDistance, "##.0");
     ShowChecked(PFSatIsoBtn(), field.fsMode == 0);

@@ -63,6 +63,15 @@ void VekWndw::RxResultCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
     DrawRxResult(g, gSetup);
 }
 
+QString VekWndw::ResultLine() const
+{
+    if (!m_result.present)
+        return QString();
+    return m_result.cobalt
+               ? QStringLiteral("Minutes = ") + FormatNumber(m_result.MU, QStringLiteral("##.00"))
+               : QStringLiteral("MU = ") + FormatNumber(m_result.MU, QStringLiteral("###.0"));
+}
+
 void VekWndw::DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &)
 {
     if (!m_result.present)
@@ -72,10 +81,7 @@ void VekWndw::DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &)
     const int cy = box.height() / 2;
     g.setPen(m_result.valid ? gBlackC : gBrightRedC);
 
-    const QString main =
-        m_result.cobalt
-            ? QStringLiteral("Minutes = ") + FormatNumber(m_result.MU, QStringLiteral("##.00"))
-            : QStringLiteral("MU = ") + FormatNumber(m_result.MU, QStringLiteral("###.0"));
+    const QString main = ResultLine();
     QFont big = g.font();
     big.setPixelSize(14);
     big.setBold(true);

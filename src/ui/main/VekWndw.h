@@ -122,6 +122,10 @@ public:
     void UpdateResult();
     // Draws the result of the last UpdateSummary; computes nothing.
     void DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &setup);
+    // The main line the result box shows ("MU = 300.8"), empty without a field, and whether
+    // it is shown as valid (black) or not (red).
+    QString ResultLine() const;
+    bool ResultShownValid() const { return m_result.present && m_result.valid; }
     void UpdateTPSMU(const std::shared_ptr<FieldClass> &field);
     void UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field);
     void UpdateTPSEnable(const std::shared_ptr<FieldClass> &field);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+class FieldClass;
+
+// The entered values that make a field's MU meaningless, each named for the user: an SSD, a
+// user factor (UDF), a field-size distance or a jaw opening of 0 or less, or a negative
+// prescription depth. They are kept as entered; each adds one line to `warnings`, so the MU is
+// shown invalid with its cause.
+void AppendInputWarnings(const FieldClass &field, QStringList &warnings);
