@@ -15,6 +15,7 @@
 #include "planimport/PinnacleQueries.h"
 #include "platform/NumberParse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -138,6 +139,7 @@ void MapPlan(Mapping &m, const PinnaclePlanTrees &trees)
 void WriteDefaults(FieldClass &f)
 {
     f.modality = 0;
+    f.beamName.resize(std::max<size_t>(f.beamName.size(), 3)); // one name per modality
     f.beamName[0] = QStringLiteral("none");
     f.block->Clear();
     f.RxIsodoseEnable = false;
@@ -165,15 +167,18 @@ void MapUnit(Mapping &m)
     FieldClass &f = m.field;
     QString name = GetStructureDatum(m.beam, QStringLiteral("MachineNameAndVersion"));
     name = name.section(u' ', 0, 0).remove(u':').trimmed();
-    if (name.isEmpty())
-        name = f.machineName;
-    else
+    const bool planNamesUnit = !name.isEmpty();
+    if (planNamesUnit)
         f.machineName = name;
+    else
+        name = f.machineName;
     const int32_t i = GetMachineIndex(gMachines, name);
     if (i >= 0 && size_t(i) < gMachines.size() && gMachines[size_t(i)]) {
         m.machine = gMachines[size_t(i)];
-        f.machineName = m.machine->name;
-        f.pMachine = m.machine;
+        if (planNamesUnit) { // the unit's own name, also when an alternate name matched
+            f.machineName = m.machine->name;
+            f.pMachine = m.machine;
+        }
         return;
     }
     f.pMachine.reset();

@@ -567,6 +567,63 @@ TEST_F(BeamMappingTest, IrregularDoseCountsOnlyAboveZero)
     }
 }
 
+TEST_F(BeamMappingTest, BolusUnlessItsTypeSaysNone)
+{
+    const struct
+    {
+        const char *block;
+        double bolus;
+    } cases[] = {
+        {"", 0.0}, // the old field's 1 cm does not stay
+        {"Bolus ={\nType = \"NO BOLUS\";\nThickness = 1;\n};\n", 0.0},
+        {"Bolus ={\nType = \"Wax\";\nThickness = 0.5;\n};\n", 0.5},
+        {"Bolus ={\nThickness = 1.5;\n};\n", 1.5},
+        {"Bolus ={\nType = \"Wax\";\n};\n", 0.0},
+    };
+    for (const auto &c : cases) {
+        QString trial = QString::fromLatin1(kOpenTrialFile);
+        trial.replace("UseMLC = 0;\n", QStringLiteral("UseMLC = 0;\n") + c.block);
+        const BeamMapping result = InstallBeamData(
+            *OldField(), Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+        ASSERT_TRUE(result.field) << c.block;
+        EXPECT_EQ(result.field->bolus, c.bolus) << c.block;
+    }
+}
+
+TEST_F(BeamMappingTest, PatientOrientationFromTheSetupFile)
+{
+    const struct
+    {
+        const char *setup;
+        int32_t orientation;
+    } cases[] = {
+        {"Position = \"SUPINE\";\nOrientation = \"HeadFirst\";", 0},
+        {"Position = \"Prone\";\nOrientation = \"head first\";", 1},
+        {"Position = \"On back (supine)\";\nOrientation = \"Feet first\";", 2},
+        {"Position = \"Prone\";\nOrientation = \"Feet first\";", 3},
+        {"Orientation = \"Head First\";", 1}, // no position: not supine
+        {"Position = \"supine\";", 2},        // no orientation: not head first
+    };
+    for (const auto &c : cases) {
+        auto trees =
+            Trees(QString::fromLatin1(kOpenTrialFile), QString::fromLatin1(kImagePlanInfo));
+        trees.setup = Parse(QString::fromLatin1(c.setup));
+        const auto old = OldField();
+        old->patientOrientation = 4;
+        const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
+        ASSERT_TRUE(result.field) << c.setup;
+        EXPECT_EQ(result.field->patientOrientation, c.orientation) << c.setup;
+    }
+    // Without a setup file the field keeps its orientation.
+    auto trees = Trees(QString::fromLatin1(kOpenTrialFile), QString::fromLatin1(kImagePlanInfo));
+    trees.setup.reset();
+    const auto old = OldField();
+    old->patientOrientation = 4;
+    const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
+    ASSERT_TRUE(result.field);
+    EXPECT_EQ(result.field->patientOrientation, 4);
+}
+
 // Beam i of a trial into field i while field 5 is the current one: a point without depth or
 // SSD takes those of the field it goes into, never the current field's.
 TEST_F(BeamMappingTest, WholeTrialIntoItsFieldsWithAnotherFieldCurrent)
