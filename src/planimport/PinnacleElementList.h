@@ -1,11 +1,11 @@
 #pragma once
 
+#include "planimport/PinnacleElement.h"
+
 #include <memory>
 #include <vector>
 
-class PinnacleElement;
-
-// The parsed elements of one block level of a planning-server file.
+// The parsed elements of one block level of a planning-server file, in file order.
 class PinnacleElementList
 {
 public:

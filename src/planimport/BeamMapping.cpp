@@ -1,0 +1,599 @@
+#include "planimport/BeamMapping.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "core/ModifierClass.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "planimport/MLCOutline.h"
+#include "planimport/PinnacleColors.h"
+#include "planimport/PinnacleElement.h"
+#include "planimport/PinnacleElementList.h"
+#include "planimport/PinnacleQueries.h"
+#include "platform/NumberParse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using Tree = std::shared_ptr<PinnacleElementList>;
+
+bool Same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool Mentions(const QString &text, const char *word)
+{
+    return text.contains(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+// A plan's way of saying that the beam has no wedge; it must not read as a wedge name that
+// the beam data lack.
+bool NamesNoWedge(const QString &name)
+{
+    QString squeezed = name;
+    squeezed.remove(u' ');
+    return Same(squeezed, QStringLiteral("NoWedge")) || Same(squeezed, QStringLiteral("none"));
+}
+
+// A planning-system angle truncated to whole degrees, then brought into 0..359 by whole turns,
+// the range a field's angle has everywhere else (a couch at -5 is the couch at 355).
+int32_t WholeDegrees(double degrees)
+{
+    double turned = std::fmod(std::trunc(degrees), 360.0);
+    if (turned < 0.0)
+        turned += 360.0;
+    return ToInt32(turned);
+}
+
+// A copy that shares no block, dose point or picture with the original, so mapping into it can
+// never touch the field the caller still shows.
+std::shared_ptr<FieldClass> CopyField(const FieldClass &source)
+{
+    auto copy = std::make_shared<FieldClass>(source);
+    copy->block =
+        source.block ? std::make_shared<BlockClass>(*source.block) : std::make_shared<BlockClass>();
+    for (auto &point : copy->dosePoint) {
+        if (point)
+            point = std::make_shared<DosePointClass>(*point);
+    }
+    if (source.buffer)
+        copy->buffer = std::make_shared<QImage>(*source.buffer);
+    return copy;
+}
+
+// The working data of one mapping.
+struct Mapping
+{
+    Mapping(FieldClass &target, const QString &beamLabel, const Tree &beamBlock)
+        : field(target), label(beamLabel), beam(beamBlock)
+    {
+    }
+
+    FieldClass &field;
+    QString label; // "trial:beam", for the messages
+    Tree beam;
+    std::shared_ptr<MachineClass> machine;  // the unit the energy is looked up in
+    std::shared_ptr<BeamClass> matchedBeam; // the unit's beam of the plan's energy
+    bool irregular = false;
+    bool mlc = false;
+    QString fault; // the first reason to refuse the beam, as "gives …"
+    QStringList warnings;
+
+    void Refuse(const QString &why)
+    {
+        if (fault.isEmpty())
+            fault = why;
+    }
+
+    // A number read from the plan; 0 (and the beam refused) when it is not finite, since an
+    // infinite depth, dose or jaw would reach the calculation as a plausible-looking field.
+    double Checked(double value, const QString &key, const QString &text)
+    {
+        if (std::isfinite(value))
+            return value;
+        Refuse(QStringLiteral("gives %1 = %2, which is not a finite number").arg(key, text));
+        return 0.0;
+    }
+
+    // The number of datum `key` of `list`; nothing when the datum is absent or empty.
+    std::optional<double> Number(const Tree &list, const QString &key)
+    {
+        const QString text = GetStructureDatum(list, key);
+        if (text.isEmpty())
+            return std::nullopt;
+        return Checked(Val(text), key, text);
+    }
+
+    std::optional<QString> Text(const Tree &list, const QString &key) const
+    {
+        const QString text = GetStructureDatum(list, key);
+        if (text.isEmpty())
+            return std::nullopt;
+        return text;
+    }
+};
+
+// Plan-level data: whether the plan is an irregular-point plan, and the patient's orientation.
+void MapPlan(Mapping &m, const PinnaclePlanTrees &trees)
+{
+    if (trees.planInfo)
+        m.irregular = Mentions(
+            GetStructureDatum(trees.planInfo, QStringLiteral("PrimaryImageType")), "Irreg");
+    if (trees.setup) {
+        const bool supine =
+            Mentions(GetStructureDatum(trees.setup, QStringLiteral("Position")), "supine");
+        const bool head =
+            Mentions(GetStructureDatum(trees.setup, QStringLiteral("Orientation")), "Head");
+        m.field.patientOrientation = supine ? (head ? 0 : 2) : (head ? 1 : 3);
+    }
+}
+
+// What the field holds before any beam datum, so nothing of an earlier beam stays.
+void WriteDefaults(FieldClass &f)
+{
+    f.modality = 0;
+    f.beamName.resize(std::max<size_t>(f.beamName.size(), 3)); // one name per modality
+    f.beamName[0] = QStringLiteral("none");
+    f.block->Clear();
+    f.RxIsodoseEnable = false;
+    f.SSD = 100.0;
+    f.calcDepth = 0.0;
+    f.physDepth = 0.0;
+    f.RxOffAxisX = 0.0;
+    f.RxOffAxisY = 0.0;
+    f.axisMode = 0;
+    f.setupMode = 1;
+    f.RxMode = 0;
+    f.miscName = QStringLiteral("none");
+    f.trayName = QStringLiteral("none");
+    f.wedgeName = QStringLiteral("none");
+    f.coneName = QStringLiteral("none");
+    f.RxDose = 0.0;
+    f.TPSMU = 0.0;
+}
+
+// The treatment unit named by the plan ("<unit>: <version>"), or by the field when the plan
+// names none. A unit the beam data lack is stored all the same and named in a warning: the
+// check must never run on another unit than the plan's.
+void MapUnit(Mapping &m)
+{
+    FieldClass &f = m.field;
+    QString name = GetStructureDatum(m.beam, QStringLiteral("MachineNameAndVersion"));
+    name = name.section(u' ', 0, 0).remove(u':').trimmed();
+    const bool planNamesUnit = !name.isEmpty();
+    if (planNamesUnit)
+        f.machineName = name;
+    else
+        name = f.machineName;
+    const int32_t i = GetMachineIndex(gMachines, name);
+    if (i >= 0 && size_t(i) < gMachines.size() && gMachines[size_t(i)]) {
+        m.machine = gMachines[size_t(i)];
+        if (planNamesUnit) { // the unit's own name, also when an alternate name matched
+            f.machineName = m.machine->name;
+            f.pMachine = m.machine;
+        }
+        return;
+    }
+    f.pMachine.reset();
+    m.warnings << QStringLiteral("Vek can't find a treatment unit named ") + name;
+}
+
+// Beam selection and identity: label, prescription, prescription point, SSD, unit, modality,
+// energy, MLC and bolus.
+void MapIdentity(Mapping &m, const std::vector<PinnacleRx> &prescriptions, const QString &trialName,
+                 const QString &beamName)
+{
+    FieldClass &f = m.field;
+    f.fieldLabel = trialName + QStringLiteral(":") + beamName;
+
+    const QString rxName = GetStructureDatum(m.beam, QStringLiteral("PrescriptionName"));
+    for (const PinnacleRx &rx : prescriptions) {
+        if (!Same(rx.name, rxName))
+            continue;
+        f.RxDose =
+            m.Checked(rx.RxDose, QStringLiteral("PrescriptionDose"), QString::number(rx.RxDose));
+        f.RxIsodose = m.Checked(rx.RxPercent, QStringLiteral("PrescriptionPercent"),
+                                QString::number(rx.RxPercent));
+        if (f.RxIsodose != 100.0)
+            f.RxIsodoseEnable = true;
+        break;
+    }
+
+    if (m.Number(m.beam, QStringLiteral("UsePoiForPrescriptionPoint")).value_or(0.0) > 0.0) {
+        if (const auto depth = m.Number(m.beam, QStringLiteral("PrescriptionPointDepth"))) {
+            f.calcDepth = *depth;
+            f.physDepth = *depth;
+            f.RxDepthSync = true;
+        }
+        // An offset of 0 leaves the point on that axis; each sign is kept as the plan gives it.
+        if (const auto x = m.Number(m.beam, QStringLiteral("PrescriptionPointXOffset"));
+            x && *x != 0.0) {
+            f.RxOffAxisX = *x;
+            f.axisMode = 1;
+        }
+        if (const auto y = m.Number(m.beam, QStringLiteral("PrescriptionPointYOffset"));
+            y && *y != 0.0) {
+            f.RxOffAxisY = *y;
+            f.axisMode = 1;
+        }
+    }
+    if (const auto ssd = m.Number(m.beam, QStringLiteral("SSD")))
+        f.SSD = *ssd;
+
+    MapUnit(m);
+
+    const int32_t modality =
+        GetPinnacleModality(GetStructureDatum(m.beam, QStringLiteral("Modality")));
+    if (modality >= 0)
+        f.modality = modality;
+
+    if (const auto energy = m.Text(m.beam, QStringLiteral("MachineEnergyName"))) {
+        const int32_t i = GetBeamIndex(m.machine, *energy);
+        if (i >= 0 && size_t(i) < m.machine->beam.size() && m.machine->beam[size_t(i)]) {
+            m.matchedBeam = m.machine->beam[size_t(i)];
+            f.beamName[size_t(f.modality)] = m.matchedBeam->name;
+        } else {
+            f.beamName[size_t(f.modality)] = *energy;
+            // Without the unit the beam cannot be looked up; the unit's warning says why.
+            if (m.machine)
+                m.warnings << QStringLiteral("Vek can't find a beam named ") + *energy;
+        }
+    }
+
+    m.mlc = m.Number(m.beam, QStringLiteral("UseMLC")).value_or(0.0) > 0.0;
+    if (m.mlc)
+        f.block->enable = true;
+
+    f.bolus = 0.0;
+    if (const Tree bolus = GetPinnacleStructure(m.beam, QStringLiteral("Bolus"))) {
+        if (!Same(GetStructureDatum(bolus, QStringLiteral("Type")), QStringLiteral("No bolus"))) {
+            if (const auto thickness = m.Number(bolus, QStringLiteral("Thickness")))
+                f.bolus = *thickness;
+        }
+    }
+}
+
+// The plan's irregular points become the field's dose points (irregular plans only); the old
+// points go in every case. A point the plan gives no depth or SSD takes the field's own as the
+// mapping has set them so far.
+void MapIrregularPoints(Mapping &m)
+{
+    FieldClass &f = m.field;
+    f.dosePoint.clear();
+    f.numDosePoints = 0;
+    f.dosePointIndex = -1;
+    if (!m.irregular)
+        return;
+    const Tree list = GetPinnacleStructure(m.beam, QStringLiteral("IrregPointList"));
+    if (!list)
+        return;
+    // Points are blocks; an "IrregPoint" that is a plain value holds no point and is passed over.
+    const auto isPoint = [](const std::shared_ptr<PinnacleElement> &e) {
+        return e && e->container && Same(e->tag, QStringLiteral("IrregPoint"));
+    };
+    if (std::count_if(list->item.begin(), list->item.end(), isPoint) > FieldClass::kMaxDosePoints) {
+        m.Refuse(
+            QStringLiteral("has more than %1 irregular points").arg(FieldClass::kMaxDosePoints));
+        return;
+    }
+    for (const auto &element : list->item) {
+        if (!isPoint(element))
+            continue;
+        const Tree keys = element->container;
+        auto point = std::make_shared<DosePointClass>();
+        f.dosePoint.push_back(point);
+        const int32_t n = int32_t(f.dosePoint.size()) - 1;
+        f.numDosePoints = n + 1;
+        f.dosePointIndex = n;
+        point->Init(n);
+        point->calcDepth = f.calcDepth;
+        point->physDepth = f.physDepth;
+        point->SSD = f.SSD;
+        if (const auto name = m.Text(keys, QStringLiteral("Name")))
+            point->name = *name;
+        if (const auto x = m.Number(keys, QStringLiteral("XCoord")))
+            point->x = *x;
+        // The plan's y grows the other way from a dose point's.
+        if (const auto y = m.Number(keys, QStringLiteral("YCoord")))
+            point->y = -*y;
+        if (const auto depth = m.Number(keys, QStringLiteral("Depth"))) {
+            point->calcDepth = *depth;
+            point->physDepth = *depth;
+        }
+        if (const auto ssd = m.Number(keys, QStringLiteral("SSD")))
+            point->SSD = *ssd;
+        point->rgb = GetPinnacleColor(GetStructureDatum(keys, QStringLiteral("Color")));
+    }
+}
+
+// The planning system's MU and where it prescribes: the MU-information block, then (irregular
+// plans) the named prescription point among the dose points, then an electron applicator.
+void MapMonitorUnits(Mapping &m)
+{
+    FieldClass &f = m.field;
+    if (m.Number(m.beam, QStringLiteral("MonitorUnitsValid")).value_or(0.0) != 0.0)
+        f.TPSMU = m.Number(m.beam, QStringLiteral("MonitorUnitsApproximate")).value_or(0.0);
+
+    if (const Tree info = GetPinnacleStructure(m.beam, QStringLiteral("MonitorUnitInfo"))) {
+        if (const auto depth = m.Number(info, QStringLiteral("PrescriptionPointDepth"))) {
+            f.calcDepth = *depth;
+            f.physDepth = *depth;
+            f.RxDepthSync = true;
+        }
+        if (const auto ssd = m.Number(info, QStringLiteral("SSDToActualPoint")))
+            f.SSD = *ssd;
+        if (const auto dose = m.Number(info, QStringLiteral("PrescriptionDose"));
+            dose && *dose > 0.0)
+            f.RxDose = *dose;
+    }
+
+    if (m.irregular) {
+        f.RxIsodose = 100.0;
+        f.RxIsodoseEnable = false;
+        QString name = GetStructureDatum(m.beam, QStringLiteral("IrregPrescriptionPointName"));
+        if (name.isEmpty() && !f.dosePoint.empty() && f.dosePoint.front())
+            name = f.dosePoint.front()->name;
+        if (!name.isEmpty()) {
+            // A zero or negative dose would give no MU or a negative one; it is not a dose.
+            const auto dose = m.Number(m.beam, QStringLiteral("IrregPointPrescriptionDose"));
+            for (const auto &point : f.dosePoint) {
+                if (!point || !Same(point->name, name))
+                    continue; // with two points of the name, the last one stands
+                f.SSD = point->SSD;
+                f.calcDepth = point->calcDepth;
+                f.physDepth = point->physDepth;
+                f.RxDepthSync = true;
+                f.axisMode = 1;
+                f.RxOffAxisX = point->x;
+                f.RxOffAxisY = point->y;
+                if (dose && *dose > 0.0)
+                    f.RxDose = *dose;
+            }
+        }
+    }
+
+    if (f.modality == 1) {
+        if (const auto cone = m.Text(m.beam, QStringLiteral("ElectronApplicatorName")))
+            f.coneName = *cone;
+    }
+}
+
+// The wedge of the first control point: the dynamic wedge by its name, a physical wedge by
+// the matched beam's name for it, its orientation and angle.
+void MapWedge(Mapping &m, const Tree &wedge)
+{
+    FieldClass &f = m.field;
+    if (const auto name = m.Text(wedge, QStringLiteral("WedgeName"))) {
+        if (Mentions(*name, "EDW")) {
+            f.wedgeName = QStringLiteral("VarianEDW");
+        } else if (NamesNoWedge(*name)) {
+            f.wedgeName = QStringLiteral("none");
+        } else if (!m.matchedBeam) {
+            // No beam to look in: the missing beam already makes the MU invalid.
+            f.wedgeName = *name;
+        } else {
+            const int32_t i = GetWedgeIndex(m.matchedBeam, *name);
+            const auto &modifiers = m.matchedBeam->modifiers;
+            if (i >= 0 && size_t(i) < modifiers.size() && modifiers[size_t(i)]) {
+                f.wedgeName = modifiers[size_t(i)]->name;
+            } else {
+                // Kept as named, so the field shows it missing and its MU is invalid: an open
+                // field's MU for a wedged beam would be off by the wedge factor.
+                f.wedgeName = *name;
+                m.warnings << QStringLiteral("Vek can't find a wedge named ") + *name;
+            }
+        }
+    }
+    if (const auto orientation = m.Text(wedge, QStringLiteral("Orientation"))) {
+        // Each test on its own, so a later match wins.
+        if (Mentions(*orientation, "RightToLeft"))
+            f.wedgeOrientation = 1;
+        if (Mentions(*orientation, "LeftToRight"))
+            f.wedgeOrientation = 0;
+        if (Mentions(*orientation, "TopToBottom"))
+            f.wedgeOrientation = 3;
+        if (Mentions(*orientation, "BottomToTop"))
+            f.wedgeOrientation = 2;
+    }
+    if (const auto angle = m.Text(wedge, QStringLiteral("Angle")))
+        f.EDWAngle = *angle;
+}
+
+// The leaf positions and row-label centres of the first control point. False when the control
+// point has no leaf positions at all (then no outline is built).
+bool ReadMLCLeafData(Mapping &m, const Tree &controlPoint, MLCLeafData &data)
+{
+    const Tree leaves = GetPinnacleStructure(controlPoint, QStringLiteral("MLCLeafPositions"));
+    if (!leaves)
+        return false;
+    data.leafPairCount = 60;
+    const Tree raw = GetPinnacleStructure(leaves, QStringLiteral("RawData"));
+    const QString count = GetStructureDatum(raw, QStringLiteral("NumberOfPoints"));
+    if (!count.isEmpty()) {
+        const double pairs = Val(count);
+        // The count sizes the leaf lists: anything but a whole count the lists can hold is a
+        // damaged plan, not a collimator.
+        if (!(pairs >= 0.0 && pairs <= MLCLeafData::kMaxLeafPairs && pairs == std::trunc(pairs))) {
+            m.Refuse(QStringLiteral("gives NumberOfPoints = %1; a leaf-pair count must be a "
+                                    "whole number from 0 to %2")
+                         .arg(count)
+                         .arg(MLCLeafData::kMaxLeafPairs));
+            return false;
+        }
+        data.leafPairCount = int32_t(pairs);
+    }
+    data.Resize();
+    const int32_t n = data.leafPairCount;
+
+    if (const Tree points = GetPinnacleStructure(raw, QStringLiteral("Points[]"))) {
+        for (int32_t k = 0; k < n; ++k) {
+            const QStringList pieces = GetStructureIndexedDatum(points, k).split(u',');
+            const QString key = QStringLiteral("Points[] row %1").arg(k + 1);
+            if (pieces.size() >= 1)
+                data.leftLeafPositions[size_t(k) + 1] = m.Checked(Val(pieces[0]), key, pieces[0]);
+            if (pieces.size() >= 2)
+                data.rightLeafPositions[size_t(k) + 1] = m.Checked(Val(pieces[1]), key, pieces[1]);
+        }
+    }
+
+    const Tree labels = GetPinnacleStructure(leaves, QStringLiteral("RowLabelList"));
+    data.hasRowLabels = labels != nullptr;
+    if (!labels)
+        return true;
+    for (int32_t k = 0; k < n; ++k) {
+        const Tree label = GetPinnacleStructure(labels, QStringLiteral("#") + QString::number(k));
+        if (!label)
+            continue;
+        // "Y = -19.5 cm": the number after the last "=".
+        QString text = GetStructureDatum(label, QStringLiteral("String"));
+        text = text.remove(QStringLiteral("cm")).trimmed();
+        const QString number = text.section(u'=', -1);
+        data.leafCenters[size_t(k) + 1] =
+            m.Checked(Val(number), QStringLiteral("RowLabelList #%1").arg(k), number);
+    }
+    return true;
+}
+
+// The first control point: angles, jaws, wedge, and the MLC shape when the beam uses the MLC.
+void MapControlPoint(Mapping &m)
+{
+    FieldClass &f = m.field;
+    const Tree manager = GetPinnacleStructure(m.beam, QStringLiteral("CPManager"));
+    const Tree list = GetPinnacleStructure(manager, QStringLiteral("ControlPointList"));
+    const Tree point = GetPinnacleStructure(list, QStringLiteral("#0"));
+    if (!point)
+        return;
+
+    if (const auto gantry = m.Number(point, QStringLiteral("Gantry")))
+        f.gantryAngle = WholeDegrees(*gantry);
+    if (const auto couch = m.Number(point, QStringLiteral("Couch")))
+        f.tableAngle = WholeDegrees(*couch);
+    if (const auto collimator = m.Number(point, QStringLiteral("Collimator")))
+        f.collimatorAngle = WholeDegrees(*collimator);
+
+    // Stored as written, at the isocentre, not through the setters (no partner jaw copied).
+    if (const auto left = m.Number(point, QStringLiteral("LeftJawPosition")))
+        f.X1 = *left;
+    if (const auto right = m.Number(point, QStringLiteral("RightJawPosition")))
+        f.X2 = *right;
+    if (const auto top = m.Number(point, QStringLiteral("TopJawPosition")))
+        f.Y2 = *top;
+    if (const auto bottom = m.Number(point, QStringLiteral("BottomJawPosition")))
+        f.Y1 = *bottom;
+    if (f.X1 == f.X2 && f.Y1 == f.Y2) {
+        const double x = 0.5 * (f.X1 + f.X2);
+        const double y = 0.5 * (f.Y2 + f.Y1);
+        f.jawsMode = 0;
+        f.SetX1(x);
+        f.SetY2(y);
+    } else {
+        f.jawsMode = 1;
+    }
+
+    if (const Tree wedge = GetPinnacleStructure(point, QStringLiteral("WedgeContext")))
+        MapWedge(m, wedge);
+
+    if (!m.mlc)
+        return;
+    f.block->enable = true;
+    MLCLeafData leaves;
+    if (!ReadMLCLeafData(m, point, leaves) || !m.fault.isEmpty() || !leaves.hasRowLabels)
+        return;
+    const QString warning = BuildMLCOutline(leaves, *f.block, m.label);
+    if (!warning.isEmpty())
+        m.warnings << warning;
+}
+
+BeamMapping Refused(const QString &why)
+{
+    BeamMapping result;
+    result.refusal = why + QStringLiteral(" The field was not changed.");
+    return result;
+}
+
+} // namespace
+
+int32_t GetPinnacleModality(const QString &text)
+{
+    if (Mentions(text, "Photon"))
+        return 0;
+    if (Mentions(text, "Electron"))
+        return 1;
+    return -1;
+}
+
+std::vector<PinnacleRx> GetTrialPrescriptions(const std::shared_ptr<PinnacleElementList> &trial)
+{
+    std::vector<PinnacleRx> records;
+    const Tree list = GetPinnacleStructure(trial, QStringLiteral("PrescriptionList"));
+    if (!list)
+        return records;
+    for (const auto &element : list->item) {
+        if (!element || !Same(element->tag, QStringLiteral("Prescription")))
+            continue;
+        const Tree block = element->container;
+        const auto datum = [&](const char *key) {
+            return GetStructureDatum(block, QString::fromLatin1(key));
+        };
+        PinnacleRx rx;
+        rx.name = datum("Name");
+        rx.MUPerFraction = Val(datum("RequestedMonitorUnitsPerFraction"));
+        rx.RxDose = Val(datum("PrescriptionDose"));
+        rx.RxPercent = Val(datum("PrescriptionPercent"));
+        rx.numFractions = ToInt32(Val(datum("NumberOfFractions")));
+        rx.rgb = GetPinnacleColor(datum("Color"));
+        rx.method = datum("Method");
+        rx.normalizationMethod = datum("NormalizationMethod");
+        rx.RxPeriod = datum("PrescriptionPeriod");
+        rx.weightProportionalTo = datum("WeightsProportionalTo");
+        records.push_back(rx);
+    }
+    return records;
+}
+
+BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &trees,
+                            const QString &trialName, const QString &beamName)
+{
+    if (!trees.trial)
+        return Refused(QStringLiteral("The plan's trial file could not be read."));
+    const Tree trial = GetNamedPinnacleStructure(trees.trial, QStringLiteral("Trial"), trialName);
+    if (!trial)
+        return Refused(QStringLiteral("The plan has no trial named %1.").arg(trialName));
+    const Tree beamList = GetPinnacleStructure(trial, QStringLiteral("BeamList"));
+    if (!beamList)
+        return Refused(QStringLiteral("The trial %1 has no beam list.").arg(trialName));
+    const Tree beam = GetNamedPinnacleStructure(beamList, QStringLiteral("Beam"), beamName);
+    if (!beam)
+        return Refused(
+            QStringLiteral("The trial %1 has no beam named %2.").arg(trialName, beamName));
+
+    const auto copy = CopyField(field);
+    Mapping m(*copy, trialName + QStringLiteral(":") + beamName, beam);
+    // A mapped field is a new geometry: its raster, sector radii and dose matrix are redone.
+    copy->bufferDirty = true;
+    copy->radiiValid = false;
+    copy->DoseMatrixValid = false;
+    MapPlan(m, trees);
+    WriteDefaults(*copy);
+    const std::vector<PinnacleRx> prescriptions = GetTrialPrescriptions(trial);
+    MapIdentity(m, prescriptions, trialName, beamName);
+    MapIrregularPoints(m);
+    if (m.fault.isEmpty()) {
+        MapMonitorUnits(m);
+        MapControlPoint(m);
+    }
+    if (!m.fault.isEmpty())
+        return Refused(QStringLiteral("The beam %1 %2.").arg(m.label, m.fault));
+
+    BeamMapping result;
+    result.field = copy;
+    result.warnings = m.warnings;
+    return result;
+}

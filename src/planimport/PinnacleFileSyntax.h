@@ -1,0 +1,42 @@
+#pragma once
+
+// The planning-system text files: the line grammar that classifies one line, the reader that
+// builds the element tree of a whole file, and the stack of open blocks they share.
+//
+// A file is lines of `Tag = value;`, `Tag = "text";`, `Tag ={` (a block start) and `};` (a
+// block end), with raw lines (rows of comma-separated numbers) inside point-list blocks.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class PinnacleElement;
+class PinnacleElementList;
+
+// What a planning file may hold before it is refused: a deeper nesting or a larger file is
+// not a plan but a damaged or hostile file, and reading it would cost unbounded memory.
+struct PinnacleParseLimits
+{
+    int32_t maxDepth = 64;              // blocks open at once
+    qint64 maxBytes = qint64(64) << 20; // file size, bytes (64 MiB)
+};
+
+// Classifies one line and fills the element's tag, value, type and container (a new empty
+// child list for a block start, else null); level is left alone. Returns the type.
+// Control characters count as blanks. Braces count only outside double quotes, so a quoted
+// value holding "{" or "}" stays a quoted value; the first "=" splits tag from value.
+int32_t GetPinnacleElement(const QString &line, PinnacleElement &element);
+
+// Reads the file at `path` (ISO Latin-1) into a fresh tree and, when the whole file was
+// accepted, makes it the content of `root` (its earlier elements are dropped). False, with
+// `root` unchanged, when the file cannot be read (`error` empty: the callers decide whether
+// that is worth a word) or when it exceeds `limits` (`error` says why, naming the file).
+// Unbalanced blocks are no error: a stray block end returns to the top level and blocks still
+// open at the end stay open. An empty file gives one raw line with an empty value.
+bool ParsePinnacleFile(const QString &path, PinnacleElementList &root, QString &error,
+                       const PinnacleParseLimits &limits = PinnacleParseLimits());
+
+// The stack of open blocks (gPDEStack), top at the back. PopPDE gives null, and changes
+// nothing, when the stack is empty.
+void PushPDE(const std::shared_ptr<PinnacleElementList> &list);
+std::shared_ptr<PinnacleElementList> PopPDE();

@@ -1,0 +1,688 @@
+#include "PlanTestSupport.h"
+
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldBinding.h"
+#include "planimport/BeamMapping.h"
+#include "platform/NumberParse.h"
+
+using namespace plantest;
+
+namespace {
+
+// The acceptance plan: beam AP of Trial_1 on an irregular-point plan, with its prescription
+// point, unit by alternate name and version, energy, wedge by alternate name, couch -5, three
+// leaf rows with their labels, and two irregular points (the second without depth or SSD).
+const char *const kTrialFile = R"(Trial ={
+  Name = "Trial_1";
+  PrescriptionList ={
+    Prescription ={
+      Name = "Rx1";
+      PrescriptionDose = 200;
+      PrescriptionPercent = 95;
+      NumberOfFractions = 25;
+      Color = "Red";
+    };
+  };
+  BeamList ={
+    Beam ={
+      Name = "AP";
+      PrescriptionName = "rx1";
+      UsePoiForPrescriptionPoint = 1;
+      PrescriptionPointDepth = 5;
+      PrescriptionPointXOffset = 0;
+      PrescriptionPointYOffset = 0;
+      SSD = 95;
+      MachineNameAndVersion = "TB1: 2";
+      Modality = "Photons";
+      MachineEnergyName = "6X";
+      UseMLC = 1;
+      IrregPointList ={
+        IrregPoint ={
+          Name = "Calc";
+          XCoord = 1;
+          YCoord = 2;
+          Depth = 6;
+          SSD = 94;
+          Color = "green";
+        };
+        Comment = "between the points";
+        IrregPoint ={
+          Name = "Edge";
+          XCoord = -3;
+          YCoord = -1;
+        };
+      };
+      IrregPrescriptionPointName = "calc";
+      IrregPointPrescriptionDose = 180;
+      MonitorUnitsValid = 1;
+      MonitorUnitsApproximate = 123.4;
+      CPManager ={
+        NumberOfControlPoints = 1;
+        ControlPointList ={
+          #0 ={
+            Gantry = 180.6;
+            Couch = -5;
+            Collimator = 360;
+            LeftJawPosition = 5;
+            RightJawPosition = 5;
+            TopJawPosition = 7.5;
+            BottomJawPosition = 7.5;
+            WedgeContext ={
+              WedgeName = "15deg";
+              Orientation = "WedgeRightToLeft";
+              Angle = "15";
+            };
+            MLCLeafPositions ={
+              RawData ={
+                NumberOfDimensions = 2;
+                NumberOfPoints = 3;
+                Points[] ={
+                  2, 3,
+                  4,
+                  1, 5, 9
+                };
+              };
+              RowLabelList ={
+                #0 ={
+                  String = "Row 1 = 9.5 cm";
+                };
+                #1 ={
+                  String = "Row 2 = 8.5 cm";
+                };
+                #2 ={
+                  String = "Row 3 =7.5cm";
+                };
+              };
+            };
+          };
+        };
+      };
+    };
+  };
+};
+)";
+
+const char *const kSetupFile = "Position = \"On back (supine)\";\n"
+                               "Orientation = \"Head First Into Scanner\";\n";
+const char *const kIrregularPlanInfo = "PrimaryImageType = \"Irregular Points\";\n";
+const char *const kImagePlanInfo = "PrimaryImageType = \"Images\";\n";
+
+// An open beam with a physical wedge on an image-based plan: SSD 110, jaws 5/5/5/5 at the
+// isocentre, 180 cGy at 10 cm depth on the central axis, wedge W15.
+const char *const kOpenTrialFile = R"(Trial ={
+  Name = "Open";
+  PrescriptionList ={
+    Prescription ={
+      Name = "Rx";
+      PrescriptionDose = 180;
+      PrescriptionPercent = 100;
+    };
+  };
+  BeamList ={
+    Beam ={
+      Name = "AP";
+      PrescriptionName = "Rx";
+      UsePoiForPrescriptionPoint = 1;
+      PrescriptionPointDepth = 10;
+      SSD = 110;
+      MachineNameAndVersion = "LinacA: 3";
+      Modality = "Photons";
+      MachineEnergyName = "6X";
+      UseMLC = 0;
+      CPManager ={
+        ControlPointList ={
+          #0 ={
+            Gantry = 0;
+            Couch = 0;
+            Collimator = 0;
+            LeftJawPosition = 5;
+            RightJawPosition = 5;
+            TopJawPosition = 5;
+            BottomJawPosition = 5;
+            WedgeContext ={
+              WedgeName = "W15";
+              Orientation = "WedgeLeftToRight";
+              Angle = "15";
+            };
+          };
+        };
+      };
+    };
+  };
+};
+)";
+
+class BeamMappingTest : public PlanFixture
+{
+protected:
+    // A field that already holds another beam: label, unit, angles, wedge orientation, bolus,
+    // a drawn block and a dose point of its own.
+    std::shared_ptr<FieldClass> OldField() const
+    {
+        auto field = mutest::MakeField();
+        field->fieldLabel = QStringLiteral("old");
+        field->machineName = QStringLiteral("LinacB");
+        field->modality = 0;
+        field->beamName[1] = QStringLiteral("9E");
+        field->gantryAngle = 10;
+        field->X1 = 3.0;
+        field->X2 = 4.0;
+        field->Y1 = field->Y2 = 6.0;
+        field->jawsMode = 1;
+        field->wedgeOrientation = 3;
+        field->EDWAngle = QStringLiteral("60");
+        field->bolus = 1.0;
+        field->TPSEnable = true;
+        field->RxIsodose = 90.0;
+        field->block->thickness = 7.5;
+        field->block->x = {-1, 1, 1, -1};
+        field->block->y = {-1, -1, 1, 1};
+        field->block->numPoints = 4;
+        field->block->enable = true;
+        field->block->area = 4.0;
+        auto point = std::make_shared<DosePointClass>();
+        point->Init(0);
+        point->name = QStringLiteral("old point");
+        field->dosePoint = {point};
+        field->numDosePoints = 1;
+        field->dosePointIndex = 0;
+        return field;
+    }
+
+    PinnaclePlanTrees Trees(const QString &trial, const QString &planInfo) const
+    {
+        PinnaclePlanTrees trees;
+        trees.trial = Parse(trial);
+        trees.setup = Parse(QString::fromLatin1(kSetupFile));
+        trees.planInfo = Parse(planInfo);
+        return trees;
+    }
+
+    // The MU calculation of a mapped field on the unit and beam its names bind it to.
+    double Calculate(const std::shared_ptr<FieldClass> &field) const
+    {
+        ValidateFieldBeam(field);
+        return CalcMU(field, field->pMachine, field->pBeam);
+    }
+};
+
+TEST_F(BeamMappingTest, AcceptanceBeamGivesTheWholeExpectedField)
+{
+    const auto old = OldField();
+    const QString oldText = FieldText(*old);
+    const auto trees =
+        Trees(QString::fromLatin1(kTrialFile), QString::fromLatin1(kIrregularPlanInfo));
+    const BeamMapping result = InstallBeamData(*old, trees, "Trial_1", "AP");
+    ASSERT_TRUE(result.field) << result.refusal.toStdString();
+    EXPECT_TRUE(result.refusal.isEmpty());
+    EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join('\n').toStdString();
+    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_EQ(FieldText(*old), oldText); // the field given is untouched
+    EXPECT_NE(result.field->block, old->block);
+
+    // The expected field, worked out from the plan by hand.
+    FieldClass expected = *old;
+    expected.block = std::make_shared<BlockClass>(*old->block);
+    expected.fieldLabel = QStringLiteral("Trial_1:AP");
+    expected.patientOrientation = 0;                 // supine, head first
+    expected.machineName = QStringLiteral("LinacA"); // "TB1: 2" -> "TB1", LinacA's other name
+    expected.modality = 0;
+    expected.beamName[0] = QStringLiteral("6X");
+    expected.setupMode = 1;
+    expected.RxMode = 0;
+    expected.miscName = expected.trayName = expected.coneName = QStringLiteral("none");
+    expected.wedgeName = QStringLiteral("W15"); // "15deg" is W15's other name
+    expected.wedgeOrientation = 1;              // right to left: heel toward X2
+    expected.EDWAngle = QStringLiteral("15");
+    expected.bolus = 0.0;
+    expected.TPSMU = 123.4;
+    // Irregular plan: isodose 100 and off (the prescription's 95 % is overridden); the point
+    // "Calc" (matched as "calc") sets SSD 94, both depths 6, off axis at (1, -2); 180 cGy.
+    expected.RxIsodose = 100.0;
+    expected.RxIsodoseEnable = false;
+    expected.RxDose = 180.0;
+    expected.SSD = 94.0;
+    expected.calcDepth = expected.physDepth = 6.0;
+    expected.RxDepthSync = true;
+    expected.axisMode = 1;
+    expected.RxOffAxisX = 1.0;
+    expected.RxOffAxisY = -2.0;
+    // 180.6 -> 180; -5 -> 355; 360 -> 0.
+    expected.gantryAngle = 180;
+    expected.tableAngle = 355;
+    expected.collimatorAngle = 0;
+    expected.X1 = expected.X2 = 5.0;
+    expected.Y1 = expected.Y2 = 7.5;
+    expected.jawsMode = 0;
+    // Leaf rows (2, 3), (4, 0), (1, 5) at centres 9.5, 8.5, 7.5: 1 cm pairs from 10 down to 7.
+    BlockClass &block = *expected.block;
+    block.Clear();
+    block.enable = true;
+    block.numPoints = 12;
+    block.x = {-2, -2, -4, -4, -1, -1, 5, 5, 0, 0, 3, 3};
+    block.y = {10, 9, 9, 8, 8, 7, 7, 8, 8, 9, 9, 10};
+    block.fileName = QStringLiteral("from Pinnacle plan");
+    block.blockType = 1;
+    block.mode = 1;
+    block.name = QStringLiteral("MLC");
+    // The points: "Calc" as the plan gives it (y negated); "Edge" without depth or SSD takes
+    // the field's as they stood after the beam's own keys: depth 5, SSD 95.
+    auto calc = std::make_shared<DosePointClass>();
+    calc->Init(0);
+    calc->name = QStringLiteral("Calc");
+    calc->x = 1.0;
+    calc->y = -2.0;
+    calc->calcDepth = calc->physDepth = 6.0;
+    calc->SSD = 94.0;
+    calc->rgb = QColor(128, 255, 128);
+    auto edge = std::make_shared<DosePointClass>();
+    edge->Init(1);
+    edge->name = QStringLiteral("Edge");
+    edge->x = -3.0;
+    edge->y = 1.0;
+    edge->calcDepth = edge->physDepth = 5.0;
+    edge->SSD = 95.0;
+    edge->rgb = QColor(0, 0, 0);
+    expected.dosePoint = {calc, edge};
+    expected.numDosePoints = 2;
+    expected.dosePointIndex = 1;
+
+    EXPECT_EQ(FieldText(*result.field), FieldText(expected));
+    EXPECT_TRUE(result.field->bufferDirty);
+    EXPECT_FALSE(result.field->radiiValid);
+    EXPECT_FALSE(result.field->DoseMatrixValid);
+    EXPECT_EQ(result.field->pMachine, linacA);
+    EXPECT_FALSE(gRxOffAxisDirty); // no user-edit flag is set by an import
+}
+
+TEST_F(BeamMappingTest, MappedOpenFieldGivesTheHandWorkedMU)
+{
+    const auto old = OldField();
+    old->block->Clear();
+    const auto trees =
+        Trees(QString::fromLatin1(kOpenTrialFile), QString::fromLatin1(kImagePlanInfo));
+    const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
+    ASSERT_TRUE(result.field) << result.refusal.toStdString();
+    EXPECT_TRUE(result.warnings.isEmpty());
+    EXPECT_TRUE(result.field->dosePoint.empty()); // not an irregular-point plan
+
+    // Open SSD road, SSD 110, jaws 5/5/5/5 at the isocentre, 180 cGy at 10 cm, wedge W15 on
+    // the axis (MakePhotonBeam's tables):
+    //   Sc(10) = 1.000; skin 5 * 110/100 = 5.5, square 11: Sp(11) = 1 + 1/5 * 0.012 = 1.0024;
+    //   PDD(10, 11) = 67 + 0.2 * 2 = 67.4 -> 0.674;
+    //   F = (TAR 1.12 / TAR 1.121) (110/120)^2 (111.5/101.5)^2 = 1.0131014538;
+    //   SSDf = (101.5/111.5)^2 = 0.8286713990; OAR 1; wedge at square 10: 0.72.
+    //   Product 0.674 x 1.0131014538 x 1.0024 x 0.8286713990 x 0.72 = 0.4083840194;
+    //   MU = 180 / 0.4083840194 = 440.761615.
+    const double mu = Calculate(result.field);
+    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    EXPECT_NEAR(mu, 440.761615, 1e-5);
+    EXPECT_NEAR(gWedgeFactor, 0.72, 1e-12);
+}
+
+TEST_F(BeamMappingTest, UnknownUnitIsStoredWarnedAndInvalid)
+{
+    QString trial = QString::fromLatin1(kOpenTrialFile);
+    trial.replace("\"LinacA: 3\"", "\"TB9: 1\"");
+    const auto old = OldField();
+    old->block->Clear();
+    const BeamMapping result =
+        InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+    ASSERT_TRUE(result.field);
+    // Never the field's own unit LinacB: the check would run on another machine.
+    EXPECT_EQ(result.field->machineName, QStringLiteral("TB9"));
+    EXPECT_FALSE(result.field->pMachine);
+    EXPECT_EQ(result.warnings, QStringList{"Vek can't find a treatment unit named TB9"});
+    // The rest of the beam is still mapped, names as the plan gives them.
+    EXPECT_EQ(result.field->beamName[0], QStringLiteral("6X"));
+    EXPECT_EQ(result.field->wedgeName, QStringLiteral("W15"));
+    EXPECT_EQ(result.field->SSD, 110.0);
+
+    Calculate(result.field);
+    EXPECT_FALSE(gTarselValid);
+    EXPECT_TRUE(gCalcWarnings.contains("The treatment unit is not in the beam data."));
+}
+
+TEST_F(BeamMappingTest, UnknownWedgeIsStoredWarnedAndInvalid)
+{
+    QString trial = QString::fromLatin1(kOpenTrialFile);
+    trial.replace("WedgeName = \"W15\"", "WedgeName = \"W99\"");
+    const auto old = OldField();
+    old->block->Clear();
+    const BeamMapping result =
+        InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+    ASSERT_TRUE(result.field);
+    EXPECT_EQ(result.field->wedgeName, QStringLiteral("W99"));
+    EXPECT_EQ(result.warnings, QStringList{"Vek can't find a wedge named W99"});
+
+    Calculate(result.field);
+    EXPECT_FALSE(gTarselValid);
+    ASSERT_FALSE(gCalcWarnings.isEmpty());
+    EXPECT_TRUE(gCalcWarnings.join('\n').contains("\"W99\""));
+}
+
+TEST_F(BeamMappingTest, UnitAndWedgeNames)
+{
+    const struct
+    {
+        const char *what;
+        const char *from;
+        const char *to;
+        const char *machineName;
+        const char *wedgeName;
+        QStringList warnings;
+    } cases[] = {
+        // The field's own unit serves only when the plan names none.
+        // LinacB's 6X has no W15: the plan's wedge is kept and named.
+        {"no unit named",
+         "MachineNameAndVersion = \"LinacA: 3\";",
+         "",
+         "LinacB",
+         "W15",
+         {"Vek can't find a wedge named W15"}},
+        {"colons in the name", "\"LinacA: 3\"", "\"Lin:acA 3\"", "LinacA", "W15", {}},
+        {"letter case counts",
+         "\"LinacA: 3\"",
+         "\"linaca: 3\"",
+         "linaca",
+         "W15",
+         {"Vek can't find a treatment unit named linaca"}},
+        {"dynamic wedge", "\"W15\"", "\"edw60OUT\"", "LinacA", "VarianEDW", {}},
+        {"no wedge wording", "\"W15\"", "\"No Wedge\"", "LinacA", "none", {}},
+        {"no wedge context", "WedgeContext", "Context", "LinacA", "none", {}},
+        {"energy the unit lacks",
+         "\"6X\"",
+         "\"10X\"",
+         "LinacA",
+         "W15",
+         {"Vek can't find a beam named 10X"}},
+    };
+    for (const auto &c : cases) {
+        QString trial = QString::fromLatin1(kOpenTrialFile);
+        trial.replace(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        const BeamMapping result = InstallBeamData(
+            *OldField(), Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+        ASSERT_TRUE(result.field) << c.what;
+        EXPECT_EQ(result.field->machineName, QString::fromLatin1(c.machineName)) << c.what;
+        EXPECT_EQ(result.field->wedgeName, QString::fromLatin1(c.wedgeName)) << c.what;
+        EXPECT_EQ(result.warnings, c.warnings) << c.what;
+    }
+}
+
+TEST_F(BeamMappingTest, RefusalsLeaveTheFieldUnchanged)
+{
+    QString manyPoints;
+    for (int i = 0; i < 257; ++i)
+        manyPoints += QStringLiteral("IrregPoint ={\nName = \"P%1\";\n};\n").arg(i);
+    const struct
+    {
+        const char *what;
+        const char *trialName;
+        const char *beamName;
+        const char *from;
+        QString to;
+        const char *refusal;
+    } cases[] = {
+        {"no trial", "Trial_2", "AP", "", "",
+         "The plan has no trial named Trial_2. The field was not changed."},
+        {"no beam list", "Trial_1", "AP", "BeamList ={", "Beams ={",
+         "The trial Trial_1 has no beam list. The field was not changed."},
+        {"no beam", "Trial_1", "LAT", "", "",
+         "The trial Trial_1 has no beam named LAT. The field was not changed."},
+        {"too many leaf pairs", "Trial_1", "AP", "NumberOfPoints = 3;", "NumberOfPoints = 122;",
+         "The beam Trial_1:AP gives NumberOfPoints = 122; a leaf-pair count must be a whole "
+         "number from 0 to 121. The field was not changed."},
+        {"negative leaf count", "Trial_1", "AP", "NumberOfPoints = 3;", "NumberOfPoints = -1;",
+         "The beam Trial_1:AP gives NumberOfPoints = -1; a leaf-pair count must be a whole "
+         "number from 0 to 121. The field was not changed."},
+        {"fractional leaf count", "Trial_1", "AP", "NumberOfPoints = 3;", "NumberOfPoints = 40.5;",
+         "The beam Trial_1:AP gives NumberOfPoints = 40.5; a leaf-pair count must be a whole "
+         "number from 0 to 121. The field was not changed."},
+        {"257 irregular points", "Trial_1", "AP", "IrregPointList ={",
+         QStringLiteral("IrregPointList ={\n") + manyPoints,
+         "The beam Trial_1:AP has more than 256 irregular points. The field was not changed."},
+        {"infinite angle", "Trial_1", "AP", "Gantry = 180.6;", "Gantry = 1e999;",
+         "The beam Trial_1:AP gives Gantry = 1e999, which is not a finite number. The field was "
+         "not changed."},
+        {"infinite SSD", "Trial_1", "AP", "SSD = 95;", "SSD = -1e999;",
+         "The beam Trial_1:AP gives SSD = -1e999, which is not a finite number. The field was "
+         "not changed."},
+        {"infinite leaf position", "Trial_1", "AP", "2, 3,", "1e400, 3,",
+         "The beam Trial_1:AP gives Points[] row 1 = 1e400, which is not a finite number. The "
+         "field was not changed."},
+    };
+    const auto old = OldField();
+    const QString oldText = FieldText(*old);
+    for (const auto &c : cases) {
+        QString trial = QString::fromLatin1(kTrialFile);
+        if (*c.from)
+            trial.replace(QString::fromLatin1(c.from), c.to);
+        const BeamMapping result = InstallBeamData(
+            *old, Trees(trial, QString::fromLatin1(kIrregularPlanInfo)), c.trialName, c.beamName);
+        EXPECT_FALSE(result.field) << c.what;
+        EXPECT_EQ(result.refusal, QString::fromLatin1(c.refusal)) << c.what;
+        EXPECT_EQ(FieldText(*old), oldText) << c.what;
+    }
+
+    // No trial file at all.
+    PinnaclePlanTrees noTrial = Trees(kTrialFile, kIrregularPlanInfo);
+    noTrial.trial.reset();
+    const BeamMapping result = InstallBeamData(*old, noTrial, "Trial_1", "AP");
+    EXPECT_FALSE(result.field);
+    EXPECT_EQ(
+        result.refusal,
+        QStringLiteral("The plan's trial file could not be read. The field was not changed."));
+    EXPECT_EQ(FieldText(*old), oldText);
+    EXPECT_TRUE(answers->messages.empty()); // the caller shows the refusal
+
+    // 256 points, a whole 121 and 0 pairs are still read.
+    QString limits = QString::fromLatin1(kTrialFile);
+    limits.replace("IrregPointList ={", QStringLiteral("IrregPointList ={\n") +
+                                            manyPoints.section(u'\n', 0, 3 * 254 - 1) + "\n");
+    const BeamMapping full = InstallBeamData(
+        *old, Trees(limits, QString::fromLatin1(kIrregularPlanInfo)), "Trial_1", "AP");
+    ASSERT_TRUE(full.field) << full.refusal.toStdString();
+    EXPECT_EQ(full.field->numDosePoints, 256);
+    for (const char *count : {"121", "0", "121.0"}) {
+        QString pairs = QString::fromLatin1(kTrialFile);
+        pairs.replace("NumberOfPoints = 3;", QStringLiteral("NumberOfPoints = %1;").arg(count));
+        const BeamMapping read = InstallBeamData(
+            *old, Trees(pairs, QString::fromLatin1(kIrregularPlanInfo)), "Trial_1", "AP");
+        ASSERT_TRUE(read.field) << count;
+        EXPECT_EQ(read.field->block->numPoints, 4 * int32_t(Val(count))) << count;
+    }
+}
+
+TEST_F(BeamMappingTest, AnglesAreWholeDegreesFrom0To359)
+{
+    const struct
+    {
+        const char *text;
+        int32_t degrees;
+    } cases[] = {
+        {"45.7", 45},    {"-5", 355},     {"360", 0},   {"-0.5", 0}, {"725", 5},
+        {"-365.9", 355}, {"359.99", 359}, {"1e9", 280}, {"abc", 0},
+    };
+    for (const auto &c : cases) {
+        QString trial = QString::fromLatin1(kOpenTrialFile);
+        trial.replace("Couch = 0;", QStringLiteral("Couch = %1;").arg(c.text));
+        const BeamMapping result = InstallBeamData(
+            *OldField(), Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+        ASSERT_TRUE(result.field) << c.text;
+        EXPECT_EQ(result.field->tableAngle, c.degrees) << c.text;
+    }
+}
+
+TEST_F(BeamMappingTest, ModalityByContainedWord)
+{
+    const struct
+    {
+        const char *text;
+        int32_t modality;
+    } cases[] = {
+        {"Photons", 0},       {"PHOTON", 0},   {"Electrons", 1},
+        {"electron beam", 1}, {"Protons", -1}, {"", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetPinnacleModality(QString::fromLatin1(c.text)), c.modality) << c.text;
+
+    // An electron beam takes its energy among the unit's beams and its applicator as the cone.
+    QString trial = QString::fromLatin1(kOpenTrialFile);
+    trial.replace("Modality = \"Photons\";", "Modality = \"Electron\";\n"
+                                             "ElectronApplicatorName = \"10x10\";");
+    trial.replace("MachineEnergyName = \"6X\";", "MachineEnergyName = \"9E\";");
+    const BeamMapping result = InstallBeamData(
+        *OldField(), Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+    ASSERT_TRUE(result.field);
+    EXPECT_EQ(result.field->modality, 1);
+    EXPECT_EQ(result.field->beamName[1], QStringLiteral("9E"));
+    EXPECT_EQ(result.field->beamName[0], QStringLiteral("none"));
+    EXPECT_EQ(result.field->coneName, QStringLiteral("10x10"));
+}
+
+TEST_F(BeamMappingTest, IrregularDoseCountsOnlyAboveZero)
+{
+    const struct
+    {
+        const char *dose;
+        double rxDose;
+    } cases[] = {
+        {"180", 180.0}, // the point's dose
+        {"0", 200.0},   // the prescription's dose stands
+        {"-50", 200.0},
+        {"none", 200.0},
+    };
+    for (const auto &c : cases) {
+        QString trial = QString::fromLatin1(kTrialFile);
+        trial.replace("IrregPointPrescriptionDose = 180;",
+                      QStringLiteral("IrregPointPrescriptionDose = %1;").arg(c.dose));
+        const BeamMapping result = InstallBeamData(
+            *OldField(), Trees(trial, QString::fromLatin1(kIrregularPlanInfo)), "Trial_1", "AP");
+        ASSERT_TRUE(result.field) << c.dose;
+        EXPECT_EQ(result.field->RxDose, c.rxDose) << c.dose;
+    }
+}
+
+TEST_F(BeamMappingTest, BolusUnlessItsTypeSaysNone)
+{
+    const struct
+    {
+        const char *block;
+        double bolus;
+    } cases[] = {
+        {"", 0.0}, // the old field's 1 cm does not stay
+        {"Bolus ={\nType = \"NO BOLUS\";\nThickness = 1;\n};\n", 0.0},
+        {"Bolus ={\nType = \"Wax\";\nThickness = 0.5;\n};\n", 0.5},
+        {"Bolus ={\nThickness = 1.5;\n};\n", 1.5},
+        {"Bolus ={\nType = \"Wax\";\n};\n", 0.0},
+    };
+    for (const auto &c : cases) {
+        QString trial = QString::fromLatin1(kOpenTrialFile);
+        trial.replace("UseMLC = 0;\n", QStringLiteral("UseMLC = 0;\n") + c.block);
+        const BeamMapping result = InstallBeamData(
+            *OldField(), Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+        ASSERT_TRUE(result.field) << c.block;
+        EXPECT_EQ(result.field->bolus, c.bolus) << c.block;
+    }
+}
+
+TEST_F(BeamMappingTest, PatientOrientationFromTheSetupFile)
+{
+    const struct
+    {
+        const char *setup;
+        int32_t orientation;
+    } cases[] = {
+        {"Position = \"SUPINE\";\nOrientation = \"HeadFirst\";", 0},
+        {"Position = \"Prone\";\nOrientation = \"head first\";", 1},
+        {"Position = \"On back (supine)\";\nOrientation = \"Feet first\";", 2},
+        {"Position = \"Prone\";\nOrientation = \"Feet first\";", 3},
+        {"Orientation = \"Head First\";", 1}, // no position: not supine
+        {"Position = \"supine\";", 2},        // no orientation: not head first
+    };
+    for (const auto &c : cases) {
+        auto trees =
+            Trees(QString::fromLatin1(kOpenTrialFile), QString::fromLatin1(kImagePlanInfo));
+        trees.setup = Parse(QString::fromLatin1(c.setup));
+        const auto old = OldField();
+        old->patientOrientation = 4;
+        const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
+        ASSERT_TRUE(result.field) << c.setup;
+        EXPECT_EQ(result.field->patientOrientation, c.orientation) << c.setup;
+    }
+    // Without a setup file the field keeps its orientation.
+    auto trees = Trees(QString::fromLatin1(kOpenTrialFile), QString::fromLatin1(kImagePlanInfo));
+    trees.setup.reset();
+    const auto old = OldField();
+    old->patientOrientation = 4;
+    const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
+    ASSERT_TRUE(result.field);
+    EXPECT_EQ(result.field->patientOrientation, 4);
+}
+
+// Beam i of a trial into field i while field 5 is the current one: a point without depth or
+// SSD takes those of the field it goes into, never the current field's.
+TEST_F(BeamMappingTest, WholeTrialIntoItsFieldsWithAnotherFieldCurrent)
+{
+    AddNewPatient(gPatients);
+    gPatientIndex = 0;
+    PatientClass &patient = *gPatients[0];
+    patient.fieldIndex = 5;
+    FieldClass &current = *patient.field[5];
+    current.calcDepth = current.physDepth = 12.0;
+    current.SSD = 80.0;
+    const QString currentText = FieldText(current);
+
+    QString trial = QString::fromLatin1(kTrialFile);
+    trial.replace("  BeamList ={\n", "  BeamList ={\n"
+                                     "    Beam ={\n"
+                                     "      Name = \"LAT\";\n"
+                                     "      UsePoiForPrescriptionPoint = 1;\n"
+                                     "      PrescriptionPointDepth = 8;\n"
+                                     "      SSD = 92;\n"
+                                     "      MachineNameAndVersion = \"LinacA\";\n"
+                                     "      MachineEnergyName = \"6X\";\n"
+                                     "      IrregPointList ={\n"
+                                     "        IrregPoint ={\n"
+                                     "          Name = \"Mid\";\n"
+                                     "          XCoord = 2;\n"
+                                     "        };\n"
+                                     "      };\n"
+                                     "    };\n");
+    const auto trees = Trees(trial, QString::fromLatin1(kIrregularPlanInfo));
+    const QStringList beams{"LAT", "AP"};
+    for (int i = 0; i < beams.size(); ++i) {
+        const BeamMapping result =
+            InstallBeamData(*patient.field[size_t(i)], trees, "Trial_1", beams[i]);
+        ASSERT_TRUE(result.field) << result.refusal.toStdString();
+        patient.field[size_t(i)] = result.field;
+    }
+
+    const FieldClass &lat = *patient.field[0];
+    ASSERT_EQ(lat.numDosePoints, 1);
+    EXPECT_EQ(lat.dosePoint[0]->calcDepth, 8.0);
+    EXPECT_EQ(lat.dosePoint[0]->physDepth, 8.0);
+    EXPECT_EQ(lat.dosePoint[0]->SSD, 92.0);
+    // With no point named, the first point is the prescription point.
+    EXPECT_EQ(lat.calcDepth, 8.0);
+    EXPECT_EQ(lat.SSD, 92.0);
+    EXPECT_EQ(lat.RxOffAxisX, 2.0);
+    EXPECT_EQ(lat.axisMode, 1);
+    EXPECT_EQ(lat.fieldLabel, QStringLiteral("Trial_1:LAT"));
+
+    const FieldClass &ap = *patient.field[1];
+    ASSERT_EQ(ap.numDosePoints, 2);
+    EXPECT_EQ(ap.dosePoint[1]->calcDepth, 5.0);
+    EXPECT_EQ(ap.dosePoint[1]->SSD, 95.0);
+    EXPECT_EQ(ap.fieldLabel, QStringLiteral("Trial_1:AP"));
+    EXPECT_EQ(ap.index, 1);
+
+    EXPECT_EQ(FieldText(current), currentText);
+    EXPECT_EQ(patient.field[5].get(), &current);
+}
+
+} // namespace

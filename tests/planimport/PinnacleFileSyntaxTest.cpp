@@ -1,0 +1,203 @@
+#include "PlanTestSupport.h"
+
+#include <QFile>
+
+using namespace plantest;
+
+namespace {
+
+class PinnacleFileSyntax : public PlanFixture
+{
+};
+
+struct GrammarCase
+{
+    const char *line;
+    int32_t type;
+    const char *tag;
+    const char *value;
+};
+
+const GrammarCase kGrammar[] = {
+    {"Name = \"AP\";", PinnacleElement::kQuotedString, "Name", "AP"},
+    {"Gantry = 180.5;", PinnacleElement::kPlainValue, "Gantry", "180.5"},
+    {"Beam ={", PinnacleElement::kBlockStart, "Beam", "0"},
+    {"};", PinnacleElement::kBlockEnd, "EOD", "0"},
+    {"}", PinnacleElement::kBlockEnd, "EOD", "0"},
+    {"1.5, -2.0,", PinnacleElement::kRawLine, "Raw", "1.5, -2.0,"},
+    {"", PinnacleElement::kRawLine, "Raw", ""},
+    // Braces inside double quotes are text, not structure.
+    {"Comment = \"a}b\";", PinnacleElement::kQuotedString, "Comment", "a}b"},
+    {"Comment = \"x{y\";", PinnacleElement::kQuotedString, "Comment", "x{y"},
+    {"Comment = \"{}\";", PinnacleElement::kQuotedString, "Comment", "{}"},
+    {"\"a}b\"", PinnacleElement::kRawLine, "Raw", "\"a}b\""},
+    // An unclosed quote runs to the end of the line.
+    {"Comment = \"open } ;", PinnacleElement::kQuotedString, "Comment", "open }"},
+    // Outside the quotes a brace still counts.
+    {"Note = \"a\" }", PinnacleElement::kBlockEnd, "EOD", "0"},
+    {"Box = { };", PinnacleElement::kBlockEnd, "EOD", "0"},
+    {"Label = \"x\" {", PinnacleElement::kBlockStart, "Label", "0"},
+    // A "{" without "=" opens nothing.
+    {"{ no equals", PinnacleElement::kRawLine, "Raw", "{ no equals"},
+    // Quotes are no delimiters: inner ";" become blanks, the words stay apart.
+    {"Comment = \"a;b  c\";", PinnacleElement::kQuotedString, "Comment", "a b  c"},
+    {"Formula = a=b;", PinnacleElement::kPlainValue, "Formula", "a=b"},
+    {"\tSSD\t=\t100;\t", PinnacleElement::kPlainValue, "SSD", "100"},
+    {"Name\x01= 5", PinnacleElement::kPlainValue, "Name", "5"},
+    {"Empty = ;", PinnacleElement::kPlainValue, "Empty", ""},
+    {"Empty = \"\";", PinnacleElement::kQuotedString, "Empty", ""},
+};
+
+TEST_F(PinnacleFileSyntax, LineGrammar)
+{
+    for (const GrammarCase &c : kGrammar) {
+        PinnacleElement element;
+        element.level = 7;
+        const int32_t type = GetPinnacleElement(QString::fromLatin1(c.line), element);
+        EXPECT_EQ(type, c.type) << c.line;
+        EXPECT_EQ(element.type, c.type) << c.line;
+        EXPECT_EQ(element.tag, QString::fromLatin1(c.tag)) << c.line;
+        EXPECT_EQ(element.value, QString::fromLatin1(c.value)) << c.line;
+        EXPECT_EQ(element.level, 7) << c.line; // the reader sets it, not the grammar
+        if (c.type == PinnacleElement::kBlockStart) {
+            ASSERT_TRUE(element.container) << c.line;
+            EXPECT_TRUE(element.container->item.empty()) << c.line;
+        } else {
+            EXPECT_FALSE(element.container) << c.line;
+        }
+    }
+}
+
+TEST_F(PinnacleFileSyntax, GrammarClearsTheChildListOfAnEarlierBlockStart)
+{
+    PinnacleElement element;
+    GetPinnacleElement(QStringLiteral("Beam ={"), element);
+    ASSERT_TRUE(element.container);
+    GetPinnacleElement(QStringLiteral("Name = 1;"), element);
+    EXPECT_FALSE(element.container);
+}
+
+// Lines end in CR LF, LF and lone CR; a Latin-1 byte stands in a name; a quoted brace, an
+// empty line, a stray block end and a block never closed.
+TEST_F(PinnacleFileSyntax, GoldenTreeOfASmallFile)
+{
+    QByteArray bytes = "Trial ={\r\n"
+                       "  Name = \"T}1\";\r\n"
+                       "  Points[] ={\n"
+                       "    1, 2,\n"
+                       "    3, 4\r"
+                       "  };\n"
+                       "};\n"
+                       "\n"
+                       "Patient = \"M\xFCller\";\n"
+                       "}\n"
+                       "After = x;\n"
+                       "Open ={\n"
+                       "  Inner = 2;\n";
+    ASSERT_TRUE(WriteFileAtomically(PlanPath("golden"), bytes));
+    auto root = std::make_shared<PinnacleElementList>();
+    QString error;
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("golden"), *root, error));
+    EXPECT_TRUE(error.isEmpty());
+    const QStringList expected{
+        "0|2|Trial|0",     " 1|0|Name|T}1",  " 1|2|Points[]|0",
+        "  2|4|Raw|1, 2,", "  2|4|Raw|3, 4", "  2|3|EOD|0",
+        " 1|3|EOD|0",      "0|4|Raw|",       QString::fromUtf8("0|0|Patient|M\u00FCller"),
+        "0|3|EOD|0",       "0|1|After|x",    "0|2|Open|0",
+        " 1|1|Inner|2",
+    };
+    EXPECT_EQ(DumpTree(root), expected);
+    EXPECT_TRUE(gPDEStack.empty());
+}
+
+TEST_F(PinnacleFileSyntax, EmptyFileGivesOneEmptyRawLine)
+{
+    ASSERT_TRUE(WriteFileAtomically(PlanPath("empty"), QByteArray()));
+    auto root = std::make_shared<PinnacleElementList>();
+    QString error;
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("empty"), *root, error));
+    EXPECT_EQ(DumpTree(root), QStringList{"0|4|Raw|"});
+}
+
+TEST_F(PinnacleFileSyntax, ParseReplacesTheRootOnlyWhenTheFileIsAccepted)
+{
+    auto root = std::make_shared<PinnacleElementList>();
+    QString error;
+    WritePlanFile("first", "A = 1;\n");
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("first"), *root, error));
+    WritePlanFile("second", "B = 2;\n");
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("second"), *root, error));
+    EXPECT_EQ(DumpTree(root), QStringList{"0|1|B|2"});
+
+    // Missing, a folder: false without a message, the root as it was.
+    EXPECT_FALSE(ParsePinnacleFile(PlanPath("missing"), *root, error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(ParsePinnacleFile(dir.path(), *root, error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(DumpTree(root), QStringList{"0|1|B|2"});
+}
+
+// A block nested `levels` deep, closed again.
+QString Nested(int levels)
+{
+    QString text;
+    for (int i = 0; i < levels; ++i)
+        text += QStringLiteral("L%1 ={\n").arg(i);
+    text += QStringLiteral("Deepest = 1;\n");
+    for (int i = 0; i < levels; ++i)
+        text += QStringLiteral("};\n");
+    return text;
+}
+
+TEST_F(PinnacleFileSyntax, NestingBeyondTheLimitRefusesTheFileNamingIt)
+{
+    auto root = std::make_shared<PinnacleElementList>();
+    QString error;
+    WritePlanFile("deep64", Nested(64));
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("deep64"), *root, error));
+    // 64 blocks open at once: the innermost datum stands at level 64.
+    Tree list = root;
+    for (int i = 0; i < 64; ++i)
+        list = list->item.front()->container;
+    EXPECT_EQ(list->item.front()->tag, QStringLiteral("Deepest"));
+    EXPECT_EQ(list->item.front()->level, 64);
+
+    WritePlanFile("deep65", Nested(65));
+    EXPECT_FALSE(ParsePinnacleFile(PlanPath("deep65"), *root, error));
+    EXPECT_EQ(error, QStringLiteral("The planning file \"%1\" nests its blocks more than 64 levels "
+                                    "deep and was not read.")
+                         .arg(QDir::toNativeSeparators(PlanPath("deep65"))));
+    EXPECT_EQ(root->item.front()->tag, QStringLiteral("L0")); // the 64-level tree stays
+    EXPECT_TRUE(gPDEStack.empty());
+
+    // A lowered limit counts the same way.
+    PinnacleParseLimits limits;
+    limits.maxDepth = 2;
+    WritePlanFile("deep3", Nested(3));
+    EXPECT_FALSE(ParsePinnacleFile(PlanPath("deep3"), *root, error, limits));
+    WritePlanFile("deep2", Nested(2));
+    EXPECT_TRUE(ParsePinnacleFile(PlanPath("deep2"), *root, error, limits));
+}
+
+TEST_F(PinnacleFileSyntax, FileLargerThanTheLimitIsRefusedNamingIt)
+{
+    auto root = std::make_shared<PinnacleElementList>();
+    QString error;
+    PinnacleParseLimits limits;
+    limits.maxBytes = 10;
+    WritePlanFile("ten", "A = 12345\n"); // 10 bytes
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("ten"), *root, error, limits));
+    WritePlanFile("eleven", "B = 123456\n");
+    EXPECT_FALSE(ParsePinnacleFile(PlanPath("eleven"), *root, error, limits));
+    EXPECT_EQ(error, QStringLiteral("The planning file \"%1\" is larger than 10 bytes and was not "
+                                    "read.")
+                         .arg(QDir::toNativeSeparators(PlanPath("eleven"))));
+    EXPECT_EQ(DumpTree(root), QStringList{"0|1|A|12345"});
+
+    // The default limit is stated in MiB.
+    const PinnacleParseLimits defaults;
+    EXPECT_EQ(defaults.maxBytes, qint64(64) * 1024 * 1024);
+    EXPECT_EQ(defaults.maxDepth, 64);
+}
+
+} // namespace
