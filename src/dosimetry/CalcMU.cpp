@@ -27,11 +27,11 @@ QStringList gCalcWarnings;
 
 namespace {
 
-struct Factor
-{
-    const char *label;
-    double value;
-};
+// The field, unit and beam that the result globals describe: those of the last CalcMU call.
+// Weak, so that a deleted field is never taken for a new one at the same address.
+std::weak_ptr<FieldClass> gLastField;
+std::weak_ptr<MachineClass> gLastMachine;
+std::weak_ptr<BeamClass> gLastBeam;
 
 QString Quoted(const QString &text)
 {
@@ -69,6 +69,10 @@ void CheckDynamicWedge(const std::shared_ptr<FieldClass> &field,
     } else if (Val(field->EDWAngle) > edw.GSTTangle) {
         gCalcWarnings << QStringLiteral("The dynamic wedge angle %1 exceeds the table's angle %2.")
                              .arg(Quoted(field->EDWAngle), FormatNumber(edw.GSTTangle, "##"));
+    } else if (Val(field->EDWAngle) < 0.0) {
+        // The factor would be read at 0 degrees, an open field, for an angle nobody can set.
+        gCalcWarnings << QStringLiteral("The dynamic wedge angle %1 is below 0.")
+                             .arg(Quoted(field->EDWAngle));
     }
     const QString energy = field->beamName.empty() ? QString() : field->beamName[0];
     bool hasColumn = false;
@@ -82,20 +86,20 @@ void CheckDynamicWedge(const std::shared_ptr<FieldClass> &field,
 
 // MU of a road: RxDose / product when the product is greater than 0; otherwise 0 with a
 // warning naming the factors that made it so.
-double FormMU(double rxDose, const std::vector<Factor> &factors)
+double FormMU(double rxDose, const std::vector<MUFormulaTerm> &terms)
 {
     // Left to right in double precision, in the order the formula text shows the factors.
-    double product = 1.0;
-    for (const Factor &f : factors)
-        product *= f.value;
+    const double product = MUFactorProduct(terms);
     const double mu = product > 0.0 ? rxDose / product : 0.0;
     if (product > 0.0 && std::isfinite(product) && std::isfinite(mu))
         return mu;
     QStringList culprits;
-    for (const Factor &f : factors) {
-        if (!(f.value > 0.0) || !std::isfinite(f.value))
-            culprits << QStringLiteral("%1 %2").arg(QLatin1String(f.label),
-                                                    FormatNumber(f.value, "#.000"));
+    for (const MUFormulaTerm &term : terms) {
+        for (const MUFactor &f : term.factors) {
+            if (!(f.value > 0.0) || !std::isfinite(f.value))
+                culprits << QStringLiteral("%1 %2").arg(QLatin1String(f.name),
+                                                        FormatNumber(f.value, "#.000"));
+        }
     }
     const QString what = std::isnan(product)   ? QStringLiteral("is not a number")
                          : std::isinf(product) ? QStringLiteral("is infinite")
@@ -108,21 +112,13 @@ double FormMU(double rxDose, const std::vector<Factor> &factors)
     return 0.0;
 }
 
-// MU of an SAD set-up, open or blocked: the same factors, only their sources differ.
-double FormSADMU(double rxDose)
+// The MU of a road and its formula text, both from the one factor list of its layout.
+double FormRoadMU(MUFormulaLayout layout, double rxDose, double inverseSquare = 0.0)
 {
-    return FormMU(rxDose, {{"calib", gCalibFactor},
-                           {"frac", gIsodoseFactor},
-                           {"TMR", gTMR},
-                           {"Sc", gSc},
-                           {"Sp", gSp},
-                           {"SADf", gSADFactor},
-                           {"OAR", gOARFactor},
-                           {"wedge", gWedgeFactor},
-                           {"tray", gTrayFactor},
-                           {"misc", gMiscFactor},
-                           {"rate", gRateFactor},
-                           {"UDF", gUserFactor}});
+    const std::vector<MUFormulaTerm> terms = MUFormulaTerms(layout, inverseSquare);
+    const double mu = FormMU(rxDose, terms);
+    gCalcStrg = MUFormulaText(layout, rxDose, terms);
+    return mu;
 }
 
 void ResetResults()
@@ -203,17 +199,11 @@ double ElectronRoad(const std::shared_ptr<FieldClass> &field,
     CheckResolved(QStringLiteral("Modifier"), field->miscName, gMiscIndex, beam);
     CheckResolved(QStringLiteral("Cutout"), field->cutoutName, gCutoutIndex, beam);
     CheckResolved(QStringLiteral("Cone"), field->coneName, gConeIndex, beam);
+    // Without a cone the depth dose and output factor would silently count as 1.
+    if (NamesNothing(field->coneName))
+        gCalcWarnings << QStringLiteral("No electron cone selected");
 
-    const double mu = FormMU(field->RxDose, {{"calib", gCalibFactor},
-                                             {"frac", gIsodoseFactor},
-                                             {"PDD", gEPDD},
-                                             {"OF", gEOutputFactor},
-                                             {"cutout", gCutoutFactor},
-                                             {"misc", gMiscFactor},
-                                             {"rate", gRateFactor},
-                                             {"UDF", gUserFactor}});
-    gCalcStrg = BuildMUFormulaText(MUFormulaLayout::Electron, field->RxDose);
-    return mu;
+    return FormRoadMU(MUFormulaLayout::Electron, field->RxDose);
 }
 
 // The blocked road: sector integration at the prescription point, then the blocked SAD or
@@ -228,26 +218,7 @@ double BlockedRoad(const std::shared_ptr<FieldClass> &field, const std::shared_p
                              .arg(field->setupMode);
         return 0.0;
     }
-    if (field->setupMode == 0) {
-        const double mu = FormSADMU(rxDose);
-        gCalcStrg = BuildMUFormulaText(MUFormulaLayout::BlockedSAD, rxDose);
-        return mu;
-    }
-    const double mu = FormMU(rxDose, {{"calib", gCalibFactor},
-                                      {"frac", gIsodoseFactor},
-                                      {"PDD", gPDD},
-                                      {"F", gFFactor},
-                                      {"Sc", gSc},
-                                      {"Sp", gSp},
-                                      {"SSDf", gSSDFactor},
-                                      {"OAR", gOARFactor},
-                                      {"wedge", gWedgeFactor},
-                                      {"tray", gTrayFactor},
-                                      {"misc", gMiscFactor},
-                                      {"rate", gRateFactor},
-                                      {"UDF", gUserFactor}});
-    gCalcStrg = BuildMUFormulaText(MUFormulaLayout::BlockedSSD, rxDose, road.inverseSquare);
-    return mu;
+    return FormRoadMU(road.layout, rxDose, road.inverseSquare);
 }
 
 // Photon roads (cobalt-60 included). Returns the MU, 0 when the road forms none.
@@ -335,9 +306,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
         gSc = InterpolateSc(beam, isoSquare);
         gTMR = InterpolateTMR(beam, calcDepth + bolus, depthSquare);
         gSADFactor = beam->SADFactor;
-        const double mu = FormSADMU(rxDose);
-        gCalcStrg = BuildMUFormulaText(MUFormulaLayout::OpenSAD, rxDose);
-        return mu;
+        return FormRoadMU(MUFormulaLayout::OpenSAD, rxDose);
     }
     if (field->setupMode == 1) {
         // Equivalent square at the skin, the field's SSD from the source (cm).
@@ -355,21 +324,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
                                beam->calibssd, beam->calibdepth);
         gPDD = InterpolatePDD(beam, physDepth, calcDepth, bolus, skinSquare) * 0.01;
         gSSDFactor = CalcSSDFactor(field->SSD, beam->calibssd, beam->calibdepth);
-        const double mu = FormMU(rxDose, {{"calib", gCalibFactor},
-                                          {"frac", gIsodoseFactor},
-                                          {"PDD", gPDD},
-                                          {"F", gFFactor},
-                                          {"Sc", gSc},
-                                          {"Sp", gSs},
-                                          {"SSDf", gSSDFactor},
-                                          {"OAR", gOARFactor},
-                                          {"wedge", gWedgeFactor},
-                                          {"tray", gTrayFactor},
-                                          {"misc", gMiscFactor},
-                                          {"rate", gRateFactor},
-                                          {"UDF", gUserFactor}});
-        gCalcStrg = BuildMUFormulaText(MUFormulaLayout::OpenSSD, rxDose);
-        return mu;
+        return FormRoadMU(MUFormulaLayout::OpenSSD, rxDose);
     }
     gCalcWarnings
         << QStringLiteral("The set-up mode %1 is unknown; no MU was formed.").arg(field->setupMode);
@@ -378,56 +333,13 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
 
 } // namespace
 
-QString BuildMUFormulaText(MUFormulaLayout layout, double rxDose, double inverseSquare)
-{
-    const QString two = QStringLiteral("#.00");
-    const QString three = QStringLiteral("#.000");
-    const auto n = [](double value, const QString &mask) { return FormatNumber(value, mask); };
-
-    if (layout == MUFormulaLayout::Electron) {
-        return QStringLiteral("MU=") + n(rxDose, "###.0") + "(Rx) / [" + n(gCalibFactor, two) +
-               "(calib) x " + n(gIsodoseFactor, two) + "(frac) x " + n(gEPDD, three) + "(PDD) x " +
-               n(gEOutputFactor, three) + "(OF) x " + n(gCutoutFactor, two) + "(cutout) x " +
-               n(gMiscFactor, two) + "(misc) x " + n(gRateFactor, two) + "(rate) x " +
-               n(gUserFactor, two) + "(UDF)]";
-    }
-
-    QString text = QStringLiteral("MU=") + n(rxDose, "###.0") + " Rx / [" + n(gCalibFactor, two) +
-                   " calib x " + n(gIsodoseFactor, two) + " frac x ";
-    switch (layout) {
-    case MUFormulaLayout::OpenSAD:
-        text += n(gTMR, three) + " TMR x " + n(gSc, three) + " Sc x " + n(gSp, three) + " Sp x " +
-                n(gSADFactor, three) + " SADf x ";
-        break;
-    case MUFormulaLayout::OpenSSD:
-        text += n(gPDD * gFFactor, three) + " PDD x " + n(gSc, three) + " Sc x " + n(gSs, three) +
-                " Sp x " + n(gSSDFactor, three) + " SSDf x ";
-        break;
-    case MUFormulaLayout::BlockedSAD:
-        text += n(gTMR, three) + " TMR {((" + n(gTARd0, three) + " TAR0 + " + n(gSARsum, three) +
-                " SAR) / " + n(gBSF, three) + " BSF} x " + n(gSc, three) + " Sc x " +
-                n(gSp, three) + " Sp x " + n(gSADFactor, three) + " SADf x ";
-        break;
-    case MUFormulaLayout::BlockedSSD:
-        text += n(gPDD * gFFactor, three) + " PDD {" + n(gFFactor, three) + " F x (" +
-                n(gTARd0, three) + " TAR0 + " + n(gSARsum, three) + " SAR) x " +
-                n(inverseSquare, three) + "(((f+dm)/(f+d))^2)) / " + n(gBSF, three) + " BSF} x " +
-                n(gSc, three) + " Sc x " + n(gSp, three) + " Sp x " + n(gSSDFactor, three) +
-                " SSDf x ";
-        break;
-    case MUFormulaLayout::Electron:
-        break;
-    }
-    text += n(gOARFactor, two) + " OAR x " + n(gWedgeFactor, two) + " wedge x " +
-            n(gTrayFactor, two) + " tray x " + n(gMiscFactor, two) + " misc x " +
-            n(gRateFactor, two) + " rate x " + n(gUserFactor, two) + " UDF]";
-    return text;
-}
-
 double CalcMU(const std::shared_ptr<FieldClass> &field,
               const std::shared_ptr<MachineClass> &machine, const std::shared_ptr<BeamClass> &beam)
 {
     ResetResults();
+    gLastField = field;
+    gLastMachine = machine;
+    gLastBeam = beam;
     if (!PassesChecks(field, machine, beam))
         return 0.0;
     field->virgin = false;
@@ -452,4 +364,25 @@ double CalcMU(const std::shared_ptr<FieldClass> &field,
     // Common end: valid exactly when nothing above left a warning.
     gTarselValid = gCalcWarnings.isEmpty();
     return mu;
+}
+
+std::shared_ptr<FieldClass> LastCalculatedField()
+{
+    return gLastField.lock();
+}
+
+bool IsLastCalculation(const std::shared_ptr<FieldClass> &field,
+                       const std::shared_ptr<MachineClass> &machine,
+                       const std::shared_ptr<BeamClass> &beam)
+{
+    return field && field == gLastField.lock() && machine == gLastMachine.lock() &&
+           beam == gLastBeam.lock();
+}
+
+void CalcMUUnlessLast(const std::shared_ptr<FieldClass> &field,
+                      const std::shared_ptr<MachineClass> &machine,
+                      const std::shared_ptr<BeamClass> &beam)
+{
+    if (!IsLastCalculation(field, machine, beam))
+        CalcMU(field, machine, beam);
 }

@@ -10,6 +10,7 @@
 #include "document/SummaryClass.h"
 #include "dosimetry/BeamAccessors.h"
 #include "dosimetry/BlockTransmission.h"
+#include "dosimetry/CalcMU.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -427,9 +428,11 @@ void BuildSummary(const std::shared_ptr<SetupClass> &setup,
     } else if (!setup->pField) {
         summary->line1 = QStringLiteral("no field is selected");
     } else if (setup->pField->modality == 0) {
+        CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
         BuildPhotonSummary(setup, summary);
         summary->valid = true;
     } else if (setup->pField->modality == 1) {
+        CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
         BuildElectronSummary(setup, summary);
         summary->valid = true;
     } else {

@@ -128,6 +128,8 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup)
 {
     if (!setup || !setup->pField)
         return QString();
+    // The causes listed first must be those of this field's calculation.
+    CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
     FieldClass &field = *setup->pField;
     QStringList lines = gCalcWarnings;
     const std::shared_ptr<BeamClass> &beam = setup->pBeam;
