@@ -8,6 +8,7 @@
 #include "dosimetry/BeamAccessors.h"
 #include "dosimetry/BlockTransmission.h"
 #include "dosimetry/Conversions.h"
+#include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -62,7 +63,11 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
 
         double eq = 0.0; // cm at the point's surface
         if (blockOn) {
-            eq = block->effFieldMode == 1 ? p.effectiveField : p.geometricField;
+            // The effective field is a square at the depth of the point, the geometric field
+            // one at the skin already.
+            eq = block->effFieldMode == 1
+                     ? EffectiveFieldAtSkin(p.effectiveField, p.SSD, p.physDepth)
+                     : p.geometricField;
         } else {
             double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
             CalcDPFSatSurface(field, point, iso, X1, X2, Y1, Y2);

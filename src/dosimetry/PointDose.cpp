@@ -94,12 +94,13 @@ double CalcDP(const std::shared_ptr<DosePointClass> &point, double Sc,
 
     p.OAR = CalcOARFactor(beam, p.physDepth, p.x, p.y);
 
-    double e = 0.0; // equivalent square for the F factor, cm
+    double e = 0.0; // equivalent square for the F factor, cm at the point's skin
     if (f.block && f.block->enable) {
         if (f.block->effFieldMode == 0)
             e = p.geometricField;
         else if (f.block->effFieldMode == 1)
-            e = p.effectiveField;
+            // A TAR-table size, a square at the depth of the point: carried to the skin.
+            e = EffectiveFieldAtSkin(p.effectiveField, p.SSD, p.physDepth);
     } else {
         // Jaws projected to the point's SSD (cm at the surface above the point).
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;

@@ -284,6 +284,27 @@ TEST_F(BlockedFieldMUTest, DosePointAtThePrescriptionPointGetsThePrescribedDose)
     EXPECT_NEAR(point->Sp, gSp, 1e-12);
 }
 
+TEST_F(BlockedFieldMUTest, EffectiveFieldOfADosePointEntersTheFFactorAtTheSkin)
+{
+    // A point on the axis, 10 cm deep below its own SSD of 90 cm, seeing the 3 cm aperture: SAR
+    // radius 3 x (90 + 10)/100 = 3, SAR(10, 3) = 0.13, TAR0 0.60. The TAR 0.73 lies between
+    // 0.70 (4 cm) and 0.76 (8 cm): effective field 4 + 0.03/0.06 x 4 = 6 cm, a square at the
+    // depth of the point; at the skin 6 x 90/100 = 5.4 cm.
+    // F: the field at 10 cm from SSD 90 is 5.4 x 100/90 = 6, TAR(10, 6) = 0.73; from the
+    // calibration SSD 100 5.4 x 110/100 = 5.94, TAR 0.70 + 1.94/4 x 0.06 = 0.7291;
+    // F = (0.73 / 0.7291) x (110/100)^2 x (91.5/101.5)^2 = 0.98453517. (The 6 cm taken as a
+    // size at the skin would give 0.98465197.)
+    auto point = AddDosePoint(0.0, 0.0);
+    point->SSD = 90.0;
+    point->underBlock = false;
+    point->xCount = field->xcount;
+    point->hCrossing = field->hCrossing;
+    point->vCrossing = field->vCrossing;
+    CalcDosePointDoses(field, beam, 100.0);
+    EXPECT_NEAR(point->effectiveField, 6.0, 1e-9);
+    EXPECT_NEAR(point->FFactor, 0.98453517, 1e-8);
+}
+
 struct BlockFactorCase
 {
     const char *name;
