@@ -14,8 +14,8 @@
 bool TakesBlockedRoad(const FieldClass &field)
 {
     const BlockClass *block = field.block.get();
-    return block && block->enable && block->effFieldMode == 1 && block->numPoints >= 3 &&
-           block->pctBlocked > 0.0;
+    return block && block->enable && block->effFieldMode == BlockClass::kEffFieldScatter &&
+           block->numPoints >= 3 && block->pctBlocked > 0.0;
 }
 
 BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
@@ -38,11 +38,11 @@ BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
     gSp = beam->refSp > 0.0 ? gBSF / beam->refSp : 0.0;
     gTAR = gTARd0 + gSARsum;
 
-    if (f.setupMode == 0) {
+    if (f.setupMode == FieldClass::kSetupSAD) {
         gTMR = gBSF > 0.0 ? gTAR / gBSF : 0.0;
         gSADFactor = beam->SADFactor;
         result.layout = MUFormulaLayout::BlockedSAD;
-    } else if (f.setupMode == 1) {
+    } else if (f.setupMode == FieldClass::kSetupSSD) {
         const double iso = GetBeamIsocenter(beam);
         double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
         CalcFSatSkin(field, iso, X1, X2, Y1, Y2);

@@ -25,6 +25,10 @@
 
 QStringList gCalcWarnings;
 
+// A beam serves the fields of its own modality: both use the same codes.
+static_assert(BeamClass::kModalityPhoton == FieldClass::kModalityPhoton &&
+              BeamClass::kModalityElectron == FieldClass::kModalityElectron);
+
 namespace {
 
 // The field, unit and beam that the result globals describe: those of the last CalcMU call.
@@ -177,9 +181,9 @@ double ElectronRoad(const std::shared_ptr<FieldClass> &field,
                     const std::shared_ptr<BeamClass> &beam)
 {
     double depth = 0.0; // cm below the skin, without the bolus
-    if (field->RxMode == 0) {
+    if (field->RxMode == FieldClass::kRxAtDepth) {
         depth = GetRxCalcDepth(field, beam);
-    } else if (field->RxMode == 1) {
+    } else if (field->RxMode == FieldClass::kRxAtDmax) {
         // GetConeFactors adds the bolus back: the depth dose is read at Dmax itself.
         depth = GetRxCalcDepth(field, beam) - field->bolus;
     } else {
@@ -228,10 +232,10 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     // Depths of the prescription point below the skin (cm), without the bolus.
     double calcDepth = 0.0;
     double physDepth = 0.0;
-    if (field->RxMode == 0) {
+    if (field->RxMode == FieldClass::kRxAtDepth) {
         calcDepth = GetRxCalcDepth(field, beam);
         physDepth = field->physDepth;
-    } else if (field->RxMode == 1) {
+    } else if (field->RxMode == FieldClass::kRxAtDmax) {
         // Depth plus bolus is the depth of maximum dose.
         calcDepth = GetRxCalcDepth(field, beam) - bolus;
         physDepth = calcDepth;
@@ -258,7 +262,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     CheckResolved(QStringLiteral("Tray"), field->trayName, gTrayIndex, beam);
     CheckResolved(QStringLiteral("Modifier"), field->miscName, gMiscIndex, beam);
     CheckResolved(QStringLiteral("Dose rate"), field->rateName, gRateIndex, beam);
-    if (field->fsMode < 0 || field->fsMode > 2) {
+    if (field->fsMode < FieldClass::kFSAtIsocenter || field->fsMode > FieldClass::kFSAtDistance) {
         gCalcWarnings << QStringLiteral("The field-size mode %1 is unknown; the field size was "
                                         "taken as 0.")
                              .arg(field->fsMode);
@@ -276,9 +280,9 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     const BlockClass *block = field->block.get();
     bool useGeometricField = false;
     if (block && block->enable) {
-        if (block->effFieldMode == 0) {
+        if (block->effFieldMode == BlockClass::kEffFieldGeometric) {
             useGeometricField = true;
-        } else if (block->effFieldMode == 1) {
+        } else if (block->effFieldMode == BlockClass::kEffFieldScatter) {
             if (block->numPoints >= 3 && block->pctBlocked > 0.0)
                 return BlockedRoad(field, beam, physDepth, calcDepth, isoSquare);
         } else {
@@ -290,7 +294,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     }
 
     const double rxDose = field->RxDose;
-    if (field->setupMode == 0) {
+    if (field->setupMode == FieldClass::kSetupSAD) {
         // Equivalent square at the depth of the point, SSD + physical depth from the source (cm).
         double depthSquare = 0.0;
         if (useGeometricField) {
@@ -308,7 +312,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
         gSADFactor = beam->SADFactor;
         return FormRoadMU(MUFormulaLayout::OpenSAD, rxDose);
     }
-    if (field->setupMode == 1) {
+    if (field->setupMode == FieldClass::kSetupSSD) {
         // Equivalent square at the skin, the field's SSD from the source (cm).
         double skinSquare = 0.0;
         if (useGeometricField) {
@@ -345,7 +349,8 @@ double CalcMU(const std::shared_ptr<FieldClass> &field,
     field->virgin = false;
 
     double mu = 0.0;
-    if (field->modality != 0 && field->modality != 1) {
+    if (field->modality != FieldClass::kModalityPhoton &&
+        field->modality != FieldClass::kModalityElectron) {
         gCalcWarnings
             << QStringLiteral("The modality %1 is unknown; no MU was formed.").arg(field->modality);
     } else if (beam->modality != field->modality) {
@@ -354,7 +359,7 @@ double CalcMU(const std::shared_ptr<FieldClass> &field,
         gCalcWarnings << QStringLiteral("The beam %1 is not of the field's modality; no MU was "
                                         "formed.")
                              .arg(Quoted(beam->name));
-    } else if (field->modality == 0) {
+    } else if (field->modality == FieldClass::kModalityPhoton) {
         mu = PhotonRoads(field, beam);
         CalcDosePointDoses(field, beam, mu);
     } else {

@@ -19,7 +19,8 @@
 void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double MU)
 {
-    if (!field || !beam || field->modality != 0 || field->numDosePoints <= 0)
+    if (!field || !beam || field->modality != FieldClass::kModalityPhoton ||
+        field->numDosePoints <= 0)
         return;
     FieldClass &f = *field;
     const double iso = GetBeamIsocenter(beam);
@@ -48,7 +49,7 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
 
         if (!p.underBlock || !blockOn) {
             p.BlockFactor = 1.0;
-        } else if (block->mode == 1) {
+        } else if (block->mode == BlockClass::kShapeMLC) {
             p.BlockFactor = beam->MLCTrans;
         } else {
             // Any mode other than an MLC shape is a drawn block of the chosen material.
@@ -65,7 +66,7 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
         if (blockOn) {
             // The effective field is a square at the depth of the point, the geometric field
             // one at the skin already.
-            eq = block->effFieldMode == 1
+            eq = block->effFieldMode == BlockClass::kEffFieldScatter
                      ? EffectiveFieldAtSkin(p.effectiveField, p.SSD, p.physDepth)
                      : p.geometricField;
         } else {

@@ -15,7 +15,7 @@ class MachineClass;
 
 // Clarkson integration over the 72 sectors of 5 degrees around the point, from its xCount,
 // hCrossing, vCrossing (cm in the isocentre plane, used unprojected) and underBlock. Each
-// term is weighted by w = 0.013888888889 as it is formed. Writes into the point and nothing
+// term is weighted by w = kSectorWeight (1/72) as it is formed. Writes into the point and nothing
 // else:
 //   - SARsum, BSFsum: the weighted sums of SAR (at the point's calcDepth) and backscatter over
 //     the open stretches of every ray (an inner edge's term is subtracted only while it is

@@ -82,9 +82,8 @@ TEST_F(PointDoseTest, IntegratesAnOpenCircle)
     auto field = std::make_shared<FieldClass>();
     auto point = RayPoint({5.0}, false);
     DPCalcTAR(field, LinearScatterBeam(), point);
-    // 72 x w = 1.000000000008. A = pi x 25 x that = 78.53981635062...,
-    // D = 10 x sqrt(1.000000000008) = 10.00000000004, G = 0.891 D + 0.00046 D^2 = 8.956000000036.
-    EXPECT_NEAR(point->geometricField, 8.956000000036, 1e-11);
+    // w = 1/72, so 72 x w = 1: A = pi x 25, D = 10, G = 0.891 D + 0.00046 D^2 = 8.956.
+    EXPECT_NEAR(point->geometricField, 8.956, 1e-11);
     // S = 72 w x SAR(5) = 0.05; B = 72 w x BSF(5) = 1.025.
     EXPECT_NEAR(point->SARsum, 0.05, 1e-11);
     EXPECT_NEAR(point->BSFsum, 1.025, 1e-10);
