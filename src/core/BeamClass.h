@@ -33,8 +33,10 @@ public:
     int32_t index = 0;
     // Up to 16 further names of the beam.
     std::vector<QString> altNames;
-    // 0 photon, 1 electron.
-    int32_t modality = 0;
+    // modality: the radiation of the beam, coded as a field's (FieldClass::kModality...).
+    static constexpr int32_t kModalityPhoton = 0; // photons, cobalt-60 included
+    static constexpr int32_t kModalityElectron = 1;
+    int32_t modality = kModalityPhoton;
     // 0 linear accelerator beam, 1 cobalt-60 beam.
     int32_t subType = 0;
     // Which table the beam data gave (0 PDD, 1 TMR, 2 TAR); the others are derived from it.

@@ -13,7 +13,7 @@ void BlockClass::Init()
     name = QStringLiteral("Cerrobend");
     numPoints = 0;
     numLeaves = 0;
-    mode = 0;
+    mode = kShapeDrawn;
     area = 0.0;
     showRadii = false;
     enable = false;
@@ -25,7 +25,7 @@ void BlockClass::Init()
     effectiveField = 0.0;
     geometricField = 0.0;
     fieldIndex = 0;
-    effFieldMode = 1;
+    effFieldMode = kEffFieldScatter;
     numEffFields = 0;
     effFields.assign(size_t(kNumEffFields), 0.0);
 }
@@ -46,7 +46,7 @@ void BlockClass::Clear()
     fieldIndex = 0;
     numEffFields = 0;
     effFields.assign(size_t(kNumEffFields), 0.0);
-    mode = 0;
+    mode = kShapeDrawn;
 }
 
 void BlockClass::Copy(const BlockClass &source)

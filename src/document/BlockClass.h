@@ -29,9 +29,11 @@ public:
     std::vector<double> x; // cm, numPoints entries
     std::vector<double> y; // cm, numPoints entries
     int32_t numPoints = 0;
-    // 0 a hand-drawn or block-file polygon (material transmission), 1 an MLC shape (the
-    // beam's MLC transmission).
-    int32_t mode = 0;
+    // mode: what the polygon is.
+    static constexpr int32_t kShapeDrawn = 0; // hand-drawn or block file: the material's
+                                              // transmission
+    static constexpr int32_t kShapeMLC = 1;   // an MLC shape: the beam's MLC transmission
+    int32_t mode = kShapeDrawn;
     // Per cent (0 to 100) of the jaw field under the block, from the field raster.
     double pctBlocked = 0.0;
     // Block thickness, cm.
@@ -56,8 +58,10 @@ public:
     int32_t numEffFields = 0;
     // Entry of effFields picked in the block editor.
     int32_t fieldIndex = 0;
-    // 0 geometric equivalent field, 1 scatter (sector integration).
-    int32_t effFieldMode = 0;
+    // effFieldMode: how the blocked field's equivalent field is found.
+    static constexpr int32_t kEffFieldGeometric = 0; // geometric equivalent square
+    static constexpr int32_t kEffFieldScatter = 1;   // scatter by sector integration
+    int32_t effFieldMode = kEffFieldGeometric;
     // Irregular-field calculation on: the MU integrate scatter over the shape.
     bool enable = false;
     // Zero-field TAR and sector-averaged SAR at the prescription point's depth plus bolus.

@@ -29,7 +29,7 @@ void DosePointClass::Init(int32_t newIndex)
     dose = 0.0;
     index = newIndex;
     startPixel = QColor(255, 255, 255);
-    effFieldMode = 1;
+    effFieldMode = kEffFieldScatter;
     OAR = 1.0;
     SSDFactor = 1.0;
     BlockFactor = 1.0;

@@ -43,7 +43,10 @@ public:
     std::vector<double> effFields = std::vector<double>(size_t(kNumEffFields), 0.0); // cm
     double effectiveField = 0.0; // cm, scatter method
     int32_t numEffFields = 0;
-    int32_t effFieldMode = 0;    // 0 geometric, 1 scatter
+    // effFieldMode, coded as the block's: geometric equivalent square or scatter.
+    static constexpr int32_t kEffFieldGeometric = 0;
+    static constexpr int32_t kEffFieldScatter = 1;
+    int32_t effFieldMode = kEffFieldGeometric;
     double geometricField = 0.0; // cm
     double OAR = 0.0;
     double SSDFactor = 0.0;

@@ -29,28 +29,28 @@ FieldClass::~FieldClass() = default;
 void FieldClass::SetX1(double value)
 {
     X1 = value;
-    if (jawsMode == 0)
+    if (jawsMode == kJawsSymmetric)
         X2 = value;
 }
 
 void FieldClass::SetX2(double value)
 {
     X2 = value;
-    if (jawsMode == 0)
+    if (jawsMode == kJawsSymmetric)
         X1 = value;
 }
 
 void FieldClass::SetY2(double value)
 {
     Y2 = value;
-    if (jawsMode == 0)
+    if (jawsMode == kJawsSymmetric)
         Y1 = value;
 }
 
 void FieldClass::SetY1(double value)
 {
     Y1 = value;
-    if (jawsMode == 0)
+    if (jawsMode == kJawsSymmetric)
         Y2 = value;
 }
 
@@ -93,8 +93,8 @@ void FieldClass::Reset(bool keepObjects)
     dosePointIndex = -1;
     if (keepObjects)
         dosePoint.clear();
-    wedgeOrientation = 0;
-    patientOrientation = 0;
+    wedgeOrientation = kWedgeHeelX1;
+    patientOrientation = kPatientHFS;
     beamOrientation = QStringLiteral("Anterior");
     plotMode = 2;
     matrixH = 40;
@@ -113,11 +113,11 @@ void FieldClass::Reset(bool keepObjects)
         for (const auto &beam : unit->beam) {
             if (!beam)
                 continue;
-            if (beam->modality == 0 && IsNone(machineName)) {
+            if (beam->modality == BeamClass::kModalityPhoton && IsNone(machineName)) {
                 machineName = unit->name;
                 beamName[0] = beam->name;
             }
-            if (beam->modality == 1 && IsNone(machineName)) {
+            if (beam->modality == BeamClass::kModalityElectron && IsNone(machineName)) {
                 machineName = unit->name;
                 beamName[1] = beam->name;
             }
@@ -134,10 +134,10 @@ void FieldClass::Reset(bool keepObjects)
     MU = 0.0;
     TPSMU = 0.0;
     tpsRatio = 0.0;
-    setupMode = 0;
-    jawsMode = 1;
-    axisMode = 0;
-    fsMode = 0;
+    setupMode = kSetupSAD;
+    jawsMode = kJawsAsymmetric;
+    axisMode = kAxisCentral;
+    fsMode = kFSAtIsocenter;
     fsDistance = 100.0;
     RxIsodoseEnable = false;
     lockFieldSize = false;
@@ -155,12 +155,12 @@ void FieldClass::Reset(bool keepObjects)
     tableAngle = prefs ? prefs->tableAngle : 0;
 
     // Step 6.
-    RxMode = 0;
+    RxMode = kRxAtDepth;
     calcDepth = 5.0;
     physDepth = calcDepth;
     SSD = 100.0 - calcDepth;
     PDDDepth = 5.0;
-    modality = 0;
+    modality = kModalityPhoton;
 
     // Step 7: depths, SSD and angles of the default photon beam, when it is loaded.
     const int32_t unitIndex = GetMachineIndex(gMachines, machineName);
@@ -170,7 +170,7 @@ void FieldClass::Reset(bool keepObjects)
         if (unit && beamIndex >= 0 && size_t(beamIndex) < unit->beam.size() &&
             unit->beam[size_t(beamIndex)]) {
             const auto &beam = unit->beam[size_t(beamIndex)];
-            RxMode = 1;
+            RxMode = kRxAtDmax;
             // Dmax at the reference field, cm below the surface.
             calcDepth = InterpolateDmax(beam, beam->refFieldSize);
             if (!keepObjects)
@@ -386,7 +386,8 @@ bool FieldClass::Read(int32_t position, const QStringList &lines, QString &error
         return false;
     minxRadius = Read1Float(prefix + "minxRadius", lines);
     wedgeOrientation = Read1Integer(prefix + "wedgeOrientation", lines);
-    if (!CheckRange(prefix + "wedgeOrientation", wedgeOrientation, 0, 3, error))
+    if (!CheckRange(prefix + "wedgeOrientation", wedgeOrientation, kWedgeHeelX1, kWedgeHeelY2,
+                    error))
         return false;
     patientOrientation = Read1Integer(prefix + "patientOrientation", lines);
     if (!CheckRange(prefix + "patientOrientation", patientOrientation, 0, 4, error))

@@ -30,25 +30,44 @@ public:
     static constexpr int32_t kMaxDosePoints = 256;
 
     // --- Prescription point position and depths ---
-    int32_t axisMode = 0; // 0 central ray, 1 off-axis point at (RxOffAxisX, RxOffAxisY)
+    // axisMode: where the prescription point lies.
+    static constexpr int32_t kAxisCentral = 0; // on the central ray
+    static constexpr int32_t kAxisOffAxis = 1; // at (RxOffAxisX, RxOffAxisY)
+    int32_t axisMode = kAxisCentral;
     // --- Unit, beam and modifiers ---
-    int32_t modality = 0; // 0 photons (cobalt-60 included), 1 electrons
+    // modality: the radiation of the field; a beam's modality uses the same codes.
+    static constexpr int32_t kModalityPhoton = 0; // photons, cobalt-60 included
+    static constexpr int32_t kModalityElectron = 1;
+    int32_t modality = kModalityPhoton;
     // Beam per modality: [0] photon beam, [1] electron beam, [2] belongs to no modality.
     std::vector<QString> beamName{QString(), QString(), QString()};
     QString coneName;
     QString fieldLabel;
     double fsDistance = 0.0; // cm from the source, where the jaws are defined when fsMode is 2
-    int32_t fsMode = 0;      // jaws defined at 0 the isocentre, 1 the SSD, 2 fsDistance
-    int32_t jawsMode = 0;    // 0 symmetric jaws, 1 asymmetric
+    // fsMode: the plane in which the jaws are defined.
+    static constexpr int32_t kFSAtIsocenter = 0;
+    static constexpr int32_t kFSAtSSD = 1;
+    static constexpr int32_t kFSAtDistance = 2; // fsDistance from the source
+    int32_t fsMode = kFSAtIsocenter;
+    // jawsMode: how the jaws are entered.
+    static constexpr int32_t kJawsSymmetric = 0; // X1 = X2 and Y1 = Y2
+    static constexpr int32_t kJawsAsymmetric = 1;
+    int32_t jawsMode = kJawsSymmetric;
     QString miscName;
     double calcDepth = 0.0; // cm, depth of the depth-dose look-ups
     double RxIsodose = 0.0; // per cent
     bool RxIsodoseEnable = false;
-    double RxDose = 0.0;     // cGy
-    int32_t RxMode = 0;      // 0 at calcDepth / physDepth, 1 at the beam's Dmax
+    double RxDose = 0.0; // cGy
+    // RxMode: the depth of the prescription point.
+    static constexpr int32_t kRxAtDepth = 0; // at calcDepth / physDepth
+    static constexpr int32_t kRxAtDmax = 1;  // at the beam's (electrons: the cone's) Dmax
+    int32_t RxMode = kRxAtDepth;
     double RxOffAxisX = 0.0; // cm at the isocentre
     double RxOffAxisY = 0.0; // cm at the isocentre
-    int32_t setupMode = 0;   // 0 SAD, 1 SSD
+    // setupMode: how the patient is set up.
+    static constexpr int32_t kSetupSAD = 0; // isocentric: the point at the isocentre distance
+    static constexpr int32_t kSetupSSD = 1; // the skin at the field's SSD
+    int32_t setupMode = kSetupSAD;
     QString trayName;
     double SSD = 0.0;    // source-to-skin distance, cm
     QString machineName; // treatment unit, exact name or alternate name
@@ -78,8 +97,19 @@ public:
     int32_t numDosePoints = 0;
     int32_t dosePointIndex = 0; // -1 for none
     // --- Orientation and angles ---
-    int32_t wedgeOrientation = 0;   // heel toward 0 X1, 1 X2, 2 Y1, 3 Y2
-    int32_t patientOrientation = 0; // 0 HFS, 1 HFP, 2 FFS, 3 FFP, 4 other
+    // wedgeOrientation: the jaw the wedge's heel (thick end) points to.
+    static constexpr int32_t kWedgeHeelX1 = 0;
+    static constexpr int32_t kWedgeHeelX2 = 1;
+    static constexpr int32_t kWedgeHeelY1 = 2;
+    static constexpr int32_t kWedgeHeelY2 = 3;
+    int32_t wedgeOrientation = kWedgeHeelX1;
+    // patientOrientation: head or feet first, supine or prone.
+    static constexpr int32_t kPatientHFS = 0;
+    static constexpr int32_t kPatientHFP = 1;
+    static constexpr int32_t kPatientFFS = 2;
+    static constexpr int32_t kPatientFFP = 3;
+    static constexpr int32_t kPatientOther = 4;
+    int32_t patientOrientation = kPatientHFS;
     QString beamOrientation;
     int32_t gantryAngle = 0;
     bool lockFieldSize = false;

@@ -2,6 +2,19 @@
 
 #include <cmath>
 
+namespace {
+
+// ln 2, to the three digits the transmissions are computed with: a half-value layer h (cm)
+// gives the linear attenuation coefficient ln 2 / h (per cm).
+constexpr double kLn2 = 0.693;
+// Half-value layer of lead (cm) taken when the beam data give none.
+constexpr double kDefaultLeadHVL = 1.29;
+// Attenuation of Cerrobend per cm relative to lead's (dimensionless): its half-value layer is
+// 1.21 times lead's.
+constexpr double kCerrobendToLead = 1.0 / 1.21;
+
+} // namespace
+
 double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &material,
                       double thickness)
 {
@@ -16,9 +29,9 @@ double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &mat
     if (!(thickness > 0.0))
         return 0.0;
     // Linear attenuation coefficient of lead (per cm).
-    const double mu = beam->HVL > 0.0 ? 0.693 / beam->HVL : 0.693 / 1.29;
+    const double mu = beam->HVL > 0.0 ? kLn2 / beam->HVL : kLn2 / kDefaultLeadHVL;
     if (material.contains(QStringLiteral("Cerrobend"), Qt::CaseInsensitive))
-        return 100.0 * std::exp(((-mu) * 0.8264462809917356) * thickness);
+        return 100.0 * std::exp(((-mu) * kCerrobendToLead) * thickness);
     if (material.contains(QStringLiteral("Lead"), Qt::CaseInsensitive))
         return 100.0 * std::exp((-mu) * thickness);
     return 0.0;

@@ -14,8 +14,8 @@
 bool TakesBlockedRoad(const FieldClass &field)
 {
     const BlockClass *block = field.block.get();
-    return block && block->enable && block->effFieldMode == 1 && block->numPoints >= 3 &&
-           block->pctBlocked > 0.0;
+    return block && block->enable && block->effFieldMode == BlockClass::kEffFieldScatter &&
+           block->numPoints >= 3 && block->pctBlocked > 0.0;
 }
 
 BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
@@ -38,13 +38,11 @@ BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
     gSp = beam->refSp > 0.0 ? gBSF / beam->refSp : 0.0;
     gTAR = gTARd0 + gSARsum;
 
-    double P = 0.0;
-    if (f.setupMode == 0) {
+    if (f.setupMode == FieldClass::kSetupSAD) {
         gTMR = gBSF > 0.0 ? gTAR / gBSF : 0.0;
         gSADFactor = beam->SADFactor;
-        P = gCalibFactor * gIsodoseFactor * gTMR * gSc * gSp * gSADFactor * gOARFactor *
-            gWedgeFactor * gTrayFactor * gMiscFactor * gRateFactor * gUserFactor;
-    } else if (f.setupMode == 1) {
+        result.layout = MUFormulaLayout::BlockedSAD;
+    } else if (f.setupMode == FieldClass::kSetupSSD) {
         const double iso = GetBeamIsocenter(beam);
         double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
         CalcFSatSkin(field, iso, X1, X2, Y1, Y2);
@@ -59,13 +57,13 @@ BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
         gFFactor = CalcFFactor(beam, f.SSD, physDepth, calcDepth, f.bolus, skinSquare,
                                beam->calibssd, beam->calibdepth);
         gSSDFactor = CalcSSDFactor(f.SSD, beam->calibssd, beam->calibdepth);
-        P = gCalibFactor * gIsodoseFactor * gPDD * gFFactor * gSc * gSp * gSSDFactor * gOARFactor *
-            gWedgeFactor * gTrayFactor * gMiscFactor * gRateFactor * gUserFactor;
+        result.layout = MUFormulaLayout::BlockedSSD;
     } else {
         return result;
     }
     result.formed = true;
-    result.product = P;
-    result.MU = P > 0.0 ? f.RxDose / P : 0.0;
+    // The same factor list as the formula text of the road.
+    result.product = MUFactorProduct(MUFormulaTerms(result.layout, result.inverseSquare));
+    result.MU = result.product > 0.0 ? f.RxDose / result.product : 0.0;
     return result;
 }

@@ -4,6 +4,8 @@
 // comes from the sector integration at the prescription point (TAR = zero-field TAR + SAR sum,
 // phantom scatter = backscatter sum / refSp) instead of from an equivalent square of the jaws.
 
+#include "dosimetry/MUFormula.h"
+
 #include <memory>
 
 class BeamClass;
@@ -14,7 +16,9 @@ struct BlockedRoadResult
     // A factor product was formed (SAD or SSD set-up); false for any other set-up mode, which
     // gets no MU and no formula text.
     bool formed = false;
-    double product = 0.0; // the factor product, multiplied left to right
+    // The layout of the road's factor list and formula text: BlockedSAD or BlockedSSD.
+    MUFormulaLayout layout = MUFormulaLayout::BlockedSAD;
+    double product = 0.0; // the product of the layout's factor list, left to right
     double MU = 0.0;      // RxDose / product when the product is greater than 0, else 0
     // SSD set-up: ((f + dm) / (f + d))², the inverse square carried in gPDD (f calibssd, dm the
     // depth of maximum dose of the reference field, d the physical depth); 0 otherwise.
@@ -22,11 +26,11 @@ struct BlockedRoadResult
 };
 
 // Runs the sector integration at the prescription point (physDepth, calcDepth: cm without
-// bolus, the depths of the MU calculation) and forms the blocked SAD or SSD factor product from
-// the factor globals already set for the field (calibration, isodose, off-axis, wedge, tray,
-// miscellaneous, rate, user). isoEqSquare: equivalent square of the jaws at the isocentre (cm),
-// where Sc is read. Writes gTARd0, gSARsum, gBSF, gSc, gSp, gTAR and, by set-up, gTMR and
-// gSADFactor (SAD) or gPDD, gFFactor and gSSDFactor (SSD).
+// bolus, the depths of the MU calculation) and forms the blocked SAD or SSD factor product (the
+// layout's MUFormulaTerms) from the factor globals already set for the field (calibration,
+// isodose, off-axis, wedge, tray, miscellaneous, rate, user). isoEqSquare: equivalent square of the
+// jaws at the isocentre (cm), where Sc is read. Writes gTARd0, gSARsum, gBSF, gSc, gSp, gTAR and,
+// by set-up, gTMR and gSADFactor (SAD) or gPDD, gFFactor and gSSDFactor (SSD).
 BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
                                      const std::shared_ptr<BeamClass> &beam, double physDepth,
                                      double calcDepth, double isoEqSquare);

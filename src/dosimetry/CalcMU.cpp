@@ -26,13 +26,17 @@
 
 QStringList gCalcWarnings;
 
+// A beam serves the fields of its own modality: both use the same codes.
+static_assert(BeamClass::kModalityPhoton == FieldClass::kModalityPhoton &&
+              BeamClass::kModalityElectron == FieldClass::kModalityElectron);
+
 namespace {
 
-struct Factor
-{
-    const char *label;
-    double value;
-};
+// The field, unit and beam that the result globals describe: those of the last CalcMU call.
+// Weak, so that a deleted field is never taken for a new one at the same address.
+std::weak_ptr<FieldClass> gLastField;
+std::weak_ptr<MachineClass> gLastMachine;
+std::weak_ptr<BeamClass> gLastBeam;
 
 QString Quoted(const QString &text)
 {
@@ -70,6 +74,10 @@ void CheckDynamicWedge(const std::shared_ptr<FieldClass> &field,
     } else if (Val(field->EDWAngle) > edw.GSTTangle) {
         gCalcWarnings << QStringLiteral("The dynamic wedge angle %1 exceeds the table's angle %2.")
                              .arg(Quoted(field->EDWAngle), FormatNumber(edw.GSTTangle, "##"));
+    } else if (Val(field->EDWAngle) < 0.0) {
+        // The factor would be read at 0 degrees, an open field, for an angle nobody can set.
+        gCalcWarnings << QStringLiteral("The dynamic wedge angle %1 is below 0.")
+                             .arg(Quoted(field->EDWAngle));
     }
     const QString energy = field->beamName.empty() ? QString() : field->beamName[0];
     bool hasColumn = false;
@@ -83,20 +91,20 @@ void CheckDynamicWedge(const std::shared_ptr<FieldClass> &field,
 
 // MU of a road: RxDose / product when the product is greater than 0; otherwise 0 with a
 // warning naming the factors that made it so.
-double FormMU(double rxDose, const std::vector<Factor> &factors)
+double FormMU(double rxDose, const std::vector<MUFormulaTerm> &terms)
 {
     // Left to right in double precision, in the order the formula text shows the factors.
-    double product = 1.0;
-    for (const Factor &f : factors)
-        product *= f.value;
+    const double product = MUFactorProduct(terms);
     const double mu = product > 0.0 ? rxDose / product : 0.0;
     if (product > 0.0 && std::isfinite(product) && std::isfinite(mu))
         return mu;
     QStringList culprits;
-    for (const Factor &f : factors) {
-        if (!(f.value > 0.0) || !std::isfinite(f.value))
-            culprits << QStringLiteral("%1 %2").arg(QLatin1String(f.label),
-                                                    FormatNumber(f.value, "#.000"));
+    for (const MUFormulaTerm &term : terms) {
+        for (const MUFactor &f : term.factors) {
+            if (!(f.value > 0.0) || !std::isfinite(f.value))
+                culprits << QStringLiteral("%1 %2").arg(QLatin1String(f.name),
+                                                        FormatNumber(f.value, "#.000"));
+        }
     }
     const QString what = std::isnan(product)   ? QStringLiteral("is not a number")
                          : std::isinf(product) ? QStringLiteral("is infinite")
@@ -109,21 +117,13 @@ double FormMU(double rxDose, const std::vector<Factor> &factors)
     return 0.0;
 }
 
-// MU of an SAD set-up, open or blocked: the same factors, only their sources differ.
-double FormSADMU(double rxDose)
+// The MU of a road and its formula text, both from the one factor list of its layout.
+double FormRoadMU(MUFormulaLayout layout, double rxDose, double inverseSquare = 0.0)
 {
-    return FormMU(rxDose, {{"calib", gCalibFactor},
-                           {"frac", gIsodoseFactor},
-                           {"TMR", gTMR},
-                           {"Sc", gSc},
-                           {"Sp", gSp},
-                           {"SADf", gSADFactor},
-                           {"OAR", gOARFactor},
-                           {"wedge", gWedgeFactor},
-                           {"tray", gTrayFactor},
-                           {"misc", gMiscFactor},
-                           {"rate", gRateFactor},
-                           {"UDF", gUserFactor}});
+    const std::vector<MUFormulaTerm> terms = MUFormulaTerms(layout, inverseSquare);
+    const double mu = FormMU(rxDose, terms);
+    gCalcStrg = MUFormulaText(layout, rxDose, terms);
+    return mu;
 }
 
 void ResetResults()
@@ -182,9 +182,9 @@ double ElectronRoad(const std::shared_ptr<FieldClass> &field,
                     const std::shared_ptr<BeamClass> &beam)
 {
     double depth = 0.0; // cm below the skin, without the bolus
-    if (field->RxMode == 0) {
+    if (field->RxMode == FieldClass::kRxAtDepth) {
         depth = GetRxCalcDepth(field, beam);
-    } else if (field->RxMode == 1) {
+    } else if (field->RxMode == FieldClass::kRxAtDmax) {
         // GetConeFactors adds the bolus back: the depth dose is read at Dmax itself.
         depth = GetRxCalcDepth(field, beam) - field->bolus;
     } else {
@@ -204,17 +204,11 @@ double ElectronRoad(const std::shared_ptr<FieldClass> &field,
     CheckResolved(QStringLiteral("Modifier"), field->miscName, gMiscIndex, beam);
     CheckResolved(QStringLiteral("Cutout"), field->cutoutName, gCutoutIndex, beam);
     CheckResolved(QStringLiteral("Cone"), field->coneName, gConeIndex, beam);
+    // Without a cone the depth dose and output factor would silently count as 1.
+    if (NamesNothing(field->coneName))
+        gCalcWarnings << QStringLiteral("No electron cone selected");
 
-    const double mu = FormMU(field->RxDose, {{"calib", gCalibFactor},
-                                             {"frac", gIsodoseFactor},
-                                             {"PDD", gEPDD},
-                                             {"OF", gEOutputFactor},
-                                             {"cutout", gCutoutFactor},
-                                             {"misc", gMiscFactor},
-                                             {"rate", gRateFactor},
-                                             {"UDF", gUserFactor}});
-    gCalcStrg = BuildMUFormulaText(MUFormulaLayout::Electron, field->RxDose);
-    return mu;
+    return FormRoadMU(MUFormulaLayout::Electron, field->RxDose);
 }
 
 // The blocked road: sector integration at the prescription point, then the blocked SAD or
@@ -229,26 +223,7 @@ double BlockedRoad(const std::shared_ptr<FieldClass> &field, const std::shared_p
                              .arg(field->setupMode);
         return 0.0;
     }
-    if (field->setupMode == 0) {
-        const double mu = FormSADMU(rxDose);
-        gCalcStrg = BuildMUFormulaText(MUFormulaLayout::BlockedSAD, rxDose);
-        return mu;
-    }
-    const double mu = FormMU(rxDose, {{"calib", gCalibFactor},
-                                      {"frac", gIsodoseFactor},
-                                      {"PDD", gPDD},
-                                      {"F", gFFactor},
-                                      {"Sc", gSc},
-                                      {"Sp", gSp},
-                                      {"SSDf", gSSDFactor},
-                                      {"OAR", gOARFactor},
-                                      {"wedge", gWedgeFactor},
-                                      {"tray", gTrayFactor},
-                                      {"misc", gMiscFactor},
-                                      {"rate", gRateFactor},
-                                      {"UDF", gUserFactor}});
-    gCalcStrg = BuildMUFormulaText(MUFormulaLayout::BlockedSSD, rxDose, road.inverseSquare);
-    return mu;
+    return FormRoadMU(road.layout, rxDose, road.inverseSquare);
 }
 
 // Photon roads (cobalt-60 included). Returns the MU, 0 when the road forms none.
@@ -258,10 +233,10 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     // Depths of the prescription point below the skin (cm), without the bolus.
     double calcDepth = 0.0;
     double physDepth = 0.0;
-    if (field->RxMode == 0) {
+    if (field->RxMode == FieldClass::kRxAtDepth) {
         calcDepth = GetRxCalcDepth(field, beam);
         physDepth = field->physDepth;
-    } else if (field->RxMode == 1) {
+    } else if (field->RxMode == FieldClass::kRxAtDmax) {
         // Depth plus bolus is the depth of maximum dose.
         calcDepth = GetRxCalcDepth(field, beam) - bolus;
         physDepth = calcDepth;
@@ -288,7 +263,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     CheckResolved(QStringLiteral("Tray"), field->trayName, gTrayIndex, beam);
     CheckResolved(QStringLiteral("Modifier"), field->miscName, gMiscIndex, beam);
     CheckResolved(QStringLiteral("Dose rate"), field->rateName, gRateIndex, beam);
-    if (field->fsMode < 0 || field->fsMode > 2) {
+    if (field->fsMode < FieldClass::kFSAtIsocenter || field->fsMode > FieldClass::kFSAtDistance) {
         gCalcWarnings << QStringLiteral("The field-size mode %1 is unknown; the field size was "
                                         "taken as 0.")
                              .arg(field->fsMode);
@@ -306,9 +281,9 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     const BlockClass *block = field->block.get();
     bool useGeometricField = false;
     if (block && block->enable) {
-        if (block->effFieldMode == 0) {
+        if (block->effFieldMode == BlockClass::kEffFieldGeometric) {
             useGeometricField = true;
-        } else if (block->effFieldMode == 1) {
+        } else if (block->effFieldMode == BlockClass::kEffFieldScatter) {
             if (block->numPoints >= 3 && block->pctBlocked > 0.0)
                 return BlockedRoad(field, beam, physDepth, calcDepth, isoSquare);
         } else {
@@ -320,7 +295,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     }
 
     const double rxDose = field->RxDose;
-    if (field->setupMode == 0) {
+    if (field->setupMode == FieldClass::kSetupSAD) {
         // Equivalent square at the depth of the point, SSD + physical depth from the source (cm).
         double depthSquare = 0.0;
         if (useGeometricField) {
@@ -336,11 +311,9 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
         gSc = InterpolateSc(beam, isoSquare);
         gTMR = InterpolateTMR(beam, calcDepth + bolus, depthSquare);
         gSADFactor = beam->SADFactor;
-        const double mu = FormSADMU(rxDose);
-        gCalcStrg = BuildMUFormulaText(MUFormulaLayout::OpenSAD, rxDose);
-        return mu;
+        return FormRoadMU(MUFormulaLayout::OpenSAD, rxDose);
     }
-    if (field->setupMode == 1) {
+    if (field->setupMode == FieldClass::kSetupSSD) {
         // Equivalent square at the skin, the field's SSD from the source (cm).
         double skinSquare = 0.0;
         if (useGeometricField) {
@@ -356,21 +329,7 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
                                beam->calibssd, beam->calibdepth);
         gPDD = InterpolatePDD(beam, physDepth, calcDepth, bolus, skinSquare) * 0.01;
         gSSDFactor = CalcSSDFactor(field->SSD, beam->calibssd, beam->calibdepth);
-        const double mu = FormMU(rxDose, {{"calib", gCalibFactor},
-                                          {"frac", gIsodoseFactor},
-                                          {"PDD", gPDD},
-                                          {"F", gFFactor},
-                                          {"Sc", gSc},
-                                          {"Sp", gSs},
-                                          {"SSDf", gSSDFactor},
-                                          {"OAR", gOARFactor},
-                                          {"wedge", gWedgeFactor},
-                                          {"tray", gTrayFactor},
-                                          {"misc", gMiscFactor},
-                                          {"rate", gRateFactor},
-                                          {"UDF", gUserFactor}});
-        gCalcStrg = BuildMUFormulaText(MUFormulaLayout::OpenSSD, rxDose);
-        return mu;
+        return FormRoadMU(MUFormulaLayout::OpenSSD, rxDose);
     }
     gCalcWarnings
         << QStringLiteral("The set-up mode %1 is unknown; no MU was formed.").arg(field->setupMode);
@@ -379,62 +338,20 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
 
 } // namespace
 
-QString BuildMUFormulaText(MUFormulaLayout layout, double rxDose, double inverseSquare)
-{
-    const QString two = QStringLiteral("#.00");
-    const QString three = QStringLiteral("#.000");
-    const auto n = [](double value, const QString &mask) { return FormatNumber(value, mask); };
-
-    if (layout == MUFormulaLayout::Electron) {
-        return QStringLiteral("MU=") + n(rxDose, "###.0") + "(Rx) / [" + n(gCalibFactor, two) +
-               "(calib) x " + n(gIsodoseFactor, two) + "(frac) x " + n(gEPDD, three) + "(PDD) x " +
-               n(gEOutputFactor, three) + "(OF) x " + n(gCutoutFactor, two) + "(cutout) x " +
-               n(gMiscFactor, two) + "(misc) x " + n(gRateFactor, two) + "(rate) x " +
-               n(gUserFactor, two) + "(UDF)]";
-    }
-
-    QString text = QStringLiteral("MU=") + n(rxDose, "###.0") + " Rx / [" + n(gCalibFactor, two) +
-                   " calib x " + n(gIsodoseFactor, two) + " frac x ";
-    switch (layout) {
-    case MUFormulaLayout::OpenSAD:
-        text += n(gTMR, three) + " TMR x " + n(gSc, three) + " Sc x " + n(gSp, three) + " Sp x " +
-                n(gSADFactor, three) + " SADf x ";
-        break;
-    case MUFormulaLayout::OpenSSD:
-        text += n(gPDD * gFFactor, three) + " PDD x " + n(gSc, three) + " Sc x " + n(gSs, three) +
-                " Sp x " + n(gSSDFactor, three) + " SSDf x ";
-        break;
-    case MUFormulaLayout::BlockedSAD:
-        text += n(gTMR, three) + " TMR {((" + n(gTARd0, three) + " TAR0 + " + n(gSARsum, three) +
-                " SAR) / " + n(gBSF, three) + " BSF} x " + n(gSc, three) + " Sc x " +
-                n(gSp, three) + " Sp x " + n(gSADFactor, three) + " SADf x ";
-        break;
-    case MUFormulaLayout::BlockedSSD:
-        text += n(gPDD * gFFactor, three) + " PDD {" + n(gFFactor, three) + " F x (" +
-                n(gTARd0, three) + " TAR0 + " + n(gSARsum, three) + " SAR) x " +
-                n(inverseSquare, three) + "(((f+dm)/(f+d))^2)) / " + n(gBSF, three) + " BSF} x " +
-                n(gSc, three) + " Sc x " + n(gSp, three) + " Sp x " + n(gSSDFactor, three) +
-                " SSDf x ";
-        break;
-    case MUFormulaLayout::Electron:
-        break;
-    }
-    text += n(gOARFactor, two) + " OAR x " + n(gWedgeFactor, two) + " wedge x " +
-            n(gTrayFactor, two) + " tray x " + n(gMiscFactor, two) + " misc x " +
-            n(gRateFactor, two) + " rate x " + n(gUserFactor, two) + " UDF]";
-    return text;
-}
-
 double CalcMU(const std::shared_ptr<FieldClass> &field,
               const std::shared_ptr<MachineClass> &machine, const std::shared_ptr<BeamClass> &beam)
 {
     ResetResults();
+    gLastField = field;
+    gLastMachine = machine;
+    gLastBeam = beam;
     if (!PassesChecks(field, machine, beam))
         return 0.0;
     field->virgin = false;
 
     double mu = 0.0;
-    if (field->modality != 0 && field->modality != 1) {
+    if (field->modality != FieldClass::kModalityPhoton &&
+        field->modality != FieldClass::kModalityElectron) {
         gCalcWarnings
             << QStringLiteral("The modality %1 is unknown; no MU was formed.").arg(field->modality);
     } else if (beam->modality != field->modality) {
@@ -443,7 +360,7 @@ double CalcMU(const std::shared_ptr<FieldClass> &field,
         gCalcWarnings << QStringLiteral("The beam %1 is not of the field's modality; no MU was "
                                         "formed.")
                              .arg(Quoted(beam->name));
-    } else if (field->modality == 0) {
+    } else if (field->modality == FieldClass::kModalityPhoton) {
         mu = PhotonRoads(field, beam);
         CalcDosePointDoses(field, beam, mu);
     } else {
@@ -456,4 +373,25 @@ double CalcMU(const std::shared_ptr<FieldClass> &field,
     // Common end: valid exactly when nothing above left a warning.
     gTarselValid = gCalcWarnings.isEmpty();
     return mu;
+}
+
+std::shared_ptr<FieldClass> LastCalculatedField()
+{
+    return gLastField.lock();
+}
+
+bool IsLastCalculation(const std::shared_ptr<FieldClass> &field,
+                       const std::shared_ptr<MachineClass> &machine,
+                       const std::shared_ptr<BeamClass> &beam)
+{
+    return field && field == gLastField.lock() && machine == gLastMachine.lock() &&
+           beam == gLastBeam.lock();
+}
+
+void CalcMUUnlessLast(const std::shared_ptr<FieldClass> &field,
+                      const std::shared_ptr<MachineClass> &machine,
+                      const std::shared_ptr<BeamClass> &beam)
+{
+    if (!IsLastCalculation(field, machine, beam))
+        CalcMU(field, machine, beam);
 }

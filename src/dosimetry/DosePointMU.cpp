@@ -8,6 +8,7 @@
 #include "dosimetry/BeamAccessors.h"
 #include "dosimetry/BlockTransmission.h"
 #include "dosimetry/Conversions.h"
+#include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -18,7 +19,8 @@
 void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double MU)
 {
-    if (!field || !beam || field->modality != 0 || field->numDosePoints <= 0)
+    if (!field || !beam || field->modality != FieldClass::kModalityPhoton ||
+        field->numDosePoints <= 0)
         return;
     FieldClass &f = *field;
     const double iso = GetBeamIsocenter(beam);
@@ -47,7 +49,7 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
 
         if (!p.underBlock || !blockOn) {
             p.BlockFactor = 1.0;
-        } else if (block->mode == 1) {
+        } else if (block->mode == BlockClass::kShapeMLC) {
             p.BlockFactor = beam->MLCTrans;
         } else {
             // Any mode other than an MLC shape is a drawn block of the chosen material.
@@ -62,7 +64,11 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
 
         double eq = 0.0; // cm at the point's surface
         if (blockOn) {
-            eq = block->effFieldMode == 1 ? p.effectiveField : p.geometricField;
+            // The effective field is a square at the depth of the point, the geometric field
+            // one at the skin already.
+            eq = block->effFieldMode == BlockClass::kEffFieldScatter
+                     ? EffectiveFieldAtSkin(p.effectiveField, p.SSD, p.physDepth)
+                     : p.geometricField;
         } else {
             double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
             CalcDPFSatSurface(field, point, iso, X1, X2, Y1, Y2);

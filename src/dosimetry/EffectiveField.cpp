@@ -82,3 +82,11 @@ double GetEffFieldSizeTAR(const std::shared_ptr<BeamClass> &beam, double depth, 
     }
     return result;
 }
+
+double EffectiveFieldAtSkin(double effectiveField, double ssd, double physDepth)
+{
+    const double pointDistance = ssd + physDepth; // cm from the source to the point's plane
+    if (!(ssd > 0.0) || !(pointDistance > 0.0))
+        return 0.0;
+    return effectiveField * ssd / pointDistance;
+}

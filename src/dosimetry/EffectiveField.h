@@ -19,3 +19,10 @@ constexpr int32_t kMaxEffFields = 8;
 // list and count alone when the beam has no TAR table.
 double GetEffFieldSizeTAR(const std::shared_ptr<BeamClass> &beam, double depth, double refSize,
                           double targetTAR, std::vector<double> &effFields, int32_t &count);
+
+// The effective field, a square at the depth of the point (cm in the plane SSD + physDepth from
+// the source, as every TAR-table size), carried back to the point's skin (cm at the SSD), the
+// plane in which CalcFFactor takes its field size: effectiveField x SSD / (SSD + physDepth).
+// ssd and physDepth in cm, physDepth without bolus. 0 when the SSD or the plane of the point is
+// not in front of the source, where no size can be projected (CalcFFactor gives 0 there too).
+double EffectiveFieldAtSkin(double effectiveField, double ssd, double physDepth);

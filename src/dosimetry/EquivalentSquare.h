@@ -9,3 +9,16 @@
 // included; otherwise 4A/P = 2XY / (X + Y), and 0 when X + Y is not greater than 0.
 // fromTable is set on every call: true when the table gave the result.
 double EquivalentSqr(double X, double Y, bool &fromTable);
+
+// The empirical fit of the square field equivalent to a circle of diameter D (both cm in one
+// plane): side = kCircleSquareLinear x D + kCircleSquareQuadratic x D². Equal area alone would
+// give sqrt(pi)/2 D = 0.886 D.
+constexpr double kCircleSquareLinear = 0.891;      // cm of side per cm of diameter
+constexpr double kCircleSquareQuadratic = 0.00046; // per cm
+
+// Side (cm) of the square equivalent to a circle of diameter `diameter` (cm, same plane), by
+// the fit above.
+inline double CircleEquivalentSquare(double diameter)
+{
+    return kCircleSquareLinear * diameter + (kCircleSquareQuadratic * diameter) * diameter;
+}

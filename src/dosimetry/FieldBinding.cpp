@@ -57,6 +57,15 @@ void ValidateFieldBeam(const std::shared_ptr<FieldClass> &field)
         f.pBeam = unit.beam[size_t(b)];
 }
 
+namespace {
+
+// How far from the axis a zoomed jaw may reach, as a fraction of the beam's largest field
+// width (X jaws) or length (Y jaws), both at the isocentre: 0.45, 90 % of the half-width, so
+// that the zoomed jaws stay clear of the edge of the view.
+constexpr double kZoomedJawReach = 0.45;
+
+} // namespace
+
 double GetMaxZoom(const std::shared_ptr<FieldClass> &field)
 {
     const std::shared_ptr<BeamClass> beam = gSetup ? gSetup->pBeam : nullptr;
@@ -71,7 +80,7 @@ double GetMaxZoom(const std::shared_ptr<FieldClass> &field)
     const double pairs[4][2] = {{width, X1}, {width, X2}, {length, Y1}, {length, Y2}};
     for (const auto &pair : pairs) {
         // A jaw at 0 gives an infinite quotient and sets no limit.
-        const double c = (pair[0] / std::fabs(pair[1])) * 0.45;
+        const double c = (pair[0] / std::fabs(pair[1])) * kZoomedJawReach;
         if (c < z)
             z = c;
     }

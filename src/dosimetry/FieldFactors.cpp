@@ -34,9 +34,9 @@ double RxDepth(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
 {
     double depth = 5.0;
     if (field) {
-        if (field->RxMode == 0)
+        if (field->RxMode == FieldClass::kRxAtDepth)
             depth = (*field).*enteredDepth;
-        else if (field->RxMode == 1 && beam)
+        else if (field->RxMode == FieldClass::kRxAtDmax && beam)
             depth = GetDmax(field, beam);
     }
     // A point above the skin has no meaning for the tables; the surface is the shallowest.
@@ -101,7 +101,7 @@ void GetConeFactors(const std::shared_ptr<FieldClass> &field,
         return;
     }
     const std::shared_ptr<ConeClass> &cone = beam->cone[size_t(coneIndex)];
-    if (field->RxMode == 0 || field->RxMode == 1)
+    if (field->RxMode == FieldClass::kRxAtDepth || field->RxMode == FieldClass::kRxAtDmax)
         pdd = InterpolateConePDD(cone, depth + field->bolus) * 0.01;
     outputFactor = InterpolateConeOF(cone, field->SSD);
 }
@@ -111,9 +111,9 @@ double GetOARFactor(const std::shared_ptr<FieldClass> &field,
 {
     if (!field)
         return 1.0;
-    if (field->axisMode == 0)
+    if (field->axisMode == FieldClass::kAxisCentral)
         return 1.0;
-    if (field->axisMode == 1)
+    if (field->axisMode == FieldClass::kAxisOffAxis)
         return CalcOARFactor(beam, depth, field->RxOffAxisX, field->RxOffAxisY);
     return 0.0;
 }
@@ -122,9 +122,9 @@ double GetDmax(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
 {
     if (!beam)
         return 0.0;
-    if (beam->modality == 0)
+    if (beam->modality == BeamClass::kModalityPhoton)
         return beam->calibdepth;
-    if (beam->modality == 1) {
+    if (beam->modality == BeamClass::kModalityElectron) {
         const int32_t index = field ? GetConeIndex(beam, field->coneName) : gConeIndex;
         if (index < 0 || size_t(index) >= beam->cone.size() || !beam->cone[size_t(index)])
             return beam->calibdepth;

@@ -123,14 +123,14 @@ void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field)
     const std::shared_ptr<BlockClass> block = f.block;
     const bool shaped = block && block->numPoints > 2;
 
-    if (beam->modality == 0) {
+    if (beam->modality == BeamClass::kModalityPhoton) {
         if (shaped) {
             FillRect(painter, f.hLeft, f.vTop, f.hWidth, f.vHeight, gBlockBlueC);
             FillPolygon(painter, f, *block, gWhiteC);
         } else {
             FillRect(painter, f.hLeft, f.vTop, f.hWidth, f.vHeight, gWhiteC);
         }
-    } else if (beam->modality == 1) {
+    } else if (beam->modality == BeamClass::kModalityElectron) {
         QRect cone;
         double ovalW = 0.0, ovalH = 0.0;
         if (!ConePixelRectangle(f, cone, ovalW, ovalH))

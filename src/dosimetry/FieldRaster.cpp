@@ -113,7 +113,8 @@ void DrawField(const std::shared_ptr<FieldClass> &field)
     double pct = 0.0;
     if (n > 2) {
         f.block->enable = true;
-        const double conePct = f.pBeam->modality == 1 ? ConeBlockedPercent(mask, f) : -1.0;
+        const double conePct =
+            f.pBeam->modality == BeamClass::kModalityElectron ? ConeBlockedPercent(mask, f) : -1.0;
         if (conePct >= 0.0) {
             pct = conePct;
         } else if (openArea > 0.0) {

@@ -20,13 +20,13 @@ void Project(const FieldClass &field, double isocenter, double target, int32_t i
 {
     double entry = 0.0;
     switch (field.fsMode) {
-    case 0:
+    case FieldClass::kFSAtIsocenter:
         entry = isocenter;
         break;
-    case 1:
+    case FieldClass::kFSAtSSD:
         entry = field.SSD;
         break;
-    case 2:
+    case FieldClass::kFSAtDistance:
         entry = field.fsDistance;
         break;
     default:
@@ -58,7 +58,7 @@ void CalcFSatIso(const std::shared_ptr<FieldClass> &field, double isocenter, dou
         SetAll(0.0, X1, X2, Y1, Y2);
         return;
     }
-    Project(*field, isocenter, isocenter, 0, X1, X2, Y1, Y2);
+    Project(*field, isocenter, isocenter, FieldClass::kFSAtIsocenter, X1, X2, Y1, Y2);
 }
 
 void CalcFSatDepth(const std::shared_ptr<FieldClass> &field, double isocenter, double depth,
@@ -78,7 +78,7 @@ void CalcFSatSkin(const std::shared_ptr<FieldClass> &field, double isocenter, do
         SetAll(0.0, X1, X2, Y1, Y2);
         return;
     }
-    Project(*field, isocenter, field->SSD, 1, X1, X2, Y1, Y2);
+    Project(*field, isocenter, field->SSD, FieldClass::kFSAtSSD, X1, X2, Y1, Y2);
 }
 
 void CalcDPFSatSurface(const std::shared_ptr<FieldClass> &field,

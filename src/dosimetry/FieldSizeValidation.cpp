@@ -16,11 +16,11 @@ namespace {
 double IsocentreToJawPlane(const FieldClass &field, double isocenter)
 {
     double planeDistance = isocenter;
-    if (field.fsMode == 1)
+    if (field.fsMode == FieldClass::kFSAtSSD)
         planeDistance = field.SSD;
-    else if (field.fsMode == 2)
+    else if (field.fsMode == FieldClass::kFSAtDistance)
         planeDistance = field.fsDistance;
-    else if (field.fsMode != 0)
+    else if (field.fsMode != FieldClass::kFSAtIsocenter)
         return 1.0;
     if (!(isocenter > 0.0) || !(planeDistance > 0.0) || !std::isfinite(isocenter) ||
         !std::isfinite(planeDistance))
@@ -103,7 +103,7 @@ bool ValidateFieldSize(const std::shared_ptr<FieldClass> &field,
     changed |= ClampJaw(f.Y1, y1);
     changed |= ClampJaw(f.Y2, y2);
 
-    if (f.jawsMode == 0) {
+    if (f.jawsMode == FieldClass::kJawsSymmetric) {
         changed |= KeepSymmetric(f.X1, f.X2, x1, x2);
         changed |= KeepSymmetric(f.Y1, f.Y2, y1, y2);
         return !changed;

@@ -10,6 +10,7 @@
 #include "document/SummaryClass.h"
 #include "dosimetry/BeamAccessors.h"
 #include "dosimetry/BlockTransmission.h"
+#include "dosimetry/CalcMU.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -49,7 +50,7 @@ QString OrientationPhrase(const FieldClass &field)
 QString DirectionName(const FieldClass &field, const std::shared_ptr<BeamClass> &beam)
 {
     int32_t a = field.gantryAngle;
-    if (field.patientOrientation == 1) {
+    if (field.patientOrientation == FieldClass::kPatientHFP) {
         a = a + 180;
         if (a > 359)
             a = a - 360;
@@ -65,13 +66,13 @@ QString DirectionName(const FieldClass &field, const std::shared_ptr<BeamClass> 
 // The depth phrase of the prescription sentence; calc and phys in cm.
 QString DepthPhrase(const FieldClass &field, double calc, double phys)
 {
-    if (field.RxMode == 0) {
+    if (field.RxMode == FieldClass::kRxAtDepth) {
         if (calc == phys)
             return QStringLiteral(" a depth of ") + Fmt(calc, "###.0") + QStringLiteral(" cm");
         return QStringLiteral(" a phys depth of ") + Fmt(phys, "###.0") +
                QStringLiteral(" cm (calc depth = ") + Fmt(calc, "###.0") + QStringLiteral(" cm)");
     }
-    if (field.RxMode == 1)
+    if (field.RxMode == FieldClass::kRxAtDmax)
         return QStringLiteral(" Dmax = ") + Fmt(calc, "##.0") + QStringLiteral(" cm");
     return QStringLiteral(" unknown depth");
 }
@@ -87,9 +88,9 @@ QString BolusPart(const FieldClass &field)
 // blank there).
 QString LocationPhrase(const FieldClass &field, const QString &tail)
 {
-    if (field.axisMode == 0)
+    if (field.axisMode == FieldClass::kAxisCentral)
         return QStringLiteral(" on the central ray") + tail;
-    if (field.axisMode == 1)
+    if (field.axisMode == FieldClass::kAxisOffAxis)
         return QStringLiteral(" at ") + Fmt(field.RxOffAxisX, "-##.0") + QStringLiteral(",") +
                Fmt(field.RxOffAxisY, "-##.0") +
                QStringLiteral(" cm off axis from the central ray") + tail;
@@ -128,11 +129,11 @@ QString PhotonBlocksText(const FieldClass &field, const std::shared_ptr<BeamClas
         return QString();
     const BlockClass &block = *field.block;
     QString text = QStringLiteral(", blocks:");
-    if (block.mode == 1) {
+    if (block.mode == BlockClass::kShapeMLC) {
         const double mlcTrans = beam ? beam->MLCTrans : 0.0;
         text += QStringLiteral(" from MLC file ") + block.fileName + QStringLiteral(" (") +
                 Fmt(mlcTrans * 100.0, "##.0") + QStringLiteral("% transmission),");
-    } else if (block.mode == 0) {
+    } else if (block.mode == BlockClass::kShapeDrawn) {
         text += QStringLiteral(" ") + block.name + QStringLiteral(" (") +
                 MaterialList(block, beam) + QStringLiteral("),");
     }
@@ -140,9 +141,9 @@ QString PhotonBlocksText(const FieldClass &field, const std::shared_ptr<BeamClas
             QStringLiteral("% of field is blocked");
     if (block.enable) {
         double equivalent = 0.0; // cm at the isocentre
-        if (block.effFieldMode == 0)
+        if (block.effFieldMode == BlockClass::kEffFieldGeometric)
             equivalent = block.geometricField;
-        else if (block.effFieldMode == 1)
+        else if (block.effFieldMode == BlockClass::kEffFieldScatter)
             equivalent = block.effectiveField;
         text += QStringLiteral(", Eq. field = ") + Fmt(equivalent, "##.0") + QStringLiteral(" cm");
     }
@@ -163,20 +164,20 @@ QString PhotonModifiersLine(const std::shared_ptr<FieldClass> &fieldPtr,
         if (n > 0)
             pieces += kSeparator;
         switch (field.wedgeOrientation) {
-        case 0:
+        case FieldClass::kWedgeHeelX1:
             orientation = QStringLiteral("WARNING: orientation ") + GetWedgeX1name(beam) +
                           QStringLiteral(" is not supported");
             break;
-        case 1:
+        case FieldClass::kWedgeHeelX2:
             orientation = QStringLiteral("WARNING: orientation ") + GetWedgeX2name(beam) +
                           QStringLiteral(" is not supported");
             break;
-        case 2:
+        case FieldClass::kWedgeHeelY1:
             orientation = QStringLiteral(" oriented ") + GetWedgeY1name(beam) +
                           QStringLiteral(" (heel towards the ") + GetJawY1name(beam) +
                           QStringLiteral(" jaw)");
             break;
-        case 3:
+        case FieldClass::kWedgeHeelY2:
             orientation = QStringLiteral(" oriented ") + GetWedgeY2name(beam) +
                           QStringLiteral(" (heel towards the ") + GetJawY2name(beam) +
                           QStringLiteral(" jaw)");
@@ -194,16 +195,16 @@ QString PhotonModifiersLine(const std::shared_ptr<FieldClass> &fieldPtr,
                    QStringLiteral(" (heel towards the ") + jawLabel + QStringLiteral(" jaw)");
         };
         switch (field.wedgeOrientation) {
-        case 0:
+        case FieldClass::kWedgeHeelX1:
             orientation = heel(GetWedgeX1name(beam), GetJawX1name(beam));
             break;
-        case 1:
+        case FieldClass::kWedgeHeelX2:
             orientation = heel(GetWedgeX2name(beam), GetJawX2name(beam));
             break;
-        case 2:
+        case FieldClass::kWedgeHeelY1:
             orientation = heel(GetWedgeY1name(beam), GetJawY1name(beam));
             break;
-        case 3:
+        case FieldClass::kWedgeHeelY2:
             orientation = heel(GetWedgeY2name(beam), GetJawY2name(beam));
             break;
         default:
@@ -249,9 +250,9 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
     const double eq = EquivalentSqr(X, Y, fromTable); // cm at the isocentre
 
     QString sentence;
-    if (field.setupMode == 0 || field.setupMode == 1) {
+    if (field.setupMode == FieldClass::kSetupSAD || field.setupMode == FieldClass::kSetupSSD) {
         const QString distance =
-            field.setupMode == 0
+            field.setupMode == FieldClass::kSetupSAD
                 ? Fmt(iso, "###.0") + QStringLiteral(" cm SAD with the patient ")
                 : Fmt(field.SSD, "###.0") + QStringLiteral(" cm SSD with the patient ");
         sentence = QStringLiteral("The setup will be ") + distance + OrientationPhrase(field) +
@@ -268,11 +269,11 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
                            QStringLiteral(")") +
                            (fromTable ? QString() : QStringLiteral("(from 4A/P)"));
     QString jaws;
-    if (field.jawsMode == 0) {
+    if (field.jawsMode == FieldClass::kJawsSymmetric) {
         jaws = QStringLiteral(" using symmetric jaws set to (") + GetJawXname(beam) +
                QStringLiteral(",") + GetJawYname(beam) + QStringLiteral(") of ") + Fmt(X, "-##.0") +
                QStringLiteral(" x ") + Fmt(Y, "-##.0") + eqPart;
-    } else if (field.jawsMode == 1) {
+    } else if (field.jawsMode == FieldClass::kJawsAsymmetric) {
         jaws = QStringLiteral(" using asymmetric jaws set to (") + GetJawX1name(beam) +
                QStringLiteral(",") + GetJawX2name(beam) + QStringLiteral(" ") + GetJawY1name(beam) +
                QStringLiteral(",") + GetJawY2name(beam) + QStringLiteral(") of ") +
@@ -284,14 +285,14 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
 
     QString fieldSize;
     switch (field.fsMode) {
-    case 0:
+    case FieldClass::kFSAtIsocenter:
         fieldSize = QStringLiteral(" Field size is defined at isocenter");
         break;
-    case 1:
+    case FieldClass::kFSAtSSD:
         fieldSize = QStringLiteral(" Field size is defined at SSD of ") + Fmt(field.SSD, "###.0") +
                     QStringLiteral(" cm");
         break;
-    case 2:
+    case FieldClass::kFSAtDistance:
         fieldSize = QStringLiteral(" Field size is defined at a distance of ") +
                     Fmt(field.fsDistance, "###.0") + QStringLiteral(" cm");
         break;
@@ -426,10 +427,12 @@ void BuildSummary(const std::shared_ptr<SetupClass> &setup,
         summary->line1 = QStringLiteral("no patient is selected");
     } else if (!setup->pField) {
         summary->line1 = QStringLiteral("no field is selected");
-    } else if (setup->pField->modality == 0) {
+    } else if (setup->pField->modality == FieldClass::kModalityPhoton) {
+        CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
         BuildPhotonSummary(setup, summary);
         summary->valid = true;
-    } else if (setup->pField->modality == 1) {
+    } else if (setup->pField->modality == FieldClass::kModalityElectron) {
+        CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
         BuildElectronSummary(setup, summary);
         summary->valid = true;
     } else {

@@ -7,8 +7,10 @@
 //
 // The sentences read the modifier and cone indices and factors (gWedgeIndex, gTrayIndex,
 // gMiscIndex, gRateIndex, gConeIndex, gCutoutIndex, gMiscFactor, gRateFactor, gCutoutFactor)
-// that CalcMU leaves: every caller calculates the field (CalcMU) immediately before it builds
-// that field's summary, so the sentences describe the same calculation as the MU beside them.
+// that CalcMU leaves. BuildSummary checks that they come from a calculation of the set-up's
+// field, unit and beam and calculates the field first when they do not, so the sentences
+// describe the same calculation as the MU beside them. The two builders below read the globals
+// as they stand.
 
 #include <memory>
 
@@ -20,8 +22,8 @@ class SummaryClass;
 // clears the request, empties the record, and writes either the sentence for the first
 // missing record of the set-up into line1 ("no treatment unit has been assigned", "no beam
 // energy has been assigned", "no patient is selected", "no field is selected"), or the photon
-// or electron sentences with valid set, or "radiation modality not recognized"; it ends by
-// bringing the lengths up to date.
+// or electron sentences with valid set (after CalcMUUnlessLast on the set-up's field, unit and
+// beam), or "radiation modality not recognized"; it ends by bringing the lengths up to date.
 void BuildSummary(const std::shared_ptr<SetupClass> &setup,
                   const std::shared_ptr<SummaryClass> &summary);
 

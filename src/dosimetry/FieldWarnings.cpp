@@ -56,8 +56,9 @@ struct IsoJaws
 QString OpenFieldPointWarning(FieldClass &field, const IsoJaws &jaws, double proximity)
 {
     // A central-ray prescription lies on the axis, whatever off-axis values the field keeps.
-    const double x = field.axisMode == 1 ? field.RxOffAxisX : 0.0; // cm at the isocentre
-    const double y = field.axisMode == 1 ? field.RxOffAxisY : 0.0;
+    const double x =
+        field.axisMode == FieldClass::kAxisOffAxis ? field.RxOffAxisX : 0.0; // cm at the isocentre
+    const double y = field.axisMode == FieldClass::kAxisOffAxis ? field.RxOffAxisY : 0.0;
     RectClass rect;
     rect.SetRect(-jaws.X1, -jaws.Y2, jaws.X2, jaws.Y1);
     if (!rect.PtInRect(x, -y)) {
@@ -101,10 +102,12 @@ QString WedgeSizeWarning(const FieldClass &field, const std::shared_ptr<BeamClas
             return QString();
         const ModifierClass &wedge = *beam->modifiers[size_t(w)];
         double hx = 0.0, hy = 0.0; // half sizes, cm at the isocentre
-        if (field.wedgeOrientation == 0 || field.wedgeOrientation == 1) {
+        if (field.wedgeOrientation == FieldClass::kWedgeHeelX1 ||
+            field.wedgeOrientation == FieldClass::kWedgeHeelX2) {
             hx = wedge.maxFieldWidth * 0.5;
             hy = wedge.maxFieldLength * 0.5;
-        } else if (field.wedgeOrientation == 2 || field.wedgeOrientation == 3) {
+        } else if (field.wedgeOrientation == FieldClass::kWedgeHeelY1 ||
+                   field.wedgeOrientation == FieldClass::kWedgeHeelY2) {
             hx = wedge.maxFieldLength * 0.5;
             hy = wedge.maxFieldWidth * 0.5;
         }
@@ -128,10 +131,14 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup)
 {
     if (!setup || !setup->pField)
         return QString();
+    // The causes listed first must be those of this field's calculation.
+    CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
     FieldClass &field = *setup->pField;
     QStringList lines = gCalcWarnings;
     const std::shared_ptr<BeamClass> &beam = setup->pBeam;
-    if (!setup->pPatient || !beam || (field.modality != 0 && field.modality != 1))
+    if (!setup->pPatient || !beam ||
+        (field.modality != FieldClass::kModalityPhoton &&
+         field.modality != FieldClass::kModalityElectron))
         return Compose(field, lines);
     const PatientClass &patient = *setup->pPatient;
 
@@ -157,12 +164,12 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup)
     // minxIndex): bring them up to date first when the field's geometry has changed since.
     if (blocked)
         EnsureFieldRasterCurrent(setup->pField);
-    if (field.modality == 0) {
+    if (field.modality == FieldClass::kModalityPhoton) {
         const double proximity = gPrefs ? gPrefs->proximity : 0.0; // cm
         const QString point = blocked ? BlockedFieldPointWarning(field, proximity)
                                       : OpenFieldPointWarning(field, jaws, proximity);
         AddIf(lines, WedgeSizeWarning(field, beam, jaws));
-        if (blocked && field.block->mode == 0 &&
+        if (blocked && field.block->mode == BlockClass::kShapeDrawn &&
             field.block->name.compare(QStringLiteral("MLC"), Qt::CaseInsensitive) != 0 &&
             IsNone(field.trayName))
             lines << QStringLiteral("no tray has been selected for the block");
@@ -181,7 +188,7 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup)
                 lines << QStringLiteral("the jaws are not set correctly for the ") + cone.name +
                              QStringLiteral(" cone");
         }
-        if (field.fsMode != 0)
+        if (field.fsMode != FieldClass::kFSAtIsocenter)
             lines << QStringLiteral("electron beam field size must be defined at isocenter in "
                                     "this version, please set the field size definition to "
                                     "isocenter");
@@ -194,7 +201,7 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup)
                              QStringLiteral(" cm from the Rx point, a measured output factor "
                                             "may be required for this field");
         }
-        if (field.axisMode == 1)
+        if (field.axisMode == FieldClass::kAxisOffAxis)
             lines << QStringLiteral("off-axis calculations are not supported for electron beams "
                                     "in this version, please set the Rx to central ray");
         if (field.numDosePoints > 0)

@@ -16,12 +16,12 @@ inline const QString kWarningLineEnd = QStringLiteral("\n");
 // The warning text of the set-up's field: "WARNINGS for field <index + 1>: " and a line end,
 // then one message and a line end per finding; the empty text when there is nothing to say.
 //
-// Order of the lines: first the causes of an invalid MU that the last CalcMU recorded
-// (gCalcWarnings; every print path calculates the field it prints just before, so they belong
-// to this field), then for a photon field wedge size, tray, prescription point, equivalent
-// field, patient name, MR#, doctor, physicist, dosimetrist, field label; for an electron field
-// no cone, cone jaws, field-size definition, blocked output factor, nearest block, off-axis,
-// dose points, then the five staff lines and the field label.
+// Order of the lines: first the causes of an invalid MU (gCalcWarnings) of a calculation of
+// this field with the set-up's unit and beam (the field is calculated first, CalcMUUnlessLast,
+// when the last CalcMU was of anything else), then for a photon field wedge size, tray,
+// prescription point, equivalent field, patient name, MR#, doctor, physicist, dosimetrist, field
+// label; for an electron field no cone, cone jaws, field-size definition, blocked output factor,
+// nearest block, off-axis, dose points, then the five staff lines and the field label.
 //
 // Jaws are compared in the isocentre plane (cm); proximity (gPrefs, cm) is the distance from
 // a jaw or block edge within which the prescription point is reported. For an open photon

@@ -136,9 +136,9 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
         return 0.0;
     const FieldClass &f = *field;
     const BeamClass &b = *beam;
-    if (f.axisMode == 0)
+    if (f.axisMode == FieldClass::kAxisCentral)
         GetMixedDoseValidate(field, beam, 0.0, 0.0);
-    else if (f.axisMode == 1)
+    else if (f.axisMode == FieldClass::kAxisOffAxis)
         GetMixedDoseValidate(field, beam, f.RxOffAxisX, f.RxOffAxisY);
 
     const double iso = GetBeamIsocenter(beam); // cm
@@ -158,14 +158,14 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
 
     const std::shared_ptr<BlockClass> &block = f.block;
     const bool blocked = block && block->enable && block->numPoints >= 3 && block->pctBlocked > 0.0;
-    if (f.setupMode != 0 && f.setupMode != 1)
+    if (f.setupMode != FieldClass::kSetupSAD && f.setupMode != FieldClass::kSetupSSD)
         return 0.0;
-    const bool sad = f.setupMode == 0;
+    const bool sad = f.setupMode == FieldClass::kSetupSAD;
 
     // The product up to the distance factor, in the order of each case.
     double share = f.MU;
     share *= calibration;
-    if (blocked && block->effFieldMode == 1) {
+    if (blocked && block->effFieldMode == BlockClass::kEffFieldScatter) {
         // Integrate on a scratch copy carrying this drawing's crossings, so the field's own
         // block results and crossings stay as the raster left them.
         auto scratch = ScratchCopy(f);
@@ -199,7 +199,7 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
             share *= Sc;
             share *= ssdFactor;
         }
-    } else if (blocked && block->effFieldMode != 0) {
+    } else if (blocked && block->effFieldMode != BlockClass::kEffFieldGeometric) {
         return 0.0;
     } else {
         double eq = 0.0; // cm: at the depth for SAD, at the skin for SSD
@@ -249,9 +249,9 @@ double GetMixedDose(const std::shared_ptr<FieldClass> &field,
         return 0.0;
     const auto shareOf = [&](const std::shared_ptr<FieldClass> &f,
                              const std::shared_ptr<BeamClass> &b) {
-        if (f->modality == 0)
+        if (f->modality == FieldClass::kModalityPhoton)
             return GetMixedRxPDose(f, b, physicalDepth, calculationDepth);
-        if (f->modality == 1)
+        if (f->modality == FieldClass::kModalityElectron)
             return GetMixedRxEDose(f, b, physicalDepth, calculationDepth);
         return 0.0;
     };

@@ -18,13 +18,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The weight of one 5-degree sector: a rounded 1/72, as the tables were computed with.
-constexpr double kSectorWeight = 0.013888888889;
-
-} // namespace
-
 void DPCalcTAR(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<BeamClass> &beam,
                const std::shared_ptr<DosePointClass> &point)
 {
@@ -70,7 +63,7 @@ void DPCalcTAR(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
     }
     // A tiny negative area from rounding must not give a NaN diameter.
     const double D = A > 0.0 ? 2.0 * std::sqrt(A / gPi) : 0.0; // cm
-    const double G = 0.891 * D + (0.00046 * D) * D;            // cm
+    const double G = CircleEquivalentSquare(D);                // cm
     p.geometricField = G;
     p.SARsum = S;
     p.BSFsum = B;
@@ -94,12 +87,13 @@ double CalcDP(const std::shared_ptr<DosePointClass> &point, double Sc,
 
     p.OAR = CalcOARFactor(beam, p.physDepth, p.x, p.y);
 
-    double e = 0.0; // equivalent square for the F factor, cm
+    double e = 0.0; // equivalent square for the F factor, cm at the point's skin
     if (f.block && f.block->enable) {
-        if (f.block->effFieldMode == 0)
+        if (f.block->effFieldMode == BlockClass::kEffFieldGeometric)
             e = p.geometricField;
-        else if (f.block->effFieldMode == 1)
-            e = p.effectiveField;
+        else if (f.block->effFieldMode == BlockClass::kEffFieldScatter)
+            // A TAR-table size, a square at the depth of the point: carried to the skin.
+            e = EffectiveFieldAtSkin(p.effectiveField, p.SSD, p.physDepth);
     } else {
         // Jaws projected to the point's SSD (cm at the surface above the point).
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;

@@ -15,7 +15,7 @@ class MachineClass;
 
 // Clarkson integration over the 72 sectors of 5 degrees around the point, from its xCount,
 // hCrossing, vCrossing (cm in the isocentre plane, used unprojected) and underBlock. Each
-// term is weighted by w = 0.013888888889 as it is formed. Writes into the point and nothing
+// term is weighted by w = kSectorWeight (1/72) as it is formed. Writes into the point and nothing
 // else:
 //   - SARsum, BSFsum: the weighted sums of SAR (at the point's calcDepth) and backscatter over
 //     the open stretches of every ray (an inner edge's term is subtracted only while it is
@@ -36,8 +36,9 @@ void DPCalcTAR(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
 // Writes the point's OAR (at physDepth and (x, y)), PDD (a ratio: (TARd0 + SARsum) x q^2 /
 // BSFsum, with q = (calibssd + Dmax(refFieldSize)) / (calibssd + calcDepth); 0 when BSFsum or
 // calibssd + calcDepth is not positive), FFactor (from the point's SSD, depths and the field's
-// bolus, at the block's geometric or effective field when the block is enabled, else at the
-// equivalent square of the jaws projected to the point's SSD), Sp (BSFsum / the beam's refSp;
+// bolus, at the block's geometric field or its effective field carried from the depth of the
+// point to the skin (EffectiveFieldAtSkin) when the block is enabled, else at the equivalent
+// square of the jaws projected to the point's SSD), Sp (BSFsum / the beam's refSp;
 // 0 when refSp is not positive) and dose, and returns the dose. Without a point, field,
 // machine or beam: 0, and nothing changes.
 double CalcDP(const std::shared_ptr<DosePointClass> &point, double Sc,

@@ -112,10 +112,10 @@ void PrescriptionDepths(const std::shared_ptr<FieldClass> &field,
     calcDepth = 0.0;
     if (!field)
         return;
-    if (field->RxMode == 0) {
+    if (field->RxMode == FieldClass::kRxAtDepth) {
         calcDepth = GetRxCalcDepth(field, beam);
         physDepth = field->physDepth;
-    } else if (field->RxMode == 1) {
+    } else if (field->RxMode == FieldClass::kRxAtDmax) {
         calcDepth = GetRxCalcDepth(field, beam) - field->bolus;
         physDepth = calcDepth;
     }
@@ -126,7 +126,7 @@ void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const Q
     if (!field)
         return;
     FieldClass &f = *field;
-    if (f.axisMode == 1) {
+    if (f.axisMode == FieldClass::kAxisOffAxis) {
         gcx = f.hc + RoundPixel(f.hFactor * f.RxOffAxisX);
         gcy = f.vc - RoundPixel(f.vFactor * f.RxOffAxisY);
     } else {

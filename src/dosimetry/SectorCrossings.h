@@ -16,6 +16,9 @@ class FieldClass;
 
 // Number of sectors (5 degrees each); row 72 of the crossing tables is never written.
 constexpr int32_t kNumSectors = 72;
+// Weight of one 5-degree sector in a sector integration (dimensionless): 1/72, so that the
+// weights of the full circle sum to 1 and a sum over the sectors is their mean.
+constexpr double kSectorWeight = 1.0 / kNumSectors;
 // Most entries a ray keeps: the start and seven boundaries.
 constexpr int32_t kMaxCrossings = 8;
 

@@ -8,6 +8,7 @@
 #include "dosimetry/BeamAccessors.h"
 #include "dosimetry/DepthDoseTables.h"
 #include "dosimetry/EffectiveField.h"
+#include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/SectorCrossings.h"
 #include "dosimetry/TableInterpolation.h"
 
@@ -72,13 +73,13 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
             }
         }
     }
-    const double w = 0.013888888888888888;
+    const double w = kSectorWeight;
     const double openArea = w * A; // cm², isocentre plane
     // Diameter of the circle of the open area, cm at the skin.
     const double D = (2.0 * skinScale) * std::sqrt(openArea / gPi);
     SectorResults out;
     // Geometric equivalent square, cm at the skin.
-    out.geometricField = 0.891 * D + (0.00046 * D) * D;
+    out.geometricField = CircleEquivalentSquare(D);
     out.SARsum = w * S;
     out.BSFsum = w * B;
     out.TARd0 = InterpolateTAR(beam, depth, 0.0);

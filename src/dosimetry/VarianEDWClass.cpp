@@ -215,17 +215,17 @@ double VarianEDWClass::CalcEDWFactor(const QString &energyName, double angle, in
         const double g = size_t(c) < row.size() ? row[size_t(c)] : 0.0;
         CSTTtable[size_t(i)] = k * g0 + t * g;
     }
-    if (orientation == 0 || orientation == 1)
+    if (orientation == FieldClass::kWedgeHeelX1 || orientation == FieldClass::kWedgeHeelX2)
         return 0.0;
     // Coordinates along the direction of the moving jaw (cm at the isocentre).
     double a = 0.0;
     double b = 0.0;
     double q = 0.0;
-    if (orientation == 2) {
+    if (orientation == FieldClass::kWedgeHeelY1) {
         a = -Y1;
         b = Y2;
         q = pointOffset;
-    } else if (orientation == 3) {
+    } else if (orientation == FieldClass::kWedgeHeelY2) {
         a = Y1;
         b = -Y2;
         q = -pointOffset;

@@ -61,15 +61,15 @@ double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
     double s = 0.0;
     bool inside = false;
     switch (field->wedgeOrientation) {
-    case 0:
-    case 1:
+    case FieldClass::kWedgeHeelX1:
+    case FieldClass::kWedgeHeelX2:
         inside = std::abs(x) < halfWidth && std::abs(y) < halfLength;
-        s = field->wedgeOrientation == 0 ? -x : x;
+        s = field->wedgeOrientation == FieldClass::kWedgeHeelX1 ? -x : x;
         break;
-    case 2:
-    case 3:
+    case FieldClass::kWedgeHeelY1:
+    case FieldClass::kWedgeHeelY2:
         inside = std::abs(x) < halfLength && std::abs(y) < halfWidth;
-        s = field->wedgeOrientation == 2 ? -y : y;
+        s = field->wedgeOrientation == FieldClass::kWedgeHeelY1 ? -y : y;
         break;
     default:
         inside = false;
@@ -142,13 +142,13 @@ double GetWedgeFactor(const std::shared_ptr<FieldClass> &field,
 {
     if (DynamicWedgeSelected(field, beam)) {
         index = -1;
-        const double offset = field->axisMode == 1 ? field->RxOffAxisY : 0.0;
+        const double offset = field->axisMode == FieldClass::kAxisOffAxis ? field->RxOffAxisY : 0.0;
         return DynamicWedgeFactor(field, beam, offset);
     }
     index = field ? GetWedgeIndex(beam, field->wedgeName) : -1;
     if (index < 0)
         return 1.0;
-    const bool offAxis = field->axisMode == 1;
+    const bool offAxis = field->axisMode == FieldClass::kAxisOffAxis;
     return PhysicalWedgeFactor(field, beam, index, offAxis ? field->RxOffAxisX : 0.0,
                                offAxis ? field->RxOffAxisY : 0.0);
 }
@@ -180,9 +180,11 @@ QString GetWedgeName(const std::shared_ptr<FieldClass> &field)
         return text;
     if (!IsNumericText(field->EDWAngle)) {
         text += QStringLiteral("?");
-    } else if (field->wedgeOrientation == 0 || field->wedgeOrientation == 1) {
+    } else if (field->wedgeOrientation == FieldClass::kWedgeHeelX1 ||
+               field->wedgeOrientation == FieldClass::kWedgeHeelX2) {
         text += QStringLiteral("?");
-    } else if (field->wedgeOrientation == 2 || field->wedgeOrientation == 3) {
+    } else if (field->wedgeOrientation == FieldClass::kWedgeHeelY1 ||
+               field->wedgeOrientation == FieldClass::kWedgeHeelY2) {
         text += FormatNumber(Val(field->EDWAngle), QStringLiteral("##"));
     }
     return text;

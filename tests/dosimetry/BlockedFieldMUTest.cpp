@@ -2,7 +2,9 @@
 #include "dosimetry/DosePointMU.h"
 #include "dosimetry/FieldRaster.h"
 
+#include "MUTestSupport.h"
 #include "RasterTestSupport.h"
+#include "dosimetry/CalcMU.h"
 
 using rastertest::RasterTest;
 using testbeams::MakeRow;
@@ -132,6 +134,135 @@ TEST_F(BlockedFieldMUTest, RoadChoiceNeedsAnEnabledIntegratedBlockThatBlocks)
     EXPECT_FALSE(TakesBlockedRoad(*field));
 }
 
+// The fixture's beam with every factor of the blocked roads other than 1: calibration 0.98
+// cGy/MU; Sc over the sizes 4, 8, 16 cm 0.96, 0.98, 1.02, so Sc(10) = 0.98 + 2/8 x 0.04 =
+// 0.99; an X off-axis profile of 1.00 on the axis and 1.05 at 10 cm; the wedge W30 (MakeWedge),
+// tray "Tray A" 0.97, miscellaneous modifier "Bolus plate" 0.99, dose rate "300" 1.02. The field:
+// isodose 95 %, user factor 0.98, 200 cGy at 10 cm, jaws 5/5/5/5 at the isocentre (square 10),
+// the prescription point 2 cm off axis at x = 2 (OAR 1 + 0.2 x 0.05 = 1.01), W30 heel toward
+// X2 (central 0.72 at square 10; s = 2 toward the thick end: 0.72 + 2/15 x (0.60 - 0.72) =
+// 0.704). The aperture is a circle of radius 2.4 cm (isocentre plane) round the point: its rays
+// are cast by hand and stand for the raster, which counts as drawn. No equivalent-square table,
+// so the square of a rectangle is 2XY / (X + Y).
+class EveryFactorBlockedFieldMUTest : public BlockedFieldMUTest
+{
+protected:
+    void SetUp() override
+    {
+        BlockedFieldMUTest::SetUp();
+        savedTable = gEqSqrTable;
+        savedRows = gEqSqrRows;
+        savedColumns = gEqSqrColumns;
+        gEqSqrTable.clear();
+        gEqSqrRows = gEqSqrColumns = 0;
+        beam->calibfactor = 0.98;
+        beam->relSc = MakeRow({0.96, 0.98, 1.02});
+        auto profile = std::make_shared<ProfileClass>();
+        profile->depth = 10.0;
+        profile->data = {{0.0, 1.00}, {10.0, 1.05}};
+        profile->numPoints = 2;
+        beam->XOAR = std::make_shared<OARClass>();
+        beam->XOAR->profile = {profile};
+        beam->XOAR->numProfiles = 1;
+        mutest::AddModifier(beam, mutest::MakeWedge(QStringLiteral("W30")));
+        mutest::AddModifier(
+            beam, mutest::MakeModifier(ModifierClass::kTray, QStringLiteral("Tray A"), 0.97));
+        mutest::AddModifier(
+            beam, mutest::MakeModifier(ModifierClass::kMisc, QStringLiteral("Bolus plate"), 0.99));
+        mutest::AddRate(beam, QStringLiteral("300"), 1.02);
+
+        field->RxIsodoseEnable = true;
+        field->RxIsodose = 95.0;
+        field->userFactor = 0.98;
+        field->wedgeName = QStringLiteral("W30");
+        field->wedgeOrientation = 1;
+        field->trayName = QStringLiteral("Tray A");
+        field->miscName = QStringLiteral("Bolus plate");
+        field->rateName = QStringLiteral("300");
+        field->axisMode = 1;
+        field->RxOffAxisX = 2.0;
+        SetCircularBlock(2.0, 0.0, 2.4);
+        for (int i = 0; i < 72; ++i) {
+            field->hCrossing[size_t(i)][0] = 2.0;
+            field->vCrossing[size_t(i)][0] = 0.0;
+            for (int j = 1; j <= 2; ++j) {
+                const double r = j == 1 ? 2.4 : 8.0;
+                field->hCrossing[size_t(i)][size_t(j)] = 2.0 + r * gSinA[size_t(i)];
+                field->vCrossing[size_t(i)][size_t(j)] = -r * gCosA[size_t(i)];
+            }
+        }
+        field->bufferDirty = false;
+    }
+    void TearDown() override
+    {
+        gEqSqrTable = savedTable;
+        gEqSqrRows = savedRows;
+        gEqSqrColumns = savedColumns;
+        BlockedFieldMUTest::TearDown();
+    }
+
+private:
+    std::vector<std::vector<double>> savedTable;
+    int32_t savedRows = 0;
+    int32_t savedColumns = 0;
+};
+
+struct EveryFactorCase
+{
+    const char *what;
+    int32_t setupMode;
+    double SSD; // cm
+    double mu;
+    const char *text;
+};
+
+// Calibration and isodose: 0.98 x 0.95 = 0.931.
+// SAD, SSD 90, the point 10 cm deep in the isocentre plane. SAR radius 2.4 x (90 + 10)/100 =
+//   2.4: SAR(10, 2.4) = 0.10 + 0.2 x 0.06 = 0.112; TAR0 = TAR(10, 0) = 0.60; backscatter radius
+//   2.4 x 90/100 = 2.16: BSF = 1.02 + 0.08 x 0.01 = 1.0208. TMR = 0.712 / 1.0208 = 0.69749216,
+//   Sp = 1.0208 / 1.025 = 0.99590244, SADf 1.030225.
+//   Product: 0.931 x TMR = 0.6493652; x 0.99 (Sc) = 0.64287155; x Sp = 0.64023735; x 1.030225
+//   = 0.65958852; x 1.01 (OAR) = 0.66618441; x 0.704 = 0.46899382; x 0.97 = 0.45492401; x 0.99
+//   = 0.45037477; x 1.02 (rate) = 0.45938226; x 0.98 = 0.45019462.
+//   MU = 200 / 0.45019462 = 444.252313.
+// SSD 110, 10 cm deep. SAR radius 2.4 x 120/100 = 2.88: SAR = 0.10 + 0.44 x 0.06 = 0.1264, TAR
+//   0.7264; backscatter radius 2.4 x 110/100 = 2.64: BSF = 1.02 + 0.32 x 0.01 = 1.0232; q^2 =
+//   (101.5/110)^2 = 0.85142562; PDD = 0.7264 x 0.85142562 / 1.0232 = 0.60445228; Sp = 1.0232
+//   / 1.025 = 0.99824390. F: jaws at the skin 5 x 1.1 = 5.5, square 11; at 10 cm from SSD 110
+//   11 x 120/110 = 12, TAR 0.78; from SSD 100 11 x 110/100 = 12.1, TAR 0.76 + 4.1/8 x 0.04 =
+//   0.7805; F = (0.78/0.7805) (110/120)^2 (111.5/101.5)^2 = 1.01335642. SSDf = (101.5/111.5)^2
+//   = 0.82867140.
+//   Product: 0.931 x PDD = 0.56274507; x F = 0.57026133; x 0.99 = 0.56455872; x Sp =
+//   0.5635673; x SSDf = 0.4670121; x 1.01 = 0.47168222; x 0.704 = 0.33206428; x 0.97 =
+//   0.32210236; x 0.99 = 0.31888133; x 1.02 = 0.32525896; x 0.98 = 0.31875378.
+//   MU = 200 / 0.31875378 = 627.443541. PDD slot 0.60445228 x 1.01335642 = 0.6125256 -> .613.
+const EveryFactorCase kEveryFactorCases[] = {
+    {"blocked SAD", 0, 90.0, 444.25231347,
+     "MU=200.0 Rx / [.98 calib x .95 frac x .697 TMR {((.600 TAR0 + .112 SAR) / 1.021 BSF} x "
+     ".990 Sc x .996 Sp x 1.030 SADf x 1.01 OAR x .70 wedge x .97 tray x .99 misc x 1.02 rate x "
+     ".98 UDF]"},
+    {"blocked SSD", 1, 110.0, 627.44354109,
+     "MU=200.0 Rx / [.98 calib x .95 frac x .613 PDD {1.013 F x (.600 TAR0 + .126 SAR) x "
+     ".851(((f+dm)/(f+d))^2)) / 1.023 BSF} x .990 Sc x .998 Sp x .829 SSDf x 1.01 OAR x .70 "
+     "wedge x .97 tray x .99 misc x 1.02 rate x .98 UDF]"},
+};
+
+TEST_F(EveryFactorBlockedFieldMUTest, EveryFactorOfTheBlockedRoadsEntersItsMU)
+{
+    for (const EveryFactorCase &c : kEveryFactorCases) {
+        SCOPED_TRACE(c.what);
+        field->setupMode = c.setupMode;
+        field->SSD = c.SSD;
+        const double mu = CalcMU(field, unit, beam);
+        EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('|').toStdString();
+        EXPECT_NEAR(mu, c.mu, c.mu * 1e-9);
+        EXPECT_EQ(gCalcStrg.toStdString(), std::string(c.text));
+        mutest::ExpectPrintedFactorsGiveMU(field->RxDose, mu);
+        // The road's own product, formed from the factors CalcMU left, is the same.
+        EXPECT_NEAR(CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0).MU, c.mu, c.mu * 1e-9);
+    }
+}
+
 // ---- Dose points ----
 
 TEST_F(BlockedFieldMUTest, DosePointAtThePrescriptionPointGetsThePrescribedDose)
@@ -151,6 +282,27 @@ TEST_F(BlockedFieldMUTest, DosePointAtThePrescriptionPointGetsThePrescribedDose)
     EXPECT_FALSE(point->inAir);
     EXPECT_NEAR(point->PDD, gPDD, 1e-12);
     EXPECT_NEAR(point->Sp, gSp, 1e-12);
+}
+
+TEST_F(BlockedFieldMUTest, EffectiveFieldOfADosePointEntersTheFFactorAtTheSkin)
+{
+    // A point on the axis, 10 cm deep below its own SSD of 90 cm, seeing the 3 cm aperture: SAR
+    // radius 3 x (90 + 10)/100 = 3, SAR(10, 3) = 0.13, TAR0 0.60. The TAR 0.73 lies between
+    // 0.70 (4 cm) and 0.76 (8 cm): effective field 4 + 0.03/0.06 x 4 = 6 cm, a square at the
+    // depth of the point; at the skin 6 x 90/100 = 5.4 cm.
+    // F: the field at 10 cm from SSD 90 is 5.4 x 100/90 = 6, TAR(10, 6) = 0.73; from the
+    // calibration SSD 100 5.4 x 110/100 = 5.94, TAR 0.70 + 1.94/4 x 0.06 = 0.7291;
+    // F = (0.73 / 0.7291) x (110/100)^2 x (91.5/101.5)^2 = 0.98453517. (The 6 cm taken as a
+    // size at the skin would give 0.98465197.)
+    auto point = AddDosePoint(0.0, 0.0);
+    point->SSD = 90.0;
+    point->underBlock = false;
+    point->xCount = field->xcount;
+    point->hCrossing = field->hCrossing;
+    point->vCrossing = field->vCrossing;
+    CalcDosePointDoses(field, beam, 100.0);
+    EXPECT_NEAR(point->effectiveField, 6.0, 1e-9);
+    EXPECT_NEAR(point->FFactor, 0.98453517, 1e-8);
 }
 
 struct BlockFactorCase

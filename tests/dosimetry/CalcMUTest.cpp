@@ -3,6 +3,11 @@
 #include "MUTestSupport.h"
 
 #include "document/DosePointClass.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "document/SummaryClass.h"
+#include "dosimetry/FieldSummary.h"
+#include "dosimetry/FieldWarnings.h"
 
 #include <cmath>
 #include <functional>
@@ -192,20 +197,136 @@ const RoadCase kRoads[] = {
      -1, -1, 0, -1},
 };
 
+// Fields in which every factor of the road differs from 1, so that a factor missing from the
+// product, or multiplied in twice, changes the MU. Calibration 0.98 cGy/MU, isodose 95 % (0.95;
+// electron 90 %), tray "Tray A" 0.97, miscellaneous "Bolus plate" 0.99 (electron "Insert"
+// 0.99), dose rate "300" 1.02, user factor 0.98; photons with the wedge W30 heel toward X2 and
+// the prescription point 4 cm off axis at x = 4: OAR (X profile, clamped to its one depth)
+// 1 + 0.4 x 0.05 = 1.02.
+const RoadCase kEveryFactorRoads[] = {
+    // Open SAD, the acceptance field (SSD 90, jaws 6/6/6/6, 200 cGy at 8 cm):
+    //   Sc(12) = 1.008; Sp(11.76) = 1.004224; TMR(8, 11.76) = 0.8523648 (acceptance example);
+    //   SADf 1.030225. Wedge: square 12 at the isocentre, central 0.72 + 2/10 x 0.03 = 0.726;
+    //   s = 4 toward the thick end: 0.726 + 4/15 x (0.60 - 0.726) = 0.6924.
+    //   Product, left to right: 0.98 x 0.95 = 0.931; x 0.8523648 = 0.79355163; x 1.008 =
+    //   0.79990004; x 1.004224 = 0.80327882; x 1.030225 = 0.82755792; x 1.02 (OAR) =
+    //   0.84410908; x 0.6924 = 0.58446113; x 0.97 = 0.56692729; x 0.99 = 0.56125802; x 1.02
+    //   (rate) = 0.57248318; x 0.98 = 0.56103352. MU = 200 / 0.56103352 = 356.484940.
+    {"open SAD, every factor", MakeEveryFactorPhotonBeam,
+     [](FieldClass &f) {
+         f.RxIsodoseEnable = true;
+         f.RxIsodose = 95.0;
+         f.userFactor = 0.98;
+         f.wedgeName = QStringLiteral("W30");
+         f.wedgeOrientation = 1;
+         f.trayName = QStringLiteral("Tray A");
+         f.miscName = QStringLiteral("Bolus plate");
+         f.rateName = QStringLiteral("300");
+         f.axisMode = 1;
+         f.RxOffAxisX = 4.0;
+     },
+     356.48494045,
+     "MU=200.0 Rx / [.98 calib x .95 frac x .852 TMR x 1.008 Sc x 1.004 Sp x 1.030 SADf x 1.02 "
+     "OAR x .69 wedge x .97 tray x .99 misc x 1.02 rate x .98 UDF]",
+     0, 1, -1, -1},
+    // Open SSD 110, jaws 6/6/6/6 at the isocentre, 180 cGy at 10 cm:
+    //   Sc(12) = 1.008. Skin: 6 x 110/100 = 6.6, square 13.2; Sp(13.2) = 1 + 3.2/5 x 0.012 =
+    //   1.00768. PDD(10, 13.2) = 67 + 3.2/5 x 2 = 68.28 % -> 0.6828.
+    //   F: at 10 cm from SSD 110: 13.2 x 120/110 = 14.4, TAR 1.144; from SSD 100: 13.2 x
+    //   110/100 = 14.52, TAR 1.1452; F = (1.144/1.1452) (110/120)^2 (111.5/101.5)^2 =
+    //   1.01294348. SSDf = (101.5/111.5)^2 = 0.82867140. Wedge 0.6924 as above.
+    //   Product: 0.931 x 0.6828 = 0.6356868; x F = 0.6439148; x 1.008 = 0.64906612; x 1.00768
+    //   = 0.65405095; x SSDf = 0.54199331; x 1.02 = 0.55283318; x 0.6924 = 0.38278169; x 0.97
+    //   = 0.37129824; x 0.99 = 0.36758526; x 1.02 = 0.37493696; x 0.98 = 0.36743823.
+    //   MU = 180 / 0.36743823 = 489.878264. PDD slot 0.6828 x 1.0129435 = 0.69164 -> .692.
+    {"open SSD, every factor", MakeEveryFactorPhotonBeam,
+     [](FieldClass &f) {
+         f.setupMode = 1;
+         f.SSD = 110.0;
+         f.RxDose = 180.0;
+         f.calcDepth = f.physDepth = 10.0;
+         f.RxIsodoseEnable = true;
+         f.RxIsodose = 95.0;
+         f.userFactor = 0.98;
+         f.wedgeName = QStringLiteral("W30");
+         f.wedgeOrientation = 1;
+         f.trayName = QStringLiteral("Tray A");
+         f.miscName = QStringLiteral("Bolus plate");
+         f.rateName = QStringLiteral("300");
+         f.axisMode = 1;
+         f.RxOffAxisX = 4.0;
+     },
+     489.87826383,
+     "MU=180.0 Rx / [.98 calib x .95 frac x .692 PDD x 1.008 Sc x 1.008 Sp x .829 SSDf x 1.02 "
+     "OAR x .69 wedge x .97 tray x .99 misc x 1.02 rate x .98 UDF]",
+     0, 1, -1, -1},
+    // Electron, cone 10x10, cutout Circle 6 (0.96), 250 cGy at 1.5 cm with 1 cm bolus, SSD 107,
+    // isodose 90 %: PDD at 2.5 cm = 0.99, output factor 0.93 (as in the road above).
+    //   Product: 0.98 x 0.90 = 0.882; x 0.99 = 0.87318; x 0.93 = 0.8120574; x 0.96 =
+    //   0.7795751; x 0.99 = 0.77177935; x 1.02 = 0.78721494; x 0.98 = 0.77147064.
+    //   MU = 250 / 0.77147064 = 324.056402.
+    {"electron, every factor", MakeEveryFactorElectronBeam,
+     [](FieldClass &f) {
+         f.modality = 1;
+         f.coneName = QStringLiteral("10x10");
+         f.cutoutName = QStringLiteral("Circle 6");
+         f.miscName = QStringLiteral("Insert");
+         f.rateName = QStringLiteral("300");
+         f.SSD = 107.0;
+         f.RxDose = 250.0;
+         f.calcDepth = 1.5;
+         f.bolus = 1.0;
+         f.RxIsodoseEnable = true;
+         f.RxIsodose = 90.0;
+         f.userFactor = 0.98;
+     },
+     324.05640169,
+     "MU=250.0(Rx) / [.98(calib) x .90(frac) x .990(PDD) x .930(OF) x .96(cutout) x .99(misc) x "
+     "1.02(rate) x .98(UDF)]",
+     -1, -1, 0, 0},
+};
+
+// Runs the road's field and checks its MU, formula text, validity and modifier indices.
+void ExpectRoad(const RoadCase &c)
+{
+    auto beam = c.beam();
+    auto field = MakeAcceptanceField();
+    c.setUp(*field);
+    const double mu = CalcMU(field, MakeMachine(), beam);
+    EXPECT_NEAR(mu, c.mu, c.mu * 1e-9) << c.what;
+    EXPECT_EQ(gCalcStrg, c.text) << c.what;
+    EXPECT_TRUE(gTarselValid) << c.what << ": " << gCalcWarnings.join('|').toStdString();
+    EXPECT_EQ(gWedgeIndex, c.wedgeIndex) << c.what;
+    EXPECT_EQ(gTrayIndex, c.trayIndex) << c.what;
+    EXPECT_EQ(gConeIndex, c.coneIndex) << c.what;
+    EXPECT_EQ(gCutoutIndex, c.cutoutIndex) << c.what;
+}
+
 TEST_F(CalcMUTest, RoadsGiveHandWorkedMUAndFormulaText)
 {
-    for (const RoadCase &c : kRoads) {
-        auto beam = c.beam();
+    for (const RoadCase &c : kRoads)
+        ExpectRoad(c);
+}
+
+TEST_F(CalcMUTest, EveryFactorOfARoadEntersItsMU)
+{
+    for (const RoadCase &c : kEveryFactorRoads)
+        ExpectRoad(c);
+}
+
+// The blocked roads' own cases are in BlockedFieldMUTest and BlockedCalcMUTest.
+TEST_F(CalcMUTest, PrintedFactorsMultiplyToTheMU)
+{
+    std::vector<RoadCase> roads(std::begin(kRoads), std::end(kRoads));
+    roads.insert(roads.end(), std::begin(kEveryFactorRoads), std::end(kEveryFactorRoads));
+    roads.push_back(
+        {"acceptance example", MakeAcceptanceBeam, [](FieldClass &) {}, 0.0, {}, 0, 0, 0, 0});
+    for (const RoadCase &c : roads) {
+        SCOPED_TRACE(c.what);
         auto field = MakeAcceptanceField();
         c.setUp(*field);
-        const double mu = CalcMU(field, MakeMachine(), beam);
-        EXPECT_NEAR(mu, c.mu, c.mu * 1e-9) << c.what;
-        EXPECT_EQ(gCalcStrg, c.text) << c.what;
-        EXPECT_TRUE(gTarselValid) << c.what << ": " << gCalcWarnings.join('|').toStdString();
-        EXPECT_EQ(gWedgeIndex, c.wedgeIndex) << c.what;
-        EXPECT_EQ(gTrayIndex, c.trayIndex) << c.what;
-        EXPECT_EQ(gConeIndex, c.coneIndex) << c.what;
-        EXPECT_EQ(gCutoutIndex, c.cutoutIndex) << c.what;
+        const double mu = CalcMU(field, MakeMachine(), c.beam());
+        ExpectPrintedFactorsGiveMU(field->RxDose, mu);
     }
 }
 
@@ -460,6 +581,7 @@ TEST_F(CalcMUTest, DosePointsOfAPhotonFieldAreCalculated)
 
     // An electron field's points are left as they are, with no warning.
     field->modality = 1;
+    field->coneName = QStringLiteral("10x10");
     CalcMU(field, MakeMachine(), MakeElectronBeam());
     EXPECT_TRUE(gTarselValid);
     EXPECT_EQ(point->dose, 12.5);
@@ -539,6 +661,17 @@ const InvalidCase kInvalidCases[] = {
      // itself: jaws 6/6 at the isocentre, orientation 2: CSTT(0.6) / CSTT(6) = 1.03 / 1.3 =
      // 0.7923077; MU 224.99935662 / 0.7923077 = 283.980.
      224.99935662 / (1.03 / 1.3), "angle \"70\" exceeds the table's angle 60"},
+    // GetWedgeAngle holds -5 to 0 degrees, where the dynamic wedge factor is 1 (an open
+    // field): the MU of the open field, 224.9994.
+    {"dynamic wedge angle below 0", false,
+     [](FieldClass &f, BeamClass &b) {
+         LoadDynamicWedge();
+         b.EDWName = "EDW";
+         f.wedgeName = "EDW";
+         f.wedgeOrientation = 2;
+         f.EDWAngle = "-5";
+     },
+     224.9994, "angle \"-5\" is below 0"},
     {"dynamic wedge without the field's energy", false,
      [](FieldClass &f, BeamClass &b) {
          LoadDynamicWedge();
@@ -582,13 +715,35 @@ TEST_F(CalcMUTest, NamesMeaningNothingAreValid)
         EXPECT_NEAR(CalcMU(field, MakeMachine(), MakePhotonBeam()), 224.9994, 0.00005) << name;
         EXPECT_TRUE(gTarselValid) << name;
 
+        // An electron field needs its cone (below); the cutout may be none.
         field->modality = 1;
-        field->coneName = field->cutoutName = name;
+        field->coneName = QStringLiteral("10x10");
+        field->cutoutName = name;
         CalcMU(field, MakeMachine(), MakeElectronBeam());
         EXPECT_TRUE(gTarselValid) << name;
+        EXPECT_EQ(gCutoutIndex, -1);
+        EXPECT_EQ(gCutoutFactor, 1.0);
+    }
+}
+
+TEST_F(CalcMUTest, ElectronFieldWithoutAConeIsInvalid)
+{
+    for (const char *name : {"none", "None", ""}) {
+        auto field = MakeAcceptanceField();
+        field->modality = 1;
+        field->coneName = name;
+        field->SSD = 100.0;
+        field->calcDepth = 2.0;
+        field->RxDose = 250.0;
+        // No cone: depth dose and output factor count as 1, so MU = 250 / 1; the formula text
+        // is still built, and the result is invalid.
+        EXPECT_NEAR(CalcMU(field, MakeMachine(), MakeElectronBeam()), 250.0, 1e-9) << name;
+        EXPECT_FALSE(gTarselValid) << name;
         EXPECT_EQ(gConeIndex, -1);
         EXPECT_EQ(gEPDD, 1.0);
         EXPECT_EQ(gEOutputFactor, 1.0);
+        EXPECT_FALSE(gCalcStrg.isEmpty());
+        EXPECT_EQ(gCalcWarnings, QStringList{QStringLiteral("No electron cone selected")}) << name;
     }
 }
 
@@ -653,6 +808,85 @@ TEST_F(CalcMUTest, ElectronRoadEdgeCases)
         EXPECT_NEAR(mu, c.mu, 1e-6) << c.what;
         EXPECT_TRUE(gTarselValid) << c.what;
     }
+}
+
+// ---- The record of the last calculation ----
+
+TEST_F(CalcMUTest, RecordsWhatItCalculatedLast)
+{
+    auto machine = MakeMachine();
+    auto beam = MakePhotonBeam();
+    auto first = MakeAcceptanceField();
+    auto second = MakeAcceptanceField();
+    CalcMU(first, machine, beam);
+    EXPECT_EQ(LastCalculatedField(), first);
+    EXPECT_TRUE(IsLastCalculation(first, machine, beam));
+    EXPECT_FALSE(IsLastCalculation(second, machine, beam));
+    EXPECT_FALSE(IsLastCalculation(first, MakeMachine(), beam));
+    EXPECT_FALSE(IsLastCalculation(first, machine, MakePhotonBeam()));
+
+    // A refused calculation is recorded too: its warning describes that field.
+    CalcMU(second, nullptr, beam);
+    EXPECT_EQ(LastCalculatedField(), second);
+    EXPECT_TRUE(IsLastCalculation(second, nullptr, beam));
+
+    // Without a field the results describe none.
+    CalcMU(nullptr, machine, beam);
+    EXPECT_EQ(LastCalculatedField(), nullptr);
+    EXPECT_FALSE(IsLastCalculation(nullptr, machine, beam));
+
+    // A field that no longer exists is never taken for another one.
+    CalcMU(first, machine, beam);
+    first.reset();
+    EXPECT_EQ(LastCalculatedField(), nullptr);
+}
+
+TEST_F(CalcMUTest, SummaryAndWarningsComeFromACalculationOfTheirField)
+{
+    auto setup = std::make_shared<SetupClass>();
+    setup->pMachine = MakeMachine();
+    setup->pBeam = MakePhotonBeam();
+    setup->pPatient = std::make_shared<PatientClass>();
+    // One field with a tray the beam does not have (invalid), one with the beam's "Tray A".
+    auto unknownTray = MakeAcceptanceField();
+    unknownTray->trayName = QStringLiteral("Tray Z");
+    auto knownTray = MakeAcceptanceField();
+    knownTray->trayName = QStringLiteral("Tray A");
+    const QString cause = QStringLiteral("Tray \"Tray Z\" is not in the beam data");
+
+    // The warnings of the valid field, handed over after the invalid one was calculated.
+    CalcMU(unknownTray, setup->pMachine, setup->pBeam);
+    setup->pField = knownTray;
+    EXPECT_FALSE(ValidateEverything(setup).contains(cause));
+    EXPECT_EQ(LastCalculatedField(), knownTray);
+    EXPECT_TRUE(gTarselValid);
+
+    // And the other way round: the invalid field's own cause is listed.
+    setup->pField = unknownTray;
+    EXPECT_TRUE(ValidateEverything(setup).contains(cause));
+    EXPECT_FALSE(gTarselValid);
+
+    // The summary of the field with the tray names it (its calculation found the tray),
+    // although the field calculated last found none.
+    auto summary = std::make_shared<SummaryClass>();
+    setup->pField = knownTray;
+    gSummaryDirty = true;
+    BuildSummary(setup, summary);
+    EXPECT_EQ(LastCalculatedField(), knownTray);
+    EXPECT_EQ(gTrayIndex, 1);
+    EXPECT_TRUE(summary->modifiers.contains(QStringLiteral("tray Tray A")))
+        << summary->modifiers.toStdString();
+
+    // Handed the field calculated last, with its unit and beam, they take its results as they
+    // stand: a cause recorded for it stays in the list.
+    CalcMU(knownTray, setup->pMachine, setup->pBeam);
+    gCalcWarnings << QStringLiteral("A cause recorded for this field.");
+    EXPECT_TRUE(ValidateEverything(setup).contains(QStringLiteral("A cause recorded")));
+
+    // The same field with another beam is calculated again.
+    setup->pBeam = MakePhotonBeam();
+    EXPECT_FALSE(ValidateEverything(setup).contains(QStringLiteral("A cause recorded")));
+    EXPECT_TRUE(IsLastCalculation(knownTray, setup->pMachine, setup->pBeam));
 }
 
 // ---- Formula text layouts ----

@@ -9,6 +9,7 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "document/SummaryClass.h"
+#include "dosimetry/CalcMU.h"
 #include "dosimetry/VarianEDWClass.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,10 @@ protected:
         beam.wedgeY1name = QStringLiteral("In");
         beam.wedgeY2name = QStringLiteral("Out");
         summary = std::make_shared<SummaryClass>();
+        // The field counts as calculated with this unit and beam, as after the refresh that
+        // comes before every summary; each test then sets the modifier results of that
+        // calculation itself, since the sentences' wording is under test here.
+        CalcMU(setup->pField, setup->pMachine, setup->pBeam);
     }
     void TearDown() override
     {

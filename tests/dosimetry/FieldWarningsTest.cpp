@@ -4,6 +4,7 @@
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/Globals.h"
+#include "core/MachineClass.h"
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
@@ -32,7 +33,6 @@ protected:
         savedPrefs = gPrefs;
         savedEDW = gVarianEDW;
         savedWarnings = gCalcWarnings;
-        gCalcWarnings.clear();
         gPrefs = std::make_shared<PrefsClass>();
         gPrefs->proximity = 1.5;
         gVarianEDW = std::make_shared<VarianEDWClass>();
@@ -42,6 +42,7 @@ protected:
         gVarianEDW->maxX2 = gVarianEDW->maxY1 = gVarianEDW->maxY2 = 10.0;
 
         setup = std::make_shared<SetupClass>();
+        setup->pMachine = std::make_shared<MachineClass>();
         auto patient = std::make_shared<PatientClass>();
         patient->name = QStringLiteral("Doe, Jane");
         patient->id = QStringLiteral("12345");
@@ -80,12 +81,22 @@ protected:
         field->block->name = QStringLiteral("Cerrobend");
         field->block->enable = true;
         setup->pField = field;
+        CountAsCalculated();
     }
     void TearDown() override
     {
         gPrefs = savedPrefs;
         gVarianEDW = savedEDW;
         gCalcWarnings = savedWarnings;
+    }
+
+    // The set-up's field counts as calculated with its unit and beam, with no cause of an
+    // invalid MU: the lines under test are the sheet's own findings, and a test adds a
+    // calculation's causes itself.
+    void CountAsCalculated()
+    {
+        CalcMU(setup->pField, setup->pMachine, setup->pBeam);
+        gCalcWarnings.clear();
     }
 
     std::shared_ptr<SetupClass> setup;
@@ -350,11 +361,12 @@ TEST_F(WarningsTest, StaleBlockedGeometryIsRedrawnBeforeItIsRead)
     b.x = {-3.0, 3.0, 3.0, -3.0};
     b.y = {-3.0, -3.0, 3.0, 3.0};
     b.name = QStringLiteral("Cerrobend");
+    setup->pField = field;
+    setup->pBeam = beam;
+    CountAsCalculated();
     // As left by a raster pass before the block was drawn around the axis.
     field->xStart = false;
     field->bufferDirty = true;
-    setup->pField = field;
-    setup->pBeam = beam;
     // After the redraw the axis lies in the 6 x 6 cm aperture, 3 cm from its edges.
     EXPECT_EQ(ValidateEverything(setup).toStdString(), std::string());
     EXPECT_FALSE(field->bufferDirty);
@@ -362,14 +374,18 @@ TEST_F(WarningsTest, StaleBlockedGeometryIsRedrawnBeforeItIsRead)
     EXPECT_NEAR(field->minxRadius, 3.0, 0.1);
 }
 
-TEST_F(WarningsTest, IncompleteSetUpGivesTheEmptyText)
+TEST_F(WarningsTest, IncompleteSetUpListsOnlyTheCalculationCauses)
 {
     auto noPatient = std::make_shared<SetupClass>(*setup);
     noPatient->pPatient.reset();
     EXPECT_TRUE(ValidateEverything(noPatient).isEmpty());
+    // Without a beam the field's calculation is refused, and its cause is the only line.
     auto noBeam = std::make_shared<SetupClass>(*setup);
     noBeam->pBeam.reset();
-    EXPECT_TRUE(ValidateEverything(noBeam).isEmpty());
+    EXPECT_EQ(ValidateEverything(noBeam).toStdString(),
+              (QStringLiteral("WARNINGS for field 3: ") + L +
+               QStringLiteral("The beam is not in the beam data.") + L)
+                  .toStdString());
     auto noField = std::make_shared<SetupClass>(*setup);
     noField->pField.reset();
     EXPECT_TRUE(ValidateEverything(noField).isEmpty());

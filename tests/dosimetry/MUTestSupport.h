@@ -18,8 +18,10 @@
 #include "dosimetry/VarianEDWClass.h"
 #include "settings/PrefsClass.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -217,6 +219,27 @@ inline std::shared_ptr<BeamClass> MakeElectronBeam()
     return beam;
 }
 
+// MakePhotonBeam with a calibration of 0.98 cGy/MU and a second dose rate "300" (1.02), so that
+// a field can give every factor of a photon road a value other than 1.
+inline std::shared_ptr<BeamClass> MakeEveryFactorPhotonBeam()
+{
+    auto beam = MakePhotonBeam();
+    beam->calibfactor = 0.98;
+    AddRate(beam, QStringLiteral("300"), 1.02);
+    return beam;
+}
+
+// MakeElectronBeam with a calibration of 0.98 cGy/MU, a miscellaneous modifier "Insert" (0.99)
+// and a second dose rate "300" (1.02).
+inline std::shared_ptr<BeamClass> MakeEveryFactorElectronBeam()
+{
+    auto beam = MakeElectronBeam();
+    beam->calibfactor = 0.98;
+    AddModifier(beam, MakeModifier(ModifierClass::kMisc, QStringLiteral("Insert"), 0.99));
+    AddRate(beam, QStringLiteral("300"), 1.02);
+    return beam;
+}
+
 // A field with the start values of a new field (no preferences, no units loaded): no
 // modifiers ("none"), user factor 1, isodose off, central axis, jaws at the isocentre, no
 // block outline; its raster counts as drawn (bufferDirty false, xStart true).
@@ -267,6 +290,41 @@ inline void LoadDynamicWedge()
     edw.beamNames = {QStringLiteral("MV"), QStringLiteral("6X")};
     edw.GSTT60table = {{0, 6}, {-10, 0.5}, {0, 1.0}, {10, 1.5}};
     edw.CSTTtable = std::vector<double>(4, 0.0);
+}
+
+// Checks that the numbers gCalcStrg prints as factors multiply to rxDose / mu (the true factor
+// product) within the rounding of their display masks. A number printed with k decimals lies
+// within h = 0.5 x 10^-k of the factor it shows, so the product P of the printed numbers and
+// the true product T differ by at most P x (prod(1 + h / printed) - 1). Numbers in braces only
+// explain how a blocked road formed the number before them and are not factors.
+inline void ExpectPrintedFactorsGiveMU(double rxDose, double mu)
+{
+    const QString &text = gCalcStrg;
+    const qsizetype open = text.indexOf(QLatin1Char('['));
+    const qsizetype close = text.lastIndexOf(QLatin1Char(']'));
+    ASSERT_TRUE(open >= 0 && close > open) << text.toStdString();
+    ASSERT_GT(mu, 0.0) << text.toStdString();
+    QString inside = text.mid(open + 1, close - open - 1);
+    inside.remove(QRegularExpression(QStringLiteral("\\{[^}]*\\}")));
+    double printed = 1.0;
+    double spread = 1.0;
+    int terms = 0;
+    for (const QString &term : inside.split(QStringLiteral(" x "))) {
+        // "<number> <label>" or, for electrons, "<number>(<label>)".
+        const QString number = term.section(QRegularExpression(QStringLiteral("[ (]")), 0, 0);
+        bool ok = false;
+        const double value = number.toDouble(&ok);
+        ASSERT_TRUE(ok && value > 0.0) << term.toStdString() << " in " << text.toStdString();
+        const qsizetype point = number.indexOf(QLatin1Char('.'));
+        const int decimals = point < 0 ? 0 : int(number.size() - point - 1);
+        printed *= value;
+        spread *= 1.0 + 0.5 * std::pow(10.0, -decimals) / value;
+        ++terms;
+    }
+    EXPECT_GE(terms, 8) << text.toStdString();
+    const double truth = rxDose / mu;
+    EXPECT_LE(std::fabs(printed - truth), printed * (spread - 1.0) + 1e-12)
+        << text.toStdString() << ": printed product " << printed << ", RxDose / MU " << truth;
 }
 
 } // namespace mutest

@@ -82,9 +82,8 @@ TEST_F(PointDoseTest, IntegratesAnOpenCircle)
     auto field = std::make_shared<FieldClass>();
     auto point = RayPoint({5.0}, false);
     DPCalcTAR(field, LinearScatterBeam(), point);
-    // 72 x w = 1.000000000008. A = pi x 25 x that = 78.53981635062...,
-    // D = 10 x sqrt(1.000000000008) = 10.00000000004, G = 0.891 D + 0.00046 D^2 = 8.956000000036.
-    EXPECT_NEAR(point->geometricField, 8.956000000036, 1e-11);
+    // w = 1/72, so 72 x w = 1: A = pi x 25, D = 10, G = 0.891 D + 0.00046 D^2 = 8.956.
+    EXPECT_NEAR(point->geometricField, 8.956, 1e-11);
     // S = 72 w x SAR(5) = 0.05; B = 72 w x BSF(5) = 1.025.
     EXPECT_NEAR(point->SARsum, 0.05, 1e-11);
     EXPECT_NEAR(point->BSFsum, 1.025, 1e-10);
@@ -109,6 +108,29 @@ TEST_F(PointDoseTest, IntegratesAnOpenRingFromUnderABlock)
     EXPECT_NEAR(point->geometricField, 0.891 * D + 0.00046 * D * D, 1e-9);
     // The zero-area TAR is read at calcDepth + bolus = 11 cm (0.8 at every depth).
     EXPECT_DOUBLE_EQ(point->TARd0, 0.8);
+}
+
+TEST_F(PointDoseTest, EffectiveFieldEntersTheFFactorAtTheSkin)
+{
+    auto beam = LinearScatterBeam();
+    auto field = std::make_shared<FieldClass>();
+    field->block = std::make_shared<BlockClass>();
+    field->block->enable = true;
+    field->block->effFieldMode = 1;
+    // The open circle of 5 cm above, seen from a point 10 cm deep below an SSD of 80 cm.
+    auto point = RayPoint({5.0}, false);
+    point->SSD = 80.0;
+    point->physDepth = 10.0;
+    point->SSDFactor = point->wedgeFactor = point->BlockFactor = 1.0;
+    DPCalcTAR(field, beam, point);
+    ASSERT_NEAR(point->effectiveField, 5.0, 1e-8); // a square at the depth of the point
+    CalcDP(point, 1.0, field, std::make_shared<MachineClass>(), beam);
+    // At the skin 5 x 80 / (80 + 10) = 4.444444 cm. F (calibration SSD 100, depth 1.5): the
+    // field at 10 cm from SSD 80 is 4.444444 x 90/80 = 5, the effective field itself, TAR 0.85;
+    // from SSD 100 4.444444 x 110/100 = 4.888889, TAR 0.848889; F = (0.85 / 0.848889) x
+    // (110/90)^2 x (81.5/101.5)^2 = 0.96438747. (The 5 cm taken as a size at the skin would
+    // give 0.96453492.)
+    EXPECT_NEAR(point->FFactor, 0.96438747, 1e-8);
 }
 
 TEST_F(PointDoseTest, PointOutsideTheOpenFieldIntegratesToZero)
