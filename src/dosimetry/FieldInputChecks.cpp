@@ -24,9 +24,6 @@ void AppendInputWarnings(const FieldClass &field, QStringList &warnings)
 {
     if (NotPositive(field.SSD))
         warnings << QStringLiteral("The SSD (%1) is 0 or negative.").arg(Cm(field.SSD));
-    if (NotPositive(field.userFactor))
-        warnings << QStringLiteral("The user factor (UDF = %1) is 0 or negative.")
-                        .arg(FormatNumber(field.userFactor, QStringLiteral("-#.00")));
     if (field.fsMode == 2 && NotPositive(field.fsDistance))
         warnings << QStringLiteral("The distance where the field size is defined (%1) is 0 or "
                                    "negative.")

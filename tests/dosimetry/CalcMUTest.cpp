@@ -781,7 +781,8 @@ const ElectronCase kElectronCases[] = {
     {"depth plus bolus", 0, 2.0, 1.0, 100.0, false, 100.0, 1.0, 1.0, 250.0},
     // Read at Dmax 2.2 whatever the bolus (2 cm): 98.4 %; MU = 250 / 0.984.
     {"Dmax with bolus", 1, 0.0, 2.0, 100.0, false, 100.0, 0.984, 1.0, 254.06504065},
-    // A negative depth counts as 0, then the 1 cm bolus: 90 % at 1 cm; MU = 250 / 0.9.
+    // A negative depth counts as 0, then the 1 cm bolus: 90 % at 1 cm; MU = 250 / 0.9; the MU
+    // is shown invalid.
     {"negative depth", 0, -1.0, 1.0, 100.0, false, 100.0, 0.9, 1.0, 277.77777778},
     // SSD 105: only the output factor changes, 0.95; at 2 cm 98 %: MU = 250 / (0.98 x 0.95).
     {"other SSD", 0, 2.0, 0.0, 105.0, false, 100.0, 0.98, 0.95, 268.52846402},
@@ -806,7 +807,12 @@ TEST_F(CalcMUTest, ElectronRoadEdgeCases)
         EXPECT_NEAR(gEPDD, c.epdd, 1e-12) << c.what;
         EXPECT_NEAR(gEOutputFactor, c.outputFactor, 1e-12) << c.what;
         EXPECT_NEAR(mu, c.mu, 1e-6) << c.what;
-        EXPECT_TRUE(gTarselValid) << c.what;
+        // A negative depth is kept as entered and makes the MU invalid, naming the depth.
+        EXPECT_EQ(gTarselValid, c.calcDepth >= 0.0) << c.what;
+        if (c.calcDepth < 0.0)
+            EXPECT_TRUE(
+                gCalcWarnings.join(QLatin1Char(' ')).contains(QLatin1String("calculation depth")))
+                << c.what;
     }
 }
 

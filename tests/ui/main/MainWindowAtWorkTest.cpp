@@ -171,7 +171,8 @@ TEST_F(MainWindowAtWork, OpenPhotonFieldFromTheWindowGivesTheHandMU)
     EXPECT_DOUBLE_EQ(Field().userFactor, 0.0);
     EXPECT_FALSE(window->ResultShownValid());
     EXPECT_TRUE(HasColour(ResultPicture(), gBrightRedC));
-    EXPECT_TRUE(ValidateEverything(gSetup).contains(QStringLiteral("user factor")));
+    EXPECT_TRUE(ValidateEverything(gSetup).contains(QStringLiteral("(UDF .000)")))
+        << ValidateEverything(gSetup).toStdString();
     Type(window->PUserFactorField(), QStringLiteral("1"));
     EXPECT_TRUE(window->ResultShownValid());
 
@@ -282,7 +283,7 @@ TEST_F(MainWindowAtWork, MeaninglessValuesAreKeptAndShownInvalid)
     } const cases[] = {
         {"PSSDField", "0", "The SSD"},
         {"PX1", "0", "The field size"},
-        {"PUserFactorField", "0", "The user factor"},
+        {"PUserFactorField", "0", "UDF .000"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control);
