@@ -21,10 +21,15 @@ bool IsCommonNumericKey(int32_t code)
 
 } // namespace
 
-bool AllNumeric(const QString &key)
+bool NumericKeyPasses(NumericFieldKind kind, const QString &key)
 {
     const int32_t code = KeyCode(key);
-    if (IsCommonNumericKey(code) || code == 45)
+    return IsCommonNumericKey(code) || (kind == NumericFieldKind::Signed && code == 45);
+}
+
+bool AllNumeric(const QString &key)
+{
+    if (NumericKeyPasses(NumericFieldKind::Signed, key))
         return false;
     Beep();
     return true;
@@ -32,7 +37,7 @@ bool AllNumeric(const QString &key)
 
 bool PosNumeric(const QString &key)
 {
-    return !IsCommonNumericKey(KeyCode(key));
+    return !NumericKeyPasses(NumericFieldKind::Positive, key);
 }
 
 QString KeyTextForFilter(int qtKey, const QString &text)

@@ -34,6 +34,11 @@ QString KeyTextForFilter(int qtKey, const QString &text);
 // dose-point position) AllNumeric, Positive fields (every other numeric field) PosNumeric.
 enum class NumericFieldKind { Signed, Positive };
 
+// The one rule both filters apply, without a sound: true when the key (its classic code or
+// typed text) may go into a field of that kind. Text fields also check each pasted or dropped
+// character with it.
+bool NumericKeyPasses(NumericFieldKind kind, const QString &key);
+
 // The whole key-down decision of a numeric field for a key event (qtKey, text as in
 // KeyTextForFilter): true when the key is refused. The handler sets its user-edit flag first.
 bool NumericKeyRefused(NumericFieldKind kind, int qtKey, const QString &text);

@@ -1,5 +1,6 @@
 #include "ui/kit/TextField.h"
 
+#include "dosimetry/KeyFilters.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/UserEdit.h"
 
@@ -9,15 +10,19 @@
 
 namespace {
 
+NumericFieldKind KindOf(TextField::KeyFilter filter)
+{
+    return filter == TextField::KeyFilter::Signed ? NumericFieldKind::Signed
+                                                  : NumericFieldKind::Positive;
+}
+
+// A pasted or dropped character passes when the numeric key rule lets it be typed; the control
+// codes of the arrows, backspace and tab are keys, not text.
 bool CharPasses(QChar c, TextField::KeyFilter filter)
 {
     if (filter == TextField::KeyFilter::None)
         return true;
-    if (c.isDigit() && c.unicode() < 128)
-        return true;
-    if (c == QLatin1Char('.'))
-        return true;
-    return filter == TextField::KeyFilter::Signed && c == QLatin1Char('-');
+    return c.unicode() >= 32 && NumericKeyPasses(KindOf(filter), QString(c));
 }
 
 // Refuses any user-entered text (typed or pasted) that holds a character the key filter
@@ -74,19 +79,7 @@ bool TextField::KeyPasses(int key, const QString &text) const
 {
     if (m_filter == KeyFilter::None)
         return true;
-    switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        return true;
-    default:
-        break;
-    }
-    return text.size() == 1 && CharPasses(text.at(0), m_filter);
+    return NumericKeyPasses(KindOf(m_filter), KeyTextForFilter(key, text));
 }
 
 void TextField::keyPressEvent(QKeyEvent *event)

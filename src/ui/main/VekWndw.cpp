@@ -86,6 +86,11 @@ void VekWndw::CreateControls()
     m_unbound = builder.BuildForm(form, Bindings());
     if (!m_unbound.isEmpty())
         qInfo("VekWndw.form: %lld events have no handler yet", qlonglong(m_unbound.size()));
+    // Commands whose windows and routines are not built yet stay disabled rather than doing
+    // nothing when pressed.
+    for (PushButton *button : {PageSetupButton(), PreviewBtn(), PrintButton(), PrintAllBtn(),
+                               PDDBtn(), OpenButton(), SaveButton()})
+        button->setEnabled(false);
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);
     FieldSizeTimer()->start();
