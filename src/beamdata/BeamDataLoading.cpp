@@ -339,12 +339,18 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
     if (nameLine < 0)
         return;
 
-    const QStringList problems = CheckBeamFile(lines);
-    if (!problems.isEmpty()) {
-        ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
-                          QStringLiteral(" was not loaded"),
-                      problems.join(QStringLiteral("; ")) + QStringLiteral("."));
-        return;
+    // A file whose "beamName" is empty makes no beam: it only creates or joins its unit (and
+    // adds alternate names). The required keys describe a beam, so only a file that makes one
+    // is checked for them.
+    const QString beamName = KeyText(lines, QStringLiteral("beamName"), 2);
+    if (!beamName.isEmpty()) {
+        const QStringList problems = CheckBeamFile(lines);
+        if (!problems.isEmpty()) {
+            ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
+                              QStringLiteral(" was not loaded"),
+                          problems.join(QStringLiteral("; ")) + QStringLiteral("."));
+            return;
+        }
     }
 
     const QString unitName = KeyWordLineField(lines[nameLine], 2);
@@ -363,7 +369,6 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         AddNewLinacAltNames(machines, unit, altNames);
 
     // A second beam of the same name in one unit is not read; the user hears of it once.
-    const QString beamName = KeyText(lines, QStringLiteral("beamName"), 2);
     if (gLoadNotes && !beamName.isEmpty() && GetBeamIndex(machines[size_t(unit)], beamName) >= 0)
         *gLoadNotes << QStringLiteral("%1: unit \"%2\" already has a beam named \"%3\"; the beam "
                                       "of this file was not loaded")

@@ -252,6 +252,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   "VarianEDW row positions do not ascend", "row3"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(BeamDataLoading, UnitFileWithoutABeamCreatesItsUnitQuietly)
+{
+    // A file naming a unit and no beam creates the unit in its place of the walk and gives it
+    // alternate names; the two beams of that unit join it by one of those names, and a second
+    // unit loads after it. None of them is refused and every file's digest is recorded.
+    Put(QStringLiteral("1 Unit.txt"),
+        QByteArray("note\tunit file, no beam\nmachineName\tLinacU\nmachineAltNames\tLinacB\t"
+                   "LU\nbeamName\t\n"));
+    Put(QStringLiteral("2 Beam.txt"), Fixture(QStringLiteral("PhotonTMR.txt")));
+    QByteArray second = Fixture(QStringLiteral("PhotonPDD.txt"));
+    second.replace("machineName\tTestLinac\nmachineAltNames\tLinacA\tLinacB", "machineName\tLU");
+    Put(QStringLiteral("3 Beam.txt"), second);
+    PutFixture(QStringLiteral("Electron.txt"));
+
+    const auto machines = Load();
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+    ASSERT_EQ(machines.size(), 2u);
+    EXPECT_EQ(machines[0]->name, QStringLiteral("LinacU"));
+    EXPECT_EQ(machines[0]->altNames, (std::vector<QString>{"LinacB", "LU"}));
+    ASSERT_EQ(machines[0]->beam.size(), 2u);
+    EXPECT_EQ(machines[0]->beam[0]->name, QStringLiteral("18X"));
+    EXPECT_EQ(machines[0]->beam[1]->name, QStringLiteral("6X"));
+    EXPECT_EQ(machines[1]->name, QStringLiteral("TestLinac"));
+    EXPECT_EQ(gCheckSums->numFiles, 4);
+    EXPECT_FALSE(gCheckSums->GetCheckSum(QStringLiteral("1 Unit.txt")).isEmpty());
+}
+
 TEST_F(BeamDataLoading, NameCollisionsAreReportedOnce)
 {
     // A second file with the same beam name for the unit, and a unit whose alternate name is
