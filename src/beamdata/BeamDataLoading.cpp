@@ -72,6 +72,25 @@ void CheckCount(const QStringList &lines, const QString &key, QStringList &probl
                         .arg(kMaxBeamDataCount);
 }
 
+// A count as the readers take it: whole, and 0 when negative.
+int64_t CountOf(const QStringList &lines, const QString &key)
+{
+    return std::max<int64_t>(KeyWhole(lines, key, 2), 0);
+}
+
+// The cells two counts address together (table rows by columns, wedges by factor columns).
+// Checked only once each count alone is in range.
+void CheckCells(const QStringList &lines, const QString &keyA, const QString &keyB,
+                QStringList &problems)
+{
+    const int64_t cells = CountOf(lines, keyA) * CountOf(lines, keyB);
+    if (cells > kMaxBeamDataCells)
+        problems << QStringLiteral("%1 times %2 is %3 (allowed at most %4)")
+                        .arg(keyA, keyB)
+                        .arg(cells)
+                        .arg(kMaxBeamDataCells);
+}
+
 // A value that must be given as a number (and, when `positive`, be above 0).
 void CheckValue(const QStringList &lines, const QString &key, int32_t field, bool positive,
                 QStringList &problems)
@@ -83,7 +102,106 @@ void CheckValue(const QStringList &lines, const QString &key, int32_t field, boo
         problems << QStringLiteral("%1 is %2 (must be above 0)").arg(key, text);
 }
 
-// The profile and point counts of one axis' off-axis profiles.
+// Bounds that no physical beam lies outside. A value beyond them is a typing or unit error
+// in the file (a calibration of 1e70, a half-life in days), and the calculation would scale
+// every MU with it, so the file is refused rather than trusted.
+struct PhysicalRange
+{
+    const char *key;
+    int32_t field;
+    double lowest;
+    double highest;
+};
+
+const PhysicalRange kBeamRanges[] = {
+    // Source-to-axis distance (cm): 80 or 100 cm for cobalt units and linacs; no teletherapy
+    // unit has its source nearer than 20 cm or farther than 2 m from its axis.
+    {"isocenter", 2, 20.0, 200.0},
+    // SSD of the calibration set-up (cm), the same reasoning.
+    {"calibssd", 2, 20.0, 200.0},
+    // Output at the calibration point: about 1 cGy/MU for a linac's photons and electrons,
+    // tens to a few hundred cGy/min for a cobalt source at 80 cm (at most about 1000 cGy/min
+    // for a fresh source calibrated close in). Below 0.01 an ordinary dose would need more
+    // than 10000 MU.
+    {"calibfactor", 2, 0.01, 1000.0},
+    // Jaw limits (cm at the isocentre from the central axis): no collimator opens beyond 1 m.
+    {"jawXlimits", 2, -100.0, 100.0},
+    {"jawXlimits", 3, -100.0, 100.0},
+    {"jawYlimits", 2, -100.0, 100.0},
+    {"jawYlimits", 3, -100.0, 100.0},
+};
+
+// Depth of the calibration point (cm), when the file gives it: inside a water phantom, never
+// deeper than 50 cm.
+const PhysicalRange kCalibDepthRange{"calibdepth", 2, 0.0, 50.0};
+
+// Half-life of the source (years): 5.27 for cobalt-60; the range leaves room for a
+// caesium-137 source (30 years) and refuses a half-life typed in months or days.
+const PhysicalRange kHalfLifeRange{"halfLife", 2, 1.0, 50.0};
+
+// After ten half-lives a source gives less than a thousandth of its calibrated output: no
+// clinic treats with it, and such a date is a typing error of the year (26 for 2026).
+constexpr double kMaxCalibrationHalfLives = 10.0;
+constexpr double kDaysPerYear = 365.25;
+
+// The value of a range's key, when it is given as a number, must lie inside the range.
+void CheckPhysicalRange(const QStringList &lines, const PhysicalRange &range, QStringList &problems)
+{
+    const QString key = QString::fromLatin1(range.key);
+    const QString text = KeyText(lines, key, range.field);
+    if (GetKeyWordLineIndex(lines, key) < 0 || !IsNumber(text))
+        return;
+    const double value = Val(text);
+    if (!(value >= range.lowest && value <= range.highest))
+        problems << QStringLiteral("%1 is %2 (allowed %3 to %4)")
+                        .arg(key, text.trimmed())
+                        .arg(range.lowest)
+                        .arg(range.highest);
+}
+
+// The cobalt-60 keys: the half-life and a calibration date that exists, is not after
+// `today` and is at most ten half-lives before it.
+void CheckCobaltCalibration(const QStringList &lines, const QDate &today, QStringList &problems)
+{
+    const qsizetype before = problems.size();
+    CheckValue(lines, QStringLiteral("halfLife"), 2, true, problems);
+    if (problems.size() == before)
+        CheckPhysicalRange(lines, kHalfLifeRange, problems);
+    const bool halfLifeGood = problems.size() == before;
+    bool dateGiven = true;
+    for (const char *key : {"calibMonth", "calibDay", "calibYear"}) {
+        const qsizetype count = problems.size();
+        CheckValue(lines, QString::fromLatin1(key), 2, false, problems);
+        dateGiven = dateGiven && problems.size() == count;
+    }
+    if (!dateGiven)
+        return;
+    const QDate date(KeyWhole(lines, QStringLiteral("calibYear"), 2),
+                     KeyWhole(lines, QStringLiteral("calibMonth"), 2),
+                     KeyWhole(lines, QStringLiteral("calibDay"), 2));
+    const QString dateText = QStringLiteral("calibYear, calibMonth, calibDay");
+    if (!date.isValid()) {
+        problems << dateText + QStringLiteral(" do not form a date");
+        return;
+    }
+    if (date > today) {
+        problems << QStringLiteral("%1 give %2, a date after today")
+                        .arg(dateText, date.toString(Qt::ISODate));
+        return;
+    }
+    if (!halfLifeGood)
+        return;
+    const double halfLife = KeyNumber(lines, QStringLiteral("halfLife"), 2);
+    const double oldestDays = kMaxCalibrationHalfLives * halfLife * kDaysPerYear;
+    if (double(date.daysTo(today)) > oldestDays)
+        problems << QStringLiteral("%1 give %2, more than %3 half-lives (%4 years) before today")
+                        .arg(dateText, date.toString(Qt::ISODate))
+                        .arg(kMaxCalibrationHalfLives)
+                        .arg(kMaxCalibrationHalfLives * halfLife);
+}
+
+// The profile and point counts of one axis' off-axis profiles; the points of all profiles
+// together are held to the cell limit.
 void CheckProfileCounts(const QStringList &lines, const QString &countKey, const QString &prefix,
                         QStringList &problems)
 {
@@ -92,8 +210,19 @@ void CheckProfileCounts(const QStringList &lines, const QString &countKey, const
     if (int32_t(problems.size()) != before)
         return;
     const int32_t profiles = KeyWhole(lines, countKey, 2);
-    for (int32_t k = 1; k <= profiles; ++k)
-        CheckCount(lines, prefix + QStringLiteral("NumPoints") + QString::number(k), problems);
+    const QString pointsKey = prefix + QStringLiteral("NumPoints");
+    int64_t points = 0;
+    for (int32_t k = 1; k <= profiles; ++k) {
+        const qsizetype count = problems.size();
+        CheckCount(lines, pointsKey + QString::number(k), problems);
+        if (problems.size() == count)
+            points += CountOf(lines, pointsKey + QString::number(k));
+    }
+    if (points > kMaxBeamDataCells)
+        problems << QStringLiteral("%1 to %2 add up to %3 points (allowed at most %4)")
+                        .arg(pointsKey + QStringLiteral("1"), pointsKey + QString::number(profiles))
+                        .arg(points)
+                        .arg(kMaxBeamDataCells);
 }
 
 } // namespace
@@ -150,7 +279,7 @@ QString GetMachinePicturePath(const QString &pictureName)
                                pictureName);
 }
 
-QStringList CheckBeamFile(const QStringList &lines)
+QStringList CheckBeamFile(const QStringList &lines, const QDate &today)
 {
     QStringList problems;
     const QString type = KeyText(lines, QStringLiteral("type"), 2);
@@ -168,37 +297,40 @@ QStringList CheckBeamFile(const QStringList &lines)
     CheckValue(lines, QStringLiteral("jawYlimits"), 2, false, problems);
     CheckValue(lines, QStringLiteral("jawYlimits"), 3, false, problems);
     problems.removeDuplicates();
+    if (problems.isEmpty()) {
+        for (const PhysicalRange &range : kBeamRanges)
+            CheckPhysicalRange(lines, range, problems);
+    }
+    CheckPhysicalRange(lines, kCalibDepthRange, problems);
 
     if (electron) {
         for (const char *key : {"numCutouts", "numRates", "numCones", "numRows", "numSSDs"})
             CheckCount(lines, QString::fromLatin1(key), problems);
+        if (problems.isEmpty()) {
+            CheckCells(lines, QStringLiteral("numCones"), QStringLiteral("numRows"), problems);
+            CheckCells(lines, QStringLiteral("numCones"), QStringLiteral("numSSDs"), problems);
+        }
         return problems;
     }
 
     if (GetKeyWordLineIndex(lines, QStringLiteral("relSp")) < 0)
         problems << QStringLiteral("relSp is missing");
-    if (cobalt) {
-        CheckValue(lines, QStringLiteral("halfLife"), 2, true, problems);
-        const QStringList dateKeys{QStringLiteral("calibMonth"), QStringLiteral("calibDay"),
-                                   QStringLiteral("calibYear")};
-        bool dateGiven = true;
-        for (const QString &key : dateKeys) {
-            const qsizetype before = problems.size();
-            CheckValue(lines, key, 2, false, problems);
-            dateGiven = dateGiven && problems.size() == before;
-        }
-        if (dateGiven && !QDate(KeyWhole(lines, QStringLiteral("calibYear"), 2),
-                                KeyWhole(lines, QStringLiteral("calibMonth"), 2),
-                                KeyWhole(lines, QStringLiteral("calibDay"), 2))
-                              .isValid())
-            problems << QStringLiteral("calibYear, calibMonth, calibDay do not form a date");
-    }
+    if (cobalt)
+        CheckCobaltCalibration(lines, today, problems);
+    const qsizetype beforeCounts = problems.size();
     for (const char *key :
          {"numColumns", "numRows", "numWedges", "numWedgeColumns", "numTrays", "numMisc"})
         CheckCount(lines, QString::fromLatin1(key), problems);
     if (!cobalt) {
         CheckCount(lines, QStringLiteral("numRates"), problems);
         CheckCount(lines, QStringLiteral("wedgeOAColumns"), problems);
+    }
+    if (problems.size() == beforeCounts) {
+        CheckCells(lines, QStringLiteral("numRows"), QStringLiteral("numColumns"), problems);
+        CheckCells(lines, QStringLiteral("numWedges"), QStringLiteral("numWedgeColumns"), problems);
+        if (!cobalt)
+            CheckCells(lines, QStringLiteral("numWedges"), QStringLiteral("wedgeOAColumns"),
+                       problems);
     }
     CheckProfileCounts(lines, QStringLiteral("numXOARProfiles"), QStringLiteral("xOAR"), problems);
     CheckProfileCounts(lines, QStringLiteral("numYOARprofiles"), QStringLiteral("yOAR"), problems);
@@ -210,6 +342,20 @@ QStringList CheckEqsqrTableFile(const QStringList &lines)
     QStringList problems;
     CheckCount(lines, QStringLiteral("numColumns"), problems);
     CheckCount(lines, QStringLiteral("numRows"), problems);
+    if (problems.isEmpty())
+        CheckCells(lines, QStringLiteral("numRows"), QStringLiteral("numColumns"), problems);
+    return problems;
+}
+
+QStringList CheckEDWTableFile(const QStringList &lines)
+{
+    // Each count alone is checked by the table's own reader; only the cells they address
+    // together are limited here.
+    QStringList problems;
+    const double rows = KeyNumber(lines, QStringLiteral("numRows"), 2);
+    const double columns = KeyNumber(lines, QStringLiteral("numColumns"), 2);
+    if (rows >= 0 && rows <= kMaxBeamDataCount && columns >= 0 && columns <= kMaxBeamDataCount)
+        CheckCells(lines, QStringLiteral("numRows"), QStringLiteral("numColumns"), problems);
     return problems;
 }
 
@@ -269,6 +415,12 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: cannot read ") + filePath, error);
         return;
     }
+    ReadBeamDataBytes(machines, bytes, info.fileName(), validate);
+}
+
+void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QByteArray bytes,
+                       const QString &fileName, bool &validate)
+{
     // A byte-order mark some editors write would otherwise glue itself to the first key.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -280,8 +432,10 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
 
     gBufferNumLines = int32_t(lines.size()) - 1;
     gBufferOffset = 0;
+    // Every look-up of this file's readers, the dynamic-wedge table's included, is answered
+    // from one index of its lines.
+    const KeyWordIndexScope keyWords(lines);
     const QString digest = CalcChecksum(rawLines);
-    const QString fileName = info.fileName();
 
     if (validate && gCheckSums) {
         const QString stored = gCheckSums->GetCheckSum(fileName);
@@ -322,6 +476,13 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         return;
     }
     if (type.compare(QLatin1String("edwtable"), Qt::CaseInsensitive) == 0) {
+        const QStringList problems = CheckEDWTableFile(lines);
+        if (!problems.isEmpty()) {
+            ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
+                              QStringLiteral(" was not loaded"),
+                          problems.join(QStringLiteral("; ")) + QStringLiteral("."));
+            return;
+        }
         if (gVarianEDW)
             gVarianEDW->Load(lines, digest, fileName);
         if (gCheckSums)
@@ -329,25 +490,25 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         return;
     }
 
-    qsizetype nameLine = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (KeyWordMatches(lines[i], QStringLiteral("machineName"))) {
-            nameLine = i;
-            break;
-        }
-    }
+    const int32_t nameLine = GetKeyWordLineIndex(lines, QStringLiteral("machineName"));
     if (nameLine < 0)
         return;
 
-    const QStringList problems = CheckBeamFile(lines);
-    if (!problems.isEmpty()) {
-        ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
-                          QStringLiteral(" was not loaded"),
-                      problems.join(QStringLiteral("; ")) + QStringLiteral("."));
-        return;
+    // A file whose "beamName" is empty makes no beam: it only creates or joins its unit (and
+    // adds alternate names). The required keys describe a beam, so only a file that makes one
+    // is checked for them.
+    const QString beamName = KeyText(lines, QStringLiteral("beamName"), 2);
+    if (!beamName.isEmpty()) {
+        const QStringList problems = CheckBeamFile(lines);
+        if (!problems.isEmpty()) {
+            ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
+                              QStringLiteral(" was not loaded"),
+                          problems.join(QStringLiteral("; ")) + QStringLiteral("."));
+            return;
+        }
     }
 
-    const QString unitName = KeyWordLineField(lines[nameLine], 2);
+    const QString unitName = GetKeyWordLineField(lines, nameLine, 2);
     std::vector<QString> altNames;
     for (int32_t field = 2; field < 2 + kMaxAltNames; ++field) {
         const QString text = KeyText(lines, QStringLiteral("machineAltNames"), field);
@@ -363,7 +524,6 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         AddNewLinacAltNames(machines, unit, altNames);
 
     // A second beam of the same name in one unit is not read; the user hears of it once.
-    const QString beamName = KeyText(lines, QStringLiteral("beamName"), 2);
     if (gLoadNotes && !beamName.isEmpty() && GetBeamIndex(machines[size_t(unit)], beamName) >= 0)
         *gLoadNotes << QStringLiteral("%1: unit \"%2\" already has a beam named \"%3\"; the beam "
                                       "of this file was not loaded")

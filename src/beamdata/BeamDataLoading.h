@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,13 @@ class MachineClass;
 // Largest count a beam-data file may give for a list or table dimension.
 constexpr int32_t kMaxBeamDataCount = 1000;
 
+// Largest number of table cells, wedge factors or profile points that the counts of one file
+// may ask for together (two counts multiplied, or the points of all profiles of an axis added
+// up): room for a table of 1000 depths by 100 field sizes. Every cell costs a look-up and, in a
+// depth-dose table, conversions that interpolate over the whole table, so one damaged file with
+// larger products would keep the start-up busy for minutes.
+constexpr int64_t kMaxBeamDataCells = 100000;
+
 // Loads the whole beam-data folder into `machines` (units and beams are only appended).
 void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines);
 
@@ -36,6 +44,11 @@ void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QSt
 void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &filePath,
                       bool &validate);
 
+// What OpenBeamDataFile does with the bytes of the file named `fileName` (no folder) once they
+// are read: decodes and digests them, runs the change check and hands them to their reader.
+void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QByteArray bytes,
+                       const QString &fileName, bool &validate);
+
 // The raw lines of a file's bytes, split at CR LF, CR or LF, without the breaks; at least one
 // line (an empty file gives one empty line).
 QList<QByteArray> SplitRawLines(const QByteArray &bytes);
@@ -44,12 +57,21 @@ QList<QByteArray> SplitRawLines(const QByteArray &bytes);
 // them, so line breaks never enter it: 16 raw bytes held as Latin-1 characters.
 QString CalcChecksum(const QList<QByteArray> &rawLines);
 
-// Problems that refuse a beam file before any record is built: counts outside 0..1000 and
-// missing values the calculation divides by or scales with. Empty when the file is usable.
-QStringList CheckBeamFile(const QStringList &lines);
+// Problems that refuse a beam file before any record is built: counts outside 0..1000 or
+// whose products exceed kMaxBeamDataCells, missing values the calculation divides by or scales
+// with, values no physical beam has (isocentre, calibration SSD, depth and output, jaw limits,
+// a cobalt source's half-life) and a cobalt calibration date that does not exist, lies after
+// `today` or more than ten half-lives before it. Empty when the file is usable. Each problem
+// names its key.
+QStringList CheckBeamFile(const QStringList &lines, const QDate &today = QDate::currentDate());
 
-// Problems that refuse an equivalent-square table file (its counts outside 0..1000).
+// Problems that refuse an equivalent-square table file (its counts outside 0..1000, or more
+// than kMaxBeamDataCells cells).
 QStringList CheckEqsqrTableFile(const QStringList &lines);
+
+// Problems that refuse a dynamic-wedge table file before its reader runs: more than
+// kMaxBeamDataCells cells (the reader checks each count itself).
+QStringList CheckEDWTableFile(const QStringList &lines);
 
 // Names that collide between units, or between beams of one unit (a name or an alternate name
 // of one equal to a name or alternate name of another), one text per collision.

@@ -15,6 +15,9 @@ const QString kCheckSumFileName = QStringLiteral("VekChecksums");
 // The smallest entry: an empty name and an empty digest, two length bytes.
 constexpr qsizetype kSmallestEntryBytes = 2;
 
+// The most bytes a length byte can count.
+constexpr qsizetype kMaxCountedBytes = 255;
+
 // Reads one length-prefixed run of raw bytes.
 QByteArray ReadCountedBytes(BigEndianReader &reader, const QByteArray &bytes)
 {
@@ -70,23 +73,35 @@ QString CheckSumClass::FilePath()
     return QDir(folder).filePath(kCheckSumFileName);
 }
 
-QByteArray CheckSumClass::Serialize()
+QByteArray CheckSumClass::Serialize(QStringList *leftOut)
 {
     numFiles = int32_t(fileNames.size());
-    BigEndianWriter writer;
-    writer.WriteInt32(numFiles);
+    BigEndianWriter entries;
+    int32_t written = 0;
     for (size_t i = 0; i < fileNames.size(); ++i) {
-        // A name longer than 255 bytes is cut at a character boundary; such a file then simply
-        // has no stored digest at the next start and loads without a question.
-        writer.WritePString(fileNames[i]);
-        const QByteArray digest = checkSums[i].toLatin1().left(255);
-        writer.WriteBytes(QByteArray(1, char(uchar(digest.size()))));
-        writer.WriteBytes(digest);
+        // A name cut to fit would come back as another name and its digest would be lost
+        // without a word; such an entry is left out and named instead.
+        const QByteArray name = fileNames[i].toUtf8();
+        if (name.size() > kMaxCountedBytes) {
+            if (leftOut)
+                *leftOut << fileNames[i];
+            continue;
+        }
+        const QByteArray digest = checkSums[i].toLatin1().left(kMaxCountedBytes);
+        entries.WriteBytes(QByteArray(1, char(uchar(name.size()))));
+        entries.WriteBytes(name);
+        entries.WriteBytes(QByteArray(1, char(uchar(digest.size()))));
+        entries.WriteBytes(digest);
+        ++written;
     }
+    BigEndianWriter writer;
+    writer.WriteInt32(written);
+    writer.WriteBytes(entries.Bytes());
     return writer.Bytes();
 }
 
-bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QString &problem)
+bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QString &problem,
+                          QStringList *refused)
 {
     result.Init();
     BigEndianReader reader(bytes);
@@ -111,7 +126,17 @@ bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QStrin
             result.Init();
             return false;
         }
-        result.fileNames.push_back(QString::fromUtf8(name));
+        // Names are written as UTF-8; bytes that are not would be read as another name (each
+        // bad byte a replacement character) and never match the file again.
+        const QString text = QString::fromUtf8(name);
+        if (text.toUtf8() != name) {
+            if (refused)
+                *refused << QStringLiteral("entry %1 of %2: its name is not UTF-8 text")
+                                .arg(i + 1)
+                                .arg(count);
+            continue;
+        }
+        result.fileNames.push_back(text);
         result.checkSums.push_back(QString::fromLatin1(digest));
     }
     result.numFiles = int32_t(result.fileNames.size());
@@ -124,11 +149,22 @@ bool CheckSumClass::Save()
     if (path.isEmpty())
         return false;
     QString error;
-    if (!WriteFileAtomically(path, Serialize(), &error)) {
+    QStringList leftOut;
+    if (!WriteFileAtomically(path, Serialize(&leftOut), &error)) {
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + path, error,
                     MessageIcon::Caution);
         return false;
+    }
+    if (!leftOut.isEmpty()) {
+        Beep();
+        ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: ") + path +
+                        QStringLiteral(" cannot keep every digest"),
+                    QStringLiteral("Names longer than %1 bytes cannot be stored; these files will "
+                                   "be loaded without a change check: ")
+                            .arg(kMaxCountedBytes) +
+                        leftOut.join(QStringLiteral(", ")) + QStringLiteral("."),
+                    MessageIcon::Caution);
     }
     return true;
 }
@@ -143,12 +179,21 @@ bool CheckSumClass::Load()
         return false;
     CheckSumClass fresh;
     QString problem;
-    if (!Parse(bytes, fresh, problem)) {
+    QStringList refused;
+    if (!Parse(bytes, fresh, problem, &refused)) {
         Beep();
         ShowMessage(
             QStringLiteral("Module1 CheckSumClass.Load: ") + path + QStringLiteral(" is damaged"),
             QStringLiteral("numFiles: ") + problem + QStringLiteral("."), MessageIcon::Caution);
         return false;
+    }
+    if (!refused.isEmpty()) {
+        Beep();
+        ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
+                        QStringLiteral(" has entries that were not read"),
+                    refused.join(QStringLiteral("; ")) +
+                        QStringLiteral(". Their files will be loaded without a change check."),
+                    MessageIcon::Caution);
     }
     fileNames = std::move(fresh.fileNames);
     checkSums = std::move(fresh.checkSums);

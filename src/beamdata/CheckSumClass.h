@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -32,19 +33,25 @@ public:
     QString GetCheckSum(const QString &fileName);
     // Writes the record to the checksum file as a whole: a temporary file renamed over the old
     // one, so the file is never left half-written and holds nothing beyond the last entry.
-    // False when there is no Preferences folder or the write failed; shows nothing.
+    // False when there is no Preferences folder or the write failed (a message names the
+    // file). Entries whose names are too long to be stored are named in a message.
     bool Save();
     // Replaces the record with the checksum file's contents. False when the file does not exist
     // or cannot be read, leaving the record as it was; a file whose count or entries do not fit
-    // its size is refused with a message naming the file, and the record is left as it was.
+    // its size is refused with a message naming the file, and the record is left as it was. An
+    // entry whose name is not UTF-8 text is left out and named in a message; the others load.
     bool Load();
 
     // Path of the checksum file in the user's Preferences folder; empty when there is none.
     static QString FilePath();
     // The file's bytes for this record: big-endian count, then per entry a length byte and the
-    // name's UTF-8 bytes, a length byte and the digest's raw bytes.
-    QByteArray Serialize();
+    // name's UTF-8 bytes, a length byte and the digest's raw bytes. A name longer than 255
+    // bytes cannot be described by its length byte: its entry is left out (not cut, which would
+    // store another name) and the name is added to `leftOut`.
+    QByteArray Serialize(QStringList *leftOut = nullptr);
     // Parses `bytes` into a fresh record; false (and `problem` set) when the bytes are not a
-    // whole checksum file.
-    static bool Parse(const QByteArray &bytes, CheckSumClass &result, QString &problem);
+    // whole checksum file. An entry whose name bytes are not UTF-8 is skipped and described in
+    // `refused`, so every name read is the name that was written.
+    static bool Parse(const QByteArray &bytes, CheckSumClass &result, QString &problem,
+                      QStringList *refused = nullptr);
 };

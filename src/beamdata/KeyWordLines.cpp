@@ -5,6 +5,32 @@
 #include <QStringView>
 #include <algorithm>
 
+namespace {
+
+// The innermost live index scope; the program reads one file at a time, on one thread.
+thread_local const KeyWordIndexScope *gInnermostScope = nullptr;
+
+// The read window gBufferOffset..gBufferNumLines clipped to the lines that exist.
+std::pair<qsizetype, qsizetype> ClippedWindow(const QStringList &lines)
+{
+    return {std::max<qsizetype>(gBufferOffset, 0),
+            std::min<qsizetype>(gBufferNumLines, lines.size() - 1)};
+}
+
+// The first line of first..last whose keyword is `keyWord`, scanning line by line: the answer
+// the index must give.
+int32_t ScanForKeyWord(const QStringList &lines, const QString &keyWord, qsizetype first,
+                       qsizetype last)
+{
+    for (qsizetype i = first; i <= last; ++i) {
+        if (KeyWordMatches(lines[i], keyWord))
+            return int32_t(i);
+    }
+    return -1;
+}
+
+} // namespace
+
 bool KeyWordMatches(const QString &line, const QString &keyWord)
 {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
@@ -27,22 +53,131 @@ QString KeyWordLineField(const QString &line, int32_t fieldNumber)
     return end < 0 ? line.mid(start) : line.mid(start, end - start);
 }
 
+int32_t FindKeyWordLine(const QStringList &lines, const QString &keyWord)
+{
+    const auto [first, last] = ClippedWindow(lines);
+    if (first > last)
+        return -1;
+    if (const KeyWordIndex *index = KeyWordIndexScope::Find(lines))
+        return index->FindLine(keyWord, first, last);
+    return ScanForKeyWord(lines, keyWord, first, last);
+}
+
 QString GetKeyWordValue(const QStringList &lines, const QString &keyWord, int32_t fieldNumber)
 {
-    const qsizetype first = std::max<qsizetype>(gBufferOffset, 0);
-    const qsizetype last = std::min<qsizetype>(gBufferNumLines, lines.size() - 1);
-    for (qsizetype i = first; i <= last; ++i) {
-        if (KeyWordMatches(lines[i], keyWord))
-            return KeyWordLineField(lines[i], fieldNumber);
-    }
-    return QStringLiteral("0");
+    const int32_t line = FindKeyWordLine(lines, keyWord);
+    if (line < 0)
+        return QStringLiteral("0");
+    return GetKeyWordLineField(lines, line, fieldNumber);
 }
 
 int32_t GetKeyWordLineIndex(const QStringList &lines, const QString &keyWord)
 {
+    if (const KeyWordIndex *index = KeyWordIndexScope::Find(lines))
+        return index->FindLine(keyWord, 0, lines.size() - 1);
+    return ScanForKeyWord(lines, keyWord, 0, lines.size() - 1);
+}
+
+QString GetKeyWordLineField(const QStringList &lines, int32_t lineIndex, int32_t fieldNumber)
+{
+    if (lineIndex < 0 || lineIndex >= lines.size())
+        return QString();
+    if (const KeyWordIndex *index = KeyWordIndexScope::Find(lines))
+        return index->Field(lineIndex, fieldNumber);
+    return KeyWordLineField(lines[lineIndex], fieldNumber);
+}
+
+std::u32string KeyWordIndex::FoldedKey(QStringView keyWord)
+{
+    std::u32string folded;
+    folded.reserve(size_t(keyWord.size()));
+    char16_t last = 0;
+    for (const QChar c : keyWord) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            // ASCII folds to lower case and nothing else.
+            folded.push_back(unit >= u'A' && unit <= u'Z' ? char32_t(unit + (u'a' - u'A'))
+                                                          : char32_t(unit));
+        } else {
+            char32_t codePoint = unit;
+            if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+                codePoint = QChar::surrogateToUcs4(last, unit);
+            folded.push_back(QChar::toCaseFolded(codePoint));
+        }
+        last = unit;
+    }
+    return folded;
+}
+
+KeyWordIndex::KeyWordIndex(const QStringList &indexedLines) : lines(indexedLines)
+{
+    tabStart.reserve(size_t(lines.size()) + 1);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (KeyWordMatches(lines[i], keyWord))
-            return int32_t(i);
+        const QString &line = lines[i];
+        tabStart.push_back(qsizetype(tabs.size()));
+        for (qsizetype at = line.indexOf(QLatin1Char('\t')); at >= 0;
+             at = line.indexOf(QLatin1Char('\t'), at + 1))
+            tabs.push_back(at);
+        const qsizetype keyEnd =
+            tabs.size() > size_t(tabStart.back()) ? tabs[size_t(tabStart.back())] : line.size();
+        linesByKey[FoldedKey(QStringView(line).left(keyEnd))].push_back(i);
+    }
+    tabStart.push_back(qsizetype(tabs.size()));
+}
+
+bool KeyWordIndex::Covers(const QStringList &other) const
+{
+    return other.constData() == lines.constData() && other.size() == lines.size();
+}
+
+int32_t KeyWordIndex::FindLine(const QString &keyWord, qsizetype first, qsizetype last) const
+{
+    const auto found = linesByKey.find(FoldedKey(keyWord));
+    if (found == linesByKey.end())
+        return -1;
+    const std::vector<qsizetype> &candidates = found->second;
+    // The candidates are in file order; the first inside the window is the first match. Each
+    // is confirmed with the comparison the scan makes.
+    for (auto it = std::lower_bound(candidates.begin(), candidates.end(), first);
+         it != candidates.end() && *it <= last; ++it) {
+        if (KeyWordMatches(lines[*it], keyWord))
+            return int32_t(*it);
     }
     return -1;
+}
+
+QString KeyWordIndex::Field(int32_t lineIndex, int32_t fieldNumber) const
+{
+    if (fieldNumber < 1 || lineIndex < 0 || lineIndex >= lines.size())
+        return QString();
+    const QString &line = lines[lineIndex];
+    const size_t begin = size_t(tabStart[size_t(lineIndex)]);
+    const size_t tabCount = size_t(tabStart[size_t(lineIndex) + 1]) - begin;
+    const size_t before = size_t(fieldNumber) - 1; // TABs before the field
+    if (before > tabCount)
+        return QString();
+    const qsizetype start = before == 0 ? 0 : tabs[begin + before - 1] + 1;
+    if (before == tabCount)
+        return line.mid(start);
+    return line.mid(start, tabs[begin + before] - start);
+}
+
+KeyWordIndexScope::KeyWordIndexScope(const QStringList &lines)
+    : index(lines), outer(gInnermostScope)
+{
+    gInnermostScope = this;
+}
+
+KeyWordIndexScope::~KeyWordIndexScope()
+{
+    gInnermostScope = outer;
+}
+
+const KeyWordIndex *KeyWordIndexScope::Find(const QStringList &lines)
+{
+    for (const KeyWordIndexScope *scope = gInnermostScope; scope; scope = scope->outer) {
+        if (scope->index.Covers(lines))
+            return &scope->index;
+    }
+    return nullptr;
 }

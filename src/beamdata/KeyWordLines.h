@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 // Keyword lines: every beam-data file, table file and patient file is held as a list of lines
 // (line 0 first, without line breaks) and queried by keyword. A line is split into fields at
@@ -11,6 +14,10 @@
 //
 // GetKeyWordValue searches only the read window gBufferOffset..gBufferNumLines (inclusive line
 // indices, core/Globals.h), which each reader sets before its first look-up.
+//
+// A reader makes its look-ups linear in the size of its file by indexing the lines once, with a
+// KeyWordIndexScope around the whole read: while the scope lives, every look-up below in that
+// same list is answered from the index, with exactly the results of a scan of the lines.
 
 // Field `fieldNumber` of the first line of the read window whose keyword is `keyWord`: the
 // empty text when that line has fewer fields, the text "0" when no line of the window has the
@@ -18,12 +25,71 @@
 // the list can never read outside it.
 QString GetKeyWordValue(const QStringList &lines, const QString &keyWord, int32_t fieldNumber);
 
+// Index of the first line of the read window (as GetKeyWordValue clips it) whose keyword is
+// `keyWord`; -1 when there is none.
+int32_t FindKeyWordLine(const QStringList &lines, const QString &keyWord);
+
 // Index of the first line of the whole list (the read window is ignored) whose keyword is
 // `keyWord`; -1 when there is none.
 int32_t GetKeyWordLineIndex(const QStringList &lines, const QString &keyWord);
+
+// Field `fieldNumber` (from 1) of line `lineIndex` of `lines`; the empty text when the line has
+// fewer fields or does not exist.
+QString GetKeyWordLineField(const QStringList &lines, int32_t lineIndex, int32_t fieldNumber);
 
 // True when field 1 of `line` equals `keyWord` without regard to letter case.
 bool KeyWordMatches(const QString &line, const QString &keyWord);
 
 // Field `fieldNumber` (from 1) of `line`; the empty text when the line has fewer fields.
 QString KeyWordLineField(const QString &line, int32_t fieldNumber);
+
+// The keyword lines of one list, indexed once: the lines of each keyword in file order, and
+// where each line's fields start. Holds a shared copy of the list, so the indexed text cannot
+// change under it (a caller that edits its own list gets a new copy, which is not indexed).
+class KeyWordIndex
+{
+public:
+    explicit KeyWordIndex(const QStringList &lines);
+
+    // True when `lines` is the very list this index was built on (the same shared text).
+    bool Covers(const QStringList &lines) const;
+
+    // First line in first..last (inclusive, already clipped by the caller) whose keyword is
+    // `keyWord`; -1 when there is none.
+    int32_t FindLine(const QString &keyWord, qsizetype first, qsizetype last) const;
+
+    // Field `fieldNumber` (from 1) of line `lineIndex`, as KeyWordLineField gives it.
+    QString Field(int32_t lineIndex, int32_t fieldNumber) const;
+
+    // The keyword in the form under which KeyWordMatches' comparison makes two keywords equal:
+    // each UTF-16 unit case-folded, a low surrogate after a high one folded as the pair's code
+    // point (the comparison Qt makes for Qt::CaseInsensitive).
+    static std::u32string FoldedKey(QStringView keyWord);
+
+private:
+    // Const, so no access can detach it from the caller's list.
+    const QStringList lines;
+    std::unordered_map<std::u32string, std::vector<qsizetype>> linesByKey;
+    // TAB positions of every line, line after line; line i's are tabs[tabStart[i]] up to
+    // tabs[tabStart[i + 1]] (exclusive).
+    std::vector<qsizetype> tabs;
+    std::vector<qsizetype> tabStart;
+};
+
+// Installs an index of `lines` for the look-ups of one read and removes it when it ends; scopes
+// nest (the inner one answers for its own list, the outer one for its list again afterwards).
+class KeyWordIndexScope
+{
+public:
+    explicit KeyWordIndexScope(const QStringList &lines);
+    ~KeyWordIndexScope();
+    KeyWordIndexScope(const KeyWordIndexScope &) = delete;
+    KeyWordIndexScope &operator=(const KeyWordIndexScope &) = delete;
+
+    // The index of the innermost live scope built on `lines`; null when there is none.
+    static const KeyWordIndex *Find(const QStringList &lines);
+
+private:
+    KeyWordIndex index;
+    const KeyWordIndexScope *outer;
+};

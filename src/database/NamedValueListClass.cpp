@@ -25,14 +25,14 @@ void NamedValueListClass::Init()
 
 void NamedValueListClass::Read(QTextStream &stream)
 {
-    items.clear();
-    numItems = 0;
     const QStringList lines = SplitLines(stream.readAll());
     if (lines.isEmpty() || lines.first().compare(kNamedValueHeader, Qt::CaseInsensitive) != 0) {
+        // A refused file changes nothing: the list keeps what it held.
         Beep();
         ShowMessage(QStringLiteral("The NamedValueList file appears to be damaged."));
         return;
     }
+    decltype(items) fresh;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         if (line.startsWith(QStringLiteral("//")))
@@ -45,8 +45,9 @@ void NamedValueListClass::Read(QTextStream &stream)
         item->Init();
         item->name = fields.value(0);
         item->value = Val(fields.value(1));
-        items.push_back(item);
+        fresh.push_back(item);
     }
+    items = std::move(fresh);
     numItems = static_cast<int32_t>(items.size());
 }
 

@@ -23,10 +23,10 @@ public:
 
     void Init();
 
-    // Replaces the list with the entries read from `stream`. A first line other than
-    // "Vek NamedValueList" (letter case ignored) beeps, shows "The NamedValueList file appears
-    // to be damaged." and leaves the list empty. Comment lines ("//") and blank lines give no
-    // entry; a value that is not a number reads as 0.
+    // Replaces the list with the entries read from `stream`, once the whole file was read. A
+    // first line other than "Vek NamedValueList" (letter case ignored) beeps, shows "The
+    // NamedValueList file appears to be damaged." and leaves the list as it was. Comment lines
+    // ("//") and blank lines give no entry; a value that is not a number reads as 0.
     void Read(QTextStream &stream);
     // Writes the whole list: name, TAB, value. TAB, CR and LF inside a name are written as a
     // blank.

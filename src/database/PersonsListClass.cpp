@@ -47,14 +47,14 @@ void PersonsListClass::Init()
 
 void PersonsListClass::Read(QTextStream &stream)
 {
-    persons.clear();
-    numPersons = 0;
     const QStringList lines = SplitLines(stream.readAll());
     if (lines.isEmpty() || lines.first().compare(kNamesHeader, Qt::CaseInsensitive) != 0) {
+        // A refused file changes nothing: the list keeps what it held.
         Beep();
         ShowMessage(QStringLiteral("The Vek names file appears to be damaged."));
         return;
     }
+    decltype(persons) fresh;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         if (line.startsWith(QStringLiteral("//")))
@@ -70,8 +70,9 @@ void PersonsListClass::Read(QTextStream &stream)
         person->mailDays = fields.value(2);
         const QString address = fields.value(3);
         person->address = address.isEmpty() ? person->name + kPlaceholderMailDomain : address;
-        persons.push_back(person);
+        fresh.push_back(person);
     }
+    persons = std::move(fresh);
     numPersons = static_cast<int32_t>(persons.size());
 }
 

@@ -22,10 +22,10 @@ public:
 
     void Init();
 
-    // Replaces the list with the entries of a names file read from `stream`. A first line
-    // other than "Vek Names" (letter case ignored) beeps, shows "The Vek names file appears
-    // to be damaged." and leaves the list empty. Comment lines ("//") and blank lines give no
-    // entry.
+    // Replaces the list with the entries of a names file read from `stream`, once the whole
+    // file was read. A first line other than "Vek Names" (letter case ignored) beeps, shows
+    // "The Vek names file appears to be damaged." and leaves the list as it was. Comment lines
+    // ("//") and blank lines give no entry.
     void Read(QTextStream &stream);
     // Writes the whole list as a names file. TAB, CR and LF inside a field are written as a
     // blank, so every entry stays one line of four fields.

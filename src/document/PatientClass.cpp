@@ -1,5 +1,6 @@
 #include "document/PatientClass.h"
 
+#include "beamdata/KeyWordLines.h"
 #include "core/Colors.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"
@@ -112,6 +113,9 @@ bool PatientClass::Read(const QStringList &fileLines, const QString &fileName)
     const QStringList lines = fileLines.mid(0, end + 1);
     gBufferOffset = 0;
     gBufferNumLines = int32_t(lines.size() - 1);
+    // Thousands of keys are looked up, each in a window of the file: one index of its lines
+    // keeps the read linear in the file's size.
+    const KeyWordIndexScope keyWords(lines);
 
     QString error;
     Read1String(QStringLiteral("Version"), lines);

@@ -32,6 +32,12 @@ std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index
                     path + QStringLiteral(": ") + error, MessageIcon::Stop);
         return nullptr;
     }
+    return ReadPatientBytes(bytes, path, index);
+}
+
+std::shared_ptr<PatientClass> ReadPatientBytes(const QByteArray &bytes, const QString &path,
+                                               int32_t index)
+{
     auto patient = std::make_shared<PatientClass>();
     patient->index = index;
     patient->Init();

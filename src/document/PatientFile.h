@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -17,3 +18,7 @@ bool SavePatientFile(const PatientClass &patient, const QString &path);
 // refused; a message has then named the file and the cause. The caller puts the returned
 // patient in place of the current one, so a refused file changes nothing.
 std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index);
+
+// What ReadPatientFile does with the file's bytes once they are read from `path`.
+std::shared_ptr<PatientClass> ReadPatientBytes(const QByteArray &bytes, const QString &path,
+                                               int32_t index);

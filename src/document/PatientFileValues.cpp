@@ -27,13 +27,8 @@ QString SingleLine(QString text)
 // there is none.
 QStringList FindLineFields(const QString &key, const QStringList &lines)
 {
-    const qsizetype first = std::max<qsizetype>(gBufferOffset, 0);
-    const qsizetype last = std::min<qsizetype>(gBufferNumLines, lines.size() - 1);
-    for (qsizetype i = first; i <= last; ++i) {
-        if (KeyWordMatches(lines[i], key))
-            return lines[i].split(QLatin1Char('\t'));
-    }
-    return QStringList();
+    const int32_t line = FindKeyWordLine(lines, key);
+    return line < 0 ? QStringList() : lines[line].split(QLatin1Char('\t'));
 }
 
 // Field `n` (from 1) of a split line; empty beyond its end.
@@ -144,13 +139,7 @@ QColor Read1Color(const QString &key, const QStringList &lines)
 
 bool KeyPresent(const QString &key, const QStringList &lines)
 {
-    const qsizetype first = std::max<qsizetype>(gBufferOffset, 0);
-    const qsizetype last = std::min<qsizetype>(gBufferNumLines, lines.size() - 1);
-    for (qsizetype i = first; i <= last; ++i) {
-        if (KeyWordMatches(lines[i], key))
-            return true;
-    }
-    return false;
+    return FindKeyWordLine(lines, key) >= 0;
 }
 
 bool Read1Array(const QString &key, std::vector<double> &target, const QStringList &lines,

@@ -2,30 +2,51 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace {
 
-struct Decimal {
+struct Decimal
+{
     std::string intDigits;  // no leading zeros; empty for zero
     std::string fracDigits; // exact decimal fraction of the shortest round-trip text
 };
 
 // The shortest text that reads back as the same double, split into its digits; rounding on
-// it rounds the number the user sees, not its binary neighbour.
+// it rounds the number the user sees, not its binary neighbour. Taken from the scientific form
+// (at most 17 significant digits and a three-digit exponent, so the buffer always suffices)
+// and shifted by the exponent, so any finite magnitude, 1e308 or 5e-324 alike, gets all its
+// digits.
 Decimal ToDecimal(double magnitude)
 {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
     Decimal d;
-    auto point = text.find('.');
-    d.intDigits = text.substr(0, point);
-    if (point != std::string::npos)
-        d.fracDigits = text.substr(point + 1);
-    size_t firstNonZero = d.intDigits.find_first_not_of('0');
-    d.intDigits = firstNonZero == std::string::npos ? std::string() : d.intDigits.substr(firstNonZero);
+    if (result.ec != std::errc())
+        return d; // cannot happen for a finite double: the form needs at most 24 characters
+    const std::string text(buffer, result.ptr);
+    const size_t e = text.find('e');
+    std::string digits;
+    for (size_t i = 0; i < e; ++i) {
+        if (text[i] != '.')
+            digits.push_back(text[i]);
+    }
+    // The value is 0.<digits> x 10^(exponent + 1): the first `intLength` digits are whole.
+    const long intLength = std::strtol(text.c_str() + e + 1, nullptr, 10) + 1;
+    if (intLength <= 0) {
+        d.fracDigits = std::string(size_t(-intLength), '0') + digits;
+    } else if (size_t(intLength) >= digits.size()) {
+        d.intDigits = digits + std::string(size_t(intLength) - digits.size(), '0');
+    } else {
+        d.intDigits = digits.substr(0, size_t(intLength));
+        d.fracDigits = digits.substr(size_t(intLength));
+    }
+    const size_t firstNonZero = d.intDigits.find_first_not_of('0');
+    d.intDigits =
+        firstNonZero == std::string::npos ? std::string() : d.intDigits.substr(firstNonZero);
     return d;
 }
 
@@ -54,7 +75,8 @@ void RoundTo(Decimal &d, size_t places)
     d.intDigits = all.substr(0, intLength);
     d.fracDigits = all.substr(intLength);
     size_t firstNonZero = d.intDigits.find_first_not_of('0');
-    d.intDigits = firstNonZero == std::string::npos ? std::string() : d.intDigits.substr(firstNonZero);
+    d.intDigits =
+        firstNonZero == std::string::npos ? std::string() : d.intDigits.substr(firstNonZero);
 }
 
 bool IsPlaceholder(QChar c)
@@ -66,11 +88,6 @@ bool IsPlaceholder(QChar c)
 
 QString FormatNumber(double value, const QString &mask)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-
     // Split the mask: literal prefix, integer placeholders, point, fraction placeholders,
     // literal suffix. Sign characters may stand in the prefix or the suffix.
     int firstPlaceholder = -1;
@@ -111,7 +128,10 @@ QString FormatNumber(double value, const QString &mask)
         }
     }
 
-    Decimal d = ToDecimal(std::fabs(value));
+    // A value that is not a number shows as "NaN", an infinite one as "INF" with its sign,
+    // in the place of the digits: a dose document never shows a made-up number instead.
+    const bool finite = std::isfinite(value);
+    Decimal d = finite ? ToDecimal(std::fabs(value)) : Decimal();
     RoundTo(d, size_t(fracPlaces));
     std::string frac = d.fracDigits;
     while (int(frac.size()) > minFracDigits && frac.back() == '0')
@@ -131,15 +151,19 @@ QString FormatNumber(double value, const QString &mask)
     QString body = integerText;
     if (!frac.empty())
         body += u'.' + QString::fromStdString(frac);
+    if (!finite)
+        body = std::isnan(value) ? QStringLiteral("NaN") : QStringLiteral("INF");
 
-    bool negative = value < 0 && (!d.intDigits.empty() || d.fracDigits.find_first_not_of('0') != std::string::npos);
+    bool negative = value < 0 && (!finite || !d.intDigits.empty() ||
+                                  d.fracDigits.find_first_not_of('0') != std::string::npos);
     QString sign = negative ? QStringLiteral("-") : QString();
 
     auto placeSign = [&](QString &literal, bool &placed) {
         for (int i = 0; i < literal.size(); ++i) {
             if (literal[i] == u'-' || literal[i] == u'+') {
-                QString replacement = negative ? QStringLiteral("-")
-                                               : (literal[i] == u'+' ? QStringLiteral("+") : QString());
+                QString replacement = negative
+                                          ? QStringLiteral("-")
+                                          : (literal[i] == u'+' ? QStringLiteral("+") : QString());
                 literal.replace(i, 1, replacement);
                 placed = true;
                 return;

@@ -12,5 +12,9 @@
 //   '+'  where the sign stands, '+' for a positive number
 // Other characters are copied as they stand. Rounding is half away from zero on the decimal
 // value the number reads as ("2.675" rounds to 2.68). A negative number always shows its minus
-// sign, even when the mask has none: a dose document never hides a sign.
+// sign, even when the mask has none: a dose document never hides a sign. Every finite number
+// shows all its integer digits, however large (1e300 with "###" gives 301 digits), and a
+// number too small for the mask's places rounds to zero. A value that is not a number shows
+// "NaN" and an infinite one "INF" (with its sign, "-INF") where the digits would stand, the
+// mask's other characters kept: never a made-up number.
 QString FormatNumber(double value, const QString &mask);

@@ -228,29 +228,67 @@ TEST_P(DamagedFile, IsRefusedAndTheOthersLoad)
 
 INSTANTIATE_TEST_SUITE_P(
     BeamDataLoading, DamagedFile,
-    ::testing::Values(DamagedCase{"MissingIsocenter", "PhotonTMR.txt", "isocenter\t100\n", "",
-                                  "Damaged.txt was not loaded", "isocenter"},
-                      DamagedCase{"MissingRelSp", "PhotonTMR.txt", "relSp\t\t1\t1\t1\n", "",
-                                  "Damaged.txt was not loaded", "relSp"},
-                      DamagedCase{"MissingJawLimit", "PhotonTMR.txt", "jawYlimits\t-10\t20",
-                                  "jawYlimits\t-10", "Damaged.txt was not loaded", "jawYlimits"},
-                      DamagedCase{"NegativeCount", "PhotonTMR.txt", "numRows\t2", "numRows\t-2",
-                                  "Damaged.txt was not loaded", "numRows"},
-                      DamagedCase{"HugeCount", "PhotonPDD.txt", "xOARNumPoints1\t3",
-                                  "xOARNumPoints1\t2000000000", "Damaged.txt was not loaded",
-                                  "xOARNumPoints1"},
-                      DamagedCase{"CobaltWithoutHalfLife", "Cobalt.txt", "halfLife\t5.27\n", "",
-                                  "Damaged.txt was not loaded", "halfLife"},
-                      DamagedCase{"CobaltImpossibleDate", "Cobalt.txt",
-                                  "calibMonth\t1\ncalibDay\t1\n", "calibMonth\t2\ncalibDay\t31\n",
-                                  "Damaged.txt was not loaded", "calibDay"},
-                      DamagedCase{"HugeEquivalentSquareTable", "EqSqr.txt", "numRows\t2",
-                                  "numRows\t99999", "Damaged.txt was not loaded", "numRows"},
-                      DamagedCase{"EDWTableWithoutRows", "EDW.txt", "numRows\t3\n", "",
-                                  "VarianEDW numRows not found, file may be damaged", "numRows"},
-                      DamagedCase{"EDWPositionsNotRising", "EDW.txt", "row3\t5", "row3\t-6",
-                                  "VarianEDW row positions do not ascend", "row3"}),
+    ::testing::Values(
+        DamagedCase{"MissingIsocenter", "PhotonTMR.txt", "isocenter\t100\n", "",
+                    "Damaged.txt was not loaded", "isocenter"},
+        DamagedCase{"MissingRelSp", "PhotonTMR.txt", "relSp\t\t1\t1\t1\n", "",
+                    "Damaged.txt was not loaded", "relSp"},
+        DamagedCase{"MissingJawLimit", "PhotonTMR.txt", "jawYlimits\t-10\t20", "jawYlimits\t-10",
+                    "Damaged.txt was not loaded", "jawYlimits"},
+        DamagedCase{"NegativeCount", "PhotonTMR.txt", "numRows\t2", "numRows\t-2",
+                    "Damaged.txt was not loaded", "numRows"},
+        DamagedCase{"HugeCount", "PhotonPDD.txt", "xOARNumPoints1\t3", "xOARNumPoints1\t2000000000",
+                    "Damaged.txt was not loaded", "xOARNumPoints1"},
+        DamagedCase{"CobaltWithoutHalfLife", "Cobalt.txt", "halfLife\t5.27\n", "",
+                    "Damaged.txt was not loaded", "halfLife"},
+        DamagedCase{"CobaltImpossibleDate", "Cobalt.txt", "calibMonth\t1\ncalibDay\t1\n",
+                    "calibMonth\t2\ncalibDay\t31\n", "Damaged.txt was not loaded", "calibDay"},
+        DamagedCase{"CobaltYearTypo", "Cobalt.txt", "calibYear\t2020", "calibYear\t26",
+                    "Damaged.txt was not loaded", "calibYear"},
+        DamagedCase{"CobaltCalibratedNextCentury", "Cobalt.txt", "calibYear\t2020",
+                    "calibYear\t2999", "Damaged.txt was not loaded", "a date after today"},
+        DamagedCase{"CobaltHugeCalibration", "Cobalt.txt", "calibfactor\t120", "calibfactor\t1e70",
+                    "Damaged.txt was not loaded", "calibfactor"},
+        DamagedCase{"TableOfAMillionCells", "PhotonTMR.txt", "numColumns\t3",
+                    "numColumns\t1000\nnumRows\t1000", "Damaged.txt was not loaded",
+                    "numRows times numColumns"},
+        DamagedCase{"EDWTableOfAMillionCells", "EDW.txt", "numColumns\t2",
+                    "numColumns\t1000\nnumRows\t1000", "Damaged.txt was not loaded",
+                    "numRows times numColumns"},
+        DamagedCase{"HugeEquivalentSquareTable", "EqSqr.txt", "numRows\t2", "numRows\t99999",
+                    "Damaged.txt was not loaded", "numRows"},
+        DamagedCase{"EDWTableWithoutRows", "EDW.txt", "numRows\t3\n", "",
+                    "VarianEDW numRows not found, file may be damaged", "numRows"},
+        DamagedCase{"EDWPositionsNotRising", "EDW.txt", "row3\t5", "row3\t-6",
+                    "VarianEDW row positions do not ascend", "row3"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BeamDataLoading, UnitFileWithoutABeamCreatesItsUnitQuietly)
+{
+    // A file naming a unit and no beam creates the unit in its place of the walk and gives it
+    // alternate names; the two beams of that unit join it by one of those names, and a second
+    // unit loads after it. None of them is refused and every file's digest is recorded.
+    Put(QStringLiteral("1 Unit.txt"),
+        QByteArray("note\tunit file, no beam\nmachineName\tLinacU\nmachineAltNames\tLinacB\t"
+                   "LU\nbeamName\t\n"));
+    Put(QStringLiteral("2 Beam.txt"), Fixture(QStringLiteral("PhotonTMR.txt")));
+    QByteArray second = Fixture(QStringLiteral("PhotonPDD.txt"));
+    second.replace("machineName\tTestLinac\nmachineAltNames\tLinacA\tLinacB", "machineName\tLU");
+    Put(QStringLiteral("3 Beam.txt"), second);
+    PutFixture(QStringLiteral("Electron.txt"));
+
+    const auto machines = Load();
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+    ASSERT_EQ(machines.size(), 2u);
+    EXPECT_EQ(machines[0]->name, QStringLiteral("LinacU"));
+    EXPECT_EQ(machines[0]->altNames, (std::vector<QString>{"LinacB", "LU"}));
+    ASSERT_EQ(machines[0]->beam.size(), 2u);
+    EXPECT_EQ(machines[0]->beam[0]->name, QStringLiteral("18X"));
+    EXPECT_EQ(machines[0]->beam[1]->name, QStringLiteral("6X"));
+    EXPECT_EQ(machines[1]->name, QStringLiteral("TestLinac"));
+    EXPECT_EQ(gCheckSums->numFiles, 4);
+    EXPECT_FALSE(gCheckSums->GetCheckSum(QStringLiteral("1 Unit.txt")).isEmpty());
+}
 
 TEST_F(BeamDataLoading, NameCollisionsAreReportedOnce)
 {

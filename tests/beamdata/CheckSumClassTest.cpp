@@ -98,6 +98,52 @@ TEST_F(CheckSums, MissingFileGivesFalseAndKeepsTheRecord)
     EXPECT_EQ(list.numFiles, 1);
 }
 
+// Every name read back is the name that was written: an entry whose name bytes are not UTF-8
+// (they would read as another name and never match their file) is left out and named, and the
+// other entries load.
+TEST_F(CheckSums, NameThatIsNotUtf8IsLeftOutAndNamed)
+{
+    QByteArray bytes = QByteArray::fromHex("00000002");
+    bytes += QByteArray(1, 3) + QByteArray("a\xFF\xFE") + QByteArray(1, 16) + Digest('a');
+    bytes += QByteArray(1, 5) + QByteArray("b.txt") + QByteArray(1, 16) + Digest('b');
+    WriteFile(bytes);
+    ScriptedAnswerer::Scope answers;
+    CheckSumClass list;
+    list.Init();
+    ASSERT_TRUE(list.Load());
+    ASSERT_EQ(list.numFiles, 1);
+    EXPECT_EQ(list.fileNames[0], QStringLiteral("b.txt"));
+    EXPECT_EQ(list.checkSums[0], QString::fromLatin1(Digest('b')));
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("VekChecksums")));
+    EXPECT_TRUE(answers->messages[0].explanation.contains(QStringLiteral("entry 1 of 2")))
+        << answers->messages[0].explanation.toStdString();
+}
+
+// A name is never cut to fit its length byte (the cut name would be another file's): a name of
+// 255 bytes is kept whole, a longer one is left out of the file and named in a message.
+TEST_F(CheckSums, NameLongerThanItsLengthByteIsLeftOutNotCut)
+{
+    ScriptedAnswerer::Scope answers;
+    const QString fits = QString(255, QLatin1Char('a'));
+    const QString tooLong = QString(128, QChar(0xE9)); // 256 bytes in UTF-8
+    CheckSumClass list;
+    list.Init();
+    list.UpdateList(fits, QString::fromLatin1(Digest('f')));
+    list.UpdateList(tooLong, QString::fromLatin1(Digest('t')));
+    list.UpdateList(QStringLiteral("c.txt"), QString::fromLatin1(Digest('c')));
+    ASSERT_TRUE(list.Save());
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].explanation.contains(tooLong));
+
+    CheckSumClass back;
+    back.Init();
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.fileNames, (std::vector<QString>{fits, QStringLiteral("c.txt")}));
+    EXPECT_EQ(back.GetCheckSum(fits), QString::fromLatin1(Digest('f')));
+    EXPECT_EQ(back.GetCheckSum(tooLong), QString());
+}
+
 // A checksum file that cannot be written is reported by name (the main window's close writes
 // it and goes on); nothing is half-written.
 TEST_F(CheckSums, FailedSaveIsReportedByName)

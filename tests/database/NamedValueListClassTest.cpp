@@ -125,14 +125,14 @@ TEST_F(NamedValueList, RoundTripThroughTheFile)
     EXPECT_TRUE(answers->messages.empty());
 }
 
-TEST_F(NamedValueList, DamagedFileGivesAnEmptyList)
+// A refused file changes nothing: the list keeps every label it held.
+TEST_F(NamedValueList, DamagedFileLeavesTheListAsItWas)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("VekData")));
     WriteText(Beside(QStringLiteral("VekData/VekFieldLabels.txt")), QByteArray("Vek Names\nAP\n"));
     NamedValueListClass list = SampleLabels();
     list.Load(QStringLiteral("VekFieldLabels.txt"), false, QStringLiteral("FieldLabels"));
-    EXPECT_EQ(list.numItems, 0);
-    EXPECT_TRUE(list.items.empty());
+    ExpectSameItems(list, SampleLabels());
     EXPECT_EQ(answers->Texts(), QStringList{"The NamedValueList file appears to be damaged."});
 }
 

@@ -171,14 +171,14 @@ TEST_F(PersonsList, RoundTripThroughTheFile)
                     .contains(QStringLiteral("Zoë").toUtf8()));
 }
 
-TEST_F(PersonsList, DamagedFileGivesAnEmptyList)
+// A refused file changes nothing: the list keeps every entry it held.
+TEST_F(PersonsList, DamagedFileLeavesTheListAsItWas)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("VekStaff")));
     WriteText(Beside(QStringLiteral("VekStaff/VekResidents.txt")), QByteArray("Names\nLee\n"));
     PersonsListClass list = SampleList();
     list.Load(QStringLiteral("VekResidents.txt"), false, QStringLiteral("Residents"));
-    EXPECT_EQ(list.numPersons, 0);
-    EXPECT_TRUE(list.persons.empty());
+    ExpectSameEntries(list, SampleList());
     EXPECT_EQ(answers->beeps, 1);
     EXPECT_EQ(answers->Texts(), QStringList{"The Vek names file appears to be damaged."});
 }

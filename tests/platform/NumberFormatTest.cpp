@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace {
 
-struct FormatCase {
+struct FormatCase
+{
     double value;
     const char *mask;
     const char *expected;
@@ -44,5 +48,63 @@ INSTANTIATE_TEST_SUITE_P(
         // '+' shows the sign of positive numbers too.
         FormatCase{3, "+##", "+3"}, FormatCase{-3, "+##", "-3"},
         FormatCase{1234567, "#,###", "1,234,567"}, FormatCase{12.5, "##.0 cm", "12.5 cm"}));
+
+} // namespace
+
+namespace {
+
+// Magnitudes far outside a dose sheet's (a damaged file's 1e70, a tiny leftover 1e-50) still
+// show every digit they have and nothing else.
+TEST(MaskFormatterExtremes, FormatsEveryFiniteMagnitudeInFull)
+{
+    const std::string zeros70(70, '0');
+    // DBL_MAX reads back from its 17 shortest digits 17976931348623157 followed by 292 zeros.
+    const std::string largest = "17976931348623157" + std::string(292, '0');
+    const struct
+    {
+        double value;
+        const char *mask;
+        std::string expected;
+    } cases[] = {
+        {1e70, "###.0", "1" + zeros70 + ".0"},
+        {-1e70, "-##", "-1" + zeros70},
+        {1.5e300, "#", "15" + std::string(299, '0')},
+        {std::numeric_limits<double>::max(), "#", largest},
+        {1.25e29, "#,###", "125,000,000,000,000,000,000,000,000,000"},
+        // Below half of the last place: zero, and no sign.
+        {1e-50, "#.00", ".00"},
+        {-1e-50, "-#.00", ".00"},
+        {5e-324, "0.0", "0.0"},
+        // 5e-8 is exactly half of the seventh place: up, away from zero.
+        {5e-8, "#.0000000", ".0000001"},
+        {-5e-8, "#.0000000", "-.0000001"},
+        {1e-7, "#.0000000", ".0000001"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.mask)).toStdString(), c.expected)
+            << c.value << " with " << c.mask;
+}
+
+TEST(MaskFormatterExtremes, ShowsNotANumberAndInfinityInPlaceOfTheDigits)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double value;
+        const char *mask;
+        const char *expected;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "##.0 cm", "NaN cm"},
+        {-std::numeric_limits<double>::quiet_NaN(), "-##.0", "NaN"},
+        {inf, "###.0", "INF"},
+        {-inf, "##.0", "-INF"},
+        {-inf, "-##.0 cGy", "-INF cGy"},
+        {inf, "+##", "+INF"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.mask)),
+                  QString::fromLatin1(c.expected))
+            << c.value << " with " << c.mask;
+}
 
 } // namespace

@@ -1,0 +1,112 @@
+// Time of reading the files a user opens most: the whole bundled beam-data folder, as every
+// start-up loads it, and large patient files (a saved patient with 100 dose points in each of
+// its 16 fields, and a padded file of absent keys). Reading is linear in a file's size: these
+// stay in the milliseconds however a file grows.
+
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientFile.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "platform/ScriptedAnswerer.h"
+#include "settings/PrefsClass.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_LoadSampleBeamDataFolder(benchmark::State &state)
+{
+    InitGlobals();
+    ScriptedAnswerer::Scope answers;
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->beamDataFolder =
+        QDir(QStringLiteral(TARSEL_SOURCE_DIR)).absoluteFilePath("data/Vek Beam Data");
+    for (auto _ : state) {
+        gCheckSums = std::make_shared<CheckSumClass>();
+        gVarianEDW = std::make_shared<VarianEDWClass>();
+        gVarianEDW->Init();
+        std::vector<std::shared_ptr<MachineClass>> machines;
+        LoadBeamData(machines);
+        benchmark::DoNotOptimize(machines.data());
+        if (machines.size() != 2 || !answers->messages.empty()) {
+            state.SkipWithError("the sample beam data did not load cleanly");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LoadSampleBeamDataFolder)->Unit(benchmark::kMillisecond);
+
+QByteArray SavedPatientWithPoints(int32_t pointsPerField)
+{
+    PatientClass patient;
+    patient.Init();
+    for (const auto &field : patient.field) {
+        for (int32_t k = 0; k < pointsPerField; ++k) {
+            auto point = std::make_shared<DosePointClass>();
+            point->Init(k);
+            field->dosePoint.push_back(point);
+        }
+        field->numDosePoints = pointsPerField;
+    }
+    QString text;
+    QTextStream out(&text);
+    patient.Save(out);
+    out.flush();
+    return text.toUtf8();
+}
+
+void ReadPatient(benchmark::State &state, const QByteArray &bytes)
+{
+    InitGlobals();
+    ScriptedAnswerer::Scope answers;
+    state.counters["bytes"] = double(bytes.size());
+    for (auto _ : state) {
+        const auto patient = ReadPatientBytes(bytes, QStringLiteral("Bench.vek"), 0);
+        if (!patient) {
+            state.SkipWithError("the patient file was refused");
+            break;
+        }
+    }
+}
+
+void BM_ReadSavedPatientWithHundredPointsPerField(benchmark::State &state)
+{
+    ReadPatient(state, SavedPatientWithPoints(100));
+}
+BENCHMARK(BM_ReadSavedPatientWithHundredPointsPerField)->Unit(benchmark::kMillisecond);
+
+// 16 fields declaring 256 dose points each, every point's keys absent, padded with 100000 blank
+// lines.
+void BM_ReadPaddedPatientOfAbsentKeys(benchmark::State &state)
+{
+    QByteArray bytes = "VekPatient\n";
+    for (int f = 0; f < PatientClass::kNumFields; ++f) {
+        const QByteArray prefix = "Field" + QByteArray::number(f) + '.';
+        bytes += prefix + "index\t" + QByteArray::number(f) + "\n" + prefix + "zoom\t1\n" + prefix +
+                 "numDosePoints\t256\n" + QByteArray(6250, '\n');
+    }
+    bytes += "VekPatientEOF\n";
+    ReadPatient(state, bytes);
+}
+BENCHMARK(BM_ReadPaddedPatientOfAbsentKeys)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <vector>
+
+// The entry functions of the fuzz harnesses: one per reader of outside input. Each hands the
+// bytes to its reader as the program hands it a file's contents, then checks what must hold
+// for any input (a refused file changes nothing, what is accepted saves and reads back the
+// same, a look-up through the keyword index finds what a scan finds). A broken promise
+// aborts with a line on stderr, so the fuzzer and the replay test both report it; an input
+// that is read or refused returns normally.
+//
+// The fuzzers (fuzz/FuzzTarget.cpp) and the replay of fuzz/regressions/ inside the test suite
+// call the same functions.
+
+using FuzzEntry = void (*)(const QByteArray &bytes);
+
+struct FuzzReader
+{
+    const char *name; // also the folder of its regression inputs: fuzz/regressions/<name>/
+    FuzzEntry entry;
+};
+
+// Every reader, in a fixed order.
+const std::vector<FuzzReader> &FuzzReaders();
+
+// The entry of the reader named `name`; null when there is none.
+FuzzEntry FindFuzzEntry(const char *name);
+
+// Readies the process once for the readers: a Qt application object when there is none yet, a
+// scratch Preferences folder (no reader may touch the user's own files), a recording message
+// answerer and the start-up globals.
+void InitFuzzEnvironment();

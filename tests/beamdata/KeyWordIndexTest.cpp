@@ -1,0 +1,225 @@
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/KeyWordLines.h"
+#include "core/Globals.h"
+#include "platform/TextDecoding.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <random>
+
+// The keyword index must answer every look-up exactly as the scan of the lines does: the same
+// line for every keyword, letter case and read window, and the same field text.
+
+namespace {
+
+QString SampleFolder()
+{
+    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
+        .absoluteFilePath("data/Vek Beam Data");
+}
+
+// The lines of a beam-data file as the loader makes them.
+QStringList BeamFileLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (const QByteArray &raw : SplitRawLines(bytes))
+        lines << DecodeMacRoman(raw);
+    return lines;
+}
+
+class KeyWordIndexing : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        gBufferOffset = 0;
+        gBufferNumLines = 0;
+    }
+
+    // Every keyword of the lines in three letter cases, keywords no line has, and numbered
+    // keywords next to those the lines have.
+    static QStringList KeysToTry(const QStringList &lines)
+    {
+        QStringList keys{QString(),
+                         QStringLiteral("0"),
+                         QStringLiteral("nothing"),
+                         QStringLiteral("row0"),
+                         QStringLiteral("ROW"),
+                         QStringLiteral("k"),
+                         QStringLiteral("ss"),
+                         QStringLiteral("\u03c3")};
+        for (const QString &line : lines) {
+            const QString key = line.section(QLatin1Char('\t'), 0, 0);
+            keys << key << key.toUpper() << key.toLower() << key + QLatin1Char(' ')
+                 << key + QLatin1Char('1');
+        }
+        keys.removeDuplicates();
+        return keys;
+    }
+
+    // Compares the index with the scan over the read windows of a reader: the whole file, a
+    // window from each of some lines to the end, windows that end early, reach outside the
+    // lines or are empty.
+    static void ExpectIndexAgreesWithScan(const QStringList &lines, const std::string &what)
+    {
+        const int32_t n = int32_t(lines.size());
+        std::vector<std::pair<int32_t, int32_t>> windows{
+            {0, n - 1}, {-3, n + 5}, {n / 2, n - 1}, {1, n / 3}, {n - 1, n - 1}, {5, 2}, {n, n}};
+        for (int32_t start = 0; start < n; start += std::max(1, n / 7))
+            windows.emplace_back(start, n - 1);
+        int32_t maxFields = 1;
+        for (const QString &line : lines)
+            maxFields = std::max<int32_t>(maxFields, int32_t(line.count(QLatin1Char('\t'))) + 1);
+        const QStringList keys = KeysToTry(lines);
+
+        // The scan's answers first, with no index installed.
+        struct Answer
+        {
+            int32_t line;
+            int32_t lineIndex;
+            QStringList fields;
+        };
+        std::vector<Answer> scanned;
+        for (const auto &[first, last] : windows) {
+            gBufferOffset = first;
+            gBufferNumLines = last;
+            for (const QString &key : keys) {
+                Answer a{FindKeyWordLine(lines, key), GetKeyWordLineIndex(lines, key), {}};
+                for (int32_t f = -1; f <= maxFields + 1; ++f)
+                    a.fields << GetKeyWordValue(lines, key, f);
+                scanned.push_back(a);
+            }
+        }
+
+        const KeyWordIndexScope index(lines);
+        ASSERT_NE(KeyWordIndexScope::Find(lines), nullptr) << what << ": the index is not used";
+        size_t k = 0;
+        for (const auto &[first, last] : windows) {
+            gBufferOffset = first;
+            gBufferNumLines = last;
+            for (const QString &key : keys) {
+                const Answer &a = scanned[k++];
+                ASSERT_EQ(FindKeyWordLine(lines, key), a.line)
+                    << what << ": " << key.toStdString() << " in " << first << ".." << last;
+                ASSERT_EQ(GetKeyWordLineIndex(lines, key), a.lineIndex)
+                    << what << ": " << key.toStdString();
+                for (int32_t f = -1; f <= maxFields + 1; ++f) {
+                    const QString value = GetKeyWordValue(lines, key, f);
+                    ASSERT_EQ(value, a.fields[f + 1])
+                        << what << ": " << key.toStdString() << " field " << f;
+                    ASSERT_EQ(value.isNull(), a.fields[f + 1].isNull())
+                        << what << ": " << key.toStdString() << " field " << f;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(KeyWordIndexing, AgreesWithTheScanOnEverySampleBeamFile)
+{
+    QDirIterator files(SampleFolder(), {QStringLiteral("*.txt")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int32_t count = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ExpectIndexAgreesWithScan(BeamFileLines(file.readAll()), path.toStdString());
+        ++count;
+    }
+    // Seven linac beams, the cobalt beam and the two tables.
+    EXPECT_EQ(count, 10);
+}
+
+TEST_F(KeyWordIndexing, AgreesWithTheScanOnDamagedFiles)
+{
+    QFile file(SampleFolder() + QStringLiteral("/1 Sample Linac/01 Photon 6 MV.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sample = file.readAll();
+
+    // Keywords that only a case-blind comparison joins or keeps apart: the Kelvin sign and
+    // "k", the sharp s and its capital, the three Greek sigmas, a letter outside the basic
+    // plane in both cases (a surrogate pair) and lone surrogates.
+    const QStringList unusual{
+        QStringLiteral("\u212a\tkelvin"),
+        QStringLiteral("K\tcapital"),
+        QStringLiteral("\u00df\tsharp"),
+        QStringLiteral("\u1e9e\tcapital sharp"),
+        QStringLiteral("SS\tdouble"),
+        QStringLiteral("\u03c2\tfinal sigma"),
+        QStringLiteral("\u03a3\tcapital sigma"),
+        QStringLiteral("\U00010400\tdeseret capital"),
+        QStringLiteral("\U00010428\tdeseret"),
+        QString(QChar(0xD801)) + QStringLiteral("\tlone"),
+        QString(QChar(0xDC28)) + QStringLiteral("\tlone low"),
+        QStringLiteral("\u0130\tdotted I"),
+        QStringLiteral("i\tdotless"),
+        QStringLiteral("\u0131\tdotless i"),
+        QStringLiteral("ROW1\tupper row"),
+        QStringLiteral("\t\t\t"),
+        QString(),
+    };
+
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 12; ++round) {
+        QStringList lines = BeamFileLines(sample);
+        for (int change = 0; change < 12; ++change) {
+            const int32_t at = int32_t(random() % uint32_t(lines.size()));
+            switch (random() % 6) {
+            case 0: // a line repeated further down, so the first of two must win
+                lines.insert(int32_t(random() % uint32_t(lines.size())), lines[at]);
+                break;
+            case 1: // a TAB removed or added
+                if (lines[at].contains(QLatin1Char('\t')))
+                    lines[at].remove(lines[at].indexOf(QLatin1Char('\t')), 1);
+                else
+                    lines[at].append(QLatin1Char('\t'));
+                break;
+            case 2:
+                lines[at] = lines[at].toUpper();
+                break;
+            case 3:
+                lines.insert(at, unusual[int32_t(random() % uint32_t(unusual.size()))]);
+                break;
+            case 4: // a line cut anywhere
+                lines[at].truncate(int32_t(random() % uint32_t(lines[at].size() + 1)));
+                break;
+            default:
+                lines.removeAt(at);
+                if (lines.isEmpty())
+                    lines << QString();
+                break;
+            }
+        }
+        lines << unusual;
+        ExpectIndexAgreesWithScan(lines, "round " + std::to_string(round));
+    }
+}
+
+TEST_F(KeyWordIndexing, AnswersOnlyForTheListItWasBuiltOn)
+{
+    QStringList lines{QStringLiteral("a\t1"), QStringLiteral("b\t2")};
+    gBufferOffset = 0;
+    gBufferNumLines = 1;
+    const KeyWordIndexScope index(lines);
+    EXPECT_NE(KeyWordIndexScope::Find(lines), nullptr);
+    QStringList edited = lines;
+    edited[0] = QStringLiteral("a\t9"); // a copy that changed is not the indexed list
+    EXPECT_EQ(GetKeyWordValue(edited, QStringLiteral("a"), 2), QStringLiteral("9"));
+    EXPECT_EQ(GetKeyWordValue(lines, QStringLiteral("a"), 2), QStringLiteral("1"));
+    lines[1] = QStringLiteral("b\t7"); // the indexed list itself, changed after indexing
+    EXPECT_EQ(KeyWordIndexScope::Find(lines), nullptr);
+    EXPECT_EQ(GetKeyWordValue(lines, QStringLiteral("b"), 2), QStringLiteral("7"));
+    {
+        const QStringList inner{QStringLiteral("a\tinner")};
+        const KeyWordIndexScope innerIndex(inner);
+        EXPECT_EQ(GetKeyWordValue(inner, QStringLiteral("A"), 2), QStringLiteral("inner"));
+        EXPECT_EQ(GetKeyWordValue(edited, QStringLiteral("a"), 2), QStringLiteral("9"));
+    }
+    EXPECT_EQ(GetKeyWordValue(edited, QStringLiteral("b"), 2), QStringLiteral("2"));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "FuzzEntries.h"
+
+#include "beamdata/BeamDataLoading.h"
+#include "core/MachineClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientFile.h"
+#include "platform/ScriptedAnswerer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+// Inputs that once crashed a reader, made it print garbage, accept what it should refuse or
+// take minutes: each must now be read or refused, keeping every promise its fuzz entry checks,
+// well within the time-out these tests run under (a hang guard, not a timing).
+
+namespace {
+
+QDir RegressionFolder(const char *reader)
+{
+    return QDir(QStringLiteral(TARSEL_FUZZ_REGRESSIONS_DIR "/") + QString::fromLatin1(reader));
+}
+
+class RegressionInputs : public ::testing::TestWithParam<FuzzReader>
+{
+protected:
+    void SetUp() override { InitFuzzEnvironment(); }
+};
+
+TEST_P(RegressionInputs, AreReadOrRefusedKeepingTheReadersPromises)
+{
+    const FuzzReader &reader = GetParam();
+    const QDir folder = RegressionFolder(reader.name);
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        SCOPED_TRACE(name.toStdString());
+        // A broken promise aborts inside the entry, which fails this case.
+        reader.entry(file.readAll());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, RegressionInputs, ::testing::ValuesIn(FuzzReaders()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RegressionFolders, HoldOnlyFoldersOfKnownReaders)
+{
+    const QDir root(QStringLiteral(TARSEL_FUZZ_REGRESSIONS_DIR));
+    ASSERT_TRUE(root.exists());
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_NE(FindFuzzEntry(name.toLatin1().constData()), nullptr) << name.toStdString();
+}
+
+// Large files that once took minutes because every look-up scanned the whole file.
+class LargeFiles : public ::testing::Test
+{
+protected:
+    // The recording answerer is installed after the environment's own, so it is the one used.
+    void SetUp() override
+    {
+        InitFuzzEnvironment();
+        scope = std::make_unique<ScriptedAnswerer::Scope>();
+    }
+    ScriptedAnswerer &Answers() { return **scope; }
+    std::unique_ptr<ScriptedAnswerer::Scope> scope;
+};
+
+// A patient file of 16 fields that each declare 256 dose points (all their keys absent), padded
+// with 100000 blank lines: about 100 KB and 70000 look-ups in a window of 100000 lines.
+TEST_F(LargeFiles, PatientFileOfBlankLinesAndAbsentKeysIsRead)
+{
+    QByteArray bytes = "VekPatient\n";
+    for (int f = 0; f < PatientClass::kNumFields; ++f) {
+        const QByteArray prefix = "Field" + QByteArray::number(f) + '.';
+        bytes += prefix + "index\t" + QByteArray::number(f) + '\n';
+        bytes += prefix + "zoom\t1\n";
+        bytes += prefix + "numDosePoints\t256\n";
+        bytes += QByteArray(6250, '\n');
+    }
+    bytes += "VekPatientEOF\n";
+    ASSERT_GT(bytes.size(), 100000);
+    const auto patient = ReadPatientBytes(bytes, QStringLiteral("Padded.vek"), 0);
+    ASSERT_NE(patient, nullptr) << Answers().Texts().join('\n').toStdString();
+    EXPECT_EQ(patient->field[15]->numDosePoints, 256);
+    EXPECT_EQ(patient->field[15]->dosePoint.size(), 256u);
+}
+
+// A file the program saves itself, every field with 100 dose points: it reads back whole, and
+// saves again as the same text.
+TEST_F(LargeFiles, SavedPatientWithAHundredPointsPerFieldReadsBack)
+{
+    PatientClass patient;
+    patient.Init();
+    for (const auto &field : patient.field) {
+        for (int32_t k = 0; k < 100; ++k) {
+            auto point = std::make_shared<DosePointClass>();
+            point->Init(k);
+            point->x = 0.25 * k;
+            field->dosePoint.push_back(point);
+        }
+        field->numDosePoints = 100;
+        field->dosePointIndex = 99;
+    }
+    QString text;
+    {
+        QTextStream out(&text);
+        patient.Save(out);
+    }
+    const auto back = ReadPatientBytes(text.toUtf8(), QStringLiteral("Saved.vek"), 0);
+    ASSERT_NE(back, nullptr) << Answers().Texts().join('\n').toStdString();
+    EXPECT_EQ(back->field[7]->dosePoint.size(), 100u);
+    EXPECT_DOUBLE_EQ(back->field[7]->dosePoint[99]->x, 24.75);
+    QString again;
+    {
+        QTextStream out(&again);
+        back->Save(out);
+    }
+    EXPECT_EQ(again, text);
+}
+
+// Small beam-data files whose counts ask for millions of cells are refused at once, naming
+// the file and the keys.
+TEST_F(LargeFiles, BeamDataFilesAskingForMillionsOfCellsAreRefused)
+{
+    const struct
+    {
+        const char *file;
+        const char *keys;
+    } cases[] = {{"photon-five-counts-of-1000.txt", "numRows times numColumns"},
+                 {"eqsqr-million-cells.txt", "numRows times numColumns"},
+                 {"edw-million-cells.txt", "numRows times numColumns"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(RegressionFolder("beamfile").filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Answers().messages.clear();
+        std::vector<std::shared_ptr<MachineClass>> machines;
+        bool validate = true;
+        ReadBeamDataBytes(machines, file.readAll(), QString::fromLatin1(c.file), validate);
+        ASSERT_EQ(Answers().messages.size(), 1u) << Answers().Texts().join('\n').toStdString();
+        const QString all = Answers().messages[0].text + Answers().messages[0].explanation;
+        EXPECT_TRUE(all.contains(QString::fromLatin1(c.file))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromLatin1(c.keys))) << all.toStdString();
+        EXPECT_TRUE(machines.empty() || machines[0]->beam.empty());
+    }
+}
+
+} // namespace
