@@ -20,6 +20,7 @@
 #include "settings/ProgressDisplay.h"
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -307,7 +308,8 @@ bool App::Event_Open()
 }
 
 // With TARSEL_SCREENSHOT_DIR set (scripts/screenshot), the launch window is saved as it shows
-// "Initialization complete" and the main window once the event loop has drawn it.
+// "Initialization complete", the main window once the event loop has drawn it, and each pane of
+// the preferences window.
 void App::SaveScreenshots()
 {
     const QString folder = qEnvironmentVariable("TARSEL_SCREENSHOT_DIR");
@@ -318,5 +320,6 @@ void App::SaveScreenshots()
     QTimer::singleShot(1500, this, [this, folder]() {
         if (m_mainWindow)
             m_mainWindow->grab().save(QDir(folder).filePath(QStringLiteral("main.png")));
+        PrefWndw1::Instance(m_mainWindow)->SavePanePictures(folder);
     });
 }
