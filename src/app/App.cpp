@@ -96,10 +96,10 @@ bool App::_FilePrefs_Action()
 {
     if (m_services.showPreferences) {
         m_services.showPreferences();
-        if (gPrefsDirty) {
+        // Without an apply routine the flag stays for the main window's activation.
+        if (gPrefsDirty && m_services.applyPreferencesToMainWindow) {
             gPrefsDirty = false;
-            if (m_services.applyPreferencesToMainWindow)
-                m_services.applyPreferencesToMainWindow();
+            m_services.applyPreferencesToMainWindow();
         }
     }
     return false;

@@ -17,6 +17,7 @@
 #include "settings/UpdateCheck.h"
 #include "settings/WindowsStatesFile.h"
 #include "ui/main/VekWndw.h"
+#include "ui/prefs/PrefWndw1.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,5 +90,7 @@ AppServices DefaultAppServices()
     s.localDatabaseExists = LocalDatabaseExists;
     s.savePrintSettings = SavePrintSettings;
     s.saveCurrentPatient = SaveCurrentPatient;
+    s.showPreferences = []() { PrefWndw1::Instance(VekWndw::Instance())->ShowModal(); };
+    s.closePreferences = PrefWndw1::CloseExisting;
     return s;
 }

@@ -61,7 +61,11 @@ struct AppServices
     std::function<void()> showGapCalculator;
     // Shows the preferences window modally on the main window; empty while it is not built.
     std::function<void()> showPreferences;
+    // Brings the main window up to date with the preferences; while it is empty the main
+    // window does so itself when it is next activated.
     std::function<void()> applyPreferencesToMainWindow;
+    // The preferences window's close processing, at quit, when the window exists.
+    std::function<void()> closePreferences;
 
     // Told of every step and every text the start-up writes into the launch window, in order:
     // "step <name>" and "text <text>". Empty for none.

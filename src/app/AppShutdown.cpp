@@ -60,6 +60,9 @@ bool App::MainWindow_CancelClose(bool appQuitting)
             quitting = false;
             return true;
         }
+    // The hidden preferences window is closed with the others.
+    if (m_services.closePreferences)
+        m_services.closePreferences();
     quitting = true;
     return false;
 }

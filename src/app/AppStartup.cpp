@@ -21,6 +21,7 @@
 #include "settings/ProgressDisplay.h"
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -311,8 +312,8 @@ bool App::Event_Open()
 
 // With TARSEL_SCREENSHOT_DIR set (scripts/screenshot), the launch window is saved as it shows
 // "Initialization complete" and the main window once the event loop has drawn it; then the main
-// window's File menu and the about window are each opened, saved and closed again, so that the
-// screen is left showing the main window alone.
+// window's File menu and the about window are each opened, saved and closed again, and each pane
+// of the preferences window is saved, so that the screen is left showing the main window alone.
 void App::SaveScreenshots()
 {
     const QString folder = qEnvironmentVariable("TARSEL_SCREENSHOT_DIR");
@@ -323,7 +324,7 @@ void App::SaveScreenshots()
         widget->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
     };
     save(LaunchWndw::Instance(), "launch.png");
-    QTimer::singleShot(1500, this, [this, save]() {
+    QTimer::singleShot(1500, this, [this, save, folder]() {
         if (!m_mainWindow)
             return;
         save(m_mainWindow, "main.png");
@@ -339,6 +340,9 @@ void App::SaveScreenshots()
             AboutWndw *about = AboutWndw::Instance();
             save(about, "about.png");
             about->close();
+        });
+        QTimer::singleShot(900, this, [this, folder]() {
+            PrefWndw1::Instance(m_mainWindow)->SavePanePictures(folder);
         });
     });
 }

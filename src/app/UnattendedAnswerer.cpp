@@ -30,3 +30,8 @@ QString UnattendedAnswerer::ChooseFolder(const FileDialogRequest &)
 {
     return QString();
 }
+
+QColor UnattendedAnswerer::ChooseColor(const ColorDialogRequest &)
+{
+    return QColor();
+}

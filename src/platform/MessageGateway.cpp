@@ -1,6 +1,7 @@
 #include "platform/MessageGateway.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +102,14 @@ public:
         if (!HaveWidgets())
             return QString();
         return QFileDialog::getExistingDirectory(nullptr, request.title, request.folder);
+    }
+
+    QColor ChooseColor(const ColorDialogRequest &request) override
+    {
+        if (!HaveWidgets())
+            return QColor();
+        return QColorDialog::getColor(request.initial, QApplication::activeWindow(),
+                                      request.prompt);
     }
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-// Every message box, question, beep and file dialog of Tarsel goes through this gateway, so
+// Every message box, question, beep, file dialog and colour picker of Tarsel goes through this
+// gateway, so
 // that computation and loaders stay free of widgets and tests can script the user's answers.
 
 enum class MessageIcon { Note, Caution, Stop };
@@ -31,6 +33,11 @@ struct FileDialogRequest {
     QStringList filters; // e.g. "Patient files (*.vek)"
 };
 
+struct ColorDialogRequest {
+    QString prompt;
+    QColor initial; // the colour the picker offers first
+};
+
 class MessageAnswerer
 {
 public:
@@ -43,11 +50,13 @@ public:
     virtual QString ChooseOpenFile(const FileDialogRequest &request) = 0;
     virtual QString ChooseSaveFile(const FileDialogRequest &request) = 0;
     virtual QString ChooseFolder(const FileDialogRequest &request) = 0;
+    // The chosen colour, or an invalid colour when the user cancelled.
+    virtual QColor ChooseColor(const ColorDialogRequest &request) = 0;
 };
 
 // Replaces the answerer; null restores the default, which shows real dialogs while a
 // QApplication exists and otherwise writes messages to standard error and answers with the
-// default button and an empty path.
+// default button, an empty path and no colour.
 void SetMessageAnswerer(std::shared_ptr<MessageAnswerer> answerer);
 MessageAnswerer &Messages();
 

@@ -45,6 +45,16 @@ QString ScriptedAnswerer::ChooseFolder(const FileDialogRequest &request)
     return NextFile(request);
 }
 
+QColor ScriptedAnswerer::ChooseColor(const ColorDialogRequest &request)
+{
+    colorDialogs.push_back(request);
+    if (colorAnswers.empty())
+        return QColor();
+    const QColor answer = colorAnswers.front();
+    colorAnswers.pop_front();
+    return answer;
+}
+
 QStringList ScriptedAnswerer::Texts() const
 {
     QStringList texts;

@@ -5,19 +5,21 @@
 #include <deque>
 #include <vector>
 
-// A message answerer for tests: records everything the program shows and answers questions
-// and file dialogs from queues the test fills. An empty queue answers with the default
-// button and an empty path (a cancelled dialog).
+// A message answerer for tests: records everything the program shows and answers questions,
+// file dialogs and colour pickers from queues the test fills. An empty queue answers with the
+// default button, an empty path or an invalid colour (a cancelled dialog).
 class ScriptedAnswerer : public MessageAnswerer
 {
 public:
     std::vector<MessageRequest> messages;
     std::vector<QuestionRequest> questions;
     std::vector<FileDialogRequest> fileDialogs;
+    std::vector<ColorDialogRequest> colorDialogs;
     int beeps = 0;
 
     std::deque<int> questionAnswers;
     std::deque<QString> fileAnswers;
+    std::deque<QColor> colorAnswers; // an invalid colour cancels the picker
 
     void ShowMessage(const MessageRequest &request) override;
     int AskQuestion(const QuestionRequest &request) override;
@@ -25,6 +27,7 @@ public:
     QString ChooseOpenFile(const FileDialogRequest &request) override;
     QString ChooseSaveFile(const FileDialogRequest &request) override;
     QString ChooseFolder(const FileDialogRequest &request) override;
+    QColor ChooseColor(const ColorDialogRequest &request) override;
 
     // Every message and question text shown so far, in order.
     QStringList Texts() const;

@@ -4,17 +4,21 @@
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/GroupBox.h"
+#include "ui/kit/ImageWell.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/ListBox.h"
+#include "ui/kit/PagePanel.h"
 #include "ui/kit/PopupArrow.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/ProgressWheel.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
+#include "ui/kit/TextArea.h"
 #include "ui/kit/UpDownArrows.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -52,6 +56,14 @@ QWidget *CreateWidget(ControlKind kind, QWidget *parent)
         return new ListBox(parent);
     case ControlKind::ProgressWheel:
         return new ProgressWheel(parent);
+    case ControlKind::PagePanel:
+        return new PagePanel(parent);
+    case ControlKind::TextArea:
+        return new TextArea(parent);
+    case ControlKind::ImageWell:
+        return new ImageWell(parent);
+    case ControlKind::MaskedField:
+        return new TextField(parent);
     case ControlKind::Timer:
         break;
     }
@@ -114,13 +126,29 @@ void ApplyKindSettings(QWidget *widget, const ControlSpec &row)
         static_cast<Label *>(widget)->setText(row.text);
         static_cast<Label *>(widget)->setAlignment(row.alignment | Qt::AlignVCenter);
         break;
-    case ControlKind::TextField: {
+    case ControlKind::TextField:
+    case ControlKind::MaskedField: {
         auto *field = static_cast<TextField *>(widget);
         field->setText(row.text);
         field->setAlignment(row.alignment | Qt::AlignVCenter);
         field->SetKeyFilter(row.keyFilter);
         ApplyEntryColours(field, row.background);
         field->userEditFlag = row.userEditFlag;
+        if (row.kind == ControlKind::MaskedField)
+            field->setEchoMode(QLineEdit::Password);
+        break;
+    }
+    case ControlKind::TextArea: {
+        auto *area = static_cast<TextArea *>(widget);
+        area->SetText(row.text);
+        ApplyEntryColours(area, row.background);
+        area->userEditFlag = row.userEditFlag;
+        break;
+    }
+    case ControlKind::PagePanel: {
+        auto *panel = static_cast<PagePanel *>(widget);
+        panel->SetPageCount(int(row.items.size()));
+        panel->SetValue(row.selected);
         break;
     }
     case ControlKind::CheckBox:
@@ -145,10 +173,17 @@ void ApplyKindSettings(QWidget *widget, const ControlSpec &row)
         break;
     case ControlKind::ListBox: {
         auto *list = static_cast<ListBox *>(widget);
+        // Headings make the columns and show as the heading row; without headings the list
+        // has one column and no heading row.
         list->SetInitialValue(row.items.join(QLatin1Char('\t')));
+        list->horizontalHeader()->setVisible(!row.items.isEmpty());
+        if (!row.text.isEmpty())
+            for (const QString &line : row.text.split(QLatin1Char('\n')))
+                list->AddRow(line);
         list->userEditFlag = row.userEditFlag;
         break;
     }
+    case ControlKind::ImageWell:
     case ControlKind::Canvas:
     case ControlKind::UpDownArrows:
     case ControlKind::ProgressWheel:
@@ -159,7 +194,8 @@ void ApplyKindSettings(QWidget *widget, const ControlSpec &row)
 
 bool IsContainer(ControlKind kind)
 {
-    return kind == ControlKind::GroupBox || kind == ControlKind::TabPanel;
+    return kind == ControlKind::GroupBox || kind == ControlKind::TabPanel ||
+           kind == ControlKind::PagePanel;
 }
 
 } // namespace
@@ -181,14 +217,17 @@ QWidget *FormBuilder::ContainerFor(const ControlSpec &row, QPoint &origin) const
         throw FormError("control " + row.name.toStdString() + ": parent " +
                         row.parent.toStdString() + " is not built");
     origin = m_origins.value(row.parent);
-    if (auto *panel = qobject_cast<TabPanel *>(parent)) {
-        QWidget *page = panel->Page(row.page - 1);
-        if (!page)
-            throw FormError("control " + row.name.toStdString() + ": no page " +
-                            std::to_string(row.page));
-        return page;
-    }
-    return static_cast<QWidget *>(parent);
+    QWidget *page = nullptr;
+    if (auto *tabs = qobject_cast<TabPanel *>(parent))
+        page = tabs->Page(row.page - 1);
+    else if (auto *panel = qobject_cast<PagePanel *>(parent))
+        page = panel->Page(row.page - 1);
+    else
+        return static_cast<QWidget *>(parent);
+    if (!page)
+        throw FormError("control " + row.name.toStdString() + ": no page " +
+                        std::to_string(row.page));
+    return page;
 }
 
 QObject *FormBuilder::Build(const ControlSpec &row)

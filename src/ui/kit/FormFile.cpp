@@ -33,6 +33,10 @@ const QHash<QString, ControlKind> &KindsByName()
         {QStringLiteral("ListBox"), ControlKind::ListBox},
         {QStringLiteral("ProgressWheel"), ControlKind::ProgressWheel},
         {QStringLiteral("Timer"), ControlKind::Timer},
+        {QStringLiteral("PagePanel"), ControlKind::PagePanel},
+        {QStringLiteral("TextArea"), ControlKind::TextArea},
+        {QStringLiteral("ImageWell"), ControlKind::ImageWell},
+        {QStringLiteral("MaskedField"), ControlKind::MaskedField},
     };
     return kinds;
 }
@@ -156,9 +160,10 @@ ControlSpec Reader::Row(const QStringList &cells)
     if (cell(2) != QLatin1String("window")) {
         row.parent = cell(2);
         if (!m_pagesOfContainer.contains(row.parent))
-            Fail(QStringLiteral("%1: unknown parent %2 (a group box or tab panel above)")
+            Fail(QStringLiteral("%1: unknown parent %2 (a group box, tab or page panel above)")
                      .arg(row.name, row.parent));
-        // A tab panel's child names one of its pages; any other child lies on its parent's page.
+        // A tab or page panel's child names one of its pages; any other child lies on its
+        // parent's page.
         const int pages = m_pagesOfContainer.value(row.parent);
         const bool fits = pages > 0 ? row.page >= 1 && row.page <= pages
                                     : row.page == m_form.Find(row.parent)->page;
@@ -215,7 +220,8 @@ ControlSpec Reader::Row(const QStringList &cells)
     if (!filters.contains(cell(18)))
         Fail(QStringLiteral("%1: unknown key filter \"%2\"").arg(row.name, cell(18)));
     row.keyFilter = filters.value(cell(18));
-    if (row.keyFilter != TextField::KeyFilter::None && row.kind != ControlKind::TextField)
+    if (row.keyFilter != TextField::KeyFilter::None && row.kind != ControlKind::TextField &&
+        row.kind != ControlKind::MaskedField)
         Fail(QStringLiteral("%1: only a text field has a key filter").arg(row.name));
 
     row.flagName = cell(19);
@@ -234,7 +240,7 @@ ControlSpec Reader::Row(const QStringList &cells)
 
     if (row.kind == ControlKind::GroupBox)
         m_pagesOfContainer.insert(row.name, 0);
-    else if (row.kind == ControlKind::TabPanel)
+    else if (row.kind == ControlKind::TabPanel || row.kind == ControlKind::PagePanel)
         m_pagesOfContainer.insert(row.name, int(row.items.size()));
     return row;
 }

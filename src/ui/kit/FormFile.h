@@ -27,7 +27,11 @@ enum class ControlKind {
     PopupArrow,
     ListBox,
     ProgressWheel,
-    Timer
+    Timer,
+    PagePanel,  // stacked pages without tabs; its items name the pages
+    TextArea,   // text of several lines
+    ImageWell,  // a picture well
+    MaskedField // a text field that hides its characters
 };
 
 // One control of a form: one line of its form file.
@@ -42,8 +46,8 @@ struct ControlSpec
     int tabOrder = 0;
     int textSize = -1; // pixels; 0 the toolkit's default size; -1 a kind without text
     bool bold = false;
-    QString text;      // caption or text
-    QStringList items; // menu items, tab pages, or list headings
+    QString text;      // caption or text; a list's first rows, one per line
+    QStringList items; // menu items, tab or panel pages, or list headings (none: no heading row)
     int selected = -1; // item selected at creation, -1 none
     QString help;      // tooltip; empty for none
     bool visible = true;
@@ -85,7 +89,8 @@ struct FormFile
 //
 // Refuses, with FormError naming the file and line: a wrong number of columns, an unknown kind,
 // parent, flag, alignment or filter, a parent that is not a group box or tab panel built above,
-// a page that its parent lacks, a duplicate name, a bad number or colour.
+// a page that its parent lacks, a duplicate name, a bad number or colour. A group box, tab
+// panel or page panel can be a parent; a child of a tab or page panel names its page.
 FormFile ParseForm(const QString &name, const QString &text, const QHash<QString, bool *> &flags);
 
 // Reads a form file (a path or a Qt resource such as ":/forms/VekWndw.form").

@@ -26,12 +26,12 @@ bool CharPasses(QChar c, TextField::KeyFilter filter)
 }
 
 // Refuses any user-entered text (typed or pasted) that holds a character the key filter
-// forbids; text set by code is not validated.
+// forbids or that is longer than the byte limit; text set by code is not validated.
 class FilterValidator : public QValidator
 {
 public:
-    FilterValidator(TextField::KeyFilter filter, QObject *parent)
-        : QValidator(parent), m_filter(filter)
+    FilterValidator(TextField::KeyFilter filter, int maxBytes, QObject *parent)
+        : QValidator(parent), m_filter(filter), m_maxBytes(maxBytes)
     {
     }
     State validate(QString &input, int &) const override
@@ -39,12 +39,20 @@ public:
         for (QChar c : input)
             if (!CharPasses(c, m_filter))
                 return Invalid;
+        if (m_maxBytes > 0 && input.toUtf8().size() > m_maxBytes)
+            return Invalid;
         return Acceptable;
     }
 
 private:
     TextField::KeyFilter m_filter;
+    int m_maxBytes;
 };
+
+bool IsCommandKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
 
 QString KeyString(const QKeyEvent *event)
 {
@@ -71,8 +79,20 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent)
 void TextField::SetKeyFilter(KeyFilter filter)
 {
     m_filter = filter;
+    InstallValidator();
+}
+
+void TextField::SetMaxBytes(int bytes)
+{
+    m_maxBytes = qMax(0, bytes);
+    InstallValidator();
+}
+
+void TextField::InstallValidator()
+{
     delete validator();
-    setValidator(filter == KeyFilter::None ? nullptr : new FilterValidator(filter, this));
+    const bool needed = m_filter != KeyFilter::None || m_maxBytes > 0;
+    setValidator(needed ? new FilterValidator(m_filter, m_maxBytes, this) : nullptr);
 }
 
 bool TextField::KeyPasses(int key, const QString &text) const
@@ -87,7 +107,7 @@ void TextField::keyPressEvent(QKeyEvent *event)
     // Shortcuts (copy, paste, select all, undo) are commands, not typed keys; the validator
     // still refuses a paste the filter forbids.
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (!shortcut) {
+    if (!shortcut && !IsCommandKey(event->key())) {
         if (!KeyPasses(event->key(), event->text())) {
             if (m_filter == KeyFilter::Signed)
                 Beep();

@@ -11,6 +11,11 @@
 // arrow keys and drops every other key silently; a signed field lets the minus sign pass too
 // and beeps on a rejected key. Pasted text is refused as a whole when it holds a character the
 // filter would not let pass, so a numeric field never receives text its key filter forbids.
+// Return, Enter and Escape are commands, not typed keys: they pass every filter and go on to
+// the window (its default and cancel buttons).
+//
+// A byte limit, when set, refuses any typed or pasted edit after which the text would take more
+// than that many bytes in UTF-8; text set by code is not limited.
 //
 // Events: MouseDown (x, y; true takes over the click), KeyDown (the key; true rejects it),
 // TextChange (any change of the text, by the user or by code), GotFocus, LostFocus. The
@@ -25,6 +30,9 @@ public:
 
     void SetKeyFilter(KeyFilter filter);
     KeyFilter GetKeyFilter() const { return m_filter; }
+    // 0 for no limit.
+    void SetMaxBytes(int bytes);
+    int MaxBytes() const { return m_maxBytes; }
     // True when the filter lets this typed key pass (`text` is what the key types).
     bool KeyPasses(int key, const QString &text) const;
 
@@ -42,5 +50,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void InstallValidator();
+
     KeyFilter m_filter = KeyFilter::None;
+    int m_maxBytes = 0;
 };

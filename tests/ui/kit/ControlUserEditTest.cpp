@@ -4,13 +4,16 @@
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
+#include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -237,6 +240,156 @@ TEST_F(ControlUserEdit, PasteAndDropGoThroughFilterAndFlag)
         EXPECT_EQ(h.acted, passes ? 1 : 0);
         EXPECT_EQ(h.calls, h.acted);
     }
+}
+
+// A text of `bytes` UTF-8 bytes: "é" takes two, "a" one.
+QString TextOfBytes(int bytes)
+{
+    return QString(bytes / 2, QChar(0xE9)) + QString(bytes % 2, QLatin1Char('a'));
+}
+
+TEST_F(ControlUserEdit, ByteLimitRefusesTypedAndPastedTextOverIt)
+{
+    auto *field = new TextField(host.get());
+    field->setGeometry(10, 10, 100, 22);
+    field->SetMaxBytes(255);
+    ConsumingHandler h;
+    field->userEditFlag = &h.flag;
+    field->TextChange = h.Handler();
+    Show();
+    field->setFocus();
+
+    struct Case
+    {
+        int before;       // bytes already in the field, set by code
+        const char *what; // how the user adds one more character
+        QString added;
+        bool takes;
+    } const cases[] = {
+        {254, "typed a", QStringLiteral("a"), true},
+        {255, "typed a", QStringLiteral("a"), false},
+        {253, "typed é", QString(QChar(0xE9)), true},
+        {254, "typed é", QString(QChar(0xE9)), false},
+        {0, "pasted 255 bytes", TextOfBytes(255), true},
+        {0, "pasted 256 bytes", TextOfBytes(256), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " + " + c.what);
+        {
+            const QSignalBlocker blocker(field);
+            field->setText(TextOfBytes(c.before));
+        }
+        field->end(false);
+        h = {false, 0, 0};
+        if (c.added.size() == 1) {
+            KeyClick(field, Qt::Key_A, Qt::NoModifier, c.added);
+        } else {
+            QApplication::clipboard()->setText(c.added);
+            KeyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        const QString expected = c.takes ? TextOfBytes(c.before) + c.added : TextOfBytes(c.before);
+        EXPECT_EQ(field->text(), expected);
+        EXPECT_EQ(h.acted, c.takes ? 1 : 0);
+    }
+    // Code is not limited.
+    field->setText(TextOfBytes(300));
+    EXPECT_EQ(field->text().toUtf8().size(), 300);
+}
+
+// Return and Escape in a numeric field reach the dialog's default and cancel buttons.
+TEST(TextFieldCommands, ReturnAndEscapeReachTheDialog)
+{
+    QDialog dialog;
+    auto *field = new TextField(&dialog);
+    field->SetKeyFilter(TextField::KeyFilter::Unsigned);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->move(0, 40);
+    ok->setDefault(true);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
+    dialog.show();
+    field->setFocus();
+    QApplication::processEvents();
+
+    KeyClick(field, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    KeyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(field->text().isEmpty());
+}
+
+// ---- Text areas ----
+
+TEST_F(ControlUserEdit, TextAreaFlagsUserEditsOnlyAndKeepsItsLimits)
+{
+    auto *area = new TextArea(host.get());
+    area->setGeometry(10, 10, 300, 54);
+    area->SetMaxBytes(255);
+    area->SetLineBreaksAllowed(false);
+    ConsumingHandler h;
+    area->userEditFlag = &h.flag;
+    area->TextChange = h.Handler();
+    Show();
+    area->setFocus();
+
+    // Set by code: the handler runs without the flag; with signals blocked it does not run.
+    area->SetText(QStringLiteral("/data"));
+    EXPECT_EQ(h.calls, 1);
+    EXPECT_EQ(h.acted, 0);
+    {
+        const QSignalBlocker blocker(area);
+        area->SetText(QStringLiteral("/home"));
+    }
+    EXPECT_EQ(h.calls, 1);
+    EXPECT_FALSE(h.flag);
+
+    // Typed: every key acts once; Return adds no line.
+    area->moveCursor(QTextCursor::End);
+    h = {false, 0, 0};
+    KeyClicks(area, QStringLiteral("/x"));
+    KeyClick(area, Qt::Key_Return);
+    EXPECT_EQ(area->Text(), QStringLiteral("/home/x"));
+    EXPECT_EQ(h.calls, 2);
+    EXPECT_EQ(h.acted, 2);
+
+    // Undo is a user edit.
+    h = {false, 0, 0};
+    KeyClick(area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(area->Text(), QStringLiteral("/home/x"));
+    EXPECT_EQ(h.calls, h.acted);
+    EXPECT_GE(h.acted, 1);
+
+    // Pasted: a line break or a text over the limit is refused whole.
+    struct Case
+    {
+        const char *what;
+        QString clip;
+        bool takes;
+    } const cases[] = {
+        {"plain", QStringLiteral("/tmp/a"), true},
+        {"line break", QStringLiteral("/tmp\n/a"), false},
+        {"carriage return", QStringLiteral("/tmp\r"), false},
+        {"255 bytes", TextOfBytes(255), true},
+        {"256 bytes", TextOfBytes(256), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        area->SetText(QString());
+        h = {false, 0, 0};
+        QApplication::clipboard()->setText(c.clip);
+        KeyClick(area, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(area->Text(), c.takes ? c.clip : QString());
+        EXPECT_EQ(h.acted, c.takes ? 1 : 0);
+    }
+    // A typed key that would pass the limit is dropped.
+    area->SetText(TextOfBytes(255));
+    area->moveCursor(QTextCursor::End);
+    h = {false, 0, 0};
+    KeyClick(area, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(area->Text(), TextOfBytes(255));
+    EXPECT_EQ(h.calls, 0);
 }
 
 // ---- Pop-up menus ----

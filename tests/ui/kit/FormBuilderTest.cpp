@@ -1,12 +1,17 @@
 #include "ui/kit/FormBuilder.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/GroupBox.h"
+#include "ui/kit/ImageWell.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PagePanel.h"
 #include "ui/kit/TabPanel.h"
+#include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -265,6 +270,83 @@ TEST_F(FormBuilderTest, RefusesBindingsThatDoNotFitTheForm)
         w, QStringLiteral("Jaw"), QStringLiteral("TextChange"), &Window::Jaw_TextChange,
         [](auto *c) -> auto & { return c->TextChange; });
     EXPECT_THROW(again.BuildForm(form, {jaw, jaw}), FormError);
+}
+
+// A form of the kinds a paned dialog needs: a page panel whose pages hold a text area, a masked
+// field and a list without headings whose rows come from its text, beside a picture well and a
+// list with headings.
+QString PanedForm()
+{
+    return QString::fromLatin1(kHeader) +
+           "Panes\tListBox\twindow\t0\t10\t10\t100\t200\t1\t10\t1\tFirst\\nSecond\t\t-1\t\t1"
+           "\t\tleft\t\t\t\n"
+           "Pages\tPagePanel\twindow\t0\t120\t10\t260\t200\t2\t-\t0\t\tFirst|Second\t0\t\t1\t\t"
+           "left\t\t\t\n"
+           "Folder\tTextArea\tPages\t1\t130\t20\t200\t54\t3\t12\t0\t/tmp\t\t-1\t\t1\t\tleft\t\t"
+           "gFlag\t\n"
+           "Secret\tMaskedField\tPages\t2\t130\t20\t100\t20\t4\t12\t0\tpw\t\t-1\t\t1\t\tleft\t"
+           "\tgLock\t\n"
+           "Staff\tListBox\tPages\t2\t130\t50\t200\t100\t5\t10\t0\t\tName|Email\t-1\t\t1\t\t"
+           "left\t\t\t\n"
+           "Logo\tImageWell\twindow\t0\t10\t220\t48\t48\t6\t-\t0\t\t\t-1\t\t1\t\tleft\t\t\t"
+           "MouseDown\n";
+}
+
+TEST_F(FormBuilderTest, BuildsPagePanelsAreasWellsMaskedFieldsAndListsWithoutHeadings)
+{
+    FormBuilder builder(content.get(), registry);
+    builder.BuildForm(ParseForm(QStringLiteral("paned.form"), PanedForm(), kFlags), {});
+    content->show();
+    auto *pages = qobject_cast<PagePanel *>(registry.value(QStringLiteral("Pages")));
+    auto *folder = qobject_cast<TextArea *>(registry.value(QStringLiteral("Folder")));
+    auto *secret = qobject_cast<TextField *>(registry.value(QStringLiteral("Secret")));
+    auto *panes = qobject_cast<ListBox *>(registry.value(QStringLiteral("Panes")));
+    auto *staff = qobject_cast<ListBox *>(registry.value(QStringLiteral("Staff")));
+    ASSERT_TRUE(pages && folder && secret && panes && staff);
+    EXPECT_TRUE(qobject_cast<ImageWell *>(registry.value(QStringLiteral("Logo"))));
+
+    // Two pages; a page's control is placed in window coordinates and shows with its page only.
+    EXPECT_EQ(pages->PageCount(), 2);
+    EXPECT_EQ(pages->Value(), 0);
+    EXPECT_EQ(secret->parentWidget(), pages->Page(1));
+    EXPECT_EQ(QRect(secret->mapTo(content.get(), QPoint(0, 0)), secret->size()),
+              QRect(130, 20, 100, 20));
+    EXPECT_TRUE(folder->isVisible());
+    EXPECT_FALSE(secret->isVisible());
+    pages->SetValue(1);
+    EXPECT_FALSE(folder->isVisible());
+    EXPECT_TRUE(secret->isVisible());
+    pages->SetValue(2); // no such page: nothing changes
+    EXPECT_EQ(pages->Value(), 1);
+
+    EXPECT_EQ(folder->Text(), QStringLiteral("/tmp"));
+    EXPECT_EQ(folder->userEditFlag, &gFlag);
+    EXPECT_EQ(folder->font().pixelSize(), 12);
+    EXPECT_EQ(secret->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(secret->text(), QStringLiteral("pw"));
+    EXPECT_EQ(secret->userEditFlag, &gLock);
+
+    // A list without headings: one column, no heading row, its rows from its text.
+    EXPECT_EQ(panes->columnCount(), 1);
+    EXPECT_FALSE(panes->horizontalHeader()->isVisible());
+    ASSERT_EQ(panes->rowCount(), 2);
+    EXPECT_EQ(panes->item(1, 0)->text(), QStringLiteral("Second"));
+    EXPECT_EQ(staff->Headings(), (QStringList{QStringLiteral("Name"), QStringLiteral("Email")}));
+    EXPECT_EQ(staff->rowCount(), 0);
+    EXPECT_TRUE(staff->horizontalHeader()->isVisible());
+
+    // A child naming a page its page panel lacks is refused.
+    const QString bad = PanedForm() +
+                        "Ghost\tLabel\tPages\t3\t130\t20\t10\t10\t7\t12\t0\tA\t\t-1\t\t1\t\t"
+                        "left\t\t\t\n";
+    try {
+        ParseForm(QStringLiteral("paned.form"), bad, kFlags);
+        ADD_FAILURE() << "accepted";
+    } catch (const FormError &e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(
+            QLatin1String("paned.form:8: Ghost: parent Pages has no page 3")))
+            << e.what();
+    }
 }
 
 } // namespace

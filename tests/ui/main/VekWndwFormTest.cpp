@@ -62,6 +62,11 @@ bool HasKind(QObject *o, ControlKind kind)
         return qobject_cast<ProgressWheel *>(o);
     case ControlKind::Timer:
         return qobject_cast<FieldSizeTimerClass *>(o);
+    case ControlKind::PagePanel:
+    case ControlKind::TextArea:
+    case ControlKind::ImageWell:
+    case ControlKind::MaskedField:
+        break; // kinds the main window does not use
     }
     return false;
 }

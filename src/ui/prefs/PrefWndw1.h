@@ -1,0 +1,298 @@
+#pragma once
+
+#include "ui/kit/FormBuilder.h"
+#include "ui/prefs/PrefWndw1Controls.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QRegion>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QPainter;
+class PrefsClass;
+class BevelButton;
+class Canvas;
+class CheckBox;
+class ImageWell;
+class Label;
+class ListBox;
+class PagePanel;
+class PopupMenu;
+class PushButton;
+class TextArea;
+class TextField;
+
+// The numeric fields whose text is checked as it is typed: each has a TextChange handler that
+// stores an accepted number and a LostFocus handler that puts the stored value back over a
+// refused text.
+#define PREFWNDW1_NUMBER_FIELDS(X)                                                                 \
+    X(gantryAngle)                                                                                 \
+    X(collimatorAngle)                                                                             \
+    X(tableAngle)                                                                                  \
+    X(RxDose)                                                                                      \
+    X(updatesTimeout)                                                                              \
+    X(autoDeleteDays)                                                                              \
+    X(recentPatients)                                                                              \
+    X(LeftMargin)                                                                                  \
+    X(TopMargin)                                                                                   \
+    X(RightMargin)                                                                                 \
+    X(BottomMargin)                                                                                \
+    X(Proximity)                                                                                   \
+    X(databaseTimeout)                                                                             \
+    X(timeout)
+
+// The thirteen rows of the Isodose pane, row N editing isodose level N.
+#define PREFWNDW1_ISODOSE_ROWS(X)                                                                  \
+    X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12)
+
+// The preferences window: an 800 x 600 window-modal dialog over the main window, with the pane
+// list at the left, eleven panes on a page panel and the command buttons along the bottom,
+// built from its form file. It edits the preference record in force, gPrefs, in place.
+//
+// Every user edit reaches gPrefs and no fill ever writes back: each input control sets its
+// user-edit flag from a user-only gesture just before its change handler runs, and the fills
+// change controls with their signals blocked and clear the flags of the controls they fill.
+// Numbers are checked as they are typed; an accepted number is stored at once, a refused one
+// stores nothing and, when editing ends, the field beeps and shows the stored value again. The
+// inputs that have no change handler of their own (the default menus, clinic, billing code,
+// the database connection fields and the planning-server texts) are read back by
+// ReadPreferencesFields and GetPinnacleValues, each only when the user changed it since the
+// last fill.
+//
+// There is one window; OK and Cancel hide it and the next showing finds it as it was left. The
+// copy of gPrefs that Cancel restores is taken at every showing and after every successful
+// Save Preferences.
+class PrefWndw1 : public QDialog
+{
+    Q_OBJECT
+public:
+    // Width and height of the content area, pixels.
+    static constexpr int kContentWidth = 800;
+    static constexpr int kContentHeight = 600;
+    // Rows of the pane list and pages of the page panel.
+    static constexpr int kPaneCount = 11;
+    // The preference file keeps each text in at most this many UTF-8 bytes; a longer text would
+    // come back cut short after a restart, so no field or area takes one.
+    static constexpr int kStoredTextBytes = 255;
+
+    // Builds the window hidden and fills it from gPrefs; `parent` is the main window.
+    explicit PrefWndw1(QWidget *parent = nullptr);
+
+    // The one preferences window, created on the first request with `parent` as its owner.
+    static PrefWndw1 *Instance(QWidget *parent = nullptr);
+    // The window when it exists, else null.
+    static PrefWndw1 *Existing();
+    // The quit path: runs the close processing of the window when it exists.
+    static void CloseExisting();
+
+    // Takes the copy that Cancel restores and shows the window modally on its parent; returns
+    // when OK or Cancel has hidden it.
+    void ShowModal();
+    // Saves a picture of the window with each pane on show into `folder`, as
+    // "prefs-<row>.png" (row 0 to 10); the pane shown before is shown again.
+    void SavePanePictures(const QString &folder);
+
+    // ---- User-edit flags owned by the window (the angle, margin and proximity flags are
+    // globals) ----
+    bool X1NameDirty = false;
+    bool X2NameDirty = false;
+    bool Y1NameDirty = false;
+    bool Y2NameDirty = false;
+    bool XNameDirty = false;
+    bool YNameDirty = false;
+    bool WedgeRightDirty = false;
+    bool WedgeLeftDirty = false;
+    bool WedgeInDirty = false;
+    bool WedgeOutDirty = false;
+    bool RxDoseDirty = false;
+    bool isodoseDirty = false;
+    bool isodoseEnableDirty = false;
+    bool unusedNameDirty = false;
+    bool autoDeleteDirty = false;
+    bool updatesTimeoutDirty = false;
+    bool checkUpdatesDirty = false;
+    bool beamDataFolderDirty = false;
+    bool patientFolderDirty = false;
+    bool databaseFileDirty = false;
+    bool autoDeleteDaysDirty = false;
+    bool machineShowAltNamesDirty = false;
+    bool recentPatientsDirty = false;
+    // Inputs read back by ReadPreferencesFields and GetPinnacleValues: set by a user edit,
+    // cleared by the read-back and by every fill of the control.
+    bool defaultLinacMenuDirty = false;
+    bool defaultPEnergyMenuDirty = false;
+    bool defaultEEnergyMenuDirty = false;
+    bool defaultRateMenuDirty = false;
+    bool clinicNameDirty = false;
+    bool billingCodeDirty = false;
+    bool databaseHostDirty = false;
+    bool databasePortDirty = false;
+    bool databaseUsernameDirty = false;
+    bool databasePasswordDirty = false;
+    bool databaseNameDirty = false;
+    bool databaseTimeoutDirty = false;
+    bool addressDirty = false;
+    bool loginDirty = false;
+    bool passwordDirty = false;
+    bool pathDirty = false;
+    bool institutionDirty = false;
+    bool institutionFilenameDirty = false;
+    bool patientDirty = false;
+    bool patientFilenameDirty = false;
+    bool planDirty = false;
+    bool planTrialFilenameDirty = false;
+    bool planSetupFilenameDirty = false;
+    bool planInfoFilenameDirty = false;
+    bool timeoutDirty = false;
+
+    // Guard of the default-unit menu: its Change handler rebuilds the other three menus only
+    // while this is set, which InitPrefsLinacMenu does when at least one unit is loaded.
+    bool allowChanges = false;
+
+    // ---- The staff-list, field-label and Database panes' own work, installed by the database
+    // subsystem before the window is built; an empty member does nothing ----
+    struct ListPaneHooks
+    {
+        // Ends every refill (opening, Cancel, Init, Reload): the four lists, their storage
+        // boxes and buttons from the live lists and gPrefs.
+        std::function<void(PrefWndw1 &)> refill;
+        // Part of the close processing: the four lists back into the live lists, unsaved.
+        std::function<void(PrefWndw1 &)> readBack;
+    };
+    static ListPaneHooks &ListPanes();
+
+    // ---- Form ----
+    void Layout();
+    // Builds the controls from the window's form file and binds the handlers.
+    void CreateControls();
+    // The user-edit flags the form file may name: the globals and the window's own.
+    QHash<QString, bool *> FormFlags();
+    QWidget *Content() const { return m_content; }
+    // The control registered under `name`, or null.
+    QObject *FindControl(const QString &name) const { return m_registry.value(name); }
+    int ControlCount() const { return int(m_registry.size()); }
+    // The events the form lists that no handler is bound to, as "Control.Event".
+    const QStringList &UnboundEvents() const { return m_unbound; }
+
+    // ---- Control accessors: one per entry of the window's control list ----
+#define TARSEL_ACCESSOR(Type, Name) Type *Name() const;
+    PREFWNDW1_CONTROLS(TARSEL_ACCESSOR)
+#undef TARSEL_ACCESSOR
+
+    // ---- Life cycle ----
+    // The opening sequence, once, when the window is built: Init, then the full refill.
+    void Event_Open();
+    // Clears the window's user-edit flags, gives the staff lists their check-box column and
+    // shows the remembered pane.
+    void Init();
+    // The close processing at quit: the lists, the fields and the planning-server fields are
+    // read back, and the main window is told to apply the preferences. Writes no file.
+    void DoClose();
+
+    // ---- Fill and read routines ----
+    // Every control of every pane from gPrefs and the beam data.
+    void Refill();
+    void InitPrefsLinacMenu();
+    void UpdatePrefsMenus();
+    void UpdatePrefsBtns();
+    void UpdateIsodoses();
+    void UpdatePrefsStuff();
+    void UpdateUpdatesTimeout();
+    void UpdateAutoDeleteDays();
+    void UpdateRecentPatients();
+    void ReadPreferencesFields();
+    void GetPinnacleValues();
+    // Ends the typing in the focused field: a refused number is replaced by the stored value.
+    void FinishTyping();
+
+    // ---- Window-level handlers ----
+    void OKBtn_Action(PushButton *button);
+    void CancelBtn_Action(PushButton *button);
+    void SavePrefsBtn_Action(PushButton *button);
+    void InitPrefsBtn_Action(PushButton *button);
+    void ReloadPrefsBtn_Action(PushButton *button);
+    bool ImageWell1_MouseDown(ImageWell *well, int32_t x, int32_t y);
+    void ListBox1_Change(ListBox *list);
+
+    // ---- Startup pane ----
+    void defaultLinacMenu_Change(PopupMenu *menu);
+    void unusedName_TextChange(TextField *field);
+
+    // ---- Localization pane ----
+    void beamDataBrowseBtn_Action(PushButton *button);
+    void patientBrowseBtn_Action(PushButton *button);
+    void beamDataFolder_TextChange(TextArea *area);
+    void patientFolder_TextChange(TextArea *area);
+    void UpdatesCheckbox_Action(CheckBox *box);
+    void autoDeleteCheckbox_Action(CheckBox *box);
+
+    // ---- Machine configuration pane ----
+    void jawX1name_TextChange(TextField *field);
+    void jawX2name_TextChange(TextField *field);
+    void jawY1name_TextChange(TextField *field);
+    void jawY2name_TextChange(TextField *field);
+    void jawXname_TextChange(TextField *field);
+    void jawYname_TextChange(TextField *field);
+    void wedgeX1name_TextChange(TextField *field);
+    void wedgeX2name_TextChange(TextField *field);
+    void wedgeY1name_TextChange(TextField *field);
+    void wedgeY2name_TextChange(TextField *field);
+    void machineShowAltNames_Action(CheckBox *box);
+
+    // ---- Numeric fields of every pane ----
+#define TARSEL_NUMBER_HANDLERS(Name)                                                               \
+    void Name##_TextChange(TextField *field);                                                      \
+    void Name##_LostFocus(TextField *field);
+    PREFWNDW1_NUMBER_FIELDS(TARSEL_NUMBER_HANDLERS)
+#undef TARSEL_NUMBER_HANDLERS
+
+    // ---- Isodose pane ----
+#define TARSEL_ISODOSE_HANDLERS(N)                                                                 \
+    void Isodose##N##_TextChange(TextField *field);                                                \
+    void Isodose##N##_LostFocus(TextField *field);                                                 \
+    void IsodoseEnable##N##_Action(CheckBox *box);                                                 \
+    void IsodoseColor##N##_Paint(Canvas *swatch, QPainter &painter, const QRegion &areas);         \
+    bool IsodoseColor##N##_MouseDown(Canvas *swatch, int32_t x, int32_t y);
+    PREFWNDW1_ISODOSE_ROWS(TARSEL_ISODOSE_HANDLERS)
+#undef TARSEL_ISODOSE_HANDLERS
+
+protected:
+    // Escape and the window's close box act as Cancel.
+    void reject() override;
+
+private:
+    template <class T> T *Control(const QString &name) const
+    {
+        return qobject_cast<T *>(m_registry.value(name));
+    }
+    std::vector<FormBinding> Bindings();
+    // The window's own user-edit flags by name.
+    std::vector<std::pair<const char *, bool *>> OwnFlags();
+
+    // A number typed into `field`: stored when its flag is set and the field accepts it.
+    void NumberTyped(const QString &control, TextField *field);
+    // Editing of `field` ended: a refused text that is not the stored value's beeps and is
+    // replaced by the stored value.
+    void NumberLeft(const QString &control, TextField *field);
+    void ShowNumberField(const QString &control);
+    // A name or other text typed into `field`: stored whole when its flag is set.
+    void NameTyped(TextField *field, QString PrefsClass::*stored);
+    // A Browse button: the folder the user chooses becomes the preference and the area's text.
+    void ChooseFolder(QString PrefsClass::*stored, TextArea *area);
+    void IsodoseEnableClicked(int level, CheckBox *box);
+    void PaintSwatch(int level, Canvas *swatch, QPainter &painter);
+    void ChooseSwatchColor(int level, Canvas *swatch);
+    void ShowVersion();
+    void ShowConnection();
+    // Takes the copy of gPrefs that Cancel restores.
+    void TakeSnapshot();
+
+    QWidget *m_content = nullptr;
+    QHash<QString, QObject *> m_registry;
+    QStringList m_unbound;
+};

@@ -1,0 +1,119 @@
+#include "ui/prefs/PrefNumberFields.h"
+#include "core/Colors.h"
+#include "settings/PrefsClass.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// What each numeric field accepts. Ranges: angles 0 to 360 degrees, the prescription dose above
+// 0, margins at least 0, the proximity at least what the preference file keeps as 0.01 cm,
+// isodose levels above 0; time-outs, auto-delete days and recent patients whole and at least 1.
+TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
+{
+    struct Case
+    {
+        const char *control;
+        const char *text;
+        std::optional<double> accepted;
+    } const cases[] = {
+        {"gantryAngle", "90", 90.0},
+        {"gantryAngle", "0", 0.0},
+        {"gantryAngle", "360", 360.0},
+        {"gantryAngle", "361", std::nullopt},
+        {"gantryAngle", "45.7", 45.7}, // stored truncated, see the next test
+        {"gantryAngle", "", std::nullopt},
+        {"gantryAngle", ".", std::nullopt},
+        {"gantryAngle", "1..5", std::nullopt},
+        {"gantryAngle", "99999999999", std::nullopt},
+        {"collimatorAngle", "400", std::nullopt},
+        {"tableAngle", "270", 270.0},
+        {"RxDose", "200", 200.0},
+        {"RxDose", "0", std::nullopt},
+        {"RxDose", "0.1", 0.1},
+        {"LeftMargin", "0", 0.0},
+        {"BottomMargin", "2.55", 2.55},
+        {"Proximity", "0", std::nullopt},
+        {"Proximity", "0.004", std::nullopt}, // the file would keep 0 hundredths
+        {"Proximity", "0.005", 0.005},
+        {"Proximity", "1.5", 1.5},
+        {"updatesTimeout", "0", std::nullopt},
+        {"updatesTimeout", "1", 1.0},
+        {"updatesTimeout", "2.5", std::nullopt},
+        {"autoDeleteDays", "", std::nullopt},
+        {"autoDeleteDays", "60", 60.0},
+        {"autoDeleteDays", "99999999999", std::nullopt},
+        {"recentPatients", "2.5", std::nullopt},
+        {"recentPatients", "20.0", 20.0},
+        {"recentPatients", "0", std::nullopt},
+        {"timeout", "0", std::nullopt},
+        {"timeout", "15", 15.0},
+        {"databaseTimeout", "", std::nullopt},
+        {"databaseTimeout", "30", 30.0},
+        {"Isodose0", "0", std::nullopt},
+        {"Isodose0", ".5", 0.5},
+        {"Isodose12", "45", 45.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " \"" + c.text + "\"");
+        const PrefNumberField *field = FindPrefNumberField(QLatin1String(c.control));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(AcceptedNumber(*field, QLatin1String(c.text)), c.accepted);
+    }
+    EXPECT_EQ(FindPrefNumberField(QStringLiteral("clinicName")), nullptr);
+}
+
+// Each field stores into its own preference (an Int32 preference rounded toward zero) and shows
+// the stored value through its mask, rounded half away from zero on the decimal value.
+TEST(PrefNumberFields, StoreIntoTheirPreferenceAndShowItMasked)
+{
+    InitColors();
+    struct Case
+    {
+        const char *control;
+        double typed;
+        double stored;     // what the preference then holds
+        const char *shown; // the mask applied by hand
+        double (*read)(const PrefsClass &);
+    } const cases[] = {
+        {"gantryAngle", 45.7, 45, "45", [](const PrefsClass &p) { return double(p.gantryAngle); }},
+        {"tableAngle", 0, 0, "0", [](const PrefsClass &p) { return double(p.tableAngle); }},
+        {"RxDose", 180.25, 180.25, "180.3", [](const PrefsClass &p) { return p.RxDose; }},
+        {"TopMargin", 0.25, 0.25, ".3", [](const PrefsClass &p) { return p.topMargin; }},
+        {"Proximity", 1.555, 1.555, "1.56", [](const PrefsClass &p) { return p.proximity; }},
+        {"recentPatients", 12, 12, "12",
+         [](const PrefsClass &p) { return double(p.recentPatientLimit); }},
+        {"timeout", 7, 7, "7", [](const PrefsClass &p) { return double(p.FTPtimeout); }},
+        {"Isodose3", 0.07, 0.07, ".070", [](const PrefsClass &p) { return p.isodoseValues[3]; }},
+        {"Isodose12", 1, 1, "1.000", [](const PrefsClass &p) { return p.isodoseValues[12]; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control);
+        PrefsClass prefs;
+        prefs.Init();
+        const PrefsClass defaults = prefs;
+        const PrefNumberField &field = *FindPrefNumberField(QLatin1String(c.control));
+        field.set(prefs, c.typed);
+        EXPECT_EQ(c.read(prefs), c.stored);
+        EXPECT_EQ(ShownNumber(field, prefs), QLatin1String(c.shown));
+        // No other field reads a changed value.
+        for (const PrefNumberField &other : PrefNumberFields()) {
+            if (other.control != field.control) {
+                EXPECT_EQ(other.get(prefs), other.get(defaults)) << other.control.toStdString();
+            }
+        }
+    }
+    // The defaults as the panes show them: a level below 1 with no leading zero, and the
+    // database time-out as its stored text.
+    PrefsClass defaults;
+    defaults.Init();
+    EXPECT_EQ(ShownNumber(*FindPrefNumberField(QStringLiteral("Isodose0")), defaults), ".950");
+    EXPECT_EQ(ShownNumber(*FindPrefNumberField(QStringLiteral("LeftMargin")), defaults), ".5");
+    EXPECT_EQ(ShownNumber(*FindPrefNumberField(QStringLiteral("updatesTimeout")), defaults), "30");
+    EXPECT_EQ(ShownNumber(*FindPrefNumberField(QStringLiteral("databaseTimeout")), defaults), "15");
+    FindPrefNumberField(QStringLiteral("databaseTimeout"))->set(defaults, 40);
+    EXPECT_EQ(defaults.databaseTimeOut, QStringLiteral("40"));
+}
+
+} // namespace

@@ -1,0 +1,856 @@
+#include "app/App.h"
+#include "app/CommandRouter.h"
+#include "platform/BigEndianStream.h"
+#include "settings/PreferenceFile.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/Label.h"
+#include "ui/prefs/PrefNumberFields.h"
+#include "ui/prefs/PrefsTestSupport.h"
+
+#include <QClipboard>
+#include <QHeaderView>
+#include <QTimer>
+
+namespace {
+
+// Runs `steps` while the window is shown modally, as the Preferences command shows it; when the
+// steps leave it shown, it is hidden afterwards so the test can go on.
+void WhileShown(PrefWndw1 &window, const std::function<void()> &steps)
+{
+    QTimer::singleShot(0, &window, [&window, steps]() {
+        steps();
+        if (window.isVisible())
+            window.hide();
+    });
+    window.ShowModal();
+}
+
+// The preference record the file holds, read without the program's loader.
+std::optional<PrefsClass> FileRecord(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    PrefsClass record;
+    record.Init();
+    BigEndianReader stream(bytes);
+    if (!record.Read(stream))
+        return std::nullopt;
+    return record;
+}
+
+QStringList ShownTexts(const ScriptedAnswerer &answers)
+{
+    QStringList texts;
+    for (const MessageRequest &m : answers.messages)
+        texts << m.text + QLatin1Char('|') + m.explanation;
+    return texts;
+}
+
+// ---- The acceptance: the Preferences command with real widgets ----
+
+TEST_F(PrefsWindowTest, FileCommandAppliesOkAndCancelRestores)
+{
+    PrefWndw1 &w = Open();
+    w.hide();
+    AppServices services;
+    services.showPreferences = [&w]() { w.ShowModal(); };
+    int applied = 0;
+    services.applyPreferencesToMainWindow = [&applied]() { ++applied; };
+    CommandRouter::Instance().Clear();
+    App app(services);
+
+    QTimer::singleShot(0, &w, [&w]() {
+        Retype(w.gantryAngle(), QStringLiteral("90"));
+        w.OKBtn()->click();
+    });
+    app._FilePrefs_Action();
+    EXPECT_EQ(gPrefs->gantryAngle, 90);
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(gPrefsDirty);
+    EXPECT_FALSE(w.isVisible());
+
+    QTimer::singleShot(0, &w, [&w]() {
+        Retype(w.RxDose(), QStringLiteral("200"));
+        EXPECT_EQ(gPrefs->RxDose, 200.0); // stored as typed
+        w.CancelBtn()->click();
+    });
+    app._FilePrefs_Action();
+    EXPECT_EQ(gPrefs->gantryAngle, 90);
+    EXPECT_EQ(gPrefs->RxDose, 180.0);
+    EXPECT_EQ(w.RxDose()->text(), QStringLiteral("180.0"));
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(gPrefsDirty);
+    CommandRouter::Instance().Clear();
+}
+
+// Without a routine that applies the preferences, the flag stays for the main window's
+// activation to consume.
+TEST_F(PrefsWindowTest, WithoutAnApplyRoutineTheFlagWaitsForTheMainWindow)
+{
+    PrefWndw1 &w = Open();
+    w.hide();
+    AppServices services;
+    services.showPreferences = [&w]() { w.ShowModal(); };
+    CommandRouter::Instance().Clear();
+    App app(services);
+    QTimer::singleShot(0, &w, [&w]() { w.OKBtn()->click(); });
+    app._FilePrefs_Action();
+    EXPECT_TRUE(gPrefsDirty);
+    CommandRouter::Instance().Clear();
+
+    const AppServices real = DefaultAppServices();
+    EXPECT_TRUE(real.showPreferences);
+    EXPECT_TRUE(real.closePreferences);
+}
+
+// ---- The commands, as sequences ----
+
+enum class Step { Show, Gantry90, Gantry45, OK, Cancel, Save, Init, Reload, ClearDirty };
+
+TEST_F(PrefsWindowTest, CommandSequencesGiveTheDecidedResults)
+{
+    struct Case
+    {
+        const char *what;
+        int startGantry;
+        int fileGantry; // -1: no preference file
+        std::vector<Step> steps;
+        int gantry;      // gPrefs afterwards
+        bool dirty;      // gPrefsDirty afterwards
+        bool shown;      // the window after the last step
+        int savedGantry; // the file's afterwards, -1 none
+        int messages;    // messages shown
+    };
+    using S = Step;
+    const Case cases[] = {
+        {"OK applies the edit", 180, -1, {S::Show, S::Gantry90, S::OK}, 90, true, false, -1, 0},
+        {"Cancel undoes the edit",
+         180,
+         -1,
+         {S::Show, S::Gantry90, S::Cancel},
+         180,
+         false,
+         false,
+         -1,
+         0},
+        {"Cancel goes back to the last showing, not the first",
+         180,
+         -1,
+         {S::Show, S::Gantry90, S::OK, S::ClearDirty, S::Show, S::Gantry45, S::Cancel},
+         90,
+         false,
+         false,
+         -1,
+         0},
+        {"Save writes the file and is not undone by Cancel",
+         180,
+         -1,
+         {S::Show, S::Gantry45, S::Save, S::Cancel},
+         45,
+         true,
+         false,
+         45,
+         1},
+        {"Init resets, the window stays",
+         10,
+         -1,
+         {S::Show, S::Gantry90, S::Init},
+         180,
+         false,
+         true,
+         -1,
+         0},
+        {"Init then Cancel restores",
+         10,
+         -1,
+         {S::Show, S::Init, S::Cancel},
+         10,
+         false,
+         false,
+         -1,
+         0},
+        {"Reload reads the file",
+         10,
+         30,
+         {S::Show, S::Gantry90, S::Reload},
+         30,
+         false,
+         true,
+         30,
+         0},
+        {"Reload without a file says so and changes nothing",
+         10,
+         -1,
+         {S::Show, S::Gantry90, S::Reload},
+         90,
+         false,
+         true,
+         -1,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(PrefsPath());
+        gPrefs->Init();
+        if (c.fileGantry >= 0) {
+            gPrefs->gantryAngle = c.fileGantry;
+            ASSERT_TRUE(SavePreferences(false));
+        }
+        gPrefs->gantryAngle = c.startGantry;
+        gPrefsDirty = false;
+        answers->messages.clear();
+        PrefWndw1 &w = Open();
+        w.hide();
+
+        bool shown = false;
+        size_t i = 0;
+        while (i < c.steps.size()) {
+            if (c.steps[i] == S::ClearDirty) {
+                gPrefsDirty = false;
+                ++i;
+                continue;
+            }
+            ASSERT_EQ(c.steps[i], S::Show);
+            size_t end = i + 1;
+            while (end < c.steps.size() && c.steps[end] != S::Show && c.steps[end] != S::ClearDirty)
+                ++end;
+            const std::vector<Step> segment(c.steps.begin() + long(i) + 1,
+                                            c.steps.begin() + long(end));
+            WhileShown(w, [&w, &segment, &shown]() {
+                for (Step step : segment) {
+                    switch (step) {
+                    case S::Gantry90:
+                        Retype(w.gantryAngle(), QStringLiteral("90"));
+                        break;
+                    case S::Gantry45:
+                        Retype(w.gantryAngle(), QStringLiteral("45"));
+                        break;
+                    case S::OK:
+                        w.OKBtn()->click();
+                        break;
+                    case S::Cancel:
+                        w.CancelBtn()->click();
+                        break;
+                    case S::Save:
+                        w.SavePrefsBtn()->click();
+                        break;
+                    case S::Init:
+                        w.InitPrefsBtn()->click();
+                        break;
+                    case S::Reload:
+                        w.ReloadPrefsBtn()->click();
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                shown = w.isVisible();
+            });
+            i = end;
+        }
+        EXPECT_EQ(gPrefs->gantryAngle, c.gantry);
+        EXPECT_EQ(gPrefsDirty, c.dirty);
+        EXPECT_EQ(shown, c.shown);
+        const std::optional<PrefsClass> file = FileRecord(FileBytes());
+        EXPECT_EQ(file ? file->gantryAngle : -1, c.savedGantry);
+        EXPECT_EQ(int(answers->messages.size()), c.messages)
+            << ShownTexts(*answers).join('\n').toStdString();
+        // The field shows what gPrefs holds once a command has refilled it or OK kept it.
+        EXPECT_EQ(w.gantryAngle()->text(), QString::number(c.gantry));
+        window.reset();
+    }
+}
+
+// ---- Fills write nothing ----
+
+TEST_F(PrefsWindowTest, StrayClicksAndFillsWriteNothing)
+{
+    gPrefs->RxDose = 180.25;
+    gPrefs->leftMargin = 0.25;
+    gPrefs->proximity = 1.555;
+    gPrefs->isodoseValues[2] = 0.8125;
+    gPrefs->defaultUnit = QStringLiteral("Gone");
+    gPrefs->clinicName = QStringLiteral("  spaced  ");
+    const PrefsClass original = *gPrefs;
+    PrefWndw1 &w = Open();
+    w.hide();
+
+    const auto strays = [&w]() {
+        for (QWidget *field : std::initializer_list<QWidget *>{
+                 w.RxDose(), w.LeftMargin(), w.Proximity(), w.Isodose2(), w.clinicName(),
+                 w.gantryAngle(), w.beamDataFolder(), w.login()}) {
+            StrayClick(field);
+            KeyClick(field, Qt::Key_Left);
+            KeyClick(field, Qt::Key_Tab);
+        }
+    };
+    // OK without edits keeps every value as stored, those the panes round included.
+    WhileShown(w, [&]() {
+        strays();
+        w.OKBtn()->click();
+    });
+    EXPECT_EQ(*gPrefs, original);
+    EXPECT_EQ(w.RxDose()->text(), QStringLiteral("180.3"));
+
+    // Init fills every control with the defaults and writes none of them back.
+    WhileShown(w, [&]() {
+        strays();
+        w.InitPrefsBtn()->click();
+        PrefsClass defaults;
+        defaults.Init();
+        EXPECT_EQ(*gPrefs, defaults);
+        strays();
+        w.CancelBtn()->click();
+    });
+    EXPECT_EQ(*gPrefs, original);
+}
+
+// Check boxes store the state the user gave them, by mouse or by keyboard.
+TEST_F(PrefsWindowTest, CheckBoxesStoreTheirStateByKeyboardToo)
+{
+    PrefWndw1 &w = Open();
+    struct Case
+    {
+        const char *what;
+        CheckBox *box;
+        bool (*read)();
+        bool expected;
+    } const cases[] = {
+        {"update check", w.UpdatesCheckbox(), [] { return gPrefs->checkForUpdates; }, true},
+        {"auto delete", w.autoDeleteCheckbox(), [] { return gPrefs->autoDelete; }, true},
+        {"alt names", w.machineShowAltNames(), [] { return gPrefs->showAltNames; }, true},
+        {"isodose level 3", w.IsodoseEnable3(), [] { return bool(gPrefs->isodoseEnable[3]); },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowPageOf(w, c.box);
+        c.box->setFocus();
+        KeyClick(c.box, Qt::Key_Space);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.box->isChecked(), c.expected);
+        c.box->click();
+        EXPECT_EQ(c.read(), !c.expected);
+        EXPECT_EQ(c.box->isChecked(), !c.expected);
+    }
+    // Only its own level: the others stay on.
+    EXPECT_TRUE(gPrefs->isodoseEnable[2] && gPrefs->isodoseEnable[4]);
+}
+
+// ---- Numbers checked where typed ----
+
+TEST_F(PrefsWindowTest, NumbersAreCheckedAsTypedAndRestoredWhenEditingEnds)
+{
+    PrefWndw1 &w = Open();
+    struct Case
+    {
+        const char *field;
+        const char *text;        // pasted over the field's text in one edit
+        const char *storedAfter; // the stored value, as the field shows it
+        const char *shownAfter;  // the field once editing ended
+        int beeps;
+    } const cases[] = {
+        {"gantryAngle", "400", "180", "180", 1},  {"gantryAngle", "99999999999", "180", "180", 1},
+        {"gantryAngle", "90", "90", "90", 0},     {"RxDose", "0", "180.0", "180.0", 1},
+        {"RxDose", "200.5", "200.5", "200.5", 0}, {"LeftMargin", "0", ".0", "0", 0},
+        {"Proximity", "0", "1.50", "1.50", 1},    {"Proximity", "0.004", "1.50", "1.50", 1},
+        {"recentPatients", "2.5", "20", "20", 1}, {"recentPatients", "12", "12", "12", 0},
+        {"autoDeleteDays", "", "60", "60", 1},    {"autoDeleteDays", "30", "30", "30", 0},
+        {"updatesTimeout", "0", "30", "30", 1},   {"timeout", "0", "15", "15", 1},
+        {"databaseTimeout", "", "15", "15", 1},   {"Isodose4", "0", ".600", ".600", 1},
+        {"Isodose4", ".45", ".450", ".45", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.text + "\"");
+        w.InitPrefsBtn()->click();
+        auto *field = qobject_cast<TextField *>(w.FindControl(QLatin1String(c.field)));
+        ASSERT_NE(field, nullptr);
+        const PrefNumberField &entry = *FindPrefNumberField(QLatin1String(c.field));
+        ShowPageOf(w, field);
+        answers->beeps = 0;
+        PasteOver(field, QLatin1String(c.text));
+        EXPECT_EQ(field->text(), QLatin1String(c.text));
+        EXPECT_EQ(ShownNumber(entry, *gPrefs), QLatin1String(c.storedAfter));
+        Leave(w, field);
+        EXPECT_EQ(field->text(), QLatin1String(c.shownAfter));
+        EXPECT_EQ(answers->beeps, c.beeps);
+        EXPECT_EQ(ShownNumber(entry, *gPrefs), QLatin1String(c.storedAfter));
+    }
+
+    // Typed key by key, each accepted prefix is stored as it appears: "4", then "40"; the
+    // refused "400" leaves 40, which the field shows when editing ends.
+    w.InitPrefsBtn()->click();
+    ShowPageOf(w, w.gantryAngle());
+    answers->beeps = 0;
+    Retype(w.gantryAngle(), QStringLiteral("400"));
+    EXPECT_EQ(gPrefs->gantryAngle, 40);
+    Leave(w, w.gantryAngle());
+    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("40"));
+    EXPECT_EQ(answers->beeps, 1);
+
+    // A key the filter drops never reaches a numeric field.
+    Retype(w.gantryAngle(), QStringLiteral("1"));
+    KeyClick(w.gantryAngle(), Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+    KeyClick(w.gantryAngle(), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("1"));
+}
+
+// OK and Save end the typing in the focused field first: a refused number is not kept on screen.
+TEST_F(PrefsWindowTest, OkEndsTheTypingOfARefusedNumber)
+{
+    PrefWndw1 &w = Open();
+    w.hide();
+    answers->beeps = 0;
+    WhileShown(w, [&w]() {
+        PasteOver(w.gantryAngle(), QStringLiteral("999"));
+        KeyClick(w.gantryAngle(), Qt::Key_Return); // the default button
+    });
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(gPrefs->gantryAngle, 180);
+    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("180"));
+    EXPECT_EQ(answers->beeps, 1);
+    EXPECT_TRUE(gPrefsDirty);
+}
+
+// ---- Texts ----
+
+TEST_F(PrefsWindowTest, TextsAreStoredAsTypedOrReadBackOnlyWhenChanged)
+{
+    PrefWndw1 &w = Open();
+    // Names and folders are stored at each change, whole and unchecked.
+    Retype(w.jawX1name(), QStringLiteral("A 1"));
+    EXPECT_EQ(gPrefs->jawX1name, QStringLiteral("A 1"));
+    Retype(w.wedgeY2name(), QString());
+    EXPECT_EQ(gPrefs->wedgeY2name, QString());
+    w.beamDataFolder()->setFocus();
+    Type(w.beamDataFolder(), QStringLiteral("/data"));
+    EXPECT_EQ(gPrefs->beamDataFolder, QStringLiteral("/data"));
+    Retype(w.unusedName(), QStringLiteral("x"));
+    EXPECT_EQ(gPrefs->unusedName, QStringLiteral("x"));
+
+    // The inputs without a change handler wait for OK.
+    Retype(w.clinicName(), QStringLiteral("North Clinic"));
+    Retype(w.login(), QStringLiteral("planner"));
+    Retype(w.databaseHost(), QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(gPrefs->clinicName, QString());
+    w.OKBtn()->click();
+    EXPECT_EQ(gPrefs->clinicName, QStringLiteral("North Clinic"));
+    EXPECT_EQ(gPrefs->pinnacleLogin, QStringLiteral("planner"));
+    EXPECT_EQ(gPrefs->databaseHost, QStringLiteral("10.0.0.9"));
+    w.show();
+
+    // A refill replaces typing not yet read back, and the read-back then keeps the record.
+    Retype(w.billingCode(), QStringLiteral("99999"));
+    gPrefs->billingCode = QStringLiteral("12345");
+    w.InitPrefsBtn()->click();
+    w.OKBtn()->click();
+    w.show();
+    EXPECT_EQ(gPrefs->billingCode, QStringLiteral("77300"));
+
+    // A text longer than the file keeps is refused whole.
+    const QString tooLong(256, QLatin1Char('c'));
+    QApplication::clipboard()->setText(tooLong);
+    w.clinicName()->setFocus();
+    w.clinicName()->selectAll();
+    KeyClick(w.clinicName(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.clinicName()->text(), QString());
+    QApplication::clipboard()->setText(tooLong.left(255));
+    KeyClick(w.clinicName(), Qt::Key_V, Qt::ControlModifier);
+    w.OKBtn()->click();
+    w.show();
+    EXPECT_EQ(gPrefs->clinicName, tooLong.left(255));
+    // A folder area takes no line break.
+    QApplication::clipboard()->setText(QStringLiteral("/a\n/b"));
+    w.patientFolder()->setFocus();
+    KeyClick(w.patientFolder(), Qt::Key_V, Qt::ControlModifier);
+    KeyClick(w.patientFolder(), Qt::Key_Return);
+    EXPECT_EQ(w.patientFolder()->Text(), QString());
+    EXPECT_EQ(gPrefs->patientFolder, QString());
+}
+
+TEST_F(PrefsWindowTest, BrowseStoresTheChosenFolderAndCancelKeepsTheOld)
+{
+    PrefWndw1 &w = Open();
+    gPrefs->patientFolder = QStringLiteral("/old");
+    w.InitPrefsBtn()->click(); // Init resets the folder to empty
+    answers->fileAnswers.push_back(dir.path());
+    w.patientBrowseBtn()->click();
+    const QString chosen = QDir::toNativeSeparators(QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(gPrefs->patientFolder, chosen);
+    EXPECT_EQ(w.patientFolder()->Text(), chosen);
+    w.patientBrowseBtn()->click(); // cancelled: no answer queued
+    EXPECT_EQ(gPrefs->patientFolder, chosen);
+    ASSERT_EQ(answers->fileDialogs.size(), 2u);
+    EXPECT_TRUE(answers->fileDialogs[0].title.isEmpty());
+}
+
+// ---- Passwords ----
+
+TEST_F(PrefsWindowTest, SaveHandsThePasswordToTheSecretStoreOnly)
+{
+    PrefWndw1 &w = Open();
+    EXPECT_EQ(w.password()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w.databasePassword()->echoMode(), QLineEdit::Password);
+    Retype(w.password(), QStringLiteral("Ftp-s3cret"));
+    Retype(w.databasePassword(), QStringLiteral("Db-s3cret"));
+    w.SavePrefsBtn()->click();
+
+    EXPECT_EQ(gPrefs->pinnaclePassword, QStringLiteral("Ftp-s3cret"));
+    EXPECT_EQ(gPrefs->databasePassword, QStringLiteral("Db-s3cret"));
+    EXPECT_EQ(secrets->stored[kPinnaclePasswordSecret], QStringLiteral("Ftp-s3cret"));
+    EXPECT_EQ(secrets->stored.count(QStringLiteral("databasePassword")), 0u);
+    const QByteArray file = FileBytes();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_FALSE(file.contains("Ftp-s3cret"));
+    EXPECT_FALSE(file.contains("Db-s3cret"));
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("Preference settings have been saved in ") +
+                                             QDir::toNativeSeparators(PrefsPath()));
+    for (const QString &text : ShownTexts(*answers))
+        EXPECT_FALSE(text.contains(QLatin1String("s3cret")));
+    EXPECT_TRUE(gPrefsDirty);
+    EXPECT_EQ(gSavePrefs->pinnaclePassword, QStringLiteral("Ftp-s3cret"));
+
+    // Reload brings the password back from the secret store, not from the file.
+    gPrefs->pinnaclePassword = QStringLiteral("other");
+    w.ReloadPrefsBtn()->click();
+    EXPECT_EQ(gPrefs->pinnaclePassword, QStringLiteral("Ftp-s3cret"));
+}
+
+TEST_F(PrefsWindowTest, FailedSaveAndReloadSaySoAndChangeNothing)
+{
+    PrefWndw1 &w = Open();
+    // No Preferences folder.
+    qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("missing")).toUtf8());
+    Retype(w.gantryAngle(), QStringLiteral("90"));
+    const PrefsClass typed = *gPrefs;
+    w.SavePrefsBtn()->click();
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The preferences could not be saved."));
+    EXPECT_FALSE(gPrefsDirty);
+    w.ReloadPrefsBtn()->click();
+    ASSERT_EQ(answers->messages.size(), 2u);
+    EXPECT_EQ(answers->messages[1].text, QStringLiteral("The preference file could not be read."));
+    EXPECT_EQ(*gPrefs, typed);
+
+    // A file too short to be a record: the loader names it, nothing changes, nothing refills.
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    QFile file(PrefsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("0000007800000000"));
+    file.close();
+    Retype(w.clinicName(), QStringLiteral("typed"));
+    w.ReloadPrefsBtn()->click();
+    ASSERT_EQ(answers->messages.size(), 3u);
+    EXPECT_EQ(answers->messages[2].text, QStringLiteral("The preference file could not be read."));
+    EXPECT_TRUE(answers->messages[2].explanation.contains(QDir::toNativeSeparators(PrefsPath())));
+    EXPECT_EQ(*gPrefs, typed);
+    EXPECT_EQ(w.clinicName()->text(), QStringLiteral("typed"));
+    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("90"));
+}
+
+// ---- Default menus on a small set of units ----
+
+std::shared_ptr<BeamClass> Beam(const QString &name, int32_t index, int32_t modality,
+                                QStringList rates, std::vector<QString> altNames = {},
+                                int32_t numRates = -1)
+{
+    auto beam = std::make_shared<BeamClass>();
+    beam->name = name;
+    beam->index = index;
+    beam->modality = modality;
+    beam->altNames = std::move(altNames);
+    for (const QString &rateName : rates) {
+        auto rate = std::make_shared<RateClass>();
+        rate->name = rateName;
+        rate->index = int32_t(beam->rate.size());
+        beam->rate.push_back(rate);
+    }
+    beam->numRates = numRates >= 0 ? numRates : int32_t(beam->rate.size());
+    return beam;
+}
+
+// Two units: "Linac A" (alternate name "LA") with photon beams 6X and 10X (alternate "10MV")
+// and electron beam 6E; and "Cobalt" with one beam whose rate count says more than it holds.
+void LoadSmallUnits()
+{
+    auto linac = std::make_shared<MachineClass>();
+    linac->name = QStringLiteral("Linac A");
+    linac->index = 0;
+    linac->altNames = {QStringLiteral("LA")};
+    linac->beam = {Beam(QStringLiteral("6X"), 0, 0, {"300", "600"}),
+                   Beam(QStringLiteral("10X"), 1, 0, {"600", "300"}, {QStringLiteral("10MV")}),
+                   Beam(QStringLiteral("6E"), 2, 1, {"300", "FFF"})};
+    auto cobalt = std::make_shared<MachineClass>();
+    cobalt->name = QStringLiteral("Cobalt");
+    cobalt->index = 1;
+    cobalt->beam = {Beam(QStringLiteral("Co-60"), 0, 0, {"150.0 cGy/min"}, {}, 3)};
+    gMachines = {linac, cobalt};
+}
+
+QStringList Rows(PopupMenu *menu)
+{
+    QStringList rows;
+    for (int i = 0; i < menu->count(); ++i)
+        rows << menu->itemText(i);
+    return rows;
+}
+
+TEST_F(PrefsWindowTest, DefaultMenusSelectWithTheCalculationsMatcher)
+{
+    LoadSmallUnits();
+    struct Case
+    {
+        const char *what;
+        const char *unit, *photon, *electron, *rate; // stored defaults
+        const char *shownUnit, *shownPhoton, *shownElectron, *shownRate;
+        QStringList photonRows, rateRows;
+    } const cases[] = {
+        {"nothing chosen",
+         "none",
+         "none",
+         "none",
+         "none",
+         "none",
+         "none",
+         "none",
+         "none",
+         {"none"},
+         {"none"}},
+        {"names",
+         "Linac A",
+         "10X",
+         "6E",
+         "600",
+         "Linac A",
+         "10X",
+         "6E",
+         "600",
+         {"none", "6X", "10X"},
+         {"none", "300", "600", "FFF"}},
+        {"alternate names",
+         "LA",
+         "10MV",
+         "6E",
+         "FFF",
+         "Linac A",
+         "10X",
+         "6E",
+         "FFF",
+         {"none", "6X", "10X"},
+         {"none", "300", "600", "FFF"}},
+        {"letter case is not a match",
+         "linac a",
+         "6x",
+         "none",
+         "fff",
+         "linac a (missing)",
+         "6x (missing)",
+         "none",
+         "fff (missing)",
+         {"none", "6x (missing)"},
+         {"none", "fff (missing)"}},
+        {"an electron beam is no photon beam",
+         "Linac A",
+         "6E",
+         "6X",
+         "none",
+         "Linac A",
+         "6E (missing)",
+         "6X (missing)",
+         "none",
+         {"none", "6X", "10X", "6E (missing)"},
+         {"none", "300", "600", "FFF"}},
+        {"a rate count above the rates held",
+         "Cobalt",
+         "Co-60",
+         "none",
+         "150.0 cGy/min",
+         "Cobalt",
+         "Co-60",
+         "none",
+         "150.0 cGy/min",
+         {"none", "Co-60"},
+         {"none", "150.0 cGy/min"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gPrefs->defaultUnit = QLatin1String(c.unit);
+        gPrefs->defaultPBeam = QLatin1String(c.photon);
+        gPrefs->defaultEBeam = QLatin1String(c.electron);
+        gPrefs->defaultRate = QLatin1String(c.rate);
+        const PrefsClass stored = *gPrefs;
+        PrefWndw1 &w = Open();
+        EXPECT_EQ(w.defaultLinacMenu()->currentText(), QLatin1String(c.shownUnit));
+        EXPECT_EQ(w.defaultPEnergyMenu()->currentText(), QLatin1String(c.shownPhoton));
+        EXPECT_EQ(w.defaultEEnergyMenu()->currentText(), QLatin1String(c.shownElectron));
+        EXPECT_EQ(w.defaultRateMenu()->currentText(), QLatin1String(c.shownRate));
+        EXPECT_EQ(Rows(w.defaultPEnergyMenu()), c.photonRows);
+        EXPECT_EQ(Rows(w.defaultRateMenu()), c.rateRows);
+        EXPECT_TRUE(w.allowChanges);
+        // Applied untouched, every stored name is kept, a missing or alternate one too.
+        w.OKBtn()->click();
+        EXPECT_EQ(*gPrefs, stored);
+        window.reset();
+    }
+}
+
+TEST_F(PrefsWindowTest, ChoosingAUnitRebuildsTheOtherMenusAndStoresOnlyWhatWasChosen)
+{
+    LoadSmallUnits();
+    gPrefs->defaultUnit = QStringLiteral("LA");
+    gPrefs->defaultPBeam = QStringLiteral("10X");
+    gPrefs->defaultRate = QStringLiteral("600");
+    PrefWndw1 &w = Open();
+    w.defaultLinacMenu()->setFocus();
+    KeyClick(w.defaultLinacMenu(), Qt::Key_Down); // Linac A -> Cobalt
+    EXPECT_EQ(w.defaultLinacMenu()->currentText(), QStringLiteral("Cobalt"));
+    EXPECT_EQ(Rows(w.defaultPEnergyMenu()), (QStringList{"none", "Co-60", "10X (missing)"}));
+    EXPECT_EQ(w.defaultPEnergyMenu()->currentText(), QStringLiteral("10X (missing)"));
+    EXPECT_EQ(w.defaultRateMenu()->currentText(), QStringLiteral("600 (missing)"));
+    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("LA")); // not before OK
+
+    w.OKBtn()->click();
+    w.show();
+    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("Cobalt"));
+    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("10X"));
+    EXPECT_EQ(gPrefs->defaultRate, QStringLiteral("600"));
+
+    // A row the user picks stores its own name.
+    w.defaultPEnergyMenu()->setFocus();
+    KeyClick(w.defaultPEnergyMenu(), Qt::Key_Up); // 10X (missing) -> Co-60
+    w.OKBtn()->click();
+    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("Co-60"));
+
+    // With no unit loaded the unit menu rebuilds nothing.
+    gMachines.clear();
+    w.InitPrefsBtn()->click();
+    EXPECT_FALSE(w.allowChanges);
+    EXPECT_EQ(Rows(w.defaultLinacMenu()), QStringList{"none"});
+}
+
+// ---- Isodose colours ----
+
+TEST_F(PrefsWindowTest, SwatchesShowAndChooseTheirLevelsColour)
+{
+    PrefWndw1 &w = Open();
+    w.PagePanel1()->SetValue(9);
+    QApplication::processEvents();
+    const QColor level5 = gPrefs->isodoseColors[5];
+    EXPECT_EQ(w.IsodoseColor5()->grab().toImage().pixelColor(10, 10).rgb(), level5.rgb());
+
+    answers->colorAnswers.push_back(QColor(12, 34, 56));
+    ClickAt(w.IsodoseColor5(), QPoint(10, 10));
+    ASSERT_EQ(answers->colorDialogs.size(), 1u);
+    EXPECT_EQ(answers->colorDialogs[0].prompt, QStringLiteral("Select a color"));
+    EXPECT_EQ(answers->colorDialogs[0].initial, level5);
+    EXPECT_EQ(gPrefs->isodoseColors[5], QColor(12, 34, 56));
+    EXPECT_EQ(w.IsodoseColor5()->grab().toImage().pixelColor(10, 10).rgb(),
+              QColor(12, 34, 56).rgb());
+
+    ClickAt(w.IsodoseColor5(), QPoint(10, 10)); // cancelled
+    EXPECT_EQ(gPrefs->isodoseColors[5], QColor(12, 34, 56));
+    EXPECT_EQ(gPrefs->isodoseColors[4], gSavePrefs->isodoseColors[4]);
+    EXPECT_FALSE(gPrefsDirty);
+}
+
+// ---- Labels, panes and the close processing ----
+
+TEST_F(PrefsWindowTest, VersionAndConnectionLinesShowTheirState)
+{
+    PrefWndw1 &w = Open();
+    struct Case
+    {
+        int32_t version;
+        int32_t location;
+        bool local, remote;
+        const char *versionText, *connection;
+    } const cases[] = {
+        {215, 0, false, false, "2.1.5", "No local connection"},
+        {100, 0, true, false, "1.0.0", "Local connection: VekDatabase.sqlite"},
+        {5, 1, false, false, "0.0.5", "No remote connection"},
+        {213, 1, false, true, "2.1.3", "Remote connection: username = staff @ 10.1.2.3, ID = 77"},
+    };
+    gConnectionUsername = QStringLiteral("staff");
+    gConnectionAddress = QStringLiteral("10.1.2.3");
+    gConnectionID = QStringLiteral("77");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.connection);
+        gPrefs->version = c.version;
+        gPrefs->databaseLocation = c.location;
+        gSQLConnected = c.local;
+        gSQLServerConnected = c.remote;
+        w.UpdatePrefsStuff();
+        EXPECT_EQ(w.version()->text(), QLatin1String(c.versionText));
+        EXPECT_EQ(w.Connection()->text(), QLatin1String(c.connection));
+    }
+    gSQLConnected = gSQLServerConnected = false;
+}
+
+TEST_F(PrefsWindowTest, PaneListKeepsARowAndTheWindowReopensOnIt)
+{
+    PrefWndw1 &w = Open();
+    EXPECT_EQ(w.PagePanel1()->Value(), 0);
+    ListBox *panes = w.ListBox1();
+    ClickAt(panes->viewport(), panes->visualRect(panes->model()->index(9, 0)).center());
+    EXPECT_EQ(gPrefsListIndex, 9);
+    EXPECT_EQ(w.PagePanel1()->Value(), 9);
+    EXPECT_TRUE(w.Isodose0()->isVisible());
+    // A click below the last row, and a control-click on the chosen one, keep it chosen.
+    ClickAt(panes->viewport(), QPoint(20, 400));
+    QMouseEvent press(QEvent::MouseButtonPress,
+                      panes->visualRect(panes->model()->index(9, 0)).center(), QPointF(),
+                      Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(panes->viewport(), &press);
+    EXPECT_EQ(gPrefsListIndex, 9);
+    EXPECT_EQ(panes->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(w.PagePanel1()->Value(), 9);
+    // A new window of the same run opens on the pane last chosen.
+    window.reset();
+    PrefWndw1 &again = Open();
+    EXPECT_EQ(again.PagePanel1()->Value(), 9);
+    EXPECT_EQ(again.ListBox1()->selectionModel()->selectedRows().value(0).row(), 9);
+}
+
+TEST_F(PrefsWindowTest, RefillsAndTheCloseProcessingRunTheListPaneHooks)
+{
+    int refills = 0, reads = 0;
+    PrefWndw1::ListPanes().refill = [&refills](PrefWndw1 &) { ++refills; };
+    PrefWndw1::ListPanes().readBack = [&reads](PrefWndw1 &) { ++reads; };
+    PrefWndw1 &w = Open();
+    EXPECT_EQ(refills, 1); // the opening
+    w.InitPrefsBtn()->click();
+    w.CancelBtn()->click();
+    w.show();
+    EXPECT_EQ(refills, 3);
+    EXPECT_EQ(reads, 0);
+
+    Retype(w.clinicName(), QStringLiteral("Quit Clinic"));
+    Retype(w.path(), QStringLiteral("/srv/plans/"));
+    gPrefsDirty = false;
+    w.DoClose();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(gPrefs->clinicName, QStringLiteral("Quit Clinic"));
+    EXPECT_EQ(gPrefs->pinnaclePath, QStringLiteral("/srv/plans/"));
+    EXPECT_TRUE(gPrefsDirty);
+    EXPECT_TRUE(FileBytes().isEmpty()); // the close writes no file
+    PrefWndw1::ListPanes() = {};
+}
+
+TEST_F(PrefsWindowTest, EscapeCancelsAndTheLogoBeepsOnlyWithItsKeys)
+{
+    PrefWndw1 &w = Open();
+    w.hide();
+    WhileShown(w, [&w]() {
+        Retype(w.tableAngle(), QStringLiteral("90"));
+        KeyClick(w.tableAngle(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(gPrefs->tableAngle, 0);
+    EXPECT_EQ(w.tableAngle()->text(), QStringLiteral("0"));
+    answers->beeps = 0;
+    EXPECT_FALSE(w.ImageWell1_MouseDown(w.ImageWell1(), 5, 5));
+    EXPECT_EQ(answers->beeps, 0);
+}
+
+} // namespace
