@@ -112,6 +112,11 @@ std::u32string KeyWordIndex::FoldedKey(QStringView keyWord)
 KeyWordIndex::KeyWordIndex(const QStringList &indexedLines) : lines(indexedLines)
 {
     tabStart.reserve(size_t(lines.size()) + 1);
+    // A saved patient holds millions of TABs: room for all of them at once.
+    qsizetype tabCount = 0;
+    for (const QString &line : lines)
+        tabCount += line.count(QLatin1Char('\t'));
+    tabs.reserve(size_t(tabCount));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         tabStart.push_back(qsizetype(tabs.size()));
