@@ -2,6 +2,7 @@
 #include "app/CommandRouter.h"
 #include "platform/BigEndianStream.h"
 #include "settings/PreferenceFile.h"
+#include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/Label.h"
 #include "ui/prefs/PrefNumberFields.h"
@@ -834,7 +835,20 @@ TEST_F(PrefsWindowTest, RefillsAndTheCloseProcessingRunTheListPaneHooks)
     EXPECT_EQ(gPrefs->pinnaclePath, QStringLiteral("/srv/plans/"));
     EXPECT_TRUE(gPrefsDirty);
     EXPECT_TRUE(FileBytes().isEmpty()); // the close writes no file
+    // With the hooks installed the list panes' commands are enabled.
+    EXPECT_TRUE(w.DoctorsAddBtn()->isEnabled());
+    EXPECT_TRUE(w.DatabaseConnectBtn()->isEnabled());
+
+    // Without them, no control of those panes offers a choice nothing would carry out.
     PrefWndw1::ListPanes() = {};
+    window.reset();
+    PrefWndw1 &bare = Open();
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             bare.DoctorsAddBtn(), bare.plannersSQLCheckBox(), bare.fieldLabelsList(),
+             bare.FieldLabelsAddBtn(), bare.DatabaseMenu(), bare.DatabaseConnectBtn(),
+             bare.databaseBrowseBtn()})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(bare.databaseHost()->isEnabled());
 }
 
 TEST_F(PrefsWindowTest, EscapeCancelsAndTheLogoBeepsOnlyWithItsKeys)
