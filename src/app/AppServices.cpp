@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 
+#include "app/App.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
 #include "core/Globals.h"
@@ -90,7 +91,9 @@ AppServices DefaultAppServices()
     s.localDatabaseExists = LocalDatabaseExists;
     s.savePrintSettings = SavePrintSettings;
     s.saveCurrentPatient = SaveCurrentPatient;
-    s.showPreferences = []() { PrefWndw1::Instance(VekWndw::Instance())->ShowModal(); };
+    s.showPreferences = []() {
+        PrefWndw1::Instance(App::Current() ? App::Current()->MainWindow() : nullptr)->ShowModal();
+    };
     s.closePreferences = PrefWndw1::CloseExisting;
     return s;
 }

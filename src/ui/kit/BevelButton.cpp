@@ -9,8 +9,10 @@ BevelButton::BevelButton(QWidget *parent) : QPushButton(parent)
     setFocusPolicy(Qt::NoFocus);
     setCheckable(false);
     setAutoDefault(false);
+    // Black while enabled; a disabled button keeps the style's dimmed caption.
     QPalette pal = palette();
-    pal.setColor(QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     setPalette(pal);
     connect(this, &QAbstractButton::clicked, this, [this] {
         MarkUserEdit(userEditFlag);

@@ -215,6 +215,23 @@ void PrefWndw1::CreateControls()
 
     if (const auto logo = VekLogo32x32())
         ImageWell1()->SetImage(*logo);
+
+    // The staff lists, the field labels and the database connection are served by the database
+    // subsystem; until it has installed its part, their commands stay disabled, so no control
+    // offers a choice that nothing would carry out.
+    const bool served = bool(ListPanes().refill);
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             doctorsList(),           DoctorsAddBtn(),          DoctorDeleteBtn(),
+             DoctorsSortBtn(),        DoctorsSaveBtn(),         CopyDoctorsButton(),
+             doctorsSQLCheckBox(),    residentsList(),          ResidentsAddBtn(),
+             ResidentsDeleteBtn(),    ResidentsSortBtn(),       ResidentsSaveBtn(),
+             CopyResidentsButton(),   residentsSQLCheckBox(),   plannersList(),
+             PlannersAddBtn(),        PlannersDeleteBtn(),      PlannersSortBtn(),
+             PlannersSaveBtn(),       CopyPlannersButton(),     plannersSQLCheckBox(),
+             fieldLabelsList(),       FieldLabelsAddBtn(),      FieldLabelsSaveBtn(),
+             CopyFieldLabelsButton(), FieldLabelsSQLCheckBox(), DatabaseMenu(),
+             DatabaseConnectBtn(),    databaseBrowseBtn()})
+        control->setEnabled(served);
 }
 
 std::vector<FormBinding> PrefWndw1::Bindings()

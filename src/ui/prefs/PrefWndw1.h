@@ -122,6 +122,8 @@ public:
     bool autoDeleteDaysDirty = false;
     bool machineShowAltNamesDirty = false;
     bool recentPatientsDirty = false;
+    bool databaseTimeoutDirty = false;
+    bool timeoutDirty = false;
     // Inputs read back by ReadPreferencesFields and GetPinnacleValues: set by a user edit,
     // cleared by the read-back and by every fill of the control.
     bool defaultLinacMenuDirty = false;
@@ -135,7 +137,6 @@ public:
     bool databaseUsernameDirty = false;
     bool databasePasswordDirty = false;
     bool databaseNameDirty = false;
-    bool databaseTimeoutDirty = false;
     bool addressDirty = false;
     bool loginDirty = false;
     bool passwordDirty = false;
@@ -148,14 +149,14 @@ public:
     bool planTrialFilenameDirty = false;
     bool planSetupFilenameDirty = false;
     bool planInfoFilenameDirty = false;
-    bool timeoutDirty = false;
 
     // Guard of the default-unit menu: its Change handler rebuilds the other three menus only
     // while this is set, which InitPrefsLinacMenu does when at least one unit is loaded.
     bool allowChanges = false;
 
     // ---- The staff-list, field-label and Database panes' own work, installed by the database
-    // subsystem before the window is built; an empty member does nothing ----
+    // subsystem before the window is built; an empty member does nothing. A window built
+    // without `refill` keeps those panes' commands disabled ----
     struct ListPaneHooks
     {
         // Ends every refill (opening, Cancel, Init, Reload): the four lists, their storage

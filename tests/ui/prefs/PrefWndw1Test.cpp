@@ -2,6 +2,7 @@
 #include "app/CommandRouter.h"
 #include "platform/BigEndianStream.h"
 #include "settings/PreferenceFile.h"
+#include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/Label.h"
 #include "ui/prefs/PrefNumberFields.h"
@@ -517,6 +518,51 @@ TEST_F(PrefsWindowTest, SaveHandsThePasswordToTheSecretStoreOnly)
     EXPECT_EQ(gPrefs->pinnaclePassword, QStringLiteral("Ftp-s3cret"));
 }
 
+// What the panes edit goes into "VekPrefs" and comes back whole: Save, Init, Reload.
+TEST_F(PrefsWindowTest, SaveAndReloadRoundTripThePreferenceFile)
+{
+    PrefWndw1 &w = Open();
+    PasteOver(w.gantryAngle(), QStringLiteral("270"));
+    PasteOver(w.RxDose(), QStringLiteral("200.5"));
+    PasteOver(w.LeftMargin(), QStringLiteral("1.25"));
+    PasteOver(w.Proximity(), QStringLiteral("2.5"));
+    PasteOver(w.recentPatients(), QStringLiteral("7"));
+    PasteOver(w.Isodose6(), QStringLiteral(".45"));
+    PasteOver(w.timeout(), QStringLiteral("40"));
+    Retype(w.jawY1name(), QStringLiteral("B"));
+    Retype(w.clinicName(), QStringLiteral("East"));
+    Retype(w.login(), QStringLiteral("reader"));
+    Retype(w.password(), QStringLiteral("pw-1"));
+    w.patientFolder()->setFocus();
+    Type(w.patientFolder(), QStringLiteral("/patients"));
+    ShowPageOf(w, w.UpdatesCheckbox());
+    w.UpdatesCheckbox()->click();
+    ShowPageOf(w, w.IsodoseEnable6());
+    w.IsodoseEnable6()->click();
+    answers->colorAnswers.push_back(QColor(1, 2, 3));
+    ClickAt(w.IsodoseColor6(), QPoint(5, 5));
+    w.SavePrefsBtn()->click();
+    const PrefsClass saved = *gPrefs;
+    EXPECT_EQ(saved.gantryAngle, 270);
+    EXPECT_EQ(saved.RxDose, 200.5);
+    EXPECT_EQ(saved.leftMargin, 1.25);
+    EXPECT_EQ(saved.isodoseValues[6], 0.45);
+    EXPECT_FALSE(saved.isodoseEnable[6]);
+    EXPECT_EQ(saved.isodoseColors[6], QColor(1, 2, 3));
+    EXPECT_EQ(saved.FTPtimeout, 40);
+    EXPECT_EQ(saved.patientFolder, QStringLiteral("/patients"));
+    EXPECT_TRUE(saved.checkForUpdates);
+
+    w.InitPrefsBtn()->click();
+    EXPECT_EQ(gPrefs->gantryAngle, 180);
+    w.ReloadPrefsBtn()->click();
+    EXPECT_EQ(*gPrefs, saved);
+    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("270"));
+    EXPECT_EQ(w.Isodose6()->text(), QStringLiteral(".450"));
+    EXPECT_EQ(w.clinicName()->text(), QStringLiteral("East"));
+    EXPECT_FALSE(w.IsodoseEnable6()->isChecked());
+}
+
 TEST_F(PrefsWindowTest, FailedSaveAndReloadSaySoAndChangeNothing)
 {
     PrefWndw1 &w = Open();
@@ -834,7 +880,20 @@ TEST_F(PrefsWindowTest, RefillsAndTheCloseProcessingRunTheListPaneHooks)
     EXPECT_EQ(gPrefs->pinnaclePath, QStringLiteral("/srv/plans/"));
     EXPECT_TRUE(gPrefsDirty);
     EXPECT_TRUE(FileBytes().isEmpty()); // the close writes no file
+    // With the hooks installed the list panes' commands are enabled.
+    EXPECT_TRUE(w.DoctorsAddBtn()->isEnabled());
+    EXPECT_TRUE(w.DatabaseConnectBtn()->isEnabled());
+
+    // Without them, no control of those panes offers a choice nothing would carry out.
     PrefWndw1::ListPanes() = {};
+    window.reset();
+    PrefWndw1 &bare = Open();
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             bare.DoctorsAddBtn(), bare.plannersSQLCheckBox(), bare.fieldLabelsList(),
+             bare.FieldLabelsAddBtn(), bare.DatabaseMenu(), bare.DatabaseConnectBtn(),
+             bare.databaseBrowseBtn()})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(bare.databaseHost()->isEnabled());
 }
 
 TEST_F(PrefsWindowTest, EscapeCancelsAndTheLogoBeepsOnlyWithItsKeys)
