@@ -566,8 +566,12 @@ TEST_F(PrefsWindowTest, SaveAndReloadRoundTripThePreferenceFile)
 TEST_F(PrefsWindowTest, FailedSaveAndReloadSaySoAndChangeNothing)
 {
     PrefWndw1 &w = Open();
-    // No Preferences folder.
-    qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("missing")).toUtf8());
+    // No Preferences folder: the configuration folder is a plain file, under which no folder
+    // can be created.
+    QFile blocker(QDir(dir.path()).filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());
     Retype(w.gantryAngle(), QStringLiteral("90"));
     const PrefsClass typed = *gPrefs;
     w.SavePrefsBtn()->click();
@@ -581,6 +585,7 @@ TEST_F(PrefsWindowTest, FailedSaveAndReloadSaySoAndChangeNothing)
 
     // A file too short to be a record: the loader names it, nothing changes, nothing refills.
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    QDir().mkpath(QFileInfo(PrefsPath()).absolutePath());
     QFile file(PrefsPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromHex("0000007800000000"));

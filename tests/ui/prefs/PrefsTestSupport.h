@@ -100,7 +100,11 @@ protected:
         return *window;
     }
 
-    QString PrefsPath() const { return QDir(dir.path()).filePath(QStringLiteral("VekPrefs")); }
+    // The preference file in Tarsel's own folder inside the configuration folder.
+    QString PrefsPath() const
+    {
+        return QDir(dir.path()).filePath(QStringLiteral("Tarsel/VekPrefs"));
+    }
     QByteArray FileBytes() const
     {
         QFile file(PrefsPath());
