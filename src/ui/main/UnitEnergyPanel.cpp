@@ -6,6 +6,7 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
+#include "core/ConeClass.h"
 #include "core/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
@@ -98,8 +99,10 @@ void VekWndw::UpdateEnergyMenus(const std::shared_ptr<SetupClass> &setup)
     const int page = ModalityTabPanel()->Value();
     if (page == 0)
         UpdatePEnergyMenu(setup);
-    else if (page == 1)
+    else if (page == 1) {
         UpdateEEnergyMenu(setup);
+        UpdateEConeMenu(setup);
+    }
 }
 
 void VekWndw::UpdatePEnergyMenu(const std::shared_ptr<SetupClass> &setup)
@@ -261,8 +264,77 @@ void VekWndw::EEnergyMenu_Change(PopupMenu *control)
     field->cutoutName = QStringLiteral("none");
     MarkFieldChanged(field);
     UpdateSetup();
+    UpdateEConeMenu(gSetup);
+    UpdateCone(gSetup);
     EGraphCanvas()->update();
     UpdateEEnergyMenu(gSetup);
+    UpdateFieldSize(gSetup);
+    UpdateModifiers(gSetup);
+    UpdateFactors(gSetup);
+    UpdateEqSqr(gSetup);
+    UpdateFieldSetup(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::UpdateEConeMenu(const std::shared_ptr<SetupClass> &setup)
+{
+    QStringList rows{QStringLiteral("none")};
+    int selected = 0;
+    if (setup && setup->pMachine && setup->pField && setup->pBeam && setup->pBeam->modality == 1) {
+        const QString &stored = setup->pField->coneName;
+        // The calculation's look-up, so the menu never shows a cone the MU does not use.
+        const int32_t found = GetConeIndex(setup->pBeam, stored);
+        for (size_t k = 0; k < setup->pBeam->cone.size(); ++k) {
+            const auto &cone = setup->pBeam->cone[k];
+            rows << (cone ? cone->name : QString());
+            if (int32_t(k) == found)
+                selected = int(rows.size()) - 1;
+        }
+        if (found < 0 && !IsNone(stored)) {
+            rows << MissingRow(stored);
+            selected = int(rows.size()) - 1;
+        }
+    }
+    FillMenu(EConeMenu(), rows, selected);
+}
+
+void VekWndw::UpdateCone(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pBeam || !setup->pField)
+        return;
+    FieldClass &field = *setup->pField;
+    const int32_t k = GetConeIndex(setup->pBeam, field.coneName);
+    if (k >= 0 && size_t(k) < setup->pBeam->cone.size() && setup->pBeam->cone[size_t(k)]) {
+        const auto &cone = setup->pBeam->cone[size_t(k)];
+        field.lockFieldSize = true;
+        field.jawsMode = 0;
+        field.X1 = field.X2 = cone->xField / 2.0;
+        field.Y1 = field.Y2 = cone->yField / 2.0;
+    } else {
+        field.lockFieldSize = false;
+    }
+}
+
+void VekWndw::EConeMenu_Change(PopupMenu *control)
+{
+    if (!TakeFlag(gConeDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const QString name = ChosenName(control, NamedRows(control));
+    if (name.isEmpty())
+        return; // the row of a missing stored cone: nothing was chosen
+    field->coneName = name;
+    // Another cone takes its own cutouts: the block outline and cutout go.
+    if (field->block)
+        field->block->Clear();
+    field->cutoutName = QStringLiteral("none");
+    MarkFieldChanged(field);
+    UpdateSetup();
+    UpdateCone(gSetup);
+    UpdateEConeMenu(gSetup);
     UpdateFieldSize(gSetup);
     UpdateModifiers(gSetup);
     UpdateFactors(gSetup);

@@ -101,6 +101,9 @@ public:
     void UpdatePEnergyMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateEEnergyMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateLinacPicture(const std::shared_ptr<SetupClass> &setup, int32_t page);
+    void UpdateEConeMenu(const std::shared_ptr<SetupClass> &setup);
+    // An electron field's jaws follow its cone (symmetric, locked); no cone unlocks them.
+    void UpdateCone(const std::shared_ptr<SetupClass> &setup);
     void UpdateFieldSize(const std::shared_ptr<SetupClass> &setup);
     void UpdateJawChanged(const std::shared_ptr<SetupClass> &setup);
     void UpdateSSD(const std::shared_ptr<SetupClass> &setup);
@@ -143,6 +146,7 @@ public:
     void LinacMenu_Change(PopupMenu *control);
     void PEnergyMenu_Change(PopupMenu *control);
     void EEnergyMenu_Change(PopupMenu *control);
+    void EConeMenu_Change(PopupMenu *control);
     void PSADBtn_Action(RadioButton *control);
     void PSSDBtn_Action(RadioButton *control);
     void PSSDField_TextChange(TextField *control);

@@ -91,6 +91,7 @@ std::vector<FormBinding> VekWndw::Bindings()
         TARSEL_ON(VekWndw, LinacMenu, Change),
         TARSEL_ON(VekWndw, PEnergyMenu, Change),
         TARSEL_ON(VekWndw, EEnergyMenu, Change),
+        TARSEL_ON(VekWndw, EConeMenu, Change),
         TARSEL_ON(VekWndw, PSADBtn, Action),
         TARSEL_ON(VekWndw, PSSDBtn, Action),
         TARSEL_ON(VekWndw, PSSDField, TextChange),

@@ -200,6 +200,17 @@ TEST_F(MainWindowAtWork, ElectronPageRunsTheElectronRoad)
     EXPECT_EQ(gSetup->pBeam->modality, 1);
     // The electron formula names the cone's output factor.
     EXPECT_TRUE(gCalcStrg.contains(QStringLiteral("(OF)"))) << gCalcStrg.toStdString();
+    // Without a cone the MU is invalid. The 10x10 cone sets the jaws to its collimator
+    // setting ("coneFieldX/Y" 20.0 cm in the sample 9 MeV file), symmetric and locked, and the
+    // MU is valid.
+    EXPECT_FALSE(window->ResultShownValid());
+    ChooseRow(window->EConeMenu(), QStringLiteral("10x10"));
+    EXPECT_EQ(Field().coneName, QStringLiteral("10x10"));
+    EXPECT_TRUE(Field().lockFieldSize);
+    EXPECT_DOUBLE_EQ(Field().X1 + Field().X2, 20.0);
+    EXPECT_DOUBLE_EQ(Field().Y1 + Field().Y2, 20.0);
+    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
 }
 
 // Cobalt-60 has no electrons: the tab returns to Photon with the Part's message.
