@@ -159,3 +159,23 @@ void VekWndw::MarkFieldChanged(const std::shared_ptr<FieldClass> &field)
     field->radiiValid = false;
     InvalidateDosimetry(field);
 }
+
+void VekWndw::StepShownValue(UpDownArrows *arrows, double FieldClass::*value, double step,
+                             double controlStep, double floor, double ceiling, TextField *field,
+                             const char *mask, bool &flag, void (VekWndw::*apply)(TextField *))
+{
+    std::shared_ptr<FieldClass> current;
+    if (!GetCurrentField(current))
+        return;
+    const double s = arrows && arrows->ControlHeld() ? controlStep : step;
+    // Each direction tests only its own bound, so a typed value outside the range comes back
+    // by one step in its direction.
+    double stepped = (*current).*value + s;
+    if (s < 0.0 && stepped < floor)
+        stepped = floor;
+    if (s > 0.0 && stepped > ceiling)
+        stepped = ceiling;
+    ShowText(field, FormatNumber(stepped, QLatin1String(mask)));
+    flag = true;
+    (this->*apply)(field);
+}

@@ -14,21 +14,6 @@
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/ControlFill.h"
 
-namespace {
-
-// An arrow step held in [floor, ceiling]; each direction tests only its own bound.
-double Step(double value, double step, double floor, double ceiling)
-{
-    value += step;
-    if (step < 0.0 && value < floor)
-        value = floor;
-    if (step > 0.0 && value > ceiling)
-        value = ceiling;
-    return value;
-}
-
-} // namespace
-
 void VekWndw::RxDose_TextChange(TextField *control)
 {
     if (!TakeFlag(gRxDoseDirty))
@@ -45,24 +30,14 @@ void VekWndw::RxDose_TextChange(TextField *control)
 
 void VekWndw::RxDoseArrows_Down(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double dose = Step(field->RxDose, control->ControlHeld() ? -5.0 : -1.0, 0.0, 9999.0);
-    ShowText(RxDose(), FormatNumber(dose, QStringLiteral("####.0")));
-    gRxDoseDirty = true;
-    RxDose_TextChange(RxDose());
+    StepShownValue(control, &FieldClass::RxDose, -1.0, -5.0, 0.0, 9999.0, RxDose(), "####.0",
+                   gRxDoseDirty, &VekWndw::RxDose_TextChange);
 }
 
 void VekWndw::RxDoseArrows_Up(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double dose = Step(field->RxDose, control->ControlHeld() ? 5.0 : 1.0, 0.0, 9999.0);
-    ShowText(RxDose(), FormatNumber(dose, QStringLiteral("####.0")));
-    gRxDoseDirty = true;
-    RxDose_TextChange(RxDose());
+    StepShownValue(control, &FieldClass::RxDose, 1.0, 5.0, 0.0, 9999.0, RxDose(), "####.0",
+                   gRxDoseDirty, &VekWndw::RxDose_TextChange);
 }
 
 void VekWndw::RxIsodoseBtn_Action(CheckBox *control)
@@ -98,24 +73,14 @@ void VekWndw::RxIsodose_TextChange(TextField *control)
 
 void VekWndw::RxIsodoseArrows_Down(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double level = Step(field->RxIsodose, control->ControlHeld() ? -5.0 : -1.0, 5.0, 200.0);
-    ShowText(RxIsodose(), FormatNumber(level, QStringLiteral("##.0")));
-    gRxIsodoseDirty = true;
-    RxIsodose_TextChange(RxIsodose());
+    StepShownValue(control, &FieldClass::RxIsodose, -1.0, -5.0, 5.0, 200.0, RxIsodose(), "##.0",
+                   gRxIsodoseDirty, &VekWndw::RxIsodose_TextChange);
 }
 
 void VekWndw::RxIsodoseArrows_Up(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double level = Step(field->RxIsodose, control->ControlHeld() ? 5.0 : 1.0, 5.0, 200.0);
-    ShowText(RxIsodose(), FormatNumber(level, QStringLiteral("##.0")));
-    gRxIsodoseDirty = true;
-    RxIsodose_TextChange(RxIsodose());
+    StepShownValue(control, &FieldClass::RxIsodose, 1.0, 5.0, 5.0, 200.0, RxIsodose(), "##.0",
+                   gRxIsodoseDirty, &VekWndw::RxIsodose_TextChange);
 }
 
 void VekWndw::RxDepthBtn_Action(RadioButton *control)
@@ -195,46 +160,26 @@ void VekWndw::RxCalcDepth_TextChange(TextField *control)
 
 void VekWndw::RxPhysDepthArrows_Down(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double depth = Step(field->physDepth, control->ControlHeld() ? -0.5 : -0.1, 0.0, 30.0);
-    ShowText(RxPhysDepth(), FormatNumber(depth, QStringLiteral("-##.0")));
-    gRxPhysDepthDirty = true;
-    RxPhysDepth_TextChange(RxPhysDepth());
+    StepShownValue(control, &FieldClass::physDepth, -0.1, -0.5, 0.0, 30.0, RxPhysDepth(), "-##.0",
+                   gRxPhysDepthDirty, &VekWndw::RxPhysDepth_TextChange);
 }
 
 void VekWndw::RxPhysDepthArrows_Up(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double depth = Step(field->physDepth, control->ControlHeld() ? 0.5 : 0.1, 0.0, 30.0);
-    ShowText(RxPhysDepth(), FormatNumber(depth, QStringLiteral("-##.0")));
-    gRxPhysDepthDirty = true;
-    RxPhysDepth_TextChange(RxPhysDepth());
+    StepShownValue(control, &FieldClass::physDepth, 0.1, 0.5, 0.0, 30.0, RxPhysDepth(), "-##.0",
+                   gRxPhysDepthDirty, &VekWndw::RxPhysDepth_TextChange);
 }
 
 void VekWndw::RxCalcDepthArrows_Down(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double depth = Step(field->calcDepth, control->ControlHeld() ? -0.5 : -0.1, 0.0, 30.0);
-    ShowText(RxCalcDepth(), FormatNumber(depth, QStringLiteral("-##.0")));
-    gRxCalcDepthDirty = true;
-    RxCalcDepth_TextChange(RxCalcDepth());
+    StepShownValue(control, &FieldClass::calcDepth, -0.1, -0.5, 0.0, 30.0, RxCalcDepth(), "-##.0",
+                   gRxCalcDepthDirty, &VekWndw::RxCalcDepth_TextChange);
 }
 
 void VekWndw::RxCalcDepthArrows_Up(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double depth = Step(field->calcDepth, control->ControlHeld() ? 0.5 : 0.1, 0.0, 30.0);
-    ShowText(RxCalcDepth(), FormatNumber(depth, QStringLiteral("-##.0")));
-    gRxCalcDepthDirty = true;
-    RxCalcDepth_TextChange(RxCalcDepth());
+    StepShownValue(control, &FieldClass::calcDepth, 0.1, 0.5, 0.0, 30.0, RxCalcDepth(), "-##.0",
+                   gRxCalcDepthDirty, &VekWndw::RxCalcDepth_TextChange);
 }
 
 void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)

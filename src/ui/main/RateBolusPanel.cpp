@@ -135,37 +135,14 @@ void VekWndw::PBolus_TextChange(TextField *control)
     UpdateWindow();
 }
 
-namespace {
-
-// The bolus steps by 0.5 cm between 0 and 5 cm; each direction tests only its own bound.
-double StepBolus(double bolus, double step)
+void VekWndw::PBolusArrows_Down(UpDownArrows *control)
 {
-    bolus += step;
-    if (step < 0.0 && bolus < 0.0)
-        bolus = 0.0;
-    if (step > 0.0 && bolus > 5.0)
-        bolus = 5.0;
-    return bolus;
+    StepShownValue(control, &FieldClass::bolus, -0.5, -0.5, 0.0, 5.0, PBolus(), "##.0", gBolusDirty,
+                   &VekWndw::PBolus_TextChange);
 }
 
-} // namespace
-
-void VekWndw::PBolusArrows_Down(UpDownArrows *)
+void VekWndw::PBolusArrows_Up(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    ShowText(PBolus(), FormatNumber(StepBolus(field->bolus, -0.5), QStringLiteral("##.0")));
-    gBolusDirty = true;
-    PBolus_TextChange(PBolus());
-}
-
-void VekWndw::PBolusArrows_Up(UpDownArrows *)
-{
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    ShowText(PBolus(), FormatNumber(StepBolus(field->bolus, 0.5), QStringLiteral("##.0")));
-    gBolusDirty = true;
-    PBolus_TextChange(PBolus());
+    StepShownValue(control, &FieldClass::bolus, 0.5, 0.5, 0.0, 5.0, PBolus(), "##.0", gBolusDirty,
+                   &VekWndw::PBolus_TextChange);
 }

@@ -20,22 +20,6 @@
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/ControlFill.h"
 
-namespace {
-
-// Steps a distance by an arrow and holds it in [floor, ceiling]; each direction tests only its
-// own bound, so a typed value outside the range comes back by one step in its direction.
-double StepBounded(double value, double step, double floor, double ceiling)
-{
-    value += step;
-    if (step < 0.0 && value < floor)
-        value = floor;
-    if (step > 0.0 && value > ceiling)
-        value = ceiling;
-    return value;
-}
-
-} // namespace
-
 void VekWndw::PSADBtn_Action(RadioButton *control)
 {
     if (!control->isChecked() || !TakeFlag(gSetupDirty))
@@ -87,27 +71,14 @@ void VekWndw::PSSDField_TextChange(TextField *control)
 
 void VekWndw::PSSDArrows_Down(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double step = control->ControlHeld() ? 5.0 : 1.0;
-    const double ssd = StepBounded(field->SSD, -step, 1.0, 500.0);
-    // The shown one-decimal value is what is stored, as for a typed value.
-    ShowText(PSSDField(), FormatNumber(ssd, QStringLiteral("###.0")));
-    gSSDDirty = true;
-    PSSDField_TextChange(PSSDField());
+    StepShownValue(control, &FieldClass::SSD, -1.0, -5.0, 1.0, 500.0, PSSDField(), "###.0",
+                   gSSDDirty, &VekWndw::PSSDField_TextChange);
 }
 
 void VekWndw::PSSDArrows_Up(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double step = control->ControlHeld() ? 5.0 : 1.0;
-    const double ssd = StepBounded(field->SSD, step, 1.0, 500.0);
-    ShowText(PSSDField(), FormatNumber(ssd, QStringLiteral("###.0")));
-    gSSDDirty = true;
-    PSSDField_TextChange(PSSDField());
+    StepShownValue(control, &FieldClass::SSD, 1.0, 5.0, 1.0, 500.0, PSSDField(), "###.0", gSSDDirty,
+                   &VekWndw::PSSDField_TextChange);
 }
 
 namespace {
@@ -169,26 +140,16 @@ void VekWndw::PFSatDistField_TextChange(TextField *control)
     UpdateWindow();
 }
 
-void VekWndw::PFSatDistArrows_Down(UpDownArrows *)
+void VekWndw::PFSatDistArrows_Down(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double distance = StepBounded(field->fsDistance, -1.0, 0.0, 500.0);
-    ShowText(PFSatDistField(), FormatNumber(distance, QStringLiteral("###.0")));
-    PFSatDirty = true;
-    PFSatDistField_TextChange(PFSatDistField());
+    StepShownValue(control, &FieldClass::fsDistance, -1.0, -1.0, 0.0, 500.0, PFSatDistField(),
+                   "###.0", PFSatDirty, &VekWndw::PFSatDistField_TextChange);
 }
 
-void VekWndw::PFSatDistArrows_Up(UpDownArrows *)
+void VekWndw::PFSatDistArrows_Up(UpDownArrows *control)
 {
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    const double distance = StepBounded(field->fsDistance, 1.0, 0.0, 500.0);
-    ShowText(PFSatDistField(), FormatNumber(distance, QStringLiteral("###.0")));
-    PFSatDirty = true;
-    PFSatDistField_TextChange(PFSatDistField());
+    StepShownValue(control, &FieldClass::fsDistance, 1.0, 1.0, 0.0, 500.0, PFSatDistField(),
+                   "###.0", PFSatDirty, &VekWndw::PFSatDistField_TextChange);
 }
 
 void VekWndw::UpdateSSD(const std::shared_ptr<SetupClass> &setup)

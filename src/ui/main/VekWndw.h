@@ -264,6 +264,13 @@ private:
     // A user change of the field: the patient has unsaved changes, and the raster, the dose-point
     // rays and the dose matrix are out of date.
     static void MarkFieldChanged(const std::shared_ptr<FieldClass> &field);
+    // An arrow step of a field value shown in a text field: the value moves by `step` (by
+    // `controlStep` with the Control key; both signed by the direction), is held at the bound
+    // of its direction, shown with `mask` and applied as if typed, so the stored value is the
+    // shown one.
+    void StepShownValue(UpDownArrows *arrows, double FieldClass::*value, double step,
+                        double controlStep, double floor, double ceiling, TextField *field,
+                        const char *mask, bool &flag, void (VekWndw::*apply)(TextField *));
     // Shared by the typed jaws and the timer.
     void ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag);
     void StepJaw(int32_t jaw, double direction);
