@@ -83,79 +83,66 @@ void VekWndw::RxIsodoseArrows_Up(UpDownArrows *control)
                    gRxIsodoseDirty, &VekWndw::RxIsodose_TextChange);
 }
 
-void VekWndw::RxDepthBtn_Action(RadioButton *control)
+void VekWndw::ApplyRxMode(RadioButton *control, int32_t mode)
 {
     if (!control->isChecked() || !TakeFlag(gRxCalcDepthDirty))
         return;
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    field->RxMode = 0;
+    field->RxMode = mode;
     MarkFieldChanged(field);
     UpdateSSD(gSetup);
     UpdateSummary(gSetup);
     UpdateWindow();
 }
 
+void VekWndw::RxDepthBtn_Action(RadioButton *control)
+{
+    ApplyRxMode(control, 0);
+}
+
 void VekWndw::RxDmaxBtn_Action(RadioButton *control)
 {
-    if (!control->isChecked() || !TakeFlag(gRxCalcDepthDirty))
+    ApplyRxMode(control, 1);
+}
+
+void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass::*typed,
+                              double FieldClass::*other, TextField *otherField)
+{
+    if (!TakeFlag(flag))
         return;
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    field->RxMode = 1;
+    // Kept as typed; a negative depth makes the MU invalid with a warning. With "C=P" the
+    // other depth follows, whichever was typed.
+    (*field).*typed = Val(control->text());
+    if (field->RxDepthSync) {
+        (*field).*other = (*field).*typed;
+        ShowNumber(otherField, (*field).*other, "-##.0");
+    }
+    if (field->RxMode != 0) {
+        field->RxMode = 0;
+        UpdateRxCalcDepthMode(field);
+    }
     MarkFieldChanged(field);
     UpdateSSD(gSetup);
+    UpdateGraphs(gSetup);
     UpdateSummary(gSetup);
     UpdateWindow();
 }
 
 void VekWndw::RxPhysDepth_TextChange(TextField *control)
 {
-    if (!TakeFlag(gRxPhysDepthDirty))
-        return;
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    // Kept as typed; a negative depth makes the MU invalid with a warning.
-    field->physDepth = Val(control->text());
-    if (field->RxDepthSync) {
-        field->calcDepth = field->physDepth;
-        ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
-    }
-    if (field->RxMode != 0) {
-        field->RxMode = 0;
-        UpdateRxCalcDepthMode(field);
-    }
-    MarkFieldChanged(field);
-    UpdateSSD(gSetup);
-    UpdateGraphs(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    ApplyTypedDepth(control, gRxPhysDepthDirty, &FieldClass::physDepth, &FieldClass::calcDepth,
+                    RxCalcDepth());
 }
 
 void VekWndw::RxCalcDepth_TextChange(TextField *control)
 {
-    if (!TakeFlag(gRxCalcDepthDirty))
-        return;
-    std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field))
-        return;
-    field->calcDepth = Val(control->text());
-    if (field->RxDepthSync) {
-        field->physDepth = field->calcDepth;
-        ShowNumber(RxPhysDepth(), field->physDepth, "-##.0");
-    }
-    if (field->RxMode != 0) {
-        field->RxMode = 0;
-        UpdateRxCalcDepthMode(field);
-    }
-    MarkFieldChanged(field);
-    UpdateSSD(gSetup);
-    UpdateGraphs(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    ApplyTypedDepth(control, gRxCalcDepthDirty, &FieldClass::calcDepth, &FieldClass::physDepth,
+                    RxPhysDepth());
 }
 
 void VekWndw::RxPhysDepthArrows_Down(UpDownArrows *control)

@@ -271,6 +271,10 @@ private:
     void StepShownValue(UpDownArrows *arrows, double FieldClass::*value, double step,
                         double controlStep, double floor, double ceiling, TextField *field,
                         const char *mask, bool &flag, void (VekWndw::*apply)(TextField *));
+    // The depth-mode buttons (0 from the skin, 1 at Dmax) and the two typed depths.
+    void ApplyRxMode(RadioButton *control, int32_t mode);
+    void ApplyTypedDepth(TextField *control, bool &flag, double FieldClass::*typed,
+                         double FieldClass::*other, TextField *otherField);
     // Shared by the typed jaws and the timer.
     void ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag);
     void StepJaw(int32_t jaw, double direction);
