@@ -28,7 +28,33 @@ void Canvas::paintEvent(QPaintEvent *event)
 void Canvas::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    if (MouseDown)
-        MouseDown(p.x(), p.y());
+    m_pressTaken = MouseDown && MouseDown(p.x(), p.y());
     QWidget::mousePressEvent(event);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressTaken && (event->buttons() & Qt::LeftButton) && MouseDrag) {
+        const QPoint p = event->position().toPoint();
+        MouseDrag(p.x(), p.y());
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressTaken) {
+        m_pressTaken = false;
+        const QPoint p = event->position().toPoint();
+        if (MouseUp)
+            MouseUp(p.x(), p.y());
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void Canvas::leaveEvent(QEvent *event)
+{
+    if (MouseExit)
+        MouseExit();
+    QWidget::leaveEvent(event);
 }

@@ -12,6 +12,7 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/BeamAccessors.h"
+#include "dosimetry/DepthDoseGraphs.h"
 #include "dosimetry/FieldFactors.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -140,8 +141,15 @@ void VekWndw::UpdateTextColors(const std::shared_ptr<SetupClass> &setup)
 
 void VekWndw::UpdateGraphs(const std::shared_ptr<SetupClass> &)
 {
-    if (ModalityTabPanel()->Value() == 1)
-        EGraphCanvas()->update();
+    if (ModalityTabPanel()->Value() != 1)
+        return;
+    Canvas *canvas = EGraphCanvas();
+    std::shared_ptr<FieldClass> field;
+    GetCurrentField(field);
+    DeviceTextMeasure measure(canvas);
+    m_eGraphFrame = field ? ElectronDepthDoseFrame(field, canvas->rect(), gBrightGrayC, measure)
+                          : GraphFrame();
+    canvas->update();
 }
 
 void VekWndw::UpdateModifiers(const std::shared_ptr<SetupClass> &setup)

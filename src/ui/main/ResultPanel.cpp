@@ -51,6 +51,7 @@ void VekWndw::UpdateSummary(const std::shared_ptr<SetupClass> &setup)
     UpdateResult();
     gSummaryDirty = true;
     BuildSummary(setup ? setup : gSetup, gSummary);
+    RefreshSecondaryWindows();
 }
 
 void VekWndw::UpdateResult()

@@ -89,7 +89,7 @@ void VekWndw::CreateControls()
     // Commands whose windows and routines are not built yet stay disabled rather than doing
     // nothing when pressed.
     for (PushButton *button : {PageSetupButton(), PreviewBtn(), PrintButton(), PrintAllBtn(),
-                               PDDBtn(), OpenButton(), SaveButton()})
+                               OpenButton(), SaveButton()})
         button->setEnabled(false);
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dosimetry/GraphFrame.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/main/VekWndwControls.h"
 
@@ -219,6 +220,16 @@ public:
 
     // ---- Command buttons ----
     void HelpButton_Action(PushButton *control);
+    void PDDBtn_Action(PushButton *control);
+
+    // ---- Secondary windows ----
+    // The electron page's depth-dose graph: its frame is computed by UpdateGraphs, the paint
+    // replays it; a press shows the depth-dose window.
+    void EGraphCanvas_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    bool EGraphCanvas_MouseDown(Canvas *control, int32_t x, int32_t y);
+    // After each summary refresh: the gap calculator (created hidden on first use) and the
+    // depth-dose window follow the model while they are visible.
+    void RefreshSecondaryWindows();
 
     // ---- Control accessors: one per entry of the window's control list ----
 #define TARSEL_ACCESSOR(Type, Name) Type *Name() const;
@@ -249,6 +260,8 @@ private:
     QHash<QString, QObject *> m_registry;
     QStringList m_unbound;
     bool m_opened = false;
+    // The electron page's depth-dose graph as last computed.
+    GraphFrame m_eGraphFrame;
 
     // The field a typed jaw awaiting validation belongs to (gFieldSizeChanged names the jaw).
     std::weak_ptr<FieldClass> m_pendingJawField;

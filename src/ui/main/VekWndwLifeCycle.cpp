@@ -159,6 +159,9 @@ std::vector<FormBinding> VekWndw::Bindings()
         TARSEL_ON(VekWndw, RxCalcDepthArrows, Up),
         TARSEL_ON(VekWndw, RxDepthSyncBtn, Action),
         TARSEL_ON(VekWndw, HelpButton, Action),
+        TARSEL_ON(VekWndw, PDDBtn, Action),
+        TARSEL_ON(VekWndw, EGraphCanvas, Paint),
+        TARSEL_ON(VekWndw, EGraphCanvas, MouseDown),
         // The timer's kind is the window's own timer class; its handler takes it as a timer.
         BindHandler(
             this, QStringLiteral("FieldSizeTimer"), QStringLiteral("Action"),

@@ -1,0 +1,94 @@
+#pragma once
+
+// The gap to leave on the skin between two abutting photon fields so that their diverging
+// abutting edges meet at the junction depth d: each edge moves outward by S = L × (d ÷ SSD)
+// between the skin and d, where L is the distance at the skin from the field's central axis
+// to its abutting jaw. All lengths are cm at the skin.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class BeamClass;
+class PatientClass;
+class QImage;
+
+// The values of the gap calculator: two sides (field 1 on the left, field 2 on the right),
+// the junction depth, the shares and the drawing's zoom. Side values are loaded from a field
+// of the current patient or typed by the user; the calculator never writes the patient.
+class GapValues
+{
+public:
+    double SSD1 = 0.0;
+    double SSD2 = 0.0;
+    double field1ProximalJaw = 0.0; // L1
+    double field2DistalJaw = 0.0;   // field 2's jaw opposite its abutting jaw
+    double d = 0.0;                 // junction depth below the skin
+    double result = 0.0;            // S1 + S2
+    int32_t field1Index = -1;       // field of the current patient, -1 none
+    int32_t field2Index = -1;
+    double field1DistalJaw = 0.0;
+    double field2ProximalJaw = 0.0; // L2
+    double S1 = 0.0;
+    double S2 = 0.0;
+    double max1 = 0.0; // bound of side 1's distance arrows while it has no beam
+    double max2 = 0.0;
+    std::shared_ptr<BeamClass> pBeam1;
+    std::shared_ptr<BeamClass> pBeam2;
+    double zoomFactor = 1.0;
+    QString field1Name;
+    QString field2Name;
+    int32_t jaw1Index = 3; // abutting jaw: 1 X1, 2 X2, 3 Y1, 4 Y2
+    int32_t jaw2Index = 4;
+    QString jaw1Name;
+    QString jaw2Name;
+
+    // The starting state: both sides at "none", SSDs 100, distances and depth 5, Y1 against Y2.
+    void InitValues();
+    // S1, S2 and the gap; a side whose SSD is not above 0 adds nothing.
+    void Calc();
+    // "Gap = .25(S1) + .25(S2) = .50 cm".
+    QString ResultLine() const;
+    // A side's SSD is not above 0, so its share was left out: the result must not be read as
+    // a gap.
+    bool ResultIncomplete() const;
+
+    // Reload a side from its field of the current patient (a photon field with a unit and a
+    // beam): SSD, the abutting and the opposite jaw at the skin, the beam and the names; side 1
+    // also takes the junction depth from its field's calculation depth. A side at "none", on an
+    // electron field or on a field whose unit or beam is missing clears its names and keeps its
+    // numbers.
+    void SelectField1();
+    void SelectField2();
+
+    // The beam whose jaw names a side's jaw menu shows: its own field's beam, else the current
+    // selection's.
+    std::shared_ptr<BeamClass> JawBeam(int side) const;
+
+    // "Adjoin the Y1 jaw of the #1 field with the Y2 jaw of the Boost field."
+    QString AdjoinSentence() const;
+};
+
+// The rows of a field menu: "none", then one per field of the patient ("3", "3 (Boost)",
+// "5 (electron field)").
+QStringList GapFieldMenuRows(const std::shared_ptr<PatientClass> &patient);
+// The row of the last field whose label equals `name` ignoring case; 0 when none does.
+int32_t GapFieldMenuRowOf(const std::shared_ptr<PatientClass> &patient, const QString &name);
+// `index` when it names a photon field of the patient, else -1.
+int32_t GapValidFieldIndex(const std::shared_ptr<PatientClass> &patient, int32_t index);
+// The four jaw rows: the beam's names of X1, X2, Y1 and Y2 (the preferences' without a beam).
+QStringList GapJawMenuRows(const std::shared_ptr<BeamClass> &beam);
+
+// One arrow step of a gap value: 0.5 cm, 1.0 cm with Control held; Down applies only the
+// floor, Up only the ceiling.
+double GapArrowStep(double value, bool up, bool controlHeld, double floor, double ceiling);
+// The ceiling of a side's distance arrows: half its beam's longest field, else `fallback`.
+double GapDistanceCeiling(const std::shared_ptr<BeamClass> &beam, double fallback);
+
+// Draws the cross-section of the two fields into `picture`, covering all of it: translucent
+// wedges from each source, the central axes, the centre line with whole-cm depth ticks, the
+// skin line with whole-cm ticks, the beam edges and the gap in bright red. Nothing with no
+// picture; an element whose geometry is undefined (a side with SSD not above 0, a scale that
+// is not a positive finite number) is left out.
+void DrawGapPicture(QImage *picture, const GapValues &gap);

@@ -1,0 +1,320 @@
+// The depth-dose graphs as frames, laid out with fixed text sizes on a 600 x 420 canvas so
+// every pixel position can be worked out by hand, on the bundled sample beam data.
+
+#include "../beamdata/BeamDataTestSupport.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/ConeClass.h"
+#include "core/MachineClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+#include "dosimetry/DepthDoseGraphs.h"
+
+#include <cmath>
+
+namespace {
+
+QString SampleFolder()
+{
+    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
+        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
+// Every character 6 pixels wide; lines 13 pixels high with an ascent of 10.
+class FixedMeasure : public GraphTextMeasure
+{
+public:
+    int Height(int, bool) const override { return 13; }
+    int Ascent(int, bool) const override { return 10; }
+    int Width(const QString &text, int, bool) const override { return 6 * int(text.size()); }
+};
+
+// Layout on the 600 x 420 canvas with these sizes: the label "100" is 18 wide, so the left
+// margin is 32 (its floor); the bottom margin is max(13 + 2, 16) = 16; plot width
+// 600 - 32 - 16 = 552, plot height 420 - 16 - 2 × 10 = 384, plot left 32, plot bottom
+// 420 - 16 - 10 = 394.
+constexpr int kPlotLeft = 32;
+constexpr int kPlotBottom = 394;
+constexpr int kPlotWidth = 552;
+const QRect kCanvas(0, 0, 600, 420);
+
+int CountLines(const GraphFrame &frame, const QColor &colour)
+{
+    int n = 0;
+    for (const GraphOp &op : frame.ops)
+        n += op.kind == GraphOp::Kind::Line && op.colour == colour;
+    return n;
+}
+
+bool HasText(const GraphFrame &frame, const QString &text, int x, int baseline)
+{
+    for (const GraphOp &op : frame.ops)
+        if (op.kind == GraphOp::Kind::Text && op.text == text && op.from == QPoint(x, baseline))
+            return true;
+    return false;
+}
+
+// Ticks of the depth axis: short black lines pointing up from the axis.
+std::vector<int> DepthTicks(const GraphFrame &frame)
+{
+    std::vector<int> xs;
+    for (const GraphOp &op : frame.ops)
+        if (op.kind == GraphOp::Kind::Line && op.colour == gBlackC &&
+            op.from.y() == kPlotBottom && op.to.y() == kPlotBottom - 4 && op.from.x() == op.to.x())
+            xs.push_back(op.from.x());
+    return xs;
+}
+
+class DepthDoseGraphs : public BeamDataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        BeamDataFolderTest::SetUp();
+        savedMachines = gMachines;
+        gPrefs->beamDataFolder = SampleFolder();
+        gMachines = Load();
+        ASSERT_FALSE(gMachines.empty());
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gPatientIndex = 0;
+        patient = gPatients[0];
+        for (auto &field : patient->field) {
+            field->machineName = gMachines[0]->name;
+            field->MU = 100;
+        }
+        setup = std::make_shared<SetupClass>();
+        setup->pPatient = patient;
+        setup->pMachine = gMachines[0];
+    }
+    void TearDown() override
+    {
+        gMachines = savedMachines;
+        BeamDataFolderTest::TearDown();
+    }
+
+    std::shared_ptr<BeamClass> Beam(const char *name)
+    {
+        const int32_t i = GetBeamIndex(gMachines[0], QString::fromLatin1(name));
+        return i < 0 ? nullptr : gMachines[0]->beam[size_t(i)];
+    }
+    std::shared_ptr<FieldClass> PhotonField(int index, double bolus)
+    {
+        auto f = patient->field[size_t(index)];
+        f->modality = FieldClass::kModalityPhoton;
+        f->beamName[0] = QStringLiteral("6 MV");
+        f->bolus = bolus;
+        return f;
+    }
+    std::shared_ptr<FieldClass> ElectronField(int index, double bolus)
+    {
+        auto f = patient->field[size_t(index)];
+        f->modality = FieldClass::kModalityElectron;
+        f->beamName[1] = QStringLiteral("6 MeV");
+        f->coneName = QStringLiteral("10x10");
+        f->bolus = bolus;
+        return f;
+    }
+
+    std::vector<std::shared_ptr<MachineClass>> savedMachines;
+    std::shared_ptr<PatientClass> patient;
+    std::shared_ptr<SetupClass> setup;
+    FixedMeasure measure;
+};
+
+TEST_F(DepthDoseGraphs, PhotonLayoutTicksAndSamplesFollowTheBolus)
+{
+    // The 6 MV PDD table's next-to-last depth is 25 cm: 552 / 25 = 22.08 px per cm. The fine
+    // samples run 39 times from the bolus surface (to 3.8 cm below it), the coarse ones from
+    // 4 cm below the bolus surface to 25 - bolus: 22 more.
+    struct Case
+    {
+        double bolus;
+        int skinX;       // 32 + trunc(22.08 × bolus)
+        size_t ticks;    // one per cm from the skin to 25 - bolus
+        int tenCmTickX;  // skinX + round(220.8)
+    };
+    const Case cases[] = {{0.0, 32, 26, 253}, {1.0, 54, 25, 275}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bolus);
+        auto field = PhotonField(0, c.bolus);
+        field->PDDDepth = 10;
+        const GraphFrame frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure);
+        ASSERT_TRUE(frame.resultsWritten);
+        EXPECT_EQ(frame.results.skinX, c.skinX);
+        EXPECT_DOUBLE_EQ(frame.results.pxPerCm, 22.08);
+        EXPECT_DOUBLE_EQ(frame.results.maxDepth, 25);
+        EXPECT_EQ(frame.results.markerX, c.tenCmTickX);
+        EXPECT_EQ(frame.sampleCount, 61);
+        const auto ticks = DepthTicks(frame);
+        ASSERT_EQ(ticks.size(), c.ticks);
+        EXPECT_EQ(ticks[0], c.skinX);
+        EXPECT_EQ(ticks[10], c.tenCmTickX);
+        // 60 segments join the 61 samples.
+        EXPECT_EQ(CountLines(frame, gBrightRedC), 60);
+        EXPECT_GT(frame.doseMax, 0.0);
+        // The percent labels: 50 at y = trunc(394 - 3.84 × 50) = 202, baseline + half ascent.
+        EXPECT_TRUE(HasText(frame, QStringLiteral("50"), 4, 202 + 5));
+        EXPECT_TRUE(frame.title.startsWith(QStringLiteral("6 MV, max=")));
+        EXPECT_TRUE(frame.title.endsWith(QStringLiteral(" cm from skin")));
+        EXPECT_TRUE(frame.markerText.endsWith(QStringLiteral("at 10.0 cm from skin")));
+    }
+    // With a bolus, "Skin" starts at the skin line and a red line marks it.
+    const GraphFrame withBolus = PhotonDepthDoseFrame(PhotonField(0, 1.0), kCanvas, gWhiteC, measure);
+    EXPECT_TRUE(HasText(withBolus, QStringLiteral("Skin"), 54, kPlotBottom + 13 + 10 + 2));
+    // "Bolus " is 36 wide and does not fit in the 22 pixels of bolus: it ends at the skin.
+    EXPECT_TRUE(HasText(withBolus, QStringLiteral("Bolus "), 54 - 36, kPlotBottom + 13 + 10 + 2));
+}
+
+TEST_F(DepthDoseGraphs, PrescriptionFromTheSurfaceCountsFromThePlotsLeftEdge)
+{
+    auto field = PhotonField(0, 1.0);
+    field->RxMode = 1; // calculation depth from the bolus surface: the beam's Dmax
+    field->PDDDepth = 2;
+    const GraphFrame frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure);
+    // The marker stands 2 cm below the skin either way: 54 + round(44.16) = 98.
+    EXPECT_EQ(frame.results.markerX, 98);
+    EXPECT_TRUE(frame.title.endsWith(QStringLiteral(" cm from surface")));
+    EXPECT_TRUE(frame.markerText.endsWith(QStringLiteral("at 3.0 cm from surface")));
+}
+
+TEST_F(DepthDoseGraphs, ElectronSamplesCoverTheConeTable)
+{
+    // The 6 MeV cones end at 5 cm: the range is raised to 8 cm, 552 / 8 = 69 px per cm. The
+    // samples run every 0.1 cm from the bolus surface while the accumulated depth stays at or
+    // below 5 - bolus: 51 without bolus (0 to 5.0), 50 with 1 cm (the sum passes 4.0 by a hair).
+    const std::pair<double, int> cases[] = {{0.0, 51}, {1.0, 50}};
+    for (const auto &[bolus, samples] : cases) {
+        SCOPED_TRACE(bolus);
+        const GraphFrame frame = ElectronDepthDoseFrame(ElectronField(1, bolus), kCanvas,
+                                                        gBrightGrayC, measure);
+        ASSERT_TRUE(frame.resultsWritten);
+        EXPECT_DOUBLE_EQ(frame.results.maxDepth, 8);
+        EXPECT_DOUBLE_EQ(frame.results.pxPerCm, 69);
+        EXPECT_EQ(frame.results.skinX, kPlotLeft + int(69 * bolus));
+        EXPECT_EQ(frame.sampleCount, samples);
+        EXPECT_TRUE(frame.title.startsWith(QStringLiteral("6 MeV, max=")));
+    }
+}
+
+TEST_F(DepthDoseGraphs, MixedFieldsAreNamedInTheTitle)
+{
+    auto field = PhotonField(0, 0.0);
+    auto other = PhotonField(3, 0.0);
+    other->beamName[0] = QStringLiteral("18 MV");
+    other->mix = true;
+    const GraphFrame frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure);
+    EXPECT_TRUE(frame.title.startsWith(QStringLiteral("6 MV+18 MV, max="))) << frame.title.toStdString();
+}
+
+TEST_F(DepthDoseGraphs, ThinDataLeavesOutOnlyWhatCannotBeDrawn)
+{
+    // A field without MU: no dose, so neither curve nor marker; the title stays.
+    auto field = PhotonField(0, 0.0);
+    field->MU = 0;
+    GraphFrame frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure);
+    EXPECT_TRUE(frame.resultsWritten);
+    EXPECT_EQ(CountLines(frame, gBrightRedC), 0);
+    EXPECT_EQ(CountLines(frame, gBrightBlueC), 0);
+    EXPECT_FALSE(frame.title.isEmpty());
+
+    // A PDD table with a single depth row has no depth range: no scale, no results.
+    auto beam = Beam("6 MV");
+    ASSERT_TRUE(beam);
+    const auto table = beam->PDD;
+    beam->PDD.resize(2);
+    field->MU = 100;
+    frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure);
+    EXPECT_FALSE(frame.resultsWritten);
+    EXPECT_EQ(CountLines(frame, gBrightRedC), 0);
+    beam->PDD = table;
+
+    // A cone without depths: the same.
+    auto eBeam = Beam("6 MeV");
+    ASSERT_TRUE(eBeam);
+    auto efield = ElectronField(1, 0.0);
+    auto cone = eBeam->cone[size_t(GetConeIndex(eBeam, efield->coneName))];
+    const auto depths = cone->depth;
+    const int32_t count = cone->numDepths;
+    cone->depth.clear();
+    cone->numDepths = 0;
+    frame = ElectronDepthDoseFrame(efield, kCanvas, gWhiteC, measure);
+    EXPECT_FALSE(frame.resultsWritten);
+    cone->depth = depths;
+    cone->numDepths = count;
+
+    // Every coordinate drawn is a plain number of pixels.
+    for (const GraphOp &op : frame.ops)
+        EXPECT_LT(std::abs(op.from.x()), 100000);
+}
+
+TEST_F(DepthDoseGraphs, BeamDataCurvesDarkenRowByRow)
+{
+    auto field = PhotonField(0, 0.0);
+    setup->pField = field;
+    setup->pBeam = Beam("6 MV");
+    const GraphFrame frame = BeamDataFrame(0, setup, kCanvas, gBrightGrayC, measure);
+    // 22 depth rows: step trunc(255 / 22) = 11; the first curve pure red, the second 244.
+    // 13 field sizes: 12 segments per curve.
+    EXPECT_EQ(CountLines(frame, QColor(255, 0, 0)), 12);
+    EXPECT_EQ(CountLines(frame, QColor(244, 0, 0)), 12);
+    EXPECT_EQ(CountLines(frame, QColor(255 - 21 * 11, 0, 0)), 12);
+    // Last field size 40 cm: 41 ticks on the field-size axis (0 to 40), 552 / 40 = 13.8 px per
+    // cm; the axis lies at 420 - 16 = 404.
+    int ticks = 0;
+    for (const GraphOp &op : frame.ops)
+        ticks += op.kind == GraphOp::Kind::Line && op.colour == gBlackC && op.from.y() == 404 &&
+                 op.to.y() == 400;
+    EXPECT_EQ(ticks, 41);
+    EXPECT_TRUE(HasText(frame, QStringLiteral("6 MV"), 600 - 24 - 32, 10 + 16));
+
+    // TMR: the vertical labels read 0.0 to 1.0; plot height 420 - 16 - 10 = 394, so 50 % lies
+    // at trunc(404 - 197) = 207, its label on 207 + 5.
+    const GraphFrame tmr = BeamDataFrame(1, setup, kCanvas, gBrightGrayC, measure);
+    EXPECT_TRUE(HasText(tmr, QStringLiteral(".5"), 4, 212));
+
+    // A table without depth rows draws the axes and no curve.
+    auto beam = Beam("6 MV");
+    const auto table = beam->PDD;
+    beam->PDD.resize(1);
+    const GraphFrame bare = BeamDataFrame(0, setup, kCanvas, gBrightGrayC, measure);
+    EXPECT_EQ(CountLines(bare, QColor(255, 0, 0)), 0);
+    EXPECT_GT(CountLines(bare, gGraphLineC), 0);
+    beam->PDD = table;
+
+    // An electron field in this view: nothing.
+    setup->pField = ElectronField(1, 0.0);
+    EXPECT_TRUE(BeamDataFrame(0, setup, kCanvas, gBrightGrayC, measure).ops.empty());
+}
+
+TEST_F(DepthDoseGraphs, WithoutASelectionBothViewsShowTheNoSelectionPage)
+{
+    setup->pBeam.reset();
+    setup->pField = PhotonField(0, 0.0);
+    for (const GraphFrame &frame : {AxisDepthDoseFrame(setup, kCanvas, gWhiteC, measure),
+                                    BeamDataFrame(0, setup, kCanvas, gBrightGrayC, measure)}) {
+        ASSERT_FALSE(frame.ops.empty());
+        EXPECT_EQ(frame.ops[0].colour, gWhiteC);
+        // 23 characters × 6 = 138; x = 300 - 69, baseline 210.
+        EXPECT_TRUE(HasText(frame, QStringLiteral("No beam energy selected"), 231, 210));
+        EXPECT_FALSE(frame.resultsWritten);
+    }
+}
+
+TEST_F(DepthDoseGraphs, TheAxisViewMarksTheMixedCrossingsOutOfDate)
+{
+    setup->pField = PhotonField(0, 0.0);
+    setup->pBeam = Beam("6 MV");
+    for (auto &f : patient->field)
+        f->radiiValid = true;
+    patient->field[5]->radiiValid = true;
+    AxisDepthDoseFrame(setup, kCanvas, gWhiteC, measure);
+    // Field 5 is not mixed, so nothing recast it.
+    EXPECT_FALSE(patient->field[5]->radiiValid);
+}
+
+} // namespace

@@ -1,0 +1,328 @@
+#include "dosimetry/GapCalculator.h"
+
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Sides and depth of one gap, and the shares and result line worked out by hand.
+struct GapCase
+{
+    const char *what;
+    double SSD1, L1, SSD2, L2, d;
+    double S1, S2;
+    const char *line;
+};
+
+const GapCase kGapCases[] = {
+    // 10 × (6 ÷ 100) = 0.6; 15 × (6 ÷ 120) = 0.75; 1.35.
+    {"unequal sides", 100, 10, 120, 15, 6, 0.6, 0.75, "Gap = .60(S1) + .75(S2) = 1.35 cm"},
+    // The starting state: 5 × 5 ÷ 100 = 0.25 each.
+    {"starting state", 100, 5, 100, 5, 5, 0.25, 0.25, "Gap = .25(S1) + .25(S2) = .50 cm"},
+    {"equal sides", 100, 10, 100, 10, 5, 0.5, 0.5, "Gap = .50(S1) + .50(S2) = 1.00 cm"},
+    {"junction on the skin", 100, 10, 100, 10, 0, 0, 0, "Gap = .00(S1) + .00(S2) = .00 cm"},
+    // A side whose SSD is not above 0 adds nothing: the gap is S2 alone, 10 × 5 ÷ 100.
+    {"SSD 1 zero", 0, 10, 100, 10, 5, 0, 0.5, "Gap = .00(S1) + .50(S2) = .50 cm"},
+    {"SSD 2 negative", 100, 10, -80, 10, 5, 0.5, 0, "Gap = .50(S1) + .00(S2) = .50 cm"},
+    // A jaw across the axis: -10 × 5 ÷ 100 = -0.5, the sign kept.
+    {"jaw across the axis", 100, -10, 100, 4, 5, -0.5, 0.2, "Gap = -.50(S1) + .20(S2) = -.30 cm"},
+    // 3 decimals round to 2: 7 × 3 ÷ 90 = 0.2333..., 7 × 3 ÷ 110 = 0.1909...; sum 0.4242...
+    {"rounded shares", 90, 7, 110, 7, 3, 7 * (3.0 / 90), 7 * (3.0 / 110),
+     "Gap = .23(S1) + .19(S2) = .42 cm"},
+};
+
+TEST(GapCalculator, SharesAndResultLine)
+{
+    for (const GapCase &c : kGapCases) {
+        SCOPED_TRACE(c.what);
+        GapValues gap;
+        gap.SSD1 = c.SSD1;
+        gap.field1ProximalJaw = c.L1;
+        gap.SSD2 = c.SSD2;
+        gap.field2ProximalJaw = c.L2;
+        gap.d = c.d;
+        gap.Calc();
+        EXPECT_DOUBLE_EQ(gap.S1, c.S1);
+        EXPECT_DOUBLE_EQ(gap.S2, c.S2);
+        EXPECT_DOUBLE_EQ(gap.result, c.S1 + c.S2);
+        EXPECT_EQ(gap.ResultLine().toStdString(), c.line);
+        EXPECT_EQ(gap.ResultIncomplete(), !(c.SSD1 > 0) || !(c.SSD2 > 0));
+    }
+}
+
+TEST(GapCalculator, ArrowStepsApplyOnlyTheBoundOfTheirDirection)
+{
+    struct Step
+    {
+        const char *what;
+        double value;
+        bool up, control;
+        double floor, ceiling, expected;
+    };
+    const Step steps[] = {
+        {"SSD up with Control past the ceiling", 199.5, true, true, 10, 200, 200},
+        {"typed SSD below the floor, up", 5, true, false, 10, 200, 5.5},
+        {"typed SSD above the ceiling, down", 230, false, false, 10, 200, 229.5},
+        {"typed SSD above the ceiling, up", 230, true, false, 10, 200, 200},
+        {"distance over its bound, down", 30, false, false, 0, 20, 29.5},
+        {"depth down to the floor", 0.3, false, false, 0, 30, 0},
+        {"depth up to the ceiling", 29.8, true, false, 0, 30, 30},
+        {"Control steps 1 cm", 12, false, true, 0, 30, 11},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_DOUBLE_EQ(GapArrowStep(s.value, s.up, s.control, s.floor, s.ceiling), s.expected);
+    }
+    auto beam = std::make_shared<BeamClass>();
+    beam->maxFieldLength = 40;
+    EXPECT_DOUBLE_EQ(GapDistanceCeiling(beam, 20), 20);
+    beam->maxFieldLength = 35;
+    EXPECT_DOUBLE_EQ(GapDistanceCeiling(beam, 20), 17.5);
+    EXPECT_DOUBLE_EQ(GapDistanceCeiling(nullptr, 20), 20);
+}
+
+// One patient of 16 fields on one unit with one 6 MV beam (isocentre 100 cm); its beam names
+// its jaws differently from the preferences, so the names show where they come from.
+class GapLoading : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals();
+        saved = gMachines;
+        auto unit = std::make_shared<MachineClass>();
+        unit->name = QStringLiteral("Unit A");
+        beam = std::make_shared<BeamClass>();
+        beam->Init();
+        beam->name = QStringLiteral("6 MV");
+        beam->isocenter = 100;
+        beam->jawX1name = QStringLiteral("A1");
+        beam->jawX2name = QStringLiteral("A2");
+        beam->jawY1name = QStringLiteral("B1");
+        beam->jawY2name = QStringLiteral("B2");
+        unit->beam.push_back(beam);
+        gMachines = {unit};
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gPatientIndex = 0;
+        patient = gPatients[0];
+        for (auto &field : patient->field) {
+            field->machineName = unit->name;
+            field->beamName[0] = beam->name;
+            field->modality = FieldClass::kModalityPhoton;
+        }
+        gSetup = std::make_shared<SetupClass>();
+        gSetup->pPatient = patient;
+        gap.InitValues();
+    }
+    void TearDown() override { gMachines = saved; }
+
+    std::shared_ptr<FieldClass> Field(int i) { return patient->field[size_t(i)]; }
+
+    std::vector<std::shared_ptr<MachineClass>> saved;
+    std::shared_ptr<BeamClass> beam;
+    std::shared_ptr<PatientClass> patient;
+    GapValues gap;
+};
+
+TEST_F(GapLoading, JawsAtTheSkinAreLoadedAsTheyStand)
+{
+    // fsMode 1: the jaws are at the skin. X1 3, X2 7, abutting jaw X2: L1 7, distal 3.
+    auto f = Field(0);
+    f->fsMode = FieldClass::kFSAtSSD;
+    f->SSD = 95;
+    f->X1 = 3;
+    f->X2 = 7;
+    f->RxMode = FieldClass::kRxAtDepth;
+    f->calcDepth = 8;
+    f->fieldLabel = QStringLiteral("Spine");
+    gap.field1Index = 0;
+    gap.jaw1Index = 2;
+    gap.SelectField1();
+    EXPECT_DOUBLE_EQ(gap.SSD1, 95);
+    EXPECT_DOUBLE_EQ(gap.field1ProximalJaw, 7);
+    EXPECT_DOUBLE_EQ(gap.field1DistalJaw, 3);
+    EXPECT_DOUBLE_EQ(gap.d, 8);
+    EXPECT_EQ(gap.field1Name, QStringLiteral("Spine"));
+    EXPECT_EQ(gap.jaw1Name, QStringLiteral("A2"));
+    EXPECT_EQ(gap.pBeam1, beam);
+}
+
+TEST_F(GapLoading, JawsAtTheIsocentreAreProjectedToTheSkin)
+{
+    // fsMode 0, isocentre 100, SSD 90: Y1 10 → 9 at the skin, Y2 -2 → -1.8 (no clamp).
+    auto f = Field(1);
+    f->fsMode = FieldClass::kFSAtIsocenter;
+    f->SSD = 90;
+    f->Y1 = 10;
+    f->Y2 = -2;
+    gap.field2Index = 1;
+    gap.jaw2Index = 3;
+    gap.d = 4.5;
+    gap.SelectField2();
+    EXPECT_DOUBLE_EQ(gap.field2ProximalJaw, 9);
+    EXPECT_DOUBLE_EQ(gap.field2DistalJaw, -1.8);
+    EXPECT_EQ(gap.jaw2Name, QStringLiteral("B1"));
+    // Side 2 never moves the junction depth.
+    EXPECT_DOUBLE_EQ(gap.d, 4.5);
+}
+
+TEST_F(GapLoading, AnInterruptedLoadKeepsTheNumbersAndClearsTheNames)
+{
+    gap.field1Name = QStringLiteral("old");
+    gap.jaw1Name = QStringLiteral("old");
+    gap.SSD1 = 123;
+
+    Field(0)->modality = FieldClass::kModalityElectron;
+    gap.field1Index = 0;
+    gap.SelectField1();
+    EXPECT_TRUE(gap.field1Name.isEmpty());
+    EXPECT_TRUE(gap.jaw1Name.isEmpty());
+    EXPECT_DOUBLE_EQ(gap.SSD1, 123);
+    EXPECT_DOUBLE_EQ(gap.d, 5);
+
+    // A unit the beam data lack: the label is taken, nothing else.
+    Field(2)->machineName = QStringLiteral("Gone");
+    Field(2)->fieldLabel = QStringLiteral("Boost");
+    gap.field1Index = 2;
+    gap.SelectField1();
+    EXPECT_EQ(gap.field1Name, QStringLiteral("Boost"));
+    EXPECT_TRUE(gap.jaw1Name.isEmpty());
+    EXPECT_DOUBLE_EQ(gap.SSD1, 123);
+    EXPECT_EQ(gap.pBeam1, nullptr);
+}
+
+TEST_F(GapLoading, FieldMenuRowsAndMatches)
+{
+    Field(2)->fieldLabel = QStringLiteral("Boost");
+    Field(4)->modality = FieldClass::kModalityElectron;
+    Field(4)->fieldLabel = QStringLiteral("hidden");
+    Field(9)->fieldLabel = QStringLiteral("boost");
+    const QStringList rows = GapFieldMenuRows(patient);
+    ASSERT_EQ(rows.size(), 17);
+    EXPECT_EQ(rows[0], QStringLiteral("none"));
+    EXPECT_EQ(rows[1], QStringLiteral("1"));
+    EXPECT_EQ(rows[3], QStringLiteral("3 (Boost)"));
+    EXPECT_EQ(rows[5], QStringLiteral("5 (electron field)"));
+    EXPECT_EQ(rows[16], QStringLiteral("16"));
+
+    // Ignoring case, the later of two matches; no match gives 0; an empty name the last
+    // unlabelled field.
+    EXPECT_EQ(GapFieldMenuRowOf(patient, QStringLiteral("BOOST")), 10);
+    EXPECT_EQ(GapFieldMenuRowOf(patient, QStringLiteral("none of them")), 0);
+    EXPECT_EQ(GapFieldMenuRowOf(patient, QString()), 16);
+
+    EXPECT_EQ(GapValidFieldIndex(patient, 2), 2);
+    EXPECT_EQ(GapValidFieldIndex(patient, 4), -1);
+    EXPECT_EQ(GapValidFieldIndex(patient, -1), -1);
+    EXPECT_EQ(GapValidFieldIndex(patient, 16), -1);
+}
+
+TEST_F(GapLoading, EachSideNamesItsJawsFromItsOwnFieldsBeam)
+{
+    // Side 1 on a field of the beam: its names. Side 2 at "none": the current selection's
+    // beam, here none, so the preferences' names.
+    gap.field1Index = 0;
+    EXPECT_EQ(GapJawMenuRows(gap.JawBeam(1)),
+              (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1"),
+                           QStringLiteral("B2")}));
+    gap.field2Index = -1;
+    EXPECT_EQ(GapJawMenuRows(gap.JawBeam(2)).value(2), QStringLiteral("Y1"));
+}
+
+TEST(GapCalculator, AdjoinSentence)
+{
+    GapValues gap;
+    gap.InitValues();
+    EXPECT_EQ(gap.AdjoinSentence(),
+              QStringLiteral("Adjoin an unknown jaw of an unknown field with an unknown jaw of an "
+                             "unknown field."));
+    gap.field1Index = 0;
+    gap.jaw1Name = QStringLiteral("Y1");
+    gap.field2Index = 3;
+    gap.field2Name = QStringLiteral("Boost");
+    gap.jaw2Name = QStringLiteral("Y2");
+    EXPECT_EQ(gap.AdjoinSentence(),
+              QStringLiteral("Adjoin the Y1 jaw of the #1 field with the Y2 jaw of the Boost field."));
+    // A chosen field that is no photon field: no names, so "an unknown" jaw of "the #" field.
+    gap.jaw2Name.clear();
+    gap.field2Name.clear();
+    EXPECT_TRUE(gap.AdjoinSentence().endsWith(QStringLiteral("with an unknown jaw of the #4 field.")));
+}
+
+// Colour of one pixel as 0xRRGGBB.
+uint32_t Rgb(const QImage &picture, int x, int y) { return picture.pixel(x, y) & 0xffffffu; }
+
+TEST(GapPicture, StartingStateGapSegmentAndTicks)
+{
+    InitGlobals();
+    GapValues gap;
+    gap.InitValues();
+    gap.Calc();
+    QImage picture(620, 230, QImage::Format_ARGB32);
+    DrawGapPicture(&picture, gap);
+    // k = 620 / 22 px per cm; S1 = S2 = 0.25 → 7.05 px: the gap runs from 303 to 317 on the
+    // skin line y = 115, the skin line beyond it is black.
+    const uint32_t red = gBrightRedC.rgb() & 0xffffffu;
+    for (int x = 303; x <= 317; ++x)
+        EXPECT_EQ(Rgb(picture, x, 115), red) << x;
+    EXPECT_EQ(Rgb(picture, 302, 115), gBlackC.rgb() & 0xffffffu);
+    EXPECT_EQ(Rgb(picture, 318, 115), gBlackC.rgb() & 0xffffffu);
+    // Depth ticks on the centre line: at 1 cm y = 115 + round(28.18) = 143, a tick from x 306
+    // to 314 (the beam edges cross that row near 304 and 316).
+    EXPECT_EQ(Rgb(picture, 306, 143), gGraphLineC.rgb() & 0xffffffu);
+    EXPECT_EQ(Rgb(picture, 314, 143), gGraphLineC.rgb() & 0xffffffu);
+    // Skin ticks 1 cm out on the right: x = 310 + 28 = 338, 4 px up from the skin line.
+    EXPECT_EQ(Rgb(picture, 338, 112), gBlackC.rgb() & 0xffffffu);
+    // A corner far from every line stays white.
+    EXPECT_EQ(Rgb(picture, 2, 228), gWhiteC.rgb() & 0xffffffu);
+}
+
+TEST(GapPicture, ThinGeometryDrawsWhatIsDefined)
+{
+    InitGlobals();
+    struct Thin
+    {
+        const char *what;
+        double SSD1, SSD2, L1, D1, L2, D2, zoom;
+    };
+    const Thin cases[] = {
+        {"jaws that cancel the scale", 100, 100, -5, 2, -1, 2, 1},
+        {"negative scale", 100, 100, -10, -10, 2, 2, 1},
+        {"SSD 0 on one side", 0, 100, 5, 5, 5, 5, 1},
+        {"huge distances", 100, 100, 1e12, 1e12, 1e12, 1e12, 2},
+        {"not a number", NAN, 100, 5, 5, 5, 5, 1},
+    };
+    for (const Thin &c : cases) {
+        SCOPED_TRACE(c.what);
+        GapValues gap;
+        gap.InitValues();
+        gap.SSD1 = c.SSD1;
+        gap.SSD2 = c.SSD2;
+        gap.field1ProximalJaw = c.L1;
+        gap.field1DistalJaw = c.D1;
+        gap.field2ProximalJaw = c.L2;
+        gap.field2DistalJaw = c.D2;
+        gap.zoomFactor = c.zoom;
+        gap.Calc();
+        QImage picture(620, 230, QImage::Format_ARGB32);
+        DrawGapPicture(&picture, gap);
+        // The skin line and the centre line are always there.
+        EXPECT_EQ(Rgb(picture, 0, 115), gBlackC.rgb() & 0xffffffu);
+        EXPECT_EQ(Rgb(picture, 310, 0), gGraphLineC.rgb() & 0xffffffu);
+    }
+    DrawGapPicture(nullptr, GapValues());
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The gap calculator driven the way a user drives it: menus, typing and arrows change the
+// calculator's own values, and the refresh from the patient never acts as a user choice.
+
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+#include "ui/gap/GapWndw.h"
+#include "ui/kit/FormFile.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/Slider.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GapWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals();
+        saved = gMachines;
+        auto unit = std::make_shared<MachineClass>();
+        unit->name = QStringLiteral("Unit A");
+        auto beam = std::make_shared<BeamClass>();
+        beam->Init();
+        beam->name = QStringLiteral("6 MV");
+        beam->isocenter = 100;
+        beam->maxFieldLength = 40;
+        unit->beam.push_back(beam);
+        gMachines = {unit};
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gPatientIndex = 0;
+        patient = gPatients[0];
+        for (auto &field : patient->field) {
+            field->machineName = unit->name;
+            field->beamName[0] = beam->name;
+            field->modality = FieldClass::kModalityPhoton;
+            field->fsMode = FieldClass::kFSAtSSD;
+            field->SSD = 100;
+            field->RxMode = FieldClass::kRxAtDepth;
+        }
+        gSetup = std::make_shared<SetupClass>();
+        gSetup->pPatient = patient;
+        gSetup->pField = patient->field[0];
+        gSetup->pMachine = unit;
+        gSetup->pBeam = beam;
+        window = GapWndw::Instance();
+    }
+    void TearDown() override
+    {
+        delete GapWndw::Existing();
+        gMachines = saved;
+    }
+
+    static void ChooseRow(PopupMenu *menu, int target)
+    {
+        menu->setFocus();
+        while (menu->currentIndex() < target)
+            QTest::keyClick(menu, Qt::Key_Down);
+        while (menu->currentIndex() > target)
+            QTest::keyClick(menu, Qt::Key_Up);
+    }
+    static void Type(TextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    std::vector<std::shared_ptr<MachineClass>> saved;
+    std::shared_ptr<PatientClass> patient;
+    GapWndw *window = nullptr;
+};
+
+TEST_F(GapWindow, FormMatchesItsControlList)
+{
+    const FormFile form = ReadForm(QStringLiteral(":/forms/GapWndw.form"), {
+        {QStringLiteral("dDirty"), &window->dDirty}, {QStringLiteral("L2Dirty"), &window->L2Dirty},
+        {QStringLiteral("L1Dirty"), &window->L1Dirty}, {QStringLiteral("SSD1Dirty"), &window->SSD1Dirty},
+        {QStringLiteral("SSD2Dirty"), &window->SSD2Dirty}, {QStringLiteral("field1Dirty"), &window->field1Dirty},
+        {QStringLiteral("field2Dirty"), &window->field2Dirty}, {QStringLiteral("jaw1Dirty"), &window->jaw1Dirty},
+        {QStringLiteral("jaw2Dirty"), &window->jaw2Dirty}});
+    QStringList names;
+#define LIST_NAME(Type, Name) names << QStringLiteral(#Name);
+    GAPWNDW_CONTROLS(LIST_NAME)
+#undef LIST_NAME
+    ASSERT_EQ(int(form.rows.size()), names.size());
+    for (size_t i = 0; i < form.rows.size(); ++i)
+        EXPECT_EQ(form.rows[i].name, names[int(i)]);
+#define CHECK_KIND(Type, Name) EXPECT_NE(window->Name(), nullptr) << #Name;
+    GAPWNDW_CONTROLS(CHECK_KIND)
+#undef CHECK_KIND
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel Gap Calculator"));
+    EXPECT_EQ(window->size(), QSize(680, 480));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->ZoomSlider()->minimum(), 1);
+    EXPECT_EQ(window->ZoomSlider()->maximum(), 200);
+    EXPECT_EQ(window->ZoomSlider()->pageStep(), 2);
+}
+
+TEST_F(GapWindow, OpensInItsStartingState)
+{
+    EXPECT_EQ(window->Field1Menu()->currentIndex(), 0);
+    EXPECT_EQ(window->Field1Menu()->count(), 17);
+    EXPECT_EQ(window->Field2Menu()->currentIndex(), 0);
+    EXPECT_EQ(window->Jaw1Menu()->currentIndex(), 2);
+    EXPECT_EQ(window->Jaw2Menu()->currentIndex(), 3);
+    EXPECT_EQ(window->Jaw1Menu()->itemText(0), QStringLiteral("X1"));
+    EXPECT_EQ(window->SSD1Field()->text(), QStringLiteral("100.0"));
+    EXPECT_EQ(window->SSD2Field()->text(), QStringLiteral("100.0"));
+    EXPECT_EQ(window->L1Field()->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(window->L2Field()->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(window->dField()->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap = .25(S1) + .25(S2) = .50 cm"));
+    ASSERT_TRUE(gGapPicture);
+    EXPECT_EQ(gGapPicture->size(), QSize(620, 230));
+}
+
+TEST_F(GapWindow, ChoosingAFieldLoadsItAndARefreshKeepsTheChoice)
+{
+    // Field 3 at the skin: Y1 6, SSD 100, depth 10 → S1 = 6 × 10 ÷ 100 = 0.6.
+    auto f = patient->field[2];
+    f->Y1 = 6;
+    f->Y2 = 4;
+    f->calcDepth = 10;
+    ChooseRow(window->Field1Menu(), 3);
+    EXPECT_EQ(window->field1Index, 2);
+    EXPECT_EQ(window->L1Field()->text(), QStringLiteral("6.00"));
+    EXPECT_EQ(window->dField()->text(), QStringLiteral("10.00"));
+    // S2 = 5 × 10 ÷ 100 = 0.5.
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap = .60(S1) + .50(S2) = 1.10 cm"));
+
+    // A refresh from the patient rebuilds the menus without acting as a choice.
+    window->Validate();
+    EXPECT_EQ(window->field1Index, 2);
+    EXPECT_EQ(window->Field1Menu()->currentIndex(), 3);
+    EXPECT_EQ(window->jaw1Index, 3);
+    EXPECT_EQ(window->Jaw1Menu()->currentIndex(), 2);
+
+    // The patient's field changes: the next refresh follows it, the patient is never written.
+    f->Y1 = 8;
+    window->Validate();
+    EXPECT_EQ(window->L1Field()->text(), QStringLiteral("8.00"));
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
+TEST_F(GapWindow, ChoosingAnElectronFieldFallsBackToNone)
+{
+    patient->field[1]->modality = FieldClass::kModalityElectron;
+    window->Validate();
+    // Down twice: row 1 (field 1), then row 2, the electron field, which falls back.
+    window->Field2Menu()->setFocus();
+    QTest::keyClick(window->Field2Menu(), Qt::Key_Down);
+    EXPECT_EQ(window->field2Index, 0);
+    QTest::keyClick(window->Field2Menu(), Qt::Key_Down);
+    EXPECT_EQ(window->field2Index, -1);
+    EXPECT_EQ(window->Field2Menu()->currentIndex(), 0);
+    EXPECT_TRUE(window->field2Name.isEmpty());
+}
+
+TEST_F(GapWindow, TypingAndArrowsChangeOnlyTheCalculatorsValues)
+{
+    Type(window->L1Field(), QStringLiteral("7.5"));
+    EXPECT_DOUBLE_EQ(window->field1ProximalJaw, 7.5);
+    EXPECT_DOUBLE_EQ(window->field1DistalJaw, 5);
+    // 7.5 × 5 ÷ 100 = 0.375 → .38; total 0.625 → .63.
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap = .38(S1) + .25(S2) = .63 cm"));
+
+    // A typed SSD below the arrows' floor steps up by 0.5 without the floor.
+    Type(window->SSD1Field(), QStringLiteral("5"));
+    window->SSD1Arrows_Up(window->SSD1Arrows());
+    EXPECT_EQ(window->SSD1Field()->text(), QStringLiteral("5.5"));
+    EXPECT_DOUBLE_EQ(window->SSD1, 5.5);
+
+    // Side 1 has no beam (no field chosen): its distance arrows stop at 20.
+    Type(window->L1Field(), QStringLiteral("19.8"));
+    window->L1Arrows_Up(window->L1Arrows());
+    EXPECT_DOUBLE_EQ(window->field1ProximalJaw, 20);
+    EXPECT_DOUBLE_EQ(window->field1DistalJaw, 5.5);
+
+    // The depth rounds to the shown hundredth.
+    Type(window->dField(), QStringLiteral("0.3"));
+    window->dArrows_Down(window->dArrows());
+    EXPECT_EQ(window->dField()->text(), QStringLiteral(".00"));
+    EXPECT_DOUBLE_EQ(window->d, 0);
+
+    // A minus sign cannot be typed.
+    Type(window->SSD2Field(), QStringLiteral("-80"));
+    EXPECT_DOUBLE_EQ(window->SSD2, 80);
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
+TEST_F(GapWindow, AZeroSSDShowsTheLineInRed)
+{
+    Type(window->SSD1Field(), QStringLiteral("0"));
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap = .00(S1) + .25(S2) = .25 cm"));
+    EXPECT_EQ(window->GapField()->palette().color(QPalette::WindowText), gRedC);
+    Type(window->SSD1Field(), QStringLiteral("100"));
+    EXPECT_EQ(window->GapField()->palette().color(QPalette::WindowText), gBlackC);
+}
+
+TEST_F(GapWindow, ZoomSliderScalesThePicture)
+{
+    window->ZoomSlider()->setValue(1);
+    EXPECT_DOUBLE_EQ(window->zoomFactor, 0.01);
+    window->ZoomSlider()->setValue(200);
+    EXPECT_DOUBLE_EQ(window->zoomFactor, 2.0);
+}
+
+TEST_F(GapWindow, ClosingDiscardsTheWindowAndTheNextStartsAfresh)
+{
+    Type(window->SSD1Field(), QStringLiteral("90"));
+    const QImage *picture = gGapPicture.get();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(GapWndw::Existing(), nullptr);
+    GapWndw *again = GapWndw::Instance();
+    EXPECT_DOUBLE_EQ(again->SSD1, 100);
+    EXPECT_EQ(gGapPicture.get(), picture);
+}
+
+} // namespace
