@@ -136,8 +136,11 @@ void AppendFormulaNumber(QString &text, double value, const char *mask)
 
 std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, double inverseSquare)
 {
-    std::vector<MUFormulaTerm> terms{Term("calib", gCalibFactor, kTwo),
-                                     Term("frac", gIsodoseFactor, kTwo)};
+    std::vector<MUFormulaTerm> terms;
+    // Room for the longest layout (12 terms) at once.
+    terms.reserve(12);
+    terms.push_back(Term("calib", gCalibFactor, kTwo));
+    terms.push_back(Term("frac", gIsodoseFactor, kTwo));
     switch (layout) {
     case MUFormulaLayout::Electron:
         terms.push_back(Term("PDD", gEPDD, kThree));
