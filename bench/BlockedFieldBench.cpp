@@ -1,5 +1,12 @@
 // Time of the field raster plus the MU calculation of a blocked 20 x 20 cm photon field with
-// five dose points: the work done after each edit of a blocked field.
+// five dose points (the work done after each edit of a blocked field), of the MU calculation
+// alone with the raster current, of an open SSD field without points, and of one isodose node
+// (a point's rays, its sector integration and its dose on a raster painted once).
+//
+// Each benchmark's work per iteration sits in a function of its own whose name ends in "Step",
+// so that an instruction count that does not depend on the machine's load can be taken with
+//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/BlockedFieldBench
+// and divided by the calls callgrind reports for the step.
 
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
@@ -10,7 +17,10 @@
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldSizeFactors.h"
+#include "dosimetry/PointDose.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -35,9 +45,20 @@ std::vector<std::vector<double>> Table(const std::vector<double> &sizes,
     return table;
 }
 
-void BM_DrawFieldAndCalcMUBlocked20x20FivePoints(benchmark::State &state)
+struct BlockedScene
+{
+    std::shared_ptr<MachineClass> unit;
+    std::shared_ptr<BeamClass> beam;
+    std::shared_ptr<FieldClass> field;
+};
+
+// A 6 MV beam on a unit, and a 20 x 20 cm field at SSD 90 with a corner block and five dose
+// points on an 800 x 800 raster, set up SAD; `blocked` false leaves the block and the points
+// out and sets the field up SSD.
+BlockedScene MakeScene(bool blocked)
 {
     InitGlobals();
+    BlockedScene scene;
     auto beam = std::make_shared<BeamClass>();
     beam->Init();
     beam->name = "6X";
@@ -71,28 +92,53 @@ void BM_DrawFieldAndCalcMUBlocked20x20FivePoints(benchmark::State &state)
     field->calcDepth = field->physDepth = 10.0;
     field->RxDose = 200.0;
     field->userFactor = 1.0;
-    // An aperture with a corner block: the 20 x 20 opening less a 8 x 8 cm corner.
-    field->block->x = {-10, 10, 10, 2, 2, -10};
-    field->block->y = {-10, -10, 2, 2, 10, 10};
-    field->block->numPoints = 6;
-    field->block->enable = true;
-    field->block->effFieldMode = 1;
-    field->block->name = "Cerrobend";
-    field->block->thickness = 7.5;
-    for (int k = 0; k < 5; ++k) {
-        auto point = std::make_shared<DosePointClass>();
-        point->x = -6.0 + 3.0 * k;
-        point->y = 1.0;
-        point->SSD = 90.0;
-        point->calcDepth = point->physDepth = 10.0;
-        field->dosePoint.push_back(point);
+    if (!blocked)
+        field->setupMode = FieldClass::kSetupSSD;
+    if (blocked) {
+        // An aperture with a corner block: the 20 x 20 opening less a 8 x 8 cm corner.
+        field->block->x = {-10, 10, 10, 2, 2, -10};
+        field->block->y = {-10, -10, 2, 2, 10, 10};
+        field->block->numPoints = 6;
+        field->block->enable = true;
+        field->block->effFieldMode = 1;
+        field->block->name = "Cerrobend";
+        field->block->thickness = 7.5;
+        for (int k = 0; k < 5; ++k) {
+            auto point = std::make_shared<DosePointClass>();
+            point->x = -6.0 + 3.0 * k;
+            point->y = 1.0;
+            point->SSD = 90.0;
+            point->calcDepth = point->physDepth = 10.0;
+            field->dosePoint.push_back(point);
+        }
+        field->numDosePoints = 5;
     }
-    field->numDosePoints = 5;
+    field->bufferDirty = true;
+    scene.unit = unit;
+    scene.beam = beam;
+    scene.field = field;
+    return scene;
+}
 
+// One edit of the blocked field: the raster out of date, then the MU.
+[[gnu::noinline]] double RasterAndMUStep(const BlockedScene &scene)
+{
+    gCalcDosePointRadii = true;
+    DrawField(scene.field);
+    return CalcMU(scene.field, scene.unit, scene.beam);
+}
+
+// The MU of a field whose raster is current (EnsureFieldRasterCurrent has nothing to do).
+[[gnu::noinline]] double CalcMUStep(const BlockedScene &scene)
+{
+    return CalcMU(scene.field, scene.unit, scene.beam);
+}
+
+void BM_DrawFieldAndCalcMUBlocked20x20FivePoints(benchmark::State &state)
+{
+    const BlockedScene scene = MakeScene(true);
     for (auto _ : state) {
-        gCalcDosePointRadii = true;
-        DrawField(field);
-        const double mu = CalcMU(field, unit, beam);
+        const double mu = RasterAndMUStep(scene);
         benchmark::DoNotOptimize(mu);
         if (!(mu > 0.0) || !gTarselValid) {
             state.SkipWithError("the blocked field gave no valid MU");
@@ -101,6 +147,70 @@ void BM_DrawFieldAndCalcMUBlocked20x20FivePoints(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawFieldAndCalcMUBlocked20x20FivePoints)->Unit(benchmark::kMillisecond);
+
+void BM_CalcMUBlocked20x20FivePointsRasterCurrent(benchmark::State &state)
+{
+    const BlockedScene scene = MakeScene(true);
+    gCalcDosePointRadii = true;
+    DrawField(scene.field);
+    for (auto _ : state) {
+        const double mu = CalcMUStep(scene);
+        benchmark::DoNotOptimize(mu);
+        if (!(mu > 0.0) || !gTarselValid || scene.field->bufferDirty) {
+            state.SkipWithError("the blocked field gave no valid MU");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CalcMUBlocked20x20FivePointsRasterCurrent)->Unit(benchmark::kMicrosecond);
+
+void BM_CalcMUOpenSSDFieldNoPoints(benchmark::State &state)
+{
+    const BlockedScene scene = MakeScene(false);
+    DrawField(scene.field);
+    for (auto _ : state) {
+        const double mu = CalcMUStep(scene);
+        benchmark::DoNotOptimize(mu);
+        if (!(mu > 0.0) || !gTarselValid) {
+            state.SkipWithError("the open field gave no valid MU");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CalcMUOpenSSDFieldNoPoints)->Unit(benchmark::kMicrosecond);
+
+// One node of an isodose matrix on the blocked field's raster: the node's rays, its sector
+// integration and its dose. Nodes walk a cross-plane row of 81 positions 0.25 cm apart across
+// the 20 cm opening, 1 cm above the axis.
+[[gnu::noinline]] double IsodoseNodeStep(const BlockedScene &scene,
+                                         const std::shared_ptr<DosePointClass> &node, double Sc)
+{
+    CalcDPRadii(scene.field->Buffer(), scene.field, node);
+    DPCalcTAR(scene.field, scene.beam, node);
+    return CalcDP(node, Sc, scene.field, scene.unit, scene.beam);
+}
+
+void BM_IsodoseNodeOnBlockedField(benchmark::State &state)
+{
+    const BlockedScene scene = MakeScene(true);
+    gCalcDosePointRadii = true;
+    DrawField(scene.field);
+    CalcMU(scene.field, scene.unit, scene.beam);
+    const double Sc = InterpolateSc(scene.beam, 20.0);
+    auto node = std::make_shared<DosePointClass>();
+    node->SSD = 90.0;
+    node->calcDepth = node->physDepth = 10.0;
+    node->SSDFactor = node->wedgeFactor = node->BlockFactor = 1.0;
+    int32_t column = 0;
+    for (auto _ : state) {
+        node->x = -10.0 + 0.25 * column;
+        node->y = 1.0;
+        column = (column + 1) % 81;
+        const double dose = IsodoseNodeStep(scene, node, Sc);
+        benchmark::DoNotOptimize(dose);
+    }
+}
+BENCHMARK(BM_IsodoseNodeOnBlockedField)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

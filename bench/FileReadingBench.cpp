@@ -22,6 +22,17 @@
 
 namespace {
 
+// One load of the beam-data folder, in a function of its own so that callgrind can count it:
+//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/FileReadingBench
+//     --benchmark_filter=SampleBeamData
+[[gnu::noinline]] void LoadBeamDataStep(std::vector<std::shared_ptr<MachineClass>> &machines)
+{
+    gCheckSums = std::make_shared<CheckSumClass>();
+    gVarianEDW = std::make_shared<VarianEDWClass>();
+    gVarianEDW->Init();
+    LoadBeamData(machines);
+}
+
 void BM_LoadSampleBeamDataFolder(benchmark::State &state)
 {
     InitGlobals();
@@ -30,11 +41,8 @@ void BM_LoadSampleBeamDataFolder(benchmark::State &state)
     gPrefs->beamDataFolder =
         QDir(QStringLiteral(TARSEL_SOURCE_DIR)).absoluteFilePath("data/Vek Beam Data");
     for (auto _ : state) {
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
         std::vector<std::shared_ptr<MachineClass>> machines;
-        LoadBeamData(machines);
+        LoadBeamDataStep(machines);
         benchmark::DoNotOptimize(machines.data());
         if (machines.size() != 2 || !answers->messages.empty()) {
             state.SkipWithError("the sample beam data did not load cleanly");

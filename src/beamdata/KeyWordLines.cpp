@@ -29,6 +29,28 @@ int32_t ScanForKeyWord(const QStringList &lines, const QString &keyWord, qsizety
     return -1;
 }
 
+// KeyWordIndex::FoldedKey written into `folded`, reusing its storage.
+void FoldKeyInto(QStringView keyWord, std::u32string &folded)
+{
+    folded.resize(size_t(keyWord.size()));
+    char16_t last = 0;
+    size_t at = 0;
+    for (const QChar c : keyWord) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            // ASCII folds to lower case and nothing else.
+            folded[at++] = unit >= u'A' && unit <= u'Z' ? char32_t(unit + (u'a' - u'A'))
+                                                        : char32_t(unit);
+        } else {
+            char32_t codePoint = unit;
+            if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+                codePoint = QChar::surrogateToUcs4(last, unit);
+            folded[at++] = QChar::toCaseFolded(codePoint);
+        }
+        last = unit;
+    }
+}
+
 } // namespace
 
 bool KeyWordMatches(const QString &line, const QString &keyWord)
@@ -90,22 +112,7 @@ QString GetKeyWordLineField(const QStringList &lines, int32_t lineIndex, int32_t
 std::u32string KeyWordIndex::FoldedKey(QStringView keyWord)
 {
     std::u32string folded;
-    folded.reserve(size_t(keyWord.size()));
-    char16_t last = 0;
-    for (const QChar c : keyWord) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x80) {
-            // ASCII folds to lower case and nothing else.
-            folded.push_back(unit >= u'A' && unit <= u'Z' ? char32_t(unit + (u'a' - u'A'))
-                                                          : char32_t(unit));
-        } else {
-            char32_t codePoint = unit;
-            if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
-                codePoint = QChar::surrogateToUcs4(last, unit);
-            folded.push_back(QChar::toCaseFolded(codePoint));
-        }
-        last = unit;
-    }
+    FoldKeyInto(keyWord, folded);
     return folded;
 }
 
@@ -137,7 +144,10 @@ bool KeyWordIndex::Covers(const QStringList &other) const
 
 int32_t KeyWordIndex::FindLine(const QString &keyWord, qsizetype first, qsizetype last) const
 {
-    const auto found = linesByKey.find(FoldedKey(keyWord));
+    // Folded into one buffer kept from look-up to look-up: a look-up allocates nothing.
+    thread_local std::u32string folded;
+    FoldKeyInto(keyWord, folded);
+    const auto found = linesByKey.find(folded);
     if (found == linesByKey.end())
         return -1;
     const std::vector<qsizetype> &candidates = found->second;

@@ -28,11 +28,7 @@ double BlockPolygonArea(const BlockClass &block)
     return 0.5 * std::fabs(sum);
 }
 
-namespace {
-
-// Blue pixels of the jaw rectangle plus the column to its right and the row below it; pixels
-// outside the picture are not blocked.
-double CountBlockedPixels(const QImage &mask, const FieldClass &f)
+double CountBlockedPixelsOneByOne(const QImage &mask, const FieldClass &f)
 {
     const uint32_t blue = gBlockBlueC.rgb();
     const int32_t h0 = std::max(f.hLeft, 0);
@@ -46,6 +42,29 @@ double CountBlockedPixels(const QImage &mask, const FieldClass &f)
                 count += 1.0;
     return count;
 }
+
+double CountBlockedPixels(const QImage &mask, const FieldClass &f)
+{
+    if (mask.format() != QImage::Format_RGB32)
+        return CountBlockedPixelsOneByOne(mask, f);
+    const uint32_t blue = gBlockBlueC.rgb();
+    const int32_t h0 = std::max(f.hLeft, 0);
+    const int32_t h1 = std::min(f.hLeft + f.hWidth, mask.width() - 1);
+    const int32_t v0 = std::max(f.vTop, 0);
+    const int32_t v1 = std::min(f.vTop + f.vHeight, mask.height() - 1);
+    // Whole counts, exact in a double up to 2^53 pixels: the same sum as adding 1.0 at a time.
+    int64_t count = 0;
+    for (int32_t v = v0; v <= v1; ++v) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(mask.constScanLine(v));
+        int64_t inLine = 0;
+        for (int32_t h = h0; h <= h1; ++h)
+            inLine += (line[h] | 0xff000000u) == blue ? 1 : 0;
+        count += inLine;
+    }
+    return double(count);
+}
+
+namespace {
 
 // Per cent of the electron cone's opening under the cutout's block: blue pixels counted inside
 // the cone's rounded rectangle only (pixel centres), over all the pixels of that shape, so the

@@ -3,6 +3,7 @@
 // picture, blocked percentage, the prescription point's sector crossings and scatter sums, the
 // dose points' pixels and, on request, their crossings, and the display zoom).
 
+#include <QImage>
 #include <memory>
 
 class BlockClass;
@@ -12,6 +13,16 @@ class FieldClass;
 // closed outline, either winding); 0 with fewer than 3 points. A self-crossing outline gives
 // the difference of its lobes.
 double BlockPolygonArea(const BlockClass &block);
+
+// Blue (blocked) pixels of the mask over the field's jaw rectangle (hLeft, vTop, hWidth,
+// vHeight as DrawBlockedField wrote them) plus the column to its right and the row below it;
+// pixels outside the picture are not blocked. Counted a scan line at a time, with the count of
+// CountBlockedPixelsOneByOne.
+double CountBlockedPixels(const QImage &mask, const FieldClass &field);
+
+// The same count read pixel by pixel through MaskPixel: the reference for CountBlockedPixels,
+// which falls back on it for a picture that is not 32-bit RGB.
+double CountBlockedPixelsOneByOne(const QImage &mask, const FieldClass &field);
 
 // Recomputes the field's raster geometry: binds the field to its beam, stores the block's area,
 // repaints the mask picture (created on first use), sets the block's enable from its point

@@ -3,7 +3,9 @@
 #include "core/Globals.h"
 #include "platform/NumberFormat.h"
 
-#include <QStringList>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -11,11 +13,6 @@ namespace {
 const char *const kTwo = "#.00";
 // Depth-dose and scatter quantities.
 const char *const kThree = "#.000";
-
-QString Number(double value, const char *mask)
-{
-    return FormatNumber(value, QString::fromLatin1(mask));
-}
 
 MUFormulaTerm Term(const char *label, double value, const char *mask)
 {
@@ -25,16 +22,33 @@ MUFormulaTerm Term(const char *label, double value, const char *mask)
 // How the blocked SAD road formed its TMR from the sector integration.
 QString BlockedTMRDetail()
 {
-    return QStringLiteral(" {((") + Number(gTARd0, kThree) + " TAR0 + " + Number(gSARsum, kThree) +
-           " SAR) / " + Number(gBSF, kThree) + " BSF}";
+    QString text = QStringLiteral(" {((");
+    text.reserve(64);
+    AppendFormulaNumber(text, gTARd0, kThree);
+    text += QLatin1String(" TAR0 + ");
+    AppendFormulaNumber(text, gSARsum, kThree);
+    text += QLatin1String(" SAR) / ");
+    AppendFormulaNumber(text, gBSF, kThree);
+    text += QLatin1String(" BSF}");
+    return text;
 }
 
 // How the blocked SSD road formed its depth dose (times F) from the sector integration.
 QString BlockedPDDDetail(double inverseSquare)
 {
-    return QStringLiteral(" {") + Number(gFFactor, kThree) + " F x (" + Number(gTARd0, kThree) +
-           " TAR0 + " + Number(gSARsum, kThree) + " SAR) x " + Number(inverseSquare, kThree) +
-           "(((f+dm)/(f+d))^2)) / " + Number(gBSF, kThree) + " BSF}";
+    QString text = QStringLiteral(" {");
+    text.reserve(112);
+    AppendFormulaNumber(text, gFFactor, kThree);
+    text += QLatin1String(" F x (");
+    AppendFormulaNumber(text, gTARd0, kThree);
+    text += QLatin1String(" TAR0 + ");
+    AppendFormulaNumber(text, gSARsum, kThree);
+    text += QLatin1String(" SAR) x ");
+    AppendFormulaNumber(text, inverseSquare, kThree);
+    text += QLatin1String("(((f+dm)/(f+d))^2)) / ");
+    AppendFormulaNumber(text, gBSF, kThree);
+    text += QLatin1String(" BSF}");
+    return text;
 }
 
 // The modifiers, off-axis ratio and user factor that end every photon list.
@@ -50,10 +64,83 @@ void AppendPhotonModifiers(std::vector<MUFormulaTerm> &terms)
 
 } // namespace
 
+void AppendFormulaNumber(QString &text, double value, const char *mask)
+{
+    // The formula's masks: optional whole digits, a point, fixed fraction digits.
+    const char *point = std::strchr(mask, '.');
+    int32_t places = 0;
+    bool fixedPlaces = point != nullptr;
+    for (const char *m = mask; *m && fixedPlaces; ++m) {
+        if (m < point)
+            fixedPlaces = *m == '#';
+        else if (m > point)
+            fixedPlaces = *m == '0' && ++places > 0;
+    }
+    const double magnitude = std::fabs(value);
+    if (!fixedPlaces || !(magnitude < 1.0e15) || places < 1 || places > 6) {
+        text += FormatNumber(value, QString::fromLatin1(mask));
+        return;
+    }
+    char scientific[40];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
+                                       std::chars_format::scientific);
+    // Significant digits, then the exponent: the value is 0.<digits> x 10^intLength.
+    char digits[24];
+    int32_t count = 0;
+    const char *c = scientific;
+    for (; c < written.ptr && *c != 'e'; ++c)
+        if (*c != '.')
+            digits[count++] = *c;
+    int32_t exponent = 0;
+    const bool negativeExponent = c + 1 < written.ptr && c[1] == '-';
+    for (const char *e = c + 2; e < written.ptr; ++e)
+        exponent = exponent * 10 + (*e - '0');
+    const int32_t intLength = (negativeExponent ? -exponent : exponent) + 1;
+    const auto digitAt = [&](int32_t position) { // position 0 is the first whole digit
+        return position >= 0 && position < count ? digits[position] : '0';
+    };
+    // Whole digits and fraction digits in one row, with a spare place for a carry.
+    char row[32];
+    int32_t length = 0;
+    row[length++] = '0';
+    for (int32_t k = 0; k < intLength; ++k)
+        row[length++] = digitAt(k);
+    for (int32_t k = 0; k < places; ++k)
+        row[length++] = digitAt(intLength + k);
+    if (digitAt(intLength + places) >= '5') {
+        int32_t k = length - 1;
+        while (row[k] == '9') {
+            row[k] = '0';
+            --k;
+        }
+        row[k] += 1;
+    }
+    const int32_t wholeEnd = length - places;
+    int32_t first = 0;
+    while (first < wholeEnd && row[first] == '0')
+        ++first;
+    bool nonZero = first < wholeEnd;
+    for (int32_t k = wholeEnd; k < length && !nonZero; ++k)
+        nonZero = row[k] != '0';
+    char out[40];
+    int32_t n = 0;
+    if (value < 0.0 && nonZero)
+        out[n++] = '-';
+    for (int32_t k = first; k < wholeEnd; ++k)
+        out[n++] = row[k];
+    out[n++] = '.';
+    for (int32_t k = wholeEnd; k < length; ++k)
+        out[n++] = row[k];
+    text += QLatin1String(out, n);
+}
+
 std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, double inverseSquare)
 {
-    std::vector<MUFormulaTerm> terms{Term("calib", gCalibFactor, kTwo),
-                                     Term("frac", gIsodoseFactor, kTwo)};
+    std::vector<MUFormulaTerm> terms;
+    // Room for the longest layout (12 terms) at once.
+    terms.reserve(12);
+    terms.push_back(Term("calib", gCalibFactor, kTwo));
+    terms.push_back(Term("frac", gIsodoseFactor, kTwo));
     switch (layout) {
     case MUFormulaLayout::Electron:
         terms.push_back(Term("PDD", gEPDD, kThree));
@@ -108,20 +195,33 @@ QString MUFormulaText(MUFormulaLayout layout, double rxDose,
                       const std::vector<MUFormulaTerm> &terms)
 {
     const bool electron = layout == MUFormulaLayout::Electron;
-    QStringList shown;
+    // One text, grown in place: no text per number.
+    QString text;
+    text.reserve(qsizetype(32 + 24 * terms.size()));
+    text += QLatin1String("MU=");
+    AppendFormulaNumber(text, rxDose, "###.0");
+    text += electron ? QLatin1String("(Rx) / [") : QLatin1String(" Rx / [");
+    bool first = true;
     for (const MUFormulaTerm &term : terms) {
         double value = 1.0;
         for (const MUFactor &factor : term.factors)
             value *= factor.value;
-        const QString label = QLatin1String(term.label);
-        shown << Number(value, term.mask) +
-                     (electron ? QStringLiteral("(") + label + QStringLiteral(")")
-                               : QStringLiteral(" ") + label) +
-                     term.detail;
+        if (!first)
+            text += QLatin1String(" x ");
+        first = false;
+        AppendFormulaNumber(text, value, term.mask);
+        if (electron) {
+            text += QLatin1Char('(');
+            text += QLatin1String(term.label);
+            text += QLatin1Char(')');
+        } else {
+            text += QLatin1Char(' ');
+            text += QLatin1String(term.label);
+        }
+        text += term.detail;
     }
-    return QStringLiteral("MU=") + Number(rxDose, "###.0") +
-           (electron ? QStringLiteral("(Rx) / [") : QStringLiteral(" Rx / [")) +
-           shown.join(QStringLiteral(" x ")) + QStringLiteral("]");
+    text += QLatin1Char(']');
+    return text;
 }
 
 QString BuildMUFormulaText(MUFormulaLayout layout, double rxDose, double inverseSquare)

@@ -47,6 +47,13 @@ double MUFactorProduct(const std::vector<MUFormulaTerm> &terms);
 QString MUFormulaText(MUFormulaLayout layout, double rxDose,
                       const std::vector<MUFormulaTerm> &terms);
 
+// Appends `value` as FormatNumber(value, mask) writes it, for the formula's masks: optional
+// whole digits, a point and fixed fraction digits ("#.00", "#.000", "###.0"). The same text
+// (shortest round-trip digits rounded half away from zero, "-" only while a non-zero digit
+// remains), built without a text per number; any other mask, a magnitude of 10^15 or more and
+// a value that is not finite go through FormatNumber itself.
+void AppendFormulaNumber(QString &text, double value, const char *mask);
+
 // The formula text of the layout from the factor globals as they stand:
 // MUFormulaText(layout, rxDose, MUFormulaTerms(layout, inverseSquare)).
 QString BuildMUFormulaText(MUFormulaLayout layout, double rxDose, double inverseSquare = 0.0);

@@ -29,6 +29,9 @@ void DPCalcTAR(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
     double A = 0.0; // cm² of open area seen from the point
     double S = 0.0;
     double B = 0.0;
+    // Every SAR look-up is at the one depth, every backscatter look-up on the one row.
+    const DepthDoseTableAtDepth SAR(beam->SAR, d);
+    const FieldSizeRowReader BSF(beam->BSF, beam->EqCircle);
     for (int32_t i = 0; i < kNumSectors; ++i) {
         double aIn = 0.0, sIn = 0.0, bIn = 0.0;
         const int32_t n = UsableCrossingCount(p.xCount, p.hCrossing, p.vCrossing, i);
@@ -45,17 +48,17 @@ void DPCalcTAR(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
             // enter it.
             const bool outer = p.underBlock ? (j % 2 == 0) : (j % 2 == 1);
             if (!outer) {
-                sIn = w * InterpolateSAR(beam, d, r);
+                sIn = w * SAR.At(r);
                 aIn = (w * gPi) * r2;
-                bIn = w * InterpolateBSFCF(beam, r);
+                bIn = w * BSF.At(r);
                 continue;
             }
-            const double s = w * InterpolateSAR(beam, d, r);
+            const double s = w * SAR.At(r);
             A = (A + (w * gPi) * r2) - aIn;
             S = S + s;
             if (sIn > 0.0 && sIn < s)
                 S = S - sIn;
-            const double b = w * InterpolateBSFCF(beam, r);
+            const double b = w * BSF.At(r);
             B = B + b;
             if (bIn > 0.0 && bIn < b)
                 B = B - bIn;

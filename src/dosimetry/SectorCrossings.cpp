@@ -10,7 +10,10 @@
 #include "dosimetry/SectorIntegration.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTable &h,
                             const CrossingTable &v, int32_t row)
@@ -47,13 +50,10 @@ void Record(const FieldClass &f, int32_t H, int32_t V, double &count, std::vecto
         count += 1.0;
 }
 
-} // namespace
-
-void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int32_t startV,
-                    uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
-                    CrossingTable &vCrossing)
+// The tables always have 73 rows of 9; a table of another shape is brought back to it.
+void ShapeCrossingTables(std::vector<double> &count, CrossingTable &hCrossing,
+                         CrossingTable &vCrossing)
 {
-    // The tables always have 73 rows of 9; a table of another shape is brought back to it.
     if (count.size() < size_t(kCrossingRows))
         count.resize(size_t(kCrossingRows), 0.0);
     for (CrossingTable *table : {&hCrossing, &vCrossing}) {
@@ -63,44 +63,260 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
             if (row.size() < size_t(kCrossingColumns))
                 row.resize(size_t(kCrossingColumns), 0.0);
     }
+}
+
+// Ray i's horizontal and vertical step per cm, in pixels.
+double RayStepH(const FieldClass &f, int32_t i)
+{
+    return f.hFactor * gSinA[size_t(i)];
+}
+double RayStepV(const FieldClass &f, int32_t i)
+{
+    return f.vFactor * gCosA[size_t(i)];
+}
+
+// Ray i from its start, 0.1 cm at a time, reading every pixel it reaches: the reference walk.
+void WalkRayStepByStep(const QImage &mask, const FieldClass &f, int32_t i, int32_t startH,
+                       int32_t startV, uint32_t startColour, double &n, std::vector<double> &hRow,
+                       std::vector<double> &vRow)
+{
     const int32_t hLo = f.hLeft;
     const int32_t hHi = f.hLeft + f.hWidth - 1;
     const int32_t vLo = f.vTop;
     const int32_t vHi = f.vTop + f.vHeight - 1;
+    const double dh = RayStepH(f, i);
+    const double dv = RayStepV(f, i);
+    int32_t prevH = startH, prevV = startV;
+    uint32_t prevColour = startColour;
+    // Accumulated by repeated addition: the 600th sum comes out just above 60, so the last
+    // step taken is at about 59.9 cm.
+    for (double r = 0.1; r <= 60.0; r += 0.1) {
+        const int32_t h = RoundPixel(startH + r * dh);
+        const int32_t v = RoundPixel(startV - r * dv);
+        if (h == prevH && v == prevV)
+            continue;
+        // The window test comes first: a pixel on or beyond the window's border stops the
+        // ray whatever its colour, so it is never read (it may lie outside the picture).
+        const bool outsideWindow = h <= hLo || h >= hHi || v <= vLo || v >= vHi;
+        const uint32_t colour = outsideWindow ? gPaleGreenC.rgb() : MaskPixel(mask, h, v);
+        if (outsideWindow || IsStopColour(colour)) {
+            Record(f, h, v, n, hRow, vRow);
+            break;
+        }
+        if (colour != prevColour) {
+            Record(f, h, v, n, hRow, vRow);
+            prevColour = colour;
+        }
+        prevH = h;
+        prevV = v;
+    }
+}
 
+// The fast walk rests on one fact: for a whole start pixel s and a step x that lies clearly
+// off a half pixel, round(s + x) = s + round(x) exactly, whatever the start. So each ray's
+// pixels relative to its start are worked out once per scale (with the very products r * dh
+// and r * dv of the reference walk) and every point then only adds its start. A step within
+// kTieMargin of a half pixel could round either way (half away from zero depends on the sign
+// of s + x): a ray holding one is walked step by step. The margin is far above the rounding
+// error of s + x, which stays below 2^-29 pixels while starts and steps stay below kFarPixels.
+constexpr double kTieMargin = 1.0e-6;      // pixels
+constexpr double kFarPixels = 4194304.0;   // 2^22 pixels
+// Upper bound of the distance of the walk's last step (cm): its r stays just above 59.9.
+constexpr double kLongestStep = 60.0;
+
+// A pixel of a ray relative to its start.
+struct RayPixel
+{
+    int32_t h;
+    int32_t v;
+};
+
+// The distinct pixels a ray passes, in order, for one horizontal and vertical scale.
+struct RayPixels
+{
+    double dh = std::numeric_limits<double>::quiet_NaN();
+    double dv = std::numeric_limits<double>::quiet_NaN();
+    qsizetype stride = -1;
+    // False when a step lies within kTieMargin of a half pixel or the steps are not finite
+    // or too long: the ray is then walked step by step.
+    bool fast = false;
+    std::vector<RayPixel> pixels;
+    // Each pixel's offset from the start in the picture's pixel array (v * stride + h).
+    std::vector<int64_t> offsets;
+};
+
+// Nearest whole pixel to x when x is clearly off a half pixel; false at a near tie.
+bool NearestClearPixel(double x, int32_t &pixel)
+{
+    const double whole = std::floor(x);
+    const double fraction = x - whole;
+    if (std::fabs(fraction - 0.5) <= kTieMargin)
+        return false;
+    pixel = int32_t(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
+void BuildRayPixels(RayPixels &ray, double dh, double dv, qsizetype stride)
+{
+    ray.dh = dh;
+    ray.dv = dv;
+    ray.stride = stride;
+    ray.pixels.clear();
+    ray.offsets.clear();
+    ray.fast = std::isfinite(dh) && std::isfinite(dv) &&
+               std::fabs(dh) * kLongestStep < kFarPixels &&
+               std::fabs(dv) * kLongestStep < kFarPixels;
+    if (!ray.fast)
+        return;
+    int32_t lastH = 0, lastV = 0;
+    for (double r = 0.1; r <= 60.0; r += 0.1) {
+        int32_t h = 0, v = 0;
+        // The reference walk rounds startH + r * dh and startV - r * dv.
+        if (!NearestClearPixel(r * dh, h) || !NearestClearPixel(-(r * dv), v)) {
+            ray.fast = false;
+            ray.pixels.clear();
+            ray.offsets.clear();
+            return;
+        }
+        if (h == lastH && v == lastV)
+            continue;
+        ray.pixels.push_back({h, v});
+        ray.offsets.push_back(int64_t(v) * stride + h);
+        lastH = h;
+        lastV = v;
+    }
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The rays' pixels for the scale and picture width last used; one field's scale serves every
+// point of every drawing of it. The program calculates on one thread.
+const RayPixels &RayPixelsFor(const FieldClass &f, int32_t i, qsizetype stride)
+{
+    thread_local std::array<RayPixels, kNumSectors> rays;
+    RayPixels &ray = rays[size_t(i)];
+    const double dh = RayStepH(f, i);
+    const double dv = RayStepV(f, i);
+    if (!SameBits(ray.dh, dh) || !SameBits(ray.dv, dv) || ray.stride != stride)
+        BuildRayPixels(ray, dh, dv, stride);
+    return ray;
+}
+
+// Ray i from its start over the precomputed pixels: the reference walk's crossings, with one
+// read and one comparison per pixel. The pixels inside both the window and the picture form
+// one stretch at the front of the ray (both coordinates move one way only), so where the ray
+// leaves is found by bisection and never tested step by step.
+// green and brass are the two stop colours' values.
+void WalkRayFast(const QRgb *pixels, int32_t width, int32_t height, const RayPixels &ray,
+                 const FieldClass &f, int32_t startH, int32_t startV, uint32_t startColour,
+                 uint32_t green, uint32_t brass, double &n, std::vector<double> &hRow,
+                 std::vector<double> &vRow)
+{
+    const std::vector<RayPixel> &steps = ray.pixels;
+    if (steps.empty())
+        return;
+    // Readable pixels: strictly inside the window's border and inside the picture.
+    const int64_t hMin = std::max<int64_t>(int64_t(f.hLeft) + 1, 0);
+    const int64_t hMax = std::min<int64_t>(int64_t(f.hLeft + f.hWidth - 1) - 1, width - 1);
+    const int64_t vMin = std::max<int64_t>(int64_t(f.vTop) + 1, 0);
+    const int64_t vMax = std::min<int64_t>(int64_t(f.vTop + f.vHeight - 1) - 1, height - 1);
+    const auto readable = [&](const RayPixel &p) {
+        const int64_t h = int64_t(startH) + p.h;
+        const int64_t v = int64_t(startV) + p.v;
+        return h >= hMin && h <= hMax && v >= vMin && v <= vMax;
+    };
+    const auto record = [&](const RayPixel &p) {
+        Record(f, startH + p.h, startV + p.v, n, hRow, vRow);
+    };
+    // A first pixel off the readable area ends the ray there, as a stop colour would.
+    if (!readable(steps.front())) {
+        record(steps.front());
+        return;
+    }
+    size_t lo = 1, hi = steps.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (readable(steps[mid]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const size_t leave = lo;
+    // The start's place in the pixel array; start plus offset is a readable pixel for every
+    // step before `leave`.
+    const int64_t start = int64_t(startV) * ray.stride + startH;
+    const int64_t *offsets = ray.offsets.data();
+    // A stop colour never equals the previous colour, so it is tested only on a change; a
+    // start on a stop colour is replaced by 0, which no pixel read here can equal (the alpha
+    // byte of every read is set).
+    uint32_t prevColour = startColour == green || startColour == brass ? 0u : startColour;
+    for (size_t j = 0; j < leave; ++j) {
+        const uint32_t colour = pixels[start + offsets[j]] | 0xff000000u;
+        if (colour != prevColour) {
+            record(steps[j]);
+            if (colour == green || colour == brass)
+                return;
+            prevColour = colour;
+        }
+    }
+    if (leave < steps.size())
+        record(steps[leave]);
+}
+
+} // namespace
+
+void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &f, int32_t startH,
+                              int32_t startV, uint32_t startColour, std::vector<double> &count,
+                              CrossingTable &hCrossing, CrossingTable &vCrossing)
+{
+    ShapeCrossingTables(count, hCrossing, vCrossing);
     for (int32_t i = 0; i < kNumSectors; ++i) {
-        const double dh = f.hFactor * gSinA[size_t(i)];
-        const double dv = f.vFactor * gCosA[size_t(i)];
         std::vector<double> &hRow = hCrossing[size_t(i)];
         std::vector<double> &vRow = vCrossing[size_t(i)];
         double &n = count[size_t(i)];
         hRow[0] = f.invhFactor * (startH - f.hc);
         vRow[0] = f.invvFactor * (startV - f.vc);
         n = 1.0;
-        int32_t prevH = startH, prevV = startV;
-        uint32_t prevColour = startColour;
-        // Accumulated by repeated addition: the 600th sum comes out just above 60, so the last
-        // step taken is at about 59.9 cm.
-        for (double r = 0.1; r <= 60.0; r += 0.1) {
-            const int32_t h = RoundPixel(startH + r * dh);
-            const int32_t v = RoundPixel(startV - r * dv);
-            if (h == prevH && v == prevV)
-                continue;
-            // The window test comes first: a pixel on or beyond the window's border stops the
-            // ray whatever its colour, so it is never read (it may lie outside the picture).
-            const bool outsideWindow = h <= hLo || h >= hHi || v <= vLo || v >= vHi;
-            const uint32_t colour = outsideWindow ? gPaleGreenC.rgb() : MaskPixel(mask, h, v);
-            if (outsideWindow || IsStopColour(colour)) {
-                Record(f, h, v, n, hRow, vRow);
-                break;
-            }
-            if (colour != prevColour) {
-                Record(f, h, v, n, hRow, vRow);
-                prevColour = colour;
-            }
-            prevH = h;
-            prevV = v;
-        }
+        WalkRayStepByStep(mask, f, i, startH, startV, startColour, n, hRow, vRow);
+    }
+}
+
+void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int32_t startV,
+                    uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
+                    CrossingTable &vCrossing)
+{
+    // The fast walk reads 32-bit pixels directly; any other picture, and a start so far off
+    // that its sums lose the half pixel, take the reference walk.
+    const bool direct = mask.format() == QImage::Format_RGB32 && !mask.isNull() &&
+                        mask.bytesPerLine() % qsizetype(sizeof(QRgb)) == 0 &&
+                        std::fabs(double(startH)) < kFarPixels &&
+                        std::fabs(double(startV)) < kFarPixels;
+    if (!direct) {
+        CastSectorRaysStepByStep(mask, f, startH, startV, startColour, count, hCrossing,
+                                 vCrossing);
+        return;
+    }
+    ShapeCrossingTables(count, hCrossing, vCrossing);
+    const QRgb *pixels = reinterpret_cast<const QRgb *>(mask.constBits());
+    const qsizetype stride = mask.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const uint32_t green = gPaleGreenC.rgb();
+    const uint32_t brass = gPaleBrassC.rgb();
+    for (int32_t i = 0; i < kNumSectors; ++i) {
+        std::vector<double> &hRow = hCrossing[size_t(i)];
+        std::vector<double> &vRow = vCrossing[size_t(i)];
+        double &n = count[size_t(i)];
+        hRow[0] = f.invhFactor * (startH - f.hc);
+        vRow[0] = f.invvFactor * (startV - f.vc);
+        n = 1.0;
+        const RayPixels &ray = RayPixelsFor(f, i, stride);
+        if (ray.fast)
+            WalkRayFast(pixels, mask.width(), mask.height(), ray, f, startH, startV, startColour,
+                        green, brass, n, hRow, vRow);
+        else
+            WalkRayStepByStep(mask, f, i, startH, startV, startColour, n, hRow, vRow);
     }
 }
 

@@ -31,10 +31,19 @@ int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTabl
 // `mask` with the field's scale, centre and jaw window (as DrawBlockedField left them), and
 // fills count, hCrossing and vCrossing: entry 0 the start, then each colour change, then the
 // pixel where the ray leaves the window or meets the outside colour. Rays step 0.1 cm up to
-// 60 cm; every pixel read is bounds-checked.
+// 60 cm; no pixel outside the picture is ever read. The pixels each ray passes are worked out
+// once per scale, so a point costs about one pixel read per pixel passed; the crossings are
+// those of CastSectorRaysStepByStep to the last bit.
 void CastSectorRays(const QImage &mask, const FieldClass &field, int32_t startH, int32_t startV,
                     uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
                     CrossingTable &vCrossing);
+
+// The reference walk of CastSectorRays, with the same arguments and results: every 0.1 cm step
+// rounds its pixel, tests the window and reads the pixel bounds-checked. CastSectorRays falls
+// back on it for a picture that is not 32-bit RGB or a start millions of pixels away.
+void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &field, int32_t startH,
+                              int32_t startV, uint32_t startColour, std::vector<double> &count,
+                              CrossingTable &hCrossing, CrossingTable &vCrossing);
 
 // The prescription point's stage of the field raster, on the field's freshly painted mask:
 // sets gcx, gcy to the prescription pixel (the axis, or the off-axis point with axisMode 1),

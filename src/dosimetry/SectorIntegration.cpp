@@ -48,6 +48,9 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     const double pointDistance = ssd + physDepth; // cm from the source to the point's plane
     const double skinScale = iso > 0.0 ? ssd / iso : 0.0;
     const double depthScale = iso > 0.0 && pointDistance > 0.0 ? pointDistance / iso : 0.0;
+    // Every SAR look-up is at the one depth, every backscatter look-up on the one row.
+    const DepthDoseTableAtDepth SAR(beam->SAR, depth);
+    const FieldSizeRowReader BSF(beam->BSF, beam->EqCircle);
     double A = 0.0, S = 0.0, B = 0.0;
     for (int32_t i = 0; i < kNumSectors; ++i) {
         double aIn = 0.0, sIn = 0.0, bIn = 0.0;
@@ -63,13 +66,13 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
             const bool closes = open ? odd : !odd;
             if (closes) {
                 A = (A + gPi * r2) - aIn;
-                S = (S + InterpolateSAR(beam, depth, rhoDepth)) - sIn;
-                B = (B + InterpolateBSFCF(beam, rhoSkin)) - bIn;
+                S = (S + SAR.At(rhoDepth)) - sIn;
+                B = (B + BSF.At(rhoSkin)) - bIn;
                 aIn = sIn = bIn = 0.0;
             } else {
                 aIn = gPi * r2;
-                sIn = InterpolateSAR(beam, depth, rhoDepth);
-                bIn = InterpolateBSFCF(beam, rhoSkin);
+                sIn = SAR.At(rhoDepth);
+                bIn = BSF.At(rhoSkin);
             }
         }
     }

@@ -61,6 +61,59 @@ double InterpolateDepthDoseTable(const std::vector<std::vector<double>> &table, 
     return InterpolateLinear(a, b, rows.weight);
 }
 
+DepthDoseTableAtDepth::DepthDoseTableAtDepth(const std::vector<std::vector<double>> &depthTable,
+                                             double depth)
+    : table(depthTable)
+{
+    lastColumn = CommonLastColumn(table);
+    const int32_t lastRow = int32_t(table.size()) - 1;
+    usable = lastColumn >= 1 && lastRow >= 1;
+    if (!usable)
+        return;
+    const std::vector<double> &sizes = table[0];
+    ascendingSizes =
+        IsNonDecreasing([&sizes](int32_t j) { return sizes[size_t(j)]; }, 1, lastColumn);
+    rows = SearchInterval([this](int32_t k) { return table[size_t(k)][0]; }, 1, lastRow, depth);
+}
+
+double DepthDoseTableAtDepth::At(double fieldSize) const
+{
+    if (!usable)
+        return 1.0;
+    const std::vector<double> &sizes = table[0];
+    const auto size = [&sizes](int32_t j) { return sizes[size_t(j)]; };
+    const TableBracket columns = ascendingSizes
+                                     ? SearchNonDecreasingInterval(size, 1, lastColumn, fieldSize)
+                                     : SearchInterval(size, 1, lastColumn, fieldSize);
+    const auto &lowRow = table[size_t(rows.lower)];
+    const auto &highRow = table[size_t(rows.upper)];
+    const size_t j0 = size_t(columns.lower);
+    const size_t j1 = size_t(columns.upper);
+    const double a = InterpolateLinear(lowRow[j0], lowRow[j1], columns.weight);
+    const double b = InterpolateLinear(highRow[j0], highRow[j1], columns.weight);
+    return InterpolateLinear(a, b, rows.weight);
+}
+
+FieldSizeRowReader::FieldSizeRowReader(const std::vector<double> &values,
+                                       const std::vector<double> &sizes)
+    : row(values), axis(sizes)
+{
+    last = std::min(int32_t(row.size()), int32_t(axis.size())) - 1;
+    if (last >= 1)
+        ascending = IsNonDecreasing([this](int32_t k) { return axis[size_t(k)]; }, 1, last);
+}
+
+double FieldSizeRowReader::At(double fieldSize) const
+{
+    if (last < 1)
+        return 1.0;
+    const auto size = [this](int32_t k) { return axis[size_t(k)]; };
+    const TableBracket bracket = ascending ? SearchNonDecreasingInterval(size, 1, last, fieldSize)
+                                           : SearchInterval(size, 1, last, fieldSize);
+    return InterpolateLinear(row[size_t(bracket.lower)], row[size_t(bracket.upper)],
+                             bracket.weight);
+}
+
 double InterpolatePDDTable(const std::shared_ptr<BeamClass> &beam, double depth, double fieldSize)
 {
     if (!beam)

@@ -68,6 +68,56 @@ TableBracket SearchInterval(const Axis &axis, int32_t first, int32_t last, doubl
     return bracket;
 }
 
+// The interval search of SearchInterval by bisection, for an axis known to be non-decreasing
+// over first..last (every axis(k) <= axis(k + 1), so no NaN either): the same bracket, found in
+// about log2(last - first) steps. On such an axis the pair SearchInterval finds is the last k
+// with axis(k) <= x, which is what the bisection finds.
+template <typename Axis>
+TableBracket SearchNonDecreasingInterval(const Axis &axis, int32_t first, int32_t last, double x)
+{
+    TableBracket bracket;
+    bracket.lower = first;
+    bracket.upper = first;
+    if (std::isnan(x)) {
+        bracket.weight = std::numeric_limits<double>::quiet_NaN();
+        return bracket;
+    }
+    if (x < axis(first))
+        return bracket;
+    if (x >= axis(last)) {
+        bracket.lower = last;
+        bracket.upper = last;
+        return bracket;
+    }
+    // axis(lo) <= x < axis(hi) throughout.
+    int32_t lo = first, hi = last;
+    while (hi - lo > 1) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (axis(mid) <= x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    const double low = axis(lo);
+    const double high = axis(hi);
+    bracket.lower = lo;
+    bracket.upper = hi;
+    bracket.weight = (x - low) / (high - low);
+    bracket.insidePair = true;
+    return bracket;
+}
+
+// True when axis(k) <= axis(k + 1) for every k from first to last - 1.
+template <typename Axis>
+bool IsNonDecreasing(const Axis &axis, int32_t first, int32_t last)
+{
+    for (int32_t k = first; k < last; ++k) {
+        if (!(axis(k) <= axis(k + 1)))
+            return false;
+    }
+    return true;
+}
+
 // v0 + weight * (v1 - v0), in that order of operations.
 inline double InterpolateLinear(double v0, double v1, double weight)
 {
@@ -87,6 +137,43 @@ double InterpolateFieldSizeRow(const std::vector<double> &row, const std::vector
 // rows cover. 1 when the table has no field-size column or no depth row.
 double InterpolateDepthDoseTable(const std::vector<std::vector<double>> &table, double depth,
                                  double fieldSize);
+
+// A depth-dose table read at one depth for many field sizes, as the sector integration reads
+// the SAR table at the point's depth for every radius: the common extent of the rows, the two
+// depth rows and whether the field-size row ascends are found once, and each field size then
+// costs one bisection. At(fieldSize) is InterpolateDepthDoseTable(table, depth, fieldSize) to
+// the last bit. Holds a reference: the table must outlive the reader and not change under it.
+class DepthDoseTableAtDepth
+{
+public:
+    DepthDoseTableAtDepth(const std::vector<std::vector<double>> &table, double depth);
+    double At(double fieldSize) const;
+
+private:
+    const std::vector<std::vector<double>> &table;
+    // False when the table has no field-size column or no depth row: every look-up gives 1.
+    bool usable = false;
+    int32_t lastColumn = -1;
+    bool ascendingSizes = false;
+    TableBracket rows;
+};
+
+// A row over field size read for many field sizes, as the sector integration reads the
+// backscatter factors for every radius: At(fieldSize) is InterpolateFieldSizeRow(row, axis,
+// fieldSize) to the last bit. Holds references: row and axis must outlive the reader and not
+// change under it.
+class FieldSizeRowReader
+{
+public:
+    FieldSizeRowReader(const std::vector<double> &row, const std::vector<double> &axis);
+    double At(double fieldSize) const;
+
+private:
+    const std::vector<double> &row;
+    const std::vector<double> &axis;
+    int32_t last = 0;
+    bool ascending = false;
+};
 
 // Percentage depth dose (per cent) at depth (cm) for a square field of side fieldSize (cm at
 // the surface at calibssd), from the beam's PDD table. 0 without a beam.
