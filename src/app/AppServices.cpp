@@ -10,6 +10,7 @@
 #include "document/PatientFile.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "printing/PreviewWndw.h"
 #include "settings/PreferenceFile.h"
 #include "settings/PrefsClass.h"
 #include "settings/PrintSettingsFile.h"
@@ -84,6 +85,7 @@ AppServices DefaultAppServices()
         LoadBeamData(machines);
     };
     s.mainWindow = []() -> QMainWindow * { return VekWndw::Instance(); };
+    s.previewWindow = []() -> QWidget * { return PreviewWndw::Instance(); };
     s.loadWindowsStates = LoadWindowsStates;
     s.checkForVersionUpdate = CheckForVersionUpdate;
     s.saveWindowsStates = SaveWindowsStates;

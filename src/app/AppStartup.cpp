@@ -344,5 +344,14 @@ void App::SaveScreenshots()
         QTimer::singleShot(900, this, [this, folder]() {
             PrefWndw1::Instance(m_mainWindow)->SavePanePictures(folder);
         });
+        if (QWidget *preview = m_services.previewWindow ? m_services.previewWindow() : nullptr) {
+            QTimer::singleShot(1200, this, [preview, save]() {
+                preview->show();
+                QTimer::singleShot(300, preview, [preview, save]() {
+                    save(preview, "preview.png");
+                    preview->hide();
+                });
+            });
+        }
     });
 }

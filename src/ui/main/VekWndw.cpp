@@ -1,6 +1,7 @@
 #include "ui/main/VekWndw.h"
 
 #include "core/EditFlags.h"
+#include "printing/PrintMenuCommands.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -88,9 +89,9 @@ void VekWndw::CreateControls()
         qInfo("VekWndw.form: %lld events have no handler yet", qlonglong(m_unbound.size()));
     // Commands whose windows and routines are not built yet stay disabled rather than doing
     // nothing when pressed.
-    for (PushButton *button : {PageSetupButton(), PreviewBtn(), PrintButton(), PrintAllBtn(),
-                               OpenButton(), SaveButton()})
+    for (PushButton *button : {OpenButton(), SaveButton()})
         button->setEnabled(false);
+    InstallPrintCommands(this);
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);
     FieldSizeTimer()->start();

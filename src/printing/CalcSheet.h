@@ -1,0 +1,114 @@
+#pragma once
+
+// The calculation sheet of one field: the page that goes into the patient's chart and is
+// signed. One routine draws it into a QPainter whose unit is 1/72 inch (a "point"), so the
+// printer, a PDF file and the print preview show the same page (the caller scales the painter
+// to its device).
+//
+// What a sheet shows comes from a calculation of its own field made right before it is drawn
+// (CalculateSheet): formula, validity, factors, dose points, the prescription point's distance
+// to the nearest edge, the summary sentences, the warnings. Drawing writes nothing into the
+// document.
+
+#include "document/SummaryClass.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class DosePointClass;
+class FieldClass;
+class QPainter;
+class SetupClass;
+
+// What one sheet prints besides the field's own records, all from one calculation of it.
+struct SheetValues
+{
+    bool calculated = false; // the set-up had a patient, unit, beam and field
+    double MU = 0.0;         // monitor units; minutes for a cobalt-60 beam
+    double tpsRatio = 0.0;   // MU / TPSMU when the TPS comparison is on and TPSMU > 0, else 0
+    bool valid = false;      // the calculation formed a valid MU
+    QString formula;         // the MU formula text
+    SummaryClass summary;    // the four sentences
+    QString warnings;        // the warning text (empty when there is nothing to say)
+    double diagramZoom = 0.0; // zoom of the field diagram; 0 takes the field's printZoom
+};
+
+// Runs CalcMU for the set-up's field with its unit and beam, then builds the summary and the
+// warnings from that calculation. The result globals describe this field afterwards. Nothing
+// the patient file stores changes (the field's virgin flag is kept as it was).
+SheetValues CalculateSheet(const std::shared_ptr<SetupClass> &setup);
+
+// The page's frame, all in points (1/72 inch) of the painter: the page rectangle, the sheet
+// inside the preference margins (cm, turned into points with 0.3937 inch per cm and the fraction
+// dropped), and the drawing area 4 points inside the sheet.
+struct SheetLayout
+{
+    int pageLeft = 0, pageTop = 0, pageWidth = 0, pageHeight = 0;
+    int sheetLeft = 0, sheetTop = 0, sheetRight = 0, sheetBottom = 0;
+    int innerLeft = 0, innerTop = 0, innerRight = 0, innerBottom = 0;
+    int innerWidth = 0;
+    int centreX = 0;
+};
+
+// The frame of a page rectangle (points) for margins in cm at a resolution of dotsPerInch.
+SheetLayout ComputeSheetLayout(const QRect &page, double leftMargin, double topMargin,
+                               double rightMargin, double bottomMargin, double dotsPerInch = 72.0);
+
+// Where the sheet placed its parts, for the tests and for the callers that draw below the
+// footer's top.
+struct SheetGeometry
+{
+    SheetLayout layout;
+    int lineHeight = 0, lineAscent = 0;
+    int resultBaseline = 0; // baseline of the boxed result line
+    int diagramTop = 0;     // top of the room the field diagram is centred in
+    int footerTop = 0;      // lowest y the page body may use (raised 32 points for a wedge)
+    int diagramSide = 0;    // photon: side of the square diagram (points)
+    double pixelsPerCm = 0.0;
+    QRect picture; // where the diagram picture landed on the page; empty when none
+};
+
+// The text of the boxed result line: "MU = 301", with the TPS comparison appended only when
+// the field's TPS comparison is switched on and its TPS MU is above 0; for a cobalt-60 beam on
+// the photon sheet "Min. = 2.50" (minutes). An invalid calculation appends kInvalidMark so the
+// number cannot be taken for a valid one, also in a black-and-white copy.
+QString ResultLineText(const FieldClass &field, double MU, double tpsRatio, bool cobaltMinutes,
+                       bool valid);
+inline const QString kInvalidMark = QStringLiteral("  INVALID - see WARNINGS");
+
+// The line of one dose point (index from 0) on the photon sheet: "Point #1 (name): X=-2.5, ..."
+// with every factor of its dose and the dose in cGy; " (point in air)" appended for a point the
+// calculation found under an air block.
+QString DosePointLineText(int index, const DosePointClass &point);
+
+// Draws the sheet of the set-up into `page` (points of the painter) with the values of its
+// calculation; a set-up without patient, unit, beam or field gives a white page saying "No
+// beam energy selected". A page of no height draws nothing. `geometry` (optional) receives
+// where the parts went.
+void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect &page,
+              const SheetValues &values, SheetGeometry *geometry = nullptr);
+
+// The header from `top` down, wrapped between left and right: patient, comment, field line and a
+// bar in the beam's colour. Returns the baseline at which the body text begins. Leaves the
+// painter's font and colour changed.
+int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int top,
+                   int right, int bottom);
+// The footer from `bottom` up: the 32 x 32 logo and, with a patient, the staff line and the
+// line with the clinic, version, date and time. Returns the lowest y the page body may use.
+// Also used by the other printouts (depth-dose graphs, gap calculator).
+int DrawPageFooter(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int top,
+                   int right, int bottom);
+
+// The beam's-eye diagram of the set-up's photon or electron field as a picture of
+// diagramSide points (photon: square; electron: the beam's largest field at the same scale),
+// pixelsPerCm = zoom x diagramSide / largest field side. Null when the size is not positive or
+// the picture cannot be made.
+// zoom 0 takes the field's printZoom.
+QImage DrawFieldDiagram(const std::shared_ptr<SetupClass> &setup, int diagramSide, double zoom,
+                        double *pixelsPerCm = nullptr);
+
+// The sheet's body font: "System", `points` high, plain or bold.
+QFont SheetFont(int points, bool bold = false);

@@ -1,0 +1,327 @@
+#include "printing/PrintCommands.h"
+
+#include "app/MenuBars.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldSummary.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageGateway.h"
+#include "platform/PrinterSetup.h"
+#include "printing/CalcSheet.h"
+#include "settings/PrintSettingsFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+// The rows of the main window's field menu: the fields Print All walks through.
+constexpr int kFieldMenuRows = 16;
+// Resolution of a PDF written without a dialog, dots per inch; the sheet is drawn in points
+// scaled to it.
+constexpr int kPdfResolution = 1200;
+
+QString &PdfFile()
+{
+    static QString path = qEnvironmentVariable("TARSEL_PRINT_PDF");
+    return path;
+}
+
+std::function<void()> &BeforePrint()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()> &AfterPrintAll()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool Complete(const SetupClass &setup)
+{
+    return setup.pPatient && setup.pMachine && setup.pBeam && setup.pField;
+}
+
+// The set-up of field k of the current patient, read without changing the field: a beam name
+// the selection would replace by the unit's first beam is put back.
+std::shared_ptr<SetupClass> SetupOfField(int k)
+{
+    auto setup = std::make_shared<SetupClass>();
+    std::shared_ptr<FieldClass> field;
+    if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size() &&
+        gPatients[size_t(gPatientIndex)] && k >= 0 &&
+        size_t(k) < gPatients[size_t(gPatientIndex)]->field.size())
+        field = gPatients[size_t(gPatientIndex)]->field[size_t(k)];
+    const std::vector<QString> names = field ? field->beamName : std::vector<QString>();
+    GetCurrentSetup(gPatientIndex, k, *setup);
+    if (field)
+        field->beamName = names;
+    return setup;
+}
+
+// One print job: a printer from the dialog, or the named PDF file.
+class PrintJob
+{
+public:
+    // Opens the job; false when the dialog was cancelled or nothing could be opened.
+    // copySettings: the printer chosen in the dialog becomes gPS's (Print; not Print All).
+    bool Open(QWidget *parent, bool dialog, bool copySettings)
+    {
+        const QString pdf = PrintToPdfFile();
+        if (!pdf.isEmpty()) {
+            m_buffer.open(QIODevice::WriteOnly);
+            m_pdf = std::make_unique<QPdfWriter>(&m_buffer);
+            m_pdf->setResolution(kPdfResolution);
+            m_pdf->setPageLayout(gPS->pageLayout);
+            m_pdf->setCreator(QStringLiteral("Tarsel"));
+            m_path = pdf;
+            m_device = m_pdf.get();
+        } else {
+            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            m_printer->setPageLayout(gPS->pageLayout);
+            if (!gPS->printerName.isEmpty())
+                m_printer->setPrinterName(gPS->printerName);
+            if (dialog) {
+                QPrintDialog printDialog(m_printer.get(), parent);
+                const bool confirmed = printDialog.exec() == QDialog::Accepted;
+                if (copySettings) {
+                    gPS->pageLayout = m_printer->pageLayout();
+                    gPS->printerName = m_printer->printerName();
+                    gPrintSettings = gPS->SetupString();
+                }
+                if (!confirmed)
+                    return false;
+            }
+            m_device = m_printer.get();
+        }
+        return true;
+    }
+
+    // Draws one sheet, on a new page after the first.
+    bool Sheet(const std::shared_ptr<SetupClass> &setup, const SheetValues &values)
+    {
+        if (!m_painter.isActive()) {
+            if (!m_painter.begin(m_device))
+                return false;
+        } else if (!m_device->newPage()) {
+            return false;
+        }
+        m_painter.save();
+        ScaleToPoints(m_painter, *m_device);
+        DrawPage(setup, m_painter, PrintablePagePoints().toRect(), values);
+        m_painter.restore();
+        ++m_pages;
+        return true;
+    }
+
+    // Ends the job; a PDF is written whole, or not at all (reported, naming the file).
+    bool Close()
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+        if (m_path.isEmpty())
+            return true;
+        m_pdf.reset();
+        QString error;
+        if (!WriteFileAtomically(m_path, m_buffer.data(), &error)) {
+            ShowMessage(QStringLiteral("The PDF file could not be written."),
+                        QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + error,
+                        MessageIcon::Stop);
+            return false;
+        }
+        return true;
+    }
+
+    int Pages() const { return m_pages; }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    QBuffer m_buffer;
+    QString m_path;
+    QPagedPaintDevice *m_device = nullptr;
+    QPainter m_painter;
+    int m_pages = 0;
+};
+
+// Puts the result globals and gSummary back on the current field after other fields were
+// calculated for their sheets.
+void RestoreCurrentField()
+{
+    if (!gSetup)
+        gSetup = std::make_shared<SetupClass>();
+    GetCurrentSetup(gPatientIndex, -1, *gSetup);
+    if (gSetup->pField && gSetup->pBeam)
+        CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
+    gSummaryDirty = true;
+    BuildSummary(gSetup, gSummary);
+}
+
+} // namespace
+
+void SetPrintToPdfFile(const QString &path)
+{
+    PdfFile() = path;
+}
+
+QString PrintToPdfFile()
+{
+    return PdfFile();
+}
+
+void SetBeforePrintHook(std::function<void()> hook)
+{
+    BeforePrint() = std::move(hook);
+}
+
+void SetAfterPrintAllHook(std::function<void()> hook)
+{
+    AfterPrintAll() = std::move(hook);
+}
+
+QRectF PrintablePagePoints()
+{
+    const QPageLayout layout = gPS ? gPS->pageLayout
+                                   : QPageLayout(QPageSize(QPageSize::Letter),
+                                                 QPageLayout::Portrait, QMarginsF());
+    return QRectF(QPointF(0, 0), layout.paintRectPoints().size());
+}
+
+void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device)
+{
+    g.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+}
+
+void DoPrint(QWidget *parent, const std::shared_ptr<SetupClass> &setup, int mode)
+{
+    if (!setup || !Complete(*setup))
+        return;
+    if (BeforePrint())
+        BeforePrint()();
+    ValidatePrinter();
+    if (!gPS)
+        return;
+    PrintJob job;
+    if (!job.Open(parent, mode <= 0, true))
+        return;
+    const SheetValues values = CalculateSheet(setup);
+    job.Sheet(setup, values);
+    job.Close();
+}
+
+void DoFilePrint(QWidget *parent)
+{
+    DoPrint(parent, gSetup, 0);
+}
+
+void PrintAllIncluded(QWidget *parent)
+{
+    if (BeforePrint())
+        BeforePrint()();
+    ValidatePrinter();
+    if (!gPS)
+        return;
+    if (gPatientIndex < 0 || size_t(gPatientIndex) >= gPatients.size() ||
+        !gPatients[size_t(gPatientIndex)])
+        return;
+    const PatientClass &patient = *gPatients[size_t(gPatientIndex)];
+    const int rows = int(std::min<size_t>(kFieldMenuRows, patient.field.size()));
+    // Only fields that can be calculated are counted, so the question names the pages printed.
+    std::vector<int> printable;
+    for (int k = 0; k < rows; ++k) {
+        if (!patient.field[size_t(k)] || !patient.field[size_t(k)]->enable)
+            continue;
+        if (Complete(*SetupOfField(k)))
+            printable.push_back(k);
+    }
+    if (printable.empty()) {
+        ShowMessage(QStringLiteral("There are no fields marked as included."));
+        return;
+    }
+    const int answer = AskQuestion(QStringLiteral("Print ") +
+                                       QString::number(qsizetype(printable.size())) +
+                                       QStringLiteral(" fields?"),
+                                   QString(), {QStringLiteral("Print"), QStringLiteral("Cancel")},
+                                   0, 1);
+    if (answer != 0)
+        return;
+    PrintJob job;
+    if (job.Open(parent, true, false)) {
+        for (int k : printable) {
+            const auto setup = SetupOfField(k);
+            if (!Complete(*setup))
+                continue;
+            const SheetValues values = CalculateSheet(setup);
+            if (!job.Sheet(setup, values))
+                break;
+        }
+        job.Close();
+    }
+    RestoreCurrentField();
+    if (AfterPrintAll())
+        AfterPrintAll()();
+}
+
+bool DoFilePageSetup(QWidget *parent)
+{
+    if (!gPS)
+        gPS = std::make_shared<PrinterSetup>();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(gPS->pageLayout);
+    if (!gPS->printerName.isEmpty())
+        printer.setPrinterName(gPS->printerName);
+    QPageSetupDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    gPS->pageLayout = printer.pageLayout();
+    gPrintSettings = gPS->SetupString();
+    return true;
+}
+
+void UpdateFilePrintMenu(int fieldIndex)
+{
+    SetFilePrintCaptions(fieldIndex);
+}
+
+void InstallPageSetupDialog()
+{
+    SetPageSetupDialogRunner([](PrinterSetup &setup) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(setup.pageLayout);
+        QPageSetupDialog dialog(&printer, nullptr);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        setup.pageLayout = printer.pageLayout();
+        return true;
+    });
+}
+
+bool WriteSheetsToPdf(const std::vector<std::shared_ptr<SetupClass>> &setups, const QString &path)
+{
+    if (!gPS)
+        gPS = std::make_shared<PrinterSetup>();
+    const QString previous = PrintToPdfFile();
+    SetPrintToPdfFile(path);
+    PrintJob job;
+    bool ok = job.Open(nullptr, false, false);
+    for (const auto &setup : setups) {
+        if (!ok)
+            break;
+        ok = job.Sheet(setup, CalculateSheet(setup));
+    }
+    ok = job.Close() && ok;
+    SetPrintToPdfFile(previous);
+    return ok;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The printing commands: the sheet of one field (Print), one sheet per included field (Print
+// All), the page set-up, and the caption of the File > Print items. Every sheet is calculated
+// for its own field right before it is drawn (CalculateSheet), and drawn by DrawPage in points
+// scaled to the printer, so paper, PDF and preview show the same page.
+//
+// A print goes to the printer chosen in Qt's print dialog (which always offers "Print to PDF
+// file"), or, once SetPrintToPdfFile names a file, to that PDF file without any dialog (tests,
+// and scripts through the environment variable TARSEL_PRINT_PDF).
+
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+class QWidget;
+class SetupClass;
+
+// Every print after this call is written to the PDF file `path` (replaced) without a dialog;
+// an empty path returns to the print dialog.
+void SetPrintToPdfFile(const QString &path);
+QString PrintToPdfFile();
+
+// Runs before every print from the main window or the preview: a typed value not yet taken
+// (a jaw) is validated for its own field first.
+void SetBeforePrintHook(std::function<void()> hook);
+// Runs after Print All has restored the current field (repaints of the preview).
+void SetAfterPrintAllHook(std::function<void()> hook);
+
+// The printable page of the printer set-up gPS, points, with its origin at the top left of the
+// printable area: the rectangle every printed sheet is drawn into. Letter without margins when
+// there is no set-up.
+QRectF PrintablePagePoints();
+
+// Scales `g` (open on `device`) so that one unit is one point (1/72 inch).
+void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device);
+
+// Prints the sheet of the set-up on one page when it has a patient, unit, beam and field;
+// otherwise nothing happens. mode 0 shows the print dialog (parent: `parent`), mode > 0 prints
+// with gPS without a dialog. After the dialog, confirmed or not, gPrintSettings is the set-up's
+// string.
+void DoPrint(QWidget *parent, const std::shared_ptr<SetupClass> &setup, int mode);
+// File > Print: the sheet of the current set-up gSetup.
+void DoFilePrint(QWidget *parent);
+// One sheet per included field of the current patient that has a unit and a beam, after the
+// question "Print <n> fields?"; the current field is the current one again afterwards, and
+// nothing stored changes.
+void PrintAllIncluded(QWidget *parent);
+// The page set-up dialog on gPS; a confirmed dialog stores the set-up string in gPrintSettings.
+// Answers whether the user confirmed.
+bool DoFilePageSetup(QWidget *parent);
+// Both File > Print items read "Print Field #<fieldIndex + 1>...".
+void UpdateFilePrintMenu(int fieldIndex);
+
+// The page-setup dialog behind ValidatePrinter and DoFilePageSetup (Qt's QPageSetupDialog),
+// installed once at start-up.
+void InstallPageSetupDialog();
+
+// The sheets of several set-ups as the pages of one PDF file (the printer set-up's page),
+// each calculated for its own field right before it is drawn. False when the file cannot be
+// written. For scripts and tests.
+bool WriteSheetsToPdf(const std::vector<std::shared_ptr<SetupClass>> &setups, const QString &path);

@@ -1,0 +1,34 @@
+#pragma once
+
+// Drawing helpers of the calculation sheet, in the painter's points: text placed by its first
+// baseline and wrapped to a width, outlines drawn inside their rectangle with a square pen, and
+// the lower half of the sheet (the field diagram and what stands around it).
+
+#include <QFontMetrics>
+#include <QString>
+#include <memory>
+
+class QColor;
+class QPainter;
+class QRect;
+class SetupClass;
+struct SheetGeometry;
+
+// Metrics of the painter's current font. The sheet's fonts are sized in pixels of the painter
+// (points), so the metrics are the same on every device.
+QFontMetrics SheetFontMetrics(const QPainter &g);
+// Height of `text` wrapped to `width` (at least 1) in the painter's font; at least one line,
+// also for an empty text.
+int WrappedTextHeight(const QPainter &g, const QString &text, int width);
+// Draws `text` with its first baseline at (x, baseline), wrapped to `width` (at least 1) in the
+// painter's pen colour; returns its height.
+int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &text);
+// The outline of `rect` with a pen of `pen` x `pen` points drawn inside the rectangle.
+void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen);
+
+// The field diagram centred between geometry.diagramTop and geometry.footerTop, the modifier
+// pictures, jaw names, edge labels, the wedge's side view and the warnings in bold red. zoom 0
+// takes the field's printZoom.
+void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
+                                SheetGeometry &geometry, const QString &warnings,
+                                double zoom);

@@ -1,0 +1,86 @@
+#include "printing/SheetPictures.h"
+
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/ModifierClass.h"
+#include "document/FieldClass.h"
+#include "document/SetupClass.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace {
+
+// The picture of the beam's modifier at `index`; empty name when there is none.
+QString ModifierPictureName(const std::shared_ptr<BeamClass> &beam, int32_t index)
+{
+    if (index < 0 || size_t(index) >= beam->modifiers.size() || !beam->modifiers[size_t(index)])
+        return QString();
+    return beam->modifiers[size_t(index)]->pictureName;
+}
+
+void DrawModifierPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup,
+                         const QString FieldClass::*name,
+                         int32_t (*lookUp)(const std::shared_ptr<BeamClass> &, const QString &))
+{
+    if (!setup || !setup->pBeam || !setup->pField)
+        return;
+    const int32_t index = lookUp(setup->pBeam, (*setup->pField).*name);
+    const QString pictureName = ModifierPictureName(setup->pBeam, index);
+    if (!pictureName.isEmpty())
+        setup->pBeam->modifiers[size_t(index)]->modifierPicture =
+            DrawNamedPicture(g, port, pictureName);
+}
+
+} // namespace
+
+QImage DrawNamedPicture(QPainter &g, const QSize &port, const QString &name)
+{
+    const QString dataFolder = GetDataFolder();
+    if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir())
+        return QImage();
+    const QDir pictures(QDir(dataFolder).filePath(QStringLiteral("(MachinePictures)")));
+    if (!QFileInfo(pictures.path()).isDir())
+        return QImage();
+    // A name from a data file never leaves its own folder.
+    const QString fileName = QFileInfo(name).fileName();
+    if (fileName.isEmpty() || fileName == QStringLiteral("..") || fileName == QStringLiteral("."))
+        return QImage();
+    const QImage picture(pictures.filePath(fileName));
+    if (picture.isNull())
+        return QImage();
+    const int pw = picture.width(), ph = picture.height();
+    const double ratio = pw >= 1 && ph >= 1 ? double(pw) / double(ph) : 1.0;
+    const int W = port.width(), H = port.height();
+    int width = 0, height = 0;
+    if (ph <= pw) {
+        width = W;
+        height = int(W / ratio);
+    } else {
+        height = H;
+        width = int(ratio * H);
+    }
+    const int x = width < W ? (W - width) / 2 : 0;
+    const int y = height < H ? (H - height) / 2 : 0;
+    g.drawImage(QRect(x, y, width, height), picture, QRect(0, 0, pw, ph));
+    return picture;
+}
+
+void DrawMachinePicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pBeam || setup->pBeam->machinePictureName.isEmpty())
+        return;
+    setup->pBeam->machinePicture = DrawNamedPicture(g, port, setup->pBeam->machinePictureName);
+}
+
+void DrawTrayPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup)
+{
+    DrawModifierPicture(g, port, setup, &FieldClass::trayName, &GetTrayIndex);
+}
+
+void DrawMiscPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup)
+{
+    DrawModifierPicture(g, port, setup, &FieldClass::miscName, &GetMiscIndex);
+}

@@ -1,0 +1,253 @@
+// The calculation sheet printed from the running main window to a PDF and read back with
+// poppler's pdftotext and pdfinfo; the field diagram probed pixel by pixel.
+
+#include "PrintingTestSupport.h"
+
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/CurrentSelection.h"
+#include "core/ModifierClass.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "dosimetry/CalcMU.h"
+#include "beamdata/BeamDataLookups.h"
+#include "platform/NumberFormat.h"
+#include "printing/CalcSheet.h"
+#include "ui/kit/PushButton.h"
+
+#include <QPainter>
+
+namespace {
+
+QString SheetMU(double MU)
+{
+    return QStringLiteral("MU = ") + FormatNumber(MU, QStringLiteral("###"));
+}
+
+// The page's text without the footer's date and time line, which changes with the minute.
+QString WithoutClock(const QString &pageText)
+{
+    QStringList kept;
+    for (const QString &line : pageText.split(u'\n'))
+        if (!line.contains(QStringLiteral("Qel version")))
+            kept << line;
+    return kept.join(u'\n').simplified();
+}
+
+TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFooter)
+{
+    Patient().name = QStringLiteral("Doe, Jane");
+    Patient().id = QStringLiteral("MR-4711");
+    SetUpOpenField(QStringLiteral("10"));
+    FieldClass &field = Field();
+    // One extra dose point, 2 cm towards X2 and 1 cm towards Y2.
+    auto point = std::make_shared<DosePointClass>();
+    point->name = QStringLiteral("Cord");
+    point->x = 2.0;
+    point->y = 1.0;
+    point->rgb = QColor(200, 0, 200);
+    field.dosePoint = {point};
+    field.numDosePoints = 1;
+    field.bufferDirty = true;
+    field.radiiValid = false;
+    // The screen's MU (the main window shows "MU = 300.8": 200 / (1.000 x 0.6650) = 300.75).
+    const double screenMU = field.MU;
+    ASSERT_NEAR(screenMU, 300.7519, 1e-3);
+    const bool dirty = gPatientFileDirty;
+
+    Click(window->PrintButton());
+
+    ASSERT_EQ(PdfPages(pdf), 1);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Patient: Doe, Jane ID: MR-4711 (M)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sample Linac"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("MU = 301"))) << text.toStdString();
+    EXPECT_EQ(SheetMU(screenMU), QStringLiteral("MU = 301"));
+    // The sheet was calculated for this field: its formula and dose point are this field's.
+    ASSERT_TRUE(IsLastCalculation(gSetup->pField, gSetup->pMachine, gSetup->pBeam));
+    EXPECT_TRUE(text.contains(gCalcStrg.simplified())) << gCalcStrg.toStdString();
+    EXPECT_TRUE(text.contains(DosePointLineText(0, *point).simplified())) << text.toStdString();
+    EXPECT_GT(point->dose, 0.0);
+    EXPECT_TRUE(text.contains(QStringLiteral(", Qel version ") + gVersion)) << text.toStdString();
+    // Printing changed nothing the patient file keeps.
+    EXPECT_EQ(gPatientFileDirty, dirty);
+    EXPECT_DOUBLE_EQ(field.MU, screenMU);
+}
+
+TEST_F(PrintingAtWork, InvalidMUIsPrintedAsInvalid)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    Type(window->PUserFactorField(), QStringLiteral("0"));
+    ASSERT_FALSE(window->ResultShownValid());
+    Click(window->PrintButton());
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("INVALID - see WARNINGS"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("WARNINGS for field 1"))) << text.toStdString();
+}
+
+TEST_F(PrintingAtWork, PrintAllAsksForThePrintableFieldsAndPrintsEachWithItsOwnMU)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    const double firstMU = Field().MU;
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    ASSERT_EQ(Patient().fieldIndex, 1);
+    SetUpOpenField(QStringLiteral("20"));
+    const double secondMU = Field().MU;
+    // A larger field scatters more: fewer MU, and a different whole number on the sheet.
+    ASSERT_NE(SheetMU(firstMU), SheetMU(secondMU));
+    // Field 3 names a unit the beam data lack: it has no beam and is not printed.
+    Patient().field[2]->machineName = QStringLiteral("No Such Unit");
+    for (int k = 0; k < 3; ++k)
+        Patient().field[size_t(k)]->enable = true;
+    ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+    ASSERT_EQ(Patient().fieldIndex, 0);
+    const QString summaryBefore = gSummary->line1 + gSummary->setup + gSummary->Rx;
+    const bool dirty = gPatientFileDirty;
+    answers->questionAnswers.push_back(0); // "Print"
+
+    Click(window->PrintAllBtn());
+
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(answers->questions[0].text, QStringLiteral("Print 2 fields?"));
+    EXPECT_EQ(answers->questions[0].buttons,
+              QStringList({QStringLiteral("Print"), QStringLiteral("Cancel")}));
+    ASSERT_EQ(PdfPages(pdf), 2);
+    const QString first = PdfText(pdf, 1), second = PdfText(pdf, 2);
+    EXPECT_TRUE(first.contains(SheetMU(firstMU) + QStringLiteral(" "))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Field #: 1"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(SheetMU(secondMU) + QStringLiteral(" "))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("Field #: 2"))) << second.toStdString();
+    // The current field is current again, the summary and results describe it, nothing stored
+    // changed.
+    EXPECT_EQ(Patient().fieldIndex, 0);
+    EXPECT_EQ(gSetup->pField, Patient().field[0]);
+    EXPECT_TRUE(IsLastCalculation(gSetup->pField, gSetup->pMachine, gSetup->pBeam));
+    EXPECT_EQ(gSummary->line1 + gSummary->setup + gSummary->Rx, summaryBefore);
+    EXPECT_EQ(Patient().field[2]->machineName, QStringLiteral("No Such Unit"));
+    EXPECT_EQ(gPatientFileDirty, dirty);
+}
+
+TEST_F(PrintingAtWork, PrintAllCancelledOrWithoutIncludedFieldsPrintsNothing)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    Click(window->PrintAllBtn());
+    EXPECT_TRUE(answers->Texts().contains(QStringLiteral("There are no fields marked as included.")));
+    Field().enable = true;
+    answers->questionAnswers.push_back(1); // "Cancel"
+    Click(window->PrintAllBtn());
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(answers->questions[0].text, QStringLiteral("Print 1 fields?"));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// Every sheet is calculated for its own field: two fields printed in either order give the same
+// two pages.
+TEST_F(PrintingAtWork, EachSheetShowsItsOwnCalculationInEitherOrder)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    SetUpOpenField(QStringLiteral("20"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+    auto setupOf = [](int k) {
+        auto setup = std::make_shared<SetupClass>();
+        GetCurrentSetup(gPatientIndex, k, *setup);
+        return setup;
+    };
+    const auto a = setupOf(0), b = setupOf(1);
+    const QString ab = folder.filePath(QStringLiteral("ab.pdf"));
+    const QString ba = folder.filePath(QStringLiteral("ba.pdf"));
+    ASSERT_TRUE(WriteSheetsToPdf({a, b}, ab));
+    ASSERT_TRUE(WriteSheetsToPdf({b, a}, ba));
+    ASSERT_EQ(PdfPages(ab), 2);
+    ASSERT_EQ(PdfPages(ba), 2);
+    const QString a1 = WithoutClock(PdfText(ab, 1, true)), b1 = WithoutClock(PdfText(ab, 2, true));
+    const QString b2 = WithoutClock(PdfText(ba, 1, true)), a2 = WithoutClock(PdfText(ba, 2, true));
+    EXPECT_EQ(a1, a2);
+    EXPECT_EQ(b1, b2);
+    EXPECT_NE(a1, b1);
+    EXPECT_TRUE(a1.contains(SheetMU(CalcMU(a->pField, a->pMachine, a->pBeam))));
+    EXPECT_TRUE(b1.contains(SheetMU(CalcMU(b->pField, b->pMachine, b->pBeam))));
+}
+
+// A blocked 10 x 10 field with the 30-degree wedge, heel X2, on a 400-point diagram.
+// Working: the beam's largest field is 40 x 40 cm, so at zoom 1 pixelsPerCm = 400 / 40 = 10;
+// the axis is at (200, 200). Jaws 5 cm each way: opening (150, 150, 100, 100), outlined 2 points
+// thick inside it (x 150, 151 and 248, 249). Wedge W30 drawn 20 x 40 cm: W = 200, halfW = 100,
+// bands from x = 100 to 300, each Int(200 / 32 = 6.25) = 6 wide since p steps Int(p + 6.25):
+// band i covers 100 + 6i .. 105 + 6i, band 31 the rest, 286 .. 299; heel X2: band i takes shade
+// i, band 31 shade 31. Block: the square +-3 cm -> 170 .. 230 filled white over the blue
+// opening. Probe rows avoid the grid lines (every 10 points from the axis): y = 175, 185.
+TEST_F(PrintingAtWork, BlockedWedgedFieldDiagramSitsWhereTheGeometryPutsIt)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    FieldClass &field = Field();
+    ASSERT_DOUBLE_EQ(field.X1, 5.0);
+    ASSERT_DOUBLE_EQ(field.Y1, 5.0);
+    const int32_t wedge = GetWedgeIndex(gSetup->pBeam, QStringLiteral("W30"));
+    ASSERT_GE(wedge, 0);
+    ASSERT_DOUBLE_EQ(gSetup->pBeam->modifiers[size_t(wedge)]->maxFieldWidth, 20.0);
+    ASSERT_DOUBLE_EQ(gSetup->pBeam->modifiers[size_t(wedge)]->maxFieldLength, 40.0);
+    field.wedgeName = QStringLiteral("W30");
+    field.wedgeOrientation = FieldClass::kWedgeHeelX2;
+    field.printZoom = 1.0;
+    field.block = std::make_shared<BlockClass>();
+    field.block->x = {-3.0, 3.0, 3.0, -3.0};
+    field.block->y = {-3.0, -3.0, 3.0, 3.0};
+    field.block->numPoints = 4;
+
+    double ppc = 0.0;
+    const QImage diagram = DrawFieldDiagram(gSetup, 400, 0.0, &ppc);
+    ASSERT_EQ(diagram.size(), QSize(400, 400));
+    EXPECT_DOUBLE_EQ(ppc, 10.0);
+    struct Probe
+    {
+        int x, y;
+        QColor colour;
+        const char *what;
+    };
+    const Probe probes[] = {
+        {95, 175, gPaleGreenC, "beyond the wedge's toe"},
+        {103, 175, gBrassC[0], "band 0"},
+        {113, 175, gBrassC[2], "band 2 (112 .. 117)"},
+        {145, 175, gBrassC[7], "band 7 (142 .. 147)"},
+        {295, 175, gBrassC[31], "band 31 (286 .. 299)"},
+        {305, 175, gPaleGreenC, "beyond the heel"},
+        {149, 175, gBrassC[8], "band 8 just left of the jaw (148 .. 153)"},
+        {150, 175, gBlackC, "jaw outline, first column"},
+        {151, 175, gBlackC, "jaw outline, second column"},
+        {152, 175, gBlockBlueC, "blocked opening"},
+        {165, 185, gBlockBlueC, "left of the block"},
+        {175, 185, gWhiteC, "inside the block's opening"},
+        {225, 185, gWhiteC, "inside the block's opening"},
+        {235, 185, gBlockBlueC, "right of the block"},
+        {248, 175, gBlackC, "jaw outline, right"},
+        {249, 175, gBlackC, "jaw outline, right"},
+        {175, 151, gBlackC, "jaw outline, top"},
+        {175, 148, gBrassC[12], "band 12 (172 .. 177) above the jaws"},
+    };
+    for (const Probe &p : probes) {
+        EXPECT_EQ(diagram.pixelColor(p.x, p.y), p.colour)
+            << p.what << " at " << p.x << ", " << p.y;
+    }
+
+    // On the page the same picture is centred in the room the text leaves.
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::gray);
+    QPainter g(&page);
+    SheetGeometry geometry;
+    DrawPage(gSetup, g, QRect(0, 0, 612, 792), CalculateSheet(gSetup), &geometry);
+    g.end();
+    ASSERT_FALSE(geometry.picture.isEmpty());
+    const QRect shown = geometry.picture;
+    const double scale = geometry.pixelsPerCm;
+    // Band 0 begins 10 cm left of the axis: axisX - round(scale x 10).
+    const int axisX = shown.left() + int(std::lround(shown.width() / 2.0));
+    const int axisY = shown.top() + int(std::lround(shown.height() / 2.0));
+    EXPECT_EQ(page.pixelColor(axisX - int(std::lround(scale * 10)) + 1, axisY - int(scale * 2.5)),
+              gBrassC[0]);
+    EXPECT_EQ(page.pixelColor(axisX - int(std::lround(scale * 5)), axisY - int(scale * 2.5)),
+              gBlackC);
+}
+
+} // namespace
