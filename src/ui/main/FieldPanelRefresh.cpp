@@ -156,6 +156,7 @@ void VekWndw::UpdateModifiers(const std::shared_ptr<SetupClass> &setup)
 {
     UpdateLinacPicture(setup, ModalityTabPanel()->Value());
     UpdatePRateMenu(setup);
+    UpdateModifierMenus(setup);
 }
 
 void VekWndw::MarkFieldChanged(const std::shared_ptr<FieldClass> &field)

@@ -294,6 +294,7 @@ void VekWndw::UpdateJawChanged(const std::shared_ptr<SetupClass> &setup)
         DrawField(setup->pField);
         UpdateWindow();
     }
+    UpdateBlocks(setup);
 }
 
 void VekWndw::PSymBtn_Action(RadioButton *control)

@@ -55,20 +55,6 @@ void VekWndw::PRateMenu_Change(PopupMenu *control)
     UpdateSummary(gSetup);
 }
 
-void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
-{
-    if (!setup || !setup->pField || !setup->pMachine || !setup->pBeam) {
-        PRateFactor()->setText(QString());
-        return;
-    }
-    const int32_t i = GetRateIndex(setup->pBeam, setup->pField->rateName);
-    const auto &rates = setup->pBeam->rate;
-    PRateFactor()->setText(i >= 0 && size_t(i) < rates.size() && rates[size_t(i)]
-                               ? FormatNumber(rates[size_t(i)]->factor, QStringLiteral("#.00"))
-                               : QString());
-    UpdateUserFactor(setup->pField);
-}
-
 void VekWndw::UpdateUserFactor(const std::shared_ptr<FieldClass> &field)
 {
     if (field)

@@ -65,6 +65,7 @@ void VekWndw::PSSDField_TextChange(TextField *control)
     UpdateEqSqr(gSetup);
     UpdateRxCalcDepth(gSetup);
     DrawField(field);
+    UpdateBlocks(gSetup);
     UpdateSummary(gSetup);
     UpdateWindow();
 }
@@ -189,4 +190,5 @@ void VekWndw::UpdateEqSqr(const std::shared_ptr<SetupClass> &setup)
     const double atSkin = EquivalentSqr(x1 + x2, y1 + y2, fromTable);
     EqSqr1()->setText(QStringLiteral("Eq.Sqr @skin = ") +
                       FormatNumber(atSkin, QStringLiteral("##.0")));
+    UpdateEqBlockedField(setup);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class BlockClass;
 class FieldClass;
 class SetupClass;
 class QAction;
@@ -118,6 +119,21 @@ public:
     void UpdateTable(const std::shared_ptr<FieldClass> &field);
     // Restores the field's standard angles (the beam's, else the preferences') and refreshes.
     void InitAngles(const std::shared_ptr<FieldClass> &field);
+    // The modifier menus and block controls of the page shown (run by UpdateModifiers).
+    void UpdateModifierMenus(const std::shared_ptr<SetupClass> &setup);
+    void UpdateTrayMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdatePMiscMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateWedgeMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateWedgeOrientations();
+    void UpdateWedgeOrientationMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdatePEDWMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateBlocks(const std::shared_ptr<SetupClass> &setup);
+    void UpdatePBlocksMenu(const std::shared_ptr<BlockClass> &block);
+    void UpdateEqBlockedField(const std::shared_ptr<SetupClass> &setup);
+    void UpdateEMiscMenu(const std::shared_ptr<SetupClass> &setup);
+    void UpdateECutoutsMenu(const std::shared_ptr<SetupClass> &setup);
+    // Applies the current field's cutout: its cone (by whole name) and its shape as the block.
+    void UpdateECutouts(const std::shared_ptr<SetupClass> &setup);
 
     // ---- Refresh methods of the patient and prescription panel ----
     // The refresh after every change: calculates the current field (the one place the MU is
@@ -193,6 +209,25 @@ public:
     void PTableArrows_Up(UpDownArrows *control);
     void PAnglesInitBtn_Action(BevelButton *control);
     void POrientationMenu_Change(PopupMenu *control);
+    void PWedgeMenu_Change(PopupMenu *control);
+    void PDynamicMenu_Change(PopupMenu *control);
+    void PTraysMenu_Change(PopupMenu *control);
+    void PMiscMenu_Change(PopupMenu *control);
+    void PWedgeOrientationMenu_Change(PopupMenu *control);
+    void PWedgeOrientationMenu_Open(PopupMenu *control);
+    void PEDWAngleMenu_Change(PopupMenu *control);
+    void PEDWAngleMenu_Open(PopupMenu *control);
+    void PTrayPicture_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    void PMiscPicture_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    void PBlocksMenu_Change(PopupMenu *control);
+    void PBlockThickness_TextChange(TextField *control);
+    void PBlockThickArrows_Down(UpDownArrows *control);
+    void PBlockThickArrows_Up(UpDownArrows *control);
+    void PEqFieldBtn_Action(CheckBox *control);
+    void PBlockCanvas_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    void EBlockCanvas_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    void EMiscMenu_Change(PopupMenu *control);
+    void ECutoutMenu_Change(PopupMenu *control);
 
     // ---- Handlers of the patient and prescription panel ----
     void RxResultCanvas_Paint(Canvas *control, QPainter &g, const QRegion &areas);
@@ -293,4 +328,12 @@ private:
     void StepJaw(int32_t jaw, double direction);
     void StepAngle(int32_t which, int32_t direction);
     void ApplyTypedAngle(int32_t which, bool *flag, TextField *control);
+    // The wedge-name clash of the beam data is reported once per field and wedge name, after
+    // the refresh that found it, never from inside the menu rebuild.
+    void QueueWedgeClashWarning(const std::shared_ptr<FieldClass> &field);
+    std::weak_ptr<FieldClass> m_clashWarnedField;
+    QString m_clashWarnedName;
+    // A block thumbnail: the field picture's square around the jaw opening.
+    void PaintBlockThumbnail(Canvas *control, QPainter &g);
+    void StepBlockThickness(double step);
 };

@@ -1,0 +1,505 @@
+// The field panel's modifier controls driven the way a user drives them, on the bundled sample
+// beam data: each menu's choice by keyboard and by mouse reaches the field, the factor labels
+// show what the calculation multiplies, and the MU follows.
+
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "core/ModifierClass.h"
+#include "document/BlockClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldWarnings.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "platform/ScriptedAnswerer.h"
+#include "settings/PrefsClass.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TabPanel.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/FieldSizeTimerClass.h"
+#include "ui/main/VekWndw.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SampleFolder()
+{
+    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
+        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
+class ModifierControls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals();
+        ResetEditFlags();
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->Init();
+        gPrefs->beamDataFolder = SampleFolder();
+        gCheckSums = std::make_shared<CheckSumClass>();
+        gCheckSums->Init();
+        gVarianEDW = std::make_shared<VarianEDWClass>();
+        gVarianEDW->Init();
+        gMachines.clear();
+        LoadBeamData(gMachines);
+        ASSERT_EQ(gMachines.size(), 2u);
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gPatientIndex = 0;
+        gSetup = std::make_shared<SetupClass>();
+        gPatientFileDirty = false;
+        window = std::make_unique<VekWndw>();
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        gPatients.clear();
+        gMachines.clear();
+    }
+
+    FieldClass &Field() { return *gPatients[0]->field[size_t(gPatients[0]->fieldIndex)]; }
+
+    static void ChooseRow(PopupMenu *menu, const QString &text)
+    {
+        const int target = menu->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        menu->setFocus();
+        while (menu->currentIndex() < target)
+            QTest::keyClick(menu, Qt::Key_Down);
+        while (menu->currentIndex() > target)
+            QTest::keyClick(menu, Qt::Key_Up);
+    }
+    // Opens the menu's list and clicks the row, as a user does with the mouse.
+    static void ClickRow(PopupMenu *menu, const QString &text)
+    {
+        const int target = menu->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        menu->showPopup();
+        QAbstractItemView *view = menu->view();
+        ASSERT_TRUE(view->isVisible());
+        // The row's middle height, within the list's width (a row may reach past it).
+        const QPoint at(view->viewport()->width() / 2,
+                        view->visualRect(menu->model()->index(target, 0)).center().y());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        ASSERT_EQ(menu->currentIndex(), target);
+    }
+    static void Type(TextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    static void Click(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
+    }
+    static void Arrow(UpDownArrows *arrows, bool up)
+    {
+        QTest::mouseClick(arrows, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(arrows->width() / 2, up ? 2 : arrows->height() - 3));
+    }
+    void TimerTick() { static_cast<FieldSizeTimerClass *>(window->FieldSizeTimer())->Action(); }
+    double MUOfCopy()
+    {
+        auto copy = std::make_shared<FieldClass>(Field());
+        copy->buffer.reset();
+        copy->bufferDirty = true;
+        if (Field().block) {
+            copy->block = std::make_shared<BlockClass>(*Field().block);
+        }
+        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
+    }
+    // The whole panel filled again from the model, as after a change of field.
+    void Refresh()
+    {
+        window->UpdateSetup();
+        window->UpdateModifiers(gSetup);
+        window->UpdateFactors(gSetup);
+        window->UpdateSummary(gSetup);
+        QApplication::processEvents();
+    }
+    // 6 MV on the sample linac, SSD 100, 10 x 10, 200 cGy at 10 cm: the open field's MU is
+    // 200 / (1.000 x 0.6650) = 300.75 (the open-field case of the main window's tests).
+    void OpenSixMV()
+    {
+        ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+        ChooseRow(window->PEnergyMenu(), QStringLiteral("6 MV"));
+        Click(window->PSSDBtn());
+        Type(window->PSSDField(), QStringLiteral("100"));
+        Click(window->PSymBtn());
+        Type(window->PX1(), QStringLiteral("10"));
+        Type(window->PY2(), QStringLiteral("10"));
+        TimerTick();
+        Type(window->RxDose(), QStringLiteral("200"));
+        Type(window->RxPhysDepth(), QStringLiteral("10"));
+        ASSERT_NEAR(Field().MU, 300.7519, 1e-3);
+    }
+    void ElectronPage()
+    {
+        ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+        TabPanel *tabs = window->ModalityTabPanel();
+        tabs->Tabs()->setFocus();
+        QTest::keyClick(tabs->Tabs(), Qt::Key_Right);
+        ASSERT_EQ(tabs->Value(), 1);
+        ChooseRow(window->EEnergyMenu(), QStringLiteral("9 MeV"));
+    }
+    // The current beam's modifier of that name.
+    static ModifierClass &Modifier(const QString &name)
+    {
+        for (const auto &m : gSetup->pBeam->modifiers)
+            if (m && m->name == name)
+                return *m;
+        ADD_FAILURE() << name.toStdString();
+        static ModifierClass none;
+        return none;
+    }
+    static bool Warned(Label *label)
+    {
+        return label->font().bold() && label->palette().color(QPalette::WindowText) == gBrightRedC;
+    }
+    static bool HasColour(const QImage &image, QColor colour)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
+
+    ScriptedAnswerer::Scope answers;
+    std::unique_ptr<VekWndw> window;
+};
+
+// Wedge W30 heel Y1 and the block tray on the 10 x 10 field. Hand working from the sample
+// 6 MV file: the equivalent square at the isocentre is 10 cm, W30's factor there 0.760, its
+// off-axis correction on the axis 1.000, the tray 0.970, so
+// MU = 200 / (0.6650 x 0.760 x 0.970) = 200 / 0.490238 = 407.965.
+TEST_F(ModifierControls, WedgeAndTrayChosenInTheWindowGiveTheHandMU)
+{
+    OpenSixMV();
+    ChooseRow(window->PWedgeMenu(), QStringLiteral("W30"));
+    EXPECT_EQ(Field().wedgeName, QStringLiteral("W30"));
+    EXPECT_EQ(window->PWedgeOrientationMenu()->itemText(2), QStringLiteral("Heel Y1"));
+    ClickRow(window->PWedgeOrientationMenu(), QStringLiteral("Heel Y1"));
+    EXPECT_EQ(Field().wedgeOrientation, 2);
+    ClickRow(window->PTraysMenu(), QStringLiteral("Block Tray"));
+    EXPECT_EQ(Field().trayName, QStringLiteral("Block Tray"));
+    EXPECT_EQ(window->PWedgeFactor()->text(), QStringLiteral(".76"));
+    EXPECT_FALSE(Warned(window->PWedgeFactor()));
+    EXPECT_EQ(window->PTrayFactor()->text(), QStringLiteral(".97"));
+    // W30's maximal field, 20 wide and 40 long (cm at the isocentre).
+    EXPECT_EQ(window->PMaxW()->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(window->PMaxL()->text(), QStringLiteral("40.0"));
+    EXPECT_NEAR(Field().MU, 407.965, 1e-3);
+    EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
+    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+
+    // A wedge stored under its alternate name is shown selected and used; the stored name is
+    // kept as it is.
+    Field().wedgeName = QStringLiteral("30W");
+    Refresh();
+    EXPECT_EQ(window->PWedgeMenu()->currentText(), QStringLiteral("W30"));
+    EXPECT_EQ(Field().wedgeName, QStringLiteral("30W"));
+    EXPECT_NEAR(Field().MU, 407.965, 1e-3);
+    EXPECT_TRUE(window->ResultShownValid());
+
+    // The beam data's alternate name now differs in case: the menu shows the stored name
+    // missing, and the MU is invalid rather than computed without the wedge.
+    ModifierClass &w30 = Modifier(QStringLiteral("W30"));
+    ASSERT_EQ(w30.altNames.at(0), QStringLiteral("30W"));
+    w30.altNames[0] = QStringLiteral("30w");
+    Refresh();
+    EXPECT_EQ(window->PWedgeMenu()->currentText(), QStringLiteral("30W (missing)"));
+    EXPECT_EQ(window->PWedgeFactor()->text(), QString());
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(Field().wedgeName, QStringLiteral("30W"));
+}
+
+// Every photon menu: a keyboard choice and a mouse choice both reach the field.
+TEST_F(ModifierControls, PhotonMenusTakeKeyboardAndMouseChoices)
+{
+    OpenSixMV();
+    struct Case
+    {
+        const char *menu;
+        const char *byKeyboard;
+        const char *byMouse;
+        std::function<QString(const FieldClass &)> stored;
+    } const cases[] = {
+        {"PWedgeMenu", "W45", "W15", [](const FieldClass &f) { return f.wedgeName; }},
+        {"PTraysMenu", "Block Tray", "none", [](const FieldClass &f) { return f.trayName; }},
+        {"PMiscMenu", "Acrylic Plate", "none", [](const FieldClass &f) { return f.miscName; }},
+        {"PWedgeOrientationMenu", "Heel X2", "Heel Y2",
+         [](const FieldClass &f) {
+             return QStringList{"Heel X1", "Heel X2", "Heel Y1", "Heel Y2"}.value(
+                 f.wedgeOrientation);
+         }},
+        {"PBlocksMenu", "Lead", "Air", [](const FieldClass &f) { return f.block->name; }},
+        {"PDynamicMenu", "EDW", "none", [](const FieldClass &f) { return f.wedgeName; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto *menu = qobject_cast<PopupMenu *>(window->FindControl(QLatin1String(c.menu)));
+        ASSERT_TRUE(menu);
+        gPatientFileDirty = false;
+        ChooseRow(menu, QLatin1String(c.byKeyboard));
+        EXPECT_EQ(c.stored(Field()), QLatin1String(c.byKeyboard));
+        EXPECT_TRUE(gPatientFileDirty);
+        ClickRow(menu, QLatin1String(c.byMouse));
+        EXPECT_EQ(c.stored(Field()), QLatin1String(c.byMouse));
+        EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
+    }
+    // The last dynamic choice ("none") still turned the heel to Y1 or Y2.
+    EXPECT_GE(Field().wedgeOrientation, 2);
+}
+
+// The dynamic wedge and its angle: choosing the wedge turns an X heel to Y1 and empties the
+// physical menu; the angle rows are the table's; a physical wedge keeps the stored angle.
+TEST_F(ModifierControls, DynamicWedgeAndItsAngle)
+{
+    OpenSixMV();
+    Field().wedgeOrientation = 0;
+    ChooseRow(window->PWedgeMenu(), QStringLiteral("W15"));
+    ChooseRow(window->PDynamicMenu(), QStringLiteral("EDW"));
+    EXPECT_EQ(Field().wedgeName, QStringLiteral("EDW"));
+    EXPECT_EQ(Field().wedgeOrientation, 2);
+    EXPECT_EQ(window->PWedgeOrientationMenu()->currentIndex(), 2);
+    EXPECT_EQ(window->PWedgeMenu()->currentIndex(), 0);
+    // "none" and the seven items of the sample table.
+    EXPECT_EQ(window->PEDWAngleMenu()->count(), 8);
+    ChooseRow(window->PEDWAngleMenu(), QStringLiteral("30"));
+    EXPECT_EQ(Field().EDWAngle, QStringLiteral("30"));
+    ClickRow(window->PEDWAngleMenu(), QStringLiteral("45"));
+    EXPECT_EQ(Field().EDWAngle, QStringLiteral("45"));
+    EXPECT_NE(window->PDynamicFactor()->text(), QString());
+    EXPECT_NE(window->PDynamicFactor()->text(), QStringLiteral("error"));
+    // The sample table's jaw limits: Y1 20, Y2 10; X1 20, X2 20 (cm at the isocentre).
+    EXPECT_EQ(window->DMaxW()->text(), QStringLiteral("20,10"));
+    EXPECT_EQ(window->DMaxL()->text(), QStringLiteral("20,20"));
+    EXPECT_FALSE(Warned(window->DMaxW()));
+    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
+
+    // Y2 of 11 cm is beyond the wedge's Y2 limit of 10: the "Max W" cell turns red.
+    Click(window->PAsymBtn());
+    Type(window->PY2(), QStringLiteral("11"));
+    TimerTick();
+    EXPECT_TRUE(Warned(window->DMaxW()));
+
+    ChooseRow(window->PWedgeMenu(), QStringLiteral("W30"));
+    EXPECT_EQ(window->PDynamicMenu()->currentIndex(), 0);
+    EXPECT_EQ(window->PEDWAngleMenu()->count(), 1);
+    EXPECT_EQ(Field().EDWAngle, QStringLiteral("45"));
+}
+
+// A physical wedge named like the dynamic wedge: the warning is shown once for the field's
+// choice, after the refresh, however often the menus are rebuilt.
+TEST_F(ModifierControls, WedgeNameClashIsReportedOnceAfterTheRefresh)
+{
+    OpenSixMV();
+    Modifier(QStringLiteral("W15")).name = QStringLiteral("EDW");
+    Field().wedgeName = QStringLiteral("EDW");
+    const auto warnings = [&] {
+        return answers->Texts().filter(QStringLiteral("matches the name of both")).size();
+    };
+    window->UpdateModifiers(gSetup);
+    EXPECT_EQ(warnings(), 0); // not from inside the rebuild
+    QApplication::processEvents();
+    EXPECT_EQ(warnings(), 1);
+    Refresh();
+    Refresh();
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(window->PDynamicMenu()->currentText(), QStringLiteral("EDW"));
+    EXPECT_EQ(window->PWedgeMenu()->currentIndex(), 0);
+}
+
+// The block thickness is kept as typed: no digit is rewritten under the user's fingers, and a
+// value outside 0.1 to 20 cm stays, shown invalid on a blocked field. The arrows step 0.1
+// within that range.
+TEST_F(ModifierControls, BlockThicknessEntry)
+{
+    OpenSixMV();
+    // A 6 x 6 cm square block opening inside the 10 x 10 field, as the editor leaves it.
+    BlockClass &block = *Field().block;
+    block.x = {-3, 3, 3, -3};
+    block.y = {-3, -3, 3, 3};
+    block.numPoints = 4;
+    block.enable = true;
+    Field().bufferDirty = true;
+    Refresh();
+    EXPECT_EQ(window->PEqFieldBtn()->isChecked(), true);
+    // Blocked: (100 - 36) / 100 of the opening = 64 %, within a pixel row of the raster.
+    EXPECT_NEAR(window->PPctBlockTxt()->text().toDouble(), 64.0, 1.0)
+        << window->PPctBlockTxt()->text().toStdString();
+
+    TextField *thickness = window->PBlockThickness();
+    Type(thickness, QStringLiteral("12"));
+    EXPECT_EQ(thickness->text(), QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(block.thickness, 12.0);
+    Type(thickness, QStringLiteral("7.55"));
+    EXPECT_EQ(thickness->text(), QStringLiteral("7.55"));
+    EXPECT_DOUBLE_EQ(block.thickness, 7.55);
+    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+
+    Type(thickness, QStringLiteral("25"));
+    EXPECT_EQ(thickness->text(), QStringLiteral("25"));
+    EXPECT_DOUBLE_EQ(block.thickness, 25.0);
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_TRUE(ValidateEverything(gSetup).contains(QStringLiteral("block thickness")));
+
+    struct Case
+    {
+        double start;
+        bool up;
+        double expected;
+    } const cases[] = {
+        {25.0, false, 24.9}, {25.0, true, 20.0}, {20.0, true, 20.0},
+        {0.1, false, 0.1},   {0.0, true, 0.1},   {5.0, true, 5.1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + (c.up ? " up" : " down"));
+        block.thickness = c.start;
+        Arrow(window->PBlockThickArrows(), c.up);
+        EXPECT_NEAR(block.thickness, c.expected, 1e-9);
+    }
+    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+
+    // The irregular-field box switches the block's calculation off and on.
+    Click(window->PEqFieldBtn());
+    EXPECT_FALSE(block.enable);
+    const double open = Field().MU;
+    EXPECT_NEAR(open, 300.7519, 1e-3);
+    Click(window->PEqFieldBtn());
+    EXPECT_TRUE(block.enable);
+    EXPECT_NE(Field().MU, open);
+    EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
+
+    // The thumbnail shows the blocked rim and the open middle of the field picture.
+    const QImage thumbnail = window->PBlockCanvas()->grab().toImage();
+    EXPECT_TRUE(HasColour(thumbnail, gBlockBlueC));
+    EXPECT_TRUE(HasColour(thumbnail, gWhiteC));
+}
+
+// Electron page, 9 MeV, cone 10x10, then the cutout "3 cm circle": its circle key makes the
+// field's block a 3 cm circle and switches it on, its factor 0.939 shows ".94", and the MU is
+// the one CalcMU gives the same field built in code. "none" takes the shape away again.
+TEST_F(ModifierControls, CutoutShapesTheBlockAndTheMUFollows)
+{
+    ElectronPage();
+    ChooseRow(window->EConeMenu(), QStringLiteral("10x10"));
+    ASSERT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    const double coneOnly = Field().MU;
+
+    ChooseRow(window->ECutoutMenu(), QStringLiteral("3 cm circle"));
+    EXPECT_EQ(Field().cutoutName, QStringLiteral("3 cm circle"));
+    EXPECT_TRUE(Field().block->enable);
+    EXPECT_EQ(Field().block->numPoints, 24);
+    EXPECT_DOUBLE_EQ(Field().block->ovalX, 3.0);
+    EXPECT_EQ(Field().coneName, QStringLiteral("10x10")); // the name names no cone
+    EXPECT_EQ(window->ECutoutFactor()->text(), QStringLiteral(".94"));
+    EXPECT_NE(window->EPctBlockTxt()->text(), QStringLiteral(".0"));
+    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    // The cutout's factor divides the MU: 0.939 times fewer MU per cGy.
+    EXPECT_NEAR(Field().MU, coneOnly / 0.939, 1e-6 * coneOnly);
+    EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
+    const QImage thumbnail = window->EBlockCanvas()->grab().toImage();
+    EXPECT_TRUE(HasColour(thumbnail, gBlockBlueC));
+
+    ClickRow(window->ECutoutMenu(), QStringLiteral("5x8 rectangle"));
+    EXPECT_EQ(Field().cutoutName, QStringLiteral("5x8 rectangle"));
+    EXPECT_EQ(Field().block->numPoints, 4);
+    EXPECT_EQ(window->ECutoutFactor()->text(), QStringLiteral(".99"));
+
+    ClickRow(window->ECutoutMenu(), QStringLiteral("none"));
+    EXPECT_EQ(Field().cutoutName, QStringLiteral("none"));
+    EXPECT_EQ(Field().block->numPoints, 0);
+    EXPECT_FALSE(Field().block->enable);
+    EXPECT_NEAR(Field().MU, coneOnly, 1e-9);
+}
+
+// A cutout whose name names a cone of the beam brings that cone (whole name), and its jaws.
+TEST_F(ModifierControls, CutoutNamingAConeTakesThatCone)
+{
+    ElectronPage();
+    ChooseRow(window->EConeMenu(), QStringLiteral("6x6"));
+    auto cutout = std::make_shared<ModifierClass>();
+    cutout->type = ModifierClass::kCutout;
+    cutout->name = QStringLiteral("15x15 circle");
+    cutout->key = QStringLiteral("circle");
+    cutout->factor = 0.98;
+    cutout->width = cutout->length = 8.0;
+    cutout->index = int32_t(gSetup->pBeam->modifiers.size());
+    gSetup->pBeam->modifiers.push_back(cutout);
+    Refresh();
+    ClickRow(window->ECutoutMenu(), QStringLiteral("15x15 circle"));
+    EXPECT_EQ(Field().coneName, QStringLiteral("15x15"));
+    EXPECT_EQ(window->EConeMenu()->currentText(), QStringLiteral("15x15"));
+    // The 15x15 cone's collimator setting in the sample 9 MeV file is 25 x 25 cm.
+    EXPECT_DOUBLE_EQ(Field().X1 + Field().X2, 25.0);
+    EXPECT_DOUBLE_EQ(Field().block->ovalX, 8.0);
+    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+}
+
+// Electron misc menu by keyboard and mouse; a cone or a miscellaneous item the beam lacks is
+// kept, shown missing, and the MU is red.
+TEST_F(ModifierControls, ElectronMiscAndMissingNames)
+{
+    ElectronPage();
+    ChooseRow(window->EConeMenu(), QStringLiteral("10x10"));
+    auto misc = std::make_shared<ModifierClass>();
+    misc->type = ModifierClass::kMisc;
+    misc->name = QStringLiteral("Shield");
+    misc->factor = 0.95;
+    misc->index = int32_t(gSetup->pBeam->modifiers.size());
+    gSetup->pBeam->modifiers.push_back(misc);
+    Refresh();
+    ChooseRow(window->EMiscMenu(), QStringLiteral("Shield"));
+    EXPECT_EQ(Field().miscName, QStringLiteral("Shield"));
+    EXPECT_EQ(window->EMiscFactor()->text(), QStringLiteral(".95"));
+    ClickRow(window->EMiscMenu(), QStringLiteral("none"));
+    EXPECT_EQ(Field().miscName, QStringLiteral("none"));
+    ClickRow(window->ECutoutMenu(), QStringLiteral("4x6 oval"));
+    EXPECT_EQ(Field().cutoutName, QStringLiteral("4x6 oval"));
+    ChooseRow(window->ECutoutMenu(), QStringLiteral("none"));
+    EXPECT_EQ(Field().cutoutName, QStringLiteral("none"));
+    EXPECT_TRUE(window->ResultShownValid());
+
+    Field().miscName = QStringLiteral("Plate");
+    Refresh();
+    EXPECT_EQ(window->EMiscMenu()->currentText(), QStringLiteral("Plate (missing)"));
+    EXPECT_FALSE(window->ResultShownValid());
+    Field().miscName = QStringLiteral("none");
+
+    Field().coneName = QStringLiteral("7x7");
+    Refresh();
+    EXPECT_EQ(Field().coneName, QStringLiteral("7x7"));
+    window->UpdateEConeMenu(gSetup);
+    EXPECT_EQ(window->EConeMenu()->currentText(), QStringLiteral("7x7 (missing)"));
+    EXPECT_FALSE(window->ResultShownValid());
+}
+
+} // namespace
