@@ -91,6 +91,7 @@ void VekWndw::CreateControls()
     for (PushButton *button : {PageSetupButton(), PreviewBtn(), PrintButton(), PrintAllBtn(),
                                PDDBtn(), OpenButton(), SaveButton()})
         button->setEnabled(false);
+    InstallPatientCommands();
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);
     FieldSizeTimer()->start();
