@@ -112,9 +112,10 @@ bool App::_CalculatorsGap_Action()
     return false;
 }
 
-void App::Event_OpenDocument(const QString &)
+void App::Event_OpenDocument(const QString &path)
 {
-    // A document handed over by the desktop is neither opened nor reported.
+    if (m_services.openDocument && m_mainWindow)
+        m_services.openDocument(path);
 }
 
 bool App::eventFilter(QObject *watched, QEvent *event)

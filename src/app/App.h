@@ -50,7 +50,8 @@ public:
     // ---- Shut-down ----
     // The application's close event: window states, database, print settings. Runs once.
     void Event_Close();
-    // Any document handed to the application is ignored.
+    // A patient file handed over by the desktop is opened once the main window exists, with
+    // the unsaved-changes question first.
     void Event_OpenDocument(const QString &path);
     // The Quit command: closes the main window as the application quitting; quits at once when
     // there is no main window.

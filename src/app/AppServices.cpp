@@ -8,6 +8,7 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/PatientFile.h"
+#include "document/PatientFolder.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "printing/PreviewWndw.h"
@@ -23,46 +24,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// The folder patient files are saved in: the preference's folder when it names one that
-// exists, else "Vek Patients" beside the application.
-QString PatientFolder()
-{
-    if (gPrefs && !gPrefs->patientFolder.isEmpty() &&
-        gPrefs->patientFolder.compare(QStringLiteral("none"), Qt::CaseInsensitive) != 0 &&
-        QFileInfo(gPrefs->patientFolder).isDir())
-        return gPrefs->patientFolder;
-    return QDir(BesideApplicationFolder()).filePath(QStringLiteral("Vek Patients"));
-}
-
-// Saves the current patient to its file, or to a file the user names when it has none.
-bool SaveCurrentPatient()
-{
-    if (gPatientIndex < 0 || size_t(gPatientIndex) >= gPatients.size() ||
-        !gPatients[size_t(gPatientIndex)])
-        return false;
-    PatientClass &patient = *gPatients[size_t(gPatientIndex)];
-    QString path = patient.fileName;
-    if (path.isEmpty()) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Save patient");
-        request.folder = PatientFolder();
-        request.fileName = patient.name + QStringLiteral(".vek");
-        request.filters = {QStringLiteral("Patient files (*.vek)")};
-        path = Messages().ChooseSaveFile(request);
-        if (path.isEmpty())
-            return false;
-    }
-    if (!SavePatientFile(patient, path))
-        return false;
-    patient.fileName = path;
-    gPatientFileDirty = false;
-    return true;
-}
-
-} // namespace
 
 AppServices DefaultAppServices()
 {
@@ -92,7 +53,15 @@ AppServices DefaultAppServices()
     s.closeLocalDatabase = CloseLocalDatabase;
     s.localDatabaseExists = LocalDatabaseExists;
     s.savePrintSettings = SavePrintSettings;
-    s.saveCurrentPatient = SaveCurrentPatient;
+    s.saveCurrentPatient = []() { return VekWndw::Instance()->DoFileSave(); };
+    s.doFileNew = []() { VekWndw::Instance()->DoFileNew(); };
+    s.openDocument = [](const QString &path) { VekWndw::Instance()->DoFileOpenPath(path); };
+    s.autoDeletePatientFiles = [](bool report) {
+        const bool hasPatient = gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size() &&
+                                gPatients[size_t(gPatientIndex)];
+        AutoDeletePatientFiles(report,
+                               hasPatient ? gPatients[size_t(gPatientIndex)]->fileName : QString());
+    };
     s.showPreferences = []() {
         PrefWndw1::Instance(App::Current() ? App::Current()->MainWindow() : nullptr)->ShowModal();
     };

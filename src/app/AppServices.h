@@ -58,6 +58,8 @@ struct AppServices
 
     // ---- Commands ----
     std::function<void()> doFileNew;
+    // Opens a patient file handed over by the desktop (asking about unsaved changes first).
+    std::function<void(const QString &path)> openDocument;
     std::function<void()> showGapCalculator;
     // Shows the preferences window modally on the main window; empty while it is not built.
     std::function<void()> showPreferences;

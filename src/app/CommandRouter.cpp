@@ -26,7 +26,8 @@ const CommandRouter::WindowHandlers *CommandRouter::Find(QWidget *window) const
     return nullptr;
 }
 
-void CommandRouter::RegisterWindowHandler(QWidget *window, const QString &itemName, Handler handler)
+void CommandRouter::RegisterWindowHandler(QWidget *window, const QString &itemName, Handler handler,
+                                          Enabler enabled)
 {
     if (!window)
         return;
@@ -34,11 +35,13 @@ void CommandRouter::RegisterWindowHandler(QWidget *window, const QString &itemNa
     for (WindowHandlers &w : m_windows)
         if (w.window == window) {
             w.handlers.insert(itemName, std::move(handler));
+            w.enablers.insert(itemName, std::move(enabled));
             return;
         }
     WindowHandlers entry;
     entry.window = window;
     entry.handlers.insert(itemName, std::move(handler));
+    entry.enablers.insert(itemName, std::move(enabled));
     m_windows.push_back(std::move(entry));
 }
 
@@ -56,7 +59,9 @@ void CommandRouter::Clear()
 bool CommandRouter::HasHandler(QWidget *front, const QString &itemName) const
 {
     const WindowHandlers *w = Find(front ? front->window() : nullptr);
-    return (w && w->handlers.contains(itemName)) || m_app.contains(itemName);
+    const Enabler enabled = w ? w->enablers.value(itemName) : Enabler();
+    return (w && w->handlers.contains(itemName) && (!enabled || enabled())) ||
+           m_app.contains(itemName);
 }
 
 bool CommandRouter::Dispatch(const QString &itemName, QWidget *front)

@@ -15,18 +15,23 @@ class CommandRouter
 {
 public:
     using Handler = std::function<bool()>;
+    // Answers whether a window's command may be chosen now (its menu item enabled).
+    using Enabler = std::function<bool()>;
 
     static CommandRouter &Instance();
 
-    // A window's handler; it is forgotten when the window is destroyed.
-    void RegisterWindowHandler(QWidget *window, const QString &itemName, Handler handler);
+    // A window's handler; it is forgotten when the window is destroyed. With an enabler, the
+    // window handles the command only while the enabler answers true.
+    void RegisterWindowHandler(QWidget *window, const QString &itemName, Handler handler,
+                               Enabler enabled = Enabler());
     // The application object's handler.
     void RegisterAppHandler(const QString &itemName, Handler handler);
     void RemoveAppHandler(const QString &itemName) { m_app.remove(itemName); }
     // Forgets every handler (tests).
     void Clear();
 
-    // True when `front` (may be null) or the application has a handler for `itemName`.
+    // True when `front` (may be null) has an enabled handler for `itemName` or the application
+    // has a handler for it.
     bool HasHandler(QWidget *front, const QString &itemName) const;
 
     // Offers the command to `front`'s handler, then to the application's. True when any
@@ -40,6 +45,7 @@ private:
     {
         QPointer<QWidget> window;
         QHash<QString, Handler> handlers;
+        QHash<QString, Enabler> enablers;
     };
     const WindowHandlers *Find(QWidget *window) const;
     void Prune();

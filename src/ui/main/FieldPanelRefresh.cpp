@@ -68,6 +68,7 @@ void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)
                 headings[16] = cobalt ? QStringLiteral("Min./TPS") : QStringLiteral("MU/TPS");
                 FieldRxList()->setHorizontalHeaderLabels(headings);
             }
+            UpdateFieldRxListHeadings();
         }
         UpdateTPSMU(field);
         ShowNumber(PSSDField(), field->SSD, "###.0");
@@ -93,6 +94,7 @@ void VekWndw::UpdateRadioButtons(const std::shared_ptr<SetupClass> &setup)
         return;
     const auto &field = setup->pField;
     ShowChecked(RxIsodoseBtn(), field->RxIsodoseEnable);
+    UpdateAxisMode(field);
     UpdateRxDepthSyncBtn(field);
     UpdateRxCalcDepthMode(field);
     ShowChecked(PSADBtn(), field->setupMode == 0);

@@ -50,6 +50,7 @@ void VekWndw::UpdateSummary(const std::shared_ptr<SetupClass> &setup)
         m_result.MU = field.MU;
     }
     UpdateResult();
+    UpdateFieldRxList(setup ? setup : gSetup);
     gSummaryDirty = true;
     BuildSummary(setup ? setup : gSetup, gSummary);
     RefreshVisiblePreview();

@@ -87,11 +87,8 @@ void VekWndw::CreateControls()
     m_unbound = builder.BuildForm(form, Bindings());
     if (!m_unbound.isEmpty())
         qInfo("VekWndw.form: %lld events have no handler yet", qlonglong(m_unbound.size()));
-    // Commands whose windows and routines are not built yet stay disabled rather than doing
-    // nothing when pressed.
-    for (PushButton *button : {OpenButton(), SaveButton()})
-        button->setEnabled(false);
     InstallPrintCommands(this);
+    InstallPatientCommands();
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);
     FieldSizeTimer()->start();

@@ -253,6 +253,70 @@ public:
     void RxCalcDepthArrows_Up(UpDownArrows *control);
     void RxDepthSyncBtn_Action(CheckBox *control);
 
+    // ---- Field list, prescription point, patient and staff fields, labels ----
+    // Refills every row, each field calculated for its own row, and selects the current one.
+    void UpdateFieldRxList(const std::shared_ptr<SetupClass> &setup);
+    // The jaw names of the current beam as the headings of the four jaw columns.
+    void UpdateFieldRxListHeadings();
+    void FieldRxList_Change(ListBox *control);
+    void FieldRxList_CellAction(ListBox *control, int32_t row, int32_t column);
+    bool FieldRxList_CellTextPaint(ListBox *control, QPainter &g, int32_t row, int32_t column,
+                                   int32_t x, int32_t y);
+    bool FieldRxList_CellBackgroundPaint(ListBox *control, QPainter &g, int32_t row,
+                                         int32_t column);
+    void UpdateAxisMode(const std::shared_ptr<FieldClass> &field);
+    void UpdateRxOffAxis(const std::shared_ptr<SetupClass> &setup);
+    void RxCentralRayBtn_Action(RadioButton *control);
+    void RxOffAxisBtn_Action(RadioButton *control);
+    void RxOffAxisX_TextChange(TextField *control);
+    void RxOffAxisY_TextChange(TextField *control);
+    void RxOffAxisXArrows_Down(UpDownArrows *control);
+    void RxOffAxisXArrows_Up(UpDownArrows *control);
+    void RxOffAxisYArrows_Down(UpDownArrows *control);
+    void RxOffAxisYArrows_Up(UpDownArrows *control);
+    void UpdatePatientName(const std::shared_ptr<SetupClass> &setup);
+    void UpdatePatientID(const std::shared_ptr<SetupClass> &setup);
+    void UpdateDoctor(const std::shared_ptr<SetupClass> &setup);
+    void UpdatePatient(const std::shared_ptr<SetupClass> &setup);
+    void patientName_TextChange(TextField *control);
+    void patientID_TextChange(TextField *control);
+    void doctor_TextChange(TextField *control);
+    bool doctorPopup1_ConstructContextualMenu(PopupArrow *control, QMenu *menu, int32_t x,
+                                              int32_t y);
+    bool doctorPopup1_ContextualMenuAction(PopupArrow *control, QAction *item);
+    bool PatientPopupArrow_ConstructContextualMenu(PopupArrow *control, QMenu *menu, int32_t x,
+                                                   int32_t y);
+    bool PatientPopupArrow_ContextualMenuAction(PopupArrow *control, QAction *item);
+    void PatientPopupArrow_MouseUp(PopupArrow *control, int32_t x, int32_t y);
+    void PatientPopupArrow_MouseExit(PopupArrow *control);
+    void fieldName_TextChange(TextField *control);
+    bool fieldLabelPopup1_ConstructContextualMenu(PopupArrow *control, QMenu *menu, int32_t x,
+                                                  int32_t y);
+    bool fieldLabelPopup1_ContextualMenuAction(PopupArrow *control, QAction *item);
+    void LearnButton_Action(BevelButton *control);
+
+    // ---- Patient file and field commands ----
+    // Each asks "Save changes to <name>?" first while the patient has unsaved changes; Cancel
+    // or a failed save stops it. Open with an empty name shows the open dialog, otherwise it
+    // opens that file of the patient folder.
+    void DoFileNew();
+    void DoFileOpen(const QString &name);
+    // Opens the file at a full path (a file handed over by the desktop).
+    void DoFileOpenPath(const QString &path);
+    bool DoFileSave();
+    bool DoFileSaveAs();
+    // The whole window brought to the current patient and field; changes nothing stored.
+    void UpdateEverything();
+    void DoCopyField();
+    void DoPasteField();
+    void DoOpposeField();
+    void DoClearField();
+    void OpenButton_Action(PushButton *control);
+    void SaveButton_Action(PushButton *control);
+    // Registers the File and Edit menu commands of the patient and its fields, with their
+    // enabling rules, and hooks the field list's clicks.
+    void InstallPatientCommands();
+
     // ---- Command buttons ----
     void HelpButton_Action(PushButton *control);
     void PDDBtn_Action(PushButton *control);
@@ -290,6 +354,8 @@ private:
 
     // The binding of each control's events to this window's handlers, by control name.
     std::vector<FormBinding> Bindings();
+    // The bindings of the field list, prescription point, patient, label and file controls.
+    void AppendPatientPanelBindings(std::vector<FormBinding> &bindings);
 
     QWidget *m_content = nullptr;
     QHash<QString, QObject *> m_registry;
@@ -300,6 +366,8 @@ private:
 
     // The field a typed jaw awaiting validation belongs to (gFieldSizeChanged names the jaw).
     std::weak_ptr<FieldClass> m_pendingJawField;
+    // Per field-list row: the shown MU is valid (drawn black) or not (drawn red).
+    std::vector<bool> m_rowValid = std::vector<bool>(16, true);
     // What the result box shows: the last calculation of UpdateSummary.
     struct ShownResult
     {

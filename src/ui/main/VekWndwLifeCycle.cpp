@@ -44,6 +44,7 @@ void VekWndw::Event_Open()
     UpdateFieldSetup(gSetup);
     UpdateRadioButtons(gSetup);
     UpdateFieldMenu(gSetup);
+    UpdatePatient(gSetup);
     UpdateSummary(gSetup);
 }
 
@@ -86,7 +87,7 @@ void VekWndw::HelpButton_Action(PushButton *)
 
 std::vector<FormBinding> VekWndw::Bindings()
 {
-    return {
+    std::vector<FormBinding> bindings{
         TARSEL_ON(VekWndw, ModalityTabPanel, Change),
         TARSEL_ON(VekWndw, LinacMenu, Change),
         TARSEL_ON(VekWndw, PEnergyMenu, Change),
@@ -187,4 +188,6 @@ std::vector<FormBinding> VekWndw::Bindings()
             &VekWndw::FieldSizeTimer_Action,
             [](QTimer * c) -> auto & { return static_cast<FieldSizeTimerClass *>(c)->Action; }),
     };
+    AppendPatientPanelBindings(bindings);
+    return bindings;
 }

@@ -1,0 +1,85 @@
+#include "document/FieldListRow.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/WedgeFactors.h"
+#include "platform/NumberFormat.h"
+
+namespace {
+
+QString Format(double value, const char *mask)
+{
+    return FormatNumber(value, QLatin1String(mask));
+}
+
+} // namespace
+
+FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field)
+{
+    FieldListRow row;
+    for (int c = 0; c < FieldListRow::kColumns; ++c)
+        row.cells << QString();
+    if (!field)
+        return row;
+    row.cells[0] = QString::number(int64_t(field->index) + 1);
+    row.cells[2] = field->fieldLabel.isEmpty() ? QStringLiteral("?") : field->fieldLabel;
+    row.enable = field->enable;
+    row.mix = field->mix;
+
+    // The unit and beam the field names, looked up without changing any stored name.
+    const bool knownModality = field->modality == FieldClass::kModalityPhoton ||
+                               field->modality == FieldClass::kModalityElectron;
+    const QString beamName = knownModality && size_t(field->modality) < field->beamName.size()
+                                 ? field->beamName[size_t(field->modality)]
+                                 : QString();
+    const int32_t unitIndex = GetMachineIndex(gMachines, field->machineName);
+    std::shared_ptr<MachineClass> unit;
+    if (unitIndex >= 0 && size_t(unitIndex) < gMachines.size())
+        unit = gMachines[size_t(unitIndex)];
+    std::shared_ptr<BeamClass> beam;
+    if (unit && knownModality) {
+        const int32_t beamIndex = GetBeamIndex(unit, beamName);
+        if (beamIndex >= 0 && size_t(beamIndex) < unit->beam.size())
+            beam = unit->beam[size_t(beamIndex)];
+    }
+    if (!beam) {
+        row.missing = true;
+        row.cells[1] = (unit ? beamName : field->machineName) + QStringLiteral(" (missing)");
+        return row;
+    }
+    field->pMachine = unit;
+    field->pBeam = beam;
+
+    const bool photon = field->modality == FieldClass::kModalityPhoton;
+    row.cobalt = beam->subType == 1;
+    row.cells[1] = beamName + (photon ? QStringLiteral(" photon") : QStringLiteral(" electron"));
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    CalcFSatIso(field, GetBeamIsocenter(beam), x1, x2, y1, y2);
+    row.cells[5] = Format(x1, "-##.0");
+    row.cells[6] = Format(x2, "-##.0");
+    row.cells[7] = Format(y1, "-##.0");
+    row.cells[8] = Format(y2, "-##.0");
+    row.cells[9] = Format(field->gantryAngle, "###");
+    row.cells[10] = Format(field->SSD, "###.0");
+    row.cells[11] = Format(GetRxCalcDepth(field, beam), "###.0");
+    row.cells[12] = photon ? GetWedgeName(field) : field->coneName;
+    row.cells[13] = Format(field->RxDose, "###.0");
+
+    // This row's own calculation: the list never shows a value left from a file or from
+    // another field.
+    field->MU = CalcMU(field, unit, beam);
+    field->tpsRatio = field->TPSMU > 0.0 ? field->MU / field->TPSMU : 0.0;
+    row.valid = gTarselValid;
+    const char *muMask = row.cobalt ? "##.00" : "###";
+    row.cells[14] = Format(field->MU, muMask);
+    row.cells[15] = Format(field->TPSMU, muMask);
+    row.cells[16] = Format(field->tpsRatio, "#.000");
+    return row;
+}

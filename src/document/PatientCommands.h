@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The patient file commands on the current patient (gPatients at gPatientIndex, gSetup):
+// the unsaved-changes question, New, Open, Save and Save As. They change the document only;
+// the main window refreshes itself after them.
+//
+// Saving writes atomically: the old file survives any failure, which a message names, and the
+// patient keeps its file name and its unsaved-changes flag. Opening reads into a new patient
+// that replaces the current one only when the whole file was accepted; a refused or cancelled
+// open changes nothing.
+
+// "Save changes to <name>?" (Save / Don't Save / Cancel) while gPatientFileDirty is set. True
+// when the command may go on: nothing was unsaved, the patient was saved, or the user chose
+// not to save. False after Cancel or a save that failed or was cancelled.
+bool SettleUnsavedChanges();
+
+// Saves in place when the patient's file is one this patient was saved to under its name
+// ("<name>_vek" in the path, any case) and still exists, with the message "<path> updated.";
+// otherwise as Save As. True when the patient was saved.
+bool SaveCurrentPatient();
+// Asks for a file (starting in the patient folder, suggesting "<name>.vek") and saves there.
+// True when the patient was saved; false when cancelled or failed.
+bool SaveCurrentPatientAs();
+
+// Replaces the current patient by a new one, unsaved (the flag is set: a new patient counts
+// as changed). Does not ask; the caller settles unsaved changes first.
+void NewCurrentPatient();
+
+// Reads the file at `path` and, when it is accepted, makes it the current patient (gPatients,
+// gSetup) with the flag cleared. False, with nothing changed, when it was refused.
+bool OpenPatientPath(const QString &path);
+// Asks for a file in the patient folder and opens it; false when cancelled or refused.
+bool OpenPatientWithDialog();
+// Opens the file of that name in the patient folder; false when it is missing or refused.
+bool OpenPatientByName(const QString &name);

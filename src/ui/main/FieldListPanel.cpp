@@ -1,0 +1,189 @@
+// The field list: all sixteen fields of the patient side by side, each calculated for its own
+// row; a click on a row makes that field current, the Print and Mix boxes are stored in the
+// field.
+
+#include "ui/main/VekWndw.h"
+
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/FieldListRow.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/CalcMU.h"
+#include "ui/kit/ListBox.h"
+#include "ui/main/ControlFill.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+
+namespace {
+
+std::shared_ptr<PatientClass> CurrentPatient()
+{
+    if (gPatientIndex < 0 || size_t(gPatientIndex) >= gPatients.size())
+        return nullptr;
+    return gPatients[size_t(gPatientIndex)];
+}
+
+// The field index a row stands for, read from its number cell; 0 when it is not a valid one.
+int32_t RowFieldIndex(ListBox *list, int row, const std::shared_ptr<PatientClass> &patient)
+{
+    const QTableWidgetItem *cell = list->item(row, 0);
+    const int64_t index = cell ? int64_t(Val(cell->text())) - 1 : -1;
+    if (!patient || index < 0 || size_t(index) >= patient->field.size())
+        return 0;
+    return int32_t(index);
+}
+
+void SetCell(ListBox *list, int row, int column, const QString &text)
+{
+    QTableWidgetItem *cell = list->item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        list->setItem(row, column, cell);
+    }
+    if (cell->text() != text)
+        cell->setText(text);
+}
+
+} // namespace
+
+void VekWndw::UpdateFieldRxList(const std::shared_ptr<SetupClass> &setup)
+{
+    ListBox *list = FieldRxList();
+    if (!list || !setup || !setup->pPatient)
+        return;
+    const auto &patient = setup->pPatient;
+    const QSignalBlocker blocker(list);
+    m_rowValid.assign(size_t(list->rowCount()), true);
+    for (size_t i = 0; i < patient->field.size() && int(i) < list->rowCount(); ++i) {
+        const FieldListRow row = MakeFieldListRow(patient->field[i]);
+        for (int c = 0; c < FieldListRow::kColumns && c < list->columnCount(); ++c)
+            if (c != FieldListRow::kPrintColumn && c != FieldListRow::kMixColumn)
+                SetCell(list, int(i), c, row.cells[c]);
+        list->SetCellCheck(int(i), FieldListRow::kPrintColumn, row.enable);
+        list->SetCellCheck(int(i), FieldListRow::kMixColumn, row.mix);
+        m_rowValid[i] = row.missing || row.valid;
+    }
+    // The result globals describe the current field again, for whatever reads them next.
+    if (setup->pField && setup->pBeam)
+        CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
+    const int current = patient->fieldIndex;
+    if (current >= 0 && current < list->rowCount())
+        list->selectRow(current);
+    else
+        list->clearSelection();
+    list->viewport()->update();
+}
+
+void VekWndw::UpdateFieldRxListHeadings()
+{
+    ListBox *list = FieldRxList();
+    if (!list || !gSetup)
+        return;
+    const auto &beam = gSetup->pBeam;
+    list->SetHeading(5, GetJawX1name(beam));
+    list->SetHeading(6, GetJawX2name(beam));
+    list->SetHeading(7, GetJawY1name(beam));
+    list->SetHeading(8, GetJawY2name(beam));
+}
+
+void VekWndw::FieldRxList_Change(ListBox *control)
+{
+    if (!TakeFlag(gFieldDirty))
+        return;
+    const auto patient = CurrentPatient();
+    if (!patient)
+        return;
+    const int row = control->currentRow();
+    if (row < 0)
+        return;
+    const int32_t index = RowFieldIndex(control, row, patient);
+    if (index == patient->fieldIndex)
+        return;
+    // A jaw typed into the field being left is validated for that field first.
+    FlushPendingJaw();
+    // Choosing a row changes which field is shown, not the patient: no unsaved change.
+    patient->fieldIndex = index;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    if (field->modality == 0 || field->modality == 1)
+        ShowPage(ModalityTabPanel(), field->modality);
+    UpdateNewFieldNumber(gSetup);
+}
+
+void VekWndw::FieldRxList_CellAction(ListBox *control, int32_t row, int32_t column)
+{
+    if (!TakeFlag(gFieldDirty))
+        return;
+    const auto patient = CurrentPatient();
+    if (!patient || row < 0 || row >= control->rowCount())
+        return;
+    const int32_t index = RowFieldIndex(control, row, patient);
+    const auto &field = patient->field[size_t(index)];
+    if (!field)
+        return;
+    const bool ticked = control->CellCheck(row, column);
+    if (column == FieldListRow::kPrintColumn) {
+        field->enable = ticked;
+        // What Print All prints is part of the patient's record.
+        gPatientFileDirty = true;
+        control->viewport()->update();
+        if (index == patient->fieldIndex)
+            UpdateSummary(gSetup);
+    } else if (column == FieldListRow::kMixColumn) {
+        field->mix = ticked;
+        gPatientFileDirty = true;
+        UpdateSummary(gSetup);
+        UpdateGraphs(gSetup);
+    }
+}
+
+bool VekWndw::FieldRxList_CellTextPaint(ListBox *control, QPainter &g, int32_t row, int32_t column,
+                                        int32_t, int32_t)
+{
+    const auto patient = CurrentPatient();
+    const int32_t d = RowFieldIndex(control, row, patient);
+    const bool selected = patient && d == patient->fieldIndex && row == d;
+    QFont font = g.font();
+    font.setBold(selected);
+    g.setFont(font);
+    QColor colour;
+    if (selected)
+        colour = size_t(d) < gCourseTextColor.size() ? gCourseTextColor[size_t(d)] : gBlackC;
+    else
+        colour = patient && size_t(d) < patient->field.size() && patient->field[size_t(d)] &&
+                         patient->field[size_t(d)]->enable
+                     ? gDarkerGrayC
+                     : gMediumGrayC;
+    // An MU that is not valid is never shown as if it were.
+    if ((column == FieldListRow::kMUColumn || column == FieldListRow::kRatioColumn) &&
+        size_t(row) < m_rowValid.size() && !m_rowValid[size_t(row)])
+        colour = gBrightRedC;
+    g.setPen(colour);
+    return false;
+}
+
+bool VekWndw::FieldRxList_CellBackgroundPaint(ListBox *control, QPainter &g, int32_t row,
+                                              int32_t column)
+{
+    const QRect cell = g.clipBoundingRect().toAlignedRect();
+    QColor colour = gWhiteC;
+    if (row < control->rowCount()) {
+        const auto patient = CurrentPatient();
+        const int32_t c = RowFieldIndex(control, row, patient);
+        if (size_t(c) < gCourseColor.size() &&
+            (column == 0 || (patient && c == patient->fieldIndex)))
+            colour = gCourseColor[size_t(c)];
+        else
+            colour = row % 2 == 0 ? QColor(255, 255, 255) : QColor(240, 240, 240);
+    }
+    g.fillRect(cell, colour);
+    return true;
+}

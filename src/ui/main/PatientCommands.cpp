@@ -1,0 +1,187 @@
+// The patient file commands (New, Open, Save, Save As, Delete Old Files) and the field
+// commands of the Edit menu (Copy, Paste, Oppose, Clear) as the main window runs them, with the
+// refresh of the whole window that follows a new or opened patient.
+
+#include "ui/main/VekWndw.h"
+
+#include "app/CommandRouter.h"
+#include "app/MenuBars.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/FieldClipboard.h"
+#include "document/FieldListRow.h"
+#include "document/PatientClass.h"
+#include "document/PatientCommands.h"
+#include "document/PatientFolder.h"
+#include "document/SetupClass.h"
+#include "platform/MessageGateway.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PushButton.h"
+#include "ui/main/ControlFill.h"
+
+namespace {
+
+QString CurrentPatientFile()
+{
+    if (gPatientIndex < 0 || size_t(gPatientIndex) >= gPatients.size() ||
+        !gPatients[size_t(gPatientIndex)])
+        return QString();
+    return gPatients[size_t(gPatientIndex)]->fileName;
+}
+
+} // namespace
+
+void VekWndw::UpdateEverything()
+{
+    gCalcDosePointRadii = true;
+    UpdateSetup();
+    // The page follows the field's modality; a switch made here never runs the modality
+    // handler, so the field keeps its stored set-up.
+    if (gSetup->pField && (gSetup->pField->modality == 0 || gSetup->pField->modality == 1))
+        ShowPage(ModalityTabPanel(), gSetup->pField->modality);
+    UpdatePatient(gSetup);
+    UpdateNewFieldNumber(gSetup);
+    UpdateWindowTitle(gSetup);
+}
+
+void VekWndw::DoFileNew()
+{
+    // A jaw typed and not yet validated belongs to the patient being left.
+    FlushPendingJaw();
+    if (!SettleUnsavedChanges())
+        return;
+    NewCurrentPatient();
+    UpdateEverything();
+}
+
+void VekWndw::DoFileOpen(const QString &name)
+{
+    if (!gSetup || !gSetup->pPatient)
+        return;
+    FlushPendingJaw();
+    if (!SettleUnsavedChanges())
+        return;
+    const bool opened = name.isEmpty() ? OpenPatientWithDialog() : OpenPatientByName(name);
+    // A cancelled or refused open leaves the patient, its file and its flag as they were.
+    if (opened)
+        UpdateEverything();
+}
+
+void VekWndw::DoFileOpenPath(const QString &path)
+{
+    if (!gSetup || !gSetup->pPatient || path.isEmpty())
+        return;
+    FlushPendingJaw();
+    if (!SettleUnsavedChanges())
+        return;
+    if (OpenPatientPath(path))
+        UpdateEverything();
+}
+
+bool VekWndw::DoFileSave()
+{
+    FlushPendingJaw();
+    const bool saved = SaveCurrentPatient();
+    UpdateWindowTitle(gSetup);
+    UpdateWindow();
+    return saved;
+}
+
+bool VekWndw::DoFileSaveAs()
+{
+    FlushPendingJaw();
+    const bool saved = SaveCurrentPatientAs();
+    UpdateWindowTitle(gSetup);
+    UpdateWindow();
+    return saved;
+}
+
+void VekWndw::DoCopyField()
+{
+    FlushPendingJaw();
+    std::shared_ptr<FieldClass> field;
+    GetCurrentField(field);
+    DoCopy(field);
+}
+
+void VekWndw::DoPasteField()
+{
+    if (!gCopyValid) {
+        ShowMessage(QStringLiteral("You must first copy a field to the clipboard."));
+        return;
+    }
+    FlushPendingJaw();
+    std::shared_ptr<FieldClass> field;
+    GetCurrentField(field);
+    DoPaste(field);
+    UpdateEverything();
+}
+
+void VekWndw::DoOpposeField()
+{
+    if (!gCopyValid) {
+        ShowMessage(QStringLiteral("You must first copy a field to the clipboard."));
+        return;
+    }
+    FlushPendingJaw();
+    std::shared_ptr<FieldClass> field;
+    GetCurrentField(field);
+    DoOppose(field);
+    UpdateEverything();
+}
+
+void VekWndw::DoClearField()
+{
+    FlushPendingJaw();
+    std::shared_ptr<FieldClass> field;
+    GetCurrentField(field);
+    DoClear(field);
+    UpdateEverything();
+}
+
+void VekWndw::OpenButton_Action(PushButton *)
+{
+    DoFileOpen(QString());
+}
+
+void VekWndw::SaveButton_Action(PushButton *)
+{
+    DoFileSave();
+}
+
+void VekWndw::InstallPatientCommands()
+{
+    OpenButton()->setEnabled(true);
+    SaveButton()->setEnabled(true);
+
+    // A press on a Print or Mix box toggles the box only; it does not also choose the row.
+    ListBox *list = FieldRxList();
+    list->MouseDown = [list](int32_t x, int32_t y) {
+        const QModelIndex index = list->indexAt(QPoint(x, y));
+        return index.isValid() && (index.column() == FieldListRow::kPrintColumn ||
+                                   index.column() == FieldListRow::kMixColumn);
+    };
+
+    // Every handler answers false, as all of the program's do.
+    CommandRouter &router = CommandRouter::Instance();
+    const auto on = [this, &router](const char *item, std::function<void()> run,
+                                    CommandRouter::Enabler enabled = CommandRouter::Enabler()) {
+        router.RegisterWindowHandler(
+            this, QLatin1String(item),
+            [run]() {
+                run();
+                return false;
+            },
+            std::move(enabled));
+    };
+    on("FileOpen", [this]() { DoFileOpen(QString()); });
+    on("FileSave", [this]() { DoFileSave(); });
+    on("FileSaveAs", [this]() { DoFileSaveAs(); });
+    on("DeleteOldFiles", []() { AutoDeletePatientFiles(true, CurrentPatientFile()); });
+    on("EditCopyfield", [this]() { DoCopyField(); });
+    on("EditPastefield", [this]() { DoPasteField(); }, []() { return gCopyValid; });
+    on("EditOpposefield", [this]() { DoOpposeField(); }, []() { return gCopyValid; });
+    on("EditClearfield", [this]() { DoClearField(); });
+}

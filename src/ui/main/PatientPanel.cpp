@@ -1,0 +1,392 @@
+// The patient side of the main window: the patient's name, record number and doctor with the
+// doctors' menu, the recent-patients menu, the field label with the learned labels, and the
+// prescription point (central ray or off axis, cm).
+
+#include "ui/main/VekWndw.h"
+
+#include "core/BeamClass.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "database/NamedValueClass.h"
+#include "database/NamedValueListClass.h"
+#include "database/PersonClass.h"
+#include "database/PersonsListClass.h"
+#include "document/FieldClass.h"
+#include "document/FieldInvalidation.h"
+#include "document/PatientClass.h"
+#include "document/PatientFolder.h"
+#include "document/SetupClass.h"
+#include "platform/MessageGateway.h"
+#include "settings/PrefsClass.h"
+#include "settings/StaffListLoading.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PopupArrow.h"
+#include "ui/kit/ProgressWheel.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/ControlFill.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+std::shared_ptr<PatientClass> CurrentPatient()
+{
+    if (gPatientIndex < 0 || size_t(gPatientIndex) >= gPatients.size())
+        return nullptr;
+    return gPatients[size_t(gPatientIndex)];
+}
+
+// Step of the off-axis arrows, cm: normal and with the Control key.
+constexpr double kOffAxisStep = 0.1;
+constexpr double kOffAxisControlStep = 0.5;
+
+} // namespace
+
+// ---- Patient and staff fields ----
+
+void VekWndw::UpdatePatientName(const std::shared_ptr<SetupClass> &setup)
+{
+    if (setup && setup->pPatient)
+        ShowText(patientName(), setup->pPatient->name);
+}
+
+void VekWndw::UpdatePatientID(const std::shared_ptr<SetupClass> &setup)
+{
+    if (setup && setup->pPatient)
+        ShowText(patientID(), setup->pPatient->id);
+}
+
+void VekWndw::UpdateDoctor(const std::shared_ptr<SetupClass> &setup)
+{
+    if (setup && setup->pPatient)
+        ShowText(doctor(), setup->pPatient->doctor);
+}
+
+void VekWndw::UpdatePatient(const std::shared_ptr<SetupClass> &setup)
+{
+    UpdatePatientName(setup);
+    UpdatePatientID(setup);
+    UpdateDoctor(setup);
+}
+
+void VekWndw::patientName_TextChange(TextField *control)
+{
+    if (!TakeFlag(patientNameDirty))
+        return;
+    const auto patient = CurrentPatient();
+    if (!patient)
+        return;
+    patient->name = control->text();
+    gPatientFileDirty = true;
+    UpdateSummary(gSetup);
+}
+
+// The record number has no flag of its own: fills block its signal, so only the user's edits
+// arrive here.
+void VekWndw::patientID_TextChange(TextField *control)
+{
+    const auto patient = CurrentPatient();
+    if (!patient)
+        return;
+    patient->id = control->text();
+    gPatientFileDirty = true;
+    UpdateSummary(gSetup);
+}
+
+void VekWndw::doctor_TextChange(TextField *control)
+{
+    if (!TakeFlag(doctorNameDirty))
+        return;
+    const auto patient = CurrentPatient();
+    if (!patient)
+        return;
+    patient->doctor = control->text();
+    // A typed doctor is part of the patient's record like any other edit.
+    gPatientFileDirty = true;
+    UpdateSummary(gSetup);
+}
+
+bool VekWndw::doctorPopup1_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t, int32_t)
+{
+    if (gDoctors)
+        for (int32_t i = 0; i < gDoctors->numPersons && size_t(i) < gDoctors->persons.size(); ++i)
+            if (gDoctors->persons[size_t(i)])
+                menu->addAction(gDoctors->persons[size_t(i)]->name);
+    return true;
+}
+
+bool VekWndw::doctorPopup1_ContextualMenuAction(PopupArrow *, QAction *item)
+{
+    if (!TakeFlag(doctorPopupDirty) || !item)
+        return true;
+    const auto patient = CurrentPatient();
+    if (!patient)
+        return true;
+    patient->doctor = item->text();
+    gPatientFileDirty = true;
+    ShowText(doctor(), patient->doctor);
+    UpdateSummary(gSetup);
+    return true;
+}
+
+// ---- Recent patients ----
+
+bool VekWndw::PatientPopupArrow_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t,
+                                                        int32_t)
+{
+    const QString folder = GetPatientFolder();
+    const int32_t limit = gPrefs ? gPrefs->recentPatientLimit : 20;
+    // Only the first limit + 50 entries of the folder are looked at.
+    const auto entries = ListFolderEntries(folder, int64_t(limit) + 50);
+    if (!entries.empty()) {
+        ProgressWheel1()->show();
+        // The wheel shows while the menu is open.
+        connect(menu, &QMenu::aboutToHide, ProgressWheel1(), &QWidget::hide);
+    }
+    for (const QString &name : SelectRecentPatients(entries, limit))
+        menu->addAction(name);
+    return true;
+}
+
+bool VekWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow *, QAction *item)
+{
+    ProgressWheel1()->hide();
+    if (!TakeFlag(patientDisclosureDirty) || !item)
+        return true;
+    DoFileOpen(item->text());
+    UpdateWindow();
+    return true;
+}
+
+void VekWndw::PatientPopupArrow_MouseUp(PopupArrow *, int32_t, int32_t)
+{
+    ProgressWheel1()->hide();
+}
+
+void VekWndw::PatientPopupArrow_MouseExit(PopupArrow *)
+{
+    ProgressWheel1()->hide();
+}
+
+// ---- Field labels ----
+
+void VekWndw::fieldName_TextChange(TextField *control)
+{
+    if (!TakeFlag(gFieldLabelDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->fieldLabel = control->text();
+    // A named field is printed with the others.
+    field->enable = true;
+    gPatientFileDirty = true;
+    UpdateSummary(gSetup);
+}
+
+bool VekWndw::fieldLabelPopup1_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t,
+                                                       int32_t)
+{
+    if (gFieldLabels)
+        for (int32_t i = 0; i < gFieldLabels->numItems && size_t(i) < gFieldLabels->items.size();
+             ++i)
+            if (gFieldLabels->items[size_t(i)])
+                menu->addAction(gFieldLabels->items[size_t(i)]->name);
+    return true;
+}
+
+bool VekWndw::fieldLabelPopup1_ContextualMenuAction(PopupArrow *, QAction *item)
+{
+    if (!TakeFlag(fieldLabelPopupDirty) || !item)
+        return true;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return true;
+    field->fieldLabel = item->text();
+    gPatientFileDirty = true;
+    field->enable = true;
+    ShowText(fieldName(), field->fieldLabel);
+    UpdateSummary(gSetup);
+    return true;
+}
+
+void VekWndw::LearnButton_Action(BevelButton *)
+{
+    if (!gFieldLabels)
+        return;
+    const QString text = fieldName()->text();
+    for (const auto &item : gFieldLabels->items)
+        if (item && item->name.compare(text, Qt::CaseInsensitive) == 0) {
+            ShowMessage(text + QStringLiteral(" is already available in the list."));
+            return;
+        }
+    auto label = std::make_shared<NamedValueClass>();
+    label->Init();
+    label->name = text;
+    gFieldLabels->items.push_back(label);
+    gFieldLabels->numItems = int32_t(gFieldLabels->items.size());
+    // The list's own save names the file or table that failed; the label stays usable until
+    // the program quits.
+    if (!SaveFieldLabels())
+        ShowMessage(QStringLiteral("The label ") + text +
+                        QStringLiteral(" was added to the list for this session but could not "
+                                       "be saved."),
+                    QString(), MessageIcon::Caution);
+}
+
+// ---- Prescription point ----
+
+void VekWndw::UpdateAxisMode(const std::shared_ptr<FieldClass> &field)
+{
+    if (!field)
+        return;
+    ShowChecked(RxCentralRayBtn(), field->axisMode == FieldClass::kAxisCentral);
+    ShowChecked(RxOffAxisBtn(), field->axisMode == FieldClass::kAxisOffAxis);
+}
+
+void VekWndw::UpdateRxOffAxis(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField)
+        return;
+    ShowNumber(RxOffAxisX(), setup->pField->RxOffAxisX, "-##.0");
+    ShowNumber(RxOffAxisY(), setup->pField->RxOffAxisY, "-##.0");
+}
+
+void VekWndw::RxCentralRayBtn_Action(RadioButton *)
+{
+    if (!TakeFlag(gAxisDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->axisMode = FieldClass::kAxisCentral;
+    MarkFieldChanged(field);
+    UpdateAxisMode(field);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxOffAxisBtn_Action(RadioButton *)
+{
+    if (!TakeFlag(gAxisDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->axisMode = FieldClass::kAxisOffAxis;
+    MarkFieldChanged(field);
+    UpdateAxisMode(field);
+    UpdateFieldSetup(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxOffAxisX_TextChange(TextField *control)
+{
+    if (!TakeFlag(gRxOffAxisDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->RxOffAxisX = Val(control->text());
+    // Moving the point puts it off axis.
+    field->axisMode = FieldClass::kAxisOffAxis;
+    UpdateAxisMode(field);
+    MarkFieldChanged(field);
+    UpdateFactors(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+void VekWndw::RxOffAxisY_TextChange(TextField *control)
+{
+    if (!TakeFlag(gRxOffAxisDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    field->RxOffAxisY = Val(control->text());
+    field->axisMode = FieldClass::kAxisOffAxis;
+    UpdateAxisMode(field);
+    MarkFieldChanged(field);
+    UpdateFactors(gSetup);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
+
+// The arrows hold the point within half the beam's largest field (cm at the isocentre); without
+// a beam in the current selection there is no limit to hold it in, and they do nothing.
+void VekWndw::RxOffAxisXArrows_Down(UpDownArrows *control)
+{
+    if (!gSetup || !gSetup->pBeam)
+        return;
+    const double half = gSetup->pBeam->maxFieldWidth / 2.0;
+    StepShownValue(control, &FieldClass::RxOffAxisX, -kOffAxisStep, -kOffAxisControlStep, -half,
+                   half, RxOffAxisX(), "-##.0", gRxOffAxisDirty, &VekWndw::RxOffAxisX_TextChange);
+}
+
+void VekWndw::RxOffAxisXArrows_Up(UpDownArrows *control)
+{
+    if (!gSetup || !gSetup->pBeam)
+        return;
+    const double half = gSetup->pBeam->maxFieldWidth / 2.0;
+    StepShownValue(control, &FieldClass::RxOffAxisX, kOffAxisStep, kOffAxisControlStep, -half,
+                   half, RxOffAxisX(), "-##.0", gRxOffAxisDirty, &VekWndw::RxOffAxisX_TextChange);
+}
+
+void VekWndw::RxOffAxisYArrows_Down(UpDownArrows *control)
+{
+    if (!gSetup || !gSetup->pBeam)
+        return;
+    const double half = gSetup->pBeam->maxFieldLength / 2.0;
+    StepShownValue(control, &FieldClass::RxOffAxisY, -kOffAxisStep, -kOffAxisControlStep, -half,
+                   half, RxOffAxisY(), "-##.0", gRxOffAxisDirty, &VekWndw::RxOffAxisY_TextChange);
+}
+
+void VekWndw::RxOffAxisYArrows_Up(UpDownArrows *control)
+{
+    if (!gSetup || !gSetup->pBeam)
+        return;
+    const double half = gSetup->pBeam->maxFieldLength / 2.0;
+    StepShownValue(control, &FieldClass::RxOffAxisY, kOffAxisStep, kOffAxisControlStep, -half,
+                   half, RxOffAxisY(), "-##.0", gRxOffAxisDirty, &VekWndw::RxOffAxisY_TextChange);
+}
+
+void VekWndw::AppendPatientPanelBindings(std::vector<FormBinding> &bindings)
+{
+    for (FormBinding &binding : std::vector<FormBinding>{
+             TARSEL_ON(VekWndw, FieldRxList, Change),
+             TARSEL_ON(VekWndw, FieldRxList, CellAction),
+             TARSEL_ON(VekWndw, FieldRxList, CellTextPaint),
+             TARSEL_ON(VekWndw, FieldRxList, CellBackgroundPaint),
+             TARSEL_ON(VekWndw, RxCentralRayBtn, Action),
+             TARSEL_ON(VekWndw, RxOffAxisBtn, Action),
+             TARSEL_ON(VekWndw, RxOffAxisX, TextChange),
+             TARSEL_ON(VekWndw, RxOffAxisY, TextChange),
+             TARSEL_ON(VekWndw, RxOffAxisXArrows, Down),
+             TARSEL_ON(VekWndw, RxOffAxisXArrows, Up),
+             TARSEL_ON(VekWndw, RxOffAxisYArrows, Down),
+             TARSEL_ON(VekWndw, RxOffAxisYArrows, Up),
+             TARSEL_ON(VekWndw, patientName, TextChange),
+             TARSEL_ON(VekWndw, patientID, TextChange),
+             TARSEL_ON(VekWndw, doctor, TextChange),
+             TARSEL_ON(VekWndw, doctorPopup1, ConstructContextualMenu),
+             TARSEL_ON(VekWndw, doctorPopup1, ContextualMenuAction),
+             TARSEL_ON(VekWndw, PatientPopupArrow, ConstructContextualMenu),
+             TARSEL_ON(VekWndw, PatientPopupArrow, ContextualMenuAction),
+             TARSEL_ON(VekWndw, PatientPopupArrow, MouseUp),
+             TARSEL_ON(VekWndw, PatientPopupArrow, MouseExit),
+             TARSEL_ON(VekWndw, fieldName, TextChange),
+             TARSEL_ON(VekWndw, fieldLabelPopup1, ConstructContextualMenu),
+             TARSEL_ON(VekWndw, fieldLabelPopup1, ContextualMenuAction),
+             TARSEL_ON(VekWndw, LearnButton, Action),
+             TARSEL_ON(VekWndw, OpenButton, Action),
+             TARSEL_ON(VekWndw, SaveButton, Action),
+         })
+        bindings.push_back(std::move(binding));
+}

@@ -1,0 +1,494 @@
+// The patient side of the main window driven as a user drives it, on the bundled sample beam
+// data: opening, walking through the field list, copying and opposing a field, saving, and the
+// unsaved-changes question on every road that replaces the patient.
+
+#include "app/CommandRouter.h"
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/BeamDataLookups.h"
+#include "beamdata/CheckSumClass.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "document/FieldListRow.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/PatientFile.h"
+#include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "platform/Locations.h"
+#include "platform/NumberFormat.h"
+#include "platform/ScriptedAnswerer.h"
+#include "settings/PrefsClass.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PopupArrow.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/main/VekWndw.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SampleFolder()
+{
+    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
+        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
+// The whole patient file of a patient, for comparing two patients.
+QString FileText(const PatientClass &patient)
+{
+    QString text;
+    QTextStream out(&text);
+    patient.Save(out);
+    out.flush();
+    return text;
+}
+
+// The MU of a copy of the field with its own unit and beam, calculated afresh.
+double OwnMU(const FieldClass &field)
+{
+    const int32_t u = GetMachineIndex(gMachines, field.machineName);
+    if (u < 0)
+        return -1.0;
+    const auto &unit = gMachines[size_t(u)];
+    const int32_t b = GetBeamIndex(unit, field.beamName[size_t(field.modality)]);
+    if (b < 0)
+        return -1.0;
+    auto copy = std::make_shared<FieldClass>(field);
+    copy->buffer.reset();
+    copy->bufferDirty = true;
+    return CalcMU(copy, unit, unit->beam[size_t(b)]);
+}
+
+class PatientAtWork : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        InitGlobals();
+        ResetEditFlags();
+        SetBesideApplicationFolder(dir.path());
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->Init();
+        gPrefs->beamDataFolder = SampleFolder();
+        folder = dir.filePath(QStringLiteral("Vek Patients"));
+        QDir().mkpath(folder);
+        gPrefs->patientFolder = folder;
+        gCheckSums = std::make_shared<CheckSumClass>();
+        gCheckSums->Init();
+        gVarianEDW = std::make_shared<VarianEDWClass>();
+        gVarianEDW->Init();
+        gMachines.clear();
+        LoadBeamData(gMachines);
+        ASSERT_EQ(gMachines.size(), 2u);
+        gSaveField.reset();
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gPatientIndex = 0;
+        gSetup = std::make_shared<SetupClass>();
+        gPatientFileDirty = false;
+        window = std::make_unique<VekWndw>();
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        gPatients.clear();
+        gMachines.clear();
+        gSaveField.reset();
+        SetBesideApplicationFolder(QString());
+    }
+
+    QString PathOf(const QString &name) const { return QDir(folder).filePath(name); }
+
+    // A patient file with three linac fields: 6 MV at gantry 0, a wedged field at gantry 30
+    // with a block and two dose points, and an 18 MV field at gantry 90.
+    QString WriteThreeFieldPatient(const QString &fileName, const QString &patientName)
+    {
+        PatientClass p;
+        p.Init();
+        p.name = patientName;
+        p.id = QStringLiteral("MR-7");
+        for (int i = 0; i < 3; ++i) {
+            FieldClass &f = *p.field[size_t(i)];
+            f.machineName = QStringLiteral("Sample Linac");
+            f.modality = 0;
+            f.beamName[0] = i == 2 ? QStringLiteral("18 MV") : QStringLiteral("6 MV");
+            f.setupMode = 1;
+            f.SSD = 100.0;
+            f.RxMode = 0;
+            f.calcDepth = f.physDepth = 10.0;
+            f.RxDose = 200.0;
+            f.fieldLabel = QStringLiteral("F%1").arg(i + 1);
+            f.enable = true;
+        }
+        FieldClass &f2 = *p.field[1];
+        f2.gantryAngle = 30;
+        f2.collimatorAngle = 170;
+        f2.X1 = 3.0;
+        f2.X2 = 6.0;
+        f2.Y1 = 4.0;
+        f2.Y2 = 5.0;
+        f2.wedgeOrientation = 0;
+        f2.block->numPoints = 4;
+        f2.block->x = {-2.0, 4.0, 4.0, -2.0};
+        f2.block->y = {-3.0, -3.0, 3.0, 3.0};
+        for (int k = 0; k < 2; ++k) {
+            auto point = std::make_shared<DosePointClass>();
+            point->Init(k);
+            point->x = 1.0 + k;
+            point->y = 0.5;
+            point->SSD = 100.0;
+            point->calcDepth = point->physDepth = 5.0;
+            f2.dosePoint.push_back(point);
+        }
+        f2.numDosePoints = 2;
+        p.field[2]->gantryAngle = 90;
+        const QString path = PathOf(fileName);
+        EXPECT_TRUE(SavePatientFile(p, path));
+        return path;
+    }
+
+    PatientClass &Patient() { return *gPatients[0]; }
+    ListBox *List() { return window->FieldRxList(); }
+    void ClickRow(int row)
+    {
+        List()->scrollToItem(List()->item(row, 1));
+        const QPoint at = List()->visualItemRect(List()->item(row, 1)).center();
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    void Command(const char *item)
+    {
+        CommandRouter::Instance().Dispatch(QLatin1String(item), window.get());
+    }
+    static void Type(TextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    ScriptedAnswerer::Scope answers;
+    std::unique_ptr<VekWndw> window;
+};
+
+TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
+{
+    const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
+    answers->fileAnswers = {path};
+    QTest::mouseClick(window->OpenButton(), Qt::LeftButton);
+    ASSERT_EQ(answers->fileDialogs.size(), 1u);
+    EXPECT_EQ(answers->fileDialogs[0].folder, folder);
+    EXPECT_EQ(Patient().name, QStringLiteral("Doe"));
+    EXPECT_EQ(Patient().fileName, path);
+    EXPECT_FALSE(gPatientFileDirty);
+    EXPECT_EQ(window->patientName()->text(), QStringLiteral("Doe"));
+    EXPECT_EQ(window->windowTitle(), path);
+
+    ClickRow(1);
+    EXPECT_EQ(Patient().fieldIndex, 1);
+    EXPECT_FALSE(gPatientFileDirty); // choosing a row changes nothing stored
+    Command("EditCopyfield");
+    EXPECT_TRUE(gCopyValid);
+    ClickRow(2);
+    EXPECT_EQ(Patient().fieldIndex, 2);
+    Command("EditOpposefield");
+    EXPECT_TRUE(gPatientFileDirty);
+
+    const FieldClass &source = *Patient().field[1];
+    const FieldClass &opposed = *Patient().field[2];
+    EXPECT_EQ(opposed.gantryAngle, 210); // 30 + 180
+    // Collimator reflected about the default 180: 360 - 170 = 190.
+    EXPECT_EQ(opposed.collimatorAngle, 190);
+    EXPECT_EQ(opposed.X1, 6.0);
+    EXPECT_EQ(opposed.X2, 3.0);
+    EXPECT_EQ(opposed.Y1, 4.0);
+    EXPECT_EQ(opposed.wedgeOrientation, 1);
+    EXPECT_EQ(opposed.beamName[0], QStringLiteral("6 MV"));
+    EXPECT_EQ(opposed.block->x, (std::vector<double>{2.0, -4.0, -4.0, 2.0}));
+    ASSERT_EQ(opposed.numDosePoints, 2);
+    EXPECT_EQ(opposed.dosePoint[0]->x, -1.0);
+    EXPECT_EQ(opposed.dosePoint[1]->x, -2.0);
+    EXPECT_EQ(opposed.fieldLabel, QStringLiteral("RPO")); // 210 in the IEC convention of 6 MV
+    EXPECT_EQ(source.gantryAngle, 30);
+
+    // Every row shows the MU of its own field.
+    for (int i = 0; i < 16; ++i) {
+        const FieldClass &f = *Patient().field[size_t(i)];
+        const double mu = OwnMU(f);
+        ASSERT_GT(mu, 0.0) << i;
+        EXPECT_NEAR(f.MU, mu, 1e-9) << i;
+        EXPECT_EQ(List()->item(i, FieldListRow::kMUColumn)->text(),
+                  FormatNumber(mu, QStringLiteral("###")))
+            << i;
+    }
+    EXPECT_NE(Patient().field[1]->MU, Patient().field[0]->MU);
+
+    // Save: the file is not one saved under "<name>_vek", so the save dialog asks.
+    const QString saved = PathOf(QStringLiteral("Doe_vek.vek"));
+    answers->fileAnswers = {saved};
+    Command("FileSave");
+    ASSERT_EQ(answers->fileDialogs.size(), 2u);
+    EXPECT_EQ(answers->fileDialogs[1].fileName, QStringLiteral("Doe.vek"));
+    EXPECT_FALSE(gPatientFileDirty);
+    EXPECT_EQ(Patient().fileName, saved);
+    const auto reread = ReadPatientFile(saved, 0);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(FileText(*reread), FileText(Patient()));
+    // Now saved in place, with the message, and no dialog.
+    Command("FileSave");
+    EXPECT_EQ(answers->fileDialogs.size(), 2u);
+    EXPECT_EQ(answers->messages.back().text, saved + QStringLiteral(" updated."));
+
+    // A typed jaw, then Open: the question comes first; Cancel keeps everything.
+    Type(window->PX1(), QStringLiteral("7"));
+    EXPECT_TRUE(gPatientFileDirty);
+    const auto before = gPatients[0];
+    answers->questionAnswers = {2};
+    Command("FileOpen");
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(answers->questions[0].text, QStringLiteral("Save changes to Doe?"));
+    EXPECT_EQ(answers->fileDialogs.size(), 2u);
+    EXPECT_EQ(gPatients[0], before);
+    EXPECT_EQ(Patient().field[2]->X1, 7.0);
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_EQ(Patient().fileName, saved);
+
+    // A damaged file: a message, and nothing changes.
+    const QString damaged = PathOf(QStringLiteral("damaged.vek"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("VekPatient\nPatient.name\tX\nField0.numDosePoints\t99999\n");
+    }
+    const size_t shown = answers->messages.size();
+    answers->questionAnswers = {1}; // Don't Save
+    answers->fileAnswers = {damaged};
+    Command("FileOpen");
+    EXPECT_GT(answers->messages.size(), shown);
+    EXPECT_EQ(gPatients[0], before);
+    EXPECT_EQ(Patient().fileName, saved);
+    EXPECT_EQ(Patient().field[2]->X1, 7.0);
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_EQ(window->windowTitle(), saved);
+}
+
+// Every road that replaces the patient asks first, and obeys the answer.
+TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
+{
+    enum Road { New, OpenMenu, OpenButton, Recent, Desktop };
+    enum Answer { SaveOK, SaveFails, DontSave, Cancel };
+    for (Road road : {New, OpenMenu, OpenButton, Recent, Desktop}) {
+        for (Answer answer : {SaveOK, SaveFails, DontSave, Cancel}) {
+            SCOPED_TRACE(testing::Message() << "road " << road << " answer " << answer);
+            const QString a = WriteThreeFieldPatient(QStringLiteral("A.vek"), QStringLiteral("Doe"));
+            const QString b = WriteThreeFieldPatient(QStringLiteral("B.vek"), QStringLiteral("Roe"));
+            QFile::remove(PathOf(QStringLiteral("kept.vek")));
+            gPatientFileDirty = false;
+            window->DoFileOpenPath(a);
+            ASSERT_EQ(Patient().name, QStringLiteral("Doe"));
+            Type(window->RxDose(), QStringLiteral("250"));
+            ASSERT_TRUE(gPatientFileDirty);
+            const auto before = gPatients[0];
+
+            answers->questions.clear();
+            answers->fileDialogs.clear();
+            answers->messages.clear();
+            answers->questionAnswers = {answer == SaveOK || answer == SaveFails ? 0
+                                        : answer == DontSave                   ? 1
+                                                                               : 2};
+            answers->fileAnswers.clear();
+            if (answer == SaveOK)
+                answers->fileAnswers.push_back(PathOf(QStringLiteral("kept.vek")));
+            if (answer == SaveFails)
+                answers->fileAnswers.push_back(dir.filePath(QStringLiteral("no/such/x.vek")));
+            if (road == OpenMenu || road == OpenButton)
+                answers->fileAnswers.push_back(b);
+
+            switch (road) {
+            case New:
+                window->DoFileNew();
+                break;
+            case OpenMenu:
+                Command("FileOpen");
+                break;
+            case OpenButton:
+                QTest::mouseClick(window->OpenButton(), Qt::LeftButton);
+                break;
+            case Recent: {
+                QMenu menu;
+                auto *arrow = window->PatientPopupArrow();
+                ASSERT_TRUE(arrow->ConstructContextualMenu(&menu, 0, 0));
+                QAction *row = nullptr;
+                for (QAction *action : menu.actions())
+                    if (action->text() == QStringLiteral("B.vek"))
+                        row = action;
+                ASSERT_TRUE(row);
+                arrow->ChooseItem(row);
+                break;
+            }
+            case Desktop:
+                window->DoFileOpenPath(b);
+                break;
+            }
+
+            ASSERT_EQ(answers->questions.size(), 1u);
+            EXPECT_EQ(answers->questions[0].text, QStringLiteral("Save changes to Doe?"));
+            EXPECT_EQ(answers->questions[0].buttons,
+                      (QStringList{QStringLiteral("Save"), QStringLiteral("Don't Save"),
+                                   QStringLiteral("Cancel")}));
+            const bool goesOn = answer == SaveOK || answer == DontSave;
+            if (!goesOn) {
+                EXPECT_EQ(gPatients[0], before);
+                EXPECT_EQ(Patient().field[0]->RxDose, 250.0);
+                EXPECT_TRUE(gPatientFileDirty);
+                EXPECT_EQ(Patient().fileName, a);
+                if (answer == SaveFails) {
+                    ASSERT_FALSE(answers->messages.empty()); // the failed save names the file
+                    EXPECT_TRUE(answers->messages[0].explanation.contains(
+                        dir.filePath(QStringLiteral("no/such/x.vek"))));
+                }
+                continue;
+            }
+            if (answer == SaveOK) {
+                const auto kept = ReadPatientFile(PathOf(QStringLiteral("kept.vek")), 0);
+                ASSERT_TRUE(kept);
+                EXPECT_EQ(kept->field[0]->RxDose, 250.0);
+            }
+            if (road == New) {
+                EXPECT_EQ(Patient().name, QStringLiteral("unknown"));
+                EXPECT_TRUE(Patient().fileName.isEmpty());
+                EXPECT_TRUE(gPatientFileDirty); // a new patient counts as changed
+                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Calculator"));
+            } else {
+                EXPECT_EQ(Patient().name, QStringLiteral("Roe"));
+                EXPECT_EQ(Patient().fileName, b);
+                EXPECT_FALSE(gPatientFileDirty);
+                EXPECT_EQ(window->patientName()->text(), QStringLiteral("Roe"));
+            }
+            // The file left behind keeps its content when it was not saved.
+            const auto onDisk = ReadPatientFile(a, 0);
+            ASSERT_TRUE(onDisk);
+            EXPECT_EQ(onDisk->field[0]->RxDose, 200.0);
+        }
+    }
+}
+
+TEST_F(PatientAtWork, RowsOfLinacCobaltAndMissingUnits)
+{
+    PatientClass &p = Patient();
+    FieldClass &linac = *p.field[0];
+    linac.machineName = QStringLiteral("Sample Linac");
+    linac.beamName[0] = QStringLiteral("6 MV");
+    linac.modality = 0;
+    linac.setupMode = 1;
+    linac.SSD = 100.0;
+    linac.fsMode = FieldClass::kFSAtSSD; // jaws given at the skin, SSD 100 = the isocentre
+    linac.X1 = 5.0;
+    linac.X2 = -1.0; // across the axis: the sign shows
+    linac.Y1 = linac.Y2 = 4.0;
+    linac.gantryAngle = 30;
+    linac.RxMode = 0;
+    linac.calcDepth = linac.physDepth = 10.0;
+    linac.RxDose = 200.0;
+    linac.fieldLabel.clear();
+    linac.TPSMU = 300.0;
+    FieldClass &cobalt = *p.field[1];
+    cobalt.machineName = QStringLiteral("Sample Cobalt");
+    cobalt.beamName[0] = QStringLiteral("Co-60");
+    cobalt.modality = 0;
+    cobalt.RxDose = 150.0;
+    cobalt.fieldLabel = QStringLiteral("Lat");
+    FieldClass &gone = *p.field[2];
+    gone.machineName = QStringLiteral("Retired Linac");
+    gone.fieldLabel = QStringLiteral("old");
+    gone.MU = 123.0;
+    gone.enable = true;
+    gPatientFileDirty = false;
+    window->UpdateEverything();
+
+    const auto cells = [this](int row) {
+        QStringList texts;
+        for (int c = 0; c < FieldListRow::kColumns; ++c)
+            texts << (List()->item(row, c) ? List()->item(row, c)->text() : QString());
+        return texts;
+    };
+    const double linacMU = OwnMU(linac);
+    const double cobaltMinutes = OwnMU(cobalt);
+    EXPECT_EQ(cells(0),
+              (QStringList{"1", "6 MV photon", "?", "", "", "5.0", "-1.0", "4.0", "4.0", "30",
+                           "100.0", "10.0", "none", "200.0", FormatNumber(linacMU, "###"),
+                           "300", FormatNumber(linacMU / 300.0, "#.000")}));
+    const QStringList co = cells(1);
+    EXPECT_EQ(co[1], QStringLiteral("Co-60 photon"));
+    EXPECT_EQ(co[2], QStringLiteral("Lat"));
+    EXPECT_EQ(co[14], FormatNumber(cobaltMinutes, "##.00"));
+    EXPECT_TRUE(co[14].contains(QLatin1Char('.')) && co[14].section('.', 1).size() == 2);
+    EXPECT_EQ(co[15], FormatNumber(0.0, "##.00"));
+    // The missing unit: cleared, the name kept and marked, the stored MU untouched.
+    EXPECT_EQ(cells(2), (QStringList{"3", "Retired Linac (missing)", "old", "", "", "", "", "",
+                                     "", "", "", "", "", "", "", "", ""}));
+    EXPECT_TRUE(List()->CellCheck(2, FieldListRow::kPrintColumn));
+    EXPECT_EQ(gone.MU, 123.0);
+    EXPECT_EQ(gone.machineName, QStringLiteral("Retired Linac"));
+    EXPECT_FALSE(gPatientFileDirty); // listing changes nothing the user entered
+
+    // The Print box of a field that is not current: stored, and the row is not chosen.
+    const QPoint box =
+        List()->visualItemRect(List()->item(1, 0)).center() +
+        QPoint(List()->columnViewportPosition(FieldListRow::kPrintColumn) -
+                   List()->columnViewportPosition(0),
+               0);
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_TRUE(cobalt.enable);
+    EXPECT_EQ(p.fieldIndex, 0);
+    EXPECT_TRUE(gPatientFileDirty);
+}
+
+// The label, the doctor and the identity fields reach the patient and mark it changed.
+TEST_F(PatientAtWork, TypedPatientFieldsAndLabelsMarkThePatientChanged)
+{
+    Type(window->fieldName(), QStringLiteral("Boost"));
+    EXPECT_EQ(Patient().field[0]->fieldLabel, QStringLiteral("Boost"));
+    EXPECT_TRUE(Patient().field[0]->enable);
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_EQ(List()->item(0, 2)->text(), QStringLiteral("Boost"));
+    gPatientFileDirty = false;
+    Type(window->doctor(), QStringLiteral("Dr Who"));
+    EXPECT_EQ(Patient().doctor, QStringLiteral("Dr Who"));
+    EXPECT_TRUE(gPatientFileDirty);
+    gPatientFileDirty = false;
+    Type(window->patientID(), QStringLiteral("12345"));
+    EXPECT_EQ(Patient().id, QStringLiteral("12345"));
+    EXPECT_TRUE(gPatientFileDirty);
+    // A fill of the ID from the model does not.
+    gPatientFileDirty = false;
+    Patient().id = QStringLiteral("999");
+    window->UpdatePatient(gSetup);
+    EXPECT_EQ(window->patientID()->text(), QStringLiteral("999"));
+    EXPECT_FALSE(gPatientFileDirty);
+
+    // Off axis: typing X moves the point off axis; the arrows hold it within half the field.
+    Type(window->RxOffAxisX(), QStringLiteral("2.5"));
+    EXPECT_EQ(Patient().field[0]->axisMode, FieldClass::kAxisOffAxis);
+    EXPECT_DOUBLE_EQ(Patient().field[0]->RxOffAxisX, 2.5);
+    EXPECT_TRUE(window->RxOffAxisBtn()->isChecked());
+}
+
+} // namespace
