@@ -13,6 +13,7 @@
 #include "ui/kit/ProgressWheel.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
+#include "ui/kit/Slider.h"
 #include "ui/kit/TabPanel.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/UpDownArrows.h"
@@ -64,6 +65,8 @@ QWidget *CreateWidget(ControlKind kind, QWidget *parent)
         return new ImageWell(parent);
     case ControlKind::MaskedField:
         return new TextField(parent);
+    case ControlKind::Slider:
+        return new Slider(parent);
     case ControlKind::Timer:
         break;
     }
@@ -181,6 +184,12 @@ void ApplyKindSettings(QWidget *widget, const ControlSpec &row)
             for (const QString &line : row.text.split(QLatin1Char('\n')))
                 list->AddRow(line);
         list->userEditFlag = row.userEditFlag;
+        break;
+    }
+    case ControlKind::Slider: {
+        auto *slider = static_cast<Slider *>(widget);
+        slider->setOrientation(row.rect.height() > row.rect.width() ? Qt::Vertical
+                                                                      : Qt::Horizontal);
         break;
     }
     case ControlKind::ImageWell:

@@ -37,6 +37,7 @@ const QHash<QString, ControlKind> &KindsByName()
         {QStringLiteral("TextArea"), ControlKind::TextArea},
         {QStringLiteral("ImageWell"), ControlKind::ImageWell},
         {QStringLiteral("MaskedField"), ControlKind::MaskedField},
+        {QStringLiteral("Slider"), ControlKind::Slider},
     };
     return kinds;
 }

@@ -31,7 +31,8 @@ enum class ControlKind {
     PagePanel,  // stacked pages without tabs; its items name the pages
     TextArea,   // text of several lines
     ImageWell,  // a picture well
-    MaskedField // a text field that hides its characters
+    MaskedField, // a text field that hides its characters
+    Slider       // vertical when taller than wide
 };
 
 // One control of a form: one line of its form file.

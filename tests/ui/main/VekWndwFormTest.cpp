@@ -66,6 +66,7 @@ bool HasKind(QObject *o, ControlKind kind)
     case ControlKind::TextArea:
     case ControlKind::ImageWell:
     case ControlKind::MaskedField:
+    case ControlKind::Slider:
         break; // kinds the main window does not use
     }
     return false;
