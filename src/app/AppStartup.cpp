@@ -21,6 +21,8 @@
 #include "settings/ProgressDisplay.h"
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/blockeditor/BlockWndw.h"
+#include "ui/kit/BevelButton.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
@@ -353,5 +355,18 @@ void App::SaveScreenshots()
                 });
             });
         }
+        // The block editor on a copy of the current field with a circle drawn; the copy is
+        // dropped, so the patient is left as it was.
+        QTimer::singleShot(1800, this, [save]() {
+            BlockWndw *editor = BlockWndw::Instance();
+            if (!editor->Open())
+                return;
+            editor->show();
+            editor->CircleBtn()->click();
+            QTimer::singleShot(300, editor, [editor, save]() {
+                save(editor, "blocks.png");
+                editor->reject();
+            });
+        });
     });
 }

@@ -13,6 +13,7 @@ void BlockClass::Init()
     name = QStringLiteral("Cerrobend");
     numPoints = 0;
     numLeaves = 0;
+    drawnPoints = 0;
     mode = kShapeDrawn;
     area = 0.0;
     showRadii = false;
@@ -88,6 +89,7 @@ void BlockClass::Transfer(const BlockClass &source, double xSign)
     const size_t n =
         std::min({size_t(std::max(source.numPoints, 0)), source.x.size(), source.y.size()});
     numPoints = int32_t(n);
+    drawnPoints = numPoints; // the copied enable belongs to this polygon
     x.resize(n);
     y.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -168,6 +170,7 @@ bool BlockClass::Read(const QString &prefix, const QStringList &lines, QString &
     numPoints = Read1Integer(prefix + "numPoints", lines);
     if (!CheckRange(prefix + "numPoints", numPoints, 0, kMaxPoints, error))
         return false;
+    drawnPoints = numPoints; // the stored enable is the user's choice for this polygon
     // Entries that a short x or y line does not fill are 0, never stale coordinates.
     x.assign(size_t(numPoints), 0.0);
     y.assign(size_t(numPoints), 0.0);

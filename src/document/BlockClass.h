@@ -76,6 +76,10 @@ public:
     QString fileRev;
     // Leaf count of an MLC shape.
     int32_t numLeaves = 0;
+    // Vertex count of the polygon when the field's raster was last drawn (or when the block
+    // was read or copied with its enable choice); not stored. The drawing turns enable on only
+    // for a polygon of 3 or more vertices that appears where this says there was none.
+    int32_t drawnPoints = 0;
 
     // Defaults of a new block; x, y, blockType, TARd0, SARsum and BSFsum are not touched.
     void Init();

@@ -131,7 +131,11 @@ void DrawField(const std::shared_ptr<FieldClass> &field)
 
     double pct = 0.0;
     if (n > 2) {
-        f.block->enable = true;
+        // The user's "irregular field" choice stands; a polygon that appears where there was
+        // none switches the irregular-field calculation on.
+        if (f.block->drawnPoints <= 2)
+            f.block->enable = true;
+        f.block->drawnPoints = n;
         const double conePct =
             f.pBeam->modality == BeamClass::kModalityElectron ? ConeBlockedPercent(mask, f) : -1.0;
         if (conePct >= 0.0) {
@@ -141,6 +145,7 @@ void DrawField(const std::shared_ptr<FieldClass> &field)
         }
     } else if (f.block) {
         f.block->enable = false;
+        f.block->drawnPoints = n;
     }
     if (pct > 100.0)
         pct = 100.0;

@@ -215,6 +215,26 @@ TEST_F(RasterTest, HalfBlockedFieldIsFiftyPerCentBlocked)
     EXPECT_NEAR(field->block->area, 50.0, 1e-12);
 }
 
+TEST_F(RasterTest, DrawingKeepsTheUsersIrregularFieldChoice)
+{
+    SetBlock({{-5, -5}, {0, -5}, {0, 5}, {-5, 5}});
+    DrawField(field);
+    EXPECT_TRUE(field->block->enable); // a polygon appeared
+    field->block->enable = false;      // the user turns the irregular field off
+    field->X1 = 6.0;                   // a jaw step redraws
+    DrawField(field);
+    EXPECT_FALSE(field->block->enable);
+    SetBlock({{-5, -5}, {0, -5}});
+    DrawField(field);
+    EXPECT_FALSE(field->block->enable); // no polygon
+    field->block->enable = true;
+    DrawField(field);
+    EXPECT_FALSE(field->block->enable);
+    SetBlock({{-5, -5}, {0, -5}, {0, 5}});
+    DrawField(field);
+    EXPECT_TRUE(field->block->enable); // a polygon appeared again
+}
+
 TEST_F(RasterTest, ApertureCoveringTheJawsLeavesNothingBlocked)
 {
     SetBlock({{-6, -6}, {6, -6}, {6, 6}, {-6, 6}});

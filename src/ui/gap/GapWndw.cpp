@@ -160,8 +160,7 @@ void GapWndw::Init()
     InitValues();
     dDirty = L2Dirty = L1Dirty = SSD1Dirty = SSD2Dirty = false;
     field1Dirty = field2Dirty = false;
-    const QSignalBlocker blocker(ZoomSlider());
-    ZoomSlider()->setValue(int(zoomFactor * 100.0));
+    ZoomSlider()->SetValueQuietly(int(zoomFactor * 100.0));
     ShowRow(Field1Menu(), 0);
     ShowRow(Field2Menu(), 0);
 }

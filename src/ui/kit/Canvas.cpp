@@ -8,6 +8,8 @@ Canvas::Canvas(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
+    // Pointer moves with no button down reach MouseMove.
+    setMouseTracking(true);
 }
 
 void Canvas::SetBackdrop(const QImage &picture)
@@ -29,27 +31,41 @@ void Canvas::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     m_pressTaken = MouseDown && MouseDown(p.x(), p.y());
-    QWidget::mousePressEvent(event);
+    // A taken press is the canvas's own: its drags and release come back here.
+    if (m_pressTaken)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pressTaken && (event->buttons() & Qt::LeftButton) && MouseDrag) {
-        const QPoint p = event->position().toPoint();
-        MouseDrag(p.x(), p.y());
+    const QPoint p = event->position().toPoint();
+    if (event->buttons() != Qt::NoButton) {
+        if (m_pressTaken && MouseDrag)
+            MouseDrag(p.x(), p.y());
+    } else if (MouseMove) {
+        MouseMove(p.x(), p.y());
     }
     QWidget::mouseMoveEvent(event);
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_pressTaken) {
+    const QPoint p = event->position().toPoint();
+    if (m_pressTaken && event->buttons() == Qt::NoButton) {
         m_pressTaken = false;
-        const QPoint p = event->position().toPoint();
         if (MouseUp)
             MouseUp(p.x(), p.y());
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void Canvas::enterEvent(QEnterEvent *event)
+{
+    if (MouseEnter)
+        MouseEnter();
+    QWidget::enterEvent(event);
 }
 
 void Canvas::leaveEvent(QEvent *event)

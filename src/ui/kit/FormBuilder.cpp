@@ -188,9 +188,14 @@ void ApplyKindSettings(QWidget *widget, const ControlSpec &row)
     }
     case ControlKind::Slider: {
         auto *slider = static_cast<Slider *>(widget);
-        slider->setRange(row.items.value(0).toInt(), row.items.value(1).toInt());
-        slider->setPageStep(std::max(1, row.items.value(2).toInt()));
-        slider->setValue(row.text.toInt());
+        slider->setOrientation(row.rect.height() > row.rect.width() ? Qt::Vertical
+                                                                      : Qt::Horizontal);
+        // Items, when given: minimum, maximum and page step; the text the value.
+        if (row.items.size() >= 2) {
+            slider->setRange(row.items.value(0).toInt(), row.items.value(1).toInt());
+            slider->setPageStep(std::max(1, row.items.value(2).toInt()));
+            slider->SetValueQuietly(row.text.toInt());
+        }
         break;
     }
     case ControlKind::ImageWell:

@@ -32,7 +32,8 @@ enum class ControlKind {
     TextArea,   // text of several lines
     ImageWell,  // a picture well
     MaskedField, // a text field that hides its characters
-    Slider       // items: minimum, maximum, page step; text: the value
+    Slider       // vertical when taller than wide; items (optional): minimum, maximum, page
+                 // step, with the text the value
 };
 
 // One control of a form: one line of its form file.

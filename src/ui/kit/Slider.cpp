@@ -1,12 +1,17 @@
 #include "ui/kit/Slider.h"
 
-Slider::Slider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
+Slider::Slider(QWidget *parent) : QSlider(parent)
 {
     setTracking(true);
-    setTickPosition(QSlider::NoTicks);
-    setSingleStep(1);
-    connect(this, &QSlider::valueChanged, this, [this] {
-        if (ValueChanged)
+    connect(this, &QSlider::valueChanged, this, [this](int) {
+        if (!m_quiet && ValueChanged)
             ValueChanged();
     });
+}
+
+void Slider::SetValueQuietly(int value)
+{
+    m_quiet = true;
+    setValue(value);
+    m_quiet = false;
 }

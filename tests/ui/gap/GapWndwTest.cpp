@@ -215,9 +215,10 @@ TEST_F(GapWindow, AZeroSSDShowsTheLineInRed)
 
 TEST_F(GapWindow, ZoomSliderScalesThePicture)
 {
-    window->ZoomSlider()->setValue(1);
+    window->ZoomSlider()->setFocus();
+    QTest::keyClick(window->ZoomSlider(), Qt::Key_Home);
     EXPECT_DOUBLE_EQ(window->zoomFactor, 0.01);
-    window->ZoomSlider()->setValue(200);
+    QTest::keyClick(window->ZoomSlider(), Qt::Key_End);
     EXPECT_DOUBLE_EQ(window->zoomFactor, 2.0);
 }
 

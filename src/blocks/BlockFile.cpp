@@ -1,0 +1,98 @@
+#include "blocks/BlockFile.h"
+
+#include "document/BlockClass.h"
+#include "platform/NumberFormat.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const QString kNotRecognized = QStringLiteral("File not recognized ");
+
+// A whole field of the point line as a finite number; blanks around it are allowed.
+bool FiniteNumber(const QString &text, double &value)
+{
+    bool ok = false;
+    value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value);
+}
+
+} // namespace
+
+QString BlockPointLine(const BlockClass &block, const JawFrame &jaws)
+{
+    const NormalizedShape shape = NormalizeBlock(block, jaws);
+    QString line = QString::number(qlonglong(shape[0]));
+    for (size_t i = 1; i < shape.size(); ++i) {
+        line += QLatin1Char('\t');
+        line += FormatNumber(shape[i], QStringLiteral("-#.000"));
+    }
+    line += QLatin1Char('\r');
+    return line;
+}
+
+QByteArray BlockFileText(const BlockClass &block, const JawFrame &jaws)
+{
+    QByteArray text("VekBlock\n");
+    text += BlockPointLine(block, jaws).toLatin1();
+    text += "\nVekBlockEOF\n";
+    return text;
+}
+
+QStringList SplitFileLines(const QByteArray &bytes)
+{
+    const QString text = QString::fromLatin1(bytes);
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << current;
+            current.clear();
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty() || lines.isEmpty())
+        lines << current;
+    return lines;
+}
+
+bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &error)
+{
+    const QString first = lines.isEmpty() ? QString() : lines[0];
+    if (first.compare(QLatin1String("VekBlock"), Qt::CaseInsensitive) != 0) {
+        error = kNotRecognized + first;
+        return false;
+    }
+    const QString pointLine = lines.size() > 1 ? lines[1] : QString();
+    const QStringList fields = pointLine.split(QLatin1Char('\t'));
+    double count = 0.0;
+    if (!FiniteNumber(fields[0], count) || count != std::floor(count) || count < 1.0 ||
+        count > double(BlockClass::kMaxPoints)) {
+        error = kNotRecognized + fields[0].trimmed();
+        return false;
+    }
+    const qsizetype n = qsizetype(count);
+    // Exactly the count's pairs: a truncated or padded line is a different shape.
+    if (fields.size() != 1 + 2 * n) {
+        error = kNotRecognized + fields[0].trimmed();
+        return false;
+    }
+    NormalizedShape read;
+    read.reserve(size_t(1 + 2 * n));
+    read.push_back(count);
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        double value = 0.0;
+        if (!FiniteNumber(fields[i], value)) {
+            error = kNotRecognized + fields[0].trimmed();
+            return false;
+        }
+        read.push_back(value);
+    }
+    shape = std::move(read);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Block files: a block polygon stored relative to the jaw opening, so a shape saved on one
+// field is put back stretched to the jaws of the field it is opened on. ASCII text in three
+// lines: "VekBlock"; the point line (the vertex count, then for each vertex a TAB, its
+// normalized x, a TAB and its normalized y, each "-#.000", then a CR); "VekBlockEOF".
+// Normalized coordinates are those of BlockGeometry.h: -1 and +1 on the jaw edges.
+
+#include "blocks/BlockGeometry.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The point line of the block on `jaws`, its closing CR included.
+QString BlockPointLine(const BlockClass &block, const JawFrame &jaws);
+// The whole file: the three lines, each ended by LF.
+QByteArray BlockFileText(const BlockClass &block, const JawFrame &jaws);
+
+// A file's bytes as lines: a line ends at a CR, an LF or a CR LF pair. An empty file gives one
+// empty line.
+QStringList SplitFileLines(const QByteArray &bytes);
+
+// Reads a block file's lines into a fresh normalized shape. Accepted only when the first line
+// is "VekBlock" (any letter case), the point line's count is a whole number from 1 to
+// BlockClass::kMaxPoints and exactly 2 x count finite coordinates follow it. Otherwise false,
+// with `error` "File not recognized " followed by the first line (a wrong first line) or by the
+// point line's count text, and `shape` untouched.
+bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &error);

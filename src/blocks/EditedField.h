@@ -1,0 +1,32 @@
+#pragma once
+// The block editor works on a copy of the current field: nothing of the patient changes until
+// the user confirms with OK, and Cancel or the close box simply drop the copy.
+
+#include <QString>
+#include <memory>
+
+class FieldClass;
+class PatientClass;
+
+// A copy of the field that shares nothing that the editor can change with it: its own block,
+// dose points and raster picture. The copy's raster is marked out of date.
+std::shared_ptr<FieldClass> DeepCopyField(const FieldClass &source);
+
+// What an MLC import with "Import pt. info." would give the patient, applied only with the
+// edited field.
+struct EditedPatient
+{
+    bool hasName = false;
+    QString name;
+    bool hasID = false;
+    QString id;
+};
+
+// Writes back into `target` everything the editor can change in `edited`: the whole block,
+// the jaws, the prescription point (axisMode, RxOffAxisX, RxOffAxisY), the dose points and
+// their selection, the zoom, and the field label and angles an MLC import set; then the
+// block's enable follows its polygon (more than 2 vertices), the raster, the dose-point radii
+// and the dose matrix are marked out of date and the patient is marked changed. The patient's
+// name and ID are replaced only where `patient` carries them.
+void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass *owner,
+                      const EditedPatient &patient);

@@ -1,0 +1,682 @@
+// The block editor's commands on the copy of the field: the editing modes, undo, clear, flips
+// and rotation, half-beam and simple shapes, the standard-shape library, block and MLC files,
+// and the drawing canvas's press, drag, release and hover.
+
+#include "ui/blockeditor/BlockWndw.h"
+
+#include "app/VekFileTypes.h"
+#include "blocks/BlockCanvasEditing.h"
+#include "blocks/BlockFile.h"
+#include "blocks/MLCFile.h"
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/FieldMask.h"
+#include "dosimetry/FieldSizeFactors.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageGateway.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
+#include "ui/blockeditor/MLCWndw.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPolygon>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace {
+
+const std::vector<double> &StandardShape(int number)
+{
+    static const std::vector<double> none;
+    switch (number) {
+    case 1:
+        return gStdBlock1;
+    case 2:
+        return gStdBlock2;
+    case 3:
+        return gStdBlock3;
+    case 4:
+        return gStdBlock4;
+    case 5:
+        return gStdBlock5;
+    case 6:
+        return gStdBlock6;
+    case 7:
+        return gStdBlock7;
+    case 8:
+        return gStdBlock8;
+    default:
+        return none;
+    }
+}
+
+// A polygon from a file or a shape counts as drawn in the editor, from no file.
+void MarkDrawn(BlockClass &block)
+{
+    block.fileName.clear();
+    block.blockType = 0;
+    block.mode = BlockClass::kShapeDrawn;
+}
+
+} // namespace
+
+// ---- Editing modes and polygon commands ----
+
+void BlockWndw::ModesOff()
+{
+    gAddingBlock = gEditingBlock = gDeletingBlock = gDraggingBlock = false;
+}
+
+void BlockWndw::TakeUndo()
+{
+    if (m_field && m_field->block)
+        m_undo = TakeBlockSnapshot(*m_field->block);
+}
+
+void BlockWndw::ToggleMode(bool &mode)
+{
+    const bool on = !mode;
+    ModesOff();
+    mode = on;
+    // Switching a mode on takes the undo copy, so Undo returns the polygon to this moment.
+    if (on)
+        TakeUndo();
+    UpdateBlockStuff();
+    Redraw();
+}
+
+void BlockWndw::AfterPolygonChange()
+{
+    if (m_field)
+        m_field->bufferDirty = true;
+    UpdateBlockStuff();
+    gCalcDosePointRadii = true;
+    Redraw();
+}
+
+void BlockWndw::AddBtn_Action(BevelButton *)
+{
+    ToggleMode(gAddingBlock);
+}
+
+void BlockWndw::EditBtn_Action(BevelButton *)
+{
+    ToggleMode(gEditingBlock);
+}
+
+void BlockWndw::DeleteBtn_Action(BevelButton *)
+{
+    ToggleMode(gDeletingBlock);
+}
+
+void BlockWndw::DragBtn_Action(BevelButton *)
+{
+    ToggleMode(gDraggingBlock);
+}
+
+void BlockWndw::UndoBtn_Action(BevelButton *)
+{
+    if (!m_field || m_undo.Empty())
+        return;
+    RestoreBlockSnapshot(*m_field, m_undo);
+    gDragPointIndex = -1;
+    ModesOff();
+    AfterPolygonChange();
+}
+
+void BlockWndw::ClearBtn_Action(BevelButton *)
+{
+    TakeUndo();
+    ModesOff();
+    if (!m_field)
+        return;
+    m_field->block->Clear();
+    AfterPolygonChange();
+}
+
+void BlockWndw::RotateBtn_Action(BevelButton *)
+{
+    ModesOff();
+    if (!m_field)
+        return;
+    TakeUndo();
+    Rotate90(*m_field->block, Jaws());
+    AfterPolygonChange();
+}
+
+void BlockWndw::MirrorHBtn_Action(BevelButton *)
+{
+    ModesOff();
+    if (!m_field)
+        return;
+    TakeUndo();
+    MirrorH(*m_field->block, Jaws());
+    AfterPolygonChange();
+}
+
+void BlockWndw::MirrorVBtn_Action(BevelButton *)
+{
+    ModesOff();
+    if (!m_field)
+        return;
+    TakeUndo();
+    MirrorV(*m_field->block, Jaws());
+    AfterPolygonChange();
+}
+
+void BlockWndw::RadiiBtn_Action(BevelButton *)
+{
+    if (!m_field)
+        return;
+    m_field->block->showRadii = !m_field->block->showRadii;
+    UpdateBlockStuff();
+    Redraw();
+}
+
+void BlockWndw::HalfBeam(HalfBeamSide side)
+{
+    if (!m_field)
+        return;
+    TakeUndo();
+    MakeHalfBeamBlock(*m_field->block, Jaws(), side);
+    MarkDrawn(*m_field->block);
+    AfterPolygonChange();
+}
+
+void BlockWndw::HBBX1Btn_Action(BevelButton *)
+{
+    HalfBeam(HalfBeamSide::X1);
+}
+
+void BlockWndw::HBBX2Btn_Action(BevelButton *)
+{
+    HalfBeam(HalfBeamSide::X2);
+}
+
+void BlockWndw::HBBY2Btn_Action(BevelButton *)
+{
+    HalfBeam(HalfBeamSide::Y2);
+}
+
+void BlockWndw::HBBY1Btn_Action(BevelButton *)
+{
+    HalfBeam(HalfBeamSide::Y1);
+}
+
+// ---- Simple shapes ----
+
+void BlockWndw::Simple(SimpleShape kind)
+{
+    if (!m_field)
+        return;
+    TakeUndo();
+    MakeSimpleBlock(m_field, kind, GetBeamIsocenter(m_beam));
+    AfterPolygonChange();
+}
+
+void BlockWndw::CircleBtn_Action(BevelButton *)
+{
+    Simple(SimpleShape::Circle);
+}
+
+void BlockWndw::EllipseBtn_Action(BevelButton *)
+{
+    Simple(SimpleShape::Oval);
+}
+
+void BlockWndw::RectBtn_Action(BevelButton *)
+{
+    Simple(SimpleShape::Rect);
+}
+
+void BlockWndw::ApplyOvalText(TextField *control, bool isX)
+{
+    if (!gOvalDirty)
+        return;
+    gOvalDirty = false;
+    if (!m_field)
+        return;
+    // A typed size is stored as typed; the shape is built only by its button.
+    (isX ? m_field->block->ovalX : m_field->block->ovalY) = std::max(0.0, Val(control->text()));
+}
+
+void BlockWndw::ovalX_TextChange(TextField *control)
+{
+    ApplyOvalText(control, true);
+}
+
+void BlockWndw::OvalY_TextChange(TextField *control)
+{
+    ApplyOvalText(control, false);
+}
+
+void BlockWndw::StepOvalSize(bool isX, bool up)
+{
+    if (!m_field)
+        return;
+    double &size = isX ? m_field->block->ovalX : m_field->block->ovalY;
+    double stepped = size + (up ? 1.0 : -1.0);
+    if (stepped < 0.0)
+        stepped = 0.0;
+    if (up) {
+        double maxWidth = 40.0, maxLength = 40.0;
+        GetMaxField(m_beam, maxWidth, maxLength);
+        stepped = std::min(stepped, isX ? maxWidth : maxLength);
+    }
+    // The block keeps the size as the field shows it.
+    const QString shown = FormatNumber(stepped, QStringLiteral("##.0"));
+    size = Val(shown);
+    TextField *field = isX ? ovalX() : OvalY();
+    const QSignalBlocker block(field);
+    field->setText(shown);
+}
+
+void BlockWndw::OvalXArrows_Down(UpDownArrows *)
+{
+    StepOvalSize(true, false);
+}
+
+void BlockWndw::OvalXArrows_Up(UpDownArrows *)
+{
+    StepOvalSize(true, true);
+}
+
+void BlockWndw::OvalYArrows_Down(UpDownArrows *)
+{
+    StepOvalSize(false, false);
+}
+
+void BlockWndw::OvalYArrows_Up(UpDownArrows *)
+{
+    StepOvalSize(false, true);
+}
+
+// ---- Standard-shape library ----
+
+void BlockWndw::StdBlock_Paint(Canvas *control, QPainter &g, const QRegion &, int number)
+{
+    if (!m_field)
+        return;
+    const int width = control->width(), height = control->height();
+    const JawFrame j = Jaws();
+    const int32_t hc = RoundPixel(width * 0.5), vc = RoundPixel(height * 0.5);
+    double m = std::max({j.cx + j.X1, j.X2 - j.cx, j.cy + j.Y2, j.Y1 - j.cy});
+    if (!(m > 0.0))
+        m = 40.0;
+    const double sx = width * 0.5 / m, sy = height * 0.5 / m;
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.fillRect(QRect(0, 0, width, height), gPaleGreenC);
+    g.fillRect(QRect(hc - RoundPixel(sx * (j.cx + j.X1)), vc - RoundPixel(sy * (j.cy + j.Y2)),
+                     RoundPixel(sx * j.Width()), RoundPixel(sy * j.Length())),
+               gBlockBlueC);
+    const std::vector<double> &shape = StandardShape(number);
+    QPolygon polygon;
+    const size_t n = shape.empty() ? 0 : size_t(shape[0]);
+    for (size_t i = 0; i < n && 2 * i + 2 < shape.size(); ++i)
+        polygon << QPoint(hc + RoundPixel(sx * shape[2 * i + 1] * j.Width() * 0.5),
+                          vc + RoundPixel(sy * shape[2 * i + 2] * j.Length() * 0.5));
+    g.setPen(Qt::NoPen);
+    g.setBrush(gWhiteC);
+    g.drawPolygon(polygon, Qt::WindingFill);
+}
+
+bool BlockWndw::StdBlock_MouseDown(Canvas *, int32_t, int32_t, int number)
+{
+    if (!m_field)
+        return false;
+    TakeUndo();
+    ApplyNormalizedShape(*m_field->block, Jaws(), StandardShape(number));
+    MarkDrawn(*m_field->block);
+    AfterPolygonChange();
+    return false;
+}
+
+// ---- Files ----
+
+void BlockWndw::BlockBtn_Action(RadioButton *)
+{
+    if (!gBlockBtnDirty)
+        return;
+    gBlockBtnDirty = false;
+    if (!m_field)
+        return;
+    m_field->block->mode = BlockClass::kShapeDrawn;
+    UpdateBlockStuff();
+    Redraw();
+}
+
+void BlockWndw::MLCImportBtn_Action(CheckBox *)
+{
+    if (!gMLCImportDirty)
+        return;
+    gMLCImportDirty = false;
+    gMLCImportInfo = !gMLCImportInfo;
+    UpdateBlockStuff();
+}
+
+void BlockWndw::OpenBvlBtn_Action(BevelButton *)
+{
+    ModesOff();
+    if (!m_field)
+        return;
+    const bool mlc = m_field->block->mode == BlockClass::kShapeMLC;
+    const FileType &type = mlc ? VekFileTypes::MLC() : VekFileTypes::BLOCK();
+    FileDialogRequest request;
+    request.title = mlc ? QStringLiteral("Open MLC file") : QStringLiteral("Open block file");
+    request.filters = {type.DialogFilter()};
+    const QString path = Messages().ChooseOpenFile(request);
+    if (!path.isEmpty()) {
+        if (mlc)
+            ReadMLCFileInto(path);
+        else
+            ReadBlockFile(path);
+    }
+    UpdateBlockStuff();
+    gCalcDosePointRadii = true;
+    Redraw();
+}
+
+void BlockWndw::MLCBtn_Action(RadioButton *)
+{
+    if (!gMLCBtnDirty)
+        return;
+    gMLCBtnDirty = false;
+    if (!m_field)
+        return;
+    BlockClass &block = *m_field->block;
+    block.mode = BlockClass::kShapeMLC;
+    if (block.fileName.isEmpty() || block.blockType != 1) {
+        ModesOff();
+        FileDialogRequest request;
+        request.title = QStringLiteral("Open MLC file");
+        request.filters = {VekFileTypes::MLC().DialogFilter()};
+        const QString path = Messages().ChooseOpenFile(request);
+        if (!path.isEmpty())
+            ReadMLCFileInto(path);
+    }
+    UpdateBlockStuff();
+    gCalcDosePointRadii = true;
+    Redraw();
+}
+
+void BlockWndw::ReadBlockFile(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    if (!ReadWholeFile(path, bytes, &error)) {
+        ShowMessage(QStringLiteral("The block file \"%1\" could not be read.").arg(path), error,
+                    MessageIcon::Stop);
+        return;
+    }
+    NormalizedShape shape;
+    if (!ParseBlockFile(SplitFileLines(bytes), shape, error)) {
+        ShowMessage(error, path, MessageIcon::Stop);
+        return;
+    }
+    TakeUndo();
+    BlockClass &block = *m_field->block;
+    ApplyNormalizedShape(block, Jaws(), shape);
+    block.fileName = QFileInfo(path).absoluteFilePath();
+    block.blockType = 0;
+    m_field->bufferDirty = true;
+}
+
+void BlockWndw::ReadMLCFileInto(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    if (!ReadWholeFile(path, bytes, &error)) {
+        ShowMessage(QStringLiteral("The MLC file \"%1\" could not be read.").arg(path), error,
+                    MessageIcon::Stop);
+        return;
+    }
+    const QStringList lines = SplitFileLines(bytes);
+    const MLCFileHeader header = ReadMLCHeader(lines);
+    int32_t fieldNumber = 0;
+    if (header.numFields >= 2) {
+        // Closing the chooser reads nothing.
+        if (!MLCWndw::ChooseField(this, header.fieldNames, fieldNumber))
+            return;
+    }
+    MLCFieldShape shape;
+    if (!ReadMLCField(lines, fieldNumber, shape, error)) {
+        ShowMessage(error, path, MessageIcon::Stop);
+        return;
+    }
+
+    EditedPatient patient = m_patient;
+    if (gMLCImportInfo) {
+        std::shared_ptr<PatientClass> owner;
+        if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size())
+            owner = gPatients[size_t(gPatientIndex)];
+        const QString currentName =
+            patient.hasName ? patient.name : (owner ? owner->name : QString());
+        const QString currentID = patient.hasID ? patient.id : (owner ? owner->id : QString());
+        const bool nameDiffers = !currentName.isEmpty() && !header.patientName.isEmpty() &&
+                                 header.patientName != currentName;
+        const bool idDiffers =
+            !currentID.isEmpty() && !header.patientID.isEmpty() && header.patientID != currentID;
+        bool import = true;
+        if (nameDiffers || idDiffers) {
+            const int answer = AskQuestion(
+                QStringLiteral("The MLC file belongs to another patient?"),
+                QStringLiteral("This patient: %1, ID %2.\nMLC file: %3, ID %4.\n"
+                               "Take the file's name and ID, keep this patient's, or read "
+                               "nothing?")
+                    .arg(currentName, currentID, header.patientName, header.patientID),
+                {QStringLiteral("Take File's"), QStringLiteral("Keep Patient's"),
+                 QStringLiteral("Cancel")},
+                1, 2);
+            if (answer == 2)
+                return;
+            import = answer == 0;
+        }
+        if (import) {
+            if (!header.patientName.isEmpty()) {
+                patient.hasName = true;
+                patient.name = header.patientName;
+            }
+            if (!header.patientID.isEmpty()) {
+                patient.hasID = true;
+                patient.id = header.patientID;
+            }
+        }
+    }
+
+    TakeUndo();
+    BlockClass &block = *m_field->block;
+    block.x = shape.x;
+    block.y = shape.y;
+    block.numPoints = int32_t(shape.x.size());
+    block.numLeaves = shape.numLeaves;
+    block.fileRev = header.fileRev;
+    block.fileName = QFileInfo(path).absoluteFilePath();
+    block.blockType = 1;
+    if (gMLCImportInfo) {
+        if (!shape.fieldLabel.isEmpty())
+            m_field->fieldLabel = shape.fieldLabel;
+        if (shape.hasGantry)
+            m_field->gantryAngle = shape.gantryAngle;
+        if (shape.hasCollimator)
+            m_field->collimatorAngle = shape.collimatorAngle;
+    }
+    m_patient = patient;
+    m_field->bufferDirty = true;
+}
+
+void BlockWndw::SaveBvlBtn_Action(BevelButton *)
+{
+    if (!m_field)
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save block file");
+    request.fileName = QStringLiteral("Unknown.blk");
+    request.filters = {VekFileTypes::BLOCK().DialogFilter()};
+    const QString path = Messages().ChooseSaveFile(request);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!WriteFileAtomically(path, BlockFileText(*m_field->block, Jaws()), &error))
+        ShowMessage(QStringLiteral("The block file \"%1\" could not be saved.").arg(path), error,
+                    MessageIcon::Stop);
+}
+
+// ---- Drawing canvas ----
+
+bool BlockWndw::BlockCanvas_MouseDown(Canvas *, int32_t x, int32_t y)
+{
+    const CanvasPressResult press = BlockCanvasPress(m_field, m_beam, Mapping(), x, y);
+    if (press.changed)
+        UpdateBlockStuff();
+    Redraw();
+    return press.accepted;
+}
+
+void BlockWndw::BlockCanvas_MouseDrag(Canvas *, int32_t x, int32_t y)
+{
+    const CanvasDragResult drag = BlockCanvasDrag(m_field, m_beam, Mapping(), x, y);
+    if (drag.jawMoved)
+        UpdateJawStuff();
+    if (drag.changed)
+        Redraw();
+}
+
+void BlockWndw::BlockCanvas_MouseUp(Canvas *, int32_t x, int32_t y)
+{
+    const CanvasReleaseResult release = BlockCanvasRelease(x, y);
+    if (release.jawReleased)
+        UpdateJawStuff();
+    UpdateBlockStuff();
+    Redraw();
+    if (release.thumbnailsStale)
+        for (Canvas *thumbnail : {StdBlock1(), StdBlock2(), StdBlock3(), StdBlock4(), StdBlock5(),
+                                  StdBlock6(), StdBlock7(), StdBlock8()})
+            thumbnail->update();
+}
+
+void BlockWndw::BlockCanvas_MouseMove(Canvas *, int32_t x, int32_t y)
+{
+    if (BlockCanvasHover(m_field, m_beam, Mapping(), x, y))
+        BlockCanvas()->update();
+}
+
+void BlockWndw::BlockCanvas_MouseEnter(Canvas *)
+{
+    gMouseValid = true;
+    BlockCanvas()->update();
+}
+
+void BlockWndw::BlockCanvas_MouseExit(Canvas *)
+{
+    gMouseValid = false;
+    BlockCanvas()->update();
+}
+
+void BlockWndw::BlockCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
+{
+    DrawInterimField(g);
+}
+
+// The field as the mask picture shows it, with the jaws, the polygon and its editing marks,
+// the prescription point and the dose points, in the canvas mapping the pointer is read with.
+void BlockWndw::DrawInterimField(QPainter &g)
+{
+    const int width = BlockCanvas()->width(), height = BlockCanvas()->height();
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.fillRect(QRect(0, 0, width, height), gWhiteC);
+    if (!m_field || !m_field->buffer || m_field->bufferWidth <= 0)
+        return;
+    const FieldClass &f = *m_field;
+    const BlockCanvasMapping m = Mapping();
+    // The mask spans the beam's largest field; at zoom z its central 1 / z is shown.
+    const double w = f.bufferWidth / f.zoom, h = f.bufferHeight / f.zoom;
+    const QRect source(int(f.hc - w * 0.5), int(f.vc - h * 0.5), int(w), int(h));
+    g.drawImage(QRect(0, 0, width, height), *f.buffer, source);
+
+    g.setPen(gMediumGrayC);
+    g.drawLine(m.centreH, 0, m.centreH, height);
+    g.drawLine(0, m.centreV, width, m.centreV);
+
+    const JawFrame j = Jaws();
+    const QColor orange(255, 127, 0);
+    auto jawPen = [&](bool hot) { return QPen(hot ? orange : gBlackC, 2); };
+    const int left = m.Column(-j.X1), right = m.Column(j.X2);
+    const int top = m.RowDown(-j.Y2), bottom = m.RowDown(j.Y1);
+    g.setPen(jawPen(gCloseToX1Jaw || gDraggingX1Jaw));
+    g.drawLine(left, top, left, bottom);
+    g.setPen(jawPen(gCloseToX2Jaw || gDraggingX2Jaw));
+    g.drawLine(right, top, right, bottom);
+    g.setPen(jawPen(gCloseToY2Jaw || gDraggingY2Jaw));
+    g.drawLine(left, top, right, top);
+    g.setPen(jawPen(gCloseToY1Jaw || gDraggingY1Jaw));
+    g.drawLine(left, bottom, right, bottom);
+
+    const BlockClass &block = *f.block;
+    const size_t n =
+        std::min({size_t(std::max(block.numPoints, 0)), block.x.size(), block.y.size()});
+    QPolygon polygon;
+    for (size_t i = 0; i < n; ++i)
+        polygon << QPoint(m.Column(block.x[i]), m.RowDown(block.y[i]));
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(gDraggingBlock ? orange : gBlackC, 1));
+    if (n > 1)
+        g.drawPolygon(polygon);
+    const bool marks = gAddingBlock || gEditingBlock || gDeletingBlock;
+    if (marks) {
+        if (gClosestLine >= 0 && size_t(gClosestLine) < n && n > 1) {
+            g.setPen(QPen(orange, 2));
+            g.drawLine(polygon[gClosestLine], polygon[int((size_t(gClosestLine) + 1) % n)]);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const QColor colour = i == 0                         ? QColor(128, 255, 128)
+                                  : (gAddingBlock && i + 1 == n) ? QColor(255, 64, 64)
+                                                                 : gBlackC;
+            if (int32_t(i) == gClosestPoint) {
+                g.setPen(colour);
+                g.setBrush(Qt::NoBrush);
+                g.drawRect(polygon[int(i)].x() - 3, polygon[int(i)].y() - 3, 6, 6);
+            } else {
+                g.fillRect(polygon[int(i)].x() - 2, polygon[int(i)].y() - 2, 5, 5, colour);
+            }
+        }
+        if (gAddingBlock && gMouseValid && gClosestPoint < 0 && gClosestLine < 0 && n > 0) {
+            g.setPen(QColor(0, 255, 255));
+            g.drawLine(polygon[int(n - 1)], QPoint(gMouseX, gMouseY));
+            g.drawLine(QPoint(gMouseX, gMouseY), polygon[0]);
+        }
+    }
+
+    const bool rxHot = gCloseToOffAxis || gDraggingOffAxis;
+    const QPoint rx = f.axisMode == FieldClass::kAxisOffAxis
+                          ? QPoint(m.Column(f.RxOffAxisX), m.RowUp(f.RxOffAxisY))
+                          : QPoint(m.centreH, m.centreV);
+    g.setPen(rxHot ? orange : gBlackC);
+    g.setBrush(Qt::NoBrush);
+    const int rxSize = rxHot ? 7 : 5;
+    g.drawEllipse(QRect(rx.x() - rxSize / 2, rx.y() - rxSize / 2, rxSize - 1, rxSize - 1));
+    for (size_t i = 0; i < f.dosePoint.size() && i < size_t(std::max(f.numDosePoints, 0)); ++i) {
+        if (!f.dosePoint[i])
+            continue;
+        const bool hot = int32_t(i) == gDragDosePointIndex;
+        const int size = hot ? 7 : 5;
+        g.setPen(hot ? orange : f.dosePoint[i]->rgb);
+        const QPoint p(m.Column(f.dosePoint[i]->x), m.RowUp(f.dosePoint[i]->y));
+        g.drawEllipse(QRect(p.x() - size / 2, p.y() - size / 2, size - 1, size - 1));
+    }
+    g.setPen(gBlackC);
+    g.drawRect(0, 0, width - 1, height - 1);
+}

@@ -1,0 +1,360 @@
+// The block editor driven as a user drives it, over the main window on the bundled sample beam
+// data: every edit works on a copy of the field, OK writes it back and Cancel drops it.
+
+#include "ui/blockeditor/BlockWndw.h"
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
+#include "core/BeamClass.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "platform/ScriptedAnswerer.h"
+#include "settings/PrefsClass.h"
+#include "ui/blockeditor/MLCWndw.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/Slider.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/VekWndw.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SampleFolder()
+{
+    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
+        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
+// A new patient on the sample linac's 6 MV beam, SAD set-up with jaws 10 x 10 cm at the
+// isocentre, the main window open on it. The beam's largest field is made 40 x 30 cm so the
+// canvas has 10 pixels per cm across and 13.33 down.
+class BlockEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals();
+        ResetEditFlags();
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->Init();
+        gPrefs->beamDataFolder = SampleFolder();
+        gCheckSums = std::make_shared<CheckSumClass>();
+        gCheckSums->Init();
+        gVarianEDW = std::make_shared<VarianEDWClass>();
+        gVarianEDW->Init();
+        gMachines.clear();
+        LoadBeamData(gMachines);
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gPatientIndex = 0;
+        gSetup = std::make_shared<SetupClass>();
+        GetCurrentSetup(gPatientIndex, -1, *gSetup);
+        ASSERT_TRUE(gSetup->pBeam);
+        gSetup->pBeam->maxFieldWidth = 40.0;
+        gSetup->pBeam->maxFieldLength = 30.0;
+        FieldClass &f = Field();
+        f.fsMode = FieldClass::kFSAtIsocenter;
+        f.jawsMode = FieldClass::kJawsAsymmetric;
+        f.X1 = f.X2 = f.Y1 = f.Y2 = 5.0;
+        f.lockFieldSize = false;
+        f.RxDose = 200.0;
+        window = std::make_unique<VekWndw>();
+        window->show();
+        QApplication::processEvents();
+        gPatientFileDirty = false;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        gPatients.clear();
+        gMachines.clear();
+    }
+
+    FieldClass &Field() { return *gPatients[0]->field[size_t(gPatients[0]->fieldIndex)]; }
+
+    // Runs the editor over the main window with `script` acting inside it once it is shown;
+    // the script ends with OK or Cancel.
+    bool RunEditor(const std::function<void(BlockWndw &)> &script)
+    {
+        QTimer::singleShot(0, [script] {
+            BlockWndw *editor = BlockWndw::Instance();
+            (void)QTest::qWaitForWindowExposed(editor);
+            script(*editor);
+        });
+        return BlockWndw::EditCurrentField(window.get());
+    }
+
+    static void Click(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(button->width() / 2, button->height() / 2));
+    }
+    static void Drag(Canvas *canvas, QPoint from, QPoint to)
+    {
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    }
+
+    ScriptedAnswerer::Scope answers;
+    std::unique_ptr<VekWndw> window;
+};
+
+} // namespace
+
+TEST_F(BlockEditor, TheFormBuildsEveryControlTheCodeReaches)
+{
+    BlockWndw *editor = BlockWndw::Instance();
+    EXPECT_EQ(editor->windowTitle(), "Blocks");
+    EXPECT_EQ(editor->Content()->size(), QSize(840, 640));
+#define TARSEL_CHECK(Type, Name) EXPECT_NE(editor->Name(), nullptr) << #Name;
+    BLOCKWNDW_CONTROLS(TARSEL_CHECK)
+#undef TARSEL_CHECK
+    // Window coordinates become the parent's: StdBlock1 at 490, 160 in the group box at 480, 132.
+    EXPECT_EQ(editor->StdBlock1()->geometry().topLeft(), QPoint(10, 28));
+    EXPECT_EQ(editor->BlockCanvas()->geometry(), QRect(40, 20, 400, 400));
+}
+
+TEST_F(BlockEditor, CancelAfterEveryKindOfEditChangesNothing)
+{
+    Field().block->ovalX = 4.0;
+    const double x2 = Field().X2;
+    const double zoom = Field().zoom;
+    auto point = std::make_shared<DosePointClass>();
+    point->x = 1.0; // at pixel (210, 200)
+    Field().dosePoint.push_back(point);
+    Field().numDosePoints = 1;
+    const bool confirmed = RunEditor([](BlockWndw &e) {
+        Click(e.CircleBtn());                                                // polygon
+        Drag(e.BlockCanvas(), QPoint(251, 200), QPoint(281, 260));           // X2 jaw edge
+        Drag(e.BlockCanvas(), QPoint(210, 200), QPoint(210, 240));           // dose point
+        Drag(e.BlockCanvas(), QPoint(200, 200), QPoint(220, 180));           // prescription point
+        e.ZoomSlider()->triggerAction(QAbstractSlider::SliderSingleStepAdd); // zoom
+        EXPECT_EQ(e.WorkingField()->block->numPoints, 24);
+        EXPECT_NEAR(e.WorkingField()->X2, 8.0, 1e-9);
+        EXPECT_EQ(e.WorkingField()->axisMode, FieldClass::kAxisOffAxis);
+        EXPECT_DOUBLE_EQ(e.WorkingField()->dosePoint[0]->y, -3.0); // 40 pixels = 3 cm down
+        Click(e.CancelBtn());
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(Field().dosePoint[0], point);
+    EXPECT_DOUBLE_EQ(point->y, 0.0);
+    EXPECT_EQ(Field().block->numPoints, 0);
+    EXPECT_DOUBLE_EQ(Field().X2, x2);
+    EXPECT_EQ(Field().axisMode, FieldClass::kAxisCentral);
+    EXPECT_DOUBLE_EQ(Field().zoom, zoom);
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
+TEST_F(BlockEditor, OKAppliesTheShapeAndTheMUFollows)
+{
+    window->UpdateSummary(gSetup);
+    const double openMU = Field().MU;
+    ASSERT_GT(openMU, 0.0);
+    Field().DoseMatrixValid = true;
+    Field().radiiValid = true;
+    const bool confirmed = RunEditor([](BlockWndw &e) {
+        Click(e.CircleBtn()); // 3 cm across, inside the 10 x 10 cm opening
+        Click(e.OKBtn());
+    });
+    ASSERT_TRUE(confirmed);
+    const BlockClass &block = *Field().block;
+    ASSERT_EQ(block.numPoints, 24);
+    EXPECT_NEAR(block.x[6], 1.5, 1e-6);
+    EXPECT_TRUE(block.enable);
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_FALSE(Field().DoseMatrixValid);
+    EXPECT_FALSE(Field().radiiValid);
+    // A 3 cm circle scatters less than the open 10 x 10 cm field: more MU.
+    EXPECT_GT(Field().MU, openMU);
+}
+
+TEST_F(BlockEditor, OKKeepsTheCopySeparateUntilItIsConfirmed)
+{
+    auto point = std::make_shared<DosePointClass>();
+    point->x = 1.0;
+    Field().dosePoint.push_back(point);
+    Field().numDosePoints = 1;
+    RunEditor([&](BlockWndw &e) {
+        // The copy's dose point is not the field's: dragging it leaves the field's alone.
+        EXPECT_NE(e.WorkingField()->dosePoint[0], point);
+        Drag(e.BlockCanvas(), QPoint(210, 200), QPoint(230, 200));
+        EXPECT_DOUBLE_EQ(point->x, 1.0);
+        EXPECT_DOUBLE_EQ(e.WorkingField()->dosePoint[0]->x, 3.0);
+        Click(e.OKBtn());
+    });
+    EXPECT_DOUBLE_EQ(Field().dosePoint[0]->x, 3.0);
+}
+
+TEST_F(BlockEditor, ADraggedVertexStaysUnderThePointer)
+{
+    RunEditor([](BlockWndw &e) {
+        Click(e.RectBtn()); // ovalX 3 x ovalY 3 about the axis: corners at +-1.5 cm
+        Click(e.EditBtn());
+        const BlockCanvasMapping m = e.Mapping();
+        const BlockClass &block = *e.WorkingField()->block;
+        // Vertex 2 (1.5, 1.5) lies at pixel (215, 220); take it and drag it.
+        const QPoint start(m.Column(block.x[2]), m.RowDown(block.y[2]));
+        EXPECT_EQ(start, QPoint(215, 220));
+        Canvas *canvas = e.BlockCanvas();
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, start);
+        for (const QPoint &to : {QPoint(260, 300), QPoint(120, 95)}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &move);
+            EXPECT_EQ(m.Column(block.x[2]), to.x());
+            EXPECT_EQ(m.RowDown(block.y[2]), to.y());
+        }
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(120, 95));
+        // 120, 95: (-8, -7.875) cm.
+        EXPECT_DOUBLE_EQ(block.x[2], -8.0);
+        EXPECT_DOUBLE_EQ(block.y[2], -7.875);
+        Click(e.CancelBtn());
+    });
+}
+
+TEST_F(BlockEditor, ModeButtonsToggleAndUndoReturnsThePolygon)
+{
+    RunEditor([](BlockWndw &e) {
+        Click(e.HBBY1Btn());
+        Click(e.AddBtn());
+        EXPECT_TRUE(gAddingBlock);
+        EXPECT_TRUE(e.AddBtn()->isChecked());
+        Click(e.EditBtn());
+        EXPECT_FALSE(gAddingBlock);
+        EXPECT_TRUE(gEditingBlock);
+        EXPECT_FALSE(e.AddBtn()->isChecked());
+        Click(e.EditBtn());
+        EXPECT_FALSE(gEditingBlock);
+        Click(e.ClearBtn());
+        EXPECT_EQ(e.WorkingField()->block->numPoints, 0);
+        ASSERT_TRUE(e.UndoBtn()->isEnabled());
+        Click(e.UndoBtn());
+        EXPECT_EQ(e.WorkingField()->block->numPoints, 4);
+        Click(e.CancelBtn());
+    });
+}
+
+TEST_F(BlockEditor, BlockFilesSaveAndOpenThroughTheDialogs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shape.blk");
+    answers->fileAnswers = {path, path};
+    RunEditor([](BlockWndw &e) {
+        Click(e.HBBX2Btn());
+        Click(e.SaveBvlBtn());
+        Click(e.ClearBtn());
+        Click(e.OpenBvlBtn());
+        const BlockClass &block = *e.WorkingField()->block;
+        ASSERT_EQ(block.numPoints, 4);
+        EXPECT_DOUBLE_EQ(block.x[0], -5.0);
+        EXPECT_DOUBLE_EQ(block.x[2], 0.0);
+        EXPECT_FALSE(block.fileName.isEmpty());
+        Click(e.OKBtn());
+    });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("VekBlock\n4\t-1.000\t-1.000\t-1.000\t1.000\t"));
+    EXPECT_EQ(Field().block->fileName, QFileInfo(path).absoluteFilePath());
+}
+
+TEST_F(BlockEditor, ARefusedFileChangesNeitherTheShapeNorItsFileName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.blk");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("VekPatient\n1\t0\t0\n");
+    file.close();
+    answers->fileAnswers = {path};
+    RunEditor([](BlockWndw &e) {
+        Click(e.HBBX2Btn());
+        Click(e.OpenBvlBtn());
+        EXPECT_EQ(e.WorkingField()->block->numPoints, 4);
+        EXPECT_TRUE(e.WorkingField()->block->fileName.isEmpty());
+        Click(e.CancelBtn());
+    });
+    ASSERT_FALSE(answers->messages.empty());
+    EXPECT_EQ(answers->messages.back().text, "File not recognized VekPatient");
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
+TEST_F(BlockEditor, AnMLCImportRenamesThePatientOnlyAfterAskingAndOnlyOnOK)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("field.mlc");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "File Rev = H\nLast Name = Other\nFirst Name = Ann\nPatient ID = 999\n"
+                      "Number of Leaves = 80\nField = AP\n";
+    for (char bank : {'A', 'B'})
+        for (int n = 1; n <= 40; ++n)
+            text += QStringLiteral("Leaf %1%2 = 4\n")
+                        .arg(n, 2, 10, QLatin1Char(' '))
+                        .arg(bank)
+                        .toLatin1();
+    file.write(text);
+    file.close();
+    gPatients[0]->name = "Doe, Jane";
+    gPatients[0]->id = "123";
+    gMLCImportInfo = true;
+    gSetup->pBeam->hasMLC = true;
+    answers->fileAnswers = {path};
+    answers->questionAnswers = {0}; // take the file's name and ID
+    RunEditor([](BlockWndw &e) {
+        QTest::mouseClick(e.MLCBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+        EXPECT_EQ(e.WorkingField()->block->numPoints, 160);
+        EXPECT_EQ(gPatients[0]->name, "Doe, Jane"); // not before OK
+        Click(e.OKBtn());
+    });
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_TRUE(answers->questions[0].explanation.contains("Doe, Jane"));
+    EXPECT_TRUE(answers->questions[0].explanation.contains("Other, Ann"));
+    EXPECT_EQ(gPatients[0]->name, "Other, Ann");
+    EXPECT_EQ(gPatients[0]->id, "999");
+    EXPECT_EQ(Field().block->blockType, 1);
+    EXPECT_EQ(Field().block->mode, BlockClass::kShapeMLC);
+    EXPECT_EQ(Field().fieldLabel, "AP");
+}
+
+TEST_F(BlockEditor, TheChooserTakesTheSelectedRowAndItsCloseBoxChoosesNothing)
+{
+    MLCWndw chooser;
+    chooser.UpdateMLCFieldList({"AP", "PA", "LAT"});
+    EXPECT_EQ(chooser.MLCFieldsList()->rowCount(), 3);
+    EXPECT_EQ(chooser.ChosenField(), 0);
+    chooser.MLCFieldsList()->selectRow(2);
+    EXPECT_EQ(chooser.ChosenField(), 2);
+
+    int32_t field = -5;
+    QTimer::singleShot(0, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    EXPECT_FALSE(MLCWndw::ChooseField(nullptr, {"AP", "PA"}, field));
+    EXPECT_EQ(field, -5);
+}
