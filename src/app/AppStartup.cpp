@@ -21,6 +21,7 @@
 #include "settings/ProgressDisplay.h"
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/isodose/IsodoseWndw.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
@@ -313,7 +314,8 @@ bool App::Event_Open()
 // With TARSEL_SCREENSHOT_DIR set (scripts/screenshot), the launch window is saved as it shows
 // "Initialization complete" and the main window once the event loop has drawn it; then the main
 // window's File menu and the about window are each opened, saved and closed again, and each pane
-// of the preferences window is saved, so that the screen is left showing the main window alone.
+// of the preferences window is saved, so that the screen is left showing the main window alone;
+// last the isodose window is opened, each plane of the first field saved, and closed again.
 void App::SaveScreenshots()
 {
     const QString folder = qEnvironmentVariable("TARSEL_SCREENSHOT_DIR");
@@ -344,5 +346,6 @@ void App::SaveScreenshots()
         QTimer::singleShot(900, this, [this, folder]() {
             PrefWndw1::Instance(m_mainWindow)->SavePanePictures(folder);
         });
+        QTimer::singleShot(3000, this, [folder]() { SaveIsodoseScreenshots(folder); });
     });
 }

@@ -16,6 +16,7 @@
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldSummary.h"
 #include "platform/MessageGateway.h"
+#include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/UpDownArrows.h"
@@ -51,6 +52,7 @@ void VekWndw::UpdateSummary(const std::shared_ptr<SetupClass> &setup)
     UpdateResult();
     gSummaryDirty = true;
     BuildSummary(setup ? setup : gSetup, gSummary);
+    ValidateIsodoseWndwIfVisible();
 }
 
 void VekWndw::UpdateResult()

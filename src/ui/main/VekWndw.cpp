@@ -1,6 +1,7 @@
 #include "ui/main/VekWndw.h"
 
 #include "core/EditFlags.h"
+#include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -32,6 +33,7 @@ VekWndw::VekWndw()
 {
     Layout();
     CreateControls();
+    RegisterIsodoseCommand(this);
 }
 
 VekWndw *VekWndw::Instance()
