@@ -23,6 +23,7 @@
 #include "settings/WindowsStateClass.h"
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/isodose/IsodoseWndw.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
@@ -315,7 +316,8 @@ bool App::Event_Open()
 // With TARSEL_SCREENSHOT_DIR set (scripts/screenshot), the launch window is saved as it shows
 // "Initialization complete" and the main window once the event loop has drawn it; then the main
 // window's File menu and the about window are each opened, saved and closed again, and each pane
-// of the preferences window is saved, so that the screen is left showing the main window alone.
+// of the preferences window is saved, so that the screen is left showing the main window alone;
+// last the isodose window is opened, each plane of the first field saved, and closed again.
 void App::SaveScreenshots()
 {
     const QString folder = qEnvironmentVariable("TARSEL_SCREENSHOT_DIR");
@@ -368,5 +370,6 @@ void App::SaveScreenshots()
                 editor->reject();
             });
         });
+        QTimer::singleShot(3000, this, [folder]() { SaveIsodoseScreenshots(folder); });
     });
 }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 
 ProgressBarWndw::ProgressBarWndw()
 {
@@ -44,6 +45,11 @@ void ProgressBarWndw::_CreateControls0()
     bar->setRange(0, 100);
     bar->setValue(0);
     m_form.Add(QStringLiteral("ProgressBar1"), bar);
+    auto *stop = new QPushButton(QStringLiteral("Stop"), this);
+    stop->setObjectName(QStringLiteral("StopBtn"));
+    stop->setGeometry(276, 71, 56, 24);
+    stop->hide();
+    m_form.Add(QStringLiteral("StopBtn"), stop);
 }
 
 QLabel *ProgressBarWndw::Message() const
@@ -59,4 +65,9 @@ QLabel *ProgressBarWndw::Comment() const
 QProgressBar *ProgressBarWndw::ProgressBar1() const
 {
     return m_form.Control<QProgressBar>(QStringLiteral("ProgressBar1"));
+}
+
+QPushButton *ProgressBarWndw::StopBtn() const
+{
+    return m_form.Control<QPushButton>(QStringLiteral("StopBtn"));
 }

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // A small window that shows a one-line message and a progress bar while a long computation
 // runs in the foreground. It has no logic: whoever runs the computation shows it, fills it,
@@ -21,6 +22,9 @@ public:
     QLabel *Message() const;
     QLabel *Comment() const;
     QProgressBar *ProgressBar1() const;
+    // "Stop", beside the bar, hidden as created: shown by a computation that can be stopped
+    // harmlessly, which watches its clicks.
+    QPushButton *StopBtn() const;
 
 private:
     ProgressBarWndw();

@@ -17,6 +17,7 @@
 #include "dosimetry/FieldSummary.h"
 #include "platform/MessageGateway.h"
 #include "printing/PreviewWndw.h"
+#include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/UpDownArrows.h"
@@ -55,6 +56,7 @@ void VekWndw::UpdateSummary(const std::shared_ptr<SetupClass> &setup)
     BuildSummary(setup ? setup : gSetup, gSummary);
     RefreshVisiblePreview();
     RefreshSecondaryWindows();
+    ValidateIsodoseWndwIfVisible();
 }
 
 void VekWndw::UpdateResult()

@@ -2,6 +2,7 @@
 
 #include "core/EditFlags.h"
 #include "printing/PrintMenuCommands.h"
+#include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -33,6 +34,7 @@ VekWndw::VekWndw()
 {
     Layout();
     CreateControls();
+    RegisterIsodoseCommand(this);
 }
 
 VekWndw *VekWndw::Instance()

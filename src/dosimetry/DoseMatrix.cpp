@@ -1,0 +1,263 @@
+#include "dosimetry/DoseMatrix.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/Colors.h"
+#include "core/ModifierClass.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "dosimetry/BeamAccessors.h"
+#include "dosimetry/BlockTransmission.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/Conversions.h"
+#include "dosimetry/DosePointCrossings.h"
+#include "dosimetry/EquivalentSquare.h"
+#include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldMask.h"
+#include "dosimetry/FieldSizeFactors.h"
+#include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/PointDose.h"
+#include "dosimetry/WedgeFactors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+DoseMatrixGrid DoseMatrixGridFor(int32_t plotMode, bool hiRes)
+{
+    const double step = hiRes ? kFineMatrixStep : kCoarseMatrixStep;
+    const auto across = int32_t(std::lround(2.0 * kMatrixHalfWidth / step));
+    switch (plotMode) {
+    case kPlotCrossPlane:
+    case kPlotInPlane:
+        return {across, int32_t(std::lround(kMatrixMaxDepth / step)), step};
+    case kPlotBEV:
+        return {across, across, step};
+    default:
+        return {};
+    }
+}
+
+bool SetDoseMatrixAxes(FieldClass &field, int32_t plotMode, bool hiRes)
+{
+    const DoseMatrixGrid grid = DoseMatrixGridFor(plotMode, hiRes);
+    if (grid.step <= 0.0 || size_t(std::max(grid.matrixH, grid.matrixV)) >= field.XMatrix.size() ||
+        size_t(grid.matrixV) >= field.YMatrix.size())
+        return false;
+    field.matrixH = grid.matrixH;
+    field.matrixV = grid.matrixV;
+    double x = -kMatrixHalfWidth;
+    for (int32_t i = 0; i <= grid.matrixH; ++i) {
+        field.XMatrix[size_t(i)] = x;
+        x += grid.step;
+    }
+    // Depth planes: rows are depths 0, step, ..., stored as minus the depth (y grows upward).
+    // Beam's-eye view: row 0 is the Y2 side, +20 cm.
+    const bool bev = plotMode == kPlotBEV;
+    double y = bev ? kMatrixHalfWidth : 0.0;
+    for (int32_t j = 0; j <= grid.matrixV; ++j) {
+        field.YMatrix[size_t(j)] = y;
+        y -= grid.step;
+    }
+    return true;
+}
+
+BEVJawWindow BEVJawWindowFor(double X1, double X2, double Y1, double Y2)
+{
+    return {-(X1 + 1.0), X2 + 2.0, -(Y1 + 1.0), Y2 + 2.0};
+}
+
+namespace {
+
+// What every node of one computation shares.
+struct MatrixContext
+{
+    std::shared_ptr<FieldClass> field;
+    std::shared_ptr<MachineClass> machine;
+    std::shared_ptr<BeamClass> beam;
+    // The beam the wedge factor reads: the field's beam, or a copy of it whose physical wedge
+    // carries the thick-end factor typed in the isodose window.
+    std::shared_ptr<BeamClass> wedgeBeam;
+    const QImage *mask = nullptr;
+    double Sc = 1.0;        // collimator scatter at the jaws' square at the isocentre
+    double T = 0.0;         // block transmission, per cent
+    double iso = 100.0;     // cm
+    double SSDFactor = 1.0; // inverse square to the field's SSD
+    // The mask's jaw window (pixels, border columns and rows included) and the most pixels a
+    // ray's first step can move from its start.
+    int32_t hLo = 0, hHi = 0, vLo = 0, vHi = 0, firstStep = 1;
+};
+
+// Block factor and in-air state of a node from its underBlock and the field's block.
+void ApplyBlockFactor(const MatrixContext &c, DosePointClass &p)
+{
+    p.inAir = false;
+    p.BlockFactor = 1.0;
+    const BlockClass *block = c.field->block.get();
+    if (!p.underBlock || !block || !block->enable)
+        return;
+    if (block->mode == BlockClass::kShapeDrawn) {
+        // A material that lets more than 99 % through ("Air") is no block: the node is in air.
+        const bool air = c.T > 99.0;
+        p.BlockFactor = air ? 0.0 : c.T * 0.01;
+        p.inAir = air;
+    } else if (block->mode == BlockClass::kShapeMLC) {
+        p.BlockFactor = c.beam->MLCTrans;
+    }
+}
+
+// A node certainly gets 0: its pixel is not open field and lies so far outside the mask's jaw
+// window that the first pixel every ray reaches is on or beyond the window's border, so every
+// ray stops at its first step and the sector integration sums nothing (BSFsum 0, hence dose
+// 0). The full computation would give exactly 0 too; this only spares the walk.
+bool CertainlyNoDose(const MatrixContext &c, double x, double y)
+{
+    const FieldClass &f = *c.field;
+    const int32_t h = f.hc + RoundPixel(f.hFactor * x);
+    const int32_t v = f.vc - RoundPixel(f.vFactor * y);
+    const int32_t d = c.firstStep;
+    // Compared in 64 bits: a held far position (10^7) plus the step cannot overflow.
+    const bool beyond = int64_t(h) + d <= c.hLo || int64_t(h) - d >= c.hHi ||
+                        int64_t(v) + d <= c.vLo || int64_t(v) - d >= c.vHi;
+    return beyond && MaskPixel(*c.mask, h, v) != gWhiteC.rgb();
+}
+
+// The dose (cGy) of one node, the working point already at its depth and SSD; x, y cm at the
+// isocentre.
+double NodeDose(const MatrixContext &c, const std::shared_ptr<DosePointClass> &point, double x,
+                double y)
+{
+    if (CertainlyNoDose(c, x, y))
+        return 0.0;
+    DosePointClass &p = *point;
+    p.x = x;
+    p.y = y;
+    CalcDPRadii(*c.mask, c.field, point);
+    ApplyBlockFactor(c, p);
+    p.wedgeFactor = GetDPWedgeFactor(c.field, c.wedgeBeam, x, y);
+    DPCalcTAR(c.field, c.beam, point);
+    const double dose = CalcDP(point, c.Sc, c.field, c.machine, c.beam);
+    // Negative, NaN and infinite doses are no dose.
+    return dose > 0.0 && std::isfinite(dose) ? dose : 0.0;
+}
+
+std::shared_ptr<BeamClass> BeamForWedge(const std::shared_ptr<FieldClass> &field,
+                                        const std::shared_ptr<BeamClass> &beam,
+                                        const std::optional<double> &thickEndFactor)
+{
+    if (!thickEndFactor)
+        return beam;
+    const int32_t index = GetWedgeIndex(beam, field->wedgeName);
+    if (index < 0 || size_t(index) >= beam->modifiers.size() || !beam->modifiers[size_t(index)])
+        return beam;
+    auto copy = std::make_shared<BeamClass>(*beam);
+    auto wedge = std::make_shared<ModifierClass>(*beam->modifiers[size_t(index)]);
+    wedge->thickEndfactor = *thickEndFactor;
+    copy->modifiers[size_t(index)] = wedge;
+    return copy;
+}
+
+bool KeepGoing(const DoseMatrixOptions &options, int32_t row, int32_t rows)
+{
+    return !options.progress || options.progress(row, rows);
+}
+
+} // namespace
+
+DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
+                                 const std::shared_ptr<MachineClass> &machine,
+                                 const std::shared_ptr<BeamClass> &beam,
+                                 const DoseMatrixOptions &options)
+{
+    if (!field || !machine || !beam)
+        return DoseMatrixOutcome::Refused;
+    // The dose-point model is a photon model; an electron field has no matrix.
+    if (field->modality != FieldClass::kModalityPhoton)
+        return DoseMatrixOutcome::Refused;
+    const int32_t plotMode = field->plotMode;
+    const DoseMatrixGrid grid = DoseMatrixGridFor(plotMode, field->matrixHiRes);
+    if (grid.step <= 0.0)
+        return DoseMatrixOutcome::Refused;
+    if (!field->buffer)
+        field->bufferDirty = true;
+    // This field's MU and factor globals: CalcDP reads both. CalcMU first brings the whole
+    // raster up to date (mask, prescription rays, blocked percentage) when it is out of date;
+    // repainting the mask alone would leave the MU on stale crossings.
+    field->MU = CalcMU(field, machine, beam);
+    ValidateFieldPicture(field);
+    if (!field->buffer || field->bufferDirty)
+        return DoseMatrixOutcome::Refused;
+    field->DoseMatrixValid = false;
+
+    MatrixContext c;
+    c.field = field;
+    c.machine = machine;
+    c.beam = beam;
+    c.wedgeBeam = BeamForWedge(field, beam, options.thickEndFactor);
+    c.mask = field->buffer.get();
+    c.iso = GetBeamIsocenter(beam);
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
+    CalcFSatIso(field, c.iso, X1, X2, Y1, Y2);
+    bool fromTable = false;
+    c.Sc = InterpolateSc(beam, EquivalentSqr(X1 + X2, Y1 + Y2, fromTable));
+    c.T = field->block ? CalcBlockAtten(beam, field->block->name, field->block->thickness) : 0.0;
+    c.SSDFactor = CalcSSDFactor(field->SSD, beam->calibssd, beam->calibdepth);
+    c.hLo = field->hLeft;
+    c.hHi = field->hLeft + field->hWidth - 1;
+    c.vLo = field->vTop;
+    c.vHi = field->vTop + field->vHeight - 1;
+    const double maxFactor = std::max(std::abs(field->hFactor), std::abs(field->vFactor));
+    c.firstStep =
+        std::isfinite(maxFactor) ? int32_t(std::ceil(0.1 * maxFactor)) + 1 : INT32_MAX / 2;
+
+    SetDoseMatrixAxes(*field, plotMode, field->matrixHiRes);
+    const int32_t rows = field->matrixV + 1;
+    auto point = std::make_shared<DosePointClass>();
+    point->Init(-1);
+    point->SSD = field->SSD;
+    point->SSDFactor = c.SSDFactor;
+    field->MaxDose = 0.0;
+    auto &dose = field->DoseMatrix;
+
+    if (plotMode == kPlotBEV) {
+        const double depth = GetRxCalcDepth(field, beam);
+        point->physDepth = point->calcDepth = depth;
+        const double distance = point->SSD + depth; // cm from the source to the plane
+        const double k = distance > 0.0 ? c.iso / distance : 0.0;
+        const BEVJawWindow window = BEVJawWindowFor(X1, X2, Y1, Y2);
+        for (int32_t j = 0; j <= field->matrixV; ++j) {
+            if (!KeepGoing(options, j, rows))
+                return DoseMatrixOutcome::Stopped;
+            const double y = k * field->YMatrix[size_t(j)];
+            for (int32_t i = 0; i <= field->matrixH; ++i) {
+                const double x = k * field->XMatrix[size_t(i)];
+                double value = 0.0;
+                if (distance > 0.0 && window.Contains(x, y))
+                    value = NodeDose(c, point, x, y);
+                dose[size_t(i)][size_t(j)] = value;
+                field->MaxDose = std::max(field->MaxDose, value);
+            }
+        }
+    } else {
+        for (int32_t j = 0; j <= field->matrixV; ++j) {
+            if (!KeepGoing(options, j, rows))
+                return DoseMatrixOutcome::Stopped;
+            const double depth = -field->YMatrix[size_t(j)];
+            point->physDepth = point->calcDepth = depth;
+            const double distance = point->SSD + depth;
+            const double k = distance > 0.0 ? c.iso / distance : 0.0;
+            for (int32_t i = 0; i <= field->matrixH; ++i) {
+                const double offAxis = k * field->XMatrix[size_t(i)];
+                double value = 0.0;
+                if (distance > 0.0)
+                    value = plotMode == kPlotCrossPlane ? NodeDose(c, point, offAxis, 0.0)
+                                                        : NodeDose(c, point, 0.0, offAxis);
+                dose[size_t(i)][size_t(j)] = value;
+                field->MaxDose = std::max(field->MaxDose, value);
+            }
+        }
+    }
+    field->DoseMatrixValid = true;
+    return DoseMatrixOutcome::Computed;
+}

@@ -1,0 +1,148 @@
+#include "ui/isodose/IsodosePicture.h"
+
+#include "core/Colors.h"
+#include "document/FieldClass.h"
+#include "dosimetry/DoseMatrix.h"
+#include "dosimetry/IsodoseContour.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The picture spans 40 cm across.
+constexpr double kPictureWidthCm = 2.0 * kMatrixHalfWidth;
+// Grid lines every cm out to 19 cm from the centre; every fifth one is a major line.
+constexpr int kGridLines = 19;
+constexpr int kMajorEvery = 5;
+
+// Whole pixels of a position, truncated toward zero, held far outside any picture when it is
+// not a number or beyond the int range.
+int Truncated(double pixels)
+{
+    constexpr double kFar = 1.0e7;
+    if (!(pixels > -kFar))
+        return -int(kFar);
+    return pixels > kFar ? int(kFar) : int(pixels);
+}
+
+// Visits the matrix's matrixH x matrixV cells row by row from the top, each row from left to
+// right; the right corners of a cell become the left corners of the next.
+template <class Visit> void WalkCells(const FieldClass &f, Visit visit)
+{
+    const int32_t columns = std::min<int32_t>(f.matrixH, int32_t(f.XMatrix.size()) - 1);
+    const int32_t rows = std::min<int32_t>(f.matrixV, int32_t(f.YMatrix.size()) - 1);
+    if (columns < 1 || rows < 1 || f.DoseMatrix.size() <= size_t(columns))
+        return;
+    IsodoseCell cell;
+    cell.Init();
+    for (int32_t j = 0; j < rows; ++j) {
+        cell.topL->Y = cell.topR->Y = f.YMatrix[size_t(j)];
+        cell.btmL->Y = cell.btmR->Y = f.YMatrix[size_t(j + 1)];
+        cell.topL->X = cell.btmL->X = f.XMatrix[0];
+        cell.topL->Z = f.DoseMatrix[0][size_t(j)];
+        cell.btmL->Z = f.DoseMatrix[0][size_t(j + 1)];
+        for (int32_t i = 1; i <= columns; ++i) {
+            cell.topR->X = cell.btmR->X = f.XMatrix[size_t(i)];
+            cell.topR->Z = f.DoseMatrix[size_t(i)][size_t(j)];
+            cell.btmR->Z = f.DoseMatrix[size_t(i)][size_t(j + 1)];
+            visit(cell);
+            cell.ShiftLeft();
+        }
+    }
+}
+
+void DrawWash(QPainter &g, const FieldClass &f, QPoint origin, double s)
+{
+    WalkCells(f, [&](const IsodoseCell &cell) {
+        const int left = Truncated(origin.x() + s * cell.topL->X);
+        const int top = Truncated(origin.y() - s * cell.topL->Y);
+        const int right = Truncated(origin.x() + s * cell.btmR->X);
+        const int bottom = Truncated(origin.y() - s * cell.btmR->Y);
+        if (right <= left || bottom <= top)
+            return;
+        const double mean = (cell.topL->Z + cell.btmL->Z + cell.topR->Z + cell.btmR->Z) * 0.25;
+        const double fraction = mean / f.MaxDose;
+        // 0 (black) without dose to 255 (white) at the maximum.
+        const int grey =
+            std::isfinite(fraction) ? std::clamp(Truncated(fraction * 255.0), 0, 255) : 0;
+        g.fillRect(QRect(left, top, right - left, bottom - top), QColor(grey, grey, grey));
+    });
+}
+
+void DrawGrid(QPainter &g, int width, int height, double s)
+{
+    const int gx = int(std::lround(width * 0.5));
+    const int gy = int(std::lround(height * 0.5));
+    g.setPen(gMajorLine);
+    g.drawLine(gx, 0, gx, height);
+    g.drawLine(0, gy, width, gy);
+    for (int d = 1; d <= kGridLines; ++d) {
+        g.setPen(d % kMajorEvery == 0 ? gMajorLine : gMinorLine);
+        const int offset = int(std::lround(s * d));
+        // From pixel 1, not 0, on to the far edge.
+        g.drawLine(gx + offset, 1, gx + offset, height - 1);
+        g.drawLine(gx - offset, 1, gx - offset, height - 1);
+        g.drawLine(1, gy - offset, width - 1, gy - offset);
+        g.drawLine(1, gy + offset, width - 1, gy + offset);
+    }
+}
+
+void DrawLines(QPainter &g, const FieldClass &f, const IsodoseLevels &levels, QPoint origin,
+               double s)
+{
+    std::vector<QLine> segments;
+    WalkCells(f, [&](const IsodoseCell &cell) {
+        for (const IsodoseLevel &level : levels) {
+            if (!level.enable)
+                continue;
+            segments.clear();
+            ProcessIsodoseCell(cell, level.value * f.MaxDose, origin.x(), origin.y(), s, segments);
+            if (segments.empty())
+                continue;
+            g.setPen(level.colour);
+            for (const QLine &line : segments)
+                g.drawLine(line);
+        }
+    });
+}
+
+} // namespace
+
+QPoint IsodoseOrigin(int32_t plotMode, int width, int height)
+{
+    switch (plotMode) {
+    case kPlotCrossPlane:
+    case kPlotInPlane:
+        return {int(width * 0.5), 0};
+    case kPlotBEV:
+        return {int(width * 0.5), int(height * 0.5)};
+    default:
+        return {0, 0};
+    }
+}
+
+void DrawIsodosePicture(QImage &picture, const std::shared_ptr<FieldClass> &field,
+                        const IsodoseLevels &levels, const IsodoseDisplay &display)
+{
+    if (picture.isNull())
+        return;
+    const int width = picture.width(), height = picture.height();
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.fillRect(QRect(0, 0, width, height), gWhiteC);
+    if (!field)
+        return;
+    const FieldClass &f = *field;
+    const double s = width / kPictureWidthCm; // pixels per cm
+    const QPoint origin = IsodoseOrigin(f.plotMode, width, height);
+    const bool drawable = f.DoseMatrixValid && f.MaxDose > 0.0 && std::isfinite(f.MaxDose);
+    if (display.intensity && drawable)
+        DrawWash(g, f, origin, s);
+    if (display.grid)
+        DrawGrid(g, width, height, s);
+    if (display.lines && drawable)
+        DrawLines(g, f, levels, origin, s);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The isodose picture: a field's dose matrix drawn into an off-screen picture, outside any paint
+// event, as a white ground with, each under its own switch, a grey wash of the doses, a 1 cm
+// grid and the lines of the enabled isodose levels. The window's canvas copies the picture.
+//
+// Geometry (pixels, x right, y down): scale s = picture width / 40 pixels per cm on both axes;
+// a point (X, Y) cm of the matrix's plane (Y up) lies at column originColumn + s X and row
+// originRow - s Y. The origin is (Int(width / 2), 0) in the depth planes (depth 0 on the top
+// row), (Int(width / 2), Int(height / 2)) in the beam's-eye view, (0, 0) for any other plane.
+// The grid is centred on the picture whatever the plane.
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <array>
+#include <memory>
+
+class FieldClass;
+
+struct IsodoseLevel
+{
+    double value = 0.0; // fraction of the matrix's MaxDose
+    bool enable = false;
+    QColor colour;
+};
+using IsodoseLevels = std::array<IsodoseLevel, 13>;
+
+struct IsodoseDisplay
+{
+    bool grid = true;       // gPlotGrid
+    bool intensity = false; // gPlotIntensity
+    bool lines = true;      // gPlotIsodoseLines
+};
+
+// Drawing origin (the pixel of X = 0, Y = 0) of a plane on a picture of this size.
+QPoint IsodoseOrigin(int32_t plotMode, int width, int height);
+
+// Repaints the whole picture: white; without a field nothing more. Then the wash (switch on,
+// matrix valid, MaxDose > 0), the grid (switch on, whether or not the matrix is valid) and the
+// lines (switch on, matrix valid, MaxDose > 0), each over the ones before. Antialiasing off,
+// one-pixel lines.
+void DrawIsodosePicture(QImage &picture, const std::shared_ptr<FieldClass> &field,
+                        const IsodoseLevels &levels, const IsodoseDisplay &display);

@@ -1,0 +1,632 @@
+#include "ui/isodose/IsodoseWndw.h"
+
+#include "app/CommandRouter.h"
+#include "app/ProgressBarWndw.h"
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/ModifierClass.h"
+#include "document/FieldClass.h"
+#include "document/FieldInvalidation.h"
+#include "document/SetupClass.h"
+#include "dosimetry/DoseMatrix.h"
+#include "platform/MessageGateway.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
+#include "ui/isodose/IsodoseLevels.h"
+#include "ui/isodose/IsodosePicture.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/main/VekWndw.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+QPointer<IsodoseWndw> &TheWindow()
+{
+    static QPointer<IsodoseWndw> window;
+    return window;
+}
+
+// The main window whose "Isodose" command shows this window.
+QPointer<QWidget> &TheMainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// A thick-end factor typed in the window, for one physical wedge of one beam. It outlives the
+// window for the session and changes no beam data.
+struct TypedThickEnd
+{
+    std::weak_ptr<BeamClass> beam;
+    QString wedgeName;
+    double factor = 0.0;
+};
+
+std::vector<TypedThickEnd> &TypedThickEnds()
+{
+    static std::vector<TypedThickEnd> typed;
+    return typed;
+}
+
+// Takes a set user-edit flag: true (and clears it) when it was set.
+bool TakeFlag(bool &flag)
+{
+    const bool was = flag;
+    flag = false;
+    return was;
+}
+
+std::shared_ptr<FieldClass> CurrentField()
+{
+    std::shared_ptr<FieldClass> field;
+    GetCurrentField(field);
+    return field;
+}
+
+} // namespace
+
+IsodoseWndw::IsodoseWndw()
+{
+    Layout();
+    CreateControls();
+    Event_Open();
+}
+
+IsodoseWndw *IsodoseWndw::Instance()
+{
+    QPointer<IsodoseWndw> &window = TheWindow();
+    if (!window) {
+        window = new IsodoseWndw;
+        // Closing discards the window; the next request builds a new one.
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return window;
+}
+
+IsodoseWndw *IsodoseWndw::Existing()
+{
+    return TheWindow();
+}
+
+std::optional<double> IsodoseWndw::ThickEndFactorFor(const std::shared_ptr<BeamClass> &beam,
+                                                     const QString &wedgeName)
+{
+    if (!beam)
+        return std::nullopt;
+    for (const TypedThickEnd &t : TypedThickEnds())
+        if (t.beam.lock() == beam && t.wedgeName == wedgeName)
+            return t.factor;
+    return std::nullopt;
+}
+
+// ---- Form ----
+
+void IsodoseWndw::Layout()
+{
+    // A fixed-size document window with close and minimise buttons, hidden when built.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setWindowTitle(QStringLiteral("Qel Isodose"));
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("IsodoseWndwContent"));
+    m_content->setGeometry(0, 0, kContentWidth, kContentHeight);
+    setFixedSize(kContentWidth, kContentHeight);
+}
+
+std::vector<std::pair<const char *, bool *>> IsodoseWndw::OwnFlags()
+{
+    return {
+        {"matrixResDirty", &matrixResDirty},
+        {"wedgeFactorDirty", &wedgeFactorDirty},
+        {"bevDirty", &bevDirty},
+        {"xPlaneDirty", &xPlaneDirty},
+        {"isodoseDirty", &isodoseDirty},
+        {"isodoseEnableDirty", &isodoseEnableDirty},
+        {"intensityDirty", &intensityDirty},
+        {"gridDirty", &gridDirty},
+        {"showIsodoseLinesDirty", &showIsodoseLinesDirty},
+        {"yPlaneDirty", &yPlaneDirty},
+    };
+}
+
+QHash<QString, bool *> IsodoseWndw::FormFlags()
+{
+    QHash<QString, bool *> flags;
+    for (const auto &[name, flag] : OwnFlags())
+        flags.insert(QLatin1String(name), flag);
+    return flags;
+}
+
+void IsodoseWndw::CreateControls()
+{
+    const FormFile form = ReadForm(QStringLiteral(":/forms/IsodoseWndw.form"), FormFlags());
+    FormBuilder builder(m_content, m_registry);
+    m_unbound = builder.BuildForm(form, Bindings());
+    // The picture is copied whole at every paint; it needs no erased background.
+    IsodoseCanvas()->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (int k = 0; k < kShownIsodoseLevels; ++k)
+        if (auto *swatch = Control<Canvas>(QStringLiteral("IsodoseColor%1").arg(k)))
+            swatch->setCursor(Qt::PointingHandCursor);
+}
+
+std::vector<FormBinding> IsodoseWndw::Bindings()
+{
+    std::vector<FormBinding> bindings = {
+        TARSEL_ON(IsodoseWndw, CalcDoseBtn, Action),
+        TARSEL_ON(IsodoseWndw, IsodoseCanvas, Paint),
+        TARSEL_ON(IsodoseWndw, WedgeThickField, TextChange),
+        TARSEL_ON(IsodoseWndw, MatrixResCheckBox, Action),
+        TARSEL_ON(IsodoseWndw, XPlaneBtn, Action),
+        TARSEL_ON(IsodoseWndw, YPlaneBtn, Action),
+        TARSEL_ON(IsodoseWndw, BEVPlaneBtn, Action),
+        TARSEL_ON(IsodoseWndw, GridCheckBox, Action),
+        TARSEL_ON(IsodoseWndw, IntensityCheckBox, Action),
+        TARSEL_ON(IsodoseWndw, IsodoseCheckBox, Action),
+    };
+#define TARSEL_BIND_LEVEL(N)                                                                       \
+    bindings.push_back(TARSEL_ON(IsodoseWndw, Isodose##N, TextChange));                            \
+    bindings.push_back(TARSEL_ON(IsodoseWndw, IsodoseEnable##N, Action));                          \
+    bindings.push_back(TARSEL_ON(IsodoseWndw, IsodoseColor##N, Paint));                            \
+    bindings.push_back(TARSEL_ON(IsodoseWndw, IsodoseColor##N, MouseDown));
+    ISODOSEWNDW_LEVEL_ROWS(TARSEL_BIND_LEVEL)
+#undef TARSEL_BIND_LEVEL
+    return bindings;
+}
+
+// Every accessor looks its control up by name at each call; nothing is cached.
+#define TARSEL_ACCESSOR(Type, Name)                                                                \
+    Type *IsodoseWndw::Name() const                                                                \
+    {                                                                                              \
+        return Control<Type>(QStringLiteral(#Name));                                               \
+    }
+ISODOSEWNDW_CONTROLS(TARSEL_ACCESSOR)
+#undef TARSEL_ACCESSOR
+
+// ---- Window events ----
+
+bool IsodoseWndw::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Event_Activate();
+    return QWidget::event(e);
+}
+
+void IsodoseWndw::Event_Open()
+{
+    Init();
+    DrawIsodosePicture();
+    UpdateDoses();
+    UpdateWindow();
+}
+
+void IsodoseWndw::Event_Activate()
+{
+    UpdateWedgeFactor();
+}
+
+// ---- Own methods ----
+
+void IsodoseWndw::Init()
+{
+    for (const auto &[name, flag] : OwnFlags())
+        *flag = false;
+    // The picture outlives the window: a later window draws into the same one.
+    if (!gIsodosePicture)
+        gIsodosePicture = std::make_shared<QImage>(IsodoseCanvas()->width(),
+                                                   IsodoseCanvas()->height(), QImage::Format_RGB32);
+    UpdateBtns();
+    UpdateIsodoses();
+    UpdateWedgeFactor();
+}
+
+void IsodoseWndw::DrawIsodosePicture()
+{
+    if (!gIsodosePicture)
+        return;
+    IsodoseLevels levels;
+    for (int32_t k = 0; k < kShownIsodoseLevels; ++k)
+        levels[size_t(k)] = {GetIsodoseValue(k), GetIsodoseEnable(k), GetIsodoseColor(k)};
+    ::DrawIsodosePicture(*gIsodosePicture, CurrentField(), levels,
+                         {gPlotGrid, gPlotIntensity, gPlotIsodoseLines});
+}
+
+void IsodoseWndw::UpdateWindow()
+{
+    update();
+}
+
+void IsodoseWndw::UpdateWedgeFactor()
+{
+    const std::shared_ptr<BeamClass> beam = gSetup ? gSetup->pBeam : nullptr;
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (!beam || !field)
+        return;
+    const int32_t i = GetWedgeIndex(beam, field->wedgeName);
+    if (i < 0 || size_t(i) >= beam->modifiers.size() || !beam->modifiers[size_t(i)])
+        return;
+    const double factor = ThickEndFactorFor(beam, field->wedgeName)
+                              .value_or(beam->modifiers[size_t(i)]->thickEndfactor);
+    const QSignalBlocker block(WedgeThickField());
+    WedgeThickField()->setText(FormatNumber(factor, QStringLiteral("#.0000")));
+}
+
+void IsodoseWndw::UpdateBtns()
+{
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (!field)
+        return;
+    auto setChecked = [](QAbstractButton *button, bool on) {
+        const QSignalBlocker block(button);
+        button->setChecked(on);
+    };
+    setChecked(MatrixResCheckBox(), field->matrixHiRes);
+    // Radio buttons of one group: turn the chosen one on last, so none is left on twice.
+    setChecked(BEVPlaneBtn(), field->plotMode == kPlotBEV);
+    setChecked(XPlaneBtn(), field->plotMode == kPlotCrossPlane);
+    setChecked(YPlaneBtn(), field->plotMode == kPlotInPlane);
+    setChecked(GridCheckBox(), gPlotGrid);
+    setChecked(IntensityCheckBox(), gPlotIntensity);
+    setChecked(IsodoseCheckBox(), gPlotIsodoseLines);
+    for (int32_t k = 0; k < kShownIsodoseLevels; ++k)
+        if (auto *box = Control<CheckBox>(QStringLiteral("IsodoseEnable%1").arg(k)))
+            setChecked(box, GetIsodoseEnable(k));
+}
+
+void IsodoseWndw::UpdateIsodoses()
+{
+    for (int32_t k = 0; k < kShownIsodoseLevels; ++k) {
+        if (auto *field = Control<TextField>(QStringLiteral("Isodose%1").arg(k))) {
+            const QSignalBlocker block(field);
+            field->setText(FormatNumber(GetIsodoseValue(k), QStringLiteral("####.000")));
+        }
+    }
+}
+
+void IsodoseWndw::UpdateDoses()
+{
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (!field)
+        return;
+    for (int32_t k = 0; k < kShownIsodoseLevels; ++k) {
+        auto *label = Control<Label>(QStringLiteral("Dose%1").arg(k));
+        if (!label)
+            continue;
+        // A matrix that no longer matches its field has no doses to show.
+        QString text;
+        if (field->DoseMatrixValid) {
+            text = FormatNumber(field->MaxDose * GetIsodoseValue(k), QStringLiteral("###.00"));
+            if (k == 0)
+                text += QStringLiteral(" cGy");
+        }
+        label->setText(text);
+    }
+}
+
+void IsodoseWndw::UpdateIsodosePicture()
+{
+    DrawIsodosePicture();
+    UpdateDoses();
+    IsodoseCanvas()->repaint();
+}
+
+void IsodoseWndw::Validate()
+{
+    UpdateBtns();
+    UpdateIsodoses();
+    UpdateIsodosePicture();
+    UpdateWindow();
+}
+
+bool IsodoseWndw::CalcDoseMatrix(const std::shared_ptr<FieldClass> &field)
+{
+    if (!field)
+        return false;
+    ProgressBarWndw *progress = ProgressBarWndw::Instance();
+    QProgressBar *bar = progress->ProgressBar1();
+    QPushButton *stop = progress->StopBtn();
+    bool stopRequested = false;
+    const QMetaObject::Connection stopped =
+        QObject::connect(stop, &QPushButton::clicked, progress, [&] { stopRequested = true; });
+    // While the matrix is computed, only the progress window takes input: the other windows
+    // keep painting but no click or key can change the model meanwhile.
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->Message()->setText(QStringLiteral("Calculating dose matrix"));
+    progress->Comment()->setText(QString());
+    bar->setValue(0);
+    stop->show();
+    progress->show();
+    progress->repaint();
+    QCoreApplication::processEvents();
+
+    DoseMatrixOptions options;
+    options.thickEndFactor = ThickEndFactorFor(gSetup ? gSetup->pBeam : nullptr, field->wedgeName);
+    options.progress = [&](int32_t row, int32_t rows) {
+        // Every computation sets the bar's range, so a short one never leaves it too small for
+        // the next.
+        bar->setRange(0, rows - 1);
+        bar->setValue(row);
+        progress->Comment()->setText(QStringLiteral("row %1 of %2").arg(row + 1).arg(rows));
+        progress->repaint();
+        QCoreApplication::processEvents();
+        return !stopRequested;
+    };
+    const DoseMatrixOutcome outcome = ::CalcDoseMatrix(field, gSetup ? gSetup->pMachine : nullptr,
+                                                       gSetup ? gSetup->pBeam : nullptr, options);
+
+    // The shared progress window is left as it was made: hidden, empty, at 0 of 100.
+    QObject::disconnect(stopped);
+    stop->hide();
+    progress->hide();
+    progress->setWindowModality(Qt::NonModal);
+    progress->Message()->setText(QString());
+    progress->Comment()->setText(QString());
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return outcome == DoseMatrixOutcome::Computed;
+}
+
+void IsodoseWndw::SelectIsodoseColor(int32_t k)
+{
+    const QColor chosen =
+        Messages().ChooseColor({QStringLiteral("Select a color"), GetIsodoseColor(k)});
+    // A cancelled picker keeps the colour; the picture is redrawn either way.
+    if (chosen.isValid())
+        SetIsodoseColor(k, QColor(chosen.red(), chosen.green(), chosen.blue()));
+    UpdateIsodosePicture();
+}
+
+// ---- Handlers ----
+
+void IsodoseWndw::CalcDoseBtn_Action(PushButton *)
+{
+    // A jaw typed in the main window and not yet validated is validated first: its timer must
+    // not change the field while the matrix is being computed.
+    if (auto *main = qobject_cast<VekWndw *>(TheMainWindow().data()); main && gFieldSizeChanged)
+        main->FlushPendingJaw();
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (!field)
+        return;
+    field->DoseMatrixValid = false;
+    CalcDoseMatrix(field);
+    DrawIsodosePicture();
+    UpdateDoses();
+    UpdateWindow();
+}
+
+void IsodoseWndw::IsodoseCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
+{
+    if (gIsodosePicture)
+        g.drawImage(0, 0, *gIsodosePicture);
+}
+
+void IsodoseWndw::WedgeThickField_TextChange(TextField *control)
+{
+    if (!TakeFlag(wedgeFactorDirty))
+        return;
+    const std::shared_ptr<BeamClass> beam = gSetup ? gSetup->pBeam : nullptr;
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (!beam || !field || GetWedgeIndex(beam, field->wedgeName) < 0)
+        return;
+    const double factor = Val(control->text());
+    auto &typed = TypedThickEnds();
+    std::erase_if(typed, [&](const TypedThickEnd &t) {
+        return t.beam.expired() || (t.beam.lock() == beam && t.wedgeName == field->wedgeName);
+    });
+    typed.push_back({beam, field->wedgeName, factor});
+    // The matrix shown was computed with the old factor.
+    InvalidateDosimetry(field);
+    UpdateIsodosePicture();
+}
+
+void IsodoseWndw::PlaneOrResolutionChanged(const std::shared_ptr<FieldClass> &field)
+{
+    InvalidateDosimetry(field);
+    UpdateBtns();
+    UpdateIsodosePicture();
+}
+
+void IsodoseWndw::MatrixResCheckBox_Action(CheckBox *)
+{
+    if (!TakeFlag(matrixResDirty))
+        return;
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (!field)
+        return;
+    // Not kept in the patient file: no save is due.
+    field->matrixHiRes = !field->matrixHiRes;
+    PlaneOrResolutionChanged(field);
+}
+
+namespace {
+
+// The plane is kept in the patient file.
+bool SetPlane(const std::shared_ptr<FieldClass> &field, int32_t plotMode)
+{
+    if (!field)
+        return false;
+    if (field->plotMode != plotMode) {
+        field->plotMode = plotMode;
+        gPatientFileDirty = true;
+    }
+    return true;
+}
+
+} // namespace
+
+void IsodoseWndw::XPlaneBtn_Action(RadioButton *)
+{
+    if (!TakeFlag(xPlaneDirty))
+        return;
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (SetPlane(field, kPlotCrossPlane))
+        PlaneOrResolutionChanged(field);
+}
+
+void IsodoseWndw::YPlaneBtn_Action(RadioButton *)
+{
+    if (!TakeFlag(yPlaneDirty))
+        return;
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (SetPlane(field, kPlotInPlane))
+        PlaneOrResolutionChanged(field);
+}
+
+void IsodoseWndw::BEVPlaneBtn_Action(RadioButton *)
+{
+    if (!TakeFlag(bevDirty))
+        return;
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (SetPlane(field, kPlotBEV))
+        PlaneOrResolutionChanged(field);
+}
+
+void IsodoseWndw::GridCheckBox_Action(CheckBox *)
+{
+    if (!TakeFlag(gridDirty))
+        return;
+    gPlotGrid = !gPlotGrid;
+    UpdateBtns();
+    UpdateIsodosePicture();
+}
+
+void IsodoseWndw::IntensityCheckBox_Action(CheckBox *)
+{
+    if (!TakeFlag(intensityDirty))
+        return;
+    gPlotIntensity = !gPlotIntensity;
+    UpdateBtns();
+    UpdateIsodosePicture();
+}
+
+void IsodoseWndw::IsodoseCheckBox_Action(CheckBox *)
+{
+    if (!TakeFlag(showIsodoseLinesDirty))
+        return;
+    gPlotIsodoseLines = !gPlotIsodoseLines;
+    UpdateBtns();
+    UpdateIsodosePicture();
+}
+
+void IsodoseWndw::LevelTyped(int32_t k, TextField *control)
+{
+    if (!TakeFlag(isodoseDirty))
+        return;
+    // Stored as typed, without a range; the text keeps its form.
+    SetIsodoseValue(k, Val(control->text()));
+    UpdateIsodosePicture();
+}
+
+void IsodoseWndw::LevelSwitched(int32_t k, CheckBox *control)
+{
+    if (!TakeFlag(isodoseEnableDirty))
+        return;
+    SetIsodoseEnable(k, control->isChecked());
+    UpdateIsodosePicture();
+}
+
+void IsodoseWndw::PaintSwatch(int32_t k, Canvas *swatch, QPainter &g)
+{
+    g.fillRect(swatch->rect(), GetIsodoseColor(k));
+}
+
+#define TARSEL_LEVEL_HANDLERS(N)                                                                   \
+    void IsodoseWndw::Isodose##N##_TextChange(TextField *control)                                  \
+    {                                                                                              \
+        LevelTyped(N, control);                                                                    \
+    }                                                                                              \
+    void IsodoseWndw::IsodoseEnable##N##_Action(CheckBox *control)                                 \
+    {                                                                                              \
+        LevelSwitched(N, control);                                                                 \
+    }                                                                                              \
+    void IsodoseWndw::IsodoseColor##N##_Paint(Canvas *control, QPainter &g, const QRegion &)       \
+    {                                                                                              \
+        PaintSwatch(N, control, g);                                                                \
+    }                                                                                              \
+    bool IsodoseWndw::IsodoseColor##N##_MouseDown(Canvas *control, int32_t, int32_t)               \
+    {                                                                                              \
+        SelectIsodoseColor(N);                                                                     \
+        control->update();                                                                         \
+        return false;                                                                              \
+    }
+ISODOSEWNDW_LEVEL_ROWS(TARSEL_LEVEL_HANDLERS)
+#undef TARSEL_LEVEL_HANDLERS
+
+// ---- Entry points of the main window ----
+
+void RegisterIsodoseCommand(QWidget *mainWindow)
+{
+    TheMainWindow() = mainWindow;
+    CommandRouter::Instance().RegisterWindowHandler(
+        mainWindow, QStringLiteral("UtilitiesIsodose"), [] {
+            IsodoseWndw *window = IsodoseWndw::Instance();
+            window->show();
+            window->raise();
+            window->activateWindow();
+            return false;
+        });
+}
+
+void ValidateIsodoseWndwIfVisible()
+{
+    if (IsodoseWndw *window = IsodoseWndw::Existing(); window && window->isVisible())
+        window->Validate();
+}
+
+void SaveIsodoseScreenshots(const QString &folder)
+{
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    IsodoseWndw *window = IsodoseWndw::Instance();
+    window->show();
+    window->raise();
+    const auto save = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        window->grab().save(QDir(folder).filePath(name));
+    };
+    if (field) {
+        // Each plane of the current field, computed as the button does; the field's own plane
+        // and the wash switch are put back afterwards.
+        const int32_t plotMode = field->plotMode;
+        const bool intensity = gPlotIntensity;
+        const struct
+        {
+            int32_t plotMode;
+            bool intensity;
+            const char *name;
+        } shots[] = {
+            {kPlotBEV, false, "isodose-bev.png"},
+            {kPlotCrossPlane, false, "isodose-cross.png"},
+            {kPlotInPlane, true, "isodose-in-wash.png"},
+        };
+        for (const auto &shot : shots) {
+            field->plotMode = shot.plotMode;
+            gPlotIntensity = shot.intensity;
+            window->UpdateBtns();
+            window->CalcDoseBtn_Action(window->CalcDoseBtn());
+            save(QString::fromLatin1(shot.name));
+        }
+        field->plotMode = plotMode;
+        gPlotIntensity = intensity;
+        InvalidateDosimetry(field);
+    } else {
+        save(QStringLiteral("isodose.png"));
+    }
+    window->close();
+}

@@ -1,0 +1,262 @@
+// The isodose window driven as a user drives it, on the bundled sample beam data: its form, the
+// level, plane and switch edits and what they mark, the dose labels, and Calculate with Stop.
+
+#include "ui/isodose/IsodoseWndw.h"
+#include "app/ProgressBarWndw.h"
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
+#include "core/BeamClass.h"
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/ModifierClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+#include "dosimetry/DoseMatrix.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "settings/PrefsClass.h"
+#include "ui/isodose/IsodoseLevels.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/FormFile.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TextField.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SampleFolder()
+{
+    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
+        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
+// A new patient on the sample beam data, its first field current, and the isodose window.
+class IsodoseWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals();
+        ResetEditFlags();
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->Init();
+        gPrefs->beamDataFolder = SampleFolder();
+        gCheckSums = std::make_shared<CheckSumClass>();
+        gCheckSums->Init();
+        gVarianEDW = std::make_shared<VarianEDWClass>();
+        gVarianEDW->Init();
+        gMachines.clear();
+        LoadBeamData(gMachines);
+        ASSERT_FALSE(gMachines.empty());
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gPatientIndex = 0;
+        gSetup = std::make_shared<SetupClass>();
+        GetCurrentSetup(0, -1, *gSetup);
+        ASSERT_TRUE(gSetup->pField && gSetup->pBeam && gSetup->pMachine);
+        gSetup->pField->bufferDirty = true;
+        gPatientFileDirty = false;
+        window = IsodoseWndw::Instance();
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (IsodoseWndw::Existing())
+            delete IsodoseWndw::Existing();
+        gPatients.clear();
+        gMachines.clear();
+        gSetup = std::make_shared<SetupClass>();
+    }
+    FieldClass &Field() { return *gSetup->pField; }
+    template <class T> T *Control(const QString &name)
+    {
+        return qobject_cast<T *>(window->FindControl(name));
+    }
+    static void Type(TextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    IsodoseWndw *window = nullptr;
+};
+
+TEST_F(IsodoseWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
+{
+    const FormFile form = ReadForm(QStringLiteral(":/forms/IsodoseWndw.form"), window->FormFlags());
+    ASSERT_EQ(form.rows.size(), 63u);
+    EXPECT_EQ(window->ControlCount(), 63);
+    EXPECT_EQ(window->size(), QSize(640, 514));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->windowTitle(), "Qel Isodose");
+    for (const ControlSpec &row : form.rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        auto *widget = qobject_cast<QWidget *>(window->FindControl(row.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(QRect(widget->mapTo(window->Content(), QPoint(0, 0)), widget->size()), row.rect);
+        if (row.textSize > 0) {
+            EXPECT_EQ(widget->font().pixelSize(), row.name.startsWith("Dose") ? 10 : 12);
+        }
+    }
+    // The accessor list names every control of the form, in its order, each of its kind.
+    QStringList names;
+#define TARSEL_CHECK_ENTRY(Type, Name)                                                             \
+    names << QStringLiteral(#Name);                                                                \
+    EXPECT_NE(window->Name(), nullptr) << #Name;
+    ISODOSEWNDW_CONTROLS(TARSEL_CHECK_ENTRY)
+#undef TARSEL_CHECK_ENTRY
+    ASSERT_EQ(names.size(), 63);
+    for (size_t k = 0; k < form.rows.size(); ++k)
+        EXPECT_EQ(names[qsizetype(k)], form.rows[k].name);
+    EXPECT_TRUE(window->UnboundEvents().isEmpty())
+        << window->UnboundEvents().join(' ').toStdString();
+    // Row N of the level column at 20 + 30 N: box and field, swatch one pixel lower, dose
+    // label four.
+    for (int n = 0; n < 13; ++n) {
+        SCOPED_TRACE(n);
+        const int y = 20 + 30 * n;
+        EXPECT_EQ(Control<CheckBox>(QStringLiteral("IsodoseEnable%1").arg(n))->geometry().top(), y);
+        EXPECT_EQ(Control<TextField>(QStringLiteral("Isodose%1").arg(n))->geometry().top(), y);
+        EXPECT_EQ(Control<Canvas>(QStringLiteral("IsodoseColor%1").arg(n))->geometry().top(),
+                  y + 1);
+        EXPECT_EQ(Control<Label>(QStringLiteral("Dose%1").arg(n))->geometry().top(), y + 4);
+    }
+    // Tab goes from the wedge factor through the level fields in order.
+    QWidget *focus = window->WedgeThickField();
+    for (int n = 0; n < 13; ++n) {
+        do {
+            focus = focus->nextInFocusChain();
+        } while (!qobject_cast<TextField *>(focus));
+        EXPECT_EQ(focus, Control<TextField>(QStringLiteral("Isodose%1").arg(n)));
+    }
+}
+
+TEST_F(IsodoseWindowTest, FillsShowTheLevelsWithoutChangingThePatient)
+{
+    // A new patient's levels 0 to 12, "####.000".
+    const char *shown[] = {".950", ".900", ".800", ".700", ".600", ".500", ".400",
+                           ".300", ".200", ".100", ".070", ".050", ".030"};
+    for (int n = 0; n < 13; ++n) {
+        EXPECT_EQ(Control<TextField>(QStringLiteral("Isodose%1").arg(n))->text(), shown[n]);
+        EXPECT_TRUE(Control<CheckBox>(QStringLiteral("IsodoseEnable%1").arg(n))->isChecked());
+    }
+    window->Validate();
+    EXPECT_FALSE(gPatientFileDirty);
+    EXPECT_EQ(GetIsodoseValue(2), 0.8);
+    // Nothing computed yet: the labels are empty.
+    EXPECT_EQ(window->Dose0()->text(), "");
+    // A valid matrix of 200 cGy at most: 190.00 cGy, 180.00 ... 6.00.
+    Field().DoseMatrixValid = true;
+    Field().MaxDose = 200.0;
+    window->UpdateDoses();
+    EXPECT_EQ(window->Dose0()->text(), "190.00 cGy");
+    EXPECT_EQ(window->Dose1()->text(), "180.00");
+    EXPECT_EQ(window->Dose12()->text(), "6.00");
+}
+
+TEST_F(IsodoseWindowTest, TypedLevelIsStoredAndMarksTheFileChanged)
+{
+    Field().DoseMatrixValid = true;
+    Field().MaxDose = 200.0;
+    Type(window->Isodose3(), ".65");
+    EXPECT_EQ(GetIsodoseValue(3), 0.65);
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_EQ(window->Dose3()->text(), "130.00");
+    // A refused key changes nothing.
+    gPatientFileDirty = false;
+    QTest::keyClick(window->Isodose3(), Qt::Key_Minus);
+    EXPECT_EQ(window->Isodose3()->text(), ".65");
+    EXPECT_FALSE(gPatientFileDirty);
+    // Switching a level off by a click is stored and marks the file too.
+    QTest::mouseClick(window->IsodoseEnable4(), Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_FALSE(GetIsodoseEnable(4));
+    EXPECT_TRUE(gPatientFileDirty);
+}
+
+TEST_F(IsodoseWindowTest, PlaneAndResolutionChangesInvalidateTheMatrix)
+{
+    Field().plotMode = kPlotBEV;
+    Field().matrixHiRes = false;
+    window->UpdateBtns();
+    ASSERT_TRUE(window->BEVPlaneBtn()->isChecked());
+    Field().DoseMatrixValid = true;
+    Field().MaxDose = 100.0;
+    window->UpdateDoses();
+    ASSERT_FALSE(window->Dose0()->text().isEmpty());
+
+    QTest::mouseClick(window->XPlaneBtn(), Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(Field().plotMode, kPlotCrossPlane);
+    EXPECT_FALSE(Field().DoseMatrixValid);
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_EQ(window->Dose0()->text(), "");
+
+    Field().DoseMatrixValid = true;
+    gPatientFileDirty = false;
+    QTest::mouseClick(window->MatrixResCheckBox(), Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_TRUE(Field().matrixHiRes);
+    EXPECT_FALSE(Field().DoseMatrixValid);
+    // The resolution is not kept in the patient file.
+    EXPECT_FALSE(gPatientFileDirty);
+
+    // A fill by code is no edit.
+    Field().plotMode = kPlotInPlane;
+    window->UpdateBtns();
+    EXPECT_TRUE(window->YPlaneBtn()->isChecked());
+    EXPECT_FALSE(window->XPlaneBtn()->isChecked());
+    EXPECT_EQ(Field().plotMode, kPlotInPlane);
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
+TEST_F(IsodoseWindowTest, CalculateDrawsAndStopLeavesTheMatrixInvalid)
+{
+    Field().plotMode = kPlotBEV;
+    window->CalcDoseBtn()->click();
+    ASSERT_TRUE(Field().DoseMatrixValid);
+    EXPECT_GT(Field().MaxDose, 0.0);
+    EXPECT_TRUE(window->Dose0()->text().endsWith(" cGy"));
+    EXPECT_FALSE(ProgressBarWndw::Instance()->isVisible());
+
+    // Stop, clicked while the first row is reported, ends the computation there.
+    Field().plotMode = kPlotCrossPlane;
+    QTimer::singleShot(0, [] { ProgressBarWndw::Instance()->StopBtn()->click(); });
+    window->CalcDoseBtn()->click();
+    EXPECT_FALSE(Field().DoseMatrixValid);
+    EXPECT_EQ(window->Dose0()->text(), "");
+    EXPECT_FALSE(ProgressBarWndw::Instance()->isVisible());
+    EXPECT_FALSE(ProgressBarWndw::Instance()->StopBtn()->isVisible());
+}
+
+TEST_F(IsodoseWindowTest, TypedThickEndFactorChangesNoBeamData)
+{
+    // Give the field the first wedge of its beam.
+    auto beam = gSetup->pBeam;
+    std::shared_ptr<ModifierClass> wedge;
+    for (const auto &m : beam->modifiers)
+        if (m && m->type == ModifierClass::kWedge && !wedge)
+            wedge = m;
+    if (!wedge)
+        GTEST_SKIP() << "the sample beam has no physical wedge";
+    Field().wedgeName = wedge->name;
+    const double stored = wedge->thickEndfactor;
+    window->UpdateWedgeFactor();
+    Type(window->WedgeThickField(), "0.5");
+    EXPECT_EQ(wedge->thickEndfactor, stored);
+    EXPECT_EQ(IsodoseWndw::ThickEndFactorFor(beam, wedge->name).value_or(-1.0), 0.5);
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
+} // namespace
