@@ -18,6 +18,7 @@
 #include "settings/UpdateCheck.h"
 #include "settings/WindowsStatesFile.h"
 #include "ui/main/VekWndw.h"
+#include "ui/patient/PatientWndwLink.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QDir>
@@ -84,6 +85,7 @@ AppServices DefaultAppServices()
         LoadBeamData(machines);
     };
     s.mainWindow = []() -> QMainWindow * { return VekWndw::Instance(); };
+    s.createSecondaryWindows = CreatePatientWindows;
     s.loadWindowsStates = LoadWindowsStates;
     s.checkForVersionUpdate = CheckForVersionUpdate;
     s.saveWindowsStates = SaveWindowsStates;

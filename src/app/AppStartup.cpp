@@ -21,6 +21,7 @@
 #include "settings/ProgressDisplay.h"
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/patient/PatientWndw.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
@@ -343,6 +344,14 @@ void App::SaveScreenshots()
         });
         QTimer::singleShot(900, this, [this, folder]() {
             PrefWndw1::Instance(m_mainWindow)->SavePanePictures(folder);
+        });
+        QTimer::singleShot(1200, this, [save]() {
+            PatientWndw *patient = PatientWndw::Instance();
+            patient->show();
+            QTimer::singleShot(300, patient, [patient, save]() {
+                save(patient, "patient.png");
+                patient->hide();
+            });
         });
     });
 }

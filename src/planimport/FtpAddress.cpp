@@ -14,8 +14,8 @@ bool IsControl(char16_t c)
 
 bool IsUnreserved(uchar b)
 {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-           b == '-' || b == '.' || b == '_' || b == '~';
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+           b == '.' || b == '_' || b == '~';
 }
 
 } // namespace
@@ -28,8 +28,8 @@ std::optional<QString> ParseFtpHost(const QString &address, QString &error)
         return std::nullopt;
     }
     // A name or IPv4 address, or an IPv6 address in brackets, then an optional port.
-    static const QRegularExpression form(
-        QStringLiteral(R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9](?:[A-Za-z0-9.\-]*[A-Za-z0-9])?)(?::(\d{1,5}))?$)"));
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9](?:[A-Za-z0-9.\-]*[A-Za-z0-9])?)(?::(\d{1,5}))?$)"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch()) {
         error = QStringLiteral("The planning-server address \"%1\" is not a host name with an "
@@ -88,8 +88,8 @@ std::optional<QByteArray> BuildFtpUrl(const QString &host, const QString &folder
     if (!fileName.isEmpty()) {
         const auto encoded = EncodeFtpSegment(fileName);
         if (!encoded || fileName.contains(u'/')) {
-            error = QStringLiteral("The file name \"%1\" cannot be sent to the server.")
-                        .arg(fileName);
+            error =
+                QStringLiteral("The file name \"%1\" cannot be sent to the server.").arg(fileName);
             return std::nullopt;
         }
         url += *encoded;

@@ -22,8 +22,8 @@ FtpListEntry ParseDirListLine(const QString &line)
     // hold blanks). Some servers leave out the group; both forms are read.
     static const QRegularExpression unixForm(QStringLiteral(
         R"(^([\-dlbcps])[\-rwxsStTl@+.]{9,}\S*\s+\d+\s+\S+\s+(?:\S+\s+)?\d+\s+\S+\s+\d+\s+[\d:]+\s(.*)$)"));
-    static const QRegularExpression dosForm(
-        QStringLiteral(R"(^\d\d-\d\d-\d\d(?:\d\d)?\s+\d\d:\d\d(?:[AaPp][Mm])?\s+(<DIR>|\d+)\s+(.*)$)"));
+    static const QRegularExpression dosForm(QStringLiteral(
+        R"(^\d\d-\d\d-\d\d(?:\d\d)?\s+\d\d:\d\d(?:[AaPp][Mm])?\s+(<DIR>|\d+)\s+(.*)$)"));
     FtpListEntry entry;
     QString name;
     QChar kind;

@@ -41,8 +41,8 @@ struct FtpCurlGlue
     {
         auto *session = static_cast<FtpSession *>(self);
         const size_t bytes = size * count;
-        QByteArray &body = session->m_listingRequest ? session->m_listing
-                                                     : session->m_bodies[session->m_index];
+        QByteArray &body =
+            session->m_listingRequest ? session->m_listing : session->m_bodies[session->m_index];
         if (qint64(body.size()) + qint64(bytes) > FtpSession::kMaxFileBytes) {
             session->m_tooLarge = true;
             return 0; // libcurl ends the transfer with a write error
@@ -150,7 +150,8 @@ void FtpSession::Start(bool listing)
         }
         const QFileInfo local(m_localFolder);
         if (!local.isDir()) {
-            Fail(QStringLiteral("The destination folder \"%1\" does not exist.").arg(m_localFolder));
+            Fail(
+                QStringLiteral("The destination folder \"%1\" does not exist.").arg(m_localFolder));
             return;
         }
         // Every name is checked before anything is sent: a name whose last component is not the
@@ -214,8 +215,8 @@ void FtpSession::Start(bool listing)
 bool FtpSession::StartTransfer(int index)
 {
     QString error;
-    const auto url =
-        BuildFtpUrl(m_host, m_serverFolder, m_listingRequest ? QString() : m_files.at(index), error);
+    const auto url = BuildFtpUrl(m_host, m_serverFolder,
+                                 m_listingRequest ? QString() : m_files.at(index), error);
     if (!url) {
         Fail(error);
         return false;
@@ -257,14 +258,14 @@ void FtpSession::CheckDone()
         const CURLcode code = message->data.result;
         curl_multi_remove_handle(Multi(m_multi), Easy(m_easy));
         if (code != CURLE_OK) {
-            QString text = m_tooLarge
-                               ? QStringLiteral("\"%1\" is larger than a planning file can be.")
-                                     .arg(CurrentName())
-                               : QStringLiteral("The transfer of \"%1\" failed: %2")
-                                     .arg(CurrentName(),
-                                          m_errorBuffer[0] ? QString::fromLatin1(m_errorBuffer)
-                                                           : QString::fromLatin1(
-                                                                 curl_easy_strerror(code)));
+            QString text =
+                m_tooLarge
+                    ? QStringLiteral("\"%1\" is larger than a planning file can be.")
+                          .arg(CurrentName())
+                    : QStringLiteral("The transfer of \"%1\" failed: %2")
+                          .arg(CurrentName(), m_errorBuffer[0]
+                                                  ? QString::fromLatin1(m_errorBuffer)
+                                                  : QString::fromLatin1(curl_easy_strerror(code)));
             if (!m_lastReply.isEmpty())
                 text += QStringLiteral("\nThe server's last answer: %1").arg(m_lastReply);
             Fail(text);
@@ -306,7 +307,8 @@ void FtpSession::Fail(const QString &text)
     m_result = text;
     // A request refused before it started still reports from the event loop, so the caller
     // has connected its reports by then.
-    QMetaObject::invokeMethod(this, [this, text]() { emit failed(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text]() { emit failed(text); }, Qt::QueuedConnection);
 }
 
 void FtpSession::Stop()
@@ -346,13 +348,14 @@ void FtpSession::ReportDebug(int type, const QByteArray &data)
     if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
         return;
     const QString text = QString::fromLatin1(data);
-    for (QString line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")),
-                                   Qt::SkipEmptyParts)) {
+    for (QString line :
+         text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
         if (type == CURLINFO_TEXT) {
             emit status(line);
             continue;
         }
-        if (type == CURLINFO_HEADER_OUT && line.startsWith(QStringLiteral("PASS"), Qt::CaseInsensitive))
+        if (type == CURLINFO_HEADER_OUT &&
+            line.startsWith(QStringLiteral("PASS"), Qt::CaseInsensitive))
             line = QStringLiteral("PASS");
         if (type == CURLINFO_HEADER_IN)
             m_lastReply = line;

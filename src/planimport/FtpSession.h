@@ -105,7 +105,7 @@ private:
     State m_state = State::Idle;
     bool m_listingRequest = false;
     QString m_host;
-    int m_index = -1;                // file being fetched
+    int m_index = -1;                 // file being fetched
     std::vector<QByteArray> m_bodies; // one per file, kept until all arrived
     QByteArray m_listing;
     qint64 m_currentBytes = 0;

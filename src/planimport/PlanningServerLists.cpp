@@ -105,16 +105,15 @@ std::vector<QStringList> ReadPlanRows(const Tree &tree, bool &found)
             continue;
         const Tree plan = e->container;
         const Tree version = GetPinnacleStructure(plan, QStringLiteral("ObjectVersion"));
-        rows.push_back({GetStructureDatum(plan, QStringLiteral("PlanID")),
-                        GetStructureDatum(plan, QStringLiteral("PlanName")),
-                        GetStructureDatum(plan, QStringLiteral("PrimaryImageType")),
-                        version ? GetStructureDatum(version, QStringLiteral("CreateTimeStamp"))
-                                : QString(),
-                        version ? GetStructureDatum(version, QStringLiteral("WriteTimeStamp"))
-                                : QString(),
-                        GetStructureDatum(plan, QStringLiteral("Dosimetrist")),
-                        GetStructureDatum(plan, QStringLiteral("planner")),
-                        GetStructureDatum(plan, QStringLiteral("Comment"))});
+        rows.push_back(
+            {GetStructureDatum(plan, QStringLiteral("PlanID")),
+             GetStructureDatum(plan, QStringLiteral("PlanName")),
+             GetStructureDatum(plan, QStringLiteral("PrimaryImageType")),
+             version ? GetStructureDatum(version, QStringLiteral("CreateTimeStamp")) : QString(),
+             version ? GetStructureDatum(version, QStringLiteral("WriteTimeStamp")) : QString(),
+             GetStructureDatum(plan, QStringLiteral("Dosimetrist")),
+             GetStructureDatum(plan, QStringLiteral("planner")),
+             GetStructureDatum(plan, QStringLiteral("Comment"))});
     }
     return rows;
 }

@@ -48,7 +48,7 @@ struct PinnacleIdentity
     QString name;      // "LastName, FirstName"
     QString id;        // "MedicalRecordNumber"
     QString comment;
-    QString doctor;    // "RadiationOncologist"
+    QString doctor;     // "RadiationOncologist"
     int32_t gender = 0; // 1 when "Gender" starts with "F" (either case), else 0
 };
 PinnacleIdentity ReadPatientIdentity(const std::shared_ptr<PinnacleElementList> &tree);

@@ -20,7 +20,7 @@ TEST(FtpAddress, EncodesEachSegmentFromLatin1AndRefusesControlCharacters)
         {u"Institution_0", "Institution_0"},
         {u"plan.Trial", "plan.Trial"},
         {u"Mount 0", "Mount%200"},
-        {u"?", "%3F"},       // a missing PatientPath reads "?", which must not start a query
+        {u"?", "%3F"}, // a missing PatientPath reads "?", which must not start a query
         {u"a#b%c", "a%23b%25c"},
         {u"x;type=a", "x%3Btype%3Da"},
         {u"M\u00fcller", "M%FCller"}, // Latin-1 byte, not UTF-8
@@ -47,14 +47,15 @@ TEST(FtpAddress, BuildsFolderAndFileAddresses)
 {
     QString error;
     const QString host = QStringLiteral("pinnacle:2121");
-    EXPECT_EQ(BuildFtpUrl(host, QStringLiteral("../../PrimaryPatientData/NewPatients/Institution_0/"),
+    EXPECT_EQ(BuildFtpUrl(host,
+                          QStringLiteral("../../PrimaryPatientData/NewPatients/Institution_0/"),
                           QStringLiteral("Institution"), error)
                   .value_or("refused"),
               QByteArray("ftp://pinnacle:2121/../../PrimaryPatientData/NewPatients/Institution_0/"
                          "Institution"));
-    EXPECT_EQ(BuildFtpUrl(host, QStringLiteral("/abs//Plan_1/"), QString(), error)
-                  .value_or("refused"),
-              QByteArray("ftp://pinnacle:2121/%2Fabs/Plan_1/"));
+    EXPECT_EQ(
+        BuildFtpUrl(host, QStringLiteral("/abs//Plan_1/"), QString(), error).value_or("refused"),
+        QByteArray("ftp://pinnacle:2121/%2Fabs/Plan_1/"));
     EXPECT_EQ(BuildFtpUrl(host, QStringLiteral("P/Patient 7/"), QStringLiteral("plan.Trial"), error)
                   .value_or("refused"),
               QByteArray("ftp://pinnacle:2121/P/Patient%207/plan.Trial"));
@@ -118,8 +119,8 @@ TEST(FtpListing, KeepsLastComponentAndEveryNonEmptyLine)
 
 TEST(FtpListing, NameWithControlCharacterIsNeitherKind)
 {
-    const FtpListEntry e = ParseDirListLine(
-        QStringLiteral("-rw-r--r--   1 owner group 9 Dec 14 10:00 bad\x01name"));
+    const FtpListEntry e =
+        ParseDirListLine(QStringLiteral("-rw-r--r--   1 owner group 9 Dec 14 10:00 bad\x01name"));
     EXPECT_FALSE(e.isFile);
     EXPECT_FALSE(e.isDir);
 }
@@ -131,13 +132,12 @@ TEST(FtpStatusSink, FormatsByteCountsByRange)
         int64_t bytes;
         const char *text;
     } cases[] = {
-        {0, "0 bytes"},
-        {1024, "1024 bytes"},       // up to 1,024: bytes
-        {1025, "1 KB"},             // 1025 / 1024 = 1.001 -> 1
-        {1048576, "1024 KB"},       // 1,048,576 / 1024 = 1024, still KB
-        {1048577, "1.0 MB"},        // just above 1 MiB
-        {1572864, "1.5 MB"},        // 1.5 MiB exactly
-        {1536 + 1, "2 KB"},         // 1537 / 1024 = 1.50098 -> 2 (half away from zero)
+        {0, "0 bytes"},       {1024, "1024 bytes"}, // up to 1,024: bytes
+        {1025, "1 KB"},                             // 1025 / 1024 = 1.001 -> 1
+        {1048576, "1024 KB"},                       // 1,048,576 / 1024 = 1024, still KB
+        {1048577, "1.0 MB"},                        // just above 1 MiB
+        {1572864, "1.5 MB"},                        // 1.5 MiB exactly
+        {1536 + 1, "2 KB"}, // 1537 / 1024 = 1.50098 -> 2 (half away from zero)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatBytes(c.bytes), QString::fromLatin1(c.text)) << c.bytes;

@@ -143,13 +143,28 @@ TEST_F(FtpSessionTest, FailuresReportOnceAndLeaveOldCopiesAlone)
         const char *says; // part of the failure text
     };
     const Case cases[] = {
-        {"wrong password", server.Address(), QStringLiteral("wrong"),
-         {"plan.Trial"}, 15, false, "530"},
-        {"second file missing", server.Address(), kPassword,
-         {"plan.Trial", "plan.Missing"}, 15, false, "550"},
+        {"wrong password",
+         server.Address(),
+         QStringLiteral("wrong"),
+         {"plan.Trial"},
+         15,
+         false,
+         "530"},
+        {"second file missing",
+         server.Address(),
+         kPassword,
+         {"plan.Trial", "plan.Missing"},
+         15,
+         false,
+         "550"},
         {"never greets", silent.Address(), kPassword, {"plan.Trial"}, 2, false, "failed"},
         {"no address", QString(), kPassword, {"plan.Trial"}, 15, false, "No planning-server"},
-        {"stopped", server.Address(), kPassword, {"plan.Trial", "plan.PlanInfo"}, 15, true,
+        {"stopped",
+         server.Address(),
+         kPassword,
+         {"plan.Trial", "plan.PlanInfo"},
+         15,
+         true,
          "Stopped."},
     };
     for (const Case &c : cases) {

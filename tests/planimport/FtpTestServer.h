@@ -37,21 +37,21 @@ public:
         }
         // The account may read and list only. "../.." from the home folder stays at its top,
         // as on a planning server whose patients lie above the log-in folder.
-        const QString script = QStringLiteral(
-            "import sys\n"
-            "from pyftpdlib.authorizers import DummyAuthorizer\n"
-            "from pyftpdlib.handlers import FTPHandler\n"
-            "from pyftpdlib.servers import FTPServer\n"
-            "import logging\n"
-            "logging.basicConfig(level=logging.CRITICAL)\n"
-            "a = DummyAuthorizer()\n"
-            "a.add_user(sys.argv[1], sys.argv[2], sys.argv[3], perm='elr')\n"
-            "h = FTPHandler\n"
-            "h.authorizer = a\n"
-            "h.passive_ports = None\n"
-            "s = FTPServer(('127.0.0.1', 0), h)\n"
-            "print(s.address[1], flush=True)\n"
-            "s.serve_forever()\n");
+        const QString script =
+            QStringLiteral("import sys\n"
+                           "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                           "from pyftpdlib.handlers import FTPHandler\n"
+                           "from pyftpdlib.servers import FTPServer\n"
+                           "import logging\n"
+                           "logging.basicConfig(level=logging.CRITICAL)\n"
+                           "a = DummyAuthorizer()\n"
+                           "a.add_user(sys.argv[1], sys.argv[2], sys.argv[3], perm='elr')\n"
+                           "h = FTPHandler\n"
+                           "h.authorizer = a\n"
+                           "h.passive_ports = None\n"
+                           "s = FTPServer(('127.0.0.1', 0), h)\n"
+                           "print(s.address[1], flush=True)\n"
+                           "s.serve_forever()\n");
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
         m_process.setArguments({QStringLiteral("-c"), script, kUser, kPassword, m_home.path()});
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -129,7 +129,8 @@ inline void Record(FtpSession &session, Reports &reports)
     QObject::connect(&session, &FtpSession::status, [&](const QString &t) { reports.status << t; });
     QObject::connect(&session, &FtpSession::response,
                      [&](const QString &t) { reports.responses << t; });
-    QObject::connect(&session, &FtpSession::failed, [&](const QString &t) { reports.failures << t; });
+    QObject::connect(&session, &FtpSession::failed,
+                     [&](const QString &t) { reports.failures << t; });
     QObject::connect(&session, &FtpSession::succeeded,
                      [&](const QString &t) { reports.successes << t; });
     QObject::connect(&session, &FtpSession::progress,
@@ -141,7 +142,7 @@ inline void Record(FtpSession &session, Reports &reports)
 inline void WaitForEnd(FtpSession &session, Reports &reports)
 {
     (void)QTest::qWaitFor([&]() { return reports.failures.size() + reports.successes.size() > 0; },
-                    60000);
+                          60000);
     // A second final report, queued behind the first, would show up here.
     QCoreApplication::processEvents();
 }

@@ -74,8 +74,8 @@ TEST_F(PlanningServerListsTest, IdentityAndPlanRowsOfAPatientFile)
     {
         const char *gender;
         int32_t expected;
-    } const genders[] = {{"Female", 1}, {"female", 1}, {"F", 1}, {"Male", 0},
-                         {"", 0},       {"Unspecified", 0}};
+    } const genders[] = {{"Female", 1}, {"female", 1}, {"F", 1},
+                         {"Male", 0},   {"", 0},       {"Unspecified", 0}};
     for (const Case &c : genders) {
         const Tree tree = Parse(QStringLiteral("Gender = \"%1\";\n").arg(QLatin1String(c.gender)));
         EXPECT_EQ(ReadPatientIdentity(tree).gender, c.expected) << c.gender;

@@ -16,6 +16,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/FieldSizeTimerClass.h"
+#include "ui/patient/PatientWndwLink.h"
 
 #include <QLayout>
 #include <QShowEvent>
@@ -91,6 +92,7 @@ void VekWndw::CreateControls()
     for (PushButton *button : {PageSetupButton(), PreviewBtn(), PrintButton(), PrintAllBtn(),
                                PDDBtn(), OpenButton(), SaveButton()})
         button->setEnabled(false);
+    PatientBtn()->Action = ShowPatientWindow;
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);
     FieldSizeTimer()->start();
