@@ -20,6 +20,7 @@
 #include "settings/UpdateCheck.h"
 #include "settings/WindowsStatesFile.h"
 #include "ui/main/VekWndw.h"
+#include "ui/patient/PatientWndwLink.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ AppServices DefaultAppServices()
     };
     s.mainWindow = []() -> QMainWindow * { return VekWndw::Instance(); };
     s.previewWindow = []() -> QWidget * { return PreviewWndw::Instance(); };
+    s.createSecondaryWindows = CreatePatientWindows;
     s.loadWindowsStates = LoadWindowsStates;
     s.checkForVersionUpdate = CheckForVersionUpdate;
     s.saveWindowsStates = SaveWindowsStates;

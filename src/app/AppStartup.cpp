@@ -24,6 +24,7 @@
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/isodose/IsodoseWndw.h"
+#include "ui/patient/PatientWndw.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
@@ -371,5 +372,13 @@ void App::SaveScreenshots()
             });
         });
         QTimer::singleShot(3000, this, [folder]() { SaveIsodoseScreenshots(folder); });
+        QTimer::singleShot(2400, this, [save]() {
+            PatientWndw *patient = PatientWndw::Instance();
+            patient->show();
+            QTimer::singleShot(300, patient, [patient, save]() {
+                save(patient, "patient.png");
+                patient->hide();
+            });
+        });
     });
 }

@@ -18,6 +18,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/FieldSizeTimerClass.h"
+#include "ui/patient/PatientWndwLink.h"
 
 #include <QLayout>
 #include <QShowEvent>
@@ -91,6 +92,7 @@ void VekWndw::CreateControls()
         qInfo("VekWndw.form: %lld events have no handler yet", qlonglong(m_unbound.size()));
     InstallPrintCommands(this);
     InstallPatientCommands();
+    PatientBtn()->Action = ShowPatientWindow;
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);
     FieldSizeTimer()->start();

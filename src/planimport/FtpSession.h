@@ -1,0 +1,121 @@
+#pragma once
+
+// One FTP request to the planning server: fetch some files of one server folder, or list one
+// server folder. The session runs on the main thread's event loop through libcurl's multi
+// interface, driven by a short timer of the event loop (never a thread, never a blocking wait), and
+// logs in once for all its files.
+//
+// A fetch keeps every file in memory until all have arrived and only then writes them, each
+// atomically, into the local folder under the last component of its name; a failure or Stop
+// leaves every older copy as it was. The password goes to libcurl as the log-in secret only:
+// never into the address, and the reports show the password command as "PASS" alone.
+//
+// Reports: status (a step), response (a command sent or a reply received), progress (bytes of
+// the current file), then exactly one of succeeded ("File Transfer Complete." or "The file list
+// has been transferred.") or failed (what went wrong, with the server's last answer). Delete a
+// session only with deleteLater(), never from inside one of its own reports.
+
+#include "planimport/FtpListing.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+#include <vector>
+
+class FtpSession : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Idle, Running, Succeeded, Failed };
+
+    // Success texts of a fetch and of a listing.
+    static const QString kFilesDone;
+    static const QString kListDone;
+    // The time-out, seconds of silence, used when the preference holds 0 or less.
+    static constexpr int32_t kDefaultTimeoutSeconds = 15;
+    // A planning file larger than this is not a plan (the reader refuses it too); the transfer
+    // stops rather than hold it in memory. Bytes.
+    static constexpr qint64 kMaxFileBytes = qint64(64) << 20;
+    // How often the event loop lets libcurl move the transfer on, ms.
+    static constexpr int kDriveMs = 10;
+
+    explicit FtpSession(QObject *parent = nullptr);
+    ~FtpSession() override;
+
+    // The host ("host[:port]", checked when the request starts), the account and its password.
+    void SetLoginInfo(const QString &address, const QString &user, const QString &password);
+    // The server folder; relative to the account's log-in folder unless it starts with "/".
+    void SetServerDirectoryPathName(const QString &folder);
+    // The local folder the fetched files are written into; it must exist.
+    void SetLocalDirectoryPathName(const QString &path);
+    void AddFileName(const QString &name);
+    // Seconds without a byte from the server before the request fails; 0 or less gives
+    // kDefaultTimeoutSeconds, so a request never waits for ever.
+    void SetTimeoutSeconds(int32_t seconds);
+
+    // Start the request and return at once. A request that cannot start (no address, a name
+    // that cannot be sent, no local folder, no file named) still ends with one failed report,
+    // delivered from the event loop.
+    void StartGetFile();
+    void StartGetDirList();
+    // Ends a running request with the report "Stopped."; nothing is written.
+    void Stop();
+
+    State GetState() const { return m_state; }
+    // The listing as received, and its entries.
+    QByteArray DirectoryFileList() const { return m_listing; }
+    std::vector<FtpListEntry> DirectoryEntries() const { return ParseDirList(m_listing); }
+    // The file being fetched (or the folder being listed) and its bytes so far.
+    QString CurrentName() const;
+    qint64 CurrentBytes() const { return m_currentBytes; }
+    // The text of the final report; empty while running.
+    QString ResultText() const { return m_result; }
+
+signals:
+    void status(const QString &text);
+    void response(const QString &text);
+    void progress(qint64 bytes);
+    void succeeded(const QString &text);
+    void failed(const QString &text);
+
+private:
+    void Start(bool listing);
+    bool StartTransfer(int index);
+    void Fail(const QString &text);
+    void Finish();
+    void Cleanup();
+    void TimerFired();
+    void CheckDone();
+    void FinishStop();
+    void ReportDebug(int type, const QByteArray &data);
+
+    friend struct FtpCurlGlue;
+
+    QString m_address;
+    QString m_user;
+    QString m_password;
+    QString m_serverFolder;
+    QString m_localFolder;
+    QStringList m_files;
+    int32_t m_timeoutSeconds = kDefaultTimeoutSeconds;
+
+    State m_state = State::Idle;
+    bool m_listingRequest = false;
+    QString m_host;
+    int m_index = -1;                 // file being fetched
+    std::vector<QByteArray> m_bodies; // one per file, kept until all arrived
+    QByteArray m_listing;
+    qint64 m_currentBytes = 0;
+    qint64 m_reportedBytes = 0;
+    bool m_tooLarge = false;
+    QString m_lastReply;
+    QString m_result;
+    char m_errorBuffer[256] = {};
+
+    void *m_multi = nullptr;
+    void *m_easy = nullptr;
+    QTimer m_curlTimer;
+};

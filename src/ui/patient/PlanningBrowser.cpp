@@ -1,0 +1,683 @@
+// The planning-server browser of the patient details window: the fetches, their poll timers,
+// the four lists and the beam import commands.
+
+#include "ui/patient/PatientWndw.h"
+
+#include "core/CurrentSelection.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/FieldInvalidation.h"
+#include "document/PatientClass.h"
+#include "dosimetry/FieldMask.h"
+#include "planimport/BeamMapping.h"
+#include "planimport/FtpSession.h"
+#include "planimport/FtpStatusSink.h"
+#include "planimport/PinnacleElementList.h"
+#include "planimport/PinnacleFileSyntax.h"
+#include "planimport/PinnaclePlanFiles.h"
+#include "planimport/PinnacleQueries.h"
+#include "planimport/PlanningServerLists.h"
+#include "platform/Locations.h"
+#include "platform/MessageGateway.h"
+#include "settings/PrefsClass.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/main/ControlFill.h"
+#include "ui/pinnacle/TransferProgress.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+// A list cell that sorts by a strict key: text columns by their text (code-unit order, so "10"
+// stands before "2"), date columns by the six numbers of the time stamp, number columns by the
+// number the text begins with. Equal keys compare equal, so a sort is well defined (the text
+// decides between equal numbers or dates).
+class KeyedItem : public QTableWidgetItem
+{
+public:
+    enum Kind { kText, kDate, kNumber };
+    KeyedItem(const QString &text, Kind kind) : QTableWidgetItem(text)
+    {
+        if (kind == kDate) {
+            const auto date = GetPinnacleDate(text);
+            m_key.assign(date.begin(), date.end());
+        } else if (kind == kNumber) {
+            m_key = {LeadingNumber(text)};
+        }
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const auto *keyed = dynamic_cast<const KeyedItem *>(&other);
+        if (keyed && m_key != keyed->m_key)
+            return m_key < keyed->m_key;
+        return text() < other.text();
+    }
+
+private:
+    std::vector<int32_t> m_key;
+};
+
+int SelectedRow(ListBox *list)
+{
+    const QList<QTableWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? -1 : items.first()->row();
+}
+
+QString Cell(ListBox *list, int row, int column)
+{
+    const QTableWidgetItem *item = list->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void ClearRows(ListBox *list)
+{
+    const QSignalBlocker blocker(list);
+    list->clearSelection();
+    list->setRowCount(0);
+}
+
+const QString kNoFolder =
+    QStringLiteral("The destination folder for the pinnacle files does not exist");
+
+} // namespace
+
+// ---- Lists ----
+
+void PatientWndw::ShowRows(ListBox *list, const std::vector<QStringList> &rows,
+                           const std::vector<int> &dateColumns,
+                           const std::vector<int> &numberColumns)
+{
+    const QSignalBlocker blocker(list);
+    const int first = list->rowCount();
+    list->setRowCount(first + int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int c = 0; c < list->columnCount(); ++c) {
+            KeyedItem::Kind kind = KeyedItem::kText;
+            if (std::find(dateColumns.begin(), dateColumns.end(), c) != dateColumns.end())
+                kind = KeyedItem::kDate;
+            if (std::find(numberColumns.begin(), numberColumns.end(), c) != numberColumns.end())
+                kind = KeyedItem::kNumber;
+            list->setItem(first + r, c, new KeyedItem(rows[size_t(r)].value(c), kind));
+        }
+    }
+}
+
+void PatientWndw::SortList(ListBox *list, int column, Qt::SortOrder order)
+{
+    const QSignalBlocker blocker(list);
+    list->sortItems(column, order);
+    list->horizontalHeader()->setSortIndicator(column, order);
+}
+
+QString PatientWndw::SelectedCell(ListBox *list, int column) const
+{
+    const int row = SelectedRow(list);
+    return row < 0 ? QString() : Cell(list, row, column);
+}
+
+// ---- Transfers ----
+
+bool PatientWndw::EnsurePinnacleFolder(bool create)
+{
+    const QString folder = PinnacleFolder();
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!create)
+        return false;
+    ShowMessage(QStringLiteral("Creating desination folder for pinnacle files"));
+    QDir().mkpath(folder);
+    return QFileInfo(folder).isDir();
+}
+
+FtpSession *PatientWndw::RunningTransfer() const
+{
+    for (const QPointer<FtpSession> &session : m_sessions)
+        if (session && session->GetState() == FtpSession::State::Running)
+            return session;
+    return nullptr;
+}
+
+QTimer *PatientWndw::FetchTimer(Fetch fetch) const
+{
+    switch (fetch) {
+    case kInstitutionFetch:
+        return InstitutionTimer();
+    case kPatientFetch:
+        return PatientTimer();
+    default:
+        return TrialTimer();
+    }
+}
+
+void PatientWndw::StartFetch(Fetch fetch, const QString &folder, const QStringList &files)
+{
+    auto *session = new FtpSession(this);
+    AttachStatusSink(session);
+    // The host only from the preferences; the password is the preference record's, which the
+    // secret store supplied (it never stands in the address or the log).
+    session->SetLoginInfo(gPrefs->pinnacleAddress, gPrefs->pinnacleLogin, gPrefs->pinnaclePassword);
+    session->SetServerDirectoryPathName(folder);
+    if (Host().showTransferLog && Host().showTransferLog()) {
+        show();
+        raise();
+    }
+    if (m_sessions[fetch])
+        m_sessions[fetch]->deleteLater();
+    m_sessions[fetch] = session;
+    FetchTimer(fetch)->start();
+    session->SetLocalDirectoryPathName(PinnacleFolder());
+    for (const QString &file : files)
+        session->AddFileName(file);
+    session->SetTimeoutSeconds(gPrefs->FTPtimeout);
+    if (!m_progress)
+        m_progress = new TransferProgress(this);
+    m_progress->Watch(session);
+    session->StartGetFile();
+}
+
+bool PatientWndw::TakeFetchResult(Fetch fetch)
+{
+    QPointer<FtpSession> &session = m_sessions[fetch];
+    QTimer *timer = FetchTimer(fetch);
+    if (!session) {
+        timer->stop();
+        return false;
+    }
+    if (session->GetState() == FtpSession::State::Running)
+        return false;
+    timer->stop();
+    const bool ok = session->GetState() == FtpSession::State::Succeeded;
+    const QString result = session->ResultText();
+    session->deleteLater();
+    session = nullptr;
+    if (!ok)
+        ShowMessage(QStringLiteral("The planning-server transfer did not complete; no local file "
+                                   "was changed and no list was refilled."),
+                    result, MessageIcon::Caution);
+    return ok;
+}
+
+void PatientWndw::PinnacleBtn_Action(PushButton *)
+{
+    GetPinnacleInstitution();
+}
+
+void PatientWndw::GetPinnacleInstitution()
+{
+    if (RunningTransfer())
+        return;
+    if (!EnsurePinnacleFolder(true)) {
+        ShowMessage(kNoFolder);
+        return;
+    }
+    StartFetch(kInstitutionFetch,
+               gPrefs->pinnaclePath + gPrefs->pinnacleInstitution + QStringLiteral("/"),
+               {gPrefs->pinnacleInstitutionFilename});
+}
+
+void PatientWndw::GetPinnaclePatient()
+{
+    const int row = SelectedRow(patientList());
+    if (row < 0 || RunningTransfer())
+        return;
+    const QString path = Cell(patientList(), row, kPatientPath);
+    m_fetchedPatientID = Cell(patientList(), row, kPatientP3ID);
+    if (!EnsurePinnacleFolder(true)) {
+        ShowMessage(kNoFolder);
+        return;
+    }
+    // The plans listed belong to the patient chosen before; they go before anything else
+    // can be chosen from them.
+    ClearRows(planList());
+    UpdateTrialListHeading();
+    UpdateBeamListHeading();
+    if (localFiles) {
+        planListDirty = true;
+        UpdatePlanList();
+        return;
+    }
+    StartFetch(kPatientFetch, gPrefs->pinnaclePath + path + QStringLiteral("/"),
+               {gPrefs->pinnaclePatientFilename});
+}
+
+void PatientWndw::GetPinnaclePlan()
+{
+    if (RunningTransfer())
+        return;
+    QString path, planID;
+    if (SelectedRow(patientList()) >= 0) {
+        path = SelectedCell(patientList(), kPatientPath);
+        planID = SelectedCell(planList(), kPlanID);
+    }
+    if (localFiles) {
+        trialListDirty = true;
+        UpdateTrialList();
+        return;
+    }
+    if (!EnsurePinnacleFolder(false) || path.isEmpty() || planID.isEmpty())
+        return;
+    StartFetch(kPlanFetch,
+               gPrefs->pinnaclePath + path + QStringLiteral("/") + gPrefs->pinnaclePlan + planID +
+                   QStringLiteral("/"),
+               {gPrefs->pinnaclePlanTrialFilename, gPrefs->pinnaclePlanSetupFilename,
+                gPrefs->pinnaclePlanInfoFilename});
+}
+
+void PatientWndw::InstitutionTimer_Action()
+{
+    if (!TakeFetchResult(kInstitutionFetch))
+        return;
+    ClearRows(patientList());
+    ClearRows(planList());
+    UpdateTrialListHeading();
+    UpdateBeamListHeading();
+    patientListDirty = true;
+    UpdatePatientList();
+}
+
+void PatientWndw::PatientTimer_Action()
+{
+    if (!TakeFetchResult(kPatientFetch))
+        return;
+    planListDirty = true;
+    UpdatePlanList();
+}
+
+void PatientWndw::TrialTimer_Action()
+{
+    if (!TakeFetchResult(kPlanFetch))
+        return;
+    trialListDirty = true;
+    UpdateTrialList();
+}
+
+void PatientWndw::localFilesBtn_Action(CheckBox *control)
+{
+    if (!TakeFlag(localFilesDirty))
+        return;
+    localFiles = !localFiles;
+    ShowChecked(control, localFiles);
+}
+
+void PatientWndw::showFTPStatus_Action(CheckBox *control)
+{
+    if (!TakeFlag(FTPStatusDirty))
+        return;
+    gPrefs->showFTPStatus = !gPrefs->showFTPStatus;
+    ShowChecked(control, gPrefs->showFTPStatus);
+}
+
+void PatientWndw::PinnacleToolBtn_Action(PushButton *)
+{
+    Call(Host().showInspector);
+}
+
+// ---- Patient list ----
+
+bool PatientWndw::patientList_MouseDown(ListBox *, int32_t, int32_t)
+{
+    patientListClicked = true;
+    return false;
+}
+
+void PatientWndw::patientList_Change(ListBox *control)
+{
+    if (!TakeFlag(patientListClicked))
+        return;
+    if (control->rowCount() == 0) {
+        ShowMessage(QStringLiteral("You must first connect to Pinnacle"));
+        return;
+    }
+    GetPinnaclePatient();
+}
+
+void PatientWndw::UpdatePatientList()
+{
+    if (!patientListDirty)
+        return;
+    const QString folder = PinnacleFolder();
+    const QString path =
+        ResolveInsideFolder(folder, gPrefs ? gPrefs->pinnacleInstitutionFilename : QString());
+    if (!QFileInfo(folder).isDir() || path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    auto tree = std::make_shared<PinnacleElementList>();
+    QString error;
+    if (!ParsePinnacleFile(path, *tree, error)) {
+        if (!error.isEmpty())
+            ShowMessage(error, QString(), MessageIcon::Caution);
+        return;
+    }
+    gPinnacleInstitutionFile = tree;
+    ShowRows(patientList(), ReadInstitutionPatients(tree), {kPatientDate}, {kPatientP3ID});
+    SortList(patientList(), kPatientLastName, Qt::AscendingOrder);
+    patientListDirty = false;
+}
+
+// ---- Plan list ----
+
+bool PatientWndw::planList_MouseDown(ListBox *, int32_t, int32_t)
+{
+    planListClicked = true;
+    return false;
+}
+
+void PatientWndw::planList_Change(ListBox *control)
+{
+    if (!TakeFlag(planListClicked))
+        return;
+    if (control->rowCount() == 0) {
+        ShowMessage(QStringLiteral("You must first select a patient"));
+        return;
+    }
+    SelectPinnaclePlan();
+}
+
+void PatientWndw::UpdatePlanList()
+{
+    if (!planListDirty)
+        return;
+    const QString path = ResolveInsideFolder(PinnacleFolder(), gPrefs->pinnaclePatientFilename);
+    if (path.isEmpty())
+        return;
+    ClearRows(planList());
+    UpdateTrialListHeading();
+    UpdateBeamListHeading();
+    auto tree = std::make_shared<PinnacleElementList>();
+    QString error;
+    if (!ParsePinnacleFile(path, *tree, error)) {
+        ShowMessage(QStringLiteral("The patient file \"%1\" could not be read.").arg(path), error,
+                    MessageIcon::Caution);
+        return;
+    }
+    const PinnacleIdentity identity = ReadPatientIdentity(tree);
+    // A copy of another patient's file (an earlier fetch, or a local copy) is never taken
+    // for the patient the user chose.
+    if (identity.patientID.trimmed() != m_fetchedPatientID.trimmed()) {
+        ShowMessage(QStringLiteral("The patient file does not belong to the patient chosen."),
+                    QStringLiteral("The row chosen is patient %1, the file \"%2\" names patient "
+                                   "%3. Nothing was taken from it.")
+                        .arg(m_fetchedPatientID, path, identity.patientID),
+                    MessageIcon::Caution);
+        return;
+    }
+    const std::shared_ptr<PatientClass> patient = CurrentPatient();
+    if (!patient)
+        return;
+    const bool otherName = !patient->name.isEmpty() && patient->name != identity.name;
+    const bool otherID = !patient->id.isEmpty() && patient->id != identity.id;
+    if ((otherName || otherID) &&
+        AskQuestion(QStringLiteral("Replace the patient \"%1\" (%2) by \"%3\" (%4) from the "
+                                   "planning server?")
+                        .arg(patient->name, patient->id, identity.name, identity.id),
+                    QStringLiteral("The name, ID, comment, doctor and gender of the open patient "
+                                   "are replaced; its fields stay as they are."),
+                    {QStringLiteral("Replace"), QStringLiteral("Cancel")}, 1, 1) != 0)
+        return;
+
+    gPinnaclePatientFile = tree;
+    patient->name = identity.name;
+    patient->id = identity.id;
+    patient->comment = identity.comment;
+    patient->doctor = identity.doctor;
+    patient->gender = identity.gender;
+    ShowText(patientName(), patient->name);
+    ShowText(patientID(), patient->id);
+    ShowText(comment(), patient->comment);
+    ShowText(doctor(), patient->doctor);
+    UpdateButtons(gSetup);
+    gPatientFileDirty = true;
+    Call(Host().updatePatientName);
+    Call(Host().updatePatientID);
+    Call(Host().updateDoctor);
+    Call(Host().updateSummary);
+
+    bool found = false;
+    const std::vector<QStringList> rows = ReadPlanRows(tree, found);
+    if (!found)
+        return;
+    ShowRows(planList(), rows, {kPlanCreated, kPlanUpdated}, {});
+    SortList(planList(), kPlanID, Qt::AscendingOrder);
+    planListDirty = false;
+}
+
+void PatientWndw::SelectPinnaclePlan()
+{
+    const int row = SelectedRow(planList());
+    const std::shared_ptr<PatientClass> patient = CurrentPatient();
+    if (row >= 0 && patient) {
+        std::shared_ptr<FieldClass> field;
+        const QString planName = Cell(planList(), row, kPlanName);
+        if (GetCurrentField(field) && !planName.isEmpty())
+            field->fieldLabel = planName;
+        // The plan's dosimetrist is the patient's resident; its planner the planner.
+        const std::tuple<int, QString PatientClass::*, TextField *> copies[] = {
+            {kPlanDosimetrist, &PatientClass::resident, resident()},
+            {kPlanPlanner, &PatientClass::planner, planner()},
+            {kPlanComment, &PatientClass::comment, comment()}};
+        for (auto [column, member, field] : copies) {
+            const QString text = Cell(planList(), row, column);
+            if (text.isEmpty())
+                continue;
+            (*patient).*member = text;
+            ShowText(field, text);
+        }
+        UpdateTrialListHeading();
+        UpdateBeamListHeading();
+        gPatientFileDirty = true;
+        Call(Host().updatePatientName);
+        Call(Host().updatePatientID);
+        Call(Host().updateDoctor);
+        Call(Host().updateSummary);
+    }
+    GetPinnaclePlan();
+}
+
+// ---- Trial list ----
+
+bool PatientWndw::trialList_MouseDown(ListBox *, int32_t, int32_t)
+{
+    trialListClicked = true;
+    return false;
+}
+
+void PatientWndw::trialList_Change(ListBox *control)
+{
+    if (!TakeFlag(trialListClicked))
+        return;
+    if (control->rowCount() == 0) {
+        ShowMessage(QStringLiteral("You must first select a plan"));
+        return;
+    }
+    SelectPinnacleTrial();
+}
+
+void PatientWndw::UpdateTrialListHeading()
+{
+    ClearRows(trialList());
+    QString first = QStringLiteral("For Plan_?");
+    const int row = SelectedRow(planList());
+    if (row >= 0) {
+        first = QStringLiteral("For Plan_") + Cell(planList(), row, kPlanID);
+        const QString name = Cell(planList(), row, kPlanName);
+        if (!name.isEmpty())
+            first += QStringLiteral(" (") + name + QStringLiteral(")");
+    }
+    trialList()->SetHeading(0, first);
+    trialList()->SetHeading(1, QStringLiteral("Created"));
+    trialList()->SetHeading(2, QStringLiteral("Updated"));
+}
+
+void PatientWndw::UpdateTrialList()
+{
+    if (!trialListDirty)
+        return;
+    trialListDirty = false;
+    UpdateTrialListHeading();
+    UpdateBeamListHeading();
+    gPinnaclePlanValid = false;
+    if (!LoadPinnaclePlanTrialFile())
+        return;
+    ShowRows(trialList(), ReadTrialRows(gPinnaclePlanFile), {1, 2}, {});
+    SortList(trialList(), 0, Qt::AscendingOrder);
+}
+
+void PatientWndw::SelectPinnacleTrial()
+{
+    beamListDirty = true;
+    UpdateBeamList();
+}
+
+// ---- Beam list and import ----
+
+bool PatientWndw::beamList_MouseDown(ListBox *, int32_t, int32_t)
+{
+    beamListClicked = true;
+    return false;
+}
+
+void PatientWndw::beamList_Change(ListBox *control)
+{
+    if (!TakeFlag(beamListClicked))
+        return;
+    if (control->rowCount() == 0)
+        ShowMessage(QStringLiteral("You must first select a trial"));
+}
+
+void PatientWndw::UpdateBeamListHeading()
+{
+    ClearRows(beamList());
+    const int row = SelectedRow(trialList());
+    const QString first = row < 0 ? QStringLiteral("For trial ?")
+                                  : QStringLiteral("For trial ") + Cell(trialList(), row, 0);
+    const QStringList headings{first,
+                               QStringLiteral("Modality"),
+                               QStringLiteral("Energy"),
+                               QStringLiteral("Gantry"),
+                               QStringLiteral("Wedge or Cone"),
+                               QStringLiteral("Orientation"),
+                               QStringLiteral("MLC")};
+    for (int c = 0; c < headings.size(); ++c)
+        beamList()->SetHeading(c, headings.at(c));
+}
+
+void PatientWndw::UpdateBeamList()
+{
+    if (!beamListDirty)
+        return;
+    const QString trialName = SelectedCell(trialList(), 0);
+    if (SelectedRow(trialList()) < 0)
+        return;
+    gPinnaclePlanValid = false;
+    gPinnacleSetupValid = false;
+    gPinnaclePlanInfoValid = false;
+    if (!LoadPinnaclePlanTrialFile())
+        return;
+    const auto trial =
+        GetNamedPinnacleStructure(gPinnaclePlanFile, QStringLiteral("Trial"), trialName);
+    if (!trial)
+        return;
+    UpdateBeamListHeading();
+    ShowRows(beamList(), ReadBeamRows(trial), {}, {kBeamGantry});
+    SortList(beamList(), kBeamName, Qt::AscendingOrder);
+    beamListDirty = false;
+}
+
+void PatientWndw::OneBeamBtn_Action(PushButton *)
+{
+    SelectPinnacleBeam();
+}
+
+void PatientWndw::AllBeamsBtn_Action(PushButton *)
+{
+    SelectAllPinnacleBeams();
+}
+
+void PatientWndw::SelectPinnacleBeam()
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    if (SelectedRow(trialList()) < 0) {
+        ShowMessage(QStringLiteral("You must first select a trial and a beam"));
+        return;
+    }
+    if (SelectedRow(beamList()) < 0) {
+        ShowMessage(QStringLiteral("You must first select a beam"));
+        return;
+    }
+    InstallBeams({{field, SelectedCell(beamList(), kBeamName)}}, SelectedCell(trialList(), 0));
+}
+
+void PatientWndw::SelectAllPinnacleBeams()
+{
+    const std::shared_ptr<PatientClass> patient = CurrentPatient();
+    if (!patient)
+        return;
+    if (SelectedRow(trialList()) < 0) {
+        ShowMessage(QStringLiteral("You must first select a trial"));
+        return;
+    }
+    const int rows = beamList()->rowCount();
+    if (rows == 0)
+        return;
+    // Row i becomes field i, in the order shown; a patient has no field for rows beyond.
+    std::vector<std::pair<std::shared_ptr<FieldClass>, QString>> beams;
+    QStringList left;
+    for (int i = 0; i < rows; ++i) {
+        const QString name = Cell(beamList(), i, kBeamName);
+        if (i < PatientClass::kNumFields && size_t(i) < patient->field.size() &&
+            patient->field[size_t(i)])
+            beams.push_back({patient->field[size_t(i)], name});
+        else
+            left << name;
+    }
+    if (!left.isEmpty())
+        ShowMessage(QStringLiteral("A patient holds %1 fields; these beams were not loaded: %2")
+                        .arg(PatientClass::kNumFields)
+                        .arg(left.join(QStringLiteral(", "))),
+                    QString(), MessageIcon::Caution);
+    InstallBeams(beams, SelectedCell(trialList(), 0));
+}
+
+bool PatientWndw::InstallBeams(
+    const std::vector<std::pair<std::shared_ptr<FieldClass>, QString>> &beams, const QString &trial)
+{
+    const PinnaclePlanTrees trees = LoadPinnaclePlanTrees();
+    QStringList notes;
+    bool any = false;
+    for (const auto &[field, beam] : beams) {
+        const BeamMapping mapping = InstallBeamData(*field, trees, trial, beam);
+        if (!mapping.field) {
+            notes << QStringLiteral("%1: not loaded: %2").arg(beam, mapping.refusal);
+            continue;
+        }
+        *field = *mapping.field;
+        // An import is a change of the patient: saved, and the field's raster, rays and dose
+        // matrix are out of date (D22).
+        gPatientFileDirty = true;
+        field->bufferDirty = true;
+        field->radiiValid = false;
+        InvalidateDosimetry(field);
+        any = true;
+        for (const QString &warning : mapping.warnings)
+            notes << QStringLiteral("%1: %2").arg(beam, warning);
+    }
+    std::shared_ptr<FieldClass> current;
+    if (any && GetCurrentField(current)) {
+        ValidateFieldPicture(current);
+        Call(Host().showCurrentField);
+    }
+    if (!notes.isEmpty())
+        ShowMessage(
+            QStringLiteral("Some beams of the trial \"%1\" need your attention.").arg(trial),
+            notes.join(u'\n'), MessageIcon::Caution);
+    return any;
+}

@@ -1,0 +1,72 @@
+#include "ui/pinnacle/TransferProgress.h"
+
+#include "planimport/FtpSession.h"
+#include "planimport/FtpStatusSink.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/PushButton.h"
+
+#include <QTimer>
+
+TransferProgress::TransferProgress(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Planning-server transfer"));
+    setWindowModality(Qt::ApplicationModal);
+    m_content = new QWidget(this);
+    m_content->setGeometry(0, 0, kContentWidth, kContentHeight);
+    setFixedSize(kContentWidth, kContentHeight);
+    const FormFile form = ReadForm(QStringLiteral(":/forms/TransferProgress.form"), {});
+    FormBuilder builder(m_content, m_registry);
+    builder.BuildForm(form, {TARSEL_ON(TransferProgress, StopBtn, Action)});
+    StopBtn()->setAutoDefault(false);
+}
+
+Label *TransferProgress::fileLabel() const
+{
+    return qobject_cast<Label *>(m_registry.value(QStringLiteral("fileLabel")));
+}
+
+Label *TransferProgress::bytesLabel() const
+{
+    return qobject_cast<Label *>(m_registry.value(QStringLiteral("bytesLabel")));
+}
+
+PushButton *TransferProgress::StopBtn() const
+{
+    return qobject_cast<PushButton *>(m_registry.value(QStringLiteral("StopBtn")));
+}
+
+void TransferProgress::Watch(FtpSession *session)
+{
+    m_session = session;
+    connect(session, &FtpSession::progress, this, &TransferProgress::ShowState);
+    connect(session, &FtpSession::status, this, &TransferProgress::ShowState);
+    const auto end = [this, session]() {
+        if (m_session == session) {
+            m_session = nullptr;
+            hide();
+        }
+    };
+    connect(session, &FtpSession::succeeded, this, end);
+    connect(session, &FtpSession::failed, this, end);
+    QTimer::singleShot(kDelayMs, this, [this, session]() {
+        if (m_session == session && session->GetState() == FtpSession::State::Running) {
+            ShowState();
+            open();
+        }
+    });
+}
+
+void TransferProgress::ShowState()
+{
+    if (!m_session)
+        return;
+    fileLabel()->setText(QStringLiteral("Fetching %1").arg(m_session->CurrentName()));
+    bytesLabel()->setText(FormatBytes(m_session->CurrentBytes()));
+}
+
+void TransferProgress::StopBtn_Action(PushButton *)
+{
+    if (m_session)
+        m_session->Stop();
+}

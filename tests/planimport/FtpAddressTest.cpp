@@ -1,0 +1,146 @@
+#include "planimport/FtpAddress.h"
+#include "planimport/FtpListing.h"
+#include "planimport/FtpStatusSink.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SegmentCase
+{
+    const char16_t *segment;
+    const char *encoded; // nullptr: refused
+};
+
+TEST(FtpAddress, EncodesEachSegmentFromLatin1AndRefusesControlCharacters)
+{
+    const SegmentCase cases[] = {
+        {u"..", ".."},
+        {u"Institution_0", "Institution_0"},
+        {u"plan.Trial", "plan.Trial"},
+        {u"Mount 0", "Mount%200"},
+        {u"?", "%3F"}, // a missing PatientPath reads "?", which must not start a query
+        {u"a#b%c", "a%23b%25c"},
+        {u"x;type=a", "x%3Btype%3Da"},
+        {u"M\u00fcller", "M%FCller"}, // Latin-1 byte, not UTF-8
+        {u"a/b", "a%2Fb"},            // a slash inside one segment stays inside it
+        {u"", ""},
+        {u"a\rb", nullptr},
+        {u"a\nPASS x", nullptr},
+        {u"a\u007fb", nullptr},
+        {u"a\u0085b", nullptr},
+        {u"\u20ac", nullptr}, // outside Latin-1
+    };
+    for (const SegmentCase &c : cases) {
+        const auto got = EncodeFtpSegment(QString::fromUtf16(c.segment));
+        if (!c.encoded) {
+            EXPECT_FALSE(got.has_value()) << QString::fromUtf16(c.segment).toStdString();
+        } else {
+            ASSERT_TRUE(got.has_value()) << c.encoded;
+            EXPECT_EQ(*got, QByteArray(c.encoded));
+        }
+    }
+}
+
+TEST(FtpAddress, BuildsFolderAndFileAddresses)
+{
+    QString error;
+    const QString host = QStringLiteral("pinnacle:2121");
+    EXPECT_EQ(BuildFtpUrl(host,
+                          QStringLiteral("../../PrimaryPatientData/NewPatients/Institution_0/"),
+                          QStringLiteral("Institution"), error)
+                  .value_or("refused"),
+              QByteArray("ftp://pinnacle:2121/../../PrimaryPatientData/NewPatients/Institution_0/"
+                         "Institution"));
+    EXPECT_EQ(
+        BuildFtpUrl(host, QStringLiteral("/abs//Plan_1/"), QString(), error).value_or("refused"),
+        QByteArray("ftp://pinnacle:2121/%2Fabs/Plan_1/"));
+    EXPECT_EQ(BuildFtpUrl(host, QStringLiteral("P/Patient 7/"), QStringLiteral("plan.Trial"), error)
+                  .value_or("refused"),
+              QByteArray("ftp://pinnacle:2121/P/Patient%207/plan.Trial"));
+    EXPECT_FALSE(BuildFtpUrl(host, QStringLiteral("P/x\r\nDELE y/"), QStringLiteral("f"), error));
+    EXPECT_TRUE(error.contains(QStringLiteral("server folder")));
+    EXPECT_FALSE(BuildFtpUrl(host, QStringLiteral("P/"), QStringLiteral("../f"), error));
+}
+
+TEST(FtpAddress, TakesOnlyAPlainHostAndPort)
+{
+    struct Case
+    {
+        const char *address;
+        const char *host; // nullptr: refused
+    } cases[] = {
+        {"127.0.0.1:2121", "127.0.0.1:2121"},
+        {"  pinnacle.clinic.example  ", "pinnacle.clinic.example"},
+        {"[::1]:21", "[::1]:21"},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"user:pw@host", nullptr},
+        {"host/path", nullptr},
+        {"ftp://host", nullptr},
+        {"host:0", nullptr},
+        {"host:70000", nullptr},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        const auto got = ParseFtpHost(QString::fromLatin1(c.address), error);
+        if (!c.host) {
+            EXPECT_FALSE(got.has_value()) << c.address;
+            EXPECT_FALSE(error.isEmpty()) << c.address;
+        } else {
+            EXPECT_EQ(got.value_or(QStringLiteral("refused")), QString::fromLatin1(c.host));
+        }
+    }
+}
+
+TEST(FtpListing, KeepsLastComponentAndEveryNonEmptyLine)
+{
+    // The last line has no line end: it is still a file.
+    const QByteArray listing =
+        "drwxr-xr-x   2 owner    group        4096 Dec 14 10:00 Plan_1\r\n"
+        "-rw-r--r--   1 owner    group         120 Dec 14 10:00 plan.Trial\r\n"
+        "-rw-r--r--   1 owner    group           9 Dec 14 10:00 ../escape\n"
+        "\r\n"
+        "-rw-r--r--   1 owner    group           9 Jan  3  2025 a/b\r"
+        "lrwxrwxrwx   1 owner    group           9 Dec 14 10:00 link -> plan.Trial\r\n"
+        "drwxr-xr-x   2 owner    group        4096 Dec 14 10:00 ..\r\n"
+        "12-14-26  10:00AM       <DIR>          Dos Folder\r\n"
+        "12-14-26  10:00AM                 1234 plan name.PlanInfo\r\n"
+        "total 12\r\n"
+        "-rw-r--r--   1 owner    group           9 Dec 14 10:00 last file";
+    const std::vector<FtpListEntry> entries = ParseDirList(listing);
+    QStringList files, folders;
+    for (const FtpListEntry &e : entries)
+        (e.isFile ? files : folders) << e.name;
+    EXPECT_EQ(files, (QStringList{"plan.Trial", "escape", "b", "plan name.PlanInfo", "last file"}));
+    EXPECT_EQ(folders, (QStringList{"Plan_1", "Dos Folder"}));
+}
+
+TEST(FtpListing, NameWithControlCharacterIsNeitherKind)
+{
+    const FtpListEntry e =
+        ParseDirListLine(QStringLiteral("-rw-r--r--   1 owner group 9 Dec 14 10:00 bad\x01name"));
+    EXPECT_FALSE(e.isFile);
+    EXPECT_FALSE(e.isDir);
+}
+
+TEST(FtpStatusSink, FormatsByteCountsByRange)
+{
+    struct Case
+    {
+        int64_t bytes;
+        const char *text;
+    } cases[] = {
+        {0, "0 bytes"},       {1024, "1024 bytes"}, // up to 1,024: bytes
+        {1025, "1 KB"},                             // 1025 / 1024 = 1.001 -> 1
+        {1048576, "1024 KB"},                       // 1,048,576 / 1024 = 1024, still KB
+        {1048577, "1.0 MB"},                        // just above 1 MiB
+        {1572864, "1.5 MB"},                        // 1.5 MiB exactly
+        {1536 + 1, "2 KB"}, // 1537 / 1024 = 1.50098 -> 2 (half away from zero)
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatBytes(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "FtpTestServer.h"
+
+#include "planimport/FtpSession.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ftptest;
+
+namespace {
+
+const QString kFolder = QStringLiteral("../../PrimaryPatientData/NewPatients/Institution_0/Mount_0/"
+                                       "Patient_1021/");
+const QString kServerFolder = QStringLiteral("PrimaryPatientData/NewPatients/Institution_0/Mount_0/"
+                                             "Patient_1021/");
+
+// Bytes a text-mode transfer or a UTF-8 round trip would change: CR LF, a lone CR, Latin-1.
+const QByteArray kPatientBytes("PatientID = 1021;\r\nLastName = \"M\xfcller\";\rFirstName = "
+                               "\"Jane\";\n\x00\xff",
+                               60);
+
+class FtpSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
+        ASSERT_TRUE(local.isValid());
+    }
+
+    // A session for the test server's account, fetching into `local`.
+    std::unique_ptr<FtpSession> Session(const QString &address, const QString &password,
+                                        int32_t timeout = 15)
+    {
+        auto s = std::make_unique<FtpSession>();
+        s->SetLoginInfo(address, kUser, password);
+        s->SetServerDirectoryPathName(kFolder);
+        s->SetLocalDirectoryPathName(local.path());
+        s->SetTimeoutSeconds(timeout);
+        return s;
+    }
+
+    QByteArray Local(const QString &name) const
+    {
+        QByteArray bytes;
+        ReadWholeFile(QDir(local.path()).filePath(name), bytes);
+        return bytes;
+    }
+
+    FtpTestServer server;
+    QTemporaryDir local;
+};
+
+TEST_F(FtpSessionTest, FetchesAFileByteForByteThroughTheParentFolders)
+{
+    server.Put(kServerFolder + QStringLiteral("Patient"), kPatientBytes);
+    auto session = Session(server.Address(), kPassword);
+    session->AddFileName(QStringLiteral("Patient"));
+    Reports r;
+    Record(*session, r);
+    session->StartGetFile();
+    WaitForEnd(*session, r);
+
+    ASSERT_TRUE(r.failures.isEmpty()) << r.failures.join(u'\n').toStdString();
+    EXPECT_EQ(r.successes, QStringList{FtpSession::kFilesDone});
+    EXPECT_EQ(Local(QStringLiteral("Patient")), kPatientBytes);
+    // The log shows the climb out of the log-in folder as sent, and the password command
+    // without the password.
+    EXPECT_TRUE(r.responses.contains(QStringLiteral("CWD ..")));
+    EXPECT_TRUE(r.responses.contains(QStringLiteral("PASS")));
+    for (const QStringList *lines : {&r.responses, &r.status, &r.failures, &r.successes})
+        for (const QString &line : *lines)
+            EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
+    EXPECT_FALSE(r.progress.empty());
+    EXPECT_EQ(r.progress.back(), kPatientBytes.size());
+}
+
+TEST_F(FtpSessionTest, FetchesThePlanFilesInOneLogIn)
+{
+    const QString plan = kServerFolder + QStringLiteral("Plan_2/");
+    const QStringList names{"plan.Trial", "plan.PatientSetup", "plan.PlanInfo"};
+    for (const QString &name : names)
+        server.Put(plan + name, "contents of " + name.toLatin1());
+    auto session = Session(server.Address(), kPassword);
+    session->SetServerDirectoryPathName(kFolder + QStringLiteral("Plan_2/"));
+    for (const QString &name : names)
+        session->AddFileName(name);
+    Reports r;
+    Record(*session, r);
+    session->StartGetFile();
+    WaitForEnd(*session, r);
+
+    ASSERT_TRUE(r.failures.isEmpty()) << r.failures.join(u'\n').toStdString();
+    EXPECT_EQ(r.successes.size(), 1);
+    EXPECT_EQ(r.responses.count(QStringLiteral("PASS")), 1);
+    for (const QString &name : names)
+        EXPECT_EQ(Local(name), "contents of " + name.toLatin1());
+}
+
+TEST_F(FtpSessionTest, ListsAFolderIntoFilesAndFolders)
+{
+    const QString plan = kServerFolder + QStringLiteral("Plan_2/");
+    server.Put(plan + QStringLiteral("plan.Trial"), "t");
+    server.Put(plan + QStringLiteral("plan.Points"), "p");
+    server.Put(plan + QStringLiteral("Sub/inner"), "i");
+    auto session = Session(server.Address(), kPassword);
+    session->SetServerDirectoryPathName(kFolder + QStringLiteral("Plan_2/"));
+    Reports r;
+    Record(*session, r);
+    session->StartGetDirList();
+    WaitForEnd(*session, r);
+
+    ASSERT_TRUE(r.failures.isEmpty()) << r.failures.join(u'\n').toStdString();
+    EXPECT_EQ(r.successes, QStringList{FtpSession::kListDone});
+    QStringList files, folders;
+    for (const FtpListEntry &e : session->DirectoryEntries())
+        (e.isFile ? files : folders) << e.name;
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"plan.Points", "plan.Trial"}));
+    EXPECT_EQ(folders, QStringList{"Sub"});
+    EXPECT_TRUE(QDir(local.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Every failure ends in one failed report that says why, and every older local copy keeps its
+// bytes: a failed or stopped session writes nothing, not even the files that had arrived.
+TEST_F(FtpSessionTest, FailuresReportOnceAndLeaveOldCopiesAlone)
+{
+    const QString plan = kServerFolder + QStringLiteral("Plan_2/");
+    server.Put(plan + QStringLiteral("plan.Trial"), "new trial");
+    server.Put(plan + QStringLiteral("plan.PlanInfo"), QByteArray(4 << 20, 'x'));
+    SilentServer silent;
+
+    struct Case
+    {
+        const char *name;
+        QString address;
+        QString password;
+        QStringList files;
+        int32_t timeout;
+        bool stop;
+        const char *says; // part of the failure text
+    };
+    const Case cases[] = {
+        {"wrong password",
+         server.Address(),
+         QStringLiteral("wrong"),
+         {"plan.Trial"},
+         15,
+         false,
+         "530"},
+        {"second file missing",
+         server.Address(),
+         kPassword,
+         {"plan.Trial", "plan.Missing"},
+         15,
+         false,
+         "550"},
+        {"never greets", silent.Address(), kPassword, {"plan.Trial"}, 2, false, "failed"},
+        {"no address", QString(), kPassword, {"plan.Trial"}, 15, false, "No planning-server"},
+        {"stopped",
+         server.Address(),
+         kPassword,
+         {"plan.Trial", "plan.PlanInfo"},
+         15,
+         true,
+         "Stopped."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomically(QDir(local.path()).filePath("plan.Trial"), "old trial"));
+        QFile::remove(QDir(local.path()).filePath("plan.Missing"));
+        auto session = Session(c.address, c.password, c.timeout);
+        session->SetServerDirectoryPathName(kFolder + QStringLiteral("Plan_2/"));
+        for (const QString &name : c.files)
+            session->AddFileName(name);
+        Reports r;
+        Record(*session, r);
+        if (c.stop)
+            QObject::connect(session.get(), &FtpSession::status, session.get(),
+                             [&](const QString &t) {
+                                 if (t.startsWith(QStringLiteral("Fetching plan.PlanInfo")))
+                                     session->Stop();
+                             });
+        session->StartGetFile();
+        WaitForEnd(*session, r);
+
+        EXPECT_TRUE(r.successes.isEmpty());
+        ASSERT_EQ(r.failures.size(), 1);
+        EXPECT_TRUE(r.failures.front().contains(QString::fromLatin1(c.says)))
+            << r.failures.front().toStdString();
+        EXPECT_FALSE(r.failures.front().contains(kPassword));
+        EXPECT_EQ(session->GetState(), FtpSession::State::Failed);
+        EXPECT_EQ(Local(QStringLiteral("plan.Trial")), QByteArray("old trial"));
+        EXPECT_FALSE(QFile::exists(QDir(local.path()).filePath("plan.Missing")));
+        EXPECT_FALSE(QFile::exists(QDir(local.path()).filePath("plan.PlanInfo")));
+    }
+}
+
+TEST_F(FtpSessionTest, RefusesFileNamesThatLeaveTheFolder)
+{
+    for (const char *name : {"../Patient", "a/b", "..", ""}) {
+        auto session = Session(server.Address(), kPassword);
+        session->AddFileName(QString::fromLatin1(name));
+        Reports r;
+        Record(*session, r);
+        session->StartGetFile();
+        WaitForEnd(*session, r);
+        EXPECT_EQ(r.failures.size(), 1) << name;
+        EXPECT_TRUE(r.responses.isEmpty()) << name; // nothing was sent
+    }
+}
+
+} // namespace

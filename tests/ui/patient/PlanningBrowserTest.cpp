@@ -1,0 +1,275 @@
+#include "PatientWndwTestSupport.h"
+
+#include "document/FieldClass.h"
+
+using namespace patienttest;
+
+namespace {
+
+const QString kRoot = QStringLiteral("PrimaryPatientData/NewPatients/Institution_0/");
+const QString kDoe = kRoot + QStringLiteral("Mount_0/Patient_1021/");
+
+// Three patients; the third has no description, so its last name reads "?".
+const char *const kInstitution = R"(Name = "Clinic";
+PatientLiteList ={
+  PatientLite ={
+    PatientID = 1030;
+    PatientPath = "Institution_0/Mount_0/Patient_1030";
+    FormattedDescription = "ROE&&RICHARD&&x&&MR-600&&JONES&&2026-11-01 09:00:00";
+  };
+  PatientLite ={
+    PatientID = 1021;
+    PatientPath = "Institution_0/Mount_0/Patient_1021";
+    FormattedDescription = "DOE&&JANE&&x&&MR-555&&SMITH&&2026-12-01 10:00:00";
+  };
+  PatientLite ={
+    PatientID = 1040;
+    PatientPath = "Institution_0/Mount_0/Patient_1040";
+  };
+};
+)";
+
+const char *const kPatientFile = "PatientID = 1021;\r\n"
+                                 "LastName = \"Doe\";\r\n"
+                                 "FirstName = \"Jane\";\r\n"
+                                 "MedicalRecordNumber = \"MR-555\";\r\n"
+                                 "RadiationOncologist = \"Smith\";\r\n"
+                                 "Gender = \"Female\";\r\n"
+                                 "PlanList ={\r\n"
+                                 "  Plan ={\r\n"
+                                 "    PlanID = 2;\r\n"
+                                 "    PlanName = \"Boost\";\r\n"
+                                 "  };\r\n"
+                                 "  Plan ={\r\n"
+                                 "    PlanID = 10;\r\n"
+                                 "    PlanName = \"Pelvis\";\r\n"
+                                 "    Dosimetrist = \"Kim\";\r\n"
+                                 "    ObjectVersion ={\r\n"
+                                 "      CreateTimeStamp = \"2026-12-01 10:00:00\";\r\n"
+                                 "    };\r\n"
+                                 "  };\r\n"
+                                 "};\r\n";
+
+// One open 6X beam of unit LinacA with wedge W15 (the beam data of the plan tests).
+const char *const kTrial = R"(Trial ={
+  Name = "Open";
+  BeamList ={
+    Beam ={
+      Name = "AP";
+      SSD = 110;
+      MachineNameAndVersion = "LinacA: 3";
+      Modality = "Photons";
+      MachineEnergyName = "6X";
+      CPManager ={
+        ControlPointList ={
+          #0 ={
+            Gantry = 0;
+            LeftJawPosition = 5;
+            RightJawPosition = 5;
+            TopJawPosition = 5;
+            BottomJawPosition = 5;
+            WedgeContext ={
+              WedgeName = "W15";
+              Orientation = "WedgeLeftToRight";
+            };
+          };
+        };
+      };
+    };
+  };
+};
+)";
+
+class PlanningBrowserTest : public PatientWndwTest
+{
+protected:
+    void SetUp() override
+    {
+        PatientWndwTest::SetUp();
+        ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
+        server.Put(kRoot + QStringLiteral("Institution"), kInstitution);
+        server.Put(kDoe + QStringLiteral("Patient"), kPatientFile);
+        server.Put(kDoe + QStringLiteral("Plan_10/plan.Trial"), kTrial);
+        server.Put(kDoe + QStringLiteral("Plan_10/plan.PatientSetup"),
+                   "Position = \"On back (supine)\";\n");
+        server.Put(kDoe + QStringLiteral("Plan_10/plan.PlanInfo"),
+                   "PrimaryImageType = \"Images\";\n");
+        gPrefs->pinnacleAddress = server.Address();
+        gPrefs->pinnacleLogin = kUser;
+        gPrefs->pinnaclePassword = kPassword;
+        gPrefs->showFTPStatus = true;
+    }
+
+    // Waits for the list to hold `rows` rows; the poll timers tick once a second.
+    static bool WaitForRows(ListBox *list, int rows)
+    {
+        return QTest::qWaitFor([&] { return list->rowCount() == rows; }, 30000);
+    }
+
+    // Waits until no transfer runs and the poll timers have handed over.
+    static void WaitForIdle(PatientWndw *w)
+    {
+        (void)QTest::qWaitFor(
+            [&] {
+                return !w->RunningTransfer() && !w->InstitutionTimer()->isActive() &&
+                       !w->PatientTimer()->isActive() && !w->TrialTimer()->isActive();
+            },
+            30000);
+    }
+
+    FtpTestServer server;
+};
+
+// Refresh, a patient, a plan, a trial and "Load selected beam", all from the test server.
+TEST_F(PlanningBrowserTest, ImportsAPatientAndABeamFromTheServer)
+{
+    PatientWndw *w = Open();
+    w->show();
+    w->PinnacleBtn()->click();
+    ASSERT_TRUE(WaitForRows(w->patientList(), 3));
+    EXPECT_EQ(Column(w->patientList(), kPatientLastName), (QStringList{"?", "DOE", "ROE"}));
+    EXPECT_EQ(Column(w->patientList(), kPatientMD), (QStringList{"", "SMITH", "JONES"}));
+
+    (*answers).questionAnswers.push_back(0); // Replace
+    ClickRow(w->patientList(), 1);
+    ASSERT_TRUE(WaitForRows(w->planList(), 2));
+    WaitForIdle(w);
+    QByteArray local;
+    ASSERT_TRUE(ReadWholeFile(PlanPath(QStringLiteral("Patient")), local));
+    EXPECT_EQ(local, QByteArray(kPatientFile));
+    ASSERT_EQ((*answers).questions.size(), 1u);
+    EXPECT_EQ(Patient()->name, QStringLiteral("Doe, Jane"));
+    EXPECT_EQ(Patient()->id, QStringLiteral("MR-555"));
+    EXPECT_EQ(Patient()->doctor, QStringLiteral("Smith"));
+    EXPECT_EQ(Patient()->gender, 1);
+    EXPECT_TRUE(w->FemaleBtn()->isChecked());
+    EXPECT_EQ(w->patientName()->text(), QStringLiteral("Doe, Jane"));
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_EQ(Column(w->planList(), kPlanID), (QStringList{"10", "2"}));
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("CWD ..")));
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("PASS")));
+    for (const QString &line : log.lines)
+        EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
+
+    ClickRow(w->planList(), 0);
+    ASSERT_TRUE(WaitForRows(w->trialList(), 1));
+    EXPECT_EQ(Patient()->resident, QStringLiteral("Kim")); // the plan's dosimetrist
+    EXPECT_EQ(w->trialList()->Headings().value(0), QStringLiteral("For Plan_10 (Pelvis)"));
+    ClickRow(w->trialList(), 0);
+    ASSERT_EQ(w->beamList()->rowCount(), 1);
+    EXPECT_EQ(Column(w->beamList(), kBeamWedgeOrCone), QStringList{"W15"});
+    ClickRow(w->beamList(), 0);
+    host.calls.clear();
+    gPatientFileDirty = false;
+    w->OneBeamBtn()->click();
+    std::shared_ptr<FieldClass> field;
+    ASSERT_TRUE(GetCurrentField(field));
+    EXPECT_EQ(field->fieldLabel, QStringLiteral("Open:AP"));
+    EXPECT_EQ(field->machineName, QStringLiteral("LinacA"));
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_EQ(host.calls, QStringList{"field"});
+}
+
+// A patient file that names another patient than the row chosen is not taken: an old copy,
+// or a server folder that holds the wrong file, never replaces the open identity.
+TEST_F(PlanningBrowserTest, RefusesAPatientFileOfAnotherPatient)
+{
+    server.Put(kRoot + QStringLiteral("Mount_0/Patient_1030/Patient"), kPatientFile);
+    Patient()->name = QStringLiteral("Open, Patient");
+    PatientWndw *w = Open();
+    w->PinnacleBtn()->click();
+    ASSERT_TRUE(WaitForRows(w->patientList(), 3));
+    ClickRow(w->patientList(), 2); // ROE, 1030, whose folder holds Doe's file
+    WaitForIdle(w);
+    EXPECT_EQ(w->planList()->rowCount(), 0);
+    EXPECT_EQ(Patient()->name, QStringLiteral("Open, Patient"));
+    EXPECT_TRUE((*answers).questions.empty());
+    ASSERT_FALSE((*answers).messages.empty());
+    EXPECT_TRUE((*answers).messages.back().text.contains(QStringLiteral("does not belong")));
+}
+
+// A failed or stopped fetch shows one message, changes no local copy and refills no list.
+TEST_F(PlanningBrowserTest, FailedOrStoppedFetchShowsOneMessageAndRefillsNothing)
+{
+    PatientWndw *w = Open();
+    w->PinnacleBtn()->click();
+    ASSERT_TRUE(WaitForRows(w->patientList(), 3));
+    WaitForIdle(w);
+    QByteArray institution;
+    ASSERT_TRUE(ReadWholeFile(PlanPath(QStringLiteral("Institution")), institution));
+    // Were anything refilled, the list would be empty.
+    server.Put(kRoot + QStringLiteral("Institution"), "PatientLiteList ={\n};\n");
+    SilentServer silent;
+
+    struct Case
+    {
+        const char *name;
+        QString address;
+        QString password;
+        int32_t timeout;
+        bool stop;
+        const char *explains;
+    } const cases[] = {
+        {"wrong password", server.Address(), QStringLiteral("wrong"), 15, false, "530"},
+        {"never greets", silent.Address(), kPassword, 2, false, "failed"},
+        {"stopped", silent.Address(), kPassword, 15, true, "Stopped."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gPrefs->pinnacleAddress = c.address;
+        gPrefs->pinnaclePassword = c.password;
+        gPrefs->FTPtimeout = c.timeout;
+        (*answers).messages.clear();
+        w->PinnacleBtn()->click();
+        if (c.stop) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->Progress() && w->Progress()->isVisible(); },
+                                        30000));
+            w->Progress()->StopBtn()->click();
+        }
+        WaitForIdle(w);
+        EXPECT_EQ(w->patientList()->rowCount(), 3);
+        QByteArray now;
+        ASSERT_TRUE(ReadWholeFile(PlanPath(QStringLiteral("Institution")), now));
+        EXPECT_EQ(now, institution);
+        ASSERT_EQ((*answers).messages.size(), 1u);
+        EXPECT_TRUE(
+            (*answers).messages.front().explanation.contains(QString::fromLatin1(c.explains)))
+            << (*answers).messages.front().explanation.toStdString();
+        EXPECT_FALSE((*answers).messages.front().explanation.contains(kPassword));
+    }
+}
+
+// "Load all beams" fills fields 0 to 15 and names the rows it could not load.
+TEST_F(PlanningBrowserTest, LoadAllBeamsLoadsSixteenAndNamesTheRest)
+{
+    QString trial = QStringLiteral("Trial ={\n  Name = \"Many\";\n  BeamList ={\n");
+    for (int i = 1; i <= 17; ++i)
+        trial += QStringLiteral("    Beam ={\n      Name = \"B%1\";\n      MachineNameAndVersion = "
+                                "\"LinacA: 3\";\n      Modality = \"Photons\";\n      "
+                                "MachineEnergyName = \"6X\";\n    };\n")
+                     .arg(i, 2, 10, QLatin1Char('0'));
+    trial += QStringLiteral("  };\n};\n");
+    WritePlanFile(QStringLiteral("plan.Trial"), trial);
+    WritePlanFile(QStringLiteral("plan.PatientSetup"), QStringLiteral("Position = \"x\";\n"));
+    WritePlanFile(QStringLiteral("plan.PlanInfo"),
+                  QStringLiteral("PrimaryImageType = \"Images\";\n"));
+    PatientWndw *w = Open();
+    // With "Use local files" the plan's copies already in the folder are read.
+    QTest::mouseClick(w->localFilesBtn(), Qt::LeftButton, {}, QPoint(5, 10));
+    ASSERT_TRUE(w->localFiles);
+    w->trialListDirty = true;
+    w->UpdateTrialList();
+    ASSERT_EQ(w->trialList()->rowCount(), 1);
+    ClickRow(w->trialList(), 0);
+    ASSERT_EQ(w->beamList()->rowCount(), 17);
+    gPatientFileDirty = false;
+    w->AllBeamsBtn()->click();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(Patient()->field[size_t(i)]->fieldLabel,
+                  QStringLiteral("Many:B%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+    EXPECT_TRUE(gPatientFileDirty);
+    ASSERT_FALSE((*answers).messages.empty());
+    EXPECT_TRUE((*answers).messages.front().text.contains(QStringLiteral("B17")));
+}
+
+} // namespace
