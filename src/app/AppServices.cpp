@@ -74,6 +74,7 @@ AppServices DefaultAppServices()
     s.loadCheckSums = []() { return gCheckSums && gCheckSums->Load(); };
     s.saveCheckSums = []() { return gCheckSums && gCheckSums->Save(); };
     s.connectLocalDatabase = ConnectToLocalDatabase;
+    s.connectRemoteDatabase = ConnectToRemoteDatabase;
     s.loadDoctors = LoadDoctors;
     s.loadResidents = LoadResidents;
     s.loadPlanners = LoadPlanners;
@@ -89,11 +90,14 @@ AppServices DefaultAppServices()
     s.saveWindowsStates = SaveWindowsStates;
     s.closeLocalDatabase = CloseLocalDatabase;
     s.localDatabaseExists = LocalDatabaseExists;
+    s.closeRemoteDatabase = CloseRemoteDatabase;
     s.savePrintSettings = SavePrintSettings;
     s.saveCurrentPatient = SaveCurrentPatient;
     s.showPreferences = []() {
         PrefWndw1::Instance(App::Current() ? App::Current()->MainWindow() : nullptr)->ShowModal();
     };
     s.closePreferences = PrefWndw1::CloseExisting;
+    // The list and Database panes are served before the window is first built.
+    PrefWndw1::InstallListPanes();
     return s;
 }
