@@ -37,6 +37,7 @@ AppServices DefaultAppServices()
     s.loadCheckSums = []() { return gCheckSums && gCheckSums->Load(); };
     s.saveCheckSums = []() { return gCheckSums && gCheckSums->Save(); };
     s.connectLocalDatabase = ConnectToLocalDatabase;
+    s.connectRemoteDatabase = ConnectToRemoteDatabase;
     s.loadDoctors = LoadDoctors;
     s.loadResidents = LoadResidents;
     s.loadPlanners = LoadPlanners;
@@ -54,6 +55,7 @@ AppServices DefaultAppServices()
     s.saveWindowsStates = SaveWindowsStates;
     s.closeLocalDatabase = CloseLocalDatabase;
     s.localDatabaseExists = LocalDatabaseExists;
+    s.closeRemoteDatabase = CloseRemoteDatabase;
     s.savePrintSettings = SavePrintSettings;
     s.saveCurrentPatient = []() { return VekWndw::Instance()->DoFileSave(); };
     s.doFileNew = []() { VekWndw::Instance()->DoFileNew(); };
@@ -68,5 +70,7 @@ AppServices DefaultAppServices()
         PrefWndw1::Instance(App::Current() ? App::Current()->MainWindow() : nullptr)->ShowModal();
     };
     s.closePreferences = PrefWndw1::CloseExisting;
+    // The list and Database panes are served before the window is first built.
+    PrefWndw1::InstallListPanes();
     return s;
 }

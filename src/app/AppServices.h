@@ -26,8 +26,7 @@ struct AppServices
     std::function<bool()> loadCheckSums;
     std::function<bool()> saveCheckSums;
     std::function<bool()> connectLocalDatabase;
-    // The remote SQL server road; empty in this build, so location 1 falls back to the local
-    // file at once.
+    // The remote SQL server road; when it fails, location 1 falls back to the local file.
     std::function<bool()> connectRemoteDatabase;
     std::function<void()> loadDoctors;
     std::function<void()> loadResidents;
@@ -51,6 +50,8 @@ struct AppServices
     std::function<bool()> saveWindowsStates;
     std::function<void()> closeLocalDatabase;
     std::function<bool()> localDatabaseExists;
+    // Closes this program's own session on the remote SQL server, when one exists.
+    std::function<void()> closeRemoteDatabase;
     std::function<bool(bool showMessage)> savePrintSettings;
     // Saves the current patient (asking for a file name when it has none); false when the save
     // failed or was cancelled.

@@ -114,6 +114,12 @@ void App::Event_Close()
         m_services.closeLocalDatabase();
         gSQLConnected = false;
     }
+    // Only our own session on the server is closed; other clients' sessions are not touched.
+    if (m_services.closeRemoteDatabase) {
+        m_services.closeRemoteDatabase();
+        gSQLServerConnected = false;
+        gConnectionID.clear();
+    }
     if (gPS)
         gPrintSettings = gPS->SetupString();
     if (!gPrintSettings.isEmpty() && m_services.savePrintSettings)

@@ -4,6 +4,7 @@
 #include "database/DatabaseStatements.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "platform/NumberParse.h"
 #include "settings/PrefsClass.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -74,6 +77,70 @@ bool CreateListTable(const ListTable &table)
     return table.namedValue ? CreateLocalNamedValueTable(name) : CreateLocalNamesTable(name);
 }
 
+bool CreateRemoteListTable(const ListTable &table)
+{
+    const QString name = QString::fromLatin1(table.name);
+    return table.namedValue ? CreateRemoteNamedValueTable(name) : CreateRemoteNamesTable(name);
+}
+
+// Name of the current remote QSqlDatabase connection; empty while there is none.
+QString &RemoteConnectionName()
+{
+    static QString name;
+    return name;
+}
+
+// Closes and removes one named connection; the handles of it must all be gone.
+void DropConnection(const QString &name)
+{
+    if (name.isEmpty() || !QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The database settings of gPrefs at the last successful connect.
+struct SettingsInUse
+{
+    int32_t location = 0;
+    QString file;
+    QString name;
+    QString host;
+    QString port;
+    QString username;
+    QString password;
+    QString timeOut;
+};
+
+std::optional<SettingsInUse> &InUse()
+{
+    static std::optional<SettingsInUse> settings;
+    return settings;
+}
+
+void RecordSettingsInUse(int32_t location)
+{
+    if (!gPrefs)
+        return;
+    const PrefsClass &p = *gPrefs;
+    InUse() = SettingsInUse{location,          p.databaseFile,     p.databaseName,
+                            p.databaseHost,    p.databasePort,     p.databaseUsername,
+                            p.databasePassword, p.databaseTimeOut};
+}
+
+QString ErrorSuffix(const QSqlError &error)
+{
+    return ErrorText(error) + QStringLiteral(" (") + ErrorCode(error) + QStringLiteral(")");
+}
+
+void ConnectFailed(const QString &reason)
+{
+    ShowMessage(QStringLiteral("SQL server connection failed: ") + reason);
+}
+
 } // namespace
 
 void SetLaunchMessageSink(std::function<void(const QString &)> sink)
@@ -118,6 +185,8 @@ QSqlDatabase LocalDatabase()
 
 void CloseLocalDatabase()
 {
+    if (InUse() && InUse()->location == 0)
+        InUse().reset();
     if (LocalConnectionName().isEmpty())
         return;
     const QString name = LocalConnectionName();
@@ -157,23 +226,11 @@ bool CreateLocalDatabaseFile()
     return true;
 }
 
-bool ConnectToLocalDatabase()
+namespace {
+
+// Opens or creates the file of the current local connection (just added under a new name).
+bool OpenLocalFile(const QString &path, const QString &shownName)
 {
-    // A new connection object replaces the previous one, which is closed cleanly first.
-    CloseLocalDatabase();
-    QString shownName;
-    const QString path =
-        ResolveLocalDatabasePath(gPrefs ? gPrefs->databaseFile : QString(), &shownName);
-    if (path.isEmpty())
-        return false;
-
-    const QString name = QStringLiteral("TarselLocalDatabase%1").arg(++ConnectionCounter());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-    }
-    LocalConnectionName() = name;
-
     if (QFileInfo::exists(path)) {
         QSqlDatabase db = LocalDatabase();
         if (!db.open()) {
@@ -223,4 +280,281 @@ bool ConnectToLocalDatabase()
         if (CreateListTable(table))
             LaunchMessage(QString::fromLatin1(table.newFileText));
     return true;
+}
+
+} // namespace
+
+bool ConnectToLocalDatabase()
+{
+    QString shownName;
+    const QString path =
+        ResolveLocalDatabasePath(gPrefs ? gPrefs->databaseFile : QString(), &shownName);
+    if (path.isEmpty())
+        return false;
+
+    // The new connection gets its own name and becomes the current one while its file is
+    // opened; the previous one is closed only once the new one is open.
+    const QString previous = LocalConnectionName();
+    const QString name = QStringLiteral("TarselLocalDatabase%1").arg(++ConnectionCounter());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+    }
+    LocalConnectionName() = name;
+    if (!OpenLocalFile(path, shownName)) {
+        LocalConnectionName() = previous;
+        DropConnection(name);
+        return false;
+    }
+    DropConnection(previous);
+    RecordSettingsInUse(0);
+    return true;
+}
+
+// ---- Remote road ----
+
+int RemoteTimeOutSeconds(const QString &text)
+{
+    constexpr int kDefaultSeconds = 15;
+    const double seconds = Val(text);
+    // A time-out of 0 would wait for ever; the whole seconds of the value are sent.
+    if (!(seconds >= 1.0))
+        return kDefaultSeconds;
+    return int(std::min(seconds, 86400.0));
+}
+
+bool RemoteDatabaseExists()
+{
+    return !RemoteConnectionName().isEmpty() && QSqlDatabase::contains(RemoteConnectionName());
+}
+
+QSqlDatabase RemoteDatabase()
+{
+    if (!RemoteDatabaseExists())
+        return QSqlDatabase();
+    return QSqlDatabase::database(RemoteConnectionName(), false);
+}
+
+void CloseRemoteDatabase()
+{
+    if (InUse() && InUse()->location == 1)
+        InUse().reset();
+    const QString name = RemoteConnectionName();
+    RemoteConnectionName().clear();
+    DropConnection(name);
+}
+
+void HandleRemoteDatabaseError(const QString &)
+{
+    bool wasOpen = false;
+    if (RemoteDatabaseExists()) {
+        QSqlDatabase db = RemoteDatabase();
+        wasOpen = db.isOpen();
+        // Our own session ends here, and with it any transaction it held open on the server.
+        db.close();
+    }
+    if (wasOpen)
+        ShowMessage(QStringLiteral("The connection to the SQL server has been closed, try "
+                                   "reconnecting in Vek preferences."));
+    gSQLServerConnected = false;
+}
+
+void DisplayRemoteDatabaseError(const QString &source, bool rollback, const QSqlError &error)
+{
+    ShowMessage(QStringLiteral("Remote database error from ") + source + QStringLiteral(": ") +
+                ErrorCode(error) + QStringLiteral("\n\n") + ErrorText(error));
+    if (rollback) {
+        QSqlDatabase db = RemoteDatabase();
+        if (db.isOpen())
+            db.rollback();
+    }
+    HandleRemoteDatabaseError(source);
+}
+
+namespace {
+
+// Opens a new QPSQL connection named `name` with the settings of gPrefs; false (with the
+// message shown) when a setting is refused or the server does not accept the connection.
+bool OpenRemoteConnection(const QString &name)
+{
+    const PrefsClass &p = *gPrefs;
+    const QString databaseName =
+        p.databaseName.isEmpty() ? QString::fromLatin1(kRemoteDatabaseName) : p.databaseName;
+    if (!IsSafeSQLIdentifier(databaseName)) {
+        ConnectFailed(QStringLiteral("the database name \"") + databaseName +
+                      QStringLiteral("\" may hold only letters, digits and underscores."));
+        return false;
+    }
+    // The server is reached only at the address the user gave; an empty one would make the
+    // client look for a server of its own choosing.
+    const QString host = p.databaseHost.trimmed();
+    if (host.isEmpty()) {
+        ConnectFailed(QStringLiteral("no server address is set."));
+        return false;
+    }
+    const QString portText = p.databasePort.trimmed();
+    bool portOk = true;
+    const int port = portText.isEmpty() ? -1 : portText.toInt(&portOk);
+    if (!portOk || port == 0 || port > 65535 || (port < 0 && !portText.isEmpty())) {
+        ConnectFailed(QStringLiteral("the port \"") + portText +
+                      QStringLiteral("\" is not a whole number from 1 to 65535."));
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        ConnectFailed(QStringLiteral("the PostgreSQL driver of Qt (QPSQL) is not installed."));
+        return false;
+    }
+    QSqlError error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(host);
+        if (port > 0)
+            db.setPort(port);
+        db.setUserName(p.databaseUsername);
+        db.setPassword(p.databasePassword);
+        db.setDatabaseName(databaseName);
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=%1").arg(RemoteTimeOutSeconds(p.databaseTimeOut)));
+        if (db.open())
+            return true;
+        error = db.lastError();
+    }
+    DropConnection(name);
+    ConnectFailed(ErrorSuffix(error));
+    return false;
+}
+
+} // namespace
+
+bool ConnectToRemoteDatabase()
+{
+    if (!gPrefs)
+        return false;
+    const QString name = QStringLiteral("TarselRemoteDatabase%1").arg(++ConnectionCounter());
+    if (!OpenRemoteConnection(name))
+        return false;
+
+    // Our own session, as the server itself names it: never another client's row.
+    QString id;
+    QString address;
+    QString username;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral(
+                "SELECT pg_backend_pid(), host(inet_client_addr()), session_user")) ||
+            !query.next()) {
+            const QSqlError error = query.lastError();
+            query.finish();
+            ShowMessage(QStringLiteral("Unable to get connections list from server: ") +
+                        ErrorSuffix(error));
+            db = QSqlDatabase();
+            DropConnection(name);
+            return false;
+        }
+        id = query.value(0).toString();
+        address = query.value(1).toString();
+        username = query.value(2).toString();
+    }
+
+    // The new connection becomes the current one for the table checks; should a table
+    // creation fail (which closes it), the previous connection and its globals come back.
+    const QString previous = RemoteConnectionName();
+    const QString previousId = gConnectionID;
+    const QString previousAddress = gConnectionAddress;
+    const QString previousUsername = gConnectionUsername;
+    const bool previousConnected = gSQLServerConnected;
+    RemoteConnectionName() = name;
+    gConnectionID = id;
+    gConnectionAddress = address;
+    gConnectionUsername = username;
+
+    std::optional<QStringList> tables;
+    {
+        QSqlQuery query(RemoteDatabase());
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                      "WHERE table_schema = current_schema()"))) {
+            tables.emplace();
+            while (query.next())
+                tables->append(query.value(0).toString());
+        } else {
+            ShowMessage(QStringLiteral("Unable to get list from server: ") +
+                        ErrorSuffix(query.lastError()));
+        }
+    }
+    if (tables) {
+        for (const ListTable &table : kListTables) {
+            const QString wanted = QString::fromLatin1(table.name);
+            const bool present = std::any_of(tables->begin(), tables->end(), [&](const QString &t) {
+                return t.compare(wanted, Qt::CaseInsensitive) == 0;
+            });
+            if (present)
+                continue;
+            if (CreateRemoteListTable(table))
+                ShowMessage(QStringLiteral("Table ") + wanted +
+                            QStringLiteral(" created on remote server"));
+            if (!RemoteDatabase().isOpen())
+                break;
+        }
+    }
+    if (!RemoteDatabase().isOpen()) {
+        RemoteConnectionName() = previous;
+        DropConnection(name);
+        gConnectionID = previousId;
+        gConnectionAddress = previousAddress;
+        gConnectionUsername = previousUsername;
+        gSQLServerConnected = previousConnected;
+        return false;
+    }
+    DropConnection(previous);
+    RecordSettingsInUse(1);
+    return true;
+}
+
+// ---- The connection in use ----
+
+bool ResetDatabaseConnection()
+{
+    if (!gPrefs)
+        return false;
+    switch (gPrefs->databaseLocation) {
+    case 0:
+        if (!ConnectToLocalDatabase())
+            break;
+        gSQLConnected = true;
+        CloseRemoteDatabase();
+        gSQLServerConnected = false;
+        gConnectionID.clear();
+        return true;
+    case 1:
+        if (!ConnectToRemoteDatabase())
+            break;
+        gSQLServerConnected = true;
+        CloseLocalDatabase();
+        gSQLConnected = false;
+        return true;
+    default:
+        return false;
+    }
+    // The connection in use stays; so does the location the wrappers dispatch on.
+    if (InUse())
+        gPrefs->databaseLocation = InUse()->location;
+    return false;
+}
+
+void ApplyDatabaseSettingsInUse(PrefsClass &prefs)
+{
+    if (!InUse())
+        return;
+    const SettingsInUse &s = *InUse();
+    prefs.databaseLocation = s.location;
+    prefs.databaseFile = s.file;
+    prefs.databaseName = s.name;
+    prefs.databaseHost = s.host;
+    prefs.databasePort = s.port;
+    prefs.databaseUsername = s.username;
+    prefs.databasePassword = s.password;
+    prefs.databaseTimeOut = s.timeOut;
 }

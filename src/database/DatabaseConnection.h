@@ -3,14 +3,18 @@
 #include <QString>
 #include <functional>
 
+class PrefsClass;
 class QSqlDatabase;
 class QSqlError;
 
 // The connection to the database that keeps the staff lists and field labels in tables. The
 // local road is a SQLite file; the preference databaseLocation chooses the road (0 local file,
 // 1 remote server) and the statement wrappers of DatabaseStatements.h dispatch on it. The
-// connect routines do not set gSQLConnected or gSQLServerConnected: their callers store the
-// results there.
+// remote road is a PostgreSQL server reached through Qt's QPSQL driver. The connect routines
+// do not set gSQLConnected or gSQLServerConnected: their callers store the results there.
+//
+// Every connect opens its new connection first and replaces the connection of its road only
+// once the new one works, so a failed connect leaves the connection in use as it was.
 
 // The default local database file, a plain name resolved beside the application.
 inline constexpr const char *kLocalDatabaseFileName = "VekDatabase.sqlite";
@@ -28,10 +32,14 @@ void SetLaunchMessageSink(std::function<void(const QString &)> sink);
 // launch window shows: the preference's text, or the default file name.
 QString ResolveLocalDatabasePath(const QString &preference, QString *shownName = nullptr);
 
+// The default name of the database on the remote server.
+inline constexpr const char *kRemoteDatabaseName = "VekDatabase";
+
 // Opens the local database file named by the preference databaseFile, creating it with its
 // tables when it does not exist, and creates the missing list tables (Doctors, Residents,
-// Planners, FieldLabels) of an existing file. Replaces the previous local connection. True when
-// the file is open, even when its list of tables could not be read.
+// Planners, FieldLabels) of an existing file. Replaces the previous local connection once the
+// new one is open; a failed connect keeps the previous one. True when the file is open, even
+// when its list of tables could not be read.
 bool ConnectToLocalDatabase();
 
 // Creates the file of the current local connection (which opens it) and its Patients table.
@@ -52,3 +60,51 @@ QSqlDatabase LocalDatabase();
 // Shows "Local database error from <source>: <code>\n\n<message>" for `error`; with rollback
 // set, rolls the local database back afterwards.
 void DisplayLocalDatabaseError(const QString &source, bool rollback, const QSqlError &error);
+
+// ---- Remote road ----
+
+// The connection time-out sent to the server, whole seconds: the leading number of the
+// databaseTimeOut text; 15 when that is not above 0 or the text holds no number.
+int RemoteTimeOutSeconds(const QString &text);
+
+// Connects to the PostgreSQL server with the host, port, user name, password, database name
+// (empty: "VekDatabase"; only letters, digits and underscores) and time-out of gPrefs. On
+// success identifies this program's own session (its process id, client address and user
+// name go to gConnectionID, gConnectionAddress and gConnectionUsername), creates the missing
+// list tables, and replaces the previous remote connection. A failure is shown ("SQL server
+// connection failed: ...") and keeps the previous connection and the three globals as they
+// were. The password is never shown or logged.
+bool ConnectToRemoteDatabase();
+
+// Shows "Remote database error from <source>: <code>\n\n<message>" for `error` (the code is
+// PostgreSQL's SQLSTATE); with rollback set, rolls the remote database back; then
+// HandleRemoteDatabaseError.
+void DisplayRemoteDatabaseError(const QString &source, bool rollback, const QSqlError &error);
+
+// Ends the use of the remote connection after an error: closes this program's own session
+// (which rolls back any open transaction on the server), shows "The connection to the SQL
+// server has been closed, try reconnecting in Vek preferences." when it was open, and clears
+// gSQLServerConnected. Never touches another client's session.
+void HandleRemoteDatabaseError(const QString &source);
+
+// Closes this program's own session and drops the remote connection object. The caller
+// clears gSQLServerConnected and gConnectionID.
+void CloseRemoteDatabase();
+
+// True while a remote connection object exists (it may have been closed after an error).
+bool RemoteDatabaseExists();
+// The remote connection (invalid when none exists); kept only for one routine, as the local.
+QSqlDatabase RemoteDatabase();
+
+// ---- The connection in use ----
+
+// Connects by databaseLocation of gPrefs (0 local, 1 remote) before anything is closed. On
+// success the other road's connection is closed and its flag cleared, and the connected
+// road's flag is set. On failure the connection in use stays open and databaseLocation takes
+// its location again. Any other location connects nothing and answers false.
+bool ResetDatabaseConnection();
+
+// Gives `prefs` the database settings of the connection in use (location, file, database
+// name, host, port, user name, password and time-out as they were at its connect); nothing
+// changes while no connect has succeeded.
+void ApplyDatabaseSettingsInUse(PrefsClass &prefs);

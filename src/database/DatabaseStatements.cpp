@@ -24,23 +24,45 @@ Road CurrentRoad()
     return Road::Unknown;
 }
 
-// The local database when it may be used: gSQLConnected set and the connection object present.
-std::optional<QSqlDatabase> UsableLocalDatabase()
+// The database of one road when it may be used: its flag set (gSQLConnected or
+// gSQLServerConnected) and its connection object present and open.
+struct Usable
 {
-    if (!gSQLConnected || !LocalDatabaseExists())
-        return std::nullopt;
-    QSqlDatabase db = LocalDatabase();
-    if (!db.isOpen())
-        return std::nullopt;
-    return db;
+    QSqlDatabase db;
+    bool remote = false;
+};
+
+std::optional<Usable> UsableDatabase(Road road)
+{
+    if (road == Road::Local) {
+        if (!gSQLConnected || !LocalDatabaseExists())
+            return std::nullopt;
+        QSqlDatabase db = LocalDatabase();
+        if (!db.isOpen())
+            return std::nullopt;
+        return Usable{db, false};
+    }
+    if (road == Road::Remote) {
+        // Cleared by the error handling of the remote road, so after a failed statement every
+        // later call answers false silently until the connection is made again.
+        if (!gSQLServerConnected || !RemoteDatabaseExists())
+            return std::nullopt;
+        QSqlDatabase db = RemoteDatabase();
+        if (!db.isOpen())
+            return std::nullopt;
+        return Usable{db, true};
+    }
+    return std::nullopt;
 }
 
-// The remote road: this program holds no remote server connection object yet, so the remote
-// database is never connected and a wrapper on that road answers false without a message, as
-// for any database that is not connected. The remote connection plugs in here.
-bool RemoteUsable()
+// Shows the error in the form of the database's road; on the remote road the connection is
+// then closed and marked unusable.
+void DisplayError(const Usable &target, const QString &source, const QSqlError &error)
 {
-    return false;
+    if (target.remote)
+        DisplayRemoteDatabaseError(source, false, error);
+    else
+        DisplayLocalDatabaseError(source, false, error);
 }
 
 void ReportUnknownLocation(const char *wrapper)
@@ -49,10 +71,12 @@ void ReportUnknownLocation(const char *wrapper)
                 QStringLiteral(" error: database location constant not recognized"));
 }
 
-void ReportInvalidName(const QString &source, const QString &name)
+void ReportInvalidName(bool remote, const QString &source, const QString &name)
 {
-    ShowMessage(QStringLiteral("Local database error from ") + source +
-                QStringLiteral(": invalid table or column name \"") + name + QStringLiteral("\""));
+    ShowMessage((remote ? QStringLiteral("Remote database error from ")
+                        : QStringLiteral("Local database error from ")) +
+                source + QStringLiteral(": invalid table or column name \"") + name +
+                QStringLiteral("\""));
 }
 
 bool PrepareAndRun(QSqlQuery &query, const QString &statement, const QVariantList &values)
@@ -66,58 +90,69 @@ bool PrepareAndRun(QSqlQuery &query, const QString &statement, const QVariantLis
     return query.exec();
 }
 
-// Runs `statement` on the local database under the wrapper dispatch rules.
-bool RunLocal(const char *wrapper, const QString &source, const QString &statement,
-              const QVariantList &values)
+// Runs `statement` on the database in use under the wrapper dispatch rules.
+bool Run(const char *wrapper, const QString &source, const QString &statement,
+         const QVariantList &values)
 {
-    switch (CurrentRoad()) {
-    case Road::Local: {
-        auto db = UsableLocalDatabase();
-        if (!db)
-            return false;
-        QSqlQuery query(*db);
-        if (!PrepareAndRun(query, statement, values)) {
-            DisplayLocalDatabaseError(source, false, query.lastError());
-            return false;
-        }
-        return true;
-    }
-    case Road::Remote:
-        return RemoteUsable();
-    case Road::Unknown:
+    const Road road = CurrentRoad();
+    if (road == Road::Unknown) {
         ReportUnknownLocation(wrapper);
         return false;
     }
-    return false;
-}
-
-bool CreateLocalTable(const char *creator, const QString &statement, const QString &table)
-{
-    if (!LocalDatabaseExists())
+    auto target = UsableDatabase(road);
+    if (!target)
         return false;
-    const QString source = QString::fromLatin1(creator);
-    if (!IsSafeSQLIdentifier(table)) {
-        ReportInvalidName(source, table);
-        return false;
-    }
-    QSqlDatabase db = LocalDatabase();
-    QSqlQuery query(db);
-    if (!query.exec(statement)) {
-        DisplayLocalDatabaseError(source, false, query.lastError());
+    QSqlQuery query(target->db);
+    if (!PrepareAndRun(query, statement, values)) {
+        const QSqlError error = query.lastError();
+        // The statement is finished before the error handling may close the connection.
+        query.finish();
+        DisplayError(*target, source, error);
         return false;
     }
     return true;
 }
 
+// Runs a creator's statement on one road's connection object: false with no message when it
+// does not exist; the connection flags are not consulted.
+bool CreateTable(bool remote, const char *creator, const QString &statement, const QString &table)
+{
+    if (remote ? !RemoteDatabaseExists() : !LocalDatabaseExists())
+        return false;
+    const QString source = QString::fromLatin1(creator);
+    if (!IsSafeSQLIdentifier(table)) {
+        ReportInvalidName(remote, source, table);
+        return false;
+    }
+    QSqlDatabase db = remote ? RemoteDatabase() : LocalDatabase();
+    QSqlError error;
+    {
+        QSqlQuery query(db);
+        if (query.exec(statement))
+            return true;
+        error = query.lastError();
+    }
+    if (remote)
+        DisplayRemoteDatabaseError(source, false, error);
+    else
+        DisplayLocalDatabaseError(source, false, error);
+    return false;
+}
+
+// False, with a message, when the database in use is usable and a name of the statement is not
+// a plain identifier; a database that is not usable is left to the wrapper's silent answer.
 bool RecordNamesAreSafe(const QString &source, const QString &table, const QSqlRecord &record)
 {
+    const auto target = UsableDatabase(CurrentRoad());
+    if (!target)
+        return true;
     if (!IsSafeSQLIdentifier(table)) {
-        ReportInvalidName(source, table);
+        ReportInvalidName(target->remote, source, table);
         return false;
     }
     for (int i = 0; i < record.count(); ++i) {
         if (!IsSafeSQLIdentifier(record.fieldName(i))) {
-            ReportInvalidName(source, record.fieldName(i));
+            ReportInvalidName(target->remote, source, record.fieldName(i));
             return false;
         }
     }
@@ -128,24 +163,19 @@ bool RecordNamesAreSafe(const QString &source, const QString &table, const QSqlR
 // routine in the error message.
 bool EndTransaction(const char *wrapper, bool (QSqlDatabase::*end)())
 {
-    switch (CurrentRoad()) {
-    case Road::Local: {
-        auto db = UsableLocalDatabase();
-        if (!db)
-            return false;
-        if (!((*db).*end)()) {
-            DisplayLocalDatabaseError(QString::fromLatin1(wrapper), false, db->lastError());
-            return false;
-        }
-        return true;
-    }
-    case Road::Remote:
-        return RemoteUsable();
-    case Road::Unknown:
+    const Road road = CurrentRoad();
+    if (road == Road::Unknown) {
         ReportUnknownLocation(wrapper);
         return false;
     }
-    return false;
+    auto target = UsableDatabase(road);
+    if (!target)
+        return false;
+    if (!((target->db).*end)()) {
+        DisplayError(*target, QString::fromLatin1(wrapper), target->db.lastError());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -187,22 +217,43 @@ QString CreateSQLPatientsTableMessage(const QString &table)
     return statement;
 }
 
+QString PostgreSQLStatement(const QString &statement)
+{
+    // PostgreSQL has no blob type; bytea holds the same bytes.
+    static const QRegularExpression blob(QStringLiteral("\\bblob\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString translated = statement;
+    translated.replace(blob, QStringLiteral("bytea"));
+    return translated;
+}
+
 bool CreateLocalNamesTable(const QString &table)
 {
-    return CreateLocalTable("CreateLocalNamesTable", CreateSQLNamesTableMessage(table), table);
+    return CreateTable(false, "CreateLocalNamesTable", CreateSQLNamesTableMessage(table), table);
 }
 
 bool CreateLocalNamedValueTable(const QString &table)
 {
-    return CreateLocalTable("CreateLocalNamedValueTable", CreateSQLNamedValueTableMessage(table),
-                            table);
+    return CreateTable(false, "CreateLocalNamedValueTable",
+                       CreateSQLNamedValueTableMessage(table), table);
+}
+
+bool CreateRemoteNamesTable(const QString &table)
+{
+    return CreateTable(true, "CreateRemoteNamesTable",
+                       PostgreSQLStatement(CreateSQLNamesTableMessage(table)), table);
+}
+
+bool CreateRemoteNamedValueTable(const QString &table)
+{
+    return CreateTable(true, "CreateRemoteNamedValueTable",
+                       PostgreSQLStatement(CreateSQLNamedValueTableMessage(table)), table);
 }
 
 bool MyInsertRecord(const QString &table, const QSqlRecord &record)
 {
     const QString source = QStringLiteral("MyInsertRecord");
-    if (CurrentRoad() == Road::Local && UsableLocalDatabase() &&
-        !RecordNamesAreSafe(source, table, record))
+    if (!RecordNamesAreSafe(source, table, record))
         return false;
     QStringList columns;
     QStringList marks;
@@ -215,14 +266,13 @@ bool MyInsertRecord(const QString &table, const QSqlRecord &record)
     const QString statement = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
                               columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                               marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-    return RunLocal("MyInsertRecord", source, statement, values);
+    return Run("MyInsertRecord", source, statement, values);
 }
 
 bool MyUpdateRecord(const QString &table, const QString &keyName, const QSqlRecord &record)
 {
     const QString source = QStringLiteral("MyUpdateRecord");
-    if (CurrentRoad() == Road::Local && UsableLocalDatabase() &&
-        !RecordNamesAreSafe(source, table, record))
+    if (!RecordNamesAreSafe(source, table, record))
         return false;
     QStringList assignments;
     QVariantList values;
@@ -234,7 +284,7 @@ bool MyUpdateRecord(const QString &table, const QString &keyName, const QSqlReco
     const QString statement = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
                               assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE Name = ?");
-    return RunLocal("MyUpdateRecord", source, statement, values);
+    return Run("MyUpdateRecord", source, statement, values);
 }
 
 bool MySQLBeginTransaction()
@@ -254,42 +304,38 @@ bool MySQLRollback()
 
 bool MySQLExecute(const QString &statement, const QVariantList &values)
 {
-    return RunLocal("MySQLExecute", QStringLiteral("MySQLExecute"), statement, values);
+    return Run("MySQLExecute", QStringLiteral("MySQLExecute"), statement, values);
 }
 
 bool MySQLSelect(const QString &source, const QString &statement, std::optional<QSqlQuery> &records,
                  const QVariantList &values)
 {
     records.reset();
-    switch (CurrentRoad()) {
-    case Road::Local: {
-        auto db = UsableLocalDatabase();
-        if (!db)
-            return false;
-        QSqlQuery query(*db);
-        query.setForwardOnly(true);
-        if (!PrepareAndRun(query, statement, values) || !query.isSelect()) {
-            DisplayLocalDatabaseError(QStringLiteral("MySQLSelect from ") + source, false,
-                                      query.lastError());
-            return false;
-        }
-        records.emplace(std::move(query));
-        return true;
-    }
-    case Road::Remote:
-        return RemoteUsable();
-    case Road::Unknown:
+    const Road road = CurrentRoad();
+    if (road == Road::Unknown) {
         ReportUnknownLocation("MySQLSelect");
         return false;
     }
-    return false;
+    auto target = UsableDatabase(road);
+    if (!target)
+        return false;
+    QSqlQuery query(target->db);
+    query.setForwardOnly(true);
+    if (!PrepareAndRun(query, statement, values) || !query.isSelect()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        DisplayError(*target, QStringLiteral("MySQLSelect from ") + source, error);
+        return false;
+    }
+    records.emplace(std::move(query));
+    return true;
 }
 
 bool DoDeleteDBRecord(const QString &table, const QString &name)
 {
     if (!IsSafeSQLIdentifier(table)) {
-        if (CurrentRoad() == Road::Local && UsableLocalDatabase())
-            ReportInvalidName(QStringLiteral("DoDeleteDBRecord"), table);
+        if (const auto target = UsableDatabase(CurrentRoad()))
+            ReportInvalidName(target->remote, QStringLiteral("DoDeleteDBRecord"), table);
         return false;
     }
     if (!MySQLBeginTransaction())
@@ -302,7 +348,8 @@ bool DoDeleteDBRecord(const QString &table, const QString &name)
     }
     if (MySQLCommit())
         return true;
-    // A failed commit leaves the transaction open in SQLite; close it.
+    // A failed commit leaves the transaction open in SQLite; close it. On the remote road the
+    // failure has closed the connection, which ends the transaction on the server.
     MySQLRollback();
     return false;
 }

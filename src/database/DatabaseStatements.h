@@ -9,8 +9,11 @@
 // The tables of the database, the statements that create them, and the wrappers through which
 // every other routine reaches the database. Each wrapper runs on the database that the
 // preference databaseLocation names (0 the local file, 1 the remote server), reports any
-// database error as "Local database error from <source>: <code>\n\n<message>", and answers
-// false; it answers false without a message when that database is not connected.
+// database error as "Local database error from <source>: <code>\n\n<message>" (remote:
+// "Remote database error from ", after which the remote connection is closed and every later
+// call on that road answers false silently until it is connected again), and answers false;
+// it answers false without a message when that database is not connected. Both roads run the
+// same bound statements.
 //
 // Values always go in as bound parameters; a table or column name is accepted only when it is
 // made of letters, digits and underscores, and the program passes only its own constant names.
@@ -35,6 +38,13 @@ QString CreateSQLPatientsTableMessage(const QString &table);
 // the table already existing included.
 bool CreateLocalNamesTable(const QString &table);
 bool CreateLocalNamedValueTable(const QString &table);
+// The same on the remote server (source: "CreateRemoteNamesTable", ...), with the statement
+// made fit for PostgreSQL; a failure closes the remote connection like any remote error.
+bool CreateRemoteNamesTable(const QString &table);
+bool CreateRemoteNamedValueTable(const QString &table);
+
+// A creation statement as PostgreSQL takes it: the column type blob becomes bytea.
+QString PostgreSQLStatement(const QString &statement);
 
 // Inserts one row: the record's field names are the columns, its values bound in order.
 bool MyInsertRecord(const QString &table, const QSqlRecord &record);

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -149,6 +150,12 @@ public:
     bool planTrialFilenameDirty = false;
     bool planSetupFilenameDirty = false;
     bool planInfoFilenameDirty = false;
+    // The store boxes of the four lists and the database location menu.
+    bool doctorsSQLDirty = false;
+    bool residentsSQLDirty = false;
+    bool plannersSQLDirty = false;
+    bool fieldLabelsSQLDirty = false;
+    bool databaseMenuDirty = false;
 
     // Guard of the default-unit menu: its Change handler rebuilds the other three menus only
     // while this is set, which InitPrefsLinacMenu does when at least one unit is loaded.
@@ -210,6 +217,63 @@ public:
     void GetPinnacleValues();
     // Ends the typing in the focused field: a refused number is replaced by the stored value.
     void FinishTyping();
+
+    // ---- Staff-list, field-label and Database panes (PrefWndw1Lists.cpp) ----
+    // The four lists: doctors, residents, planners, field labels, in this order.
+    enum class ListPane { Doctors, Residents, Planners, FieldLabels };
+    static constexpr int kListPaneCount = 4;
+    // Installs the panes' refill and read-back into ListPanes(), before the window is built.
+    static void InstallListPanes();
+    // Fills the list from its global list, without sorting.
+    void InitList(ListPane pane);
+    // Sorts a staff list by name, ascending.
+    void SortList(ListPane pane);
+    // Writes the rows back into the global list; rows with a blank name are left out.
+    void UpdateList(ListPane pane);
+    // The store box shows the list's store flag; Copy List to SQL is enabled while the list is
+    // kept in its file.
+    void UpdateListBtn(ListPane pane);
+    void UpdateSQLBtns();
+    // The three staff lists filled and sorted, then the field labels filled.
+    void InitPrefsLists();
+    // Write-back, then a save to the list's store, then the result message.
+    void DoSaveList(ListPane pane);
+    // Write-back, then a save into the list's table (the list stays in its file).
+    void DoCopyList(ListPane pane);
+    // Loads again every list whose store flag differs from the store it was loaded from.
+    void ReloadListsWhoseStoreChanged();
+    // Connects by gPrefs (connect before close), then reloads the lists kept in tables.
+    void ResetDatabaseConnection();
+
+    void DoctorsAddBtn_Action(BevelButton *button);
+    void DoctorDeleteBtn_Action(BevelButton *button);
+    void DoctorsSortBtn_Action(BevelButton *button);
+    void DoctorsSaveBtn_Action(BevelButton *button);
+    void CopyDoctorsButton_Action(PushButton *button);
+    void doctorsSQLCheckBox_Action(CheckBox *box);
+    void ResidentsAddBtn_Action(BevelButton *button);
+    void ResidentsDeleteBtn_Action(BevelButton *button);
+    void ResidentsSortBtn_Action(BevelButton *button);
+    void ResidentsSaveBtn_Action(BevelButton *button);
+    void CopyResidentsButton_Action(PushButton *button);
+    void residentsSQLCheckBox_Action(CheckBox *box);
+    void PlannersAddBtn_Action(BevelButton *button);
+    void PlannersDeleteBtn_Action(BevelButton *button);
+    void PlannersSortBtn_Action(BevelButton *button);
+    void PlannersSaveBtn_Action(BevelButton *button);
+    void CopyPlannersButton_Action(PushButton *button);
+    void plannersSQLCheckBox_Action(CheckBox *box);
+    void FieldLabelsAddBtn_Action(BevelButton *button);
+    void FieldLabelsDeleteBtn_Action(BevelButton *button);
+    void FieldLabelsMoveUpBtn_Action(BevelButton *button);
+    void FieldLabelsMoveDownBtn_Action(BevelButton *button);
+    void FieldLabelsSaveBtn_Action(BevelButton *button);
+    void CopyFieldLabelsButton_Action(PushButton *button);
+    void FieldLabelsSQLCheckBox_Action(CheckBox *box);
+    void DatabaseMenu_Change(PopupMenu *menu);
+    void DatabaseConnectBtn_Action(PushButton *button);
+    void databaseFile_TextChange(TextArea *area);
+    void databaseBrowseBtn_Action(PushButton *button);
 
     // ---- Window-level handlers ----
     void OKBtn_Action(PushButton *button);
@@ -293,7 +357,17 @@ private:
     // Takes the copy of gPrefs that Cancel restores.
     void TakeSnapshot();
 
+    ListBox *PaneList(ListPane pane) const;
+    void AddListRow(ListPane pane);
+    void DeleteListRow(ListPane pane);
+    void MoveFieldLabel(int step);
+    void StoreBoxClicked(ListPane pane, CheckBox *box);
+    // After a reset or a store choice: the list was loaded from the store its flag names.
+    void NoteListStore(ListPane pane);
+
     QWidget *m_content = nullptr;
+    // The store each list was last loaded from (true: its table); unset until the first fill.
+    std::array<int, kListPaneCount> m_listStores{{-1, -1, -1, -1}};
     QHash<QString, QObject *> m_registry;
     QStringList m_unbound;
 };

@@ -1,0 +1,544 @@
+// The staff-list panes (Doctors, Residents, Planners), the Field labels pane and the Database
+// pane. Each list control is the working copy of its global list: the global list takes the
+// rows on Save, Copy List to SQL and when the window closes, and the store changes only
+// through Save, Copy List to SQL and the table part of Delete.
+
+#include "ui/prefs/PrefWndw1.h"
+
+#include "core/Globals.h"
+#include "database/DatabaseConnection.h"
+#include "database/DatabaseStatements.h"
+#include "database/NamedValueListClass.h"
+#include "database/PersonsListClass.h"
+#include "platform/MessageGateway.h"
+#include "settings/PrefsClass.h"
+#include "settings/StaffListLoading.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/TextArea.h"
+#include "ui/prefs/PrefFill.h"
+
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+namespace {
+
+using ListPane = PrefWndw1::ListPane;
+
+// What differs between the four lists.
+struct PaneTraits
+{
+    const char *table;
+    bool PrefsClass::*storeFlag;
+    void (*load)();
+    bool (*save)();
+    const char *saved;
+    const char *saveFailed;
+    const char *copied;
+    const char *deleteQuestion;
+};
+
+const PaneTraits kPanes[PrefWndw1::kListPaneCount] = {
+    {kDoctorsTable, &PrefsClass::doctorsSQL, LoadDoctors, SaveDoctors,
+     "The VekDoctors name list has been sucessfully updated.",
+     "An error ocurred while updating the name list.",
+     "The Doctors SQL name table has been sucessfully updated.",
+     "Delete this person from the SQL database as well?"},
+    {kResidentsTable, &PrefsClass::residentsSQL, LoadResidents, SaveResidents,
+     "The VekResidents name list has been sucessfully updated.",
+     "An error ocurred while updating the name lists.",
+     "The Residents SQL name table has been sucessfully updated.",
+     "Delete this person from the SQL database as well?"},
+    {kPlannersTable, &PrefsClass::plannersSQL, LoadPlanners, SavePlanners,
+     "The VekPlanners name list has been sucessfully updated.",
+     "An error ocurred while updating the name list.",
+     "The Planners SQL name table has been sucessfully updated.",
+     "Delete this person from the SQL database as well?"},
+    {kFieldLabelsTable, &PrefsClass::fieldLabelsSQL, LoadFieldLabels, SaveFieldLabels,
+     "The Vek FieldLabels list has been sucessfully updated.",
+     "An error ocurred while updating the name list.",
+     "The FieldLabels SQL name table has been sucessfully updated.",
+     "Delete this field label from the SQL database as well?"},
+};
+
+constexpr const char *kCopyFailed = "An error ocurred while updating the name list.";
+
+const PaneTraits &Traits(ListPane pane)
+{
+    return kPanes[int(pane)];
+}
+
+bool IsStaff(ListPane pane)
+{
+    return pane != ListPane::FieldLabels;
+}
+
+std::shared_ptr<PersonsListClass> &StaffList(ListPane pane)
+{
+    switch (pane) {
+    case ListPane::Residents:
+        return gResidents;
+    case ListPane::Planners:
+        return gPlanners;
+    default:
+        return gDoctors;
+    }
+}
+
+QString CellText(const ListBox *list, int row, int column)
+{
+    const QTableWidgetItem *cell = list->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+// A text cell the user may edit in place.
+void SetTextCell(ListBox *list, int row, int column, const QString &text)
+{
+    auto *cell = new QTableWidgetItem(text);
+    cell->setFlags(cell->flags() | Qt::ItemIsEditable);
+    list->setItem(row, column, cell);
+}
+
+// A check-box cell, toggled by the list's own click handling, never opened as a text editor.
+void SetCheckCell(ListBox *list, int row, int column, bool checked)
+{
+    auto *cell = new QTableWidgetItem;
+    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+    list->setItem(row, column, cell);
+    list->SetCellCheck(row, column, checked);
+}
+
+int SelectedRow(const ListBox *list)
+{
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+} // namespace
+
+void PrefWndw1::InstallListPanes()
+{
+    ListPanes().refill = [](PrefWndw1 &w) {
+        // The database fields describe the connection in use, so a Cancel (or Init, Reload)
+        // never leaves the wrappers addressing a database that is not connected.
+        if (gPrefs) {
+            ApplyDatabaseSettingsInUse(*gPrefs);
+            w.UpdatePrefsBtns();
+            w.UpdatePrefsStuff();
+        }
+        w.ReloadListsWhoseStoreChanged();
+        w.InitPrefsLists();
+        w.UpdateSQLBtns();
+        w.UpdatePrefsBtns();
+    };
+    ListPanes().readBack = [](PrefWndw1 &w) {
+        for (ListPane pane :
+             {ListPane::Doctors, ListPane::Planners, ListPane::Residents, ListPane::FieldLabels})
+            w.UpdateList(pane);
+    };
+}
+
+ListBox *PrefWndw1::PaneList(ListPane pane) const
+{
+    switch (pane) {
+    case ListPane::Doctors:
+        return doctorsList();
+    case ListPane::Residents:
+        return residentsList();
+    case ListPane::Planners:
+        return plannersList();
+    case ListPane::FieldLabels:
+        return fieldLabelsList();
+    }
+    return nullptr;
+}
+
+// ---- Fill, sort, write-back ----
+
+void PrefWndw1::InitList(ListPane pane)
+{
+    ListBox *list = PaneList(pane);
+    const QSignalBlocker blocker(list);
+    list->DeleteAllRows();
+    // Names, schedules, addresses and labels are typed into the list itself.
+    list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::SelectedClicked);
+    if (IsStaff(pane)) {
+        const auto &staff = StaffList(pane);
+        if (!staff)
+            return;
+        for (const auto &person : staff->persons) {
+            if (!person)
+                continue;
+            const int row = list->rowCount();
+            list->insertRow(row);
+            SetTextCell(list, row, 0, person->name);
+            SetCheckCell(list, row, 1, person->email);
+            SetTextCell(list, row, 2, person->mailDays);
+            SetTextCell(list, row, 3, person->address);
+        }
+    } else if (gFieldLabels) {
+        for (const auto &item : gFieldLabels->items)
+            if (item) {
+                const int row = list->rowCount();
+                list->insertRow(row);
+                SetTextCell(list, row, 0, item->name);
+            }
+    }
+    list->viewport()->update();
+}
+
+void PrefWndw1::SortList(ListPane pane)
+{
+    if (IsStaff(pane))
+        PaneList(pane)->sortItems(0, Qt::AscendingOrder);
+}
+
+void PrefWndw1::UpdateList(ListPane pane)
+{
+    ListBox *list = PaneList(pane);
+    if (IsStaff(pane)) {
+        auto &staff = StaffList(pane);
+        if (!staff)
+            staff = std::make_shared<PersonsListClass>();
+        staff->persons.clear();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            // A row left without a name names nobody and would become an empty table key.
+            if (CellText(list, row, 0).trimmed().isEmpty())
+                continue;
+            auto person = std::make_shared<PersonClass>();
+            person->Init();
+            person->name = CellText(list, row, 0);
+            person->email = list->CellCheck(row, 1);
+            person->mailDays = CellText(list, row, 2);
+            person->address = CellText(list, row, 3);
+            staff->persons.push_back(person);
+        }
+        staff->numPersons = int32_t(staff->persons.size());
+        return;
+    }
+    if (!gFieldLabels)
+        gFieldLabels = std::make_shared<NamedValueListClass>();
+    gFieldLabels->items.clear();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (CellText(list, row, 0).trimmed().isEmpty())
+            continue;
+        auto item = std::make_shared<NamedValueClass>();
+        item->name = CellText(list, row, 0);
+        item->value = 0.0;
+        gFieldLabels->items.push_back(item);
+    }
+    gFieldLabels->numItems = int32_t(gFieldLabels->items.size());
+}
+
+void PrefWndw1::UpdateListBtn(ListPane pane)
+{
+    if (!gPrefs)
+        return;
+    const bool inTable = (*gPrefs).*Traits(pane).storeFlag;
+    CheckBox *box = nullptr;
+    PushButton *copy = nullptr;
+    switch (pane) {
+    case ListPane::Doctors:
+        box = doctorsSQLCheckBox();
+        copy = CopyDoctorsButton();
+        break;
+    case ListPane::Residents:
+        box = residentsSQLCheckBox();
+        copy = CopyResidentsButton();
+        break;
+    case ListPane::Planners:
+        box = plannersSQLCheckBox();
+        copy = CopyPlannersButton();
+        break;
+    case ListPane::FieldLabels:
+        box = FieldLabelsSQLCheckBox();
+        copy = CopyFieldLabelsButton();
+        break;
+    }
+    FillChecked(box, inTable);
+    copy->setEnabled(!inTable);
+}
+
+void PrefWndw1::UpdateSQLBtns()
+{
+    for (int pane = 0; pane < kListPaneCount; ++pane)
+        UpdateListBtn(ListPane(pane));
+}
+
+void PrefWndw1::InitPrefsLists()
+{
+    for (ListPane pane : {ListPane::Doctors, ListPane::Residents, ListPane::Planners}) {
+        InitList(pane);
+        SortList(pane);
+    }
+    InitList(ListPane::FieldLabels);
+}
+
+void PrefWndw1::NoteListStore(ListPane pane)
+{
+    if (gPrefs)
+        m_listStores[size_t(pane)] = (*gPrefs).*Traits(pane).storeFlag ? 1 : 0;
+}
+
+void PrefWndw1::ReloadListsWhoseStoreChanged()
+{
+    if (!gPrefs)
+        return;
+    for (int i = 0; i < kListPaneCount; ++i) {
+        const ListPane pane = ListPane(i);
+        const int store = (*gPrefs).*Traits(pane).storeFlag ? 1 : 0;
+        // The first fill finds each list as start-up loaded it, from the store its flag names.
+        if (m_listStores[size_t(i)] >= 0 && m_listStores[size_t(i)] != store)
+            Traits(pane).load();
+        m_listStores[size_t(i)] = store;
+    }
+}
+
+// ---- Commands of the list panes ----
+
+void PrefWndw1::AddListRow(ListPane pane)
+{
+    ListBox *list = PaneList(pane);
+    const int row = list->rowCount();
+    {
+        const QSignalBlocker blocker(list);
+        list->insertRow(row);
+        SetTextCell(list, row, 0, QString());
+        if (IsStaff(pane)) {
+            SetCheckCell(list, row, 1, false);
+            SetTextCell(list, row, 2, QString());
+            SetTextCell(list, row, 3, QString());
+        }
+    }
+    list->selectRow(row);
+    list->setFocus();
+    list->editItem(list->item(row, 0));
+    UpdatePrefsBtns();
+}
+
+void PrefWndw1::DeleteListRow(ListPane pane)
+{
+    ListBox *list = PaneList(pane);
+    if (list->rowCount() == 0)
+        return;
+    const int row = SelectedRow(list);
+    if (row < 0) {
+        ShowMessage(QStringLiteral("You must first select (highlight) the item to be deleted."));
+        return;
+    }
+    const PaneTraits &traits = Traits(pane);
+    if (gPrefs && (*gPrefs).*traits.storeFlag) {
+        const int answer = AskQuestion(QString::fromLatin1(traits.deleteQuestion), QString(),
+                                       {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
+        const QString name = CellText(list, row, 0);
+        // A row whose table record stays would come back at the next load: it stays listed.
+        if (answer == 0 && !DoDeleteDBRecord(QString::fromLatin1(traits.table), name)) {
+            ShowMessage(QStringLiteral("\"") + name +
+                            QStringLiteral("\" could not be deleted from the SQL database, so "
+                                           "it stays in the list."),
+                        QString(), MessageIcon::Caution);
+            return;
+        }
+    }
+    list->removeRow(row);
+    if (row > 0)
+        list->selectRow(row - 1);
+    else
+        list->clearSelection();
+    UpdatePrefsBtns();
+}
+
+void PrefWndw1::DoSaveList(ListPane pane)
+{
+    UpdateList(pane);
+    const PaneTraits &traits = Traits(pane);
+    ShowMessage(QString::fromLatin1(traits.save() ? traits.saved : traits.saveFailed));
+}
+
+void PrefWndw1::DoCopyList(ListPane pane)
+{
+    UpdateList(pane);
+    const PaneTraits &traits = Traits(pane);
+    bool copied = false;
+    if (gPrefs && !((*gPrefs).*traits.storeFlag)) {
+        // The flag chooses the store for this one save only; the list stays in its file.
+        (*gPrefs).*traits.storeFlag = true;
+        copied = traits.save();
+        (*gPrefs).*traits.storeFlag = false;
+    }
+    ShowMessage(QString::fromLatin1(copied ? traits.copied : kCopyFailed));
+}
+
+void PrefWndw1::StoreBoxClicked(ListPane pane, CheckBox *box)
+{
+    bool *flag = nullptr;
+    switch (pane) {
+    case ListPane::Doctors:
+        flag = &doctorsSQLDirty;
+        break;
+    case ListPane::Residents:
+        flag = &residentsSQLDirty;
+        break;
+    case ListPane::Planners:
+        flag = &plannersSQLDirty;
+        break;
+    case ListPane::FieldLabels:
+        flag = &fieldLabelsSQLDirty;
+        break;
+    }
+    if (!gPrefs || !TakeFlag(flag))
+        return;
+    // The box's own state is stored, so box and flag never drift apart.
+    (*gPrefs).*Traits(pane).storeFlag = box->isChecked();
+    UpdateListBtn(pane);
+    Traits(pane).load();
+    NoteListStore(pane);
+    InitList(pane);
+    UpdatePrefsBtns();
+}
+
+void PrefWndw1::MoveFieldLabel(int step)
+{
+    ListBox *list = fieldLabelsList();
+    const int row = SelectedRow(list);
+    const int target = row + step;
+    if (row < 0 || target < 0 || target >= list->rowCount())
+        return;
+    const QString text = CellText(list, row, 0);
+    {
+        const QSignalBlocker blocker(list);
+        list->removeRow(row);
+        list->insertRow(target);
+        SetTextCell(list, target, 0, text);
+    }
+    list->selectRow(target);
+}
+
+#define TARSEL_STAFF_PANE(Pane, Add, Delete, Sort, Save, Copy, Box)                               \
+    void PrefWndw1::Add##_Action(BevelButton *)                                                    \
+    {                                                                                              \
+        AddListRow(ListPane::Pane);                                                                \
+    }                                                                                              \
+    void PrefWndw1::Delete##_Action(BevelButton *)                                                 \
+    {                                                                                              \
+        DeleteListRow(ListPane::Pane);                                                             \
+    }                                                                                              \
+    void PrefWndw1::Sort##_Action(BevelButton *)                                                   \
+    {                                                                                              \
+        SortList(ListPane::Pane);                                                                  \
+    }                                                                                              \
+    void PrefWndw1::Save##_Action(BevelButton *)                                                   \
+    {                                                                                              \
+        DoSaveList(ListPane::Pane);                                                                \
+    }                                                                                              \
+    void PrefWndw1::Copy##_Action(PushButton *)                                                    \
+    {                                                                                              \
+        DoCopyList(ListPane::Pane);                                                                \
+    }                                                                                              \
+    void PrefWndw1::Box##_Action(CheckBox *box)                                                    \
+    {                                                                                              \
+        StoreBoxClicked(ListPane::Pane, box);                                                      \
+    }
+TARSEL_STAFF_PANE(Doctors, DoctorsAddBtn, DoctorDeleteBtn, DoctorsSortBtn, DoctorsSaveBtn,
+                  CopyDoctorsButton, doctorsSQLCheckBox)
+TARSEL_STAFF_PANE(Residents, ResidentsAddBtn, ResidentsDeleteBtn, ResidentsSortBtn,
+                  ResidentsSaveBtn, CopyResidentsButton, residentsSQLCheckBox)
+TARSEL_STAFF_PANE(Planners, PlannersAddBtn, PlannersDeleteBtn, PlannersSortBtn, PlannersSaveBtn,
+                  CopyPlannersButton, plannersSQLCheckBox)
+#undef TARSEL_STAFF_PANE
+
+void PrefWndw1::FieldLabelsAddBtn_Action(BevelButton *)
+{
+    AddListRow(ListPane::FieldLabels);
+}
+
+void PrefWndw1::FieldLabelsDeleteBtn_Action(BevelButton *)
+{
+    DeleteListRow(ListPane::FieldLabels);
+}
+
+void PrefWndw1::FieldLabelsMoveUpBtn_Action(BevelButton *)
+{
+    MoveFieldLabel(-1);
+}
+
+void PrefWndw1::FieldLabelsMoveDownBtn_Action(BevelButton *)
+{
+    MoveFieldLabel(1);
+}
+
+void PrefWndw1::FieldLabelsSaveBtn_Action(BevelButton *)
+{
+    DoSaveList(ListPane::FieldLabels);
+}
+
+void PrefWndw1::CopyFieldLabelsButton_Action(PushButton *)
+{
+    DoCopyList(ListPane::FieldLabels);
+}
+
+void PrefWndw1::FieldLabelsSQLCheckBox_Action(CheckBox *box)
+{
+    StoreBoxClicked(ListPane::FieldLabels, box);
+}
+
+// ---- Database pane ----
+
+void PrefWndw1::ResetDatabaseConnection()
+{
+    if (!::ResetDatabaseConnection())
+        return;
+    // The lists kept in tables now come from the database just connected; they are refilled
+    // without sorting.
+    for (int i = 0; i < kListPaneCount; ++i) {
+        const ListPane pane = ListPane(i);
+        if (!gPrefs || !((*gPrefs).*Traits(pane).storeFlag))
+            continue;
+        Traits(pane).load();
+        NoteListStore(pane);
+        InitList(pane);
+    }
+}
+
+void PrefWndw1::DatabaseMenu_Change(PopupMenu *menu)
+{
+    if (!gPrefs || !TakeFlag(&databaseMenuDirty))
+        return;
+    gPrefs->databaseLocation = menu->currentIndex();
+    ResetDatabaseConnection();
+    UpdatePrefsBtns();
+    UpdatePrefsStuff();
+}
+
+void PrefWndw1::DatabaseConnectBtn_Action(PushButton *)
+{
+    ReadPreferencesFields();
+    ResetDatabaseConnection();
+    UpdatePrefsBtns();
+    UpdatePrefsStuff();
+}
+
+void PrefWndw1::databaseFile_TextChange(TextArea *area)
+{
+    if (gPrefs && TakeFlag(&databaseFileDirty))
+        gPrefs->databaseFile = area->Text();
+}
+
+void PrefWndw1::databaseBrowseBtn_Action(PushButton *)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Choose the local database file");
+    const QString current = ResolveLocalDatabasePath(gPrefs ? gPrefs->databaseFile : QString());
+    request.folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    request.filters = {QStringLiteral("SQLite databases (*.sqlite)")};
+    const QString chosen = Messages().ChooseOpenFile(request);
+    if (chosen.isEmpty() || !gPrefs)
+        return;
+    // The absolute path resolves to the same file at the next connect.
+    gPrefs->databaseFile = QFileInfo(chosen).absoluteFilePath();
+    FillText(databaseFile(), gPrefs->databaseFile);
+}

@@ -1,0 +1,361 @@
+#include "DatabaseTestSupport.h"
+#include "PostgresTestServer.h"
+
+#include "database/DatabaseStatements.h"
+#include "database/NamedValueListClass.h"
+#include "database/PersonsListClass.h"
+
+#include <QDeadlineTimer>
+#include <QSqlRecord>
+#include <QTcpServer>
+#include <QThread>
+
+namespace {
+
+// The local file is connected and in use, as after start-up; the preferences name the test
+// cluster, so a reset to location 1 reaches it. Every list table of the cluster is dropped
+// first, so each case starts from an empty database.
+class RemoteServer : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        QString error;
+        server = PostgresTestServer::Get(error);
+        ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
+                                   << error.toStdString();
+        ASSERT_EQ(server->Admin(QStringLiteral(
+                      "DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels, doctors2")),
+                  QString());
+        gPrefs->databaseHost = QStringLiteral("127.0.0.1");
+        gPrefs->databasePort = QString::number(server->Port());
+        gPrefs->databaseUsername = QString::fromLatin1(PostgresTestServer::kUser);
+        gPrefs->databasePassword = QString::fromLatin1(PostgresTestServer::kPassword);
+        gPrefs->databaseTimeOut = QStringLiteral("5");
+        gConnectionID.clear();
+        gConnectionAddress.clear();
+        gConnectionUsername.clear();
+        ASSERT_TRUE(Connect());
+    }
+
+    void TearDown() override
+    {
+        CloseRemoteDatabase();
+        gSQLServerConnected = false;
+        for (const QString &name : QSqlDatabase::connectionNames())
+            if (name.startsWith(QStringLiteral("Second")))
+                QSqlDatabase::removeDatabase(name);
+        DatabaseFixture::TearDown();
+    }
+
+    // Chooses the remote server as the Database pane does, and resets the connection.
+    bool ConnectRemote()
+    {
+        gPrefs->databaseLocation = 1;
+        return ResetDatabaseConnection();
+    }
+
+    // The same, forgetting the messages of the tables the first connect creates.
+    bool ConnectRemoteAfresh()
+    {
+        const bool connected = ConnectRemote();
+        answers->messages.clear();
+        return connected;
+    }
+
+    QStringList AdminRows(const QString &statement)
+    {
+        QStringList rows;
+        EXPECT_EQ(server->Admin(statement, QString::fromLatin1(PostgresTestServer::kDatabase),
+                                &rows),
+                  QString())
+            << statement.toStdString();
+        return rows;
+    }
+
+    // The list tables of the cluster's database, as the catalog names them.
+    QStringList Tables()
+    {
+        return AdminRows(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                        "table_schema = 'public' ORDER BY table_name"));
+    }
+
+    // True once no session with this process id is left on the server (a closed session's
+    // process ends shortly after the client hung up).
+    bool SessionGone(const QString &id)
+    {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (AdminRows(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = ") + id)
+                    .isEmpty())
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    PostgresTestServer *server = nullptr;
+};
+
+TEST_F(RemoteServer, ConnectShowsOwnSessionAndLeavesOtherSessionsAlone)
+{
+    // A second session of the same user, as another workstation would hold it.
+    QSqlDatabase other = server->Open(QStringLiteral("SecondClient"));
+    ASSERT_TRUE(other.isOpen()) << other.lastError().text().toStdString();
+    QString otherId;
+    {
+        QSqlQuery query(other);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_backend_pid()")) && query.next());
+        otherId = query.value(0).toString();
+    }
+
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    EXPECT_TRUE(gSQLServerConnected);
+    // The local file was closed only after the server had answered.
+    EXPECT_FALSE(gSQLConnected);
+    EXPECT_FALSE(LocalDatabaseExists());
+    EXPECT_EQ(gConnectionUsername, QStringLiteral("tarsel"));
+    EXPECT_EQ(gConnectionAddress, QStringLiteral("127.0.0.1"));
+    QString ownId;
+    {
+        QSqlQuery query(::RemoteDatabase());
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_backend_pid()")) && query.next());
+        ownId = query.value(0).toString();
+    }
+    EXPECT_EQ(gConnectionID, ownId);
+    EXPECT_NE(gConnectionID, otherId);
+    EXPECT_EQ(AdminRows(QStringLiteral("SELECT usename || '@' || datname FROM pg_stat_activity "
+                                       "WHERE pid = ") +
+                        gConnectionID),
+              QStringList{"tarsel@VekDatabase"});
+
+    // A reset opens a new session and closes only the old own one.
+    const QString firstId = gConnectionID;
+    ASSERT_TRUE(ConnectRemote());
+    EXPECT_NE(gConnectionID, firstId);
+    EXPECT_TRUE(SessionGone(firstId));
+
+    // The shut-down closes our session too, and the other client works on.
+    const QString secondId = gConnectionID;
+    CloseRemoteDatabase();
+    EXPECT_FALSE(RemoteDatabaseExists());
+    EXPECT_TRUE(SessionGone(secondId));
+    QSqlQuery alive(other);
+    EXPECT_TRUE(alive.exec(QStringLiteral("SELECT 1")) && alive.next());
+    EXPECT_EQ(AdminRows(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = ") + otherId),
+              QStringList{otherId});
+    EXPECT_TRUE(answers->messages.empty());
+}
+
+TEST_F(RemoteServer, MissingListTablesAreCreatedAndALowerCaseOneIsKept)
+{
+    // An unquoted name is folded to lower case: "doctors" is the Doctors table, with columns of
+    // its own that a re-creation would lose.
+    ASSERT_EQ(server->Admin(QStringLiteral("CREATE TABLE doctors (Name varchar, Extra integer)")),
+              QString());
+    ASSERT_TRUE(ConnectRemote());
+    EXPECT_EQ(Tables(), (QStringList{"doctors", "fieldlabels", "planners", "residents"}));
+    EXPECT_EQ(answers->Texts(), (QStringList{
+                                     "Table Residents created on remote server",
+                                     "Table Planners created on remote server",
+                                     "Table FieldLabels created on remote server"}));
+    EXPECT_EQ(AdminRows(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                       "table_name = 'doctors' ORDER BY ordinal_position")),
+              (QStringList{"name", "extra"}));
+    // blob became bytea; the other declared types are PostgreSQL's own.
+    EXPECT_EQ(AdminRows(QStringLiteral("SELECT column_name || ' ' || data_type FROM "
+                                       "information_schema.columns WHERE table_name = 'planners' "
+                                       "ORDER BY ordinal_position")),
+              (QStringList{"name character varying", "email boolean",
+                           "maildays character varying", "address character varying",
+                           "mailsent timestamp without time zone", "private bytea"}));
+
+    // Connecting again finds all four and creates nothing.
+    answers->messages.clear();
+    ASSERT_TRUE(ConnectRemote());
+    EXPECT_TRUE(answers->messages.empty());
+}
+
+TEST_F(RemoteServer, ListsRoundTripAndDeleteRemovesExactlyOneRow)
+{
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    PersonsListClass doctors;
+    doctors.Init();
+    for (const char *name : {"O'Brien", "O'Brien, Jr", "x' OR '1'='1", "Zoë Ødegård"}) {
+        auto person = std::make_shared<PersonClass>();
+        person->Init();
+        person->name = QString::fromUtf8(name);
+        person->email = person->name.startsWith(u'Z');
+        person->address = person->name + QStringLiteral("@clinic.example");
+        doctors.persons.push_back(person);
+    }
+    doctors.numPersons = 4;
+    ASSERT_TRUE(doctors.UpdateDatabase(QStringLiteral("Doctors")));
+
+    PersonsListClass read;
+    read.ReadFromDatabase(QStringLiteral("Doctors"));
+    ASSERT_EQ(read.numPersons, 4);
+    QStringList names;
+    for (const auto &person : read.persons) {
+        names << person->name;
+        EXPECT_EQ(person->email, person->name.startsWith(u'Z'));
+        EXPECT_EQ(person->address, person->name + QStringLiteral("@clinic.example"));
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"O'Brien", "O'Brien, Jr", "Zoë Ødegård", "x' OR '1'='1"}));
+
+    NamedValueListClass labels;
+    labels.Init();
+    for (const char *name : {"AP", "RT LAT"}) {
+        auto item = std::make_shared<NamedValueClass>();
+        item->name = QString::fromLatin1(name);
+        labels.items.push_back(item);
+    }
+    labels.numItems = 2;
+    ASSERT_TRUE(labels.UpdateDatabase(QStringLiteral("FieldLabels")));
+    NamedValueListClass readLabels;
+    readLabels.ReadFromDatabase(QStringLiteral("FieldLabels"));
+    ASSERT_EQ(readLabels.numItems, 2);
+
+    ASSERT_TRUE(DoDeleteDBRecord(QStringLiteral("Doctors"), QStringLiteral("O'Brien")));
+    EXPECT_EQ(AdminRows(QStringLiteral("SELECT name FROM Doctors ORDER BY name")),
+              (QStringList{"O'Brien, Jr", "Zoë Ødegård", "x' OR '1'='1"}));
+    // No transaction was left open: the next save still commits.
+    ASSERT_TRUE(doctors.AddUserToDatabase(0, QStringLiteral("Doctors")));
+    EXPECT_EQ(AdminRows(QStringLiteral("SELECT count(*) FROM Doctors")), QStringList{"4"});
+    EXPECT_TRUE(answers->messages.empty());
+}
+
+TEST_F(RemoteServer, FailedStatementClosesTheConnectionAndLaterCallsAreSilent)
+{
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    const QString id = gConnectionID;
+    // Dropped behind our back by another client.
+    ASSERT_EQ(server->Admin(QStringLiteral("DROP TABLE Doctors")), QString());
+
+    PersonsListClass doctors;
+    doctors.Init();
+    auto person = std::make_shared<PersonClass>();
+    person->Init();
+    person->name = QStringLiteral("Lee");
+    doctors.persons.push_back(person);
+    doctors.numPersons = 1;
+    EXPECT_FALSE(doctors.UpdateDatabase(QStringLiteral("Doctors")));
+    ASSERT_EQ(answers->messages.size(), 2u);
+    // 42P01: PostgreSQL's code for a table that does not exist.
+    EXPECT_TRUE(answers->Texts()[0].startsWith(
+        QStringLiteral("Remote database error from MySQLSelect from AddUserToDatabase: 42P01\n\n")))
+        << answers->Texts()[0].toStdString();
+    EXPECT_EQ(answers->Texts()[1], QStringLiteral("The connection to the SQL server has been "
+                                                   "closed, try reconnecting in Vek preferences."));
+    EXPECT_FALSE(gSQLServerConnected);
+    EXPECT_TRUE(SessionGone(id));
+
+    answers->messages.clear();
+    std::optional<QSqlQuery> records;
+    EXPECT_FALSE(MySQLSelect(QStringLiteral("Test"), QStringLiteral("SELECT 1"), records));
+    EXPECT_FALSE(records.has_value());
+    EXPECT_FALSE(MySQLExecute(QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(DoDeleteDBRecord(QStringLiteral("Residents"), QStringLiteral("Lee")));
+    EXPECT_TRUE(answers->messages.empty());
+
+    // Connect in the pane makes the road usable again (and recreates the table).
+    ASSERT_TRUE(ConnectRemote());
+    EXPECT_TRUE(doctors.UpdateDatabase(QStringLiteral("Doctors")));
+}
+
+TEST_F(RemoteServer, FailedConnectKeepsTheLocalConnectionAndLocation)
+{
+    // A port that accepts connections and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const struct
+    {
+        const char *what;
+        QString PrefsClass::*field;
+        QString value;
+        const char *messageStart;
+    } cases[] = {
+        {"wrong password", &PrefsClass::databasePassword, QStringLiteral("wrong"),
+         "SQL server connection failed: "},
+        {"silent port", &PrefsClass::databasePort, QString::number(silent.serverPort()),
+         "SQL server connection failed: "},
+        {"database name with a quote", &PrefsClass::databaseName, QStringLiteral("Vek'Database"),
+         "SQL server connection failed: the database name \"Vek'Database\" may hold only"},
+        {"database that does not exist", &PrefsClass::databaseName, QStringLiteral("NoSuchDb"),
+         "SQL server connection failed: "},
+        {"port that is not a number", &PrefsClass::databasePort, QStringLiteral("54x"),
+         "SQL server connection failed: the port \"54x\" is not"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PrefsClass saved(*gPrefs);
+        (*gPrefs).*c.field = c.value;
+        gPrefs->databaseTimeOut = QStringLiteral("2");
+        answers->messages.clear();
+        EXPECT_FALSE(ConnectRemote());
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_TRUE(answers->Texts()[0].startsWith(QString::fromLatin1(c.messageStart)))
+            << answers->Texts()[0].toStdString();
+        // The password never appears in a message.
+        EXPECT_FALSE(answers->Texts()[0].contains(QString::fromLatin1(PostgresTestServer::kPassword)));
+        EXPECT_EQ(gPrefs->databaseLocation, 0);
+        EXPECT_TRUE(gSQLConnected);
+        EXPECT_FALSE(gSQLServerConnected);
+        EXPECT_FALSE(::RemoteDatabaseExists());
+        EXPECT_TRUE(MySQLExecute(QStringLiteral("INSERT INTO Doctors (Name) VALUES (?)"),
+                                 {QString::fromLatin1(c.what)}));
+        *gPrefs = saved;
+    }
+}
+
+TEST_F(RemoteServer, FailedReconnectKeepsTheRemoteConnectionInUse)
+{
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    const QString id = gConnectionID;
+    gPrefs->databasePassword = QStringLiteral("wrong");
+    EXPECT_FALSE(ResetDatabaseConnection());
+    EXPECT_EQ(gConnectionID, id);
+    EXPECT_TRUE(gSQLServerConnected);
+    EXPECT_TRUE(MySQLExecute(QStringLiteral("INSERT INTO Planners (Name) VALUES (?)"),
+                             {QStringLiteral("Kim")}));
+    // The settings of the connection in use come back (as after Cancel in the pane).
+    PrefsClass shown(*gPrefs);
+    ApplyDatabaseSettingsInUse(shown);
+    EXPECT_EQ(shown.databasePassword, QString::fromLatin1(PostgresTestServer::kPassword));
+    EXPECT_EQ(shown.databaseLocation, 1);
+
+    // Back to the local file: the remote session is closed once the file is open.
+    gPrefs->databaseLocation = 0;
+    ASSERT_TRUE(ResetDatabaseConnection());
+    EXPECT_TRUE(gSQLConnected);
+    EXPECT_FALSE(gSQLServerConnected);
+    EXPECT_TRUE(gConnectionID.isEmpty());
+    EXPECT_TRUE(SessionGone(id));
+}
+
+TEST(RemoteTimeOut, WholeSecondsWithFifteenForNothingUsable)
+{
+    const struct
+    {
+        const char *text;
+        int seconds;
+    } cases[] = {{"20", 20}, {"2.5", 2}, {"2", 2}, {"1", 1},      {"0", 15},
+                 {"-3", 15}, {"", 15},   {"abc", 15}, {"0.4", 15}, {" 7s", 7}};
+    for (const auto &c : cases)
+        EXPECT_EQ(RemoteTimeOutSeconds(QString::fromLatin1(c.text)), c.seconds) << c.text;
+}
+
+TEST(PostgreSQLStatements, BlobBecomesByteaAndNothingElseChanges)
+{
+    EXPECT_EQ(PostgreSQLStatement(CreateSQLNamedValueTableMessage(QStringLiteral("FieldLabels"))),
+              QStringLiteral("CREATE TABLE FieldLabels (Name varchar NOT NULL PRIMARY KEY, Value "
+                             "varchar, Private bytea)"));
+    const QString patients =
+        PostgreSQLStatement(CreateSQLPatientsTableMessage(QStringLiteral("Patients")));
+    EXPECT_EQ(patients.count(QStringLiteral("bytea")), 10); // Private, PqnFileImage, 8 courses
+    EXPECT_FALSE(patients.contains(QStringLiteral("blob"), Qt::CaseInsensitive));
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+#include "database/PostgresTestServer.h"
+#include "ui/prefs/PrefsTestSupport.h"
+
+#include "database/DatabaseConnection.h"
+#include "database/DatabaseStatements.h"
+#include "database/NamedValueListClass.h"
+#include "database/PersonsListClass.h"
+#include "platform/Locations.h"
+#include "settings/StaffListLoading.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/Label.h"
+
+namespace {
+
+// The list panes served as the program serves them, a local database file and the "VekStaff"
+// and "VekData" folders in a temporary folder beside the application, and the global lists
+// empty. The local file is connected as at start-up.
+class ListPanesTest : public PrefsWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PrefsWindowTest::SetUp();
+        ASSERT_TRUE(beside.isValid());
+        SetBesideApplicationFolder(beside.path());
+        QDir(beside.path()).mkpath(QStringLiteral("VekStaff"));
+        QDir(beside.path()).mkpath(QStringLiteral("VekData"));
+        savedDoctors = gDoctors;
+        savedResidents = gResidents;
+        savedPlanners = gPlanners;
+        savedLabels = gFieldLabels;
+        gDoctors = std::make_shared<PersonsListClass>();
+        gResidents = std::make_shared<PersonsListClass>();
+        gPlanners = std::make_shared<PersonsListClass>();
+        gFieldLabels = std::make_shared<NamedValueListClass>();
+        PrefWndw1::InstallListPanes();
+        gSQLConnected = ConnectToLocalDatabase();
+        ASSERT_TRUE(gSQLConnected);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        CloseRemoteDatabase();
+        CloseLocalDatabase();
+        gSQLConnected = gSQLServerConnected = false;
+        gConnectionID.clear();
+        gDoctors = savedDoctors;
+        gResidents = savedResidents;
+        gPlanners = savedPlanners;
+        gFieldLabels = savedLabels;
+        SetBesideApplicationFolder(QString());
+        PrefsWindowTest::TearDown();
+    }
+
+    QString StaffFile(const char *name) const
+    {
+        return QDir(beside.path()).filePath(QStringLiteral("VekStaff/") + QLatin1String(name));
+    }
+
+    static QByteArray ReadBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void WriteBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The names of the local table's rows, sorted.
+    static QStringList TableNames(const char *table)
+    {
+        QStringList names;
+        QSqlQuery query(LocalDatabase());
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT Name FROM ") + QLatin1String(table)));
+        while (query.next())
+            names << query.value(0).toString();
+        names.sort();
+        return names;
+    }
+
+    static void InsertNames(const char *table, const QStringList &names)
+    {
+        for (const QString &name : names)
+            ASSERT_TRUE(MySQLExecute(QStringLiteral("INSERT INTO ") + QLatin1String(table) +
+                                         QStringLiteral(" (Name) VALUES (?)"),
+                                     {name}));
+    }
+
+    static QStringList Column0(const ListBox *list)
+    {
+        QStringList texts;
+        for (int row = 0; row < list->rowCount(); ++row)
+            texts << (list->item(row, 0) ? list->item(row, 0)->text() : QString());
+        return texts;
+    }
+
+    static int Selected(const ListBox *list)
+    {
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+    QTemporaryDir beside;
+
+private:
+    std::shared_ptr<PersonsListClass> savedDoctors, savedResidents, savedPlanners;
+    std::shared_ptr<NamedValueListClass> savedLabels;
+};
+
+// The names file as the list writes it.
+const QByteArray kDoctorsFile = "Vek Names\n"
+                                "// a list in the form NAME <tab> EMAIL(T or F) <tab> MAILDAYS "
+                                "<tab> ADDRESS\n"
+                                "Adams\tfalse\t23456\tadams@clinic.example\n";
+
+// Table-backed doctors, Init (which makes the doctors file-backed), Save: the table's people
+// never reach the file, since the refill reloaded the list from the file its flag now names.
+TEST_F(ListPanesTest, RefillReloadsAListWhoseStoreChangedSoNoStoreGetsTheOthersList)
+{
+    WriteBytes(StaffFile("VekDoctors.txt"), kDoctorsFile);
+    InsertNames("Doctors", {"Table-Only"});
+    gPrefs->doctorsSQL = true;
+    LoadDoctors();
+    PrefWndw1 &w = Open();
+    EXPECT_EQ(Column0(w.doctorsList()), QStringList{"Table-Only"});
+    EXPECT_TRUE(w.doctorsSQLCheckBox()->isChecked());
+    EXPECT_FALSE(w.CopyDoctorsButton()->isEnabled());
+
+    w.InitPrefsBtn()->click();
+    EXPECT_FALSE(gPrefs->doctorsSQL);
+    EXPECT_FALSE(w.doctorsSQLCheckBox()->isChecked());
+    EXPECT_TRUE(w.CopyDoctorsButton()->isEnabled());
+    EXPECT_EQ(Column0(w.doctorsList()), QStringList{"Adams"});
+    w.DoctorsSaveBtn()->click();
+    EXPECT_EQ(ReadBytes(StaffFile("VekDoctors.txt")), kDoctorsFile);
+    EXPECT_EQ(TableNames("Doctors"), QStringList{"Table-Only"});
+    EXPECT_EQ(answers->Texts().last(),
+              QStringLiteral("The VekDoctors name list has been sucessfully updated."));
+
+    // Cancel goes back to the table-backed list the same way.
+    w.CancelBtn()->click();
+    EXPECT_TRUE(gPrefs->doctorsSQL);
+    EXPECT_TRUE(w.doctorsSQLCheckBox()->isChecked());
+    EXPECT_EQ(Column0(w.doctorsList()), QStringList{"Table-Only"});
+}
+
+TEST_F(ListPanesTest, StoreBoxStoresItsStateByKeyboardAndReloadsTheList)
+{
+    WriteBytes(StaffFile("VekDoctors.txt"), kDoctorsFile);
+    InsertNames("Doctors", {"Table-Only"});
+    LoadDoctors();
+    PrefWndw1 &w = Open();
+    ShowPageOf(w, w.doctorsSQLCheckBox());
+    w.doctorsSQLCheckBox()->setFocus();
+    KeyClick(w.doctorsSQLCheckBox(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_TRUE(gPrefs->doctorsSQL);
+    EXPECT_FALSE(w.CopyDoctorsButton()->isEnabled());
+    EXPECT_EQ(Column0(w.doctorsList()), QStringList{"Table-Only"});
+    w.doctorsSQLCheckBox()->click();
+    EXPECT_FALSE(gPrefs->doctorsSQL);
+    EXPECT_EQ(Column0(w.doctorsList()), QStringList{"Adams"});
+    // A fill changes the box without touching the flag.
+    gPrefs->doctorsSQL = true;
+    w.UpdateSQLBtns();
+    EXPECT_TRUE(gPrefs->doctorsSQL);
+}
+
+TEST_F(ListPanesTest, DeleteLeavesTheListOnlyWhenTheTableAgreed)
+{
+    InsertNames("Residents", {"O'Brien", "O'Brien, Jr", "Zhou"});
+    gPrefs->residentsSQL = true;
+    LoadResidents();
+    PrefWndw1 &w = Open();
+    ListBox *list = w.residentsList();
+    ASSERT_EQ(Column0(list), (QStringList{"O'Brien", "O'Brien, Jr", "Zhou"}));
+
+    // No selection: the message, nothing changes.
+    list->clearSelection();
+    w.ResidentsDeleteBtn()->click();
+    EXPECT_EQ(answers->Texts(),
+              QStringList{"You must first select (highlight) the item to be deleted."});
+
+    // Yes: the row and exactly its table record go; the row above is selected.
+    answers->questionAnswers = {0};
+    list->selectRow(0);
+    w.ResidentsDeleteBtn()->click();
+    EXPECT_EQ(answers->questions.back().text,
+              QStringLiteral("Delete this person from the SQL database as well?"));
+    EXPECT_EQ(Column0(list), (QStringList{"O'Brien, Jr", "Zhou"}));
+    EXPECT_EQ(Selected(list), -1);
+    EXPECT_EQ(TableNames("Residents"), (QStringList{"O'Brien, Jr", "Zhou"}));
+
+    // No: the row goes, the record stays.
+    answers->questionAnswers = {1};
+    list->selectRow(1);
+    w.ResidentsDeleteBtn()->click();
+    EXPECT_EQ(Column0(list), QStringList{"O'Brien, Jr"});
+    EXPECT_EQ(Selected(list), 0);
+    EXPECT_EQ(TableNames("Residents"), (QStringList{"O'Brien, Jr", "Zhou"}));
+
+    // Yes while the deletion fails (no database): the row stays, and the user is told.
+    gSQLConnected = false;
+    answers->messages.clear();
+    answers->questionAnswers = {0};
+    list->selectRow(0);
+    w.ResidentsDeleteBtn()->click();
+    EXPECT_EQ(Column0(list), QStringList{"O'Brien, Jr"});
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("could not be deleted")));
+    gSQLConnected = true;
+}
+
+TEST_F(ListPanesTest, SaveLeavesBlankRowsOutAndCopyFillsTheTableOnly)
+{
+    PrefWndw1 &w = Open();
+    ShowPageOf(w, w.plannersList());
+    w.PlannersAddBtn()->click();
+    ListBox *list = w.plannersList();
+    ASSERT_EQ(list->rowCount(), 1);
+    // The new row's name is open for typing; a second row stays blank.
+    list->item(0, 0)->setText(QStringLiteral("Nash"));
+    list->SetCellCheck(0, 1, true);
+    w.PlannersAddBtn()->click();
+    w.PlannersSaveBtn()->click();
+    ASSERT_EQ(gPlanners->numPersons, 1);
+    EXPECT_EQ(gPlanners->persons[0]->name, QStringLiteral("Nash"));
+    EXPECT_TRUE(gPlanners->persons[0]->email);
+    EXPECT_EQ(ReadBytes(StaffFile("VekPlanners.txt")),
+              QByteArray("Vek Names\n// a list in the form NAME <tab> EMAIL(T or F) <tab> "
+                         "MAILDAYS <tab> ADDRESS\nNash\ttrue\t\t\n"));
+
+    w.CopyPlannersButton()->click();
+    EXPECT_EQ(answers->Texts().last(),
+              QStringLiteral("The Planners SQL name table has been sucessfully updated."));
+    EXPECT_EQ(TableNames("Planners"), QStringList{"Nash"});
+    EXPECT_FALSE(gPrefs->plannersSQL);
+    EXPECT_FALSE(w.plannersSQLCheckBox()->isChecked());
+}
+
+TEST_F(ListPanesTest, FieldLabelsMoveAndTheirButtonsFollowTheRowCount)
+{
+    PrefWndw1 &w = Open();
+    ListBox *list = w.fieldLabelsList();
+    const auto buttons = [&w]() {
+        return QString::number(w.FieldLabelsDeleteBtn()->isEnabled()) +
+               QString::number(w.FieldLabelsMoveUpBtn()->isEnabled()) +
+               QString::number(w.FieldLabelsMoveDownBtn()->isEnabled());
+    };
+    EXPECT_EQ(buttons(), QStringLiteral("000"));
+    w.FieldLabelsAddBtn()->click();
+    list->item(0, 0)->setText(QStringLiteral("AP"));
+    EXPECT_EQ(buttons(), QStringLiteral("100"));
+    w.FieldLabelsAddBtn()->click();
+    list->item(1, 0)->setText(QStringLiteral("LAT"));
+    EXPECT_EQ(buttons(), QStringLiteral("111"));
+
+    // Up on row 0 and Down on the last row change nothing; Up on row 1 swaps.
+    list->selectRow(0);
+    w.FieldLabelsMoveUpBtn()->click();
+    list->selectRow(1);
+    w.FieldLabelsMoveDownBtn()->click();
+    EXPECT_EQ(Column0(list), (QStringList{"AP", "LAT"}));
+    w.FieldLabelsMoveUpBtn()->click();
+    EXPECT_EQ(Column0(list), (QStringList{"LAT", "AP"}));
+    EXPECT_EQ(Selected(list), 0);
+    w.FieldLabelsSaveBtn()->click();
+    ASSERT_EQ(gFieldLabels->numItems, 2);
+    EXPECT_EQ(gFieldLabels->items[0]->name, QStringLiteral("LAT"));
+    EXPECT_EQ(gFieldLabels->items[1]->value, 0.0);
+    EXPECT_EQ(answers->Texts().last(),
+              QStringLiteral("The Vek FieldLabels list has been sucessfully updated."));
+}
+
+// Against the test cluster: Connect with location Remote shows our own session; a failed
+// connect keeps the local file, its menu row and status; Cancel shows the connection in use.
+TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnFailure)
+{
+    QString error;
+    PostgresTestServer *server = PostgresTestServer::Get(error);
+    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
+                               << error.toStdString();
+    ASSERT_EQ(server->Admin(QStringLiteral(
+                  "DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
+              QString());
+    ASSERT_EQ(server->Admin(QStringLiteral("CREATE TABLE Doctors (Name varchar PRIMARY KEY, Email "
+                                           "boolean, Maildays varchar, Address varchar, Mailsent "
+                                           "timestamp, Private bytea)")),
+              QString());
+    ASSERT_EQ(server->Admin(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Remote-Doc')")),
+              QString());
+    gPrefs->doctorsSQL = true;
+    LoadDoctors();
+    PrefWndw1 &w = Open();
+    EXPECT_EQ(w.Connection()->text(), QStringLiteral("Local connection: VekDatabase.sqlite"));
+    EXPECT_TRUE(Column0(w.doctorsList()).isEmpty());
+
+    ShowPageOf(w, w.DatabaseConnectBtn());
+    PasteOver(w.databaseHost(), QStringLiteral("127.0.0.1"));
+    PasteOver(w.databasePort(), QString::number(server->Port()));
+    PasteOver(w.databaseUsername(), QStringLiteral("tarsel"));
+    PasteOver(w.databasePassword(), QString::fromLatin1(PostgresTestServer::kPassword));
+    // A wrong location first: the menu row chosen by the user, the server unreachable.
+    PasteOver(w.databasePort(), QStringLiteral("1"));
+    w.DatabaseConnectBtn()->click();
+    gPrefs->databaseLocation = 1;
+    answers->messages.clear();
+    w.DatabaseConnectBtn()->click();
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.startsWith(QStringLiteral("SQL server connection failed: ")));
+    EXPECT_EQ(gPrefs->databaseLocation, 0);
+    EXPECT_EQ(w.DatabaseMenu()->currentIndex(), 0);
+    EXPECT_TRUE(gSQLConnected);
+    EXPECT_EQ(w.Connection()->text(), QStringLiteral("Local connection: VekDatabase.sqlite"));
+
+    PasteOver(w.databasePort(), QString::number(server->Port()));
+    gPrefs->databaseLocation = 1;
+    answers->messages.clear();
+    w.DatabaseConnectBtn()->click();
+    ASSERT_TRUE(gSQLServerConnected) << answers->Texts().join(u'\n').toStdString();
+    QStringList pid;
+    ASSERT_EQ(server->Admin(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE usename = "
+                                           "'tarsel' AND pid <> pg_backend_pid() AND datname = "
+                                           "'VekDatabase'"),
+                            QStringLiteral("VekDatabase"), &pid),
+              QString());
+    ASSERT_EQ(pid.size(), 1);
+    EXPECT_EQ(w.Connection()->text(),
+              QStringLiteral("Remote connection: username = tarsel @ 127.0.0.1, ID = ") + pid[0]);
+    EXPECT_EQ(w.DatabaseMenu()->currentIndex(), 1);
+    // The table-backed doctors now come from the server.
+    EXPECT_EQ(Column0(w.doctorsList()), QStringList{"Remote-Doc"});
+
+    // Cancel restores the snapshot (location 0), then shows the connection in use.
+    w.CancelBtn()->click();
+    EXPECT_EQ(gPrefs->databaseLocation, 1);
+    EXPECT_EQ(gPrefs->databasePort, QString::number(server->Port()));
+    EXPECT_EQ(w.DatabaseMenu()->currentIndex(), 1);
+    EXPECT_TRUE(w.Connection()->text().startsWith(QStringLiteral("Remote connection: ")));
+    for (const QString &text : answers->Texts())
+        EXPECT_FALSE(text.contains(QString::fromLatin1(PostgresTestServer::kPassword)));
+}
+
+TEST_F(ListPanesTest, BrowseStoresTheChosenFileAndCancelChangesNothing)
+{
+    PrefWndw1 &w = Open();
+    const QString chosen = QDir(beside.path()).filePath(QStringLiteral("Other.sqlite"));
+    answers->fileAnswers = {QString(), chosen};
+    w.databaseBrowseBtn()->click();
+    EXPECT_TRUE(gPrefs->databaseFile.isEmpty());
+    w.databaseBrowseBtn()->click();
+    EXPECT_EQ(gPrefs->databaseFile, chosen);
+    EXPECT_EQ(w.databaseFile()->Text(), chosen);
+    ASSERT_EQ(answers->fileDialogs.size(), 2u);
+    EXPECT_EQ(answers->fileDialogs[0].filters, QStringList{"SQLite databases (*.sqlite)"});
+    // Connect opens the new file; the status line names it.
+    w.DatabaseConnectBtn()->click();
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_EQ(w.Connection()->text(), QStringLiteral("Local connection: Other.sqlite"));
+}
+
+} // namespace
