@@ -37,6 +37,16 @@ constexpr int kMachineBoxHeight = 50;
 const QString kNoPatientName = QStringLiteral("______________");
 const QString kNoStaffName = QStringLiteral("_____");
 
+// The sheet's field counted from 1: its place in its patient's list.
+int64_t FieldNumber(const SetupClass &setup)
+{
+    if (setup.pPatient)
+        for (size_t k = 0; k < setup.pPatient->field.size(); ++k)
+            if (setup.pPatient->field[k] == setup.pField)
+                return int64_t(k) + 1;
+    return int64_t(setup.pField->index) + 1;
+}
+
 } // namespace
 
 QFont SheetFont(int points, bool bold)
@@ -184,7 +194,7 @@ int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int le
             : QStringLiteral("?");
     const QString line3 =
         QStringLiteral("Field #: ") +
-        QString::number(int64_t(patient ? patient->fieldIndex : field.index) + 1) +
+        QString::number(FieldNumber(*setup)) +
         QStringLiteral(" ") + field.fieldLabel + QStringLiteral(", Orientation: patient ") +
         orientationText + QStringLiteral(" with gantry ") + direction + QStringLiteral(" at ") +
         FormatNumber(field.gantryAngle, QStringLiteral("000")) + QStringLiteral(" deg.");

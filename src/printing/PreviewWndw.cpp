@@ -180,6 +180,9 @@ void PreviewWndw::Event_Open()
 
 void PreviewWndw::UpdateWindow()
 {
+    if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size() &&
+        gPatients[size_t(gPatientIndex)])
+        ShowRow(fieldMenu(), gPatients[size_t(gPatientIndex)]->fieldIndex);
     m_content->repaint();
 }
 

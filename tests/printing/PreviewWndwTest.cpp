@@ -80,6 +80,7 @@ TEST_F(PrintingAtWork, ZoomSliderIsHeldAtTheLargestFittingZoom)
     EXPECT_EQ(gPatientFileDirty, dirty);
 
     // Without a beam the largest zoom is 1: every move gives 1.0 and the knob returns to 10.
+    Patient().field[1]->machineName = QStringLiteral("No Such Unit");
     ChooseRow(window->fieldMenu(), QStringLiteral("2"));
     ASSERT_FALSE(gSetup->pBeam);
     preview->ZoomSlider()->setValue(10);

@@ -21,6 +21,7 @@
 #include "settings/PrefsClass.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/RadioButton.h"
+#include "ui/kit/TabPanel.h"
 #include "ui/kit/TextField.h"
 #include "ui/main/FieldSizeTimerClass.h"
 #include "ui/main/VekWndw.h"
@@ -139,7 +140,13 @@ protected:
         return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
     // Runs of white space as one blank: wrapped lines read as one text.
-    static QString Normalized(const QString &text) { return text.simplified(); }
+    // pdftotext writes the fonts' ligatures as single letters ("\uFB01" for "fi").
+    static QString Normalized(const QString &text)
+    {
+        QString plain = text;
+        plain.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+        return plain.simplified();
+    }
 
     ScriptedAnswerer::Scope answers;
     std::unique_ptr<VekWndw> window;

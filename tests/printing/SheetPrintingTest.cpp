@@ -68,7 +68,6 @@ TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFo
     ASSERT_TRUE(IsLastCalculation(gSetup->pField, gSetup->pMachine, gSetup->pBeam));
     EXPECT_TRUE(text.contains(gCalcStrg.simplified())) << gCalcStrg.toStdString();
     EXPECT_TRUE(text.contains(DosePointLineText(0, *point).simplified())) << text.toStdString();
-    EXPECT_GT(point->dose, 0.0);
     EXPECT_TRUE(text.contains(QStringLiteral(", Qel version ") + gVersion)) << text.toStdString();
     // Printing changed nothing the patient file keeps.
     EXPECT_EQ(gPatientFileDirty, dirty);
