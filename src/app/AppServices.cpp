@@ -19,6 +19,7 @@
 #include "settings/StaffListLoading.h"
 #include "settings/UpdateCheck.h"
 #include "settings/WindowsStatesFile.h"
+#include "ui/gap/GapWndw.h"
 #include "ui/main/VekWndw.h"
 #include "ui/patient/PatientWndwLink.h"
 #include "ui/prefs/PrefWndw1.h"
@@ -59,6 +60,12 @@ AppServices DefaultAppServices()
     s.savePrintSettings = SavePrintSettings;
     s.saveCurrentPatient = []() { return VekWndw::Instance()->DoFileSave(); };
     s.doFileNew = []() { VekWndw::Instance()->DoFileNew(); };
+    s.showGapCalculator = []() {
+        GapWndw *gap = GapWndw::Instance();
+        gap->show();
+        gap->raise();
+        gap->activateWindow();
+    };
     s.openDocument = [](const QString &path) { VekWndw::Instance()->DoFileOpenPath(path); };
     s.autoDeletePatientFiles = [](bool report) {
         const bool hasPatient = gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size() &&
@@ -69,6 +76,7 @@ AppServices DefaultAppServices()
     s.showPreferences = []() {
         PrefWndw1::Instance(App::Current() ? App::Current()->MainWindow() : nullptr)->ShowModal();
     };
+    s.applyPreferencesToMainWindow = []() { VekWndw::Instance()->UpdatePreferences(); };
     s.closePreferences = PrefWndw1::CloseExisting;
     // The list and Database panes are served before the window is first built.
     PrefWndw1::InstallListPanes();

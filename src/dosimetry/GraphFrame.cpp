@@ -2,16 +2,17 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 QFont SystemFont(int points, bool bold)
 {
-    QFont font;
-    font.setPointSize(points);
+    QFont font(QStringLiteral("System"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, points));
     font.setBold(bold);
     font.setItalic(false);
     return font;
@@ -19,19 +20,19 @@ QFont SystemFont(int points, bool bold)
 
 } // namespace
 
-int DeviceTextMeasure::Height(int points, bool bold) const
+int SystemTextMeasure::Height(int points, bool bold) const
 {
-    return QFontMetrics(SystemFont(points, bold), m_device).height();
+    return QFontMetrics(SystemFont(points, bold)).height();
 }
 
-int DeviceTextMeasure::Ascent(int points, bool bold) const
+int SystemTextMeasure::Ascent(int points, bool bold) const
 {
-    return QFontMetrics(SystemFont(points, bold), m_device).ascent();
+    return QFontMetrics(SystemFont(points, bold)).ascent();
 }
 
-int DeviceTextMeasure::Width(const QString &text, int points, bool bold) const
+int SystemTextMeasure::Width(const QString &text, int points, bool bold) const
 {
-    return QFontMetrics(SystemFont(points, bold), m_device).horizontalAdvance(text);
+    return QFontMetrics(SystemFont(points, bold)).horizontalAdvance(text);
 }
 
 void GraphFrame::Fill(const QRect &rect, const QColor &colour)

@@ -13,7 +13,6 @@
 #include <vector>
 
 class QPainter;
-class QPaintDevice;
 
 // Text sizes in pixels of the font "System" at a size in points, as a surface measures them.
 class GraphTextMeasure
@@ -25,17 +24,14 @@ public:
     virtual int Width(const QString &text, int points, bool bold) const = 0;
 };
 
-// The sizes of the font a painter on `device` would draw with.
-class DeviceTextMeasure : public GraphTextMeasure
+// The sizes of the font PaintGraphFrame draws with. Fonts are sized in pixels equal to the
+// points asked for, so a graph has the same layout on screen and on a page drawn in points.
+class SystemTextMeasure : public GraphTextMeasure
 {
 public:
-    explicit DeviceTextMeasure(QPaintDevice *device) : m_device(device) {}
     int Height(int points, bool bold) const override;
     int Ascent(int points, bool bold) const override;
     int Width(const QString &text, int points, bool bold) const override;
-
-private:
-    QPaintDevice *m_device;
 };
 
 struct GraphOp

@@ -126,6 +126,24 @@ public:
         return true;
     }
 
+    // Draws one page of another printout, on a new page after the first: `draw` gets the
+    // painter in points and the printable page.
+    bool Page(const std::function<void(QPainter &, const QRect &)> &draw)
+    {
+        if (!m_painter.isActive()) {
+            if (!m_painter.begin(m_device))
+                return false;
+        } else if (!m_device->newPage()) {
+            return false;
+        }
+        m_painter.save();
+        ScaleToPoints(m_painter, *m_device);
+        draw(m_painter, PrintablePagePoints().toRect());
+        m_painter.restore();
+        ++m_pages;
+        return true;
+    }
+
     // Ends the job; a PDF is written whole, or not at all (reported, naming the file).
     bool Close()
     {
@@ -219,6 +237,18 @@ void DoPrint(QWidget *parent, const std::shared_ptr<SetupClass> &setup, int mode
     const SheetValues values = CalculateSheet(setup);
     job.Sheet(setup, values);
     job.Close();
+}
+
+bool PrintPage(QWidget *parent, const std::function<void(QPainter &, const QRect &)> &draw)
+{
+    ValidatePrinter();
+    if (!gPS)
+        return false;
+    PrintJob job;
+    if (!job.Open(parent, true, true))
+        return false;
+    const bool drawn = job.Page(draw);
+    return job.Close() && drawn;
 }
 
 void DoFilePrint(QWidget *parent)

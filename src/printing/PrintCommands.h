@@ -16,6 +16,7 @@
 #include <vector>
 
 class QPainter;
+class QRect;
 class QPagedPaintDevice;
 class QWidget;
 class SetupClass;
@@ -44,6 +45,10 @@ void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device);
 // with gPS without a dialog. After the dialog, confirmed or not, gPrintSettings is the set-up's
 // string.
 void DoPrint(QWidget *parent, const std::shared_ptr<SetupClass> &setup, int mode);
+// One page of another printout (depth-dose graph, gap): the print dialog (or the PDF file of
+// SetPrintToPdfFile), then `draw` with the painter in points and the printable page. False
+// when cancelled or nothing could be printed.
+bool PrintPage(QWidget *parent, const std::function<void(QPainter &, const QRect &)> &draw);
 // File > Print: the sheet of the current set-up gSetup.
 void DoFilePrint(QWidget *parent);
 // One sheet per included field of the current patient that has a unit and a beam, after the

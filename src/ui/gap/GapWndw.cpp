@@ -5,6 +5,7 @@
 #include "document/SetupClass.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
+#include "ui/gap/GapPrintout.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
@@ -96,6 +97,7 @@ std::vector<FormBinding> GapWndw::Bindings()
 {
     return {
         TARSEL_ON(GapWndw, GapCanvas, Paint),
+        TARSEL_ON(GapWndw, PrintBtn, Action),
         TARSEL_ON(GapWndw, SSD1Field, TextChange),
         TARSEL_ON(GapWndw, L1Field, TextChange),
         TARSEL_ON(GapWndw, dField, TextChange),
@@ -264,6 +266,8 @@ void GapWndw::GapCanvas_Paint(Canvas *, QPainter &painter, const QRegion &)
     }
     painter.drawImage(0, 0, shown);
 }
+
+void GapWndw::PrintBtn_Action(PushButton *) { PrintGapSheet(*this, this); }
 
 void GapWndw::TypedValue(TextField *field, bool &flag, double &value)
 {

@@ -82,6 +82,7 @@ public:
 
     // ---- Handlers ----
     void GapCanvas_Paint(Canvas *canvas, QPainter &painter, const QRegion &areas);
+    void PrintBtn_Action(PushButton *button);
     void SSD1Field_TextChange(TextField *field);
     void L1Field_TextChange(TextField *field);
     void dField_TextChange(TextField *field);

@@ -148,7 +148,7 @@ void VekWndw::UpdateGraphs(const std::shared_ptr<SetupClass> &)
     Canvas *canvas = EGraphCanvas();
     std::shared_ptr<FieldClass> field;
     GetCurrentField(field);
-    DeviceTextMeasure measure(canvas);
+    SystemTextMeasure measure;
     m_eGraphFrame = field ? ElectronDepthDoseFrame(field, canvas->rect(), gBrightGrayC, measure)
                           : GraphFrame();
     canvas->update();

@@ -1,4 +1,4 @@
-// The main window's ties to the depth-dose window and the gap calculator.
+// The main window's ties to the depth-dose window, the gap calculator and the block editor.
 
 #include "ui/main/VekWndw.h"
 
@@ -6,7 +6,9 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "ui/blockeditor/BlockWndw.h"
 #include "ui/gap/GapWndw.h"
+#include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TabPanel.h"
@@ -36,6 +38,10 @@ bool AnyFieldMixed()
 } // namespace
 
 void VekWndw::PDDBtn_Action(PushButton *) { ShowWindow(PDDWndw::Instance()); }
+
+void VekWndw::PBlockShapeBtn_Action(BevelButton *) { BlockWndw::EditCurrentField(this); }
+
+void VekWndw::EBlockShapeBtn_Action(BevelButton *) { BlockWndw::EditCurrentField(this); }
 
 void VekWndw::EGraphCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
 {

@@ -125,6 +125,9 @@ public:
     void UpdatePMiscMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateWedgeMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateWedgeOrientations();
+    // After the preferences changed: the wedge-orientation menu and the field list's jaw
+    // headings follow the preferred names.
+    void UpdatePreferences();
     void UpdateWedgeOrientationMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdatePEDWMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateBlocks(const std::shared_ptr<SetupClass> &setup);
@@ -320,6 +323,9 @@ public:
     // ---- Command buttons ----
     void HelpButton_Action(PushButton *control);
     void PDDBtn_Action(PushButton *control);
+    // The block panels' "Interactive editor" buttons: the block editor on the current field.
+    void PBlockShapeBtn_Action(BevelButton *control);
+    void EBlockShapeBtn_Action(BevelButton *control);
 
     // ---- Secondary windows ----
     // The electron page's depth-dose graph: its frame is computed by UpdateGraphs, the paint

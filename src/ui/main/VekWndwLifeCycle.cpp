@@ -51,6 +51,10 @@ void VekWndw::Event_Open()
 void VekWndw::Event_Activate()
 {
     UpdateSetup();
+    if (gPrefsDirty) {
+        gPrefsDirty = false;
+        UpdatePreferences();
+    }
     if (gBlockDirty) {
         // The block was changed in the block editor; its enable state is the editor's to set.
         gBlockDirty = false;
@@ -62,6 +66,12 @@ void VekWndw::Event_Activate()
     }
     UpdateSummary(gSetup);
     UpdateWindow();
+}
+
+void VekWndw::UpdatePreferences()
+{
+    UpdateWedgeOrientations();
+    UpdateFieldRxListHeadings();
 }
 
 void VekWndw::UpdateWindowTitle(const std::shared_ptr<SetupClass> &setup)
@@ -161,6 +171,8 @@ std::vector<FormBinding> VekWndw::Bindings()
         TARSEL_ON(VekWndw, RxDepthSyncBtn, Action),
         TARSEL_ON(VekWndw, HelpButton, Action),
         TARSEL_ON(VekWndw, PDDBtn, Action),
+        TARSEL_ON(VekWndw, PBlockShapeBtn, Action),
+        TARSEL_ON(VekWndw, EBlockShapeBtn, Action),
         TARSEL_ON(VekWndw, EGraphCanvas, Paint),
         TARSEL_ON(VekWndw, EGraphCanvas, MouseDown),
         TARSEL_ON(VekWndw, PWedgeMenu, Change),

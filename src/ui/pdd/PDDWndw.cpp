@@ -13,6 +13,9 @@
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
+#include "printing/CalcSheet.h"
+#include "printing/PrintCommands.h"
+#include "settings/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
@@ -110,6 +113,7 @@ std::vector<FormBinding> PDDWndw::Bindings()
     return {
         TARSEL_ON(PDDWndw, CAXBtn, Action),
         TARSEL_ON(PDDWndw, FSBtn, Action),
+        TARSEL_ON(PDDWndw, PrintBtn, Action),
         TARSEL_ON(PDDWndw, PDDDepth, TextChange),
         TARSEL_ON(PDDWndw, PDDDepthArrows, Up),
         TARSEL_ON(PDDWndw, PDDDepthArrows, Down),
@@ -166,7 +170,7 @@ void PDDWndw::Draw()
     if (!canvas)
         return;
     const QRect rect(0, 0, canvas->width(), canvas->height());
-    DeviceTextMeasure measure(canvas);
+    SystemTextMeasure measure;
     if (mode == 0) {
         CalculateMixedFields();
         m_frame = AxisDepthDoseFrame(gSetup, rect, gWhiteC, measure);
@@ -269,6 +273,41 @@ void PDDWndw::TMRRadioButton_Action(RadioButton *button)
     plotType = 1;
     UpdateBtns();
     UpdateWindow();
+}
+
+void PDDWndw::DrawPrintPage(QPainter &g, const QRect &page)
+{
+    // Points per inch of the page, and inches per cm.
+    constexpr double kPointsPerInch = 72.0;
+    constexpr double kInchPerCm = 0.3937;
+    const double lm = gPrefs ? gPrefs->leftMargin : 0.0;
+    const double rm = gPrefs ? gPrefs->rightMargin : 0.0;
+    const double tm = gPrefs ? gPrefs->topMargin : 0.0;
+    const double bm = gPrefs ? gPrefs->bottomMargin : 0.0;
+    const int left = page.left() + int(lm * kInchPerCm * kPointsPerInch);
+    const int right = page.left() + int(page.width() - rm * kInchPerCm * kPointsPerInch);
+    const int top = page.top() + int(tm * kInchPerCm * kPointsPerInch);
+    const int bottom = page.top() + int(page.height() - bm * kInchPerCm * kPointsPerInch);
+    const int x0 = left + 4, y0 = top + 4, x1 = right - 4, y1 = bottom - 4;
+    g.fillRect(page, gWhiteC);
+    const int footerTop = DrawPageFooter(gSetup, g, x0, y0, x1, y1);
+    const QRect body(x0, y0, x1 - x0, footerTop - y0);
+    SystemTextMeasure measure;
+    GraphFrame frame;
+    if (mode == 0) {
+        CalculateMixedFields();
+        frame = AxisDepthDoseFrame(gSetup, body, gWhiteC, measure);
+    } else if (mode == 1) {
+        frame = BeamDataFrame(plotType, gSetup, body, gWhiteC, measure);
+    }
+    PaintGraphFrame(g, frame);
+}
+
+void PDDWndw::PrintBtn_Action(PushButton *)
+{
+    if (!gSetup || !gSetup->pMachine || !gSetup->pBeam)
+        return;
+    PrintPage(this, [this](QPainter &g, const QRect &page) { DrawPrintPage(g, page); });
 }
 
 void PDDWndw::PolyFitBtn_Action(PushButton *)

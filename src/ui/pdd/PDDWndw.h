@@ -76,12 +76,17 @@ public:
     void UpdateStuff();
     // Depth below the skin (cm) at canvas x.
     double ConvertToDepth(int32_t x) const;
+    // The printed page of the present view, in points on the printable `page`: the
+    // preferences' margins, the page footer, the graph above it on white. The window's marker,
+    // skin, scale and depth range are left as they are.
+    void DrawPrintPage(QPainter &g, const QRect &page);
 
     // ---- Handlers ----
     void CAXBtn_Action(RadioButton *button);
     void FSBtn_Action(RadioButton *button);
     void PDDRadioButton_Action(RadioButton *button);
     void TMRRadioButton_Action(RadioButton *button);
+    void PrintBtn_Action(PushButton *button);
     void PolyFitBtn_Action(PushButton *button);
     void PDDDepth_TextChange(TextField *field);
     void PDDDepthArrows_Up(UpDownArrows *arrows);

@@ -8,6 +8,9 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
+#include "printing/PrintCommands.h"
+#include "settings/PrefsClass.h"
+#include "ui/gap/GapPrintout.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
@@ -16,6 +19,10 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -232,6 +239,57 @@ TEST_F(GapWindow, ClosingDiscardsTheWindowAndTheNextStartsAfresh)
     GapWndw *again = GapWndw::Instance();
     EXPECT_DOUBLE_EQ(again->SSD1, 100);
     EXPECT_EQ(gGapPicture.get(), picture);
+}
+
+TEST_F(GapWindow, PrintsOnePageWithTheGapAndTheFooter)
+{
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    gPrefs->leftMargin = gPrefs->rightMargin = gPrefs->topMargin = gPrefs->bottomMargin = 0.5;
+    patient->name = QStringLiteral("Doe^Jane");
+    // The acceptance case: 10 × 6 ÷ 100 = 0.6 and 15 × 6 ÷ 120 = 0.75.
+    window->SSD1 = 100;
+    window->field1ProximalJaw = 10;
+    window->SSD2 = 120;
+    window->field2ProximalJaw = 15;
+    window->d = 6;
+    window->Calc();
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap = .60(S1) + .75(S2) = 1.35 cm"));
+
+    // Drawn into a picture of a Letter page in points: the margin of 0.5 cm is
+    // int(0.5 × 0.3937 × 72) = 14 points, the text column starts at 18; nothing is drawn in
+    // the margin (a glyph may reach a point or two left of its column).
+    QImage page(612, 792, QImage::Format_ARGB32);
+    page.fill(Qt::gray);
+    {
+        QPainter g(&page);
+        DrawGapSheet(g, QRect(0, 0, 612, 792), *window);
+    }
+    bool inked = false;
+    for (int y = 0; y < 792; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(page.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+    for (int y = 0; y < 60 && !inked; ++y)
+        for (int x = 18; x < 300 && !inked; ++x)
+            inked = page.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_TRUE(inked);
+
+    // Printed to a PDF without a dialog: one page, the texts as the sheet states them.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("gap.pdf"));
+    SetPrintToPdfFile(pdf);
+    window->PrintBtn()->click();
+    SetPrintToPdfFile(QString());
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Patient: Doe^Jane ID: ______________"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Adjoin an unknown jaw of an unknown field with an unknown jaw of an unknown field.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Gap = .60(S1) + .75(S2) = 1.35 cm at skin surface")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Junction depth = 6.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SSD = 120.0")));
 }
 
 } // namespace

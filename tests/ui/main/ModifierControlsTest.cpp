@@ -7,6 +7,7 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
+#include "ui/kit/ListBox.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
@@ -500,6 +501,28 @@ TEST_F(ModifierControls, ElectronMiscAndMissingNames)
     window->UpdateEConeMenu(gSetup);
     EXPECT_EQ(window->EConeMenu()->currentText(), QStringLiteral("7x7 (missing)"));
     EXPECT_FALSE(window->ResultShownValid());
+}
+
+} // namespace
+
+namespace {
+
+// Changed preferences reach the main window at its next activation: without a beam the
+// wedge-orientation rows and the field list's jaw headings are the preferred names.
+TEST_F(ModifierControls, ChangedPreferencesReachTheWindowAtActivation)
+{
+    Field().machineName = QStringLiteral("none");
+    gSetup->pBeam.reset();
+    gPrefs->wedgeY1name = QStringLiteral("Gantry side");
+    gPrefs->jawX1name = QStringLiteral("Left jaw");
+    gPrefsDirty = true;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.get(), &activate);
+    EXPECT_FALSE(gPrefsDirty);
+    EXPECT_EQ(window->PWedgeOrientationMenu()->itemText(2), QStringLiteral("Gantry side"));
+    const QString headings = window->FieldRxList()->model()->headerData(5, Qt::Horizontal).toString() +
+                             window->FieldRxList()->model()->headerData(4, Qt::Horizontal).toString();
+    EXPECT_TRUE(headings.contains(QStringLiteral("Left jaw"))) << headings.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+#include "ui/gap/GapPrintout.h"
+
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/GapCalculator.h"
+#include "platform/NumberFormat.h"
+#include "printing/CalcSheet.h"
+#include "printing/PrintCommands.h"
+#include "printing/SheetDrawing.h"
+#include "settings/PrefsClass.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+namespace {
+
+// Points per inch of the page the sheet is drawn on, and inches per cm.
+constexpr double kPointsPerInch = 72.0;
+constexpr double kInchPerCm = 0.3937;
+
+QString OrBlank(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("______________") : text;
+}
+
+} // namespace
+
+void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
+{
+    const int w = page.width();
+    const int h = page.height();
+    const double lm = gPrefs ? gPrefs->leftMargin : 0.0;
+    const double rm = gPrefs ? gPrefs->rightMargin : 0.0;
+    const double tm = gPrefs ? gPrefs->topMargin : 0.0;
+    const double bm = gPrefs ? gPrefs->bottomMargin : 0.0;
+    const int left = page.left() + int(lm * kInchPerCm * kPointsPerInch);
+    const int right = page.left() + int(w - rm * kInchPerCm * kPointsPerInch);
+    const int top = page.top() + int(tm * kInchPerCm * kPointsPerInch);
+    const int bottom = page.top() + int(h - bm * kInchPerCm * kPointsPerInch);
+    const int x0 = left + 4, x1 = right - 4, y0 = top + 4, y1 = bottom - 4;
+    const int W = x1 - x0;
+    const int xm = int(x0 + W * 0.5);
+    g.fillRect(page, gWhiteC);
+    g.setPen(gBlackC);
+
+    const auto patient = gSetup ? gSetup->pPatient : nullptr;
+    g.setFont(SheetFont(14, true));
+    int y = y0 + SheetFontMetrics(g).ascent() + 2;
+    const QString line1 = QStringLiteral("Patient: ") + OrBlank(patient ? patient->name : QString()) +
+                          QStringLiteral("       ID: ") + OrBlank(patient ? patient->id : QString());
+    y += 2 * DrawWrappedText(g, x0, y, W, line1);
+
+    g.setFont(SheetFont(14, false));
+    y += DrawWrappedText(g, x0, y, W, gap.AdjoinSentence());
+    const QString mask = QStringLiteral("-##.00");
+    const QString line3 = QStringLiteral("Gap = ") + FormatNumber(gap.S1, mask) +
+                          QStringLiteral("(S1) + ") + FormatNumber(gap.S2, mask) +
+                          QStringLiteral("(S2) = ") + FormatNumber(gap.result, mask) +
+                          QStringLiteral(" cm at skin surface");
+    // A side whose SSD left its share out: the line is no gap to set up, as on screen.
+    g.setPen(gap.ResultIncomplete() ? gRedC : gBlackC);
+    y += DrawWrappedText(g, x0, y, W, line3);
+    g.setPen(gBlackC);
+    y += 2 * DrawWrappedText(g, x0, y, W,
+                             QStringLiteral("Junction depth = ") +
+                                 FormatNumber(gap.d, QStringLiteral("###.00")));
+
+    g.setFont(SheetFont(12, false));
+    const int half = W - (xm - x0);
+    DrawWrappedText(g, x0, y, xm - x0, QStringLiteral("S1"));
+    y += DrawWrappedText(g, xm, y, half, QStringLiteral("S2"));
+    DrawWrappedText(g, x0, y, xm - x0, QStringLiteral("Field = ") + gap.field1Name);
+    y += DrawWrappedText(g, xm, y, half, QStringLiteral("Field = ") + gap.field2Name);
+    DrawWrappedText(g, x0, y, xm - x0,
+                    QStringLiteral("SSD = ") + FormatNumber(gap.SSD1, QStringLiteral("###.0")));
+    y += DrawWrappedText(g, xm, y, half,
+                         QStringLiteral("SSD = ") + FormatNumber(gap.SSD2, QStringLiteral("###.0")));
+    DrawWrappedText(g, x0, y, xm - x0,
+                    gap.jaw1Name + QStringLiteral(" = ") +
+                        FormatNumber(gap.field1ProximalJaw, QStringLiteral("###.00")));
+    y += 2 * DrawWrappedText(g, xm, y, half,
+                             gap.jaw2Name + QStringLiteral(" = ") +
+                                 FormatNumber(gap.field2ProximalJaw, QStringLiteral("###.00")));
+
+    const int footerTop = DrawPageFooter(gSetup, g, x0, y0, x1, y1);
+    // No room left above the footer: the page carries the text and the footer only.
+    if (W <= 0 || footerTop - y <= 0)
+        return;
+    QImage picture(W, footerTop - y, QImage::Format_ARGB32);
+    if (picture.isNull())
+        return;
+    DrawGapPicture(&picture, gap);
+    // White is transparent: the page shows through.
+    const QRgb white = gWhiteC.rgb();
+    for (int row = 0; row < picture.height(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(row));
+        for (int x = 0; x < picture.width(); ++x)
+            if ((line[x] | 0xff000000u) == white)
+                line[x] = 0;
+    }
+    g.drawImage(QPoint(x0, y), picture);
+}
+
+void PrintGapSheet(const GapValues &gap, QWidget *parent)
+{
+    PrintPage(parent, [&gap](QPainter &g, const QRect &page) { DrawGapSheet(g, page, gap); });
+}

@@ -1,0 +1,210 @@
+// The depth-dose window driven by real events: the depth arrows, typing, a marker drag and a
+// resize, each on a field of the bundled sample beam data.
+
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/BeamDataLookups.h"
+#include "beamdata/CheckSumClass.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+#include "dosimetry/VarianEDWClass.h"
+#include "platform/ScriptedAnswerer.h"
+#include "settings/PrefsClass.h"
+#include "ui/kit/Canvas.h"
+#include "ui/kit/FormFile.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/pdd/PDDWndw.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SampleFolder()
+{
+    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
+        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
+class PDDWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals();
+        ResetEditFlags();
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->Init();
+        gPrefs->beamDataFolder = SampleFolder();
+        gCheckSums = std::make_shared<CheckSumClass>();
+        gCheckSums->Init();
+        gVarianEDW = std::make_shared<VarianEDWClass>();
+        gVarianEDW->Init();
+        gMachines.clear();
+        LoadBeamData(gMachines);
+        ASSERT_FALSE(gMachines.empty());
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gPatientIndex = 0;
+        field = gPatients[0]->field[0];
+        field->machineName = gMachines[0]->name;
+        field->beamName[0] = QStringLiteral("6 MV");
+        field->modality = FieldClass::kModalityPhoton;
+        gSetup = std::make_shared<SetupClass>();
+        gSetup->pPatient = gPatients[0];
+        gSetup->pField = field;
+        gSetup->pMachine = gMachines[0];
+        gSetup->pBeam = gMachines[0]->beam[size_t(GetBeamIndex(gMachines[0], QStringLiteral("6 MV")))];
+        gPatientFileDirty = false;
+        window = PDDWndw::Instance();
+    }
+    void TearDown() override { delete PDDWndw::Existing(); }
+
+    static void Type(TextField *f, const QString &text)
+    {
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClicks(f, text);
+    }
+
+    ScriptedAnswerer::Scope answers;
+    std::shared_ptr<FieldClass> field;
+    PDDWndw *window = nullptr;
+};
+
+TEST_F(PDDWindow, FormMatchesItsControlListAndEveryEventIsServed)
+{
+    const FormFile form = ReadForm(QStringLiteral(":/forms/PDDWndw.form"), UserEditFlagsByName());
+    QStringList names;
+#define LIST_NAME(Type, Name) names << QStringLiteral(#Name);
+    PDDWNDW_CONTROLS(LIST_NAME)
+#undef LIST_NAME
+    ASSERT_EQ(int(form.rows.size()), names.size());
+    for (size_t i = 0; i < form.rows.size(); ++i)
+        EXPECT_EQ(form.rows[i].name, names[int(i)]);
+    EXPECT_TRUE(window->UnboundEvents().isEmpty()) << window->UnboundEvents().join(' ').toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel PDD"));
+    EXPECT_TRUE(window->CAXBtn()->isChecked());
+    EXPECT_TRUE(window->PDDRadioButton()->isChecked());
+}
+
+TEST_F(PDDWindow, ArrowsStepWithinTheirBoundsAndMarkTheFileChanged)
+{
+    struct Step
+    {
+        double from;
+        bool up, control;
+        double to;
+    };
+    // 0.1 cm a step, 0.5 with Control; Down stops at 0, Up at 50.
+    const Step steps[] = {{0.0, false, false, 0.0}, {49.9, true, false, 50.0},
+                          {49.8, true, true, 50.0}, {50.0, true, false, 50.0},
+                          {75.0, false, false, 74.9}, {3.0, false, true, 2.5}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.from);
+        field->PDDDepth = s.from;
+        gPatientFileDirty = false;
+        window->StepDepth(nullptr, s.up);
+        if (s.control) {
+            field->PDDDepth = s.from;
+            // Control held: a real click on the arrows with the modifier.
+            UpDownArrows *arrows = window->PDDDepthArrows();
+            QTest::mouseClick(arrows, Qt::LeftButton, Qt::ControlModifier,
+                              QPoint(arrows->width() / 2, s.up ? 3 : arrows->height() - 3));
+        }
+        EXPECT_NEAR(field->PDDDepth, s.to, 1e-9);
+        EXPECT_TRUE(gPatientFileDirty);
+    }
+}
+
+TEST_F(PDDWindow, ATypedDepthIsKeptAsTyped)
+{
+    Type(window->PDDDepth(), QStringLiteral("75"));
+    EXPECT_DOUBLE_EQ(field->PDDDepth, 75);
+    EXPECT_TRUE(gPatientFileDirty);
+    // A minus sign cannot be typed.
+    Type(window->PDDDepth(), QStringLiteral("-2"));
+    EXPECT_DOUBLE_EQ(field->PDDDepth, 2);
+}
+
+TEST_F(PDDWindow, DraggingTheMarkerSetsTheDepthInTenths)
+{
+    // A known scale: skin at x 100, 20 px per cm, axis 30 cm, bolus 0.2 cm.
+    field->bolus = 0.2;
+    window->hPDDSkin = 100;
+    window->hPDDFactor = 20;
+    window->PDDMaxDepth = 30;
+    window->hPDDMarker = 150;
+    window->vPDDMarker = 200;
+    // A press 5 px beside the marker starts nothing; 4 px does, at any height.
+    EXPECT_FALSE(window->PDDCanvas_MouseDown(window->PDDCanvas(), 155, 10));
+    EXPECT_TRUE(window->PDDCanvas_MouseDown(window->PDDCanvas(), 150, 10));
+    gPatientFileDirty = false;
+    // (153 - 100) / 20 = 2.65 → 2.6.
+    window->PDDCanvas_MouseDrag(window->PDDCanvas(), 153, 10);
+    EXPECT_NEAR(field->PDDDepth, 2.6, 1e-12);
+    EXPECT_TRUE(gPatientFileDirty);
+    EXPECT_EQ(window->PDDDepth()->text(), QStringLiteral("2.6"));
+    // The drawing moved the marker; restore the scale and go into the bolus: (93 - 100) / 20 =
+    // -0.35, held at -0.2 by the bolus.
+    window->hPDDSkin = 100;
+    window->hPDDFactor = 20;
+    window->hPDDMarker = 150;
+    window->PDDCanvas_MouseDrag(window->PDDCanvas(), 93, 10);
+    EXPECT_NEAR(field->PDDDepth, -0.2, 1e-12);
+    window->PDDCanvas_MouseUp(window->PDDCanvas(), 93, 10);
+    EXPECT_FALSE(window->PDDDragging);
+
+    // Without a scale a drag names no depth and stores nothing.
+    window->PDDCanvas_MouseDown(window->PDDCanvas(), window->hPDDMarker, 10);
+    window->hPDDFactor = 0;
+    field->PDDDepth = 1;
+    window->PDDCanvas_MouseDrag(window->PDDCanvas(), window->hPDDMarker + 3, 10);
+    EXPECT_DOUBLE_EQ(field->PDDDepth, 1);
+}
+
+TEST_F(PDDWindow, ResizingMovesTheControls)
+{
+    window->show();
+    QWidget *content = window->centralWidget();
+    window->resize(800, 600 + (window->height() - content->height()));
+    QCoreApplication::processEvents();
+    const int H = content->height();
+    EXPECT_EQ(window->PDDCanvas()->size(), QSize(content->width() - 40, H - 100));
+    EXPECT_EQ(window->PrintBtn()->y(), H - 40);
+    EXPECT_EQ(window->CAXBtn()->y(), H - 70);
+    EXPECT_EQ(window->PlotLine()->y(), H - 30);
+    window->hide();
+}
+
+TEST_F(PDDWindow, ViewsAndThePrintedPage)
+{
+    window->FSBtn()->click();
+    EXPECT_EQ(window->mode, 1);
+    EXPECT_EQ(window->hPDDMarker, 0);
+    window->TMRRadioButton()->click();
+    EXPECT_EQ(window->plotType, 1);
+    window->CAXBtn()->click();
+    EXPECT_EQ(window->mode, 0);
+    EXPECT_TRUE(window->Frame().resultsWritten);
+
+    // The printed page keeps the window's drag state.
+    const int32_t marker = window->hPDDMarker;
+    QImage page(612, 792, QImage::Format_ARGB32);
+    QPainter g(&page);
+    window->DrawPrintPage(g, QRect(0, 0, 612, 792));
+    g.end();
+    EXPECT_EQ(window->hPDDMarker, marker);
+    EXPECT_EQ(page.pixelColor(1, 1), QColor(255, 255, 255));
+}
+
+} // namespace
