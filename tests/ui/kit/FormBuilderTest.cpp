@@ -101,7 +101,7 @@ TEST(FormFile, RefusesMalformedFilesNamingFileLineAndReason)
         QString body; // lines after the header
         const char *reason;
     } const cases[] = {
-        {"unknown kind", good + "X\tSlider\tBox" + row + "\t\n", "small.form:3: X: unknown kind"},
+        {"unknown kind", good + "X\tDial\tBox" + row + "\t\n", "small.form:3: X: unknown kind"},
         {"unknown parent", good + "X\tLabel\tNoBox" + row + "\t\n",
          "small.form:3: X: unknown parent NoBox"},
         {"parent that is no container",
