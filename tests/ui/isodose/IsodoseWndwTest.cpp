@@ -2,6 +2,7 @@
 // level, plane and switch edits and what they mark, the dose labels, and Calculate with Stop.
 
 #include "ui/isodose/IsodoseWndw.h"
+#include "app/CommandRouter.h"
 #include "app/ProgressBarWndw.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
@@ -257,6 +258,22 @@ TEST_F(IsodoseWindowTest, TypedThickEndFactorChangesNoBeamData)
     EXPECT_EQ(wedge->thickEndfactor, stored);
     EXPECT_EQ(IsodoseWndw::ThickEndFactorFor(beam, wedge->name).value_or(-1.0), 0.5);
     EXPECT_FALSE(gPatientFileDirty);
+}
+
+TEST_F(IsodoseWindowTest, UtilitiesIsodoseCommandShowsTheWindow)
+{
+    // The main window's command: enabled (handled) while that window is in front.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(IsodoseWndw::Existing(), nullptr);
+    QWidget mainWindow;
+    RegisterIsodoseCommand(&mainWindow);
+    EXPECT_TRUE(CommandRouter::Instance().HasHandler(&mainWindow, "UtilitiesIsodose"));
+    CommandRouter::Instance().Dispatch(QStringLiteral("UtilitiesIsodose"), &mainWindow);
+    ASSERT_NE(IsodoseWndw::Existing(), nullptr);
+    EXPECT_TRUE(IsodoseWndw::Existing()->isVisible());
+    // A new window starts with every flag clear.
+    EXPECT_FALSE(IsodoseWndw::Existing()->isodoseDirty);
 }
 
 } // namespace
