@@ -10,6 +10,8 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Label.h"
 
+#include <QLineEdit>
+
 namespace {
 
 // The list panes served as the program serves them, a local database file and the "VekStaff"
@@ -99,6 +101,19 @@ protected:
         return texts;
     }
 
+    // Types `text` into the cell editor that Add opened and ends the edit with Return.
+    static void TypeIntoEditor(ListBox *list, const QString &text)
+    {
+        QApplication::processEvents();
+        ASSERT_EQ(list->state(), QAbstractItemView::EditingState);
+        auto *editor = list->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        KeyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_NE(list->state(), QAbstractItemView::EditingState);
+    }
+
     static int Selected(const ListBox *list)
     {
         const QModelIndexList rows = list->selectionModel()->selectedRows();
@@ -125,6 +140,7 @@ TEST_F(ListPanesTest, RefillReloadsAListWhoseStoreChangedSoNoStoreGetsTheOthersL
     WriteBytes(StaffFile("VekDoctors.txt"), kDoctorsFile);
     InsertNames("Doctors", {"Table-Only"});
     gPrefs->doctorsSQL = true;
+    gSavePrefs->Copy(*gPrefs); // what Cancel goes back to
     LoadDoctors();
     PrefWndw1 &w = Open();
     EXPECT_EQ(Column0(w.doctorsList()), QStringList{"Table-Only"});
@@ -223,9 +239,10 @@ TEST_F(ListPanesTest, SaveLeavesBlankRowsOutAndCopyFillsTheTableOnly)
     ListBox *list = w.plannersList();
     ASSERT_EQ(list->rowCount(), 1);
     // The new row's name is open for typing; a second row stays blank.
-    list->item(0, 0)->setText(QStringLiteral("Nash"));
+    TypeIntoEditor(list, QStringLiteral("Nash"));
     list->SetCellCheck(0, 1, true);
     w.PlannersAddBtn()->click();
+    TypeIntoEditor(list, QStringLiteral("  "));
     w.PlannersSaveBtn()->click();
     ASSERT_EQ(gPlanners->numPersons, 1);
     EXPECT_EQ(gPlanners->persons[0]->name, QStringLiteral("Nash"));
@@ -253,10 +270,10 @@ TEST_F(ListPanesTest, FieldLabelsMoveAndTheirButtonsFollowTheRowCount)
     };
     EXPECT_EQ(buttons(), QStringLiteral("000"));
     w.FieldLabelsAddBtn()->click();
-    list->item(0, 0)->setText(QStringLiteral("AP"));
+    TypeIntoEditor(list, QStringLiteral("AP"));
     EXPECT_EQ(buttons(), QStringLiteral("100"));
     w.FieldLabelsAddBtn()->click();
-    list->item(1, 0)->setText(QStringLiteral("LAT"));
+    TypeIntoEditor(list, QStringLiteral("LAT"));
     EXPECT_EQ(buttons(), QStringLiteral("111"));
 
     // Up on row 0 and Down on the last row change nothing; Up on row 1 swaps.
