@@ -1,5 +1,7 @@
 #include "ui/main/VekWndw.h"
 
+#include "app/MenuBars.h"
+
 #include "core/EditFlags.h"
 #include "printing/PrintMenuCommands.h"
 #include "ui/isodose/IsodoseWndw.h"
@@ -115,6 +117,14 @@ void VekWndw::RunControlOpenEvents()
         if (menu && menu->Open)
             menu->Open();
 }
+
+#define TARSEL_MENU_ACCESSOR(Name)                                                                 \
+    QAction *VekWndw::Name() const                                                                 \
+    {                                                                                              \
+        return MenuBar1().Item(QStringLiteral(#Name));                                             \
+    }
+VEKWNDW_MENU_ITEMS(TARSEL_MENU_ACCESSOR)
+#undef TARSEL_MENU_ACCESSOR
 
 // Every accessor looks its control up by name at each call; nothing is cached.
 #define TARSEL_ACCESSOR(Type, Name)                                                                \

@@ -3,6 +3,7 @@
 #include "dosimetry/GraphFrame.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/main/VekWndwControls.h"
+#include "ui/main/VekWndwMenuItems.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -335,6 +336,11 @@ public:
     // After each summary refresh: the gap calculator (created hidden on first use) and the
     // depth-dose window follow the model while they are visible.
     void RefreshSecondaryWindows();
+
+    // ---- Menu-item accessors: one per entry of the window's menu-item list ----
+#define TARSEL_MENU_ACCESSOR(Name) QAction *Name() const;
+    VEKWNDW_MENU_ITEMS(TARSEL_MENU_ACCESSOR)
+#undef TARSEL_MENU_ACCESSOR
 
     // ---- Control accessors: one per entry of the window's control list ----
 #define TARSEL_ACCESSOR(Type, Name) Type *Name() const;

@@ -589,3 +589,18 @@ TEST_F(MainWindowForm, ClickSetsFlagOfCheckBoxAndTabPanel)
 }
 
 } // namespace
+
+namespace {
+
+// Every menu item the window's code names is in its menu bar, with the text the bar gives it.
+TEST_F(MainWindowForm, EveryMenuItemAccessorFindsItsItem)
+{
+#define CHECK_ITEM(Name) EXPECT_NE(window->Name(), nullptr) << #Name;
+    VEKWNDW_MENU_ITEMS(CHECK_ITEM)
+#undef CHECK_ITEM
+    EXPECT_EQ(window->EditOpposefield()->text(), QStringLiteral("Oppose field"));
+    EXPECT_TRUE(window->UntitledMenu1()->isSeparator());
+    EXPECT_TRUE(window->FilePrint()->text().startsWith(QStringLiteral("Print Field #")));
+}
+
+} // namespace
