@@ -105,13 +105,15 @@ protected:
     static void TypeIntoEditor(ListBox *list, const QString &text)
     {
         QApplication::processEvents();
-        ASSERT_EQ(list->state(), QAbstractItemView::EditingState);
-        auto *editor = list->viewport()->findChild<QLineEdit *>();
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *open : list->viewport()->findChildren<QLineEdit *>())
+            if (open->isVisible())
+                editor = open;
         ASSERT_NE(editor, nullptr);
         editor->setText(text);
         KeyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
-        ASSERT_NE(list->state(), QAbstractItemView::EditingState);
+        EXPECT_FALSE(editor->isVisible());
     }
 
     static int Selected(const ListBox *list)
@@ -263,6 +265,7 @@ TEST_F(ListPanesTest, FieldLabelsMoveAndTheirButtonsFollowTheRowCount)
 {
     PrefWndw1 &w = Open();
     ListBox *list = w.fieldLabelsList();
+    ShowPageOf(w, list);
     const auto buttons = [&w]() {
         return QString::number(w.FieldLabelsDeleteBtn()->isEnabled()) +
                QString::number(w.FieldLabelsMoveUpBtn()->isEnabled()) +
