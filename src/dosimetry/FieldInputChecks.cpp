@@ -34,12 +34,14 @@ void AppendInputWarnings(const FieldClass &field, QStringList &warnings)
         (NotPositive(field.X1 + field.X2) || NotPositive(field.Y1 + field.Y2)))
         warnings << QStringLiteral("The field size (%1 x %2) is 0 or negative.")
                         .arg(Cm(field.X1 + field.X2), Cm(field.Y1 + field.Y2));
-    // MLC and air transmit the same at any thickness; Cerrobend and lead attenuate by it.
+    // MLC and air transmit the same at any thickness; Cerrobend and lead attenuate by it. A
+    // thickness left at 0 is the block's start value, which the transmission reads as no
+    // transmission at all (a full block), as before any thickness was entered.
     const BlockClass *block = field.block.get();
     if (field.modality == 0 && block && block->enable && block->numPoints > 2 &&
         (block->name.contains(QLatin1String("Cerrobend"), Qt::CaseInsensitive) ||
          block->name.contains(QLatin1String("Lead"), Qt::CaseInsensitive)) &&
-        !BlockThicknessInRange(block->thickness))
+        block->thickness != 0.0 && !BlockThicknessInRange(block->thickness))
         warnings << QStringLiteral("The block thickness (%1) is outside 0.1 to 20 cm.")
                         .arg(Cm(block->thickness));
     if (field.physDepth < 0.0 || std::isnan(field.physDepth))

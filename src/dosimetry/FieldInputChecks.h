@@ -17,6 +17,6 @@ inline bool BlockThicknessInRange(double thickness)
 // field-size distance or a jaw opening of 0 or less, or a negative prescription depth. They are
 // kept as entered; each adds one line to `warnings`, so the MU is shown invalid with its cause.
 // A photon field whose block attenuates by its thickness (Cerrobend or lead) and is calculated
-// with a thickness outside the arrows' range is named too.
+// with a thickness other than 0 outside the arrows' range is named too.
 // (A user factor of 0 or less is named by the factor-product check, which lists the UDF.)
 void AppendInputWarnings(const FieldClass &field, QStringList &warnings);
