@@ -2,6 +2,8 @@
 
 #include "ui/main/VekWndw.h"
 
+#include "core/CurrentSelection.h"
+#include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
@@ -11,7 +13,9 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/PushButton.h"
+#include "platform/MessageGateway.h"
 #include "ui/kit/TabPanel.h"
+#include "ui/main/ControlFill.h"
 #include "ui/pdd/PDDWndw.h"
 
 #include <QPainter>
@@ -39,9 +43,33 @@ bool AnyFieldMixed()
 
 void VekWndw::PDDBtn_Action(PushButton *) { ShowWindow(PDDWndw::Instance()); }
 
-void VekWndw::PBlockShapeBtn_Action(BevelButton *) { BlockWndw::EditCurrentField(this); }
+// The editor works on a copy of the current field; only its OK writes the field back, marks
+// the patient changed and the field's dosimetry out of date.
+void VekWndw::OpenBlockEditor(bool electron)
+{
+    if (!TakeFlag(gBlockDirty))
+        return;
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    if (!gSetup || !gSetup->pBeam) {
+        ShowMessage(QStringLiteral("You must select a beam before you can use the editor."));
+        return;
+    }
+    if (electron)
+        ShowMessage(QStringLiteral(
+            "WARNING: Blocks can be applied to electron fields for illustrative purposes but no "
+            "output factor is calculated. Measured output factors for predefined electron "
+            "cutouts should be implemented as 'Cutout' modifiers. The user must choose the "
+            "appropriate modifier."));
+    BlockWndw::EditCurrentField(this);
+    UpdateSummary(gSetup);
+    UpdateWindow();
+}
 
-void VekWndw::EBlockShapeBtn_Action(BevelButton *) { BlockWndw::EditCurrentField(this); }
+void VekWndw::PBlockShapeBtn_Action(BevelButton *) { OpenBlockEditor(false); }
+
+void VekWndw::EBlockShapeBtn_Action(BevelButton *) { OpenBlockEditor(true); }
 
 void VekWndw::EGraphCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
 {

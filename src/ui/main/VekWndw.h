@@ -327,6 +327,7 @@ public:
     // The block panels' "Interactive editor" buttons: the block editor on the current field.
     void PBlockShapeBtn_Action(BevelButton *control);
     void EBlockShapeBtn_Action(BevelButton *control);
+    void OpenBlockEditor(bool electron);
 
     // ---- Secondary windows ----
     // The electron page's depth-dose graph: its frame is computed by UpdateGraphs, the paint
