@@ -303,15 +303,18 @@ TEST_F(AppStartup, DebugWritesOnlyWhileTheLaunchWindowIsVisible)
     app->MyDelay(0); // returns at the next tick
 }
 
-TEST_F(AppStartup, DocumentsHandedToTheApplicationAreIgnored)
+// A file handed over by the desktop is opened as a patient file: one that is not a patient
+// file is refused with a message and changes nothing.
+TEST_F(AppStartup, DocumentsHandedToTheApplicationAreOpenedAsPatientFiles)
 {
     RunStartup();
     answers->messages.clear();
+    gPatientFileDirty = false;
     const QString path = BesidePath("Jane.vek");
     WriteText(path, "not opened");
     QFileOpenEvent open(path);
     QCoreApplication::sendEvent(qApp, &open);
-    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_FALSE(answers->messages.empty());
     EXPECT_EQ(gPatients.size(), 1u);
     EXPECT_TRUE(gPatients[0]->fileName.isEmpty());
 }

@@ -26,6 +26,7 @@
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
 #include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/main/VekWndw.h"
 
