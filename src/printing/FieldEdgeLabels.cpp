@@ -42,15 +42,6 @@ QString TableEntry(const std::vector<QString> &table, int32_t orientation)
 
 } // namespace
 
-int32_t LimitAngle(int64_t angle)
-{
-    // One modulo instead of repeated steps, so a damaged angle cannot loop for long.
-    int64_t limited = angle % 360;
-    if (limited < 0)
-        limited += 360;
-    return int32_t(limited);
-}
-
 QString GetFieldRightLabel(const FieldClass &field, const std::shared_ptr<BeamClass> &beam)
 {
     return DirectionName(EdgeAngle(field, -90), beam);

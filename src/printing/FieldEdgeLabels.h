@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/FieldClipboard.h"
+
 // The labels of a field diagram's four edges, so that the reader of a beam's-eye view knows how
 // it lies on the patient: beam-direction names a quarter turn either side of the gantry on the
 // left and right edges, superior or inferior on the top and bottom edges. Pure functions of the
@@ -12,9 +14,8 @@
 class BeamClass;
 class FieldClass;
 
-// The same direction as `angle` (degrees), brought into 0 to 359 so that it can index the
-// 360-entry direction tables: -90 gives 270, 360 gives 0, 725 gives 5.
-int32_t LimitAngle(int64_t angle);
+// LimitAngle (the field clipboard's) brings an angle into 0 to 359 so that it can index the
+// 360-entry direction tables.
 
 // Beam-direction name of the diagram's right (left) edge: the field's gantry angle a quarter
 // turn back (forward), mirrored for a patient lying feet toward the gantry, looked up in the

@@ -23,7 +23,7 @@ void TypeOver(TextField *field, const QString &text)
 }
 
 // File > "Preferences..." in the running program: the one preferences window opens modally on
-// the main window, and what OK applies waits in gPrefsDirty for the main window.
+// the main window, and what OK applies reaches the main window as the command returns.
 TEST_F(AppSandbox, PreferencesItemOpensTheWindowOnTheMainWindow)
 {
     RunStartup();
@@ -45,7 +45,8 @@ TEST_F(AppSandbox, PreferencesItemOpensTheWindowOnTheMainWindow)
     item->trigger();
     EXPECT_TRUE(sawWindow);
     EXPECT_EQ(gPrefs->gantryAngle, 90);
-    EXPECT_TRUE(gPrefsDirty);
+    // The command applied the change to the main window and consumed the flag.
+    EXPECT_FALSE(gPrefsDirty);
 
     // Quitting runs the window's close processing, which also tells the main window.
     gPrefsDirty = false;

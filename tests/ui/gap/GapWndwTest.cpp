@@ -15,6 +15,7 @@
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PopupMenu.h"
+#include "ui/kit/PushButton.h"
 #include "ui/kit/Slider.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
@@ -283,13 +284,20 @@ TEST_F(GapWindow, PrintsOnePageWithTheGapAndTheFooter)
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(60000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    // The PDF's font may join "fi" and "fl" into one glyph; read them as letters.
+    const QString text = QString::fromUtf8(process.readAllStandardOutput())
+                             .replace(QChar(0xFB01), QStringLiteral("fi"))
+                             .replace(QChar(0xFB02), QStringLiteral("fl"))
+                             .simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Patient: Doe^Jane ID: ______________"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(
-        "Adjoin an unknown jaw of an unknown field with an unknown jaw of an unknown field.")));
+        "Adjoin an unknown jaw of an unknown field with an unknown jaw of an unknown field.")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Gap = .60(S1) + .75(S2) = 1.35 cm at skin surface")));
     EXPECT_TRUE(text.contains(QStringLiteral("Junction depth = 6.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("SSD = 120.0")));
+    // The page footer closes the page.
+    EXPECT_TRUE(text.contains(QStringLiteral("Doctor:")));
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "ui/pdd/PDDWndw.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
