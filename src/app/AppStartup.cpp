@@ -23,7 +23,9 @@
 #include "settings/WindowsStateClass.h"
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/gap/GapWndw.h"
 #include "ui/isodose/IsodoseWndw.h"
+#include "ui/pdd/PDDWndw.h"
 #include "ui/patient/PatientWndw.h"
 #include "ui/prefs/PrefWndw1.h"
 
@@ -371,7 +373,24 @@ void App::SaveScreenshots()
                 editor->reject();
             });
         });
-        QTimer::singleShot(3000, this, [folder]() { SaveIsodoseScreenshots(folder); });
+        // The gap calculator and the depth-dose window on the first field.
+        QTimer::singleShot(2000, this, [save]() {
+            GapWndw *gap = GapWndw::Instance();
+            gap->show();
+            QTimer::singleShot(300, gap, [gap, save]() {
+                save(gap, "gap.png");
+                gap->hide();
+            });
+        });
+        QTimer::singleShot(2600, this, [save]() {
+            PDDWndw *pdd = PDDWndw::Instance();
+            pdd->show();
+            QTimer::singleShot(300, pdd, [pdd, save]() {
+                save(pdd, "pdd.png");
+                pdd->hide();
+            });
+        });
+        QTimer::singleShot(3200, this, [folder]() { SaveIsodoseScreenshots(folder); });
         QTimer::singleShot(2400, this, [save]() {
             PatientWndw *patient = PatientWndw::Instance();
             patient->show();
