@@ -321,41 +321,23 @@ void VekWndw::RxOffAxisY_TextChange(TextField *control)
 
 // The arrows hold the point within half the beam's largest field (cm at the isocentre); without
 // a beam in the current selection there is no limit to hold it in, and they do nothing.
-void VekWndw::RxOffAxisXArrows_Down(UpDownArrows *control)
+void VekWndw::StepRxOffAxis(UpDownArrows *control, bool xAxis, bool up)
 {
     if (!gSetup || !gSetup->pBeam)
         return;
-    const double half = gSetup->pBeam->maxFieldWidth / 2.0;
-    StepShownValue(control, &FieldClass::RxOffAxisX, -kOffAxisStep, -kOffAxisControlStep, -half,
-                   half, RxOffAxisX(), "-##.0", gRxOffAxisDirty, &VekWndw::RxOffAxisX_TextChange);
+    const double half =
+        (xAxis ? gSetup->pBeam->maxFieldWidth : gSetup->pBeam->maxFieldLength) / 2.0;
+    const double sign = up ? 1.0 : -1.0;
+    StepShownValue(control, xAxis ? &FieldClass::RxOffAxisX : &FieldClass::RxOffAxisY,
+                   sign * kOffAxisStep, sign * kOffAxisControlStep, -half, half,
+                   xAxis ? RxOffAxisX() : RxOffAxisY(), "-##.0", gRxOffAxisDirty,
+                   xAxis ? &VekWndw::RxOffAxisX_TextChange : &VekWndw::RxOffAxisY_TextChange);
 }
 
-void VekWndw::RxOffAxisXArrows_Up(UpDownArrows *control)
-{
-    if (!gSetup || !gSetup->pBeam)
-        return;
-    const double half = gSetup->pBeam->maxFieldWidth / 2.0;
-    StepShownValue(control, &FieldClass::RxOffAxisX, kOffAxisStep, kOffAxisControlStep, -half,
-                   half, RxOffAxisX(), "-##.0", gRxOffAxisDirty, &VekWndw::RxOffAxisX_TextChange);
-}
-
-void VekWndw::RxOffAxisYArrows_Down(UpDownArrows *control)
-{
-    if (!gSetup || !gSetup->pBeam)
-        return;
-    const double half = gSetup->pBeam->maxFieldLength / 2.0;
-    StepShownValue(control, &FieldClass::RxOffAxisY, -kOffAxisStep, -kOffAxisControlStep, -half,
-                   half, RxOffAxisY(), "-##.0", gRxOffAxisDirty, &VekWndw::RxOffAxisY_TextChange);
-}
-
-void VekWndw::RxOffAxisYArrows_Up(UpDownArrows *control)
-{
-    if (!gSetup || !gSetup->pBeam)
-        return;
-    const double half = gSetup->pBeam->maxFieldLength / 2.0;
-    StepShownValue(control, &FieldClass::RxOffAxisY, kOffAxisStep, kOffAxisControlStep, -half,
-                   half, RxOffAxisY(), "-##.0", gRxOffAxisDirty, &VekWndw::RxOffAxisY_TextChange);
-}
+void VekWndw::RxOffAxisXArrows_Down(UpDownArrows *control) { StepRxOffAxis(control, true, false); }
+void VekWndw::RxOffAxisXArrows_Up(UpDownArrows *control) { StepRxOffAxis(control, true, true); }
+void VekWndw::RxOffAxisYArrows_Down(UpDownArrows *control) { StepRxOffAxis(control, false, false); }
+void VekWndw::RxOffAxisYArrows_Up(UpDownArrows *control) { StepRxOffAxis(control, false, true); }
 
 void VekWndw::AppendPatientPanelBindings(std::vector<FormBinding> &bindings)
 {

@@ -402,6 +402,8 @@ private:
                         const char *mask, bool &flag, void (VekWndw::*apply)(TextField *));
     // The depth-mode buttons (0 from the skin, 1 at Dmax) and the two typed depths.
     void ApplyRxMode(RadioButton *control, int32_t mode);
+    // One arrow step of the prescription point's off-axis position along X or Y.
+    void StepRxOffAxis(UpDownArrows *control, bool xAxis, bool up);
     void ApplyTypedDepth(TextField *control, bool &flag, double FieldClass::*typed,
                          double FieldClass::*other, TextField *otherField);
     // Shared by the typed jaws and the timer.

@@ -30,6 +30,8 @@
 #include "ui/main/FieldSizeTimerClass.h"
 #include "ui/main/VekWndw.h"
 
+#include "MainWindowTestSupport.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -40,86 +42,10 @@
 
 namespace {
 
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
-// A fresh program state on the sample beam data: one new patient, its first field current,
-// and a main window open on it.
-class MainWindowAtWork : public ::testing::Test
+// A fresh program state on the sample beam data, with a main window open on it.
+class MainWindowAtWork : public MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        ResetEditFlags();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gPrefs->beamDataFolder = SampleFolder();
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-        gMachines.clear();
-        LoadBeamData(gMachines);
-        ASSERT_EQ(gMachines.size(), 2u);
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
-        gSetup = std::make_shared<SetupClass>();
-        gPatientFileDirty = false;
-        window = std::make_unique<VekWndw>();
-        window->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        gPatients.clear();
-        gMachines.clear();
-    }
-
-    FieldClass &Field() { return *gPatients[0]->field[size_t(gPatients[0]->fieldIndex)]; }
-
-    // Chooses a menu row with the keyboard, as a user does.
-    static void ChooseRow(PopupMenu *menu, const QString &text)
-    {
-        const int target = menu->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        menu->setFocus();
-        while (menu->currentIndex() < target)
-            QTest::keyClick(menu, Qt::Key_Down);
-        while (menu->currentIndex() > target)
-            QTest::keyClick(menu, Qt::Key_Up);
-    }
-    // Replaces a text field's text by typing.
-    static void Type(TextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-    static void Click(QAbstractButton *button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
-    }
-    static void Arrow(UpDownArrows *arrows, bool up, bool control = false)
-    {
-        QTest::mouseClick(arrows, Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier,
-                          QPoint(arrows->width() / 2, up ? 2 : arrows->height() - 3));
-    }
-    void TimerTick() { static_cast<FieldSizeTimerClass *>(window->FieldSizeTimer())->Action(); }
-    // The MU CalcMU gives for a copy of the current field built in code.
-    double MUOfCopy()
-    {
-        auto copy = std::make_shared<FieldClass>(Field());
-        copy->buffer.reset();
-        copy->bufferDirty = true;
-        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
-    }
     QImage ResultPicture() { return window->RxResultCanvas()->grab().toImage(); }
     static bool HasColour(const QImage &image, QColor colour)
     {
@@ -129,9 +55,6 @@ protected:
                     return true;
         return false;
     }
-
-    ScriptedAnswerer::Scope answers;
-    std::unique_ptr<VekWndw> window;
 };
 
 // 6 MV, SSD 100, symmetric 10 x 10 typed, 200 cGy at 10 cm: the hand-worked MU of the sample

@@ -39,59 +39,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "MainWindowTestSupport.h"
+
 namespace {
 
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
-class ModifierControls : public ::testing::Test
+class ModifierControls : public MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        ResetEditFlags();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gPrefs->beamDataFolder = SampleFolder();
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-        gMachines.clear();
-        LoadBeamData(gMachines);
-        ASSERT_EQ(gMachines.size(), 2u);
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
-        gSetup = std::make_shared<SetupClass>();
-        gPatientFileDirty = false;
-        window = std::make_unique<VekWndw>();
-        window->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        gPatients.clear();
-        gMachines.clear();
-    }
-
-    FieldClass &Field() { return *gPatients[0]->field[size_t(gPatients[0]->fieldIndex)]; }
-
-    static void ChooseRow(PopupMenu *menu, const QString &text)
-    {
-        const int target = menu->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        menu->setFocus();
-        while (menu->currentIndex() < target)
-            QTest::keyClick(menu, Qt::Key_Down);
-        while (menu->currentIndex() > target)
-            QTest::keyClick(menu, Qt::Key_Up);
-    }
     // Opens the menu's list and clicks the row, as a user does with the mouse.
     static void ClickRow(PopupMenu *menu, const QString &text)
     {
@@ -106,33 +60,6 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QApplication::processEvents();
         ASSERT_EQ(menu->currentIndex(), target);
-    }
-    static void Type(TextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-    static void Click(QAbstractButton *button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
-    }
-    static void Arrow(UpDownArrows *arrows, bool up)
-    {
-        QTest::mouseClick(arrows, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(arrows->width() / 2, up ? 2 : arrows->height() - 3));
-    }
-    void TimerTick() { static_cast<FieldSizeTimerClass *>(window->FieldSizeTimer())->Action(); }
-    double MUOfCopy()
-    {
-        auto copy = std::make_shared<FieldClass>(Field());
-        copy->buffer.reset();
-        copy->bufferDirty = true;
-        if (Field().block) {
-            copy->block = std::make_shared<BlockClass>(*Field().block);
-        }
-        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
     }
     // The whole panel filled again from the model, as after a change of field.
     void Refresh()
@@ -190,9 +117,6 @@ protected:
                     return true;
         return false;
     }
-
-    ScriptedAnswerer::Scope answers;
-    std::unique_ptr<VekWndw> window;
 };
 
 // Wedge W30 heel Y1 and the block tray on the 10 x 10 field. Hand working from the sample
