@@ -10,6 +10,7 @@
 #include "printing/PrintCommands.h"
 #include "printing/SheetDrawing.h"
 #include "settings/PrefsClass.h"
+#include "ui/kit/Canvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -94,14 +95,7 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
         return;
     DrawGapPicture(&picture, gap);
     // White is transparent: the page shows through.
-    const QRgb white = gWhiteC.rgb();
-    for (int row = 0; row < picture.height(); ++row) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(row));
-        for (int x = 0; x < picture.width(); ++x)
-            if ((line[x] | 0xff000000u) == white)
-                line[x] = 0;
-    }
-    g.drawImage(QPoint(x0, y), picture);
+    g.drawImage(QPoint(x0, y), WhiteMadeTransparent(picture));
 }
 
 void PrintGapSheet(const GapValues &gap, QWidget *parent)

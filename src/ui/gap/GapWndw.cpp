@@ -256,15 +256,7 @@ void GapWndw::GapCanvas_Paint(Canvas *, QPainter &painter, const QRegion &)
     if (!gGapPicture)
         return;
     // White is the canvas's transparent colour: the window's background shows through.
-    QImage shown = gGapPicture->convertToFormat(QImage::Format_ARGB32);
-    const QRgb white = gWhiteC.rgb();
-    for (int y = 0; y < shown.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
-        for (int x = 0; x < shown.width(); ++x)
-            if ((line[x] | 0xff000000u) == white)
-                line[x] = 0;
-    }
-    painter.drawImage(0, 0, shown);
+    painter.drawImage(0, 0, WhiteMadeTransparent(*gGapPicture));
 }
 
 void GapWndw::PrintBtn_Action(PushButton *) { PrintGapSheet(*this, this); }

@@ -74,3 +74,15 @@ void Canvas::leaveEvent(QEvent *event)
         MouseExit();
     QWidget::leaveEvent(event);
 }
+
+QImage WhiteMadeTransparent(const QImage &picture)
+{
+    QImage shown = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if ((line[x] & 0x00ffffffu) == 0x00ffffffu)
+                line[x] = 0;
+    }
+    return shown;
+}

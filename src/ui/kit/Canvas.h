@@ -43,3 +43,7 @@ private:
     QImage m_backdrop;
     bool m_pressTaken = false; // the last press's MouseDown answered true
 };
+
+// A copy of `picture` in which white pixels are transparent, so that a picture drawn on white
+// shows what lies under it wherever nothing was drawn.
+QImage WhiteMadeTransparent(const QImage &picture);

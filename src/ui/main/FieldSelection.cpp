@@ -76,13 +76,5 @@ void VekWndw::LinacCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
     if (!gMachinePicture || gMachinePicture->isNull())
         return;
     // White is drawn as transparent, so the picture sits on the group's background.
-    QImage picture = gMachinePicture->convertToFormat(QImage::Format_ARGB32);
-    const QRgb white = qRgb(255, 255, 255);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            if ((line[x] & 0x00ffffff) == (white & 0x00ffffff))
-                line[x] = qRgba(0, 0, 0, 0);
-    }
-    g.drawImage(0, 0, picture);
+    g.drawImage(0, 0, WhiteMadeTransparent(*gMachinePicture));
 }
