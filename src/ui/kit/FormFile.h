@@ -32,8 +32,9 @@ enum class ControlKind {
     TextArea,   // text of several lines
     ImageWell,  // a picture well
     MaskedField, // a text field that hides its characters
-    Slider       // vertical when taller than wide; items (optional): minimum, maximum, page
+    Slider,      // vertical when taller than wide; items (optional): minimum, maximum, page
                  // step, with the text the value
+    TreeList     // rows in a hierarchy of folders; items its headings
 };
 
 // One control of a form: one line of its form file.
