@@ -81,6 +81,10 @@ TEST_F(PinnacleFileWndwTest, FormMatchesTheControlList)
     EXPECT_FALSE(w->FileTimer()->isActive());
     EXPECT_FALSE(w->CopyDirTimer()->isActive());
     EXPECT_TRUE(w->FTPFileBtn()->isEnabled());
+    // No patient window, so no patient or plan chosen: the pieces joined as they stand.
+    EXPECT_EQ(w->FTPFilePath()->text(),
+              gPrefs->pinnacleAddress + QStringLiteral("/") + gPrefs->pinnacleLogin +
+                  QStringLiteral("/../../PrimaryPatientData/NewPatients//Plan_"));
 }
 
 // Every control follows the window's size; at the creation size the form's places hold.
@@ -316,10 +320,9 @@ protected:
         ASSERT_EQ(patient->trialList()->rowCount(), 1);
         (*answers).messages.clear();
         (*answers).questions.clear();
-        w->show();
-        w->activateWindow();
-        QApplication::processEvents();
-        w->UpdateFTPFileBtn();
+        // Activating the inspector shows the folder of the plan now chosen.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activate);
     }
 
     // Presses "Import Plan" and waits until both steps have ended.
