@@ -9,7 +9,7 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "printing/PrintCommands.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/kit/FormFile.h"
