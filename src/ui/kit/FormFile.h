@@ -28,9 +28,9 @@ enum class ControlKind {
     ListBox,
     ProgressWheel,
     Timer,
-    PagePanel,  // stacked pages without tabs; its items name the pages
-    TextArea,   // text of several lines
-    ImageWell,  // a picture well
+    PagePanel,   // stacked pages without tabs; its items name the pages
+    TextArea,    // text of several lines
+    ImageWell,   // a picture well
     MaskedField, // a text field that hides its characters
     Slider,      // vertical when taller than wide; items (optional): minimum, maximum, page
                  // step, with the text the value

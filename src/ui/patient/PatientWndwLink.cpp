@@ -1,7 +1,7 @@
 #include "ui/patient/PatientWndwLink.h"
 
-#include "document/CurrentSelection.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "ui/main/ControlFill.h"
 #include "ui/main/VekWndw.h"

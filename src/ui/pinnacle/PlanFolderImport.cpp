@@ -4,11 +4,11 @@
 #include "ui/pinnacle/PinnacleFileWndw.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "planimport/FtpSession.h"
 #include "planimport/FtpStatusSink.h"
 #include "planimport/PinnaclePlanFiles.h"
 #include "platform/MessageGateway.h"
-#include "settings/PrefsClass.h"
 #include "ui/kit/Label.h"
 #include "ui/patient/PatientWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
