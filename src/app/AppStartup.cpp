@@ -27,6 +27,7 @@
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/pdd/PDDWndw.h"
 #include "ui/patient/PatientWndw.h"
+#include "ui/pinnacle/PinnacleFileWndw.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
@@ -399,5 +400,6 @@ void App::SaveScreenshots()
                 patient->hide();
             });
         });
+        QTimer::singleShot(2800, this, [folder]() { SaveInspectorScreenshot(folder); });
     });
 }

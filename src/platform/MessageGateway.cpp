@@ -82,7 +82,11 @@ public:
     {
         if (!HaveWidgets())
             return QString();
-        return QFileDialog::getOpenFileName(nullptr, request.title, request.folder,
+        // A suggested name is selected when the folder holds it.
+        QString start = request.folder;
+        if (!request.fileName.isEmpty())
+            start = start.isEmpty() ? request.fileName : start + u'/' + request.fileName;
+        return QFileDialog::getOpenFileName(nullptr, request.title, start,
                                             JoinFilters(request.filters));
     }
 

@@ -29,7 +29,7 @@ struct QuestionRequest {
 struct FileDialogRequest {
     QString title;
     QString folder;      // the folder the dialog opens in
-    QString fileName;    // suggested name (save dialogs)
+    QString fileName;    // suggested name (save dialogs; an open dialog selects it)
     QStringList filters; // e.g. "Patient files (*.vek)"
 };
 

@@ -54,6 +54,7 @@ std::vector<Row> Bar1()
         {"FileMenu", "FileSave", "Save", "", K::Ordinary},
         {"FileMenu", "FileSaveAs", "Save As...", "", K::Ordinary},
         {"FileMenu", "DeleteOldFiles", "Delete Old Files...", "", K::Ordinary},
+        {"FileMenu", "FilePatientID", "Patient Details...", "", K::Ordinary},
         {"FileMenu", "UntitledMenu2", "-", "", K::Separator},
         {"FileMenu", "FilePageSetup", "Page Setup...", "", K::Ordinary},
         {"FileMenu", "FilePrint", "Print Field #1...", "", K::Ordinary},

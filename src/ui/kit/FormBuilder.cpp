@@ -16,6 +16,7 @@
 #include "ui/kit/Slider.h"
 #include "ui/kit/TabPanel.h"
 #include "ui/kit/TextArea.h"
+#include "ui/kit/TreeList.h"
 #include "ui/kit/UpDownArrows.h"
 
 #include <QApplication>
@@ -67,6 +68,8 @@ QWidget *CreateWidget(ControlKind kind, QWidget *parent)
         return new TextField(parent);
     case ControlKind::Slider:
         return new Slider(parent);
+    case ControlKind::TreeList:
+        return new TreeList(parent);
     case ControlKind::Timer:
         break;
     }
@@ -196,6 +199,17 @@ void ApplyKindSettings(QWidget *widget, const ControlSpec &row)
             slider->setPageStep(std::max(1, row.items.value(2).toInt()));
             slider->SetValueQuietly(row.text.toInt());
         }
+        break;
+    }
+    case ControlKind::TreeList: {
+        auto *tree = static_cast<TreeList *>(widget);
+        // Headings make the columns and show as the heading row; the text's lines are the
+        // first rows, plain rows at the top level.
+        tree->SetInitialValue(row.items.join(QLatin1Char('\t')));
+        tree->setHeaderHidden(row.items.isEmpty());
+        if (!row.text.isEmpty())
+            for (const QString &line : row.text.split(QLatin1Char('\n')))
+                tree->AddRow(nullptr, {line}, false);
         break;
     }
     case ControlKind::ImageWell:

@@ -38,6 +38,7 @@ const QHash<QString, ControlKind> &KindsByName()
         {QStringLiteral("ImageWell"), ControlKind::ImageWell},
         {QStringLiteral("MaskedField"), ControlKind::MaskedField},
         {QStringLiteral("Slider"), ControlKind::Slider},
+        {QStringLiteral("TreeList"), ControlKind::TreeList},
     };
     return kinds;
 }

@@ -28,12 +28,13 @@ enum class ControlKind {
     ListBox,
     ProgressWheel,
     Timer,
-    PagePanel,  // stacked pages without tabs; its items name the pages
-    TextArea,   // text of several lines
-    ImageWell,  // a picture well
+    PagePanel,   // stacked pages without tabs; its items name the pages
+    TextArea,    // text of several lines
+    ImageWell,   // a picture well
     MaskedField, // a text field that hides its characters
-    Slider       // vertical when taller than wide; items (optional): minimum, maximum, page
+    Slider,      // vertical when taller than wide; items (optional): minimum, maximum, page
                  // step, with the text the value
+    TreeList     // rows in a hierarchy of folders; items its headings
 };
 
 // One control of a form: one line of its form file.

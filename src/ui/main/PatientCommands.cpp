@@ -20,6 +20,7 @@
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
 #include "ui/main/ControlFill.h"
+#include "ui/patient/PatientWndwLink.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ void VekWndw::InstallPatientCommands()
     on("FileSave", [this]() { DoFileSave(); });
     on("FileSaveAs", [this]() { DoFileSaveAs(); });
     on("DeleteOldFiles", []() { AutoDeletePatientFiles(true, CurrentPatientFile()); });
+    on("FilePatientID", []() { ShowPatientWindow(); });
     on("EditCopyfield", [this]() { DoCopyField(); });
     on("EditPastefield", [this]() { DoPasteField(); }, []() { return gCopyValid; });
     on("EditOpposefield", [this]() { DoOpposeField(); }, []() { return gCopyValid; });

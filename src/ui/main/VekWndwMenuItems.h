@@ -10,6 +10,7 @@
     X(FileSave)                                                                                    \
     X(FileSaveAs)                                                                                  \
     X(DeleteOldFiles)                                                                              \
+    X(FilePatientID)                                                                               \
     X(UntitledMenu2)                                                                               \
     X(FilePageSetup)                                                                               \
     X(FilePrint)                                                                                   \

@@ -177,6 +177,15 @@ public:
     void SelectPinnacleBeam();
     void SelectAllPinnacleBeams();
 
+    // The browser's choice as the planning-file inspector reads it: the server folder of the
+    // chosen patient row and the plan ID of the chosen plan row; empty when no row is chosen.
+    QString SelectedPatientFolder() const;
+    QString SelectedPlanID() const;
+    // Planning files were written into "VekPinnacle" by another window: the trial and beam
+    // lists, read from the copies there before, go with the parsed plan files, so no beam is
+    // taken from a mix of old and new files (choosing the plan again lists them anew).
+    void ForgetPlanFiles();
+
     // The transfer running now, or null. While one runs no other starts.
     FtpSession *RunningTransfer() const;
     // The progress window of the running transfer (null before it has come up).

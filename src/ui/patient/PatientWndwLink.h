@@ -1,7 +1,8 @@
 #pragma once
 
-// Start-up wiring of the patient details window: installs its refreshes of the main window
-// and the transfer log, then builds the patient details and transfer log windows hidden.
+// Start-up wiring of the patient details window: installs its refreshes of the main window,
+// the transfer log and the planning-file inspector, then builds the patient details, transfer
+// log and inspector windows hidden.
 void CreatePatientWindows();
 
 // The main window's "More..." button and File menu item: shows the patient details window.

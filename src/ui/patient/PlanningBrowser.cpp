@@ -123,6 +123,25 @@ QString PatientWndw::SelectedCell(ListBox *list, int column) const
     return row < 0 ? QString() : Cell(list, row, column);
 }
 
+QString PatientWndw::SelectedPatientFolder() const
+{
+    return SelectedCell(patientList(), kPatientPath);
+}
+
+QString PatientWndw::SelectedPlanID() const
+{
+    return SelectedRow(patientList()) < 0 ? QString() : SelectedCell(planList(), kPlanID);
+}
+
+void PatientWndw::ForgetPlanFiles()
+{
+    UpdateTrialListHeading();
+    UpdateBeamListHeading();
+    gPinnaclePlanValid = false;
+    gPinnacleSetupValid = false;
+    gPinnaclePlanInfoValid = false;
+}
+
 // ---- Transfers ----
 
 bool PatientWndw::EnsurePinnacleFolder(bool create)

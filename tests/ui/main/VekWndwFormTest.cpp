@@ -71,6 +71,7 @@ bool HasKind(QObject *o, ControlKind kind)
     case ControlKind::ImageWell:
     case ControlKind::MaskedField:
     case ControlKind::Slider:
+    case ControlKind::TreeList:
         break; // kinds the main window does not use
     }
     return false;
