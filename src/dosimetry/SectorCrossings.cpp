@@ -15,20 +15,6 @@
 #include <cstring>
 #include <limits>
 
-int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTable &h,
-                            const CrossingTable &v, int32_t row)
-{
-    if (row < 0 || size_t(row) >= count.size() || size_t(row) >= h.size() ||
-        size_t(row) >= v.size())
-        return 0;
-    const double stored = count[size_t(row)];
-    if (!(stored > 0.0))
-        return 0;
-    int32_t n = stored >= kMaxCrossings ? kMaxCrossings : int32_t(stored);
-    n = std::min<int32_t>(n, int32_t(std::min(h[size_t(row)].size(), v[size_t(row)].size())));
-    return n;
-}
-
 namespace {
 
 bool IsStopColour(uint32_t colour)
@@ -119,8 +105,8 @@ void WalkRayStepByStep(const QImage &mask, const FieldClass &f, int32_t i, int32
 // kTieMargin of a half pixel could round either way (half away from zero depends on the sign
 // of s + x): a ray holding one is walked step by step. The margin is far above the rounding
 // error of s + x, which stays below 2^-29 pixels while starts and steps stay below kFarPixels.
-constexpr double kTieMargin = 1.0e-6;      // pixels
-constexpr double kFarPixels = 4194304.0;   // 2^22 pixels
+constexpr double kTieMargin = 1.0e-6;    // pixels
+constexpr double kFarPixels = 4194304.0; // 2^22 pixels
 // Upper bound of the distance of the walk's last step (cm): its r stays just above 59.9.
 constexpr double kLongestStep = 60.0;
 
@@ -295,8 +281,7 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
                         std::fabs(double(startH)) < kFarPixels &&
                         std::fabs(double(startV)) < kFarPixels;
     if (!direct) {
-        CastSectorRaysStepByStep(mask, f, startH, startV, startColour, count, hCrossing,
-                                 vCrossing);
+        CastSectorRaysStepByStep(mask, f, startH, startV, startColour, count, hCrossing, vCrossing);
         return;
     }
     ShapeCrossingTables(count, hCrossing, vCrossing);

@@ -6,6 +6,7 @@
 #include "document/PatientFileValues.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,8 +25,19 @@ constexpr int32_t kMaxCrossings = 8;
 
 // Entry count of row `row` as it may be used: the stored count (also one read from a patient
 // file) held to 0..8 and to the columns both tables really have; 0 for NaN or a missing row.
-int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTable &h,
-                            const CrossingTable &v, int32_t row);
+inline int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTable &h,
+                                   const CrossingTable &v, int32_t row)
+{
+    if (row < 0 || size_t(row) >= count.size() || size_t(row) >= h.size() ||
+        size_t(row) >= v.size())
+        return 0;
+    const double stored = count[size_t(row)];
+    if (!(stored > 0.0))
+        return 0;
+    int32_t n = stored >= kMaxCrossings ? kMaxCrossings : int32_t(stored);
+    n = std::min<int32_t>(n, int32_t(std::min(h[size_t(row)].size(), v[size_t(row)].size())));
+    return n;
+}
 
 // Casts the 72 rays from pixel (startH, startV), whose mask colour is startColour, across
 // `mask` with the field's scale, centre and jaw window (as DrawBlockedField left them), and
