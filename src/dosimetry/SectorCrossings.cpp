@@ -51,6 +51,21 @@ void ShapeCrossingTables(std::vector<double> &count, CrossingTable &hCrossing,
     }
 }
 
+// The pixels a walk may read: strictly inside the window's border and inside the picture
+// (inclusive bounds; empty when a maximum lies below its minimum).
+struct ReadableArea
+{
+    int64_t hMin, hMax, vMin, vMax;
+};
+
+ReadableArea ReadableAreaOf(const FieldClass &f, int64_t width, int64_t height)
+{
+    return {std::max<int64_t>(int64_t(f.hLeft) + 1, 0),
+            std::min<int64_t>(int64_t(f.hLeft) + f.hWidth - 2, width - 1),
+            std::max<int64_t>(int64_t(f.vTop) + 1, 0),
+            std::min<int64_t>(int64_t(f.vTop) + f.vHeight - 2, height - 1)};
+}
+
 // Ray i's horizontal and vertical step per cm, in pixels.
 double RayStepH(const FieldClass &f, int32_t i)
 {
@@ -129,7 +144,48 @@ struct RayPixels
     std::vector<RayPixel> pixels;
     // Each pixel's offset from the start in the picture's pixel array (v * stride + h).
     std::vector<int64_t> offsets;
+    // firstH[a]: the first pixel whose |h| is a or more (pixels.size() past the last), firstV
+    // the same for |v|. Each coordinate moves one way from 0 (checked when they are made), so
+    // the pixels k after j within a square of half side r round pixel j are exactly those
+    // before min(firstH[|h_j| + r + 1], firstV[|v_j| + r + 1]). Empty when a coordinate does
+    // not move one way: no skipping then.
+    std::vector<uint32_t> firstH, firstV;
+
+    // The first pixel after pixel j that lies beyond r (at most kMostReach) of it.
+    size_t FirstBeyond(const RayPixel &j, int32_t r) const
+    {
+        return std::min(firstH[size_t(std::abs(j.h) + r + 1)],
+                        firstV[size_t(std::abs(j.v) + r + 1)]);
+    }
 };
+
+// First-pixel table of one coordinate (see RayPixels::firstH); false when the coordinate does
+// not move one way from 0.
+bool BuildFirstTable(const std::vector<RayPixel> &pixels, int32_t RayPixel::*coordinate,
+                     std::vector<uint32_t> &first)
+{
+    first.clear();
+    int32_t sign = 0;
+    int32_t last = 0;
+    for (const RayPixel &p : pixels) {
+        const int32_t c = p.*coordinate;
+        if (sign == 0 && c != 0)
+            sign = c > 0 ? 1 : -1;
+        const int32_t a = sign * c; // |c| when c keeps the sign
+        if (a < 0 || a < last)
+            return false;
+        last = a;
+    }
+    // Room for every |c| + r + 1 that FirstBeyond looks up.
+    first.assign(size_t(last) + 2 + size_t(SameColourReach::kMostReach), uint32_t(pixels.size()));
+    size_t next = 0;
+    for (size_t k = 0; k < pixels.size(); ++k) {
+        const auto a = size_t(std::abs(pixels[k].*coordinate));
+        while (next <= a)
+            first[next++] = uint32_t(k);
+    }
+    return true;
+}
 
 // Nearest whole pixel to x when x is clearly off a half pixel; false at a near tie.
 bool NearestClearPixel(double x, int32_t &pixel)
@@ -149,6 +205,8 @@ void BuildRayPixels(RayPixels &ray, double dh, double dv, qsizetype stride)
     ray.stride = stride;
     ray.pixels.clear();
     ray.offsets.clear();
+    ray.firstH.clear();
+    ray.firstV.clear();
     ray.fast = std::isfinite(dh) && std::isfinite(dv) &&
                std::fabs(dh) * kLongestStep < kFarPixels &&
                std::fabs(dv) * kLongestStep < kFarPixels;
@@ -170,6 +228,11 @@ void BuildRayPixels(RayPixels &ray, double dh, double dv, qsizetype stride)
         ray.offsets.push_back(int64_t(v) * stride + h);
         lastH = h;
         lastV = v;
+    }
+    if (!BuildFirstTable(ray.pixels, &RayPixel::h, ray.firstH) ||
+        !BuildFirstTable(ray.pixels, &RayPixel::v, ray.firstV)) {
+        ray.firstH.clear();
+        ray.firstV.clear();
     }
 }
 
@@ -196,7 +259,7 @@ const RayPixels &RayPixelsFor(const FieldClass &f, int32_t i, qsizetype stride)
 // one stretch at the front of the ray (both coordinates move one way only), so where the ray
 // leaves is found by bisection and never tested step by step.
 // green and brass are the two stop colours' values.
-void WalkRayFast(const QRgb *pixels, int32_t width, int32_t height, const RayPixels &ray,
+void WalkRayFast(const QRgb *pixels, const ReadableArea &area, const RayPixels &ray,
                  const FieldClass &f, int32_t startH, int32_t startV, uint32_t startColour,
                  uint32_t green, uint32_t brass, double &n, std::vector<double> &hRow,
                  std::vector<double> &vRow)
@@ -204,15 +267,10 @@ void WalkRayFast(const QRgb *pixels, int32_t width, int32_t height, const RayPix
     const std::vector<RayPixel> &steps = ray.pixels;
     if (steps.empty())
         return;
-    // Readable pixels: strictly inside the window's border and inside the picture.
-    const int64_t hMin = std::max<int64_t>(int64_t(f.hLeft) + 1, 0);
-    const int64_t hMax = std::min<int64_t>(int64_t(f.hLeft + f.hWidth - 1) - 1, width - 1);
-    const int64_t vMin = std::max<int64_t>(int64_t(f.vTop) + 1, 0);
-    const int64_t vMax = std::min<int64_t>(int64_t(f.vTop + f.vHeight - 1) - 1, height - 1);
     const auto readable = [&](const RayPixel &p) {
         const int64_t h = int64_t(startH) + p.h;
         const int64_t v = int64_t(startV) + p.v;
-        return h >= hMin && h <= hMax && v >= vMin && v <= vMax;
+        return h >= area.hMin && h <= area.hMax && v >= area.vMin && v <= area.vMax;
     };
     const auto record = [&](const RayPixel &p) {
         Record(f, startH + p.h, startV + p.v, n, hRow, vRow);
@@ -252,6 +310,42 @@ void WalkRayFast(const QRgb *pixels, int32_t width, int32_t height, const RayPix
         record(steps[leave]);
 }
 
+// The fast walk over a picture whose reach is known (made from this very picture and window,
+// the ray's first-pixel tables present): after each pixel read, the pixels within its reach
+// are passed over unread. They are readable and have its colour, which is then the previous
+// colour, so reading them would record nothing. A pixel met after them may lie off the
+// readable area: as every pixel before it is readable, it is where the ray leaves.
+void WalkRaySkipping(const QRgb *pixels, const ReadableArea &area, const uint8_t *reach,
+                     const RayPixels &ray, const FieldClass &f, int32_t startH, int32_t startV,
+                     uint32_t startColour, uint32_t green, uint32_t brass, double &n,
+                     std::vector<double> &hRow, std::vector<double> &vRow)
+{
+    const std::vector<RayPixel> &steps = ray.pixels;
+    // The start's place in the picture and in the reach, which share the picture's layout.
+    const int64_t start = int64_t(startV) * ray.stride + startH;
+    // The readable area relative to the start.
+    const int64_t hLo = area.hMin - startH, hHi = area.hMax - startH;
+    const int64_t vLo = area.vMin - startV, vHi = area.vMax - startV;
+    uint32_t prevColour = startColour == green || startColour == brass ? 0u : startColour;
+    for (size_t j = 0; j < steps.size();) {
+        const RayPixel &p = steps[j];
+        if (p.h < hLo || p.h > hHi || p.v < vLo || p.v > vHi) {
+            Record(f, startH + p.h, startV + p.v, n, hRow, vRow);
+            return;
+        }
+        const int64_t at = start + ray.offsets[j];
+        const uint32_t colour = pixels[at] | 0xff000000u;
+        if (colour != prevColour) {
+            Record(f, startH + p.h, startV + p.v, n, hRow, vRow);
+            if (colour == green || colour == brass)
+                return;
+            prevColour = colour;
+        }
+        const int32_t r = reach[at];
+        j = r > 0 ? std::max(j + 1, ray.FirstBeyond(p, r)) : j + 1;
+    }
+}
+
 } // namespace
 
 void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &f, int32_t startH,
@@ -270,9 +364,90 @@ void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &f, int32_t s
     }
 }
 
+SameColourReach::SameColourReach(const QImage &mask, const FieldClass &field)
+    : bits(mask.constBits()), key(mask.cacheKey()), width(mask.width()), height(mask.height()),
+      bytesPerLine(mask.bytesPerLine())
+{
+    if (mask.format() != QImage::Format_RGB32 || mask.isNull() ||
+        bytesPerLine % qsizetype(sizeof(QRgb)) != 0)
+        return;
+    const ReadableArea area = ReadableAreaOf(field, width, height);
+    if (area.hMax < area.hMin || area.vMax < area.vMin)
+        return;
+    hMin = area.hMin;
+    hMax = area.hMax;
+    vMin = area.vMin;
+    vMax = area.vMax;
+    const int64_t stride = bytesPerLine / qsizetype(sizeof(QRgb));
+    const QRgb *pixels = reinterpret_cast<const QRgb *>(bits);
+    // The reach is the chessboard distance to the nearest pixel that has a neighbour (of the 8)
+    // of another colour or off the readable area: a pixel of another colour at distance d has
+    // such a neighbour at distance d - 1, and none lies nearer. Off the area it stays 0.
+    reach.assign(size_t(stride * height), uint8_t(0));
+    uint8_t *d = reach.data();
+    // Inner pixels (off the area's border) start at the most; an area two pixels wide or
+    // less has none.
+    for (int64_t v = vMin + 1; v < vMax && hMin + 1 < hMax; ++v)
+        std::fill(d + v * stride + hMin + 1, d + v * stride + hMax, uint8_t(kMostReach));
+    // Mark both pixels of every pair of neighbours of different colours (alpha byte aside):
+    // right, and the three below.
+    const int64_t below[] = {stride - 1, stride, stride + 1};
+    for (int64_t v = vMin; v <= vMax; ++v) {
+        for (int64_t h = hMin; h <= hMax; ++h) {
+            const int64_t k = v * stride + h;
+            const uint32_t here = pixels[k] | 0xff000000u;
+            if (h < hMax && (pixels[k + 1] | 0xff000000u) != here)
+                d[k] = d[k + 1] = 0;
+            if (v < vMax) {
+                for (int32_t b = h > hMin ? 0 : 1; b < (h < hMax ? 3 : 2); ++b) {
+                    if ((pixels[k + below[b]] | 0xff000000u) != here)
+                        d[k] = d[k + below[b]] = 0;
+                }
+            }
+        }
+    }
+    // Two passes of the chessboard distance over the inner pixels (the border is 0), held to
+    // kMostReach.
+    const auto lower = [](uint8_t &x, uint8_t neighbour) {
+        x = uint8_t(std::min<int32_t>(x, int32_t(neighbour) + 1));
+    };
+    for (int64_t v = vMin + 1; v < vMax; ++v) {
+        for (int64_t h = hMin + 1; h < hMax; ++h) {
+            const int64_t k = v * stride + h;
+            if (d[k] == 0)
+                continue;
+            lower(d[k], d[k - 1]);
+            lower(d[k], d[k - stride - 1]);
+            lower(d[k], d[k - stride]);
+            lower(d[k], d[k - stride + 1]);
+        }
+    }
+    for (int64_t v = vMax - 1; v > vMin; --v) {
+        for (int64_t h = hMax - 1; h > hMin; --h) {
+            const int64_t k = v * stride + h;
+            if (d[k] == 0)
+                continue;
+            lower(d[k], d[k + 1]);
+            lower(d[k], d[k + stride + 1]);
+            lower(d[k], d[k + stride]);
+            lower(d[k], d[k + stride - 1]);
+        }
+    }
+}
+
+bool SameColourReach::Fits(const QImage &mask, const FieldClass &field) const
+{
+    if (reach.empty() || mask.format() != QImage::Format_RGB32 || mask.constBits() != bits ||
+        mask.cacheKey() != key || mask.width() != width || mask.height() != height ||
+        mask.bytesPerLine() != bytesPerLine)
+        return false;
+    const ReadableArea area = ReadableAreaOf(field, width, height);
+    return area.hMin == hMin && area.hMax == hMax && area.vMin == vMin && area.vMax == vMax;
+}
+
 void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int32_t startV,
                     uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
-                    CrossingTable &vCrossing)
+                    CrossingTable &vCrossing, const SameColourReach *reach)
 {
     // The fast walk reads 32-bit pixels directly; any other picture, and a start so far off
     // that its sums lose the half pixel, take the reference walk.
@@ -289,6 +464,9 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
     const qsizetype stride = mask.bytesPerLine() / qsizetype(sizeof(QRgb));
     const uint32_t green = gPaleGreenC.rgb();
     const uint32_t brass = gPaleBrassC.rgb();
+    if (reach && !reach->Fits(mask, f))
+        reach = nullptr;
+    const ReadableArea area = ReadableAreaOf(f, mask.width(), mask.height());
     for (int32_t i = 0; i < kNumSectors; ++i) {
         std::vector<double> &hRow = hCrossing[size_t(i)];
         std::vector<double> &vRow = vCrossing[size_t(i)];
@@ -297,9 +475,12 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
         vRow[0] = f.invvFactor * (startV - f.vc);
         n = 1.0;
         const RayPixels &ray = RayPixelsFor(f, i, stride);
-        if (ray.fast)
-            WalkRayFast(pixels, mask.width(), mask.height(), ray, f, startH, startV, startColour,
-                        green, brass, n, hRow, vRow);
+        if (ray.fast && reach && !ray.firstH.empty() && !ray.firstV.empty())
+            WalkRaySkipping(pixels, area, reach->Data(), ray, f, startH, startV, startColour, green,
+                            brass, n, hRow, vRow);
+        else if (ray.fast)
+            WalkRayFast(pixels, area, ray, f, startH, startV, startColour, green, brass, n, hRow,
+                        vRow);
         else
             WalkRayStepByStep(mask, f, i, startH, startV, startColour, n, hRow, vRow);
     }

@@ -39,16 +39,47 @@ inline int32_t UsableCrossingCount(const std::vector<double> &count, const Cross
     return n;
 }
 
+// How far round each pixel a walk may read (inside the window's border and inside the
+// picture) its colour stays the same: reach r at a pixel means that every pixel within r
+// columns and r rows of it is readable and has its colour (the alpha byte aside). Made once for
+// a 32-bit picture that many walks then cross unchanged, such as one dose matrix's nodes: a
+// walk given it passes over the pixels it would only find unchanged, with the same crossings.
+// Making it costs a few passes over the readable pixels, more than one point's walk saves.
+class SameColourReach
+{
+public:
+    SameColourReach(const QImage &mask, const FieldClass &field);
+
+    // True when made from this picture as it is now (its pixel data and the key Qt changes on
+    // every write to it) and this field's window.
+    bool Fits(const QImage &mask, const FieldClass &field) const;
+
+    // Reach (pixels, at most kMostReach) of each pixel, laid out as the picture's pixels (row v
+    // starts at v * bytesPerLine / 4); 0 off the readable area.
+    const uint8_t *Data() const { return reach.data(); }
+
+    static constexpr int32_t kMostReach = 255;
+
+private:
+    const uchar *bits = nullptr;
+    qint64 key = 0;
+    int32_t width = 0, height = 0;
+    qsizetype bytesPerLine = 0;
+    int64_t hMin = 0, hMax = -1, vMin = 0, vMax = -1;
+    std::vector<uint8_t> reach;
+};
+
 // Casts the 72 rays from pixel (startH, startV), whose mask colour is startColour, across
 // `mask` with the field's scale, centre and jaw window (as DrawBlockedField left them), and
 // fills count, hCrossing and vCrossing: entry 0 the start, then each colour change, then the
 // pixel where the ray leaves the window or meets the outside colour. Rays step 0.1 cm up to
 // 60 cm; no pixel outside the picture is ever read. The pixels each ray passes are worked out
 // once per scale, so a point costs about one pixel read per pixel passed; the crossings are
-// those of CastSectorRaysStepByStep to the last bit.
+// those of CastSectorRaysStepByStep to the last bit. `reach`, when it Fits the mask and the
+// field, lets the walks pass over pixels of unchanged colour; otherwise it is not used.
 void CastSectorRays(const QImage &mask, const FieldClass &field, int32_t startH, int32_t startV,
                     uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
-                    CrossingTable &vCrossing);
+                    CrossingTable &vCrossing, const SameColourReach *reach = nullptr);
 
 // The reference walk of CastSectorRays, with the same arguments and results: every 0.1 cm step
 // rounds its pixel, tests the window and reads the pixel bounds-checked. CastSectorRays falls
