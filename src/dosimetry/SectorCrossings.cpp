@@ -150,6 +150,8 @@ struct RayPixels
     // before min(firstH[|h_j| + r + 1], firstV[|v_j| + r + 1]). Empty when a coordinate does
     // not move one way: no skipping then.
     std::vector<uint32_t> firstH, firstV;
+    // The way the ray goes, as SameColourReach numbers its reaches.
+    int32_t quadrant = 0;
 
     // The first pixel after pixel j that lies beyond r (at most kMostReach) of it.
     size_t FirstBeyond(const RayPixel &j, int32_t r) const
@@ -159,13 +161,13 @@ struct RayPixels
     }
 };
 
-// First-pixel table of one coordinate (see RayPixels::firstH); false when the coordinate does
-// not move one way from 0.
+// First-pixel table of one coordinate (see RayPixels::firstH) and the way it moves (1, -1, or
+// 0 when it stays at 0); false when the coordinate does not move one way from 0.
 bool BuildFirstTable(const std::vector<RayPixel> &pixels, int32_t RayPixel::*coordinate,
-                     std::vector<uint32_t> &first)
+                     std::vector<uint32_t> &first, int32_t &sign)
 {
     first.clear();
-    int32_t sign = 0;
+    sign = 0;
     int32_t last = 0;
     for (const RayPixel &p : pixels) {
         const int32_t c = p.*coordinate;
@@ -229,11 +231,13 @@ void BuildRayPixels(RayPixels &ray, double dh, double dv, qsizetype stride)
         lastH = h;
         lastV = v;
     }
-    if (!BuildFirstTable(ray.pixels, &RayPixel::h, ray.firstH) ||
-        !BuildFirstTable(ray.pixels, &RayPixel::v, ray.firstV)) {
+    int32_t signH = 0, signV = 0;
+    if (!BuildFirstTable(ray.pixels, &RayPixel::h, ray.firstH, signH) ||
+        !BuildFirstTable(ray.pixels, &RayPixel::v, ray.firstV, signV)) {
         ray.firstH.clear();
         ray.firstV.clear();
     }
+    ray.quadrant = SameColourReach::Quadrant(signH, signV);
 }
 
 bool SameBits(double a, double b)
@@ -311,10 +315,10 @@ void WalkRayFast(const QRgb *pixels, const ReadableArea &area, const RayPixels &
 }
 
 // The fast walk over a picture whose reach is known (made from this very picture and window,
-// the ray's first-pixel tables present): after each pixel read, the pixels within its reach
-// are passed over unread. They are readable and have its colour, which is then the previous
-// colour, so reading them would record nothing. A pixel met after them may lie off the
-// readable area: as every pixel before it is readable, it is where the ray leaves.
+// the ray's first-pixel tables present, `reach` the one of the ray's way): after each pixel
+// read, the pixels within its reach are passed over unread. They are readable and have its colour,
+// which is then the previous colour, so reading them would record nothing. A pixel met after them
+// may lie off the readable area: as every pixel before it is readable, it is where the ray leaves.
 void WalkRaySkipping(const QRgb *pixels, const ReadableArea &area, const uint8_t *reach,
                      const RayPixels &ray, const FieldClass &f, int32_t startH, int32_t startV,
                      uint32_t startColour, uint32_t green, uint32_t brass, double &n,
@@ -380,64 +384,35 @@ SameColourReach::SameColourReach(const QImage &mask, const FieldClass &field)
     vMax = area.vMax;
     const int64_t stride = bytesPerLine / qsizetype(sizeof(QRgb));
     const QRgb *pixels = reinterpret_cast<const QRgb *>(bits);
-    // The reach is the chessboard distance to the nearest pixel that has a neighbour (of the 8)
-    // of another colour or off the readable area: a pixel of another colour at distance d has
-    // such a neighbour at distance d - 1, and none lies nearer. Off the area it stays 0.
-    reach.assign(size_t(stride * height), uint8_t(0));
-    uint8_t *d = reach.data();
-    // Inner pixels (off the area's border) start at the most; an area two pixels wide or
-    // less has none.
-    for (int64_t v = vMin + 1; v < vMax && hMin + 1 < hMax; ++v)
-        std::fill(d + v * stride + hMin + 1, d + v * stride + hMax, uint8_t(kMostReach));
-    // Mark both pixels of every pair of neighbours of different colours (alpha byte aside):
-    // right, and the three below.
-    const int64_t below[] = {stride - 1, stride, stride + 1};
-    for (int64_t v = vMin; v <= vMax; ++v) {
-        for (int64_t h = hMin; h <= hMax; ++h) {
-            const int64_t k = v * stride + h;
-            const uint32_t here = pixels[k] | 0xff000000u;
-            if (h < hMax && (pixels[k + 1] | 0xff000000u) != here)
-                d[k] = d[k + 1] = 0;
-            if (v < vMax) {
-                for (int32_t b = h > hMin ? 0 : 1; b < (h < hMax ? 3 : 2); ++b) {
-                    if ((pixels[k + below[b]] | 0xff000000u) != here)
-                        d[k] = d[k + below[b]] = 0;
-                }
+    const auto colour = [pixels](int64_t k) { return pixels[k] | 0xff000000u; };
+    for (int32_t q = 0; q < 4; ++q) {
+        // The square of a pixel at (h, v) with reach r spans h..h + dh r and v..v + dv r. The
+        // pixel's reach is 0 at the area's far edges (dh, dv) and where one of its three
+        // neighbours toward them differs; else one more than the least of theirs: the three
+        // squares of that size cover the square one larger.
+        const int64_t dh = q & 1 ? -1 : 1;
+        const int64_t dv = q & 2 ? -1 : 1;
+        std::vector<uint8_t> &d = reach[size_t(q)];
+        d.assign(size_t(stride * height), uint8_t(0));
+        const int64_t hFar = dh > 0 ? hMax : hMin, vFar = dv > 0 ? vMax : vMin;
+        const int64_t hNear = dh > 0 ? hMin : hMax, vNear = dv > 0 ? vMin : vMax;
+        for (int64_t v = vFar - dv; v != vNear - dv; v -= dv) {
+            for (int64_t h = hFar - dh; h != hNear - dh; h -= dh) {
+                const int64_t k = v * stride + h;
+                const int64_t kh = k + dh, kv = k + dv * stride, khv = kv + dh;
+                const uint32_t here = colour(k);
+                if (colour(kh) != here || colour(kv) != here || colour(khv) != here)
+                    continue;
+                d[size_t(k)] = uint8_t(std::min<int32_t>(
+                    kMostReach, 1 + std::min({d[size_t(kh)], d[size_t(kv)], d[size_t(khv)]})));
             }
-        }
-    }
-    // Two passes of the chessboard distance over the inner pixels (the border is 0), held to
-    // kMostReach.
-    const auto lower = [](uint8_t &x, uint8_t neighbour) {
-        x = uint8_t(std::min<int32_t>(x, int32_t(neighbour) + 1));
-    };
-    for (int64_t v = vMin + 1; v < vMax; ++v) {
-        for (int64_t h = hMin + 1; h < hMax; ++h) {
-            const int64_t k = v * stride + h;
-            if (d[k] == 0)
-                continue;
-            lower(d[k], d[k - 1]);
-            lower(d[k], d[k - stride - 1]);
-            lower(d[k], d[k - stride]);
-            lower(d[k], d[k - stride + 1]);
-        }
-    }
-    for (int64_t v = vMax - 1; v > vMin; --v) {
-        for (int64_t h = hMax - 1; h > hMin; --h) {
-            const int64_t k = v * stride + h;
-            if (d[k] == 0)
-                continue;
-            lower(d[k], d[k + 1]);
-            lower(d[k], d[k + stride + 1]);
-            lower(d[k], d[k + stride]);
-            lower(d[k], d[k + stride - 1]);
         }
     }
 }
 
 bool SameColourReach::Fits(const QImage &mask, const FieldClass &field) const
 {
-    if (reach.empty() || mask.format() != QImage::Format_RGB32 || mask.constBits() != bits ||
+    if (reach[0].empty() || mask.format() != QImage::Format_RGB32 || mask.constBits() != bits ||
         mask.cacheKey() != key || mask.width() != width || mask.height() != height ||
         mask.bytesPerLine() != bytesPerLine)
         return false;
@@ -476,8 +451,8 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
         n = 1.0;
         const RayPixels &ray = RayPixelsFor(f, i, stride);
         if (ray.fast && reach && !ray.firstH.empty() && !ray.firstV.empty())
-            WalkRaySkipping(pixels, area, reach->Data(), ray, f, startH, startV, startColour, green,
-                            brass, n, hRow, vRow);
+            WalkRaySkipping(pixels, area, reach->Data(ray.quadrant), ray, f, startH, startV,
+                            startColour, green, brass, n, hRow, vRow);
         else if (ray.fast)
             WalkRayFast(pixels, area, ray, f, startH, startV, startColour, green, brass, n, hRow,
                         vRow);

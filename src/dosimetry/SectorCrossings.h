@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,12 +40,15 @@ inline int32_t UsableCrossingCount(const std::vector<double> &count, const Cross
     return n;
 }
 
-// How far round each pixel a walk may read (inside the window's border and inside the
-// picture) its colour stays the same: reach r at a pixel means that every pixel within r
-// columns and r rows of it is readable and has its colour (the alpha byte aside). Made once for
-// a 32-bit picture that many walks then cross unchanged, such as one dose matrix's nodes: a
-// walk given it passes over the pixels it would only find unchanged, with the same crossings.
-// Making it costs a few passes over the readable pixels, more than one point's walk saves.
+// How far from each pixel a walk may read (inside the window's border and inside the picture)
+// its colour stays the same, toward each of the four diagonal ways: reach r toward (dh, dv)
+// (each +1 or -1) at pixel (h, v) means that every pixel (h + dh a, v + dv b) with a and b from
+// 0 to r is readable and has its colour (the alpha byte aside). A ray leaves its start one way
+// in each coordinate, so the pixels it meets after a pixel up to r further in both lie in that
+// square. Made once for a 32-bit picture that many walks then cross unchanged, such as one
+// dose matrix's nodes: a walk given it passes over the pixels it would only find unchanged,
+// with the same crossings. Making it costs a few passes over the readable pixels, more than
+// one point's walk saves.
 class SameColourReach
 {
 public:
@@ -54,9 +58,16 @@ public:
     // every write to it) and this field's window.
     bool Fits(const QImage &mask, const FieldClass &field) const;
 
-    // Reach (pixels, at most kMostReach) of each pixel, laid out as the picture's pixels (row v
-    // starts at v * bytesPerLine / 4); 0 off the readable area.
-    const uint8_t *Data() const { return reach.data(); }
+    // The number of the way (dh, dv) for a ray whose coordinates move signH and signV (1, -1,
+    // or 0 for one that stays put, which any way serves).
+    static int32_t Quadrant(int32_t signH, int32_t signV)
+    {
+        return (signH < 0 ? 1 : 0) + (signV < 0 ? 2 : 0);
+    }
+
+    // Reach (pixels, at most kMostReach) toward way `quadrant` of each pixel, laid out as the
+    // picture's pixels (row v starts at v * bytesPerLine / 4); 0 off the readable area.
+    const uint8_t *Data(int32_t quadrant) const { return reach[size_t(quadrant & 3)].data(); }
 
     static constexpr int32_t kMostReach = 255;
 
@@ -66,7 +77,7 @@ private:
     int32_t width = 0, height = 0;
     qsizetype bytesPerLine = 0;
     int64_t hMin = 0, hMax = -1, vMin = 0, vMax = -1;
-    std::vector<uint8_t> reach;
+    std::array<std::vector<uint8_t>, 4> reach;
 };
 
 // Casts the 72 rays from pixel (startH, startV), whose mask colour is startColour, across

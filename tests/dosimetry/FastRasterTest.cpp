@@ -332,10 +332,10 @@ TEST_F(FastRasterTest, OtherPictureFormatsGiveTheReferenceResults)
     EXPECT_EQ(CountBlockedPixels(field->Buffer(), *field), 200.0 * 200.0 - 120.0 * 120.0);
 }
 
-// The reach of every readable pixel, checked against the pixels themselves on small pictures
-// of blobs: every pixel within the reach is readable and of the same colour (alpha byte aside),
-// and one pixel more would meet another colour or leave the readable area unless the reach is
-// at its most.
+// The reach of every readable pixel toward each way, checked against the pixels themselves on
+// small pictures of blobs: every pixel of the square it spans is readable and of the pixel's
+// colour (alpha byte aside), and a square one larger would meet another colour or leave the
+// readable area unless the reach is at its most.
 TEST_F(FastRasterTest, ReachIsTheLargestSquareOfOneColour)
 {
     QRandomGenerator random(1214);
@@ -365,21 +365,29 @@ TEST_F(FastRasterTest, ReachIsTheLargestSquareOfOneColour)
         const int32_t vMin = std::max(f.vTop + 1, 0),
                       vMax = std::min(f.vTop + f.vHeight - 2, H - 1);
         const auto colour = [&](int32_t h, int32_t v) { return mask.pixel(h, v) | 0xff000000u; };
-        // True when every pixel within r of (h, v) is readable and of its colour.
-        const auto uniform = [&](int32_t h, int32_t v, int32_t r) {
-            for (int32_t y = v - r; y <= v + r; ++y)
-                for (int32_t x = h - r; x <= h + r; ++x)
+        // True when every pixel (h + dh a, v + dv b), a and b from 0 to r, is readable and of
+        // the colour of (h, v).
+        const auto uniform = [&](int32_t h, int32_t v, int32_t r, int32_t dh, int32_t dv) {
+            for (int32_t b = 0; b <= r; ++b) {
+                for (int32_t a = 0; a <= r; ++a) {
+                    const int32_t x = h + dh * a, y = v + dv * b;
                     if (x < hMin || x > hMax || y < vMin || y > vMax ||
                         colour(x, y) != colour(h, v))
                         return false;
+                }
+            }
             return true;
         };
-        for (int32_t v = vMin; v <= vMax; ++v) {
-            for (int32_t h = hMin; h <= hMax; ++h) {
-                const int32_t r = reach.Data()[size_t(v * stride + h)];
-                ASSERT_TRUE(uniform(h, v, r)) << "trial " << trial << " at " << h << ", " << v;
-                EXPECT_TRUE(r == SameColourReach::kMostReach || !uniform(h, v, r + 1))
-                    << "trial " << trial << " at " << h << ", " << v;
+        for (const auto &[dh, dv] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+            const uint8_t *data = reach.Data(SameColourReach::Quadrant(dh, dv));
+            for (int32_t v = vMin; v <= vMax; ++v) {
+                for (int32_t h = hMin; h <= hMax; ++h) {
+                    const int32_t r = data[size_t(v * stride + h)];
+                    ASSERT_TRUE(uniform(h, v, r, dh, dv))
+                        << "trial " << trial << " at " << h << ", " << v << " way " << dh << dv;
+                    EXPECT_TRUE(r == SameColourReach::kMostReach || !uniform(h, v, r + 1, dh, dv))
+                        << "trial " << trial << " at " << h << ", " << v << " way " << dh << dv;
+                }
             }
         }
     }
