@@ -74,6 +74,8 @@ private:
     // tabs[tabStart[i + 1]] (exclusive).
     std::vector<qsizetype> tabs;
     std::vector<qsizetype> tabStart;
+    // 1 for each line whose keyword is all ASCII.
+    std::vector<uint8_t> asciiKey;
 };
 
 // Installs an index of `lines` for the look-ups of one read and removes it when it ends; scopes
