@@ -24,8 +24,8 @@ bool IsStopColour(uint32_t colour)
 
 // Writes pixel (H, V) as the next entry of the ray; the count rises only while below 8, so
 // later entries overwrite column 8.
-void Record(const FieldClass &f, int32_t H, int32_t V, double &count, std::vector<double> &hRow,
-            std::vector<double> &vRow)
+[[gnu::always_inline]] inline void Record(const FieldClass &f, int32_t H, int32_t V, double &count,
+                                          std::vector<double> &hRow, std::vector<double> &vRow)
 {
     const size_t k = size_t(std::clamp(int32_t(count), 0, kMaxCrossings));
     if (k < hRow.size() && k < vRow.size()) {
@@ -247,9 +247,16 @@ bool SameBits(double a, double b)
 
 // The rays' pixels for the scale and picture width last used; one field's scale serves every
 // point of every drawing of it. The program calculates on one thread.
-const RayPixels &RayPixelsFor(const FieldClass &f, int32_t i, qsizetype stride)
+using RayTable = std::array<RayPixels, kNumSectors>;
+
+RayTable &KeptRays()
 {
-    thread_local std::array<RayPixels, kNumSectors> rays;
+    thread_local RayTable rays;
+    return rays;
+}
+
+const RayPixels &RayPixelsFor(RayTable &rays, const FieldClass &f, int32_t i, qsizetype stride)
+{
     RayPixels &ray = rays[size_t(i)];
     const double dh = RayStepH(f, i);
     const double dv = RayStepV(f, i);
@@ -442,6 +449,7 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
     if (reach && !reach->Fits(mask, f))
         reach = nullptr;
     const ReadableArea area = ReadableAreaOf(f, mask.width(), mask.height());
+    RayTable &rays = KeptRays();
     for (int32_t i = 0; i < kNumSectors; ++i) {
         std::vector<double> &hRow = hCrossing[size_t(i)];
         std::vector<double> &vRow = vCrossing[size_t(i)];
@@ -449,7 +457,7 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
         hRow[0] = f.invhFactor * (startH - f.hc);
         vRow[0] = f.invvFactor * (startV - f.vc);
         n = 1.0;
-        const RayPixels &ray = RayPixelsFor(f, i, stride);
+        const RayPixels &ray = RayPixelsFor(rays, f, i, stride);
         if (ray.fast && reach && !ray.firstH.empty() && !ray.firstV.empty())
             WalkRaySkipping(pixels, area, reach->Data(ray.quadrant), ray, f, startH, startV,
                             startColour, green, brass, n, hRow, vRow);
