@@ -151,6 +151,18 @@ bool KeyWordIndex::Covers(const QStringList &other) const
 
 int32_t KeyWordIndex::FindLine(const QString &keyWord, qsizetype first, qsizetype last) const
 {
+    // The same text (compared exactly) in the same window has the same answer.
+    if (first == lastFirst && last == lastLast && keyWord == lastKey)
+        return lastLine;
+    lastLine = FindLineAfresh(keyWord, first, last);
+    lastKey = keyWord;
+    lastFirst = first;
+    lastLast = last;
+    return lastLine;
+}
+
+int32_t KeyWordIndex::FindLineAfresh(const QString &keyWord, qsizetype first, qsizetype last) const
+{
     // Folded into one buffer kept from look-up to look-up: a look-up allocates nothing.
     thread_local std::u32string folded;
     const bool ascii = FoldKeyInto(keyWord, folded);
