@@ -21,6 +21,7 @@
 #include "dosimetry/FieldRaster.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/PointDose.h"
+#include "dosimetry/SectorCrossings.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -179,13 +180,15 @@ void BM_CalcMUOpenSSDFieldNoPoints(benchmark::State &state)
 }
 BENCHMARK(BM_CalcMUOpenSSDFieldNoPoints)->Unit(benchmark::kMicrosecond);
 
-// One node of an isodose matrix on the blocked field's raster: the node's rays, its sector
-// integration and its dose. Nodes walk a cross-plane row of 81 positions 0.25 cm apart across
+// One node of an isodose matrix on the blocked field's raster: the node's rays (passing over
+// pixels within their same-colour reach, made once as for a matrix), its sector integration
+// and its dose. Nodes walk a cross-plane row of 81 positions 0.25 cm apart across
 // the 20 cm opening, 1 cm above the axis.
 [[gnu::noinline]] double IsodoseNodeStep(const BlockedScene &scene,
-                                         const std::shared_ptr<DosePointClass> &node, double Sc)
+                                         const std::shared_ptr<DosePointClass> &node, double Sc,
+                                         const SameColourReach &reach)
 {
-    CalcDPRadii(scene.field->Buffer(), scene.field, node);
+    CalcDPRadii(scene.field->Buffer(), scene.field, node, &reach);
     DPCalcTAR(scene.field, scene.beam, node);
     return CalcDP(node, Sc, scene.field, scene.unit, scene.beam);
 }
@@ -197,6 +200,8 @@ void BM_IsodoseNodeOnBlockedField(benchmark::State &state)
     DrawField(scene.field);
     CalcMU(scene.field, scene.unit, scene.beam);
     const double Sc = InterpolateSc(scene.beam, 20.0);
+    // Made once per matrix, as the matrix engine does.
+    const SameColourReach reach(scene.field->Buffer(), *scene.field);
     auto node = std::make_shared<DosePointClass>();
     node->SSD = 90.0;
     node->calcDepth = node->physDepth = 10.0;
@@ -206,7 +211,7 @@ void BM_IsodoseNodeOnBlockedField(benchmark::State &state)
         node->x = -10.0 + 0.25 * column;
         node->y = 1.0;
         column = (column + 1) % 81;
-        const double dose = IsodoseNodeStep(scene, node, Sc);
+        const double dose = IsodoseNodeStep(scene, node, Sc, reach);
         benchmark::DoNotOptimize(dose);
     }
 }

@@ -29,18 +29,21 @@ int32_t ScanForKeyWord(const QStringList &lines, const QString &keyWord, qsizety
     return -1;
 }
 
-// KeyWordIndex::FoldedKey written into `folded`, reusing its storage.
-void FoldKeyInto(QStringView keyWord, std::u32string &folded)
+// KeyWordIndex::FoldedKey written into `folded`, reusing its storage; true when the keyword is
+// all ASCII.
+bool FoldKeyInto(QStringView keyWord, std::u32string &folded)
 {
     folded.resize(size_t(keyWord.size()));
     char16_t last = 0;
     size_t at = 0;
+    bool ascii = true;
     for (const QChar c : keyWord) {
         const char16_t unit = c.unicode();
+        ascii = ascii && unit < 0x80;
         if (unit < 0x80) {
             // ASCII folds to lower case and nothing else.
-            folded[at++] = unit >= u'A' && unit <= u'Z' ? char32_t(unit + (u'a' - u'A'))
-                                                        : char32_t(unit);
+            folded[at++] =
+                unit >= u'A' && unit <= u'Z' ? char32_t(unit + (u'a' - u'A')) : char32_t(unit);
         } else {
             char32_t codePoint = unit;
             if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
@@ -49,6 +52,7 @@ void FoldKeyInto(QStringView keyWord, std::u32string &folded)
         }
         last = unit;
     }
+    return ascii;
 }
 
 } // namespace
@@ -119,6 +123,7 @@ std::u32string KeyWordIndex::FoldedKey(QStringView keyWord)
 KeyWordIndex::KeyWordIndex(const QStringList &indexedLines) : lines(indexedLines)
 {
     tabStart.reserve(size_t(lines.size()) + 1);
+    asciiKey.reserve(size_t(lines.size()));
     // A saved patient holds millions of TABs: room for all of them at once.
     qsizetype tabCount = 0;
     for (const QString &line : lines)
@@ -132,7 +137,9 @@ KeyWordIndex::KeyWordIndex(const QStringList &indexedLines) : lines(indexedLines
             tabs.push_back(at);
         const qsizetype keyEnd =
             tabs.size() > size_t(tabStart.back()) ? tabs[size_t(tabStart.back())] : line.size();
-        linesByKey[FoldedKey(QStringView(line).left(keyEnd))].push_back(i);
+        std::u32string folded;
+        asciiKey.push_back(FoldKeyInto(QStringView(line).left(keyEnd), folded) ? 1 : 0);
+        linesByKey[std::move(folded)].push_back(i);
     }
     tabStart.push_back(qsizetype(tabs.size()));
 }
@@ -144,18 +151,32 @@ bool KeyWordIndex::Covers(const QStringList &other) const
 
 int32_t KeyWordIndex::FindLine(const QString &keyWord, qsizetype first, qsizetype last) const
 {
+    // The same text (compared exactly) in the same window has the same answer.
+    if (first == lastFirst && last == lastLast && keyWord == lastKey)
+        return lastLine;
+    lastLine = FindLineAfresh(keyWord, first, last);
+    lastKey = keyWord;
+    lastFirst = first;
+    lastLast = last;
+    return lastLine;
+}
+
+int32_t KeyWordIndex::FindLineAfresh(const QString &keyWord, qsizetype first, qsizetype last) const
+{
     // Folded into one buffer kept from look-up to look-up: a look-up allocates nothing.
     thread_local std::u32string folded;
-    FoldKeyInto(keyWord, folded);
+    const bool ascii = FoldKeyInto(keyWord, folded);
     const auto found = linesByKey.find(folded);
     if (found == linesByKey.end())
         return -1;
     const std::vector<qsizetype> &candidates = found->second;
     // The candidates are in file order; the first inside the window is the first match. Each
-    // is confirmed with the comparison the scan makes.
+    // is confirmed with the comparison the scan makes, unless both keywords are ASCII: equal
+    // ASCII foldings are then that comparison's answer already (it folds A-Z to a-z and leaves
+    // every other ASCII character alone).
     for (auto it = std::lower_bound(candidates.begin(), candidates.end(), first);
          it != candidates.end() && *it <= last; ++it) {
-        if (KeyWordMatches(lines[*it], keyWord))
+        if ((ascii && asciiKey[size_t(*it)]) || KeyWordMatches(lines[*it], keyWord))
             return int32_t(*it);
     }
     return -1;

@@ -67,6 +67,8 @@ public:
     static std::u32string FoldedKey(QStringView keyWord);
 
 private:
+    int32_t FindLineAfresh(const QString &keyWord, qsizetype first, qsizetype last) const;
+
     // Const, so no access can detach it from the caller's list.
     const QStringList lines;
     std::unordered_map<std::u32string, std::vector<qsizetype>> linesByKey;
@@ -74,6 +76,13 @@ private:
     // tabs[tabStart[i + 1]] (exclusive).
     std::vector<qsizetype> tabs;
     std::vector<qsizetype> tabStart;
+    // 1 for each line whose keyword is all ASCII.
+    std::vector<uint8_t> asciiKey;
+    // The last look-up and its answer: a table's cells are read one after another from one
+    // line, each by the same keyword. The answer depends on nothing else (the list is fixed).
+    mutable QString lastKey;
+    mutable qsizetype lastFirst = -1, lastLast = -2;
+    mutable int32_t lastLine = -1;
 };
 
 // Installs an index of `lines` for the look-ups of one read and removes it when it ends; scopes

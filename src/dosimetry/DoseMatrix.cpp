@@ -18,6 +18,7 @@
 #include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/PointDose.h"
+#include "dosimetry/SectorCrossings.h"
 #include "dosimetry/WedgeFactors.h"
 
 #include <algorithm>
@@ -80,6 +81,8 @@ struct MatrixContext
     // carries the thick-end factor typed in the isodose window.
     std::shared_ptr<BeamClass> wedgeBeam;
     const QImage *mask = nullptr;
+    // Made from the mask once for all nodes: the mask does not change while they are computed.
+    const SameColourReach *reach = nullptr;
     double Sc = 1.0;        // collimator scatter at the jaws' square at the isocentre
     double T = 0.0;         // block transmission, per cent
     double iso = 100.0;     // cm
@@ -133,7 +136,7 @@ double NodeDose(const MatrixContext &c, const std::shared_ptr<DosePointClass> &p
     DosePointClass &p = *point;
     p.x = x;
     p.y = y;
-    CalcDPRadii(*c.mask, c.field, point);
+    CalcDPRadii(*c.mask, c.field, point, c.reach);
     ApplyBlockFactor(c, p);
     p.wedgeFactor = GetDPWedgeFactor(c.field, c.wedgeBeam, x, y);
     DPCalcTAR(c.field, c.beam, point);
@@ -210,6 +213,9 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     const double maxFactor = std::max(std::abs(field->hFactor), std::abs(field->vFactor));
     c.firstStep =
         std::isfinite(maxFactor) ? int32_t(std::ceil(0.1 * maxFactor)) + 1 : INT32_MAX / 2;
+
+    const SameColourReach reach(*c.mask, *field);
+    c.reach = &reach;
 
     SetDoseMatrixAxes(*field, plotMode, field->matrixHiRes);
     const int32_t rows = field->matrixV + 1;

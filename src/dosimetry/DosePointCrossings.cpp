@@ -7,7 +7,7 @@
 #include "dosimetry/SectorCrossings.h"
 
 void CalcDPRadii(const QImage &picture, const std::shared_ptr<FieldClass> &field,
-                 const std::shared_ptr<DosePointClass> &point)
+                 const std::shared_ptr<DosePointClass> &point, const SameColourReach *reach)
 {
     if (!field || !point)
         return;
@@ -17,7 +17,8 @@ void CalcDPRadii(const QImage &picture, const std::shared_ptr<FieldClass> &field
     p.v = f.vc - RoundPixel(f.vFactor * p.y);
     p.startPixel = QColor::fromRgb(MaskPixel(picture, p.h, p.v));
     p.underBlock = p.startPixel.rgb() != gWhiteC.rgb();
-    CastSectorRays(picture, f, p.h, p.v, p.startPixel.rgb(), p.xCount, p.hCrossing, p.vCrossing);
+    CastSectorRays(picture, f, p.h, p.v, p.startPixel.rgb(), p.xCount, p.hCrossing, p.vCrossing,
+                   reach);
 }
 
 void GetMixedDoseRadii(const std::shared_ptr<FieldClass> &field, double x, double y)

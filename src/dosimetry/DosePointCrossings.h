@@ -11,14 +11,17 @@
 
 class DosePointClass;
 class FieldClass;
+class SameColourReach;
 
 // The point's pixel h, v (from its x, y in cm at the isocentre, y up), its startPixel and
 // underBlock (the start is not open field), and its xCount, hCrossing, vCrossing, cast across
 // `picture`, which must be the field's mask as last painted with the field's geometry (scale,
 // centre, jaw window). Runs no sector integration and leaves gCalcDosePointRadii alone. Without
-// a field or a point nothing changes.
+// a field or a point nothing changes. `reach`, made from `picture` and the field, spares the
+// walks the pixels they would find unchanged (the same crossings).
 void CalcDPRadii(const QImage &picture, const std::shared_ptr<FieldClass> &field,
-                 const std::shared_ptr<DosePointClass> &point);
+                 const std::shared_ptr<DosePointClass> &point,
+                 const SameColourReach *reach = nullptr);
 
 // Casts the rays from the point (x, y) (cm at the isocentre, x toward X2, y toward Y2) across
 // the field's mask picture (buffer) into the field's own xcount, hCrossing and vCrossing, and

@@ -40,7 +40,10 @@ double GetEffFieldSizeTAR(const std::shared_ptr<BeamClass> &beam, double depth, 
             }
         }
     }
-    std::vector<double> row(size_t(N) + 1, 0.0);
+    // Kept from call to call so that a call allocates nothing; the program calculates on one
+    // thread.
+    thread_local std::vector<double> row;
+    row.assign(size_t(N) + 1, 0.0);
     for (int32_t c = 1; c <= N; ++c)
         row[size_t(c)] = TAR[size_t(r1)][size_t(c)] +
                          w * (TAR[size_t(r2)][size_t(c)] - TAR[size_t(r1)][size_t(c)]);

@@ -15,20 +15,6 @@
 #include <cstring>
 #include <limits>
 
-int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTable &h,
-                            const CrossingTable &v, int32_t row)
-{
-    if (row < 0 || size_t(row) >= count.size() || size_t(row) >= h.size() ||
-        size_t(row) >= v.size())
-        return 0;
-    const double stored = count[size_t(row)];
-    if (!(stored > 0.0))
-        return 0;
-    int32_t n = stored >= kMaxCrossings ? kMaxCrossings : int32_t(stored);
-    n = std::min<int32_t>(n, int32_t(std::min(h[size_t(row)].size(), v[size_t(row)].size())));
-    return n;
-}
-
 namespace {
 
 bool IsStopColour(uint32_t colour)
@@ -38,8 +24,8 @@ bool IsStopColour(uint32_t colour)
 
 // Writes pixel (H, V) as the next entry of the ray; the count rises only while below 8, so
 // later entries overwrite column 8.
-void Record(const FieldClass &f, int32_t H, int32_t V, double &count, std::vector<double> &hRow,
-            std::vector<double> &vRow)
+[[gnu::always_inline]] inline void Record(const FieldClass &f, int32_t H, int32_t V, double &count,
+                                          std::vector<double> &hRow, std::vector<double> &vRow)
 {
     const size_t k = size_t(std::clamp(int32_t(count), 0, kMaxCrossings));
     if (k < hRow.size() && k < vRow.size()) {
@@ -63,6 +49,21 @@ void ShapeCrossingTables(std::vector<double> &count, CrossingTable &hCrossing,
             if (row.size() < size_t(kCrossingColumns))
                 row.resize(size_t(kCrossingColumns), 0.0);
     }
+}
+
+// The pixels a walk may read: strictly inside the window's border and inside the picture
+// (inclusive bounds; empty when a maximum lies below its minimum).
+struct ReadableArea
+{
+    int64_t hMin, hMax, vMin, vMax;
+};
+
+ReadableArea ReadableAreaOf(const FieldClass &f, int64_t width, int64_t height)
+{
+    return {std::max<int64_t>(int64_t(f.hLeft) + 1, 0),
+            std::min<int64_t>(int64_t(f.hLeft) + f.hWidth - 2, width - 1),
+            std::max<int64_t>(int64_t(f.vTop) + 1, 0),
+            std::min<int64_t>(int64_t(f.vTop) + f.vHeight - 2, height - 1)};
 }
 
 // Ray i's horizontal and vertical step per cm, in pixels.
@@ -119,8 +120,8 @@ void WalkRayStepByStep(const QImage &mask, const FieldClass &f, int32_t i, int32
 // kTieMargin of a half pixel could round either way (half away from zero depends on the sign
 // of s + x): a ray holding one is walked step by step. The margin is far above the rounding
 // error of s + x, which stays below 2^-29 pixels while starts and steps stay below kFarPixels.
-constexpr double kTieMargin = 1.0e-6;      // pixels
-constexpr double kFarPixels = 4194304.0;   // 2^22 pixels
+constexpr double kTieMargin = 1.0e-6;    // pixels
+constexpr double kFarPixels = 4194304.0; // 2^22 pixels
 // Upper bound of the distance of the walk's last step (cm): its r stays just above 59.9.
 constexpr double kLongestStep = 60.0;
 
@@ -143,7 +144,50 @@ struct RayPixels
     std::vector<RayPixel> pixels;
     // Each pixel's offset from the start in the picture's pixel array (v * stride + h).
     std::vector<int64_t> offsets;
+    // firstH[a]: the first pixel whose |h| is a or more (pixels.size() past the last), firstV
+    // the same for |v|. Each coordinate moves one way from 0 (checked when they are made), so
+    // the pixels k after j within a square of half side r round pixel j are exactly those
+    // before min(firstH[|h_j| + r + 1], firstV[|v_j| + r + 1]). Empty when a coordinate does
+    // not move one way: no skipping then.
+    std::vector<uint32_t> firstH, firstV;
+    // The way the ray goes, as SameColourReach numbers its reaches.
+    int32_t quadrant = 0;
+
+    // The first pixel after pixel j that lies beyond r (at most kMostReach) of it.
+    size_t FirstBeyond(const RayPixel &j, int32_t r) const
+    {
+        return std::min(firstH[size_t(std::abs(j.h) + r + 1)],
+                        firstV[size_t(std::abs(j.v) + r + 1)]);
+    }
 };
+
+// First-pixel table of one coordinate (see RayPixels::firstH) and the way it moves (1, -1, or
+// 0 when it stays at 0); false when the coordinate does not move one way from 0.
+bool BuildFirstTable(const std::vector<RayPixel> &pixels, int32_t RayPixel::*coordinate,
+                     std::vector<uint32_t> &first, int32_t &sign)
+{
+    first.clear();
+    sign = 0;
+    int32_t last = 0;
+    for (const RayPixel &p : pixels) {
+        const int32_t c = p.*coordinate;
+        if (sign == 0 && c != 0)
+            sign = c > 0 ? 1 : -1;
+        const int32_t a = sign * c; // |c| when c keeps the sign
+        if (a < 0 || a < last)
+            return false;
+        last = a;
+    }
+    // Room for every |c| + r + 1 that FirstBeyond looks up.
+    first.assign(size_t(last) + 2 + size_t(SameColourReach::kMostReach), uint32_t(pixels.size()));
+    size_t next = 0;
+    for (size_t k = 0; k < pixels.size(); ++k) {
+        const auto a = size_t(std::abs(pixels[k].*coordinate));
+        while (next <= a)
+            first[next++] = uint32_t(k);
+    }
+    return true;
+}
 
 // Nearest whole pixel to x when x is clearly off a half pixel; false at a near tie.
 bool NearestClearPixel(double x, int32_t &pixel)
@@ -163,6 +207,8 @@ void BuildRayPixels(RayPixels &ray, double dh, double dv, qsizetype stride)
     ray.stride = stride;
     ray.pixels.clear();
     ray.offsets.clear();
+    ray.firstH.clear();
+    ray.firstV.clear();
     ray.fast = std::isfinite(dh) && std::isfinite(dv) &&
                std::fabs(dh) * kLongestStep < kFarPixels &&
                std::fabs(dv) * kLongestStep < kFarPixels;
@@ -185,6 +231,13 @@ void BuildRayPixels(RayPixels &ray, double dh, double dv, qsizetype stride)
         lastH = h;
         lastV = v;
     }
+    int32_t signH = 0, signV = 0;
+    if (!BuildFirstTable(ray.pixels, &RayPixel::h, ray.firstH, signH) ||
+        !BuildFirstTable(ray.pixels, &RayPixel::v, ray.firstV, signV)) {
+        ray.firstH.clear();
+        ray.firstV.clear();
+    }
+    ray.quadrant = SameColourReach::Quadrant(signH, signV);
 }
 
 bool SameBits(double a, double b)
@@ -194,9 +247,16 @@ bool SameBits(double a, double b)
 
 // The rays' pixels for the scale and picture width last used; one field's scale serves every
 // point of every drawing of it. The program calculates on one thread.
-const RayPixels &RayPixelsFor(const FieldClass &f, int32_t i, qsizetype stride)
+using RayTable = std::array<RayPixels, kNumSectors>;
+
+RayTable &KeptRays()
 {
-    thread_local std::array<RayPixels, kNumSectors> rays;
+    thread_local RayTable rays;
+    return rays;
+}
+
+const RayPixels &RayPixelsFor(RayTable &rays, const FieldClass &f, int32_t i, qsizetype stride)
+{
     RayPixels &ray = rays[size_t(i)];
     const double dh = RayStepH(f, i);
     const double dv = RayStepV(f, i);
@@ -210,7 +270,7 @@ const RayPixels &RayPixelsFor(const FieldClass &f, int32_t i, qsizetype stride)
 // one stretch at the front of the ray (both coordinates move one way only), so where the ray
 // leaves is found by bisection and never tested step by step.
 // green and brass are the two stop colours' values.
-void WalkRayFast(const QRgb *pixels, int32_t width, int32_t height, const RayPixels &ray,
+void WalkRayFast(const QRgb *pixels, const ReadableArea &area, const RayPixels &ray,
                  const FieldClass &f, int32_t startH, int32_t startV, uint32_t startColour,
                  uint32_t green, uint32_t brass, double &n, std::vector<double> &hRow,
                  std::vector<double> &vRow)
@@ -218,15 +278,10 @@ void WalkRayFast(const QRgb *pixels, int32_t width, int32_t height, const RayPix
     const std::vector<RayPixel> &steps = ray.pixels;
     if (steps.empty())
         return;
-    // Readable pixels: strictly inside the window's border and inside the picture.
-    const int64_t hMin = std::max<int64_t>(int64_t(f.hLeft) + 1, 0);
-    const int64_t hMax = std::min<int64_t>(int64_t(f.hLeft + f.hWidth - 1) - 1, width - 1);
-    const int64_t vMin = std::max<int64_t>(int64_t(f.vTop) + 1, 0);
-    const int64_t vMax = std::min<int64_t>(int64_t(f.vTop + f.vHeight - 1) - 1, height - 1);
     const auto readable = [&](const RayPixel &p) {
         const int64_t h = int64_t(startH) + p.h;
         const int64_t v = int64_t(startV) + p.v;
-        return h >= hMin && h <= hMax && v >= vMin && v <= vMax;
+        return h >= area.hMin && h <= area.hMax && v >= area.vMin && v <= area.vMax;
     };
     const auto record = [&](const RayPixel &p) {
         Record(f, startH + p.h, startV + p.v, n, hRow, vRow);
@@ -266,6 +321,42 @@ void WalkRayFast(const QRgb *pixels, int32_t width, int32_t height, const RayPix
         record(steps[leave]);
 }
 
+// The fast walk over a picture whose reach is known (made from this very picture and window,
+// the ray's first-pixel tables present, `reach` the one of the ray's way): after each pixel
+// read, the pixels within its reach are passed over unread. They are readable and have its colour,
+// which is then the previous colour, so reading them would record nothing. A pixel met after them
+// may lie off the readable area: as every pixel before it is readable, it is where the ray leaves.
+void WalkRaySkipping(const QRgb *pixels, const ReadableArea &area, const uint8_t *reach,
+                     const RayPixels &ray, const FieldClass &f, int32_t startH, int32_t startV,
+                     uint32_t startColour, uint32_t green, uint32_t brass, double &n,
+                     std::vector<double> &hRow, std::vector<double> &vRow)
+{
+    const std::vector<RayPixel> &steps = ray.pixels;
+    // The start's place in the picture and in the reach, which share the picture's layout.
+    const int64_t start = int64_t(startV) * ray.stride + startH;
+    // The readable area relative to the start.
+    const int64_t hLo = area.hMin - startH, hHi = area.hMax - startH;
+    const int64_t vLo = area.vMin - startV, vHi = area.vMax - startV;
+    uint32_t prevColour = startColour == green || startColour == brass ? 0u : startColour;
+    for (size_t j = 0; j < steps.size();) {
+        const RayPixel &p = steps[j];
+        if (p.h < hLo || p.h > hHi || p.v < vLo || p.v > vHi) {
+            Record(f, startH + p.h, startV + p.v, n, hRow, vRow);
+            return;
+        }
+        const int64_t at = start + ray.offsets[j];
+        const uint32_t colour = pixels[at] | 0xff000000u;
+        if (colour != prevColour) {
+            Record(f, startH + p.h, startV + p.v, n, hRow, vRow);
+            if (colour == green || colour == brass)
+                return;
+            prevColour = colour;
+        }
+        const int32_t r = reach[at];
+        j = r > 0 ? std::max(j + 1, ray.FirstBeyond(p, r)) : j + 1;
+    }
+}
+
 } // namespace
 
 void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &f, int32_t startH,
@@ -284,9 +375,61 @@ void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &f, int32_t s
     }
 }
 
+SameColourReach::SameColourReach(const QImage &mask, const FieldClass &field)
+    : bits(mask.constBits()), key(mask.cacheKey()), width(mask.width()), height(mask.height()),
+      bytesPerLine(mask.bytesPerLine())
+{
+    if (mask.format() != QImage::Format_RGB32 || mask.isNull() ||
+        bytesPerLine % qsizetype(sizeof(QRgb)) != 0)
+        return;
+    const ReadableArea area = ReadableAreaOf(field, width, height);
+    if (area.hMax < area.hMin || area.vMax < area.vMin)
+        return;
+    hMin = area.hMin;
+    hMax = area.hMax;
+    vMin = area.vMin;
+    vMax = area.vMax;
+    const int64_t stride = bytesPerLine / qsizetype(sizeof(QRgb));
+    const QRgb *pixels = reinterpret_cast<const QRgb *>(bits);
+    const auto colour = [pixels](int64_t k) { return pixels[k] | 0xff000000u; };
+    for (int32_t q = 0; q < 4; ++q) {
+        // The square of a pixel at (h, v) with reach r spans h..h + dh r and v..v + dv r. The
+        // pixel's reach is 0 at the area's far edges (dh, dv) and where one of its three
+        // neighbours toward them differs; else one more than the least of theirs: the three
+        // squares of that size cover the square one larger.
+        const int64_t dh = q & 1 ? -1 : 1;
+        const int64_t dv = q & 2 ? -1 : 1;
+        std::vector<uint8_t> &d = reach[size_t(q)];
+        d.assign(size_t(stride * height), uint8_t(0));
+        const int64_t hFar = dh > 0 ? hMax : hMin, vFar = dv > 0 ? vMax : vMin;
+        const int64_t hNear = dh > 0 ? hMin : hMax, vNear = dv > 0 ? vMin : vMax;
+        for (int64_t v = vFar - dv; v != vNear - dv; v -= dv) {
+            for (int64_t h = hFar - dh; h != hNear - dh; h -= dh) {
+                const int64_t k = v * stride + h;
+                const int64_t kh = k + dh, kv = k + dv * stride, khv = kv + dh;
+                const uint32_t here = colour(k);
+                if (colour(kh) != here || colour(kv) != here || colour(khv) != here)
+                    continue;
+                d[size_t(k)] = uint8_t(std::min<int32_t>(
+                    kMostReach, 1 + std::min({d[size_t(kh)], d[size_t(kv)], d[size_t(khv)]})));
+            }
+        }
+    }
+}
+
+bool SameColourReach::Fits(const QImage &mask, const FieldClass &field) const
+{
+    if (reach[0].empty() || mask.format() != QImage::Format_RGB32 || mask.constBits() != bits ||
+        mask.cacheKey() != key || mask.width() != width || mask.height() != height ||
+        mask.bytesPerLine() != bytesPerLine)
+        return false;
+    const ReadableArea area = ReadableAreaOf(field, width, height);
+    return area.hMin == hMin && area.hMax == hMax && area.vMin == vMin && area.vMax == vMax;
+}
+
 void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int32_t startV,
                     uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
-                    CrossingTable &vCrossing)
+                    CrossingTable &vCrossing, const SameColourReach *reach)
 {
     // The fast walk reads 32-bit pixels directly; any other picture, and a start so far off
     // that its sums lose the half pixel, take the reference walk.
@@ -295,8 +438,7 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
                         std::fabs(double(startH)) < kFarPixels &&
                         std::fabs(double(startV)) < kFarPixels;
     if (!direct) {
-        CastSectorRaysStepByStep(mask, f, startH, startV, startColour, count, hCrossing,
-                                 vCrossing);
+        CastSectorRaysStepByStep(mask, f, startH, startV, startColour, count, hCrossing, vCrossing);
         return;
     }
     ShapeCrossingTables(count, hCrossing, vCrossing);
@@ -304,6 +446,10 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
     const qsizetype stride = mask.bytesPerLine() / qsizetype(sizeof(QRgb));
     const uint32_t green = gPaleGreenC.rgb();
     const uint32_t brass = gPaleBrassC.rgb();
+    if (reach && !reach->Fits(mask, f))
+        reach = nullptr;
+    const ReadableArea area = ReadableAreaOf(f, mask.width(), mask.height());
+    RayTable &rays = KeptRays();
     for (int32_t i = 0; i < kNumSectors; ++i) {
         std::vector<double> &hRow = hCrossing[size_t(i)];
         std::vector<double> &vRow = vCrossing[size_t(i)];
@@ -311,10 +457,13 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
         hRow[0] = f.invhFactor * (startH - f.hc);
         vRow[0] = f.invvFactor * (startV - f.vc);
         n = 1.0;
-        const RayPixels &ray = RayPixelsFor(f, i, stride);
-        if (ray.fast)
-            WalkRayFast(pixels, mask.width(), mask.height(), ray, f, startH, startV, startColour,
-                        green, brass, n, hRow, vRow);
+        const RayPixels &ray = RayPixelsFor(rays, f, i, stride);
+        if (ray.fast && reach && !ray.firstH.empty() && !ray.firstV.empty())
+            WalkRaySkipping(pixels, area, reach->Data(ray.quadrant), ray, f, startH, startV,
+                            startColour, green, brass, n, hRow, vRow);
+        else if (ray.fast)
+            WalkRayFast(pixels, area, ray, f, startH, startV, startColour, green, brass, n, hRow,
+                        vRow);
         else
             WalkRayStepByStep(mask, f, i, startH, startV, startColour, n, hRow, vRow);
     }

@@ -6,6 +6,8 @@
 #include "document/PatientFileValues.h"
 
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,8 +26,59 @@ constexpr int32_t kMaxCrossings = 8;
 
 // Entry count of row `row` as it may be used: the stored count (also one read from a patient
 // file) held to 0..8 and to the columns both tables really have; 0 for NaN or a missing row.
-int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTable &h,
-                            const CrossingTable &v, int32_t row);
+inline int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTable &h,
+                                   const CrossingTable &v, int32_t row)
+{
+    if (row < 0 || size_t(row) >= count.size() || size_t(row) >= h.size() ||
+        size_t(row) >= v.size())
+        return 0;
+    const double stored = count[size_t(row)];
+    if (!(stored > 0.0))
+        return 0;
+    int32_t n = stored >= kMaxCrossings ? kMaxCrossings : int32_t(stored);
+    n = std::min<int32_t>(n, int32_t(std::min(h[size_t(row)].size(), v[size_t(row)].size())));
+    return n;
+}
+
+// How far from each pixel a walk may read (inside the window's border and inside the picture)
+// its colour stays the same, toward each of the four diagonal ways: reach r toward (dh, dv)
+// (each +1 or -1) at pixel (h, v) means that every pixel (h + dh a, v + dv b) with a and b from
+// 0 to r is readable and has its colour (the alpha byte aside). A ray leaves its start one way
+// in each coordinate, so the pixels it meets after a pixel up to r further in both lie in that
+// square. Made once for a 32-bit picture that many walks then cross unchanged, such as one
+// dose matrix's nodes: a walk given it passes over the pixels it would only find unchanged,
+// with the same crossings. Making it costs a few passes over the readable pixels, more than
+// one point's walk saves.
+class SameColourReach
+{
+public:
+    SameColourReach(const QImage &mask, const FieldClass &field);
+
+    // True when made from this picture as it is now (its pixel data and the key Qt changes on
+    // every write to it) and this field's window.
+    bool Fits(const QImage &mask, const FieldClass &field) const;
+
+    // The number of the way (dh, dv) for a ray whose coordinates move signH and signV (1, -1,
+    // or 0 for one that stays put, which any way serves).
+    static int32_t Quadrant(int32_t signH, int32_t signV)
+    {
+        return (signH < 0 ? 1 : 0) + (signV < 0 ? 2 : 0);
+    }
+
+    // Reach (pixels, at most kMostReach) toward way `quadrant` of each pixel, laid out as the
+    // picture's pixels (row v starts at v * bytesPerLine / 4); 0 off the readable area.
+    const uint8_t *Data(int32_t quadrant) const { return reach[size_t(quadrant & 3)].data(); }
+
+    static constexpr int32_t kMostReach = 255;
+
+private:
+    const uchar *bits = nullptr;
+    qint64 key = 0;
+    int32_t width = 0, height = 0;
+    qsizetype bytesPerLine = 0;
+    int64_t hMin = 0, hMax = -1, vMin = 0, vMax = -1;
+    std::array<std::vector<uint8_t>, 4> reach;
+};
 
 // Casts the 72 rays from pixel (startH, startV), whose mask colour is startColour, across
 // `mask` with the field's scale, centre and jaw window (as DrawBlockedField left them), and
@@ -33,10 +86,11 @@ int32_t UsableCrossingCount(const std::vector<double> &count, const CrossingTabl
 // pixel where the ray leaves the window or meets the outside colour. Rays step 0.1 cm up to
 // 60 cm; no pixel outside the picture is ever read. The pixels each ray passes are worked out
 // once per scale, so a point costs about one pixel read per pixel passed; the crossings are
-// those of CastSectorRaysStepByStep to the last bit.
+// those of CastSectorRaysStepByStep to the last bit. `reach`, when it Fits the mask and the
+// field, lets the walks pass over pixels of unchanged colour; otherwise it is not used.
 void CastSectorRays(const QImage &mask, const FieldClass &field, int32_t startH, int32_t startV,
                     uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
-                    CrossingTable &vCrossing);
+                    CrossingTable &vCrossing, const SameColourReach *reach = nullptr);
 
 // The reference walk of CastSectorRays, with the same arguments and results: every 0.1 cm step
 // rounds its pixel, tests the window and reads the pixel bounds-checked. CastSectorRays falls

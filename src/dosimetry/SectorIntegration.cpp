@@ -12,7 +12,13 @@
 #include "dosimetry/SectorCrossings.h"
 #include "beamdata/TableInterpolation.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -96,6 +102,176 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     return out;
 }
 
+// Equal bits (a NaN equals the same NaN, 0 and -0 differ); word by word, as the runs compared
+// are a few entries long.
+bool SameBits(const double *a, const double *b, size_t n)
+{
+    for (size_t k = 0; k < n; ++k) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + k, sizeof x);
+        std::memcpy(&y, b + k, sizeof y);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool SameBits(double a, double b)
+{
+    return SameBits(&a, &b, 1);
+}
+
+bool SameBits(const std::vector<double> &a, const std::vector<double> &b)
+{
+    return a.size() == b.size() && SameBits(a.data(), b.data(), a.size());
+}
+
+bool SameBits(const std::vector<std::vector<double>> &a, const std::vector<std::vector<double>> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (!SameBits(a[k], b[k]))
+            return false;
+    return true;
+}
+
+// Everything Integrate reads, by value: the scalars, every crossing entry it uses, the four
+// beam tables, the isocentre distance, the room for candidates and gPi. Equal bits in every
+// one give equal results, so a stored result is used only then; nothing has to remember to
+// invalidate it when a field, a point or the beam data change.
+struct IntegrationInputs
+{
+    bool open = false;
+    double ssd = 0.0, physDepth = 0.0, depth = 0.0, iso = 0.0, pi = 0.0;
+    size_t room = 0;
+    std::array<int32_t, kNumSectors> used{};
+    // Entries 0..used - 1 of each row's h, then of its v, row after row.
+    std::vector<double> crossings;
+    std::vector<std::vector<double>> SAR, TAR;
+    std::vector<double> BSF, EqCircle;
+};
+
+size_t CandidateRoom(const std::vector<double> &effFields)
+{
+    return std::min(size_t(kMaxEffFields), effFields.size());
+}
+
+bool SameInputs(const IntegrationInputs &in, const BeamClass &beam,
+                const std::vector<double> &count, const CrossingTable &h, const CrossingTable &v,
+                bool open, double ssd, double physDepth, double depth,
+                const std::vector<double> &effFields)
+{
+    if (in.open != open || !SameBits(in.ssd, ssd) || !SameBits(in.physDepth, physDepth) ||
+        !SameBits(in.depth, depth) || !SameBits(in.iso, beam.isocenter) || !SameBits(in.pi, gPi) ||
+        in.room != CandidateRoom(effFields))
+        return false;
+    const double *stored = in.crossings.data();
+    size_t left = in.crossings.size();
+    for (int32_t i = 0; i < kNumSectors; ++i) {
+        const int32_t n = UsableCrossingCount(count, h, v, i);
+        if (n != in.used[size_t(i)])
+            return false;
+        if (n <= 0)
+            continue;
+        if (left < 2 * size_t(n) || !SameBits(stored, h[size_t(i)].data(), size_t(n)) ||
+            !SameBits(stored + n, v[size_t(i)].data(), size_t(n)))
+            return false;
+        stored += 2 * n;
+        left -= 2 * size_t(n);
+    }
+    return SameBits(in.SAR, beam.SAR) && SameBits(in.BSF, beam.BSF) &&
+           SameBits(in.EqCircle, beam.EqCircle) && SameBits(in.TAR, beam.TAR);
+}
+
+void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<double> &count,
+                const CrossingTable &h, const CrossingTable &v, bool open, double ssd,
+                double physDepth, double depth, const std::vector<double> &effFields)
+{
+    in.open = open;
+    in.ssd = ssd;
+    in.physDepth = physDepth;
+    in.depth = depth;
+    in.iso = beam.isocenter;
+    in.pi = gPi;
+    in.room = CandidateRoom(effFields);
+    in.crossings.clear();
+    for (int32_t i = 0; i < kNumSectors; ++i) {
+        const int32_t n = UsableCrossingCount(count, h, v, i);
+        in.used[size_t(i)] = n;
+        if (n <= 0)
+            continue;
+        const std::vector<double> &hRow = h[size_t(i)];
+        const std::vector<double> &vRow = v[size_t(i)];
+        in.crossings.insert(in.crossings.end(), hRow.begin(), hRow.begin() + n);
+        in.crossings.insert(in.crossings.end(), vRow.begin(), vRow.begin() + n);
+    }
+    in.SAR = beam.SAR;
+    in.TAR = beam.TAR;
+    in.BSF = beam.BSF;
+    in.EqCircle = beam.EqCircle;
+}
+
+// One integration's inputs and what it gave, the candidates included (only the first
+// numEffFields entries are written by an integration; the others keep what they held).
+struct StoredIntegration
+{
+    IntegrationInputs inputs;
+    SectorResults results;
+    std::vector<double> candidates;
+};
+
+// The last integration of each result holder (a field's block, a dose point), by its address.
+// An address reused by a new holder is harmless: the inputs decide, not the address. A table
+// that grows past kMostHolders is emptied. The program calculates on one thread.
+constexpr size_t kMostHolders = 1024;
+
+SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass> &beam,
+                            const std::vector<double> &count, const CrossingTable &h,
+                            const CrossingTable &v, bool open, double ssd, double physDepth,
+                            double depth, std::vector<double> &effFields)
+{
+    thread_local std::unordered_map<const void *, StoredIntegration> stored;
+    auto found = stored.find(holder);
+    if (found == stored.end()) {
+        if (stored.size() >= kMostHolders)
+            stored.clear();
+        found = stored.emplace(holder, StoredIntegration()).first;
+    } else if (SameInputs(found->second.inputs, *beam, count, h, v, open, ssd, physDepth, depth,
+                          effFields)) {
+        const StoredIntegration &s = found->second;
+        std::copy(s.candidates.begin(), s.candidates.end(), effFields.begin());
+        return s.results;
+    }
+    StoredIntegration &s = found->second;
+    // The inputs are kept before the integration: it writes effFields, whose size is one.
+    KeepInputs(s.inputs, *beam, count, h, v, open, ssd, physDepth, depth, effFields);
+    s.results = Integrate(beam, count, h, v, open, ssd, physDepth, depth, effFields);
+    const size_t written = size_t(std::max(s.results.numEffFields, 0));
+    s.candidates.assign(effFields.begin(), effFields.begin() + written);
+    return s.results;
+}
+
+void StoreInBlock(const SectorResults &r, BlockClass &block)
+{
+    block.geometricField = r.geometricField;
+    block.SARsum = r.SARsum;
+    block.BSFsum = r.BSFsum;
+    block.TARd0 = r.TARd0;
+    block.effectiveField = r.effectiveField;
+    block.numEffFields = r.numEffFields;
+}
+
+void StoreInPoint(const SectorResults &r, DosePointClass &p)
+{
+    p.geometricField = r.geometricField;
+    p.SARsum = r.SARsum;
+    p.BSFsum = r.BSFsum;
+    p.TARd0 = r.TARd0;
+    p.effectiveField = r.effectiveField;
+    p.numEffFields = r.numEffFields;
+}
+
 } // namespace
 
 void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
@@ -105,15 +281,22 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !field->block)
         return;
     BlockClass &block = *field->block;
-    const SectorResults r =
-        Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
-                  field->SSD, physDepth, calcDepth + bolus, block.effFields);
-    block.geometricField = r.geometricField;
-    block.SARsum = r.SARsum;
-    block.BSFsum = r.BSFsum;
-    block.TARd0 = r.TARd0;
-    block.effectiveField = r.effectiveField;
-    block.numEffFields = r.numEffFields;
+    StoreInBlock(IntegrateOnce(&block, beam, field->xcount, field->hCrossing, field->vCrossing,
+                               field->xStart, field->SSD, physDepth, calcDepth + bolus,
+                               block.effFields),
+                 block);
+}
+
+void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
+                                     const std::shared_ptr<BeamClass> &beam, double physDepth,
+                                     double calcDepth, double bolus)
+{
+    if (!field || !beam || !field->block)
+        return;
+    BlockClass &block = *field->block;
+    StoreInBlock(Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
+                           field->SSD, physDepth, calcDepth + bolus, block.effFields),
+                 block);
 }
 
 void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
@@ -123,12 +306,19 @@ void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !point)
         return;
     DosePointClass &p = *point;
-    const SectorResults r = Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock,
-                                      p.SSD, p.physDepth, p.calcDepth + field->bolus, p.effFields);
-    p.geometricField = r.geometricField;
-    p.SARsum = r.SARsum;
-    p.BSFsum = r.BSFsum;
-    p.TARd0 = r.TARd0;
-    p.effectiveField = r.effectiveField;
-    p.numEffFields = r.numEffFields;
+    StoreInPoint(IntegrateOnce(&p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
+                               p.physDepth, p.calcDepth + field->bolus, p.effFields),
+                 p);
+}
+
+void DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
+                                     const std::shared_ptr<BeamClass> &beam,
+                                     const std::shared_ptr<DosePointClass> &point)
+{
+    if (!field || !beam || !point)
+        return;
+    DosePointClass &p = *point;
+    StoreInPoint(Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
+                           p.physDepth, p.calcDepth + field->bolus, p.effFields),
+                 p);
 }

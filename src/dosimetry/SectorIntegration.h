@@ -3,6 +3,12 @@
 // from the point's stored ray crossings: zero-field TAR, sector-averaged scatter-air ratio and
 // backscatter factor, the geometric equivalent square of the open area and the effective
 // square field with the same TAR.
+//
+// Each result holder (a field's block, a dose point) keeps its last integration with a copy of
+// everything it read: the crossings it used, the depths, the SSD, the open start, the beam's
+// SAR, TAR, backscatter and equivalent-circle tables, its isocentre distance and the room for
+// candidates. A call whose inputs equal those bit for bit takes the kept results, so a drawing
+// and the MU that follows it integrate once; any change of an input integrates afresh.
 
 #include <memory>
 
@@ -32,3 +38,12 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
 void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
                              const std::shared_ptr<BeamClass> &beam,
                              const std::shared_ptr<DosePointClass> &point);
+
+// The two integrations always computed, never kept nor taken from what was kept: the reference
+// the kept results are tested against.
+void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
+                                     const std::shared_ptr<BeamClass> &beam, double physDepth,
+                                     double calcDepth, double bolus);
+void DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
+                                     const std::shared_ptr<BeamClass> &beam,
+                                     const std::shared_ptr<DosePointClass> &point);

@@ -1,5 +1,6 @@
 #include "platform/NumberParse.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -49,6 +50,17 @@ double Val(const QString &text)
     // Always the C locale's point: Qt's application object hands the C library the user's
     // locale at start-up, where plain strtod would stop at the point of "0.95" under a
     // language whose decimal mark is a comma.
+    // std::from_chars reads the same text to the same nearest double as strtod, both rounding
+    // correctly, at a fraction of the cost; it takes no '+' and reports a result too large or
+    // too small for a double instead of rounding it, and such texts are left to strtod.
+    const char *begin = number.data();
+    const char *end = begin + number.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error == std::errc() && stop == end)
+        return value;
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return strtod_l(number.c_str(), nullptr, cLocale);
 }

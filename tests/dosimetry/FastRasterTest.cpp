@@ -2,7 +2,8 @@
 // step-by-step reference walk and the pixel-by-pixel count give: over a table of fields (open,
 // blocked, MLC-shaped, electron cone, tiny and 40 cm, other scales and picture sizes), from
 // points inside, on the edges of and far outside the picture, and on hand-made pictures of
-// many colours.
+// many colours; so does the walk that passes over the pixels within a pixel's same-colour
+// reach, whose reach is checked against the pixels themselves.
 
 #include "RasterTestSupport.h"
 
@@ -34,30 +35,49 @@ struct Rays
     CrossingTable h, v;
 };
 
-// Casts the rays both ways from (startH, startV) and reports the first difference, if any.
+// The first difference between two casts of the rays, if any.
+std::string Difference(const Rays &fast, const Rays &plain)
+{
+    if (fast.count.size() != plain.count.size())
+        return "count sizes differ";
+    for (size_t i = 0; i < fast.count.size(); ++i) {
+        if (!SameBits(fast.count[i], plain.count[i]))
+            return "count of ray " + std::to_string(i) + " differs";
+        for (size_t k = 0; k < size_t(kCrossingColumns); ++k) {
+            if (!SameBits(fast.h[i][k], plain.h[i][k]) || !SameBits(fast.v[i][k], plain.v[i][k]))
+                return "crossing " + std::to_string(k) + " of ray " + std::to_string(i) +
+                       " differs";
+        }
+    }
+    return std::string();
+}
+
+// Casts the rays from (startH, startV) by the fast walk, by the walk that passes over pixels
+// within their reach (when `reach` is given) and by the reference walk, and reports the first
+// difference from the reference, if any.
 std::string CompareWalks(const QImage &mask, const FieldClass &f, int32_t startH, int32_t startV,
-                         uint32_t startColour)
+                         uint32_t startColour, const SameColourReach *reach = nullptr)
 {
     Rays fast, plain;
-    // Both start from the same stale contents, as a patient's tables do.
+    // All start from the same stale contents, as a patient's tables do.
     fast.count.assign(size_t(kCrossingRows), 3.0);
     fast.h.assign(size_t(kCrossingRows), std::vector<double>(size_t(kCrossingColumns), 7.0));
     fast.v = fast.h;
     plain = fast;
+    Rays skipping = fast;
     CastSectorRays(mask, f, startH, startV, startColour, fast.count, fast.h, fast.v);
     CastSectorRaysStepByStep(mask, f, startH, startV, startColour, plain.count, plain.h, plain.v);
-    const std::string where = " from (" + std::to_string(startH) + ", " + std::to_string(startV) +
-                              ")";
-    if (fast.count.size() != plain.count.size())
-        return "count sizes differ" + where;
-    for (size_t i = 0; i < fast.count.size(); ++i) {
-        if (!SameBits(fast.count[i], plain.count[i]))
-            return "count of ray " + std::to_string(i) + " differs" + where;
-        for (size_t k = 0; k < size_t(kCrossingColumns); ++k) {
-            if (!SameBits(fast.h[i][k], plain.h[i][k]) || !SameBits(fast.v[i][k], plain.v[i][k]))
-                return "crossing " + std::to_string(k) + " of ray " + std::to_string(i) +
-                       " differs" + where;
-        }
+    const std::string where =
+        " from (" + std::to_string(startH) + ", " + std::to_string(startV) + ")";
+    std::string difference = Difference(fast, plain);
+    if (!difference.empty())
+        return difference + where;
+    if (reach) {
+        CastSectorRays(mask, f, startH, startV, startColour, skipping.count, skipping.h, skipping.v,
+                       reach);
+        difference = Difference(skipping, plain);
+        if (!difference.empty())
+            return difference + " passing over pixels within reach" + where;
     }
     return std::string();
 }
@@ -89,8 +109,10 @@ std::vector<std::pair<int32_t, int32_t>> StartPixels(const QImage &mask, const F
 void ExpectSameWalksEverywhere(const QImage &mask, const FieldClass &f, const std::string &name)
 {
     int failures = 0;
+    const SameColourReach reach(mask, f);
+    EXPECT_TRUE(reach.Fits(mask, f)) << name;
     for (const auto &[h, v] : StartPixels(mask, f)) {
-        const std::string difference = CompareWalks(mask, f, h, v, MaskPixel(mask, h, v));
+        const std::string difference = CompareWalks(mask, f, h, v, MaskPixel(mask, h, v), &reach);
         if (!difference.empty() && failures++ < 5)
             ADD_FAILURE() << name << ": " << difference;
     }
@@ -125,7 +147,6 @@ public:
         field->Y1 = y1;
         field->Y2 = y2;
     }
-
 };
 
 struct FieldCase
@@ -153,8 +174,18 @@ TEST_F(FastRasterTest, FastWalkAndScanLineCountEqualTheReferenceOverATableOfFiel
         {"MLC-shaped steps",
          [](FastRasterTest &t) {
              t.SetJaws(7.5, 7.5, 7.5, 7.5);
-             t.SetBlock({{-6, -7}, {1, -7}, {1, -6}, {3.5, -6}, {3.5, -3}, {6, -3}, {6, 2},
-                         {4, 2}, {4, 6}, {-2, 6}, {-2, 3}, {-6, 3}});
+             t.SetBlock({{-6, -7},
+                         {1, -7},
+                         {1, -6},
+                         {3.5, -6},
+                         {3.5, -3},
+                         {6, -3},
+                         {6, 2},
+                         {4, 2},
+                         {4, 6},
+                         {-2, 6},
+                         {-2, 3},
+                         {-6, 3}});
          }},
         {"electron cone with cutout",
          [](FastRasterTest &t) {
@@ -166,8 +197,16 @@ TEST_F(FastRasterTest, FastWalkAndScanLineCountEqualTheReferenceOverATableOfFiel
         {"40 x 40 with a central block",
          [](FastRasterTest &t) {
              t.SetJaws(20.0, 20.0, 20.0, 20.0);
-             t.SetBlock({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}, {-20, -20}, {-3, -3},
-                         {3, -3}, {3, 3}, {-3, 3}, {-3, -3}});
+             t.SetBlock({{-20, -20},
+                         {20, -20},
+                         {20, 20},
+                         {-20, 20},
+                         {-20, -20},
+                         {-3, -3},
+                         {3, -3},
+                         {3, 3},
+                         {-3, 3},
+                         {-3, -3}});
          }},
         {"jaws beyond the largest field",
          [](FastRasterTest &t) { t.SetJaws(25.0, 3.0, 30.0, 21.0); }},
@@ -194,8 +233,8 @@ TEST_F(FastRasterTest, FastWalkAndScanLineCountEqualTheReferenceOverATableOfFiel
         ASSERT_FALSE(field->bufferDirty) << c.name;
         const QImage &mask = field->Buffer();
         ExpectSameWalksEverywhere(mask, *field, c.name);
-        EXPECT_TRUE(SameBits(CountBlockedPixels(mask, *field),
-                             CountBlockedPixelsOneByOne(mask, *field)))
+        EXPECT_TRUE(
+            SameBits(CountBlockedPixels(mask, *field), CountBlockedPixelsOneByOne(mask, *field)))
             << c.name;
         TearDown();
     }
@@ -207,8 +246,8 @@ TEST_F(FastRasterTest, FastWalkAndScanLineCountEqualTheReferenceOverATableOfFiel
 TEST_F(FastRasterTest, FastWalkEqualsTheReferenceOnPicturesOfManyColours)
 {
     QRandomGenerator random(20261214);
-    const uint32_t palette[] = {gWhiteC.rgb(), gBlockBlueC.rgb(), gPaleGreenC.rgb(),
-                                gPaleBrassC.rgb(), 0xff123456u, 0x00ffffffu};
+    const uint32_t palette[] = {gWhiteC.rgb(),     gBlockBlueC.rgb(), gPaleGreenC.rgb(),
+                                gPaleBrassC.rgb(), 0xff123456u,       0x00ffffffu};
     for (int trial = 0; trial < 24; ++trial) {
         const int32_t W = 40 + int32_t(random.bounded(260));
         const int32_t H = 40 + int32_t(random.bounded(260));
@@ -235,11 +274,12 @@ TEST_F(FastRasterTest, FastWalkEqualsTheReferenceOnPicturesOfManyColours)
         f.vTop = int32_t(random.bounded(H + 20)) - 20;
         f.hWidth = int32_t(random.bounded(W + 40));
         f.vHeight = int32_t(random.bounded(H + 40));
+        const SameColourReach reach(mask, f);
         for (int s = 0; s < 60; ++s) {
             const int32_t h = int32_t(random.bounded(W + 20)) - 10;
             const int32_t v = int32_t(random.bounded(H + 20)) - 10;
             const uint32_t start = s % 5 == 0 ? palette[random.bounded(6)] : MaskPixel(mask, h, v);
-            const std::string difference = CompareWalks(mask, f, h, v, start);
+            const std::string difference = CompareWalks(mask, f, h, v, start, &reach);
             ASSERT_TRUE(difference.empty()) << "trial " << trial << ": " << difference;
         }
         EXPECT_TRUE(SameBits(CountBlockedPixels(mask, f), CountBlockedPixelsOneByOne(mask, f)))
@@ -263,9 +303,11 @@ TEST_F(FastRasterTest, FastWalkEqualsTheReferenceWhereStepsLandOnHalfPixels)
         f.hc = f.vc = 30;
         f.hLeft = f.vTop = -5;
         f.hWidth = f.vHeight = 70;
+        const SameColourReach reach(mask, f);
         for (int32_t h : {-4, -3, -1, 0, 1, 2, 29, 30, 58, 59, 60, 61})
             for (int32_t v : {-4, -1, 0, 1, 30, 59, 60, 62}) {
-                const std::string difference = CompareWalks(mask, f, h, v, MaskPixel(mask, h, v));
+                const std::string difference =
+                    CompareWalks(mask, f, h, v, MaskPixel(mask, h, v), &reach);
                 EXPECT_TRUE(difference.empty()) << "factor " << factor << ": " << difference;
             }
     }
@@ -281,13 +323,98 @@ TEST_F(FastRasterTest, OtherPictureFormatsGiveTheReferenceResults)
         const std::string difference = CompareWalks(argb, *field, h, v, MaskPixel(argb, h, v));
         ASSERT_TRUE(difference.empty()) << difference;
     }
-    EXPECT_TRUE(SameBits(CountBlockedPixels(argb, *field),
-                         CountBlockedPixelsOneByOne(argb, *field)));
+    EXPECT_TRUE(
+        SameBits(CountBlockedPixels(argb, *field), CountBlockedPixelsOneByOne(argb, *field)));
     // The blocked pixels of a 10 x 10 cm jaw opening round a 6 x 6 cm aperture at 20 px per cm:
     // the jaws fill columns and rows 300..499 (200 x 200 pixels; the column and row at 500 that
     // the count also reads lie outside the jaws), the aperture's corners fall on pixels 340 and
     // 460, and its fill takes the 120 x 120 pixels whose centres lie inside.
     EXPECT_EQ(CountBlockedPixels(field->Buffer(), *field), 200.0 * 200.0 - 120.0 * 120.0);
+}
+
+// The reach of every readable pixel toward each way, checked against the pixels themselves on
+// small pictures of blobs: every pixel of the square it spans is readable and of the pixel's
+// colour (alpha byte aside), and a square one larger would meet another colour or leave the
+// readable area unless the reach is at its most.
+TEST_F(FastRasterTest, ReachIsTheLargestSquareOfOneColour)
+{
+    QRandomGenerator random(1214);
+    for (int trial = 0; trial < 12; ++trial) {
+        const int32_t W = 20 + int32_t(random.bounded(60));
+        const int32_t H = 20 + int32_t(random.bounded(60));
+        QImage mask(W, H, QImage::Format_RGB32);
+        mask.fill(gWhiteC);
+        for (int blob = 0; blob < 8; ++blob) {
+            // Alpha 0 on some blobs: the same colour as the opaque white for every walk.
+            const uint32_t colour = blob % 3 == 0 ? 0x00ffffffu : gBlockBlueC.rgb();
+            const int32_t x = int32_t(random.bounded(W)), y = int32_t(random.bounded(H));
+            for (int32_t v = y; v < std::min(H, y + 1 + int32_t(random.bounded(12))); ++v)
+                for (int32_t u = x; u < std::min(W, x + 1 + int32_t(random.bounded(12))); ++u)
+                    mask.setPixel(u, v, colour);
+        }
+        FieldClass f;
+        f.hLeft = int32_t(random.bounded(10)) - 5;
+        f.vTop = int32_t(random.bounded(10)) - 5;
+        f.hWidth = W + int32_t(random.bounded(10)) - 5;
+        f.vHeight = H + int32_t(random.bounded(10)) - 5;
+        const SameColourReach reach(mask, f);
+        ASSERT_TRUE(reach.Fits(mask, f));
+        const int64_t stride = mask.bytesPerLine() / 4;
+        const int32_t hMin = std::max(f.hLeft + 1, 0),
+                      hMax = std::min(f.hLeft + f.hWidth - 2, W - 1);
+        const int32_t vMin = std::max(f.vTop + 1, 0),
+                      vMax = std::min(f.vTop + f.vHeight - 2, H - 1);
+        const auto colour = [&](int32_t h, int32_t v) { return mask.pixel(h, v) | 0xff000000u; };
+        // True when every pixel (h + dh a, v + dv b), a and b from 0 to r, is readable and of
+        // the colour of (h, v).
+        const auto uniform = [&](int32_t h, int32_t v, int32_t r, int32_t dh, int32_t dv) {
+            for (int32_t b = 0; b <= r; ++b) {
+                for (int32_t a = 0; a <= r; ++a) {
+                    const int32_t x = h + dh * a, y = v + dv * b;
+                    if (x < hMin || x > hMax || y < vMin || y > vMax ||
+                        colour(x, y) != colour(h, v))
+                        return false;
+                }
+            }
+            return true;
+        };
+        for (const auto &[dh, dv] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+            const uint8_t *data = reach.Data(SameColourReach::Quadrant(dh, dv));
+            for (int32_t v = vMin; v <= vMax; ++v) {
+                for (int32_t h = hMin; h <= hMax; ++h) {
+                    const int32_t r = data[size_t(v * stride + h)];
+                    ASSERT_TRUE(uniform(h, v, r, dh, dv))
+                        << "trial " << trial << " at " << h << ", " << v << " way " << dh << dv;
+                    EXPECT_TRUE(r == SameColourReach::kMostReach || !uniform(h, v, r + 1, dh, dv))
+                        << "trial " << trial << " at " << h << ", " << v << " way " << dh << dv;
+                }
+            }
+        }
+    }
+}
+
+// A reach is used only on the very picture, unchanged, and window it was made from; any other
+// is passed over, and the walk gives the reference crossings all the same.
+TEST_F(FastRasterTest, ReachOfAnotherPictureOrWindowIsNotUsed)
+{
+    SetBlock({{-3, -3}, {3, -3}, {3, 3}, {-3, 3}});
+    DrawField(field);
+    QImage mask = field->Buffer().copy();
+    const SameColourReach reach(mask, *field);
+    EXPECT_TRUE(reach.Fits(mask, *field));
+    FieldClass narrower = *field;
+    narrower.hWidth -= 2;
+    EXPECT_FALSE(reach.Fits(mask, narrower));
+    const QImage other = mask.copy();
+    EXPECT_FALSE(reach.Fits(other, *field));
+    // A block drawn into the picture after the reach was made: the reach no longer fits, and
+    // a walk handed it still finds the new block.
+    for (int32_t v = field->vc - 10; v < field->vc + 10; ++v)
+        mask.setPixel(field->hc + 40, v, gBlockBlueC.rgb());
+    EXPECT_FALSE(reach.Fits(mask, *field));
+    const std::string difference =
+        CompareWalks(mask, *field, field->hc, field->vc, gWhiteC.rgb(), &reach);
+    EXPECT_TRUE(difference.empty()) << difference;
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "platform/NumberParse.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -29,6 +32,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ValCase{"-", 0}, ValCase{".", 0}, ValCase{"1.2.3", 1.2},
                       ValCase{"1e3", 1000}, ValCase{"2.5E-1x", 0.25}, ValCase{"2e", 2},
                       ValCase{"3e+", 3}, ValCase{"12 34", 12}));
+
+// The number Val reads is, bit for bit, what the C library's strtod makes of the numeric
+// prefix in the C locale: halfway cases, long mantissas, the largest and smallest doubles,
+// results too large (infinity) or too small (0 or subnormal) for a double, signs and zeros.
+TEST(NumberReaderBits, EqualsStrtodOfTheNumericPrefix)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const std::pair<const char *, const char *> cases[] = {
+        {"0.1", "0.1"},
+        {"+0.1x", "+0.1"},
+        {"-0", "-0"},
+        {"+0.0", "+0.0"},
+        {"9007199254740993", "9007199254740993"},
+        {"0.1000000000000000055511151231257827021181583404541015625", nullptr},
+        {"2.2250738585072011e-308", nullptr},
+        {"2.2250738585072014e-308", nullptr},
+        {"4.9406564584124654e-324", nullptr},
+        {"2.4703282292062327e-324", nullptr},
+        {"2.4703282292062328e-324", nullptr},
+        {"1e-400", nullptr},
+        {"-1e-400", nullptr},
+        {"1.7976931348623157e308", nullptr},
+        {"1.7976931348623158e308", nullptr},
+        {"1.7976931348623159e308", nullptr},
+        {"1e400", nullptr},
+        {"-1e400", nullptr},
+        {"123456789012345678901234567890.5e-10", nullptr},
+        {"00000000000000000000000000000000000001.25", nullptr},
+        {"1.00000000000000011102230246251565404236316680908203125", nullptr},
+        {"1.000000000000000111022302462515654042363166809082031250001", nullptr},
+        {"12.5e+2 rest", "12.5e+2"},
+        {"97.3\t1", "97.3"},
+    };
+    for (const auto &[text, prefix] : cases) {
+        const double expected = strtod_l(prefix ? prefix : text, nullptr, cLocale);
+        const double read = Val(QString::fromUtf8(text));
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << text << ": " << read << " instead of " << expected;
+    }
+}
 
 TEST(SaturatingInt32, ClampsAndMapsNaNToZero)
 {
