@@ -216,7 +216,11 @@ void DrawOARPage(QPainter &g, const QRect &page, const BeamClass &beam, const OA
         const int x = Int(x0 + d * sx);
         g.drawLine(x, y0 - (d == 10 || d == 20 ? 8 : 4), x, y0);
         const QString label = FormatNumber(d, QStringLiteral("-##.0"));
-        g.drawText(Int(x - metrics.horizontalAdvance(label) / 2.0), y0 + A + 4, label);
+        const int width = metrics.horizontalAdvance(label);
+        // Centred under its tick, but never past the printable page's right edge (the 26 cm
+        // tick lies 4 points inside it).
+        const int left = std::min(Int(x - width / 2.0), Int(L + W) - width);
+        g.drawText(left, y0 + A + 4, label);
     }
     g.drawLine(QPointF(x0, y0), QPointF(x0, y0 - kGraphTopRatio * sy));
     for (int k = 0; k <= 12; ++k) {

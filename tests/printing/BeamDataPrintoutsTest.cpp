@@ -10,6 +10,7 @@
 #include "core/ProfileClass.h"
 #include "platform/NumberFormat.h"
 #include "printing/BeamDataPrintouts.h"
+#include "printing/CalcSheet.h"
 
 #include <QImage>
 #include <QPainter>
@@ -140,6 +141,43 @@ TEST_F(BeamTablePage, ATableSmallerThanItsCountsPrintsBlanksNotGarbage)
     EXPECT_GT(inked(2, 2), 0) << "a cell the table holds";
     EXPECT_EQ(inked(2, 5), 0) << "a column the table lacks";
     EXPECT_EQ(inked(6, 1), 0) << "a row the table lacks";
+}
+
+// The profile graph on a 612 x 792 page: origin x0 = 64, y0 = 792 - 64 = 728; 26 cm reach the
+// right edge less 4: sx = (612 - 4 - 64) / 26 = 20.923 points per cm; the ratio 1.0 stands
+// 0.7 x (728 - 7 TH) above the axis, TH the 12-point line height.
+TEST(OARPage, CurvesSitOnTheAxesScales)
+{
+    InitGlobals();
+    BeamClass beam;
+    OARClass oar;
+    auto flat = std::make_shared<ProfileClass>();
+    flat->depth = 10.0;
+    flat->rgb = QColor(255, 0, 0);
+    flat->data = {{0.0, 1.0}, {10.0, 1.0}};
+    auto empty = std::make_shared<ProfileClass>(); // a label, no curve
+    empty->depth = 5.0;
+    empty->rgb = QColor(0, 0, 255);
+    oar.profile = {flat, empty};
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter g(&page);
+    DrawOARPage(g, QRect(0, 0, 612, 792), beam, oar);
+    g.end();
+    const int TH = QFontMetrics(SheetFont(12)).height();
+    const double sx = (612.0 - 4.0 - 64.0) / 26.0;
+    const double sy = 0.7 * (728 - 7 * TH);
+    const int atRatio1 = int(728 - sy);
+    EXPECT_EQ(page.pixelColor(int(64 + 5 * sx), atRatio1), QColor(255, 0, 0)) << "5 cm, 1.0";
+    EXPECT_EQ(page.pixelColor(int(64 + 12 * sx), atRatio1), QColor(Qt::white)) << "past 10 cm";
+    EXPECT_EQ(page.pixelColor(int(64 + 7 * sx), 728), QColor(Qt::black)) << "the x axis";
+    EXPECT_EQ(page.pixelColor(64, int(728 - 0.55 * sy)), QColor(Qt::black)) << "the y axis";
+    // The second profile's label stands on line 8 in its colour (its baseline at 8 TH).
+    int blueLabel = 0;
+    for (int y = 7 * TH; y < 8 * TH + 2; ++y)
+        for (int x = 64; x < 200; ++x)
+            blueLabel += page.pixelColor(x, y).blue() > 200 && page.pixelColor(x, y).red() < 100;
+    EXPECT_GT(blueLabel, 0) << "the empty profile's label on line 8";
 }
 
 // The sample linac's 6 MV beam (Sample Clinic, Sample Linac) from the File menu.
