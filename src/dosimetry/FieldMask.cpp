@@ -6,10 +6,10 @@
 #include "core/ConeClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldBinding.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldRaster.h"
-#include "dosimetry/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 
 #include <QPainter>

@@ -1,6 +1,8 @@
 #include "dosimetry/SetupPicture.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
@@ -9,8 +11,6 @@
 #include "document/FieldClass.h"
 #include "document/FieldClipboard.h"
 #include "document/SetupClass.h"
-#include "dosimetry/BeamAccessors.h"
-#include "dosimetry/VarianEDWClass.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
 

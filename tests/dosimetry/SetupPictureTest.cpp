@@ -12,6 +12,7 @@
 
 #include "dosimetry/SetupPicture.h"
 
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
@@ -19,7 +20,6 @@
 #include "core/ModifierClass.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/VarianEDWClass.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
