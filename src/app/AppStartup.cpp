@@ -15,6 +15,7 @@
 #include "document/FieldClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
 #include "core/PrefsClass.h"
@@ -357,6 +358,23 @@ void App::SaveScreenshots()
                 preview->show();
                 QTimer::singleShot(300, preview, [preview, save]() {
                     save(preview, "preview.png");
+                    // The sheet of a turned, wedged field, so that its set-up picture shows the
+                    // gantry and the wedge; the field is put back as it was.
+                    std::shared_ptr<FieldClass> field;
+                    if (GetCurrentField(field)) {
+                        const FieldClass kept = *field;
+                        field->gantryAngle = 60;
+                        field->wedgeName = QStringLiteral("W30");
+                        field->wedgeOrientation = FieldClass::kWedgeHeelX2;
+                        field->bufferDirty = true;
+                        preview->repaint();
+                        save(preview, "preview-setup.png");
+                        *field = kept;
+                        field->bufferDirty = true;
+                        // The result globals describe the current field again.
+                        if (gSetup)
+                            CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
+                    }
                     preview->hide();
                 });
             });

@@ -9,6 +9,7 @@
 #include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldBinding.h"
 #include "beamdata/FieldSizeFactors.h"
+#include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
 
 #include <QPainter>
@@ -149,11 +150,8 @@ void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field)
 
 void ValidateFieldPicture(const std::shared_ptr<FieldClass> &field)
 {
-    if (!field || !field->bufferDirty)
-        return;
-    ValidateFieldBeam(field);
-    DrawBlockedField(field->Buffer(), field);
-    // A field without a beam was not painted: its mask stays due for repainting.
-    if (field->pBeam)
-        field->bufferDirty = false;
+    // Never the mask alone: clearing bufferDirty tells the MU calculation that the prescription
+    // point's crossings, the blocked percentage and the dose points' crossings follow the mask,
+    // so they are redrawn with it (a new dose point would otherwise print a dose of 0).
+    EnsureFieldRasterCurrent(field);
 }

@@ -18,8 +18,9 @@ class FieldClass;
 // the three colours. Nothing is painted or written without a field or a bound beam.
 void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field);
 
-// Repaints the field's mask (its Buffer()) when bufferDirty is set, after binding the field to
-// its beam, and clears bufferDirty; a field that cannot be bound to a beam stays dirty.
+// Brings the field's whole raster up to date when bufferDirty is set (EnsureFieldRasterCurrent:
+// the mask, the prescription point's and the dose points' crossings, the blocked percentage),
+// which clears bufferDirty; a field that cannot be bound to a beam stays dirty.
 void ValidateFieldPicture(const std::shared_ptr<FieldClass> &field);
 
 // The electron cone's rounded rectangle in the mask's pixels (left, top, width, height) and

@@ -69,6 +69,7 @@ struct SheetGeometry
     int diagramSide = 0;    // photon: side of the square diagram (points)
     double pixelsPerCm = 0.0;
     QRect picture; // where the diagram picture landed on the page; empty when none
+    QRect setupPicture; // where the set-up picture of the field landed
 };
 
 // The text of the boxed result line: "MU = 301", with the TPS comparison appended only when

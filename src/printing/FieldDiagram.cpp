@@ -15,11 +15,13 @@
 #include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "beamdata/VarianEDWClass.h"
+#include "dosimetry/SetupPicture.h"
 #include "printing/CalcSheet.h"
 #include "printing/FieldEdgeLabels.h"
 #include "printing/SheetDrawing.h"
 #include "printing/SheetPictures.h"
 #include "core/PrefsClass.h"
+#include "ui/kit/Canvas.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -335,7 +337,7 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
         side = std::max(side, 100);
     geo.diagramSide = side;
     const QImage picture = DrawFieldDiagram(setup, side, zoom, &geo.pixelsPerCm);
-    const int warningsTop = geo.diagramTop;
+    int warningsTop = geo.diagramTop;
     if (picture.isNull()) {
         if (side > 0) {
             // A paint never opens a dialog: the failure is written in place.
@@ -449,6 +451,16 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
             }
         }
     }
+
+    // The set-up picture of this sheet's own field (not the main window's copy, which shows the
+    // current field), at the top left of the diagram's room; the warnings begin below it.
+    QImage setupPicture(kSetupPictureSide, kSetupPictureSide, QImage::Format_RGB32);
+    if (!setupPicture.isNull()) {
+        DrawSetupPicture(setupPicture, setup->pBeam, setup->pField, field.modality);
+        g.drawImage(QPoint(l.innerLeft, geo.diagramTop), WhiteMadeTransparent(setupPicture));
+        warningsTop = geo.diagramTop + setupPicture.height() + geo.lineHeight;
+    }
+    geo.setupPicture = QRect(QPoint(l.innerLeft, geo.diagramTop), setupPicture.size());
 
     if (!warnings.isEmpty()) {
         g.setPen(gRedC);

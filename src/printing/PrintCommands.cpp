@@ -1,6 +1,7 @@
 #include "printing/PrintCommands.h"
 
 #include "app/MenuBars.h"
+#include "app/ProgressBarWndw.h"
 #include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
@@ -16,12 +17,16 @@
 #include "settings/PrintSettingsFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -162,6 +167,15 @@ public:
         return true;
     }
 
+    // Ends the job without printing: the printer's job is cancelled, a PDF is not written.
+    void Abort()
+    {
+        if (m_printer && m_painter.isActive())
+            m_printer->abort();
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
     int Pages() const { return m_pages; }
 
 private:
@@ -172,6 +186,61 @@ private:
     QPagedPaintDevice *m_device = nullptr;
     QPainter m_painter;
     int m_pages = 0;
+};
+
+// Print All's progress in the shared progress window, modal to the whole program while the
+// sheets are calculated and drawn, so that no window can change a field meanwhile; its Stop
+// button cancels the job (stopping changes nothing stored).
+class PrintAllProgress
+{
+public:
+    explicit PrintAllProgress(int sheets)
+        : m_window(ProgressBarWndw::Instance()), m_sheets(std::max(sheets, 1))
+    {
+        m_stopped = QObject::connect(m_window->StopBtn(), &QPushButton::clicked, m_window,
+                                     [this] { m_stopRequested = true; });
+        m_window->setWindowModality(Qt::ApplicationModal);
+        m_window->Message()->setText(QStringLiteral("Printing the included fields"));
+        m_window->Comment()->setText(QString());
+        m_window->Comment()->show();
+        m_window->ProgressBar1()->setRange(0, m_sheets);
+        m_window->ProgressBar1()->setValue(0);
+        m_window->StopBtn()->show();
+        m_window->show();
+        m_window->repaint();
+        QCoreApplication::processEvents();
+    }
+    ~PrintAllProgress()
+    {
+        // The shared window is left as it was made: hidden, empty, at 0 of 100.
+        QObject::disconnect(m_stopped);
+        m_window->StopBtn()->hide();
+        m_window->Comment()->hide();
+        m_window->hide();
+        m_window->setWindowModality(Qt::NonModal);
+        m_window->Message()->setText(QString());
+        m_window->Comment()->setText(QString());
+        m_window->ProgressBar1()->setRange(0, 100);
+        m_window->ProgressBar1()->setValue(0);
+    }
+    // Shows that `done` sheets are printed and the next is field `fieldNumber` (from 1; 0 when
+    // all are done), lets the windows paint, and answers false once Stop was clicked.
+    bool Step(int done, int fieldNumber)
+    {
+        m_window->ProgressBar1()->setValue(std::min(done, m_sheets));
+        const QString sheet = QStringLiteral("Field #%1 (sheet %2 of %3)");
+        m_window->Comment()->setText(
+            fieldNumber > 0 ? sheet.arg(fieldNumber).arg(done + 1).arg(m_sheets) : QString());
+        m_window->repaint();
+        QCoreApplication::processEvents();
+        return !m_stopRequested;
+    }
+
+private:
+    ProgressBarWndw *m_window;
+    int m_sheets;
+    bool m_stopRequested = false;
+    QMetaObject::Connection m_stopped;
 };
 
 // Puts the result globals and gSummary back on the current field after other fields were
@@ -289,7 +358,14 @@ void PrintAllIncluded(QWidget *parent)
         return;
     PrintJob job;
     if (job.Open(parent, true, false)) {
-        for (int k : printable) {
+        PrintAllProgress progress(int(printable.size()));
+        bool stopped = false;
+        for (size_t n = 0; n < printable.size(); ++n) {
+            const int k = printable[n];
+            if (!progress.Step(int(n), k + 1)) {
+                stopped = true;
+                break;
+            }
             const auto setup = SetupOfField(k);
             if (!Complete(*setup))
                 continue;
@@ -297,7 +373,10 @@ void PrintAllIncluded(QWidget *parent)
             if (!job.Sheet(setup, values))
                 break;
         }
-        job.Close();
+        if (stopped || !progress.Step(int(printable.size()), 0))
+            job.Abort();
+        else
+            job.Close();
     }
     RestoreCurrentField();
     if (AfterPrintAll())

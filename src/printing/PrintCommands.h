@@ -53,7 +53,8 @@ bool PrintPage(QWidget *parent, const std::function<void(QPainter &, const QRect
 void DoFilePrint(QWidget *parent);
 // One sheet per included field of the current patient that has a unit and a beam, after the
 // question "Print <n> fields?"; the current field is the current one again afterwards, and
-// nothing stored changes.
+// nothing stored changes. While the sheets are made, the progress window shows how far the job
+// is and no other window takes input; its Stop button cancels the whole job.
 void PrintAllIncluded(QWidget *parent);
 // The page set-up dialog on gPS; a confirmed dialog stores the set-up string in gPrintSettings.
 // Answers whether the user confirmed.

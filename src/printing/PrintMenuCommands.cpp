@@ -1,7 +1,10 @@
 #include "printing/PrintMenuCommands.h"
 
 #include "app/CommandRouter.h"
+#include "core/BeamClass.h"
 #include "core/Globals.h"
+#include "document/SetupClass.h"
+#include "printing/BeamDataPrintouts.h"
 #include "printing/PreviewWndw.h"
 #include "printing/PrintCommands.h"
 #include "ui/kit/PushButton.h"
@@ -66,6 +69,30 @@ void InstallPrintCommands(VekWndw *window)
     });
     router.RegisterWindowHandler(window, QStringLiteral("FilePageSetup"), [guard]() {
         PageSetupFromMainWindow(guard);
+        return false;
+    });
+
+    // The beam-data printouts of the current beam.
+    const std::pair<const char *, BeamTable> tables[] = {
+        {"FilePrintPDDTable", BeamTable::PDD},
+        {"FilePrintTMRTable", BeamTable::TMR},
+        {"FilePrintTARTable", BeamTable::TAR},
+        {"FilePrintSARTable", BeamTable::SAR},
+    };
+    for (const auto &[item, table] : tables) {
+        router.RegisterWindowHandler(window, QLatin1String(item), [guard, table = table]() {
+            PrintBeamTable(guard, gSetup, table);
+            return false;
+        });
+    }
+    router.RegisterWindowHandler(window, QStringLiteral("FilePrintXOAR"), [guard]() {
+        if (gSetup && gSetup->pBeam)
+            PrintOAR(guard, gSetup, gSetup->pBeam->XOAR);
+        return false;
+    });
+    router.RegisterWindowHandler(window, QStringLiteral("FilePrintYOAR"), [guard]() {
+        if (gSetup && gSetup->pBeam)
+            PrintOAR(guard, gSetup, gSetup->pBeam->YOAR);
         return false;
     });
 }

@@ -27,7 +27,8 @@ int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &
 void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen);
 
 // The field diagram centred between geometry.diagramTop and geometry.footerTop, the modifier
-// pictures, jaw names, edge labels, the wedge's side view and the warnings in bold red. zoom 0
+// pictures, jaw names, edge labels, the wedge's side view, the set-up picture of the sheet's own
+// field at the room's top left and the warnings in bold red below it. zoom 0
 // takes the field's printZoom.
 void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
                                 SheetGeometry &geometry, const QString &warnings,

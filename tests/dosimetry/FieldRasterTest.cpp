@@ -147,6 +147,7 @@ TEST_F(RasterTest, ElectronConeIsPaintedInsideBlockedJaws)
 
 TEST_F(RasterTest, ValidateFieldPicturePaintsOnlyADirtyField)
 {
+    auto point = AddDosePoint(1.0, 1.0);
     field->bufferDirty = false;
     field->Buffer().fill(Qt::black);
     ValidateFieldPicture(field);
@@ -155,6 +156,10 @@ TEST_F(RasterTest, ValidateFieldPicturePaintsOnlyADirtyField)
     ValidateFieldPicture(field);
     EXPECT_FALSE(field->bufferDirty);
     EXPECT_EQ(MaskPixel(field->Buffer(), 400, 400), White());
+    // Clearing bufferDirty promises that everything read from the mask follows it: the
+    // prescription point's rays and the dose point's rays were cast with it.
+    EXPECT_DOUBLE_EQ(field->xcount[0], 2.0);
+    EXPECT_DOUBLE_EQ(point->xCount[0], 2.0);
     // A field whose unit is unknown is not painted and stays due.
     field->machineName = "Other";
     field->bufferDirty = true;

@@ -3,19 +3,25 @@
 
 #include "PrintingTestSupport.h"
 
+#include "app/ProgressBarWndw.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "document/CurrentSelection.h"
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldMask.h"
 #include "beamdata/BeamDataLookups.h"
 #include "platform/NumberFormat.h"
 #include "printing/CalcSheet.h"
 #include "ui/kit/PushButton.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -40,8 +46,10 @@ TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFo
     Patient().id = QStringLiteral("MR-4711");
     SetUpOpenField(QStringLiteral("10"));
     FieldClass &field = Field();
-    // One extra dose point, 2 cm towards X2 and 1 cm towards Y2.
+    // One extra dose point as the block editor makes one (the field's SSD and depths), 2 cm
+    // towards X2 and 1 cm towards Y2.
     auto point = std::make_shared<DosePointClass>();
+    point->Init(0);
     point->name = QStringLiteral("Cord");
     point->x = 2.0;
     point->y = 1.0;
@@ -68,10 +76,58 @@ TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFo
     ASSERT_TRUE(IsLastCalculation(gSetup->pField, gSetup->pMachine, gSetup->pBeam));
     EXPECT_TRUE(text.contains(gCalcStrg.simplified())) << gCalcStrg.toStdString();
     EXPECT_TRUE(text.contains(DosePointLineText(0, *point).simplified())) << text.toStdString();
+    EXPECT_GT(point->dose, 0.0);
     EXPECT_TRUE(text.contains(QStringLiteral(", Qel version ") + gVersion)) << text.toStdString();
     // Printing changed nothing the patient file keeps.
     EXPECT_EQ(gPatientFileDirty, dirty);
     EXPECT_DOUBLE_EQ(field.MU, screenMU);
+}
+
+// The dose printed for a dose point is the dose the field's MU gives there. A point on the
+// prescription point (central axis, the field's SSD 100 and depth 10) gets the prescribed dose:
+// 200 cGy, within the 1 % by which the point's sector integration over the 10 x 10 cm field
+// differs from the field's equivalent square (the same agreement the point-dose engine shows on
+// its own). A point 2.2 cm off axis inside the same field gets nearly as much: the off-axis
+// ratio at 10 cm is within 1 % of 1 there and the scatter from the nearer jaws is a little
+// less, so 200 within 3 %. The raster is brought up to date the way an import does it (mask
+// repainted before any MU), which must cast the new points' rays too: before, their crossings
+// stayed empty and the sheet printed a dose of 0.
+TEST_F(PrintingAtWork, DosePointDosesArePrintedAsTheFieldDeliversThem)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    FieldClass &field = Field();
+    auto atRx = std::make_shared<DosePointClass>();
+    atRx->Init(0);
+    atRx->name = QStringLiteral("Axis");
+    auto offAxis = std::make_shared<DosePointClass>();
+    offAxis->Init(1);
+    offAxis->name = QStringLiteral("Lung");
+    offAxis->x = 2.0;
+    offAxis->y = 1.0;
+    ASSERT_DOUBLE_EQ(atRx->SSD, 100.0);
+    ASSERT_DOUBLE_EQ(atRx->calcDepth, 10.0);
+    ASSERT_DOUBLE_EQ(atRx->physDepth, 10.0);
+    field.dosePoint = {atRx, offAxis};
+    field.numDosePoints = 2;
+    field.bufferDirty = true;
+    field.radiiValid = false;
+    ValidateFieldPicture(gSetup->pField);
+    ASSERT_FALSE(field.bufferDirty);
+
+    Click(window->PrintButton());
+
+    const QString text = PdfText(pdf);
+    auto printedDose = [&](const QString &name) {
+        const QRegularExpression dose(QRegularExpression::escape(name + QStringLiteral("):")) +
+                                      QStringLiteral(".*?, dose=([-0-9.]+)"));
+        const QRegularExpressionMatch match = dose.match(text);
+        EXPECT_TRUE(match.hasMatch()) << name.toStdString() << " in " << text.toStdString();
+        return match.captured(1).toDouble();
+    };
+    EXPECT_NEAR(printedDose(QStringLiteral("Axis")), 200.0, 2.0);
+    EXPECT_NEAR(printedDose(QStringLiteral("Lung")), 200.0, 6.0);
+    EXPECT_EQ(FormatNumber(printedDose(QStringLiteral("Lung")), QStringLiteral("###.0")),
+              FormatNumber(offAxis->dose, QStringLiteral("###.0")));
 }
 
 TEST_F(PrintingAtWork, InvalidMUIsPrintedAsInvalid)
@@ -127,6 +183,61 @@ TEST_F(PrintingAtWork, PrintAllAsksForThePrintableFieldsAndPrintsEachWithItsOwnM
     EXPECT_EQ(gPatientFileDirty, dirty);
 }
 
+// Print All shows its progress, sheet by sheet, in the progress window, which keeps every other
+// window from input while it is shown; Stop cancels the whole job and changes nothing.
+TEST_F(PrintingAtWork, PrintAllShowsItsProgressAndStopCancelsTheJob)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    SetUpOpenField(QStringLiteral("20"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+    Patient().field[0]->enable = Patient().field[1]->enable = true;
+    ProgressBarWndw *progress = ProgressBarWndw::Instance();
+    struct Seen
+    {
+        int value, maximum;
+        bool shownModal;
+        QString comment;
+    };
+    std::vector<Seen> seen;
+    bool stopAtFirstSheet = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        progress->ProgressBar1(), &QProgressBar::valueChanged, progress, [&](int value) {
+            seen.push_back(
+                {value, progress->ProgressBar1()->maximum(),
+                 progress->isVisible() && progress->windowModality() == Qt::ApplicationModal,
+                 progress->Comment()->text()});
+            if (stopAtFirstSheet && value == 1)
+                progress->StopBtn()->click();
+        });
+
+    answers->questionAnswers.push_back(0); // "Print"
+    Click(window->PrintAllBtn());
+    ASSERT_EQ(PdfPages(pdf), 2);
+    // One step per sheet printed, out of 2, while the window is up; then back to 0 of 100.
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].value, 1);
+    EXPECT_EQ(seen[0].maximum, 2);
+    EXPECT_TRUE(seen[0].shownModal);
+    EXPECT_EQ(seen[1].value, 2);
+    EXPECT_TRUE(seen[1].shownModal);
+    EXPECT_EQ(seen[2].value, 0);
+    EXPECT_EQ(seen[2].maximum, 100);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(progress->StopBtn()->isVisible());
+
+    QFile::remove(pdf);
+    seen.clear();
+    stopAtFirstSheet = true;
+    answers->questionAnswers.push_back(0);
+    Click(window->PrintAllBtn());
+    EXPECT_FALSE(QFile::exists(pdf)) << "a stopped job prints nothing";
+    EXPECT_EQ(Patient().fieldIndex, 0);
+    EXPECT_TRUE(IsLastCalculation(gSetup->pField, gSetup->pMachine, gSetup->pBeam));
+    EXPECT_FALSE(progress->isVisible());
+    QObject::disconnect(watch);
+}
+
 TEST_F(PrintingAtWork, PrintAllCancelledOrWithoutIncludedFieldsPrintsNothing)
 {
     SetUpOpenField(QStringLiteral("10"));
@@ -167,6 +278,49 @@ TEST_F(PrintingAtWork, EachSheetShowsItsOwnCalculationInEitherOrder)
     EXPECT_NE(a1, b1);
     EXPECT_TRUE(a1.contains(SheetMU(CalcMU(a->pField, a->pMachine, a->pBeam))));
     EXPECT_TRUE(b1.contains(SheetMU(CalcMU(b->pField, b->pMachine, b->pBeam))));
+}
+
+// Each sheet prints the set-up picture of its own field, not the main window's: field 2 at IEC
+// gantry 90 with the 30-degree wedge, heel X1, printed while field 1 (gantry 0, no wedge) is
+// current. In the 80-point picture (see the set-up picture's tests for the geometry) the head's
+// tip edge then runs down x = 40 + 7.56 -> 47 (y 33 .. 46); the wedge (a = 20,
+// b = 20 tan 15 = 5.359) turned a quarter clockwise has its thick end along the top, corners
+// (34.64, 20), (45.36, 20), (45.36, 60), so (44, 24) is inside it.
+TEST_F(PrintingAtWork, SheetShowsTheSetupPictureOfItsOwnField)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+    FieldClass &second = *Patient().field[1];
+    second.gantryAngle = 90;
+    second.wedgeName = QStringLiteral("W30");
+    second.wedgeOrientation = FieldClass::kWedgeHeelX1;
+    auto setup = std::make_shared<SetupClass>();
+    GetCurrentSetup(gPatientIndex, 1, *setup);
+    ASSERT_EQ(setup->pField, Patient().field[1]);
+    ASSERT_EQ(GetBeamGantryConfig(setup->pBeam), 1);
+    ASSERT_GE(GetWedgeIndex(setup->pBeam, QStringLiteral("W30")), 0);
+
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::gray);
+    QPainter g(&page);
+    SheetGeometry geometry;
+    DrawPage(setup, g, QRect(0, 0, 612, 792), CalculateSheet(setup), &geometry);
+    g.end();
+    const QRect shown = geometry.setupPicture;
+    ASSERT_EQ(shown.size(), QSize(80, 80));
+    EXPECT_EQ(shown.topLeft(), QPoint(geometry.layout.innerLeft, geometry.diagramTop));
+    const QPoint at = shown.topLeft();
+    EXPECT_EQ(page.pixelColor(at + QPoint(47, 44)), gMediumGrayC) << "head to the right";
+    EXPECT_NE(page.pixelColor(at + QPoint(40, 32)), gMediumGrayC) << "not up as field 1's";
+    EXPECT_EQ(page.pixelColor(at + QPoint(44, 24)), gPaleBrassC) << "the wedge's thick end";
+    // The wedge's angle, 30, in the picture's top right corner.
+    int dark = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 56; x < 80; ++x)
+            dark += qGray(page.pixel(at + QPoint(x, y))) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 0);
 }
 
 // A blocked 10 x 10 field with the 30-degree wedge, heel X2, on a 400-point diagram.

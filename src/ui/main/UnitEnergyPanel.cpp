@@ -16,7 +16,9 @@
 #include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
 #include "beamdata/BeamAccessors.h"
+#include "dosimetry/SetupPicture.h"
 #include "platform/MessageGateway.h"
+#include "printing/SheetPictures.h"
 #include "core/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 #include "ui/main/ControlFill.h"
@@ -124,8 +126,15 @@ void VekWndw::UpdateEEnergyMenu(const std::shared_ptr<SetupClass> &setup)
     FillMenu(EEnergyMenu(), rows, selected);
 }
 
-void VekWndw::UpdateLinacPicture(const std::shared_ptr<SetupClass> &, int32_t)
+void VekWndw::PEnergyPicture_Paint(Canvas *control, QPainter &g, const QRegion &)
 {
+    // The clinic's picture of the unit, read again at every paint so a replaced file shows.
+    DrawMachinePicture(g, control->size(), gSetup);
+}
+
+void VekWndw::UpdateLinacPicture(const std::shared_ptr<SetupClass> &setup, int32_t page)
+{
+    DrawLinacPicture(setup, page);
     LinacCanvas()->update();
 }
 

@@ -223,6 +223,7 @@ public:
     void PEDWAngleMenu_Open(PopupMenu *control);
     void PTrayPicture_Paint(Canvas *control, QPainter &g, const QRegion &areas);
     void PMiscPicture_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    void PEnergyPicture_Paint(Canvas *control, QPainter &g, const QRegion &areas);
     void PBlocksMenu_Change(PopupMenu *control);
     void PBlockThickness_TextChange(TextField *control);
     void PBlockThickArrows_Down(UpDownArrows *control);

@@ -185,6 +185,7 @@ std::vector<FormBinding> VekWndw::Bindings()
         TARSEL_ON(VekWndw, PEDWAngleMenu, Open),
         TARSEL_ON(VekWndw, PTrayPicture, Paint),
         TARSEL_ON(VekWndw, PMiscPicture, Paint),
+        TARSEL_ON(VekWndw, PEnergyPicture, Paint),
         TARSEL_ON(VekWndw, PBlocksMenu, Change),
         TARSEL_ON(VekWndw, PBlockThickness, TextChange),
         TARSEL_ON(VekWndw, PBlockThickArrows, Down),
