@@ -24,6 +24,7 @@ struct SectorResults
     double TARd0 = 0.0;
     double effectiveField = 0.0;
     int32_t numEffFields = 0;
+    int32_t nearest = -1; // index of the candidate nearest the geometric field
 };
 
 // The common integration. `open`: the first stretch of every ray starts open at the point.
@@ -91,7 +92,7 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     // candidate.
     int32_t found = 0;
     out.effectiveField = GetEffFieldSizeTAR(beam, depth, out.geometricField, out.TARd0 + out.SARsum,
-                                            effFields, found);
+                                            effFields, found, &out.nearest);
     out.numEffFields = found;
     return out;
 }
@@ -105,6 +106,8 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !field->block)
         return;
     BlockClass &block = *field->block;
+    const std::vector<double> oldCandidates = block.effFields;
+    const int32_t oldCount = block.numEffFields;
     const SectorResults r =
         Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
                   field->SSD, physDepth, calcDepth + bolus, block.effFields);
@@ -114,6 +117,15 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     block.TARd0 = r.TARd0;
     block.effectiveField = r.effectiveField;
     block.numEffFields = r.numEffFields;
+    // The candidate picked in the block editor stays the effective field while the shape gives
+    // the same candidates; otherwise the one nearest the geometric field. Without a candidate
+    // the effective field is the geometric one and the pick is left as it was.
+    const int32_t chosen = ChooseEffectiveFieldIndex(oldCandidates, oldCount, block.fieldIndex,
+                                                     block.effFields, r.numEffFields, r.nearest);
+    if (chosen >= 0) {
+        block.fieldIndex = chosen;
+        block.effectiveField = block.effFields[size_t(chosen)];
+    }
 }
 
 void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
