@@ -30,6 +30,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/VekWndw.h"
+#include "ui/pdd/PDDWndw.h"
 
 #include <QApplication>
 #include <QDir>
@@ -513,6 +514,27 @@ TEST_F(BlockEditor, GeometricOrScatterIsTheUsersClickOnly)
         EXPECT_EQ(e.WorkingField()->block->effFieldMode, BlockClass::kEffFieldGeometric);
         QTest::mouseClick(e.EqFieldScatterBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 9));
         EXPECT_EQ(e.WorkingField()->block->effFieldMode, BlockClass::kEffFieldScatter);
+        Click(e.CancelBtn());
+    });
+}
+
+TEST_F(BlockEditor, TheTimersServeTheirRequestsOnce)
+{
+    RunEditor([](BlockWndw &e) {
+        // A name typed since the last tick: one redraw, then nothing.
+        gBlockTimerDirty = true;
+        gPreviewDirty = false;
+        e.Timer1_Action(e.Timer1());
+        EXPECT_FALSE(gBlockTimerDirty);
+        EXPECT_TRUE(gPreviewDirty); // a completed drawing
+        // Neither the preview nor the depth-dose window shown: the request waits.
+        e.Timer2_Action(e.Timer2());
+        EXPECT_TRUE(gPreviewDirty);
+        PDDWndw *pdd = PDDWndw::Instance();
+        pdd->show();
+        e.Timer2_Action(e.Timer2());
+        EXPECT_FALSE(gPreviewDirty); // served once, not at every tick
+        pdd->hide();
         Click(e.CancelBtn());
     });
 }
