@@ -19,7 +19,7 @@
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldRaster.h"
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/PointDose.h"
 
 #include <QGuiApplication>

@@ -11,9 +11,9 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QDir>
 #include <QGuiApplication>

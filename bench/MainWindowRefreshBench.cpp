@@ -13,8 +13,8 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
-#include "dosimetry/VarianEDWClass.h"
-#include "settings/PrefsClass.h"
+#include "beamdata/VarianEDWClass.h"
+#include "core/PrefsClass.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/VekWndw.h"
 

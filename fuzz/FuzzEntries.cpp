@@ -10,14 +10,14 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "platform/BigEndianStream.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
 #include "platform/TextDecoding.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "settings/WindowsStateClass.h"
 
 #include <QCoreApplication>

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev qtkeychain-qt6-dev
     libqt6sql6-psql postgresql python3-pyftpdlib poppler-utils
+    clang-format git python3
     locales
 )
 

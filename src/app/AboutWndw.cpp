@@ -3,7 +3,7 @@
 #include "app/Pictures.h"
 #include "core/Globals.h"
 #include "platform/MessageGateway.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "settings/UpdateCheck.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ProgressWheel.h"

@@ -9,12 +9,12 @@
 #include "beamdata/TreatmentUnits.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/TextDecoding.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QCryptographicHash>
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "beamdata/KeyWordValues.h"
 #include "beamdata/PhotonBeams.h"
 #include "core/MachineClass.h"
-#include "dosimetry/Conversions.h"
+#include "beamdata/Conversions.h"
 
 namespace {
 constexpr int32_t kMaxAltNames = 16;

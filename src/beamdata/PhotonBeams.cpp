@@ -5,9 +5,9 @@
 #include "beamdata/OffAxisProfiles.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
-#include "dosimetry/Conversions.h"
-#include "dosimetry/DepthDoseTables.h"
-#include "dosimetry/PolyFit.h"
+#include "beamdata/Conversions.h"
+#include "beamdata/DepthDoseTables.h"
+#include "beamdata/PolyFit.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldSizeValidation.h"
 
 #include <algorithm>

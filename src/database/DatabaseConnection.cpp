@@ -5,7 +5,7 @@
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QDir>
 #include <QFileInfo>

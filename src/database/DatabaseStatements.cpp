@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "database/DatabaseConnection.h"
 #include "platform/MessageGateway.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "document/DosePointClass.h"
 
 #include "core/Colors.h"
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientFileRange.h"
 

@@ -8,8 +8,8 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/PatientFileRange.h"
-#include "dosimetry/FieldSizeFactors.h"
-#include "settings/PrefsClass.h"
+#include "beamdata/FieldSizeFactors.h"
+#include "core/PrefsClass.h"
 
 #include <algorithm>
 #include <cmath>

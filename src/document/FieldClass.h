@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WedgeHeel.h"
 #include "document/PatientFileValues.h"
 
 #include <QColor>
@@ -98,10 +99,10 @@ public:
     int32_t dosePointIndex = 0; // -1 for none
     // --- Orientation and angles ---
     // wedgeOrientation: the jaw the wedge's heel (thick end) points to.
-    static constexpr int32_t kWedgeHeelX1 = 0;
-    static constexpr int32_t kWedgeHeelX2 = 1;
-    static constexpr int32_t kWedgeHeelY1 = 2;
-    static constexpr int32_t kWedgeHeelY2 = 3;
+    static constexpr int32_t kWedgeHeelX1 = WedgeHeel::X1;
+    static constexpr int32_t kWedgeHeelX2 = WedgeHeel::X2;
+    static constexpr int32_t kWedgeHeelY1 = WedgeHeel::Y1;
+    static constexpr int32_t kWedgeHeelY2 = WedgeHeel::Y2;
     int32_t wedgeOrientation = kWedgeHeelX1;
     // patientOrientation: head or feet first, supine or prone.
     static constexpr int32_t kPatientHFS = 0;

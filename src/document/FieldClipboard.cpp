@@ -7,8 +7,8 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
-#include "settings/PrefsClass.h"
+#include "beamdata/BeamAccessors.h"
+#include "core/PrefsClass.h"
 
 #include <algorithm>
 

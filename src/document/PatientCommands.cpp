@@ -1,6 +1,6 @@
 #include "document/PatientCommands.h"
 
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/Globals.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"

@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 void AddNewPatient(std::vector<std::shared_ptr<PatientClass>> &patients)
 {

@@ -4,7 +4,7 @@
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "core/Globals.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
-#include "dosimetry/Conversions.h"
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/Conversions.h"
 #include "dosimetry/EquivalentSquare.h"
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/SectorIntegration.h"
 

@@ -12,7 +12,7 @@
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/MixedFieldDose.h"
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 #include "platform/NumberFormat.h"
 
 #include <cmath>

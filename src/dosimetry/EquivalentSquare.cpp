@@ -1,7 +1,7 @@
 #include "dosimetry/EquivalentSquare.h"
 
 #include "core/Globals.h"
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "core/MachineClass.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/BeamAccessors.h"
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "document/FieldClass.h"
 #include "dosimetry/OffAxisRatio.h"
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "core/ConeClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldBinding.h"
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 
 #include <QPainter>

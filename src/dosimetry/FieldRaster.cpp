@@ -5,7 +5,7 @@
 #include "core/EditFlags.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldSizeProjections.h"

@@ -2,7 +2,7 @@
 
 #include "core/BeamClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,13 +10,13 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "platform/NumberFormat.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QStringList>
 #include <algorithm>

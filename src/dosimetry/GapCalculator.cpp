@@ -8,7 +8,7 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldSizeProjections.h"

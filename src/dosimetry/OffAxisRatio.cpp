@@ -1,6 +1,6 @@
 #include "dosimetry/OffAxisRatio.h"
 
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 
 #include <cmath>
 

@@ -5,16 +5,16 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
-#include "dosimetry/Conversions.h"
-#include "dosimetry/DepthDoseTables.h"
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/Conversions.h"
+#include "beamdata/DepthDoseTables.h"
 #include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/OffAxisRatio.h"
 #include "dosimetry/SectorCrossings.h"
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 
 #include <cmath>
 

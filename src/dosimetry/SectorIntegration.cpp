@@ -5,12 +5,12 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
-#include "dosimetry/DepthDoseTables.h"
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/DepthDoseTables.h"
 #include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/SectorCrossings.h"
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 
 #include <cmath>
 

@@ -5,10 +5,10 @@
 #include "core/Globals.h"
 #include "core/ModifierClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 

@@ -5,7 +5,7 @@
 #include "planimport/PinnacleFileSyntax.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QDir>
 

@@ -12,14 +12,14 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldSummary.h"
 #include "dosimetry/FieldWarnings.h"
 #include "platform/NumberFormat.h"
 #include "printing/SheetDrawing.h"
 #include "printing/SheetPictures.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QDateTime>
 #include <QLocale>

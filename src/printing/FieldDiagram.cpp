@@ -11,15 +11,15 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/BeamAccessors.h"
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "printing/CalcSheet.h"
 #include "printing/FieldEdgeLabels.h"
 #include "printing/SheetDrawing.h"
 #include "printing/SheetPictures.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "printing/PrintCommands.h"
 
 #include "app/MenuBars.h"
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"

@@ -4,7 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
 #include "platform/MessageGateway.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsFolder.h"
 

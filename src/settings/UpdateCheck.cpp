@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -2,7 +2,7 @@
 
 #include "platform/BigEndianStream.h"
 #include "platform/MessageGateway.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QGuiApplication>
 #include <QScreen>

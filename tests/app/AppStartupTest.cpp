@@ -7,7 +7,7 @@
 #include "document/PatientClass.h"
 #include "platform/PrinterSetup.h"
 #include "settings/PreferenceFile.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "settings/PrintSettingsFile.h"
 #include "settings/WindowsStatesFile.h"
 

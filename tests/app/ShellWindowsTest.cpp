@@ -7,7 +7,7 @@
 #include "platform/AppVersion.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "settings/UpdateCheck.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ProgressWheel.h"

@@ -4,9 +4,9 @@
 #include "beamdata/CheckSumClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QDir>
 #include <QFile>

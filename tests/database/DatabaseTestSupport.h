@@ -4,7 +4,7 @@
 #include "database/DatabaseConnection.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/FieldClipboard.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <gtest/gtest.h>
 

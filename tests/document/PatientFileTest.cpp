@@ -10,7 +10,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
 #include "platform/TextDecoding.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QFile>
 #include <QSet>

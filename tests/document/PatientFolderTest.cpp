@@ -4,7 +4,7 @@
 #include "document/PatientFolder.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <QDateTime>
 #include <QDir>

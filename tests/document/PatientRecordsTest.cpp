@@ -8,7 +8,7 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // unordered tables alike), and the formula's number text equals FormatNumber.
 
 #include "dosimetry/MUFormula.h"
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 #include "platform/NumberFormat.h"
 
 #include <QRandomGenerator>

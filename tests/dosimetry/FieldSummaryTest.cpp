@@ -10,7 +10,7 @@
 #include "document/SetupClass.h"
 #include "document/SummaryClass.h"
 #include "dosimetry/CalcMU.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 
 #include <gtest/gtest.h>
 

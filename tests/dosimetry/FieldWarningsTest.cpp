@@ -11,8 +11,8 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
-#include "dosimetry/VarianEDWClass.h"
-#include "settings/PrefsClass.h"
+#include "beamdata/VarianEDWClass.h"
+#include "core/PrefsClass.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -15,8 +15,8 @@
 #include "core/RateClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/VarianEDWClass.h"
-#include "settings/PrefsClass.h"
+#include "beamdata/VarianEDWClass.h"
+#include "core/PrefsClass.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldMask.h"
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/FieldSizeFactors.h"
 
 #include <QImage>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "PlanTestSupport.h"
 
 #include "planimport/PinnacleQueries.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 using namespace plantest;
 

@@ -5,7 +5,7 @@
 
 #include "core/BeamClass.h"
 #include "core/Colors.h"
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"

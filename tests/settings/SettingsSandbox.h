@@ -5,7 +5,7 @@
 #include "platform/Locations.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "settings/WindowsStateClass.h"
 

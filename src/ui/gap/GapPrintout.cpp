@@ -9,7 +9,7 @@
 #include "printing/CalcSheet.h"
 #include "printing/PrintCommands.h"
 #include "printing/SheetDrawing.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "app/ProgressBarWndw.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/ModifierClass.h"

@@ -8,7 +8,7 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/ConeClass.h"
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/ModifierClass.h"

@@ -4,7 +4,7 @@
 #include "ui/main/VekWndw.h"
 
 #include "app/MenuBars.h"
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"

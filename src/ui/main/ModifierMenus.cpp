@@ -6,7 +6,7 @@
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 
 #include <QtMath>
 #include <algorithm>

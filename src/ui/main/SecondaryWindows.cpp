@@ -2,7 +2,7 @@
 
 #include "ui/main/VekWndw.h"
 
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"

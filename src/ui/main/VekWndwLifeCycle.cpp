@@ -5,7 +5,7 @@
 
 #include "app/Pictures.h"
 #include "app/VekHelpWndw.h"
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"

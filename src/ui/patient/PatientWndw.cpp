@@ -6,7 +6,7 @@
 #include "database/PersonsListClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"

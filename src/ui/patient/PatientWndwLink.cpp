@@ -1,6 +1,6 @@
 #include "ui/patient/PatientWndwLink.h"
 
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"

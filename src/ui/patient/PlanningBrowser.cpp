@@ -3,7 +3,7 @@
 
 #include "ui/patient/PatientWndw.h"
 
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
@@ -19,7 +19,7 @@
 #include "planimport/PlanningServerLists.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"

@@ -2,7 +2,7 @@
 
 #include "app/MenuBars.h"
 #include "core/Colors.h"
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"
@@ -15,7 +15,7 @@
 #include "platform/NumberParse.h"
 #include "printing/CalcSheet.h"
 #include "printing/PrintCommands.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"

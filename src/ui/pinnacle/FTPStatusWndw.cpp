@@ -1,7 +1,7 @@
 #include "ui/pinnacle/FTPStatusWndw.h"
 
 #include "core/Globals.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/kit/TextArea.h"
 #include "ui/patient/PatientWndw.h"

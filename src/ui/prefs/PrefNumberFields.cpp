@@ -3,7 +3,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "settings/NumberEntryChecks.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <cstdint>
 #include <limits>

@@ -6,7 +6,7 @@
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "settings/PreferenceFile.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "settings/SettingsFolder.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"

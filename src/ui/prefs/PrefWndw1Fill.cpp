@@ -8,7 +8,7 @@
 #include "core/MachineClass.h"
 #include "core/RateClass.h"
 #include "database/DatabaseConnection.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"

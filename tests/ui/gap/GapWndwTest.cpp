@@ -9,7 +9,7 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "printing/PrintCommands.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/kit/FormFile.h"
@@ -34,6 +34,9 @@ class GapWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A calculator left open by another suite (the main window's Gap command) would keep
+        // its old state; each case starts from a window opened afresh.
+        delete GapWndw::Existing();
         InitGlobals();
         saved = gMachines;
         auto unit = std::make_shared<MachineClass>();

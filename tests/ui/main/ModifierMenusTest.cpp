@@ -8,7 +8,7 @@
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldRaster.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 
 #include <gtest/gtest.h>
 

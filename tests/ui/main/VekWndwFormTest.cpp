@@ -1,4 +1,8 @@
 #include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
 #include "platform/ScriptedAnswerer.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
@@ -131,6 +135,12 @@ class MainWindowForm : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The window's own tests read it over no patient and no beam data; other suites of
+        // this program leave theirs behind.
+        gPatients.clear();
+        gPatientIndex = 0;
+        gSetup.reset();
+        gMachines.clear();
         window = new VekWndw;
         window->show();
         QApplication::processEvents();

@@ -7,7 +7,7 @@
 #include "planimport/FtpTestServer.h"
 #include "planimport/PlanTestSupport.h"
 
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "database/PersonClass.h"
 #include "database/PersonsListClass.h"
@@ -16,7 +16,7 @@
 #include "document/SetupClass.h"
 #include "planimport/FtpStatusSink.h"
 #include "planimport/PlanningServerLists.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/ListBox.h"

@@ -1,6 +1,6 @@
 #include "ui/prefs/PrefNumberFields.h"
 #include "core/Colors.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include <gtest/gtest.h>
 #include <optional>

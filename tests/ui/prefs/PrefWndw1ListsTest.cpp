@@ -6,7 +6,7 @@
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
 #include "platform/Locations.h"
-#include "settings/StaffListLoading.h"
+#include "database/StaffListLoading.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Label.h"
 

@@ -6,7 +6,7 @@
 #include "core/MachineClass.h"
 #include "core/RateClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"

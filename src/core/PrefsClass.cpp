@@ -1,4 +1,4 @@
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 #include "core/Colors.h"
 #include "platform/BigEndianStream.h"

@@ -4,7 +4,7 @@
 #include "database/PersonsListClass.h"
 #include "document/SetupClass.h"
 #include "document/SummaryClass.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "planimport/PinnacleElementList.h"
 #include "platform/AppVersion.h"
 #include "platform/NumberFormat.h"

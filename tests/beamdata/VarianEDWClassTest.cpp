@@ -1,4 +1,4 @@
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 
 #include "beamdata/BeamDataLoading.h"
 #include "core/BeamClass.h"

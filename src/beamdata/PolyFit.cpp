@@ -1,4 +1,4 @@
-#include "dosimetry/PolyFit.h"
+#include "beamdata/PolyFit.h"
 
 #include <algorithm>
 #include <cmath>

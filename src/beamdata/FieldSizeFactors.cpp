@@ -1,6 +1,6 @@
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/FieldSizeFactors.h"
 
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 
 namespace {
 

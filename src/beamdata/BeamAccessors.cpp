@@ -1,7 +1,7 @@
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 
 #include "core/Globals.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 namespace {
 

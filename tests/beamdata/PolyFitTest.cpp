@@ -1,6 +1,6 @@
-#include "dosimetry/PolyFit.h"
+#include "beamdata/PolyFit.h"
 
-#include "TestBeams.h"
+#include "dosimetry/TestBeams.h"
 
 #include <gtest/gtest.h>
 

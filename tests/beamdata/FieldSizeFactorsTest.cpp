@@ -1,6 +1,6 @@
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/FieldSizeFactors.h"
 
-#include "TestBeams.h"
+#include "dosimetry/TestBeams.h"
 
 #include <gtest/gtest.h>
 

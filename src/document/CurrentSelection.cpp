@@ -1,4 +1,4 @@
-#include "core/CurrentSelection.h"
+#include "document/CurrentSelection.h"
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"

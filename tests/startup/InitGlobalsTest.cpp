@@ -1,6 +1,6 @@
 #include "core/Globals.h"
 #include "database/PersonsListClass.h"
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "settings/WindowsStateClass.h"
 
 #include <cmath>

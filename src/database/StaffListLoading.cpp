@@ -1,9 +1,9 @@
-#include "settings/StaffListLoading.h"
+#include "database/StaffListLoading.h"
 
 #include "core/Globals.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
-#include "settings/PrefsClass.h"
+#include "core/PrefsClass.h"
 
 namespace {
 

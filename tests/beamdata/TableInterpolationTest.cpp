@@ -1,7 +1,7 @@
-#include "dosimetry/TableInterpolation.h"
-#include "dosimetry/DepthDoseTables.h"
+#include "beamdata/TableInterpolation.h"
+#include "beamdata/DepthDoseTables.h"
 
-#include "TestBeams.h"
+#include "dosimetry/TestBeams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "dosimetry/Conversions.h"
-#include "dosimetry/DepthDoseTables.h"
-#include "dosimetry/FieldSizeFactors.h"
+#include "beamdata/Conversions.h"
+#include "beamdata/DepthDoseTables.h"
+#include "beamdata/FieldSizeFactors.h"
 
-#include "TestBeams.h"
+#include "dosimetry/TestBeams.h"
 
 #include <gtest/gtest.h>
 

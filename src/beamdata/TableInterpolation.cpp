@@ -1,4 +1,4 @@
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/TableInterpolation.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "dosimetry/DepthDoseTables.h"
+#include "beamdata/DepthDoseTables.h"
 
-#include "dosimetry/FieldSizeFactors.h"
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/FieldSizeFactors.h"
+#include "beamdata/TableInterpolation.h"
 
 double InterpolateTMR(const std::shared_ptr<BeamClass> &beam, double depth, double fieldSize)
 {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/BeamClass.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class BeamClass;
-class FieldClass;
 
 // The enhanced-dynamic-wedge table of the clinic (the 60-degree golden segmented treatment
 // table per jaw position and energy) and the wedge's limits and menu angles, with the
@@ -65,8 +64,13 @@ public:
     // one, at most GSTTangle.
     double GetWedgeAngle(const QString &text) const;
     // True when the table has a name and both the beam's EDWName and the field's wedge name
-    // equal it (letter case ignored).
-    bool IsSelected(const FieldClass &field, const BeamClass &beam) const;
+    // equal it (letter case ignored). Any field record with a `wedgeName` will do, so this
+    // beam-data record needs no field record below it.
+    template <typename Field> bool IsSelected(const Field &field, const BeamClass &beam) const
+    {
+        return !name.isEmpty() && beam.EDWName.compare(name, Qt::CaseInsensitive) == 0 &&
+               field.wedgeName.compare(name, Qt::CaseInsensitive) == 0;
+    }
 
 private:
     // Linear interpolation over the jaw positions with values(i) for rows 1..numRows.

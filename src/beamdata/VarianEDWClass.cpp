@@ -1,9 +1,9 @@
-#include "dosimetry/VarianEDWClass.h"
+#include "beamdata/VarianEDWClass.h"
 
 #include "beamdata/KeyWordLines.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
-#include "document/FieldClass.h"
+#include "core/WedgeHeel.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
 
@@ -215,17 +215,17 @@ double VarianEDWClass::CalcEDWFactor(const QString &energyName, double angle, in
         const double g = size_t(c) < row.size() ? row[size_t(c)] : 0.0;
         CSTTtable[size_t(i)] = k * g0 + t * g;
     }
-    if (orientation == FieldClass::kWedgeHeelX1 || orientation == FieldClass::kWedgeHeelX2)
+    if (orientation == WedgeHeel::X1 || orientation == WedgeHeel::X2)
         return 0.0;
     // Coordinates along the direction of the moving jaw (cm at the isocentre).
     double a = 0.0;
     double b = 0.0;
     double q = 0.0;
-    if (orientation == FieldClass::kWedgeHeelY1) {
+    if (orientation == WedgeHeel::Y1) {
         a = -Y1;
         b = Y2;
         q = pointOffset;
-    } else if (orientation == FieldClass::kWedgeHeelY2) {
+    } else if (orientation == WedgeHeel::Y2) {
         a = Y1;
         b = -Y2;
         q = -pointOffset;
@@ -234,10 +234,4 @@ double VarianEDWClass::CalcEDWFactor(const QString &energyName, double angle, in
     const double numerator = InterpolateCSTT(q + 0.6);
     const double denominator = InterpolateCSTT(m);
     return denominator != 0.0 ? numerator / denominator : 0.0;
-}
-
-bool VarianEDWClass::IsSelected(const FieldClass &field, const BeamClass &beam) const
-{
-    return !name.isEmpty() && beam.EDWName.compare(name, Qt::CaseInsensitive) == 0 &&
-           field.wedgeName.compare(name, Qt::CaseInsensitive) == 0;
 }

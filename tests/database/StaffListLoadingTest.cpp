@@ -1,4 +1,4 @@
-#include "settings/StaffListLoading.h"
+#include "database/StaffListLoading.h"
 
 #include "database/DatabaseTestSupport.h"
 #include "database/NamedValueListClass.h"

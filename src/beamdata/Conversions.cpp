@@ -1,8 +1,8 @@
-#include "dosimetry/Conversions.h"
+#include "beamdata/Conversions.h"
 
-#include "dosimetry/DepthDoseTables.h"
-#include "dosimetry/FieldSizeFactors.h"
-#include "dosimetry/TableInterpolation.h"
+#include "beamdata/DepthDoseTables.h"
+#include "beamdata/FieldSizeFactors.h"
+#include "beamdata/TableInterpolation.h"
 
 double CalcPDDfromTMR(const std::shared_ptr<BeamClass> &beam, double d, double fs)
 {

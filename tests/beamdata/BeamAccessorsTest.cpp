@@ -1,6 +1,6 @@
-#include "dosimetry/BeamAccessors.h"
+#include "beamdata/BeamAccessors.h"
 
-#include "MUTestSupport.h"
+#include "dosimetry/MUTestSupport.h"
 
 using namespace mutest;
 
