@@ -1,13 +1,13 @@
 #include "blocks/BlockFieldLayers.h"
 
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/ModifierClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/SectorCrossings.h"
-#include "dosimetry/VarianEDWClass.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 // bands, the sector radii, the "Rx" colour test and the read-outs.
 
 #include "blocks/BlockFieldLayers.h"
+#include "beamdata/VarianEDWClass.h"
 #include "blocks/BlockCanvasEditing.h"
 #include "blocks/BlockReadouts.h"
 #include "core/ModifierClass.h"
-#include "dosimetry/VarianEDWClass.h"
 
 #include "BlockTestSupport.h"
 

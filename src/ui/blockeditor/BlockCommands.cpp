@@ -5,6 +5,8 @@
 #include "ui/blockeditor/BlockWndw.h"
 
 #include "app/VekFileTypes.h"
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "blocks/BlockCanvasEditing.h"
 #include "blocks/BlockFile.h"
 #include "blocks/BlockReadouts.h"
@@ -17,9 +19,7 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldMask.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
