@@ -24,6 +24,8 @@
 #include "settings/WindowsStateClass.h"
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/Slider.h"
+#include "ui/kit/TextField.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/pdd/PDDWndw.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -379,17 +382,33 @@ void App::SaveScreenshots()
                 });
             });
         }
-        // The block editor on a copy of the current field with a circle drawn; the copy is
-        // dropped, so the patient is left as it was.
+        // The block editor on a copy of the current field blocked down to a circle, with a
+        // dose point and the prescription point's radii, then zoomed in; the copy is dropped,
+        // so the patient is left as it was.
         QTimer::singleShot(1800, this, [save]() {
             BlockWndw *editor = BlockWndw::Instance();
             if (!editor->Open())
                 return;
             editor->show();
             editor->CircleBtn()->click();
+            editor->DPAddBtn()->click();
+            // Typed as the user types, key by key.
+            for (auto [field, text] : {std::pair{editor->DPX(), "2.5"}, {editor->DPY(), "1"}}) {
+                field->selectAll();
+                for (const QChar c : QString::fromLatin1(text)) {
+                    QKeyEvent key(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(field, &key);
+                }
+            }
+            editor->RadiiBtn()->click();
             QTimer::singleShot(300, editor, [editor, save]() {
                 save(editor, "blocks.png");
-                editor->reject();
+                for (int i = 0; i < 2; ++i)
+                    editor->ZoomSlider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                QTimer::singleShot(200, editor, [editor, save]() {
+                    save(editor, "blocks-zoom.png");
+                    editor->reject();
+                });
             });
         });
         // The gap calculator and the depth-dose window on the first field.

@@ -8,8 +8,13 @@
 BlockCanvasMapping BlockCanvasMapping::For(int32_t width, int32_t height, double zoom,
                                            const std::shared_ptr<BeamClass> &beam)
 {
-    double maxWidth = beam ? beam->maxFieldWidth : 0.0;
-    double maxLength = beam ? beam->maxFieldLength : 0.0;
+    return ForLargestField(width, height, zoom, beam ? beam->maxFieldWidth : 0.0,
+                           beam ? beam->maxFieldLength : 0.0);
+}
+
+BlockCanvasMapping BlockCanvasMapping::ForLargestField(int32_t width, int32_t height, double zoom,
+                                                       double maxWidth, double maxLength)
+{
     if (!(maxWidth > 0.0))
         maxWidth = 40.0;
     if (!(maxLength > 0.0))

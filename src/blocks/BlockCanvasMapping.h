@@ -19,6 +19,9 @@ struct BlockCanvasMapping
     // that is not above 0 (or no beam) counts as 40 cm, a zoom that is not above 0 as 1.
     static BlockCanvasMapping For(int32_t width, int32_t height, double zoom,
                                   const std::shared_ptr<BeamClass> &beam);
+    // The same from the largest field itself (cm at the isocentre, each 40 when not above 0).
+    static BlockCanvasMapping ForLargestField(int32_t width, int32_t height, double zoom,
+                                              double maxFieldWidth, double maxFieldLength);
 
     // Pixel to cm in the block frame (x toward X2, y toward Y1: down the canvas).
     double CmX(double column) const { return (column - centreH) / hPixelsPerCm; }

@@ -6,8 +6,11 @@
 #include <cmath>
 
 double GetEffFieldSizeTAR(const std::shared_ptr<BeamClass> &beam, double depth, double refSize,
-                          double targetTAR, std::vector<double> &effFields, int32_t &count)
+                          double targetTAR, std::vector<double> &effFields, int32_t &count,
+                          int32_t *nearest)
 {
+    if (nearest)
+        *nearest = -1;
     if (!beam)
         return 1.0;
     const auto &TAR = beam->TAR;
@@ -72,18 +75,37 @@ double GetEffFieldSizeTAR(const std::shared_ptr<BeamClass> &beam, double depth, 
 
     if (count == 0)
         return refSize;
-    if (count == 1)
-        return effFields[0];
-    double result = effFields[0];
-    double best = 1.0e6;
-    for (int32_t i = 0; i < count; ++i) {
-        const double d = std::fabs(effFields[size_t(i)] - refSize);
-        if (d <= best) {
-            result = effFields[size_t(i)];
-            best = d;
+    int32_t picked = 0;
+    if (count > 1) {
+        double best = 1.0e6;
+        for (int32_t i = 0; i < count; ++i) {
+            const double d = std::fabs(effFields[size_t(i)] - refSize);
+            if (d <= best) {
+                picked = i;
+                best = d;
+            }
         }
     }
-    return result;
+    if (nearest)
+        *nearest = picked;
+    return effFields[size_t(picked)];
+}
+
+int32_t ChooseEffectiveFieldIndex(const std::vector<double> &oldCandidates, int32_t oldCount,
+                                  int32_t oldIndex, const std::vector<double> &candidates,
+                                  int32_t count, int32_t nearest)
+{
+    // Far below the 0.1 cm the menu shows, above what a patient file's number text loses.
+    constexpr double kSameCandidate = 1.0e-6; // cm
+    if (count <= 0 || size_t(count) > candidates.size())
+        return -1;
+    bool same = oldCount == count && size_t(oldCount) <= oldCandidates.size() && oldIndex >= 0 &&
+                oldIndex < count;
+    for (int32_t i = 0; same && i < count; ++i)
+        same = std::fabs(oldCandidates[size_t(i)] - candidates[size_t(i)]) <= kSameCandidate;
+    if (same)
+        return oldIndex;
+    return nearest >= 0 && nearest < count ? nearest : 0;
 }
 
 double EffectiveFieldAtSkin(double effectiveField, double ssd, double physDepth)

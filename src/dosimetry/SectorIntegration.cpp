@@ -30,6 +30,7 @@ struct SectorResults
     double TARd0 = 0.0;
     double effectiveField = 0.0;
     int32_t numEffFields = 0;
+    int32_t nearest = -1; // index of the candidate nearest the geometric field
 };
 
 // The common integration. `open`: the first stretch of every ray starts open at the point.
@@ -97,7 +98,7 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     // candidate.
     int32_t found = 0;
     out.effectiveField = GetEffFieldSizeTAR(beam, depth, out.geometricField, out.TARd0 + out.SARsum,
-                                            effFields, found);
+                                            effFields, found, &out.nearest);
     out.numEffFields = found;
     return out;
 }
@@ -262,6 +263,20 @@ void StoreInBlock(const SectorResults &r, BlockClass &block)
     block.numEffFields = r.numEffFields;
 }
 
+// The candidate picked in the block editor stays the effective field while the shape gives the
+// same candidates; otherwise the one nearest the geometric field. Without a candidate the
+// effective field is the geometric one and the pick is left as it was.
+void KeepOrChooseCandidate(const SectorResults &r, const std::vector<double> &oldCandidates,
+                           int32_t oldCount, BlockClass &block)
+{
+    const int32_t chosen = ChooseEffectiveFieldIndex(oldCandidates, oldCount, block.fieldIndex,
+                                                     block.effFields, r.numEffFields, r.nearest);
+    if (chosen >= 0) {
+        block.fieldIndex = chosen;
+        block.effectiveField = block.effFields[size_t(chosen)];
+    }
+}
+
 void StoreInPoint(const SectorResults &r, DosePointClass &p)
 {
     p.geometricField = r.geometricField;
@@ -281,10 +296,13 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !field->block)
         return;
     BlockClass &block = *field->block;
-    StoreInBlock(IntegrateOnce(&block, beam, field->xcount, field->hCrossing, field->vCrossing,
-                               field->xStart, field->SSD, physDepth, calcDepth + bolus,
-                               block.effFields),
-                 block);
+    const std::vector<double> oldCandidates = block.effFields;
+    const int32_t oldCount = block.numEffFields;
+    const SectorResults r =
+        IntegrateOnce(&block, beam, field->xcount, field->hCrossing, field->vCrossing,
+                      field->xStart, field->SSD, physDepth, calcDepth + bolus, block.effFields);
+    StoreInBlock(r, block);
+    KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }
 
 void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
@@ -294,9 +312,13 @@ void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !field->block)
         return;
     BlockClass &block = *field->block;
-    StoreInBlock(Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
-                           field->SSD, physDepth, calcDepth + bolus, block.effFields),
-                 block);
+    const std::vector<double> oldCandidates = block.effFields;
+    const int32_t oldCount = block.numEffFields;
+    const SectorResults r = Integrate(beam, field->xcount, field->hCrossing, field->vCrossing,
+                                      field->xStart, field->SSD, physDepth, calcDepth + bolus,
+                                      block.effFields);
+    StoreInBlock(r, block);
+    KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }
 
 void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,

@@ -135,3 +135,46 @@ TEST(GetEffFieldSizeTAR, CandidateListStopsAtEight)
 }
 
 } // namespace
+
+TEST(GetEffFieldSizeTAR, ReportsTheIndexOfTheCandidateItReturns)
+{
+    // The row 0.6, 1.0, 0.6, 1.0 over 4, 8, 12, 16 cm crosses 0.8 at 6, 10 and 14 cm; nearest
+    // to 9 is 10, entry 1; nearest to 100 is 14, entry 2; without a crossing there is none.
+    auto beam = MakeBeam();
+    beam->TAR = MakeTable({4, 8, 12, 16}, {10}, {{0.6, 1.0, 0.6, 1.0}});
+    std::vector<double> list(8, 0.0);
+    int32_t count = 0, nearest = -5;
+    GetEffFieldSizeTAR(beam, 10, 9, 0.8, list, count, &nearest);
+    EXPECT_EQ(nearest, 1);
+    GetEffFieldSizeTAR(beam, 10, 100, 0.8, list, count, &nearest);
+    EXPECT_EQ(nearest, 2);
+    GetEffFieldSizeTAR(beam, 10, 9, 2.0, list, count, &nearest);
+    EXPECT_EQ(nearest, -1);
+}
+
+TEST(ChooseEffectiveFieldIndex, KeepsThePickWhileTheCandidatesStayTheSame)
+{
+    const std::vector<double> before = {6.0, 10.0, 14.0, 0, 0, 0, 0, 0};
+    struct Case
+    {
+        const char *name;
+        std::vector<double> after;
+        int32_t count;
+        int32_t oldIndex;
+        int32_t expected;
+    };
+    // The nearest candidate of every case is entry 1.
+    const Case cases[] = {
+        {"SameCandidatesKeepThePick", before, 3, 2, 2},
+        {"FileRoundingIsTheSame", {6.0, 10.0, 14.0000000004, 0, 0, 0, 0, 0}, 3, 0, 0},
+        {"AMovedCandidateTakesTheNearest", {6.0, 10.0, 14.01, 0, 0, 0, 0, 0}, 3, 2, 1},
+        {"AnotherCountTakesTheNearest", {6.0, 10.0, 0, 0, 0, 0, 0, 0}, 2, 0, 1},
+        {"APickOutsideTheListTakesTheNearest", before, 3, 5, 1},
+        {"NoCandidateNoPick", before, 0, 2, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChooseEffectiveFieldIndex(before, 3, c.oldIndex, c.after, c.count, 1),
+                  c.expected);
+    }
+}

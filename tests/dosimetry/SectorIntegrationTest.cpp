@@ -220,3 +220,35 @@ TEST_F(SectorIntegrationTest, CircularBlockOnTheRasterGivesTheSARAtItsRadius)
 }
 
 } // namespace
+
+TEST_F(SectorIntegrationTest, ThePickedCandidateStaysWhileTheShapeGivesTheSameCandidates)
+{
+    // A TAR row at depth 10 that falls between 4 and 8 cm: 0.60, 0.75, 0.72, 0.80 over 0, 4, 8,
+    // 16 cm. Hole of radius 3: target 0.60 + 0.139 = 0.739 crosses it three times:
+    // 0 + (0.139 / 0.15) x 4 = 3.706667; 8 - (0.019 / 0.03) x 4 = 5.466667;
+    // 8 + (0.019 / 0.08) x 8 = 9.9. The geometric field 5.36256 is nearest the second.
+    beam->TAR =
+        MakeTable({0, 4, 8, 16}, {5, 10}, {{0.70, 0.78, 0.84, 0.88}, {0.60, 0.75, 0.72, 0.80}});
+    SetRays({3, 8}, true);
+    RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
+    BlockClass &b = *field->block;
+    ASSERT_EQ(b.numEffFields, 3);
+    EXPECT_EQ(b.fieldIndex, 1);
+    EXPECT_NEAR(b.effectiveField, 5.466667, 1e-6);
+
+    // The user picks 9.9; recomputing the same shape keeps it, to the last bit.
+    b.fieldIndex = 2;
+    b.effectiveField = b.effFields[2];
+    RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
+    EXPECT_EQ(b.fieldIndex, 2);
+    EXPECT_DOUBLE_EQ(b.effectiveField, b.effFields[2]);
+    EXPECT_NEAR(b.effectiveField, 9.9, 1e-9);
+
+    // A hole of radius 2: SAR at 2.2 cm 0.106, target 0.706, one crossing at
+    // (0.106 / 0.15) x 4 = 2.826667: the pick gives way to it.
+    SetRays({2, 8}, true);
+    RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
+    ASSERT_EQ(b.numEffFields, 1);
+    EXPECT_EQ(b.fieldIndex, 0);
+    EXPECT_NEAR(b.effectiveField, 2.826667, 1e-6);
+}

@@ -5,8 +5,11 @@
 #include "ui/blockeditor/BlockWndw.h"
 
 #include "app/VekFileTypes.h"
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "blocks/BlockCanvasEditing.h"
 #include "blocks/BlockFile.h"
+#include "blocks/BlockReadouts.h"
 #include "blocks/MLCFile.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
@@ -16,9 +19,7 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldMask.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
@@ -542,6 +543,11 @@ bool BlockWndw::BlockCanvas_MouseDown(Canvas *, int32_t x, int32_t y)
     const CanvasPressResult press = BlockCanvasPress(m_field, m_beam, Mapping(), x, y);
     if (press.changed)
         UpdateBlockStuff();
+    if (press.pickedDosePoint >= 0) {
+        // The pressed point becomes the selected one; the panel follows.
+        UpdateDosePointMenu();
+        UpdateDosePoints();
+    }
     Redraw();
     return press.accepted;
 }
@@ -551,6 +557,14 @@ void BlockWndw::BlockCanvas_MouseDrag(Canvas *, int32_t x, int32_t y)
     const CanvasDragResult drag = BlockCanvasDrag(m_field, m_beam, Mapping(), x, y);
     if (drag.jawMoved)
         UpdateJawStuff();
+    if (drag.dosePointMoved && m_field) {
+        if (const std::shared_ptr<DosePointClass> point = SelectedDosePoint(*m_field)) {
+            for (auto [field, value] : {std::pair{DPX(), point->x}, std::pair{DPY(), point->y}}) {
+                const QSignalBlocker block(field);
+                field->setText(FormatNumber(value, QStringLiteral("-##.0")));
+            }
+        }
+    }
     if (drag.changed)
         Redraw();
 }
@@ -560,6 +574,12 @@ void BlockWndw::BlockCanvas_MouseUp(Canvas *, int32_t x, int32_t y)
     const CanvasReleaseResult release = BlockCanvasRelease(x, y);
     if (release.jawReleased)
         UpdateJawStuff();
+    if (m_field && release.dosePointReleased >= 0 &&
+        size_t(release.dosePointReleased) < UsableDosePointCount(*m_field)) {
+        m_field->dosePointIndex = release.dosePointReleased;
+        UpdateDosePointMenu();
+        UpdateDosePoints();
+    }
     UpdateBlockStuff();
     Redraw();
     if (release.thumbnailsStale)
@@ -571,112 +591,32 @@ void BlockWndw::BlockCanvas_MouseUp(Canvas *, int32_t x, int32_t y)
 void BlockWndw::BlockCanvas_MouseMove(Canvas *, int32_t x, int32_t y)
 {
     if (BlockCanvasHover(m_field, m_beam, Mapping(), x, y))
-        BlockCanvas()->update();
+        DrawBlockField(false);
 }
 
 void BlockWndw::BlockCanvas_MouseEnter(Canvas *)
 {
     gMouseValid = true;
-    BlockCanvas()->update();
+    DrawBlockField(false);
 }
 
 void BlockWndw::BlockCanvas_MouseExit(Canvas *)
 {
     gMouseValid = false;
-    BlockCanvas()->update();
+    DrawBlockField(false);
 }
 
-void BlockWndw::BlockCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
+// The paint only copies the picture composed after the last change.
+void BlockWndw::BlockCanvas_Paint(Canvas *control, QPainter &g, const QRegion &)
 {
-    DrawInterimField(g);
-}
-
-// The field as the mask picture shows it, with the jaws, the polygon and its editing marks,
-// the prescription point and the dose points, in the canvas mapping the pointer is read with.
-void BlockWndw::DrawInterimField(QPainter &g)
-{
-    const int width = BlockCanvas()->width(), height = BlockCanvas()->height();
-    g.setRenderHint(QPainter::Antialiasing, false);
-    g.fillRect(QRect(0, 0, width, height), gWhiteC);
-    if (!m_field || !m_field->buffer || m_field->bufferWidth <= 0)
+    if (m_outOfMemory) {
+        g.fillRect(QRect(0, 0, control->width(), control->height()), gWhiteC);
+        g.setPen(gRedC);
+        g.drawText(QRect(0, 0, control->width(), control->height()), Qt::AlignCenter,
+                   QStringLiteral("Insufficient memory to continue"));
         return;
-    const FieldClass &f = *m_field;
-    const BlockCanvasMapping m = Mapping();
-    // The mask spans the beam's largest field; at zoom z its central 1 / z is shown.
-    const double w = f.bufferWidth / f.zoom, h = f.bufferHeight / f.zoom;
-    const QRect source(int(f.hc - w * 0.5), int(f.vc - h * 0.5), int(w), int(h));
-    g.drawImage(QRect(0, 0, width, height), *f.buffer, source);
-
-    g.setPen(gMediumGrayC);
-    g.drawLine(m.centreH, 0, m.centreH, height);
-    g.drawLine(0, m.centreV, width, m.centreV);
-
-    const JawFrame j = Jaws();
-    const QColor orange(255, 127, 0);
-    auto jawPen = [&](bool hot) { return QPen(hot ? orange : gBlackC, 2); };
-    const int left = m.Column(-j.X1), right = m.Column(j.X2);
-    const int top = m.RowDown(-j.Y2), bottom = m.RowDown(j.Y1);
-    g.setPen(jawPen(gCloseToX1Jaw || gDraggingX1Jaw));
-    g.drawLine(left, top, left, bottom);
-    g.setPen(jawPen(gCloseToX2Jaw || gDraggingX2Jaw));
-    g.drawLine(right, top, right, bottom);
-    g.setPen(jawPen(gCloseToY2Jaw || gDraggingY2Jaw));
-    g.drawLine(left, top, right, top);
-    g.setPen(jawPen(gCloseToY1Jaw || gDraggingY1Jaw));
-    g.drawLine(left, bottom, right, bottom);
-
-    const BlockClass &block = *f.block;
-    const size_t n =
-        std::min({size_t(std::max(block.numPoints, 0)), block.x.size(), block.y.size()});
-    QPolygon polygon;
-    for (size_t i = 0; i < n; ++i)
-        polygon << QPoint(m.Column(block.x[i]), m.RowDown(block.y[i]));
-    g.setBrush(Qt::NoBrush);
-    g.setPen(QPen(gDraggingBlock ? orange : gBlackC, 1));
-    if (n > 1)
-        g.drawPolygon(polygon);
-    const bool marks = gAddingBlock || gEditingBlock || gDeletingBlock;
-    if (marks) {
-        if (gClosestLine >= 0 && size_t(gClosestLine) < n && n > 1) {
-            g.setPen(QPen(orange, 2));
-            g.drawLine(polygon[gClosestLine], polygon[int((size_t(gClosestLine) + 1) % n)]);
-        }
-        for (size_t i = 0; i < n; ++i) {
-            const QColor colour = i == 0                         ? QColor(128, 255, 128)
-                                  : (gAddingBlock && i + 1 == n) ? QColor(255, 64, 64)
-                                                                 : gBlackC;
-            if (int32_t(i) == gClosestPoint) {
-                g.setPen(colour);
-                g.setBrush(Qt::NoBrush);
-                g.drawRect(polygon[int(i)].x() - 3, polygon[int(i)].y() - 3, 6, 6);
-            } else {
-                g.fillRect(polygon[int(i)].x() - 2, polygon[int(i)].y() - 2, 5, 5, colour);
-            }
-        }
-        if (gAddingBlock && gMouseValid && gClosestPoint < 0 && gClosestLine < 0 && n > 0) {
-            g.setPen(QColor(0, 255, 255));
-            g.drawLine(polygon[int(n - 1)], QPoint(gMouseX, gMouseY));
-            g.drawLine(QPoint(gMouseX, gMouseY), polygon[0]);
-        }
     }
-
-    const bool rxHot = gCloseToOffAxis || gDraggingOffAxis;
-    const QPoint rx = f.axisMode == FieldClass::kAxisOffAxis
-                          ? QPoint(m.Column(f.RxOffAxisX), m.RowUp(f.RxOffAxisY))
-                          : QPoint(m.centreH, m.centreV);
-    g.setPen(rxHot ? orange : gBlackC);
-    g.setBrush(Qt::NoBrush);
-    const int rxSize = rxHot ? 7 : 5;
-    g.drawEllipse(QRect(rx.x() - rxSize / 2, rx.y() - rxSize / 2, rxSize - 1, rxSize - 1));
-    for (size_t i = 0; i < f.dosePoint.size() && i < size_t(std::max(f.numDosePoints, 0)); ++i) {
-        if (!f.dosePoint[i])
-            continue;
-        const bool hot = int32_t(i) == gDragDosePointIndex;
-        const int size = hot ? 7 : 5;
-        g.setPen(hot ? orange : f.dosePoint[i]->rgb);
-        const QPoint p(m.Column(f.dosePoint[i]->x), m.RowUp(f.dosePoint[i]->y));
-        g.drawEllipse(QRect(p.x() - size / 2, p.y() - size / 2, size - 1, size - 1));
-    }
-    g.setPen(gBlackC);
-    g.drawRect(0, 0, width - 1, height - 1);
+    if (!m_field || m_picture.isNull())
+        return;
+    g.drawImage(QPoint(0, 0), m_picture);
 }

@@ -3,20 +3,27 @@
 
 #include "ui/blockeditor/BlockWndw.h"
 
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/FieldSizeFactors.h"
+#include "blocks/BlockReadouts.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/SectorIntegration.h"
 #include "platform/NumberFormat.h"
+#include "printing/FieldEdgeLabels.h"
+#include "printing/PreviewWndw.h"
+#include "ui/blockeditor/BlockFieldPicture.h"
 #include "ui/blockeditor/EditorTimer.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
@@ -30,6 +37,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/VekWndw.h"
+#include "ui/pdd/PDDWndw.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -117,6 +125,10 @@ void BlockWndw::CreateControls()
         mode->setCheckable(true);
     Timer1()->setInterval(3000);
     Timer1()->start();
+    Timer2()->setInterval(5000);
+    Timer2()->start();
+    EffSqFieldMenu()->Open();
+    DPPopupMenu()->Open();
 }
 
 bool BlockWndw::EditCurrentField(QWidget *parent)
@@ -175,7 +187,11 @@ bool BlockWndw::Open()
     HBBY1Btn()->setText(GetJawY1name(m_beam));
     HBBY2Btn()->setText(GetJawY2name(m_beam));
     gBlockWndwValid = true;
-    Redraw();
+    m_picture = QImage();
+    m_transparentRaster = QImage();
+    UpdateDosePointMenu();
+    UpdateDosePoints();
+    DrawBlockField();
     UpdateJawStuff();
     UpdateBlockStuff();
     return true;
@@ -246,15 +262,85 @@ BlockCanvasMapping BlockWndw::Mapping() const
 
 void BlockWndw::Redraw()
 {
-    if (m_field && m_beam) {
-        m_field->pBeam = m_beam;
-        if (m_field->bufferDirty || gCalcDosePointRadii) {
-            DrawField(m_field);
-            gCalcDosePointRadii = false;
-        }
-        ZoomSlider()->SetValueQuietly(int(m_field->zoom * 10.0));
+    DrawBlockField();
+}
+
+void BlockWndw::DrawBlockField(bool rasterise)
+{
+    if (!m_field || !m_beam)
+        return;
+    FieldClass &f = *m_field;
+    f.pBeam = m_beam;
+    // A pending dose-point request needs the rays of points the copy has; without points it
+    // stays pending, as the drawing has nothing to serve.
+    if (rasterise || f.bufferDirty || !f.buffer || (gCalcDosePointRadii && f.numDosePoints > 0)) {
+        DrawField(m_field);
+        m_transparentRaster = f.buffer ? WhiteMadeTransparent(*f.buffer) : QImage();
     }
+    ZoomSlider()->SetValueQuietly(int(f.zoom * 10.0));
+
+    double maxWidth = 40.0, maxLength = 40.0;
+    GetMaxField(m_beam, maxWidth, maxLength);
+    BlockFieldFrameInput in;
+    in.pictureWidth = BlockCanvas()->width();
+    in.pictureHeight = BlockCanvas()->height();
+    in.zoom = f.zoom;
+    in.maxFieldWidth = maxWidth;
+    in.maxFieldLength = maxLength;
+    CalcFSatIso(m_field, GetBeamIsocenter(m_beam), in.isoX1, in.isoX2, in.isoY1, in.isoY2);
+    CalcFieldCentrum(in.isoX1, in.isoX2, in.isoY1, in.isoY2, in.fieldCentreX, in.fieldCentreY);
+    in.axisMode = f.axisMode;
+    in.RxOffAxisX = f.RxOffAxisX;
+    in.RxOffAxisY = f.RxOffAxisY;
+    const BlockFieldFrame frame = ComputeBlockFieldFrame(in);
+
+    if (m_picture.size() != QSize(frame.pictureWidth, frame.pictureHeight))
+        m_picture = QImage(frame.pictureWidth, frame.pictureHeight, QImage::Format_RGB32);
+    m_outOfMemory = m_picture.isNull();
+    if (m_outOfMemory) {
+        // Shown as a note in the canvas, never as a message box from a drawing.
+        BlockCanvas()->update();
+        return;
+    }
+    gcx = frame.gcx;
+    gcy = frame.gcy;
+    ComposeBlockFieldPicture(m_picture, frame, m_transparentRaster, m_field, m_beam,
+                             gPrefs ? gPrefs->proximity : 1.5);
     BlockCanvas()->update();
+    FillReadouts();
+    gPreviewDirty = true;
+}
+
+void BlockWndw::FillReadouts()
+{
+    FieldClass &f = *m_field;
+    if (f.numDosePoints > 0 && gCalcDosePointRadii) {
+        gCalcDosePointRadii = false;
+        for (size_t i = 0; i < UsableDosePointCount(f); ++i)
+            DPCalcEffectiveFieldTAR(m_field, m_beam, f.dosePoint[i]);
+    }
+    const BlockReadouts r = ComputeBlockReadouts(f);
+    if (r.hasDosePoint)
+        ShowText(DPEffectiveField(), r.dosePointEffectiveField);
+    ShowText(GeometricField(), r.geometricField);
+    {
+        // Rebuilt by code: the menu's Change finds its flag clear and writes nothing.
+        PopupMenu *menu = EffSqFieldMenu();
+        const QSignalBlocker blocker(menu);
+        QStringList rows;
+        for (int i = 0; i < menu->count(); ++i)
+            rows << menu->itemText(i);
+        if (rows != r.candidateRows) {
+            menu->clear();
+            menu->addItems(r.candidateRows);
+        }
+        menu->setCurrentIndex(r.selectedRow);
+    }
+    ShowText(EffectiveField(), r.effectiveField);
+    ShowText(OpenArea(), r.openArea);
+    ShowText(BlockedArea(), r.blockedArea);
+    ShowText(PctBlocked(), r.pctBlocked);
+    ShowText(PolyText(), r.polyText);
 }
 
 void BlockWndw::UpdateJawStuff()
@@ -263,10 +349,7 @@ void BlockWndw::UpdateJawStuff()
         return;
     double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
     CalcFSatIso(m_field, GetBeamIsocenter(m_beam), X1, X2, Y1, Y2);
-    const QString mask = QStringLiteral("-##.0");
-    ShowText(JawsLabel(), QStringLiteral("Jaws (") + FormatNumber(X1, mask) + "," +
-                              FormatNumber(X2, mask) + "x" + FormatNumber(Y2, mask) + "," +
-                              FormatNumber(Y1, mask) + "):");
+    ShowText(JawsLabel(), JawsText(X1, X2, Y1, Y2));
 }
 
 void BlockWndw::UpdateBlockStuff()
@@ -274,6 +357,11 @@ void BlockWndw::UpdateBlockStuff()
     if (!m_field || !m_field->block)
         return;
     BlockClass &block = *m_field->block;
+    ShowText(OrientationTop(), GetFieldTopLabel(*m_field));
+    ShowText(OrientationBottom(), GetFieldBottomLabel(*m_field));
+    // OrientationLeft stands at the canvas's right edge, beside the X2 jaw's name.
+    ShowText(OrientationLeft(), GetFieldRightLabel(*m_field, m_beam));
+    ShowText(OrientationRight(), GetFieldLeftLabel(*m_field, m_beam));
     ShowText(FileName(), block.fileName);
     ShowSelected(EqFieldGeomBtn(), block.effFieldMode == BlockClass::kEffFieldGeometric);
     ShowSelected(EqFieldScatterBtn(), block.effFieldMode == BlockClass::kEffFieldScatter);
@@ -294,7 +382,10 @@ void BlockWndw::UpdateBlockStuff()
         ShowSelected(BlockBtn(), true);
         ShowText(MLCFileType(), QStringLiteral("MLC not available"));
     }
-    ShowText(PolyText(), QStringLiteral("Polygon (%1 points):").arg(block.numPoints));
+    ShowText(PolyText(), PolygonText(block.numPoints));
+    ShowText(OpenArea(), FormatNumber(m_field->area, QStringLiteral("##.00")));
+    ShowText(BlockedArea(), FormatNumber(block.area, QStringLiteral("##.00")));
+    ShowText(PctBlocked(), FormatNumber(block.pctBlocked, QStringLiteral("##.00")));
     ShowFieldText(ovalX(), FormatNumber(block.ovalX, QStringLiteral("##.0")));
     ShowFieldText(OvalY(), FormatNumber(block.ovalY, QStringLiteral("##.0")));
     ShowPressed(RadiiBtn(), block.showRadii);
@@ -322,7 +413,8 @@ void BlockWndw::ZoomSlider_ValueChanged(Slider *control)
     }
     m_field->zoom = zoom;
     m_field->invZoom = 1.0 / zoom;
-    Redraw();
+    // The raster is drawn at its own fixed scale; a zoom only shows another part of it.
+    DrawBlockField(false);
 }
 
 void BlockWndw::Timer1_Action(QTimer *)
@@ -330,7 +422,25 @@ void BlockWndw::Timer1_Action(QTimer *)
     if (!gBlockTimerDirty)
         return;
     gBlockTimerDirty = false;
-    Redraw();
+    // A typed name changes only the label: the raster stands.
+    DrawBlockField(false);
+}
+
+void BlockWndw::Timer2_Action(QTimer *)
+{
+    if (!gPreviewDirty)
+        return;
+    const PreviewWndw *preview = PreviewWndw::Existing();
+    const PDDWndw *pdd = PDDWndw::Existing();
+    if (!(preview && preview->isVisible()) && !(pdd && pdd->isVisible()))
+        return;
+    auto *main = qobject_cast<VekWndw *>(parentWidget());
+    if (!main)
+        return;
+    // Served once: without this the summary would be redone every tick while the depth-dose
+    // window is shown and the preview is not.
+    gPreviewDirty = false;
+    main->UpdateSummary(gSetup);
 }
 
 void BlockWndw::PaintKey(Canvas *control, QPainter &g, const QColor &swatch, const QString &caption)
@@ -438,6 +548,27 @@ std::vector<FormBinding> BlockWndw::Bindings()
         BindHandler(
             this, QStringLiteral("Timer1"), QStringLiteral("Action"), &BlockWndw::Timer1_Action,
             [](QTimer * c) -> auto & { return static_cast<EditorTimer *>(c)->Action; }),
+        BindHandler(
+            this, QStringLiteral("Timer2"), QStringLiteral("Action"), &BlockWndw::Timer2_Action,
+            [](QTimer * c) -> auto & { return static_cast<EditorTimer *>(c)->Action; }),
         TARSEL_ON(BlockWndw, ZoomSlider, ValueChanged),
+        TARSEL_ON(BlockWndw, EffSqFieldMenu, Change),
+        TARSEL_ON(BlockWndw, EffSqFieldMenu, Open),
+        TARSEL_ON(BlockWndw, EqFieldGeomBtn, Action),
+        TARSEL_ON(BlockWndw, EqFieldScatterBtn, Action),
+        TARSEL_ON(BlockWndw, DPAddBtn, Action),
+        TARSEL_ON(BlockWndw, DPDeleteBtn, Action),
+        TARSEL_ON(BlockWndw, DPPopupMenu, Change),
+        TARSEL_ON(BlockWndw, DPPopupMenu, Open),
+        TARSEL_ON(BlockWndw, DPName, TextChange),
+        TARSEL_ON(BlockWndw, DPCalcDepth, TextChange),
+        TARSEL_ON(BlockWndw, DPSSD, TextChange),
+        TARSEL_ON(BlockWndw, DPX, TextChange),
+        TARSEL_ON(BlockWndw, DPY, TextChange),
+        TARSEL_ON(BlockWndw, DPPhysDepth, TextChange),
+        TARSEL_ON(BlockWndw, DPColor, Paint),
+        TARSEL_ON(BlockWndw, DPColor, MouseDown),
+        TARSEL_ON(BlockWndw, DPPickBtn, Action),
+        TARSEL_ON(BlockWndw, DPRadiiBtn, Action),
     };
 }

@@ -8,11 +8,13 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QImage>
 #include <QRegion>
 #include <memory>
 #include <vector>
 
 class BeamClass;
+class DosePointClass;
 class FieldClass;
 class QPainter;
 class QTimer;
@@ -70,10 +72,24 @@ public:
     void ApplyToCurrentField();
 
     // ---- Refresh ----
+    // Shows the block panel: orientation labels, file group, equivalent-field buttons, shape
+    // sizes, radii, zoom, editing buttons, areas. Writes nothing into the copy.
     void UpdateBlockStuff();
     void UpdateJawStuff();
-    // Brings the copy's raster up to date and repaints the canvas (never inside a paint).
+    // Brings the copy's raster, prescription rays and (on request) dose-point rays up to date
+    // with DrawField, composes the field picture into the cached image, fills the read-outs
+    // and marks the preview out of date; the canvas's paint only copies the image. Never runs
+    // inside a paint. `rasterise` false (a pointer move, entering or leaving the canvas, a
+    // selection) recomposes only, unless the copy's raster or dose-point rays are out of date.
+    void DrawBlockField(bool rasterise = true);
+    // After a change of the copy: DrawBlockField.
     void Redraw();
+    // The composed picture the canvas shows (null before the first drawing).
+    const QImage &FieldPicture() const { return m_picture; }
+    // The dose-point panel: the pop-up's rows from the copy's points with its selected row,
+    // and the panel's fields from the selected point.
+    void UpdateDosePointMenu();
+    void UpdateDosePoints();
     // The canvas mapping for the copy's zoom and beam.
     BlockCanvasMapping Mapping() const;
 
@@ -140,7 +156,26 @@ public:
     void Key3_Paint(Canvas *control, QPainter &g, const QRegion &areas);
     void Key4_Paint(Canvas *control, QPainter &g, const QRegion &areas);
     void Timer1_Action(QTimer *control);
+    void Timer2_Action(QTimer *control);
     void ZoomSlider_ValueChanged(Slider *control);
+    void EffSqFieldMenu_Change(PopupMenu *control);
+    void EffSqFieldMenu_Open(PopupMenu *control);
+    void EqFieldGeomBtn_Action(RadioButton *control);
+    void EqFieldScatterBtn_Action(RadioButton *control);
+    void DPAddBtn_Action(BevelButton *control);
+    void DPDeleteBtn_Action(BevelButton *control);
+    void DPPopupMenu_Change(PopupMenu *control);
+    void DPPopupMenu_Open(PopupMenu *control);
+    void DPName_TextChange(TextField *control);
+    void DPCalcDepth_TextChange(TextField *control);
+    void DPSSD_TextChange(TextField *control);
+    void DPX_TextChange(TextField *control);
+    void DPY_TextChange(TextField *control);
+    void DPPhysDepth_TextChange(TextField *control);
+    void DPColor_Paint(Canvas *control, QPainter &g, const QRegion &areas);
+    bool DPColor_MouseDown(Canvas *control, int32_t x, int32_t y);
+    void DPPickBtn_Action(BevelButton *control);
+    void DPRadiiBtn_Action(BevelButton *control);
 
     // ---- Accessors: one per entry of the control list ----
 #define TARSEL_ACCESSOR(Type, Name) Type *Name() const;
@@ -184,7 +219,12 @@ private:
     // Reads a block or MLC file into the copy; the copy changes only when the file is accepted.
     void ReadBlockFile(const QString &path);
     void ReadMLCFileInto(const QString &path);
-    void DrawInterimField(QPainter &g);
+    // The read-outs beside the canvas from the copy as it stands.
+    void FillReadouts();
+    // A typed number of the selected dose point: stored as typed, then the points' rays and
+    // the picture are redone.
+    void ApplyDosePointNumber(TextField *control, double DosePointClass::*member);
+    void PickDosePointColour();
     void PaintKey(Canvas *control, QPainter &g, const QColor &swatch, const QString &caption);
 
     QWidget *m_content = nullptr;
@@ -196,4 +236,8 @@ private:
     std::shared_ptr<BeamClass> m_beam;   // the beam selected at the showing
     EditedPatient m_patient;
     BlockSnapshot m_undo;
+
+    QImage m_picture;           // the composed field picture, as large as the canvas
+    QImage m_transparentRaster; // the copy's raster with white transparent, per rasterising
+    bool m_outOfMemory = false; // the picture could not be made: the canvas says so
 };

@@ -82,5 +82,6 @@
     X(Label, OrientationTop)                                                                       \
     X(Label, OrientationBottom)                                                                    \
     X(QTimer, Timer1)                                                                              \
+    X(QTimer, Timer2)                                                                              \
     X(Slider, ZoomSlider)                                                                          \
     X(Canvas, Key4)

@@ -4,31 +4,33 @@
 #include "ui/blockeditor/BlockWndw.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
+#include "document/CurrentSelection.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
-#include "beamdata/VarianEDWClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "core/PrefsClass.h"
 #include "ui/blockeditor/MLCWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/ListBox.h"
+#include "ui/kit/PopupMenu.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/Slider.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/VekWndw.h"
+#include "ui/pdd/PDDWndw.h"
 
 #include <QApplication>
 #include <QDir>
@@ -357,4 +359,182 @@ TEST_F(BlockEditor, TheChooserTakesTheSelectedRowAndItsCloseBoxChoosesNothing)
     });
     EXPECT_FALSE(MLCWndw::ChooseField(nullptr, {"AP", "PA"}, field));
     EXPECT_EQ(field, -5);
+}
+
+TEST_F(BlockEditor, DosePointsAreAddedRenamedAndDeletedToNone)
+{
+    RunEditor([this](BlockWndw &e) {
+        // No points: the panel is empty and disabled, but Add and the pop-up are not.
+        EXPECT_FALSE(e.DPName()->isEnabled());
+        EXPECT_TRUE(e.DPAddBtn()->isEnabled());
+        EXPECT_EQ(e.DPPopupMenu()->count(), 0);
+        Click(e.DPAddBtn());
+        const FieldClass &f = *e.WorkingField();
+        ASSERT_EQ(f.numDosePoints, 1);
+        EXPECT_EQ(f.dosePointIndex, 0);
+        EXPECT_EQ(f.dosePoint[0]->name, "Point #1");
+        EXPECT_EQ(f.dosePoint[0]->rgb, QColor(255, 0, 0));
+        EXPECT_DOUBLE_EQ(f.dosePoint[0]->SSD, Field().SSD);
+        EXPECT_EQ(e.DPName()->selectedText(), "Point #1");
+        // Typing replaces the selected default name; the pop-up row follows at once, the
+        // canvas label at the timer's tick.
+        QTest::keyClicks(e.DPName(), "Target");
+        EXPECT_EQ(f.dosePoint[0]->name, "Target");
+        EXPECT_EQ(e.DPPopupMenu()->itemText(0), "Target");
+        EXPECT_TRUE(gBlockTimerDirty);
+
+        Click(e.DPAddBtn());
+        ASSERT_EQ(f.numDosePoints, 2);
+        EXPECT_EQ(f.dosePoint[1]->name, "Point #2");
+        EXPECT_EQ(e.DPPopupMenu()->currentIndex(), 1);
+        Click(e.DPDeleteBtn()); // the row shown, Point #2
+        ASSERT_EQ(f.numDosePoints, 1);
+        EXPECT_EQ(f.dosePoint[0]->name, "Target");
+        EXPECT_EQ(f.dosePointIndex, 0);
+        Click(e.DPDeleteBtn());
+        EXPECT_EQ(f.numDosePoints, 0);
+        EXPECT_EQ(f.dosePointIndex, -1);
+        EXPECT_TRUE(f.dosePoint.empty());
+        EXPECT_FALSE(e.DPDeleteBtn()->isEnabled());
+        EXPECT_TRUE(e.DPName()->text().isEmpty());
+        EXPECT_TRUE(e.DPEffectiveField()->text().isEmpty());
+        Click(e.OKBtn());
+    });
+    EXPECT_EQ(Field().numDosePoints, 0);
+}
+
+TEST_F(BlockEditor, TypedValuesAreStoredAsTypedAndAClickThenARefillWritesNothing)
+{
+    for (double x : {1.23, -0.07}) {
+        auto point = std::make_shared<DosePointClass>();
+        point->Init(int32_t(Field().dosePoint.size()));
+        point->x = x;
+        point->y = -2.34;
+        point->calcDepth = 7.77;
+        Field().dosePoint.push_back(point);
+    }
+    Field().numDosePoints = 2;
+    Field().dosePointIndex = 0;
+    RunEditor([this](BlockWndw &e) {
+        const FieldClass &f = *e.WorkingField();
+        EXPECT_EQ(e.DPX()->text(), "1.2");
+        // A click in X, then another point chosen in the pop-up by keyboard: the refill of the
+        // panel shows the second point and writes no rounded value into either.
+        QTest::mouseClick(e.DPX(), Qt::LeftButton);
+        QTest::keyClick(e.DPPopupMenu(), Qt::Key_Down);
+        EXPECT_EQ(f.dosePointIndex, 1);
+        EXPECT_EQ(e.DPX()->text(), "-.1");
+        EXPECT_DOUBLE_EQ(f.dosePoint[0]->x, 1.23);
+        EXPECT_DOUBLE_EQ(f.dosePoint[0]->calcDepth, 7.77);
+        EXPECT_DOUBLE_EQ(f.dosePoint[1]->x, -0.07);
+        EXPECT_DOUBLE_EQ(f.dosePoint[1]->y, -2.34);
+
+        // Typed values: an SSD of 0 is kept as typed.
+        e.DPSSD()->selectAll();
+        QTest::keyClicks(e.DPSSD(), "0");
+        EXPECT_DOUBLE_EQ(f.dosePoint[1]->SSD, 0.0);
+        e.DPY()->selectAll();
+        QTest::keyClicks(e.DPY(), "-4.5");
+        EXPECT_DOUBLE_EQ(f.dosePoint[1]->y, -4.5);
+        // The point's mark moved at once: x -0.07, y -4.5 cm lie at column 200 + r(-0.7) = 199,
+        // row 200 + r(13.33 x 4.5) = 260; its red leader runs from (203, 256) to (207, 252).
+        EXPECT_EQ(e.FieldPicture().pixelColor(205, 254), QColor(255, 0, 0));
+        Click(e.CancelBtn());
+    });
+}
+
+TEST_F(BlockEditor, TheColourPickerAsksThroughTheGatewayWithThePointsPosition)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto point = std::make_shared<DosePointClass>();
+        point->Init(i);
+        Field().dosePoint.push_back(point);
+    }
+    Field().numDosePoints = 2;
+    Field().dosePointIndex = 1;
+    answers->colorAnswers = {QColor(0, 0, 255), QColor()};
+    RunEditor([](BlockWndw &e) {
+        Click(e.DPPickBtn());
+        EXPECT_EQ(e.WorkingField()->dosePoint[1]->rgb, QColor(0, 0, 255));
+        Click(e.DPPickBtn()); // cancelled: the colour stays
+        EXPECT_EQ(e.WorkingField()->dosePoint[1]->rgb, QColor(0, 0, 255));
+        Click(e.CancelBtn());
+    });
+    ASSERT_EQ(answers->colorDialogs.size(), 2u);
+    EXPECT_EQ(answers->colorDialogs[0].prompt, "Select a color for point #2");
+}
+
+TEST_F(BlockEditor, ThePictureAndReadoutsFollowTheCopy)
+{
+    RunEditor([](BlockWndw &e) {
+        // Jaws 5 cm each way at 10 and 13.33 pixels per cm: the X1 jaw edge at column 150,
+        // 2 pixels wide; the Y2 edge at row 200 - r(66.67) = 133.
+        const QImage &picture = e.FieldPicture();
+        ASSERT_EQ(picture.size(), QSize(400, 400));
+        EXPECT_EQ(picture.pixelColor(150, 170), gBlackC);
+        EXPECT_EQ(picture.pixelColor(151, 170), gBlackC);
+        EXPECT_EQ(picture.pixelColor(170, 133), gBlackC);
+        EXPECT_EQ(picture.pixelColor(145, 175), gPaleGreenC);
+        EXPECT_EQ(e.JawsLabel()->text(), "Jaws (5.0,5.0x5.0,5.0):");
+        EXPECT_EQ(e.OpenArea()->text(), "100.00");
+        Click(e.HBBX2Btn()); // the X2 half blocked: a 4-point polygon
+        EXPECT_EQ(e.PolyText()->text(), "Polygon (4 points):");
+        // The open half: 5 x 10 cm by the polygon's own area.
+        EXPECT_EQ(e.BlockedArea()->text(), "50.00");
+        EXPECT_EQ(picture.pixelColor(235, 175), gBlockBlueC);
+        EXPECT_TRUE(gPreviewDirty);
+        Click(e.CancelBtn());
+    });
+}
+
+TEST_F(BlockEditor, TheZoomSliderStopsAtTheFieldsLimit)
+{
+    RunEditor([](BlockWndw &e) {
+        // Jaws 5 cm on a 40 x 30 cm field: X allows 0.45 x 40 / 5 = 3.6, Y 0.45 x 30 / 5 = 2.7.
+        for (int i = 0; i < 4; ++i) // 10 -> 30 by page steps of 5
+            e.ZoomSlider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_DOUBLE_EQ(e.WorkingField()->zoom, 2.7);
+        EXPECT_DOUBLE_EQ(e.WorkingField()->invZoom, 1.0 / 2.7);
+        EXPECT_EQ(e.ZoomSlider()->value(), 27);
+        // At zoom 2.7 the X1 edge, 5 cm left, lies r(27 x 5) = 135 pixels from the axis.
+        EXPECT_EQ(e.FieldPicture().pixelColor(65, 170), gBlackC);
+        Click(e.CancelBtn());
+    });
+}
+
+TEST_F(BlockEditor, GeometricOrScatterIsTheUsersClickOnly)
+{
+    Field().block->effFieldMode = BlockClass::kEffFieldScatter;
+    RunEditor([](BlockWndw &e) {
+        EXPECT_TRUE(e.EqFieldScatterBtn()->isChecked());
+        QTest::mouseClick(e.EqFieldGeomBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 9));
+        EXPECT_EQ(e.WorkingField()->block->effFieldMode, BlockClass::kEffFieldGeometric);
+        EXPECT_FALSE(e.EqFieldScatterBtn()->isChecked());
+        e.UpdateBlockStuff(); // a refresh writes nothing back
+        EXPECT_EQ(e.WorkingField()->block->effFieldMode, BlockClass::kEffFieldGeometric);
+        QTest::mouseClick(e.EqFieldScatterBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 9));
+        EXPECT_EQ(e.WorkingField()->block->effFieldMode, BlockClass::kEffFieldScatter);
+        Click(e.CancelBtn());
+    });
+}
+
+TEST_F(BlockEditor, TheTimersServeTheirRequestsOnce)
+{
+    RunEditor([](BlockWndw &e) {
+        // A name typed since the last tick: one redraw, then nothing.
+        gBlockTimerDirty = true;
+        gPreviewDirty = false;
+        e.Timer1_Action(e.Timer1());
+        EXPECT_FALSE(gBlockTimerDirty);
+        EXPECT_TRUE(gPreviewDirty); // a completed drawing
+        // Neither the preview nor the depth-dose window shown: the request waits.
+        e.Timer2_Action(e.Timer2());
+        EXPECT_TRUE(gPreviewDirty);
+        PDDWndw *pdd = PDDWndw::Instance();
+        pdd->show();
+        e.Timer2_Action(e.Timer2());
+        EXPECT_FALSE(gPreviewDirty); // served once, not at every tick
+        pdd->hide();
+        Click(e.CancelBtn());
+    });
 }

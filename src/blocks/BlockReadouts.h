@@ -1,0 +1,56 @@
+#pragma once
+// The texts beside the block editor's canvas, worked out from a field without changing it: the
+// areas and blocked percentage, the polygon's size, the jaws, the prescription point's geometric
+// and scatter equivalent fields with the rows of the candidate menu, and the selected dose
+// point's equivalent field; and the user's pick of a candidate.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BlockClass;
+class DosePointClass;
+class FieldClass;
+
+// The dose point selected in the editor: the entry at dosePointIndex when the field has points
+// and the index names one of them (checked against the count and the list, which a patient file
+// may disagree on); null otherwise.
+std::shared_ptr<DosePointClass> SelectedDosePoint(const FieldClass &field);
+// The points the field really has: numDosePoints held to the list's length, 0 when negative.
+size_t UsableDosePointCount(const FieldClass &field);
+
+// Candidates 0 .. count - 1 (count held to the list), each "##.0", joined by ", ".
+QString EffectiveFieldList(const std::vector<double> &candidates, int32_t count);
+// "Polygon (" n " points):".
+QString PolygonText(int32_t numPoints);
+// "Jaws (" X1 "," X2 "x" Y2 "," Y1 "):", each "-##.0" (cm at the isocentre).
+QString JawsText(double X1, double X2, double Y1, double Y2);
+
+struct BlockReadouts
+{
+    // The selected dose point's candidates ("##.0", a list when several), its own effective
+    // field when it has none; unset (hasDosePoint false) when no point is selected.
+    bool hasDosePoint = false;
+    QString dosePointEffectiveField;
+    QString geometricField; // the block's, "##.0"
+    // One row per candidate of the prescription point, "##.0"; the row of fieldIndex selected
+    // (-1: no row, the menu is empty).
+    QStringList candidateRows;
+    int32_t selectedRow = -1;
+    // The candidates as a list, or the geometric field when there is none.
+    QString effectiveField;
+    QString openArea;    // the field's jaw area, cm², "##.00"
+    QString blockedArea; // the polygon's open area, cm², "##.00"
+    QString pctBlocked;  // "##.00"
+    QString polyText;
+};
+
+// The read-outs of `field` as they stand; nothing is written into the field or its block.
+BlockReadouts ComputeBlockReadouts(const FieldClass &field);
+
+// The user's pick of candidate `row` in the equivalent-field menu: the block's fieldIndex and
+// its effectiveField become that candidate (the exact value, not its rounded text). False, with
+// nothing changed, when the row names no candidate.
+bool PickEffectiveField(BlockClass &block, int32_t row);
