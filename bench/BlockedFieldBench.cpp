@@ -8,6 +8,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/BlockedFieldBench
 // and divided by the calls callgrind reports for the step.
 
+#include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
@@ -19,7 +20,6 @@
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldRaster.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/PointDose.h"
 #include "dosimetry/SectorCrossings.h"
 

@@ -5,15 +5,15 @@
 
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
-#include "beamdata/VarianEDWClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "core/PrefsClass.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "app/Pictures.h"
 #include "core/Globals.h"
-#include "platform/MessageGateway.h"
 #include "core/PrefsClass.h"
+#include "platform/MessageGateway.h"
 #include "settings/UpdateCheck.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ProgressWheel.h"

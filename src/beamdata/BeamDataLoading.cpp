@@ -7,14 +7,14 @@
 #include "beamdata/EquivalentSquareTable.h"
 #include "beamdata/KeyWordValues.h"
 #include "beamdata/TreatmentUnits.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
-#include "beamdata/VarianEDWClass.h"
+#include "core/PrefsClass.h"
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/TextDecoding.h"
-#include "core/PrefsClass.h"
 
 #include <QCryptographicHash>
 #include <QDate>

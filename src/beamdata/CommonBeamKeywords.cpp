@@ -2,11 +2,11 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/Co60Beams.h"
+#include "beamdata/Conversions.h"
 #include "beamdata/ElectronBeams.h"
 #include "beamdata/KeyWordValues.h"
 #include "beamdata/PhotonBeams.h"
 #include "core/MachineClass.h"
-#include "beamdata/Conversions.h"
 
 namespace {
 constexpr int32_t kMaxAltNames = 16;

@@ -1,13 +1,13 @@
 #include "beamdata/PhotonBeams.h"
 
 #include "beamdata/BeamModifiers.h"
-#include "beamdata/KeyWordValues.h"
-#include "beamdata/OffAxisProfiles.h"
-#include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "beamdata/Conversions.h"
 #include "beamdata/DepthDoseTables.h"
+#include "beamdata/KeyWordValues.h"
+#include "beamdata/OffAxisProfiles.h"
 #include "beamdata/PolyFit.h"
+#include "core/BeamClass.h"
+#include "core/Globals.h"
 
 #include <algorithm>
 

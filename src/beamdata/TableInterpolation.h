@@ -108,8 +108,7 @@ TableBracket SearchNonDecreasingInterval(const Axis &axis, int32_t first, int32_
 }
 
 // True when axis(k) <= axis(k + 1) for every k from first to last - 1.
-template <typename Axis>
-bool IsNonDecreasing(const Axis &axis, int32_t first, int32_t last)
+template <typename Axis> bool IsNonDecreasing(const Axis &axis, int32_t first, int32_t last)
 {
     for (int32_t k = first; k < last; ++k) {
         if (!(axis(k) <= axis(k + 1)))

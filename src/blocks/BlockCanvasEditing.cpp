@@ -1,12 +1,12 @@
 #include "blocks/BlockCanvasEditing.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "blocks/BlockGeometry.h"
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldSizeValidation.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 QColor gGraphLineC, gPaleBrassC, gBlackC, gDarkerGrayC, gDarkGrayC, gDarkGreenC, gDarkBlueC,
     gMediumGrayC, gLightGrayC, gBrightGrayC, gVeryPaleGrayC, gWhiteC, gPalePinkC, gPaleBlueC,
-    gPaleGreenC, gRedC, gOrangeC, gYellowC, gGreenC, gCyanC, gBlueC, gVioletC, gBeigeC,
-    gBrightRedC, gBrightGreenC, gMajorLine, gMinorLine, gBrightBlueC, gSkyBlueC, gBlockBlueC,
-    gMediumGreenC, gLavenderC, gPurpleC, gBrownC, gChocolateC, gGantryC, gCouchC, gConeC;
+    gPaleGreenC, gRedC, gOrangeC, gYellowC, gGreenC, gCyanC, gBlueC, gVioletC, gBeigeC, gBrightRedC,
+    gBrightGreenC, gMajorLine, gMinorLine, gBrightBlueC, gSkyBlueC, gBlockBlueC, gMediumGreenC,
+    gLavenderC, gPurpleC, gBrownC, gChocolateC, gGantryC, gCouchC, gConeC;
 
 // Declared shapes exist from program start with black elements.
 std::vector<QColor> gBrassC(33, QColor(0, 0, 0));

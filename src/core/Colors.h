@@ -6,12 +6,11 @@
 // The colour palette. InitColors (run by InitGlobals) gives every colour its value; nothing
 // changes them afterwards. Several colours share a value but each stays a colour of its own.
 
-extern QColor gGraphLineC, gPaleBrassC, gBlackC, gDarkerGrayC, gDarkGrayC, gDarkGreenC,
-    gDarkBlueC, gMediumGrayC, gLightGrayC, gBrightGrayC, gVeryPaleGrayC, gWhiteC, gPalePinkC,
-    gPaleBlueC, gPaleGreenC, gRedC, gOrangeC, gYellowC, gGreenC, gCyanC, gBlueC, gVioletC,
-    gBeigeC, gBrightRedC, gBrightGreenC, gMajorLine, gMinorLine, gBrightBlueC, gSkyBlueC,
-    gBlockBlueC, gMediumGreenC, gLavenderC, gPurpleC, gBrownC, gChocolateC, gGantryC, gCouchC,
-    gConeC;
+extern QColor gGraphLineC, gPaleBrassC, gBlackC, gDarkerGrayC, gDarkGrayC, gDarkGreenC, gDarkBlueC,
+    gMediumGrayC, gLightGrayC, gBrightGrayC, gVeryPaleGrayC, gWhiteC, gPalePinkC, gPaleBlueC,
+    gPaleGreenC, gRedC, gOrangeC, gYellowC, gGreenC, gCyanC, gBlueC, gVioletC, gBeigeC, gBrightRedC,
+    gBrightGreenC, gMajorLine, gMinorLine, gBrightBlueC, gSkyBlueC, gBlockBlueC, gMediumGreenC,
+    gLavenderC, gPurpleC, gBrownC, gChocolateC, gGantryC, gCouchC, gConeC;
 
 // Shades used to draw wedges, indices 0..32 (element 32 is never set).
 extern std::vector<QColor> gBrassC;

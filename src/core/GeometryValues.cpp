@@ -90,8 +90,8 @@ void RectClass::SetRect(double l, double t, double r, double b)
 
 double RectClass::MinDistance(double x, double y) const
 {
-    return std::min({std::fabs(x - left), std::fabs(right - x), std::fabs(y - top),
-                     std::fabs(bottom - y)});
+    return std::min(
+        {std::fabs(x - left), std::fabs(right - x), std::fabs(y - top), std::fabs(bottom - y)});
 }
 
 double PolygonArea(const std::vector<double> &xs, const std::vector<double> &ys)

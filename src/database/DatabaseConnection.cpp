@@ -1,11 +1,11 @@
 #include "database/DatabaseConnection.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "database/DatabaseStatements.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
-#include "core/PrefsClass.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,9 +126,9 @@ void RecordSettingsInUse(int32_t location)
     if (!gPrefs)
         return;
     const PrefsClass &p = *gPrefs;
-    InUse() = SettingsInUse{location,          p.databaseFile,     p.databaseName,
-                            p.databaseHost,    p.databasePort,     p.databaseUsername,
-                            p.databasePassword, p.databaseTimeOut};
+    InUse() =
+        SettingsInUse{location,       p.databaseFile,     p.databaseName,     p.databaseHost,
+                      p.databasePort, p.databaseUsername, p.databasePassword, p.databaseTimeOut};
 }
 
 QString ErrorSuffix(const QSqlError &error)

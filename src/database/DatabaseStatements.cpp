@@ -1,9 +1,9 @@
 #include "database/DatabaseStatements.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "database/DatabaseConnection.h"
 #include "platform/MessageGateway.h"
-#include "core/PrefsClass.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -234,8 +234,8 @@ bool CreateLocalNamesTable(const QString &table)
 
 bool CreateLocalNamedValueTable(const QString &table)
 {
-    return CreateTable(false, "CreateLocalNamedValueTable",
-                       CreateSQLNamedValueTableMessage(table), table);
+    return CreateTable(false, "CreateLocalNamedValueTable", CreateSQLNamedValueTableMessage(table),
+                       table);
 }
 
 bool CreateRemoteNamesTable(const QString &table)

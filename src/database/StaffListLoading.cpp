@@ -1,9 +1,9 @@
 #include "database/StaffListLoading.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
-#include "core/PrefsClass.h"
 
 namespace {
 

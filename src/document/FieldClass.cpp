@@ -1,15 +1,15 @@
 #include "document/FieldClass.h"
 
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "beamdata/KeyWordLines.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/PatientFileRange.h"
-#include "beamdata/FieldSizeFactors.h"
-#include "core/PrefsClass.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "document/FieldClipboard.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
-#include "core/PrefsClass.h"
 
 #include <algorithm>
 
@@ -135,9 +135,8 @@ void TransferField(const FieldClass &S, FieldClass &D, Transfer how)
     }
 
     // New point objects, as many as the source holds, never more than a patient file takes.
-    const size_t count =
-        std::min({size_t(std::max(source.numDosePoints, 0)), source.dosePoint.size(),
-                  size_t(FieldClass::kMaxDosePoints)});
+    const size_t count = std::min({size_t(std::max(source.numDosePoints, 0)),
+                                   source.dosePoint.size(), size_t(FieldClass::kMaxDosePoints)});
     std::vector<std::shared_ptr<DosePointClass>> points;
     for (size_t i = 0; i < count; ++i) {
         auto point = std::make_shared<DosePointClass>();

@@ -1,7 +1,7 @@
 #include "document/PatientCommands.h"
 
-#include "document/CurrentSelection.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
 #include "document/PatientFolder.h"

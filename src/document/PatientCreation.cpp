@@ -1,9 +1,9 @@
 #include "document/PatientCreation.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "core/PrefsClass.h"
 
 void AddNewPatient(std::vector<std::shared_ptr<PatientClass>> &patients)
 {

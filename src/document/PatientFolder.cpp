@@ -1,10 +1,10 @@
 #include "document/PatientFolder.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
-#include "core/PrefsClass.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,8 +61,7 @@ std::vector<FolderEntry> ListFolderEntries(const QString &folder, int64_t maxEnt
     while (it.hasNext() && int64_t(entries.size()) < maxEntries) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entries.push_back({info.fileName(), info.isDir(),
-                           info.lastModified().toSecsSinceEpoch()});
+        entries.push_back({info.fileName(), info.isDir(), info.lastModified().toSecsSinceEpoch()});
     }
     return entries;
 }
@@ -124,8 +123,7 @@ void AutoDeletePatientFiles(bool report, const QString &keepPath, int64_t now)
 
     // The open patient's own file is never offered.
     std::vector<FolderEntry> entries;
-    for (const FolderEntry &entry :
-         ListFolderEntries(folder, std::numeric_limits<int64_t>::max()))
+    for (const FolderEntry &entry : ListFolderEntries(folder, std::numeric_limits<int64_t>::max()))
         if (!SamePath(dir.filePath(entry.name), keepPath))
             entries.push_back(entry);
     const QStringList names = SelectOldPatientFiles(entries, now, days, kMaxOldFiles);
@@ -149,8 +147,7 @@ void AutoDeletePatientFiles(bool report, const QString &keepPath, int64_t now)
                   QStringLiteral(" days ago. Would you like to delete them?");
     const int answer = AskQuestion(
         message, names.join(QLatin1Char(',')),
-        {QStringLiteral("Delete"), QStringLiteral("Don't Delete"), QStringLiteral("Cancel")}, 0,
-        2);
+        {QStringLiteral("Delete"), QStringLiteral("Don't Delete"), QStringLiteral("Cancel")}, 0, 2);
     if (answer != 0)
         return;
 

@@ -15,7 +15,7 @@ QString GetPatientFolder();
 // One entry of a folder as the platform lists it.
 struct FolderEntry
 {
-    QString name;         // file name, extension included
+    QString name; // file name, extension included
     bool isFolder = false;
     int64_t modified = 0; // last modification, seconds since the epoch
 };

@@ -1,13 +1,13 @@
 #include "dosimetry/BlockedFieldMU.h"
 
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/Conversions.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
-#include "beamdata/Conversions.h"
 #include "dosimetry/EquivalentSquare.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/SectorIntegration.h"
 

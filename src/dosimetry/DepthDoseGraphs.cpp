@@ -1,6 +1,7 @@
 #include "dosimetry/DepthDoseGraphs.h"
 
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/TableInterpolation.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/ConeClass.h"
@@ -12,7 +13,6 @@
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/MixedFieldDose.h"
-#include "beamdata/TableInterpolation.h"
 #include "platform/NumberFormat.h"
 
 #include <cmath>
@@ -65,8 +65,8 @@ void CentredText(GraphFrame &frame, const GraphTextMeasure &m, const QString &te
 }
 
 // A text whose right end stands 32 pixels inside the rectangle's right edge.
-void RightText(GraphFrame &frame, const GraphTextMeasure &m, const QString &text,
-               const QRect &rect, int baseline, const QColor &colour)
+void RightText(GraphFrame &frame, const GraphTextMeasure &m, const QString &text, const QRect &rect,
+               int baseline, const QColor &colour)
 {
     frame.Text(text, rect.left() + rect.width() - m.Width(text, kPoints, false) - 32, baseline,
                colour);
@@ -94,7 +94,8 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
     const int ascent = m.Ascent(kPoints, false);
     const int halfAscent = int(ascent * 0.5);
 
-    const int plotLeftMargin = std::max(int(m.Width(QStringLiteral("100"), kPoints, false) + 8), 32);
+    const int plotLeftMargin =
+        std::max(int(m.Width(QStringLiteral("100"), kPoints, false) + 8), 32);
     const int plotWidth = width - plotLeftMargin - 16;
     const int plotBottomMargin = std::max(textHeight + 2, 16);
     const int plotHeight = height - plotBottomMargin - 2 * ascent;
@@ -171,8 +172,8 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
         if (plotLeft < x)
             frame.Line(x, plotBottom - 5, x, plotBottom - plotHeight, gGraphLineC);
         if (n % 2 == 0)
-            CentredText(frame, m, FormatNumber(t, QStringLiteral("##.0")), x, plotBottom + ascent + 2,
-                        gBlackC);
+            CentredText(frame, m, FormatNumber(t, QStringLiteral("##.0")), x,
+                        plotBottom + ascent + 2, gBlackC);
     }
 
     int32_t mixCount = 0;
@@ -258,9 +259,8 @@ GraphFrame BeamDataCurves(bool tmr, const std::shared_ptr<FieldClass> &field, co
     const int left = rect.left(), top = rect.top(), width = rect.width(), height = rect.height();
     const int a = m.Ascent(kPoints, false);
     const int t = m.Height(kPoints, false);
-    const int L = std::max(int(m.Width(tmr ? QStringLiteral("1.0") : QStringLiteral("100"),
-                                       kPoints, false) + 8),
-                           32);
+    const int L = std::max(
+        int(m.Width(tmr ? QStringLiteral("1.0") : QStringLiteral("100"), kPoints, false) + 8), 32);
     const int B = std::max(t + 2, 16);
     const int PW = width - L - 16;
     const int PH = height - B - a;
@@ -308,8 +308,8 @@ GraphFrame BeamDataCurves(bool tmr, const std::shared_ptr<FieldClass> &field, co
             const double d = Cell(table, size_t(i), 0);
             auto point = [&](int j) {
                 const double s = Cell(table, 0, size_t(j));
-                const double value = tmr ? 100.0 * InterpolateTMRTable(beam, d, s)
-                                         : InterpolatePDDTable(beam, d, s);
+                const double value =
+                    tmr ? 100.0 * InterpolateTMRTable(beam, d, s) : InterpolatePDDTable(beam, d, s);
                 return QPoint(X0 + RoundPixel(s * hScale), Y0 - RoundPixel(value * vScale));
             };
             QPoint previous = point(1);

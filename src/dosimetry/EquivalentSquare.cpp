@@ -1,7 +1,7 @@
 #include "dosimetry/EquivalentSquare.h"
 
-#include "core/Globals.h"
 #include "beamdata/TableInterpolation.h"
+#include "core/Globals.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "dosimetry/FieldBinding.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "dosimetry/FieldFactors.h"
 
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/TableInterpolation.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"
 #include "dosimetry/OffAxisRatio.h"
-#include "beamdata/TableInterpolation.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "dosimetry/FieldListRow.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldSizeProjections.h"

@@ -15,12 +15,12 @@ struct FieldListRow
     static constexpr int kMUColumn = 14;
     static constexpr int kRatioColumn = 16;
 
-    QStringList cells;     // kColumns texts; the two check-box columns are empty
-    bool enable = false;   // the Print box
-    bool mix = false;      // the Mix box
-    bool missing = false;  // the field's unit or beam is not in the beam data
-    bool valid = false;    // the MU was formed and is valid (D7)
-    bool cobalt = false;   // the row's beam is a cobalt-60 beam: minutes, not MU
+    QStringList cells;    // kColumns texts; the two check-box columns are empty
+    bool enable = false;  // the Print box
+    bool mix = false;     // the Mix box
+    bool missing = false; // the field's unit or beam is not in the beam data
+    bool valid = false;   // the MU was formed and is valid (D7)
+    bool cobalt = false;  // the row's beam is a cobalt-60 beam: minutes, not MU
 };
 
 // The row of `field` (number index + 1, beam and modality, label or "?", jaws at the isocentre

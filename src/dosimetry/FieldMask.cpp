@@ -1,14 +1,14 @@
 #include "dosimetry/FieldMask.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/ConeClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldBinding.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
 

@@ -1,11 +1,11 @@
 #include "dosimetry/FieldRaster.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldSizeProjections.h"

@@ -27,11 +27,11 @@ double CountBlockedPixelsOneByOne(const QImage &mask, const FieldClass &field);
 // Recomputes the field's raster geometry: binds the field to its beam, stores the block's area,
 // repaints the mask picture (created on first use), turns the block's enable off for a polygon
 // of 2 vertices or fewer and on only when a polygon of 3 or more appears where there was none
-// (otherwise the user's choice stays), sets its pctBlocked (per cent of the jaw opening at the isocentre; for an electron field
-// with a cutout, per cent of the cone's opening), casts the prescription point's rays (gcx, gcy
-// and the field's crossing tables) and integrates its scatter, refreshes the dose points, and
-// holds zoom at GetMaxZoom. Clears bufferDirty: the mask is current afterwards. Does nothing
-// without a field or a bound beam.
+// (otherwise the user's choice stays), sets its pctBlocked (per cent of the jaw opening at the
+// isocentre; for an electron field with a cutout, per cent of the cone's opening), casts the
+// prescription point's rays (gcx, gcy and the field's crossing tables) and integrates its scatter,
+// refreshes the dose points, and holds zoom at GetMaxZoom. Clears bufferDirty: the mask is current
+// afterwards. Does nothing without a field or a bound beam.
 void DrawField(const std::shared_ptr<FieldClass> &field);
 
 // Runs DrawField, with the dose points' crossings recast too, when the field's bufferDirty is

@@ -1,8 +1,8 @@
 #include "dosimetry/FieldSizeValidation.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "dosimetry/FieldSummary.h"
 
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/Globals.h"
@@ -8,13 +10,11 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "document/SummaryClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/BlockTransmission.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "beamdata/VarianEDWClass.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
 

@@ -1,22 +1,22 @@
 #include "dosimetry/FieldWarnings.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/GeometryValues.h"
 #include "core/Globals.h"
 #include "core/ModifierClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "beamdata/VarianEDWClass.h"
 #include "platform/NumberFormat.h"
-#include "core/PrefsClass.h"
 
 #include <QStringList>
 #include <algorithm>

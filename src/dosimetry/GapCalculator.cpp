@@ -1,5 +1,6 @@
 #include "dosimetry/GapCalculator.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
@@ -8,7 +9,6 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -111,7 +111,10 @@ QString JawInSentence(const QString &name)
     return name.isEmpty() ? QStringLiteral("an unknown") : QStringLiteral("the ") + name;
 }
 
-bool Usable(double v) { return std::isfinite(v); }
+bool Usable(double v)
+{
+    return std::isfinite(v);
+}
 
 } // namespace
 
@@ -146,7 +149,10 @@ QString GapValues::ResultLine() const
            QStringLiteral(" cm");
 }
 
-bool GapValues::ResultIncomplete() const { return !(SSD1 > 0.0) || !(SSD2 > 0.0); }
+bool GapValues::ResultIncomplete() const
+{
+    return !(SSD1 > 0.0) || !(SSD2 > 0.0);
+}
 
 void GapValues::SelectField1()
 {

@@ -51,7 +51,7 @@ struct GraphResults
 {
     int32_t markerX = 0; // centre of the dose-at marker, pixels
     int32_t markerY = 0;
-    int32_t skinX = 0;   // x of depth 0 below the skin
+    int32_t skinX = 0; // x of depth 0 below the skin
     double pxPerCm = 0.0;
     double maxDepth = 0.0; // cm of depth the plot spans
 };

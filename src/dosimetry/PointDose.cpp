@@ -1,20 +1,20 @@
 #include "dosimetry/PointDose.h"
 
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/Conversions.h"
+#include "beamdata/DepthDoseTables.h"
+#include "beamdata/FieldSizeFactors.h"
+#include "beamdata/TableInterpolation.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
-#include "beamdata/Conversions.h"
-#include "beamdata/DepthDoseTables.h"
 #include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/OffAxisRatio.h"
 #include "dosimetry/SectorCrossings.h"
-#include "beamdata/TableInterpolation.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
 #include "dosimetry/SectorIntegration.h"
 
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/DepthDoseTables.h"
+#include "beamdata/TableInterpolation.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
-#include "beamdata/DepthDoseTables.h"
 #include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/SectorCrossings.h"
-#include "beamdata/TableInterpolation.h"
 
 #include <algorithm>
 #include <array>
@@ -314,9 +314,9 @@ void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
     BlockClass &block = *field->block;
     const std::vector<double> oldCandidates = block.effFields;
     const int32_t oldCount = block.numEffFields;
-    const SectorResults r = Integrate(beam, field->xcount, field->hCrossing, field->vCrossing,
-                                      field->xStart, field->SSD, physDepth, calcDepth + bolus,
-                                      block.effFields);
+    const SectorResults r =
+        Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
+                  field->SSD, physDepth, calcDepth + bolus, block.effFields);
     StoreInBlock(r, block);
     KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }

@@ -1,14 +1,14 @@
 #include "dosimetry/WedgeFactors.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/ModifierClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "beamdata/VarianEDWClass.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 

@@ -1,11 +1,11 @@
 #include "planimport/PinnaclePlanFiles.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "planimport/PinnacleElementList.h"
 #include "planimport/PinnacleFileSyntax.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
-#include "core/PrefsClass.h"
 
 #include <QDir>
 

@@ -4,7 +4,8 @@
 
 // The version of this build, as CMake sets it: major, minor and bug-fix numbers and the
 // release stage (0 development, 1 alpha, 2 beta, 3 final).
-struct AppVersion {
+struct AppVersion
+{
     int32_t major = 0;
     int32_t minor = 0;
     int32_t bugFix = 0;

@@ -11,29 +11,33 @@
 
 enum class MessageIcon { Note, Caution, Stop };
 
-struct MessageRequest {
+struct MessageRequest
+{
     QString text;        // the main message, as the user reads it
     QString explanation; // the smaller text below it; may be empty
     MessageIcon icon = MessageIcon::Note;
 };
 
-struct QuestionRequest {
+struct QuestionRequest
+{
     QString text;
     QString explanation;
-    QStringList buttons;     // button captions, left to right; at least one
-    int defaultButton = 0;   // index into buttons
-    int cancelButton = -1;   // index answered by Escape or closing, -1 for none
+    QStringList buttons;   // button captions, left to right; at least one
+    int defaultButton = 0; // index into buttons
+    int cancelButton = -1; // index answered by Escape or closing, -1 for none
     MessageIcon icon = MessageIcon::Caution;
 };
 
-struct FileDialogRequest {
+struct FileDialogRequest
+{
     QString title;
     QString folder;      // the folder the dialog opens in
     QString fileName;    // suggested name (save dialogs; an open dialog selects it)
     QStringList filters; // e.g. "Patient files (*.vek)"
 };
 
-struct ColorDialogRequest {
+struct ColorDialogRequest
+{
     QString prompt;
     QColor initial; // the colour the picker offers first
 };

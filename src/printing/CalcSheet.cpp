@@ -4,22 +4,22 @@
 #include "printing/CalcSheet.h"
 
 #include "app/Pictures.h"
+#include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldSummary.h"
 #include "dosimetry/FieldWarnings.h"
 #include "platform/NumberFormat.h"
 #include "printing/SheetDrawing.h"
 #include "printing/SheetPictures.h"
-#include "core/PrefsClass.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -111,15 +111,16 @@ QString ResultLineText(const FieldClass &field, double MU, double tpsRatio, bool
     if (cobaltMinutes) {
         text = QStringLiteral("Min. = ") + FormatNumber(MU, QStringLiteral("##.00"));
         if (compare)
-            text += QStringLiteral("  (TPS = ") + FormatNumber(field.TPSMU, QStringLiteral("##.00")) +
-                    QStringLiteral(", Min/TPS = ") + FormatNumber(tpsRatio, QStringLiteral("#.000")) +
-                    QStringLiteral(")");
+            text += QStringLiteral("  (TPS = ") +
+                    FormatNumber(field.TPSMU, QStringLiteral("##.00")) +
+                    QStringLiteral(", Min/TPS = ") +
+                    FormatNumber(tpsRatio, QStringLiteral("#.000")) + QStringLiteral(")");
     } else {
         text = QStringLiteral("MU = ") + FormatNumber(MU, QStringLiteral("###"));
         if (compare)
             text += QStringLiteral("  (TPS = ") + FormatNumber(field.TPSMU, QStringLiteral("###")) +
-                    QStringLiteral(", MU/TPS = ") + FormatNumber(tpsRatio, QStringLiteral("#.000")) +
-                    QStringLiteral(")");
+                    QStringLiteral(", MU/TPS = ") +
+                    FormatNumber(tpsRatio, QStringLiteral("#.000")) + QStringLiteral(")");
     }
     if (!valid)
         text += kInvalidMark;
@@ -129,20 +130,28 @@ QString ResultLineText(const FieldClass &field, double MU, double tpsRatio, bool
 QString DosePointLineText(int index, const DosePointClass &p)
 {
     const QString f3 = QStringLiteral("#.000");
-    QString text = QStringLiteral("Point #") + QString::number(index + 1) + QStringLiteral(" (") +
-                   p.name + QStringLiteral("): X=") + FormatNumber(p.x, QStringLiteral("-##.0")) +
-                   QStringLiteral(", Y=") + FormatNumber(p.y, QStringLiteral("-##.0")) +
-                   QStringLiteral(", SSD=") + FormatNumber(p.SSD, QStringLiteral("###.0")) +
-                   QStringLiteral(", calc depth=") +
-                   FormatNumber(p.calcDepth, QStringLiteral("-###.0")) +
-                   QStringLiteral(", phys depth=") +
-                   FormatNumber(p.physDepth, QStringLiteral("-###.0"));
-    const std::pair<const char *, double> factors[] = {
-        {", TAR0=", p.TARd0},       {", SAR=", p.SARsum},          {", BSFsum=", p.BSFsum},
-        {", PDD=", p.PDD},          {", FF=", p.FFactor},          {", Sc=", p.Sc},
-        {", Sp=", p.Sp},            {", SSDF=", p.SSDFactor},      {", OAR=", p.OAR},
-        {", block=", p.BlockFactor}, {", wedge=", p.wedgeFactor},  {", tray=", p.trayFactor},
-        {", misc=", p.miscFactor},  {", rate=", p.rateFactor},     {", user=", p.userFactor}};
+    QString text =
+        QStringLiteral("Point #") + QString::number(index + 1) + QStringLiteral(" (") + p.name +
+        QStringLiteral("): X=") + FormatNumber(p.x, QStringLiteral("-##.0")) +
+        QStringLiteral(", Y=") + FormatNumber(p.y, QStringLiteral("-##.0")) +
+        QStringLiteral(", SSD=") + FormatNumber(p.SSD, QStringLiteral("###.0")) +
+        QStringLiteral(", calc depth=") + FormatNumber(p.calcDepth, QStringLiteral("-###.0")) +
+        QStringLiteral(", phys depth=") + FormatNumber(p.physDepth, QStringLiteral("-###.0"));
+    const std::pair<const char *, double> factors[] = {{", TAR0=", p.TARd0},
+                                                       {", SAR=", p.SARsum},
+                                                       {", BSFsum=", p.BSFsum},
+                                                       {", PDD=", p.PDD},
+                                                       {", FF=", p.FFactor},
+                                                       {", Sc=", p.Sc},
+                                                       {", Sp=", p.Sp},
+                                                       {", SSDF=", p.SSDFactor},
+                                                       {", OAR=", p.OAR},
+                                                       {", block=", p.BlockFactor},
+                                                       {", wedge=", p.wedgeFactor},
+                                                       {", tray=", p.trayFactor},
+                                                       {", misc=", p.miscFactor},
+                                                       {", rate=", p.rateFactor},
+                                                       {", user=", p.userFactor}};
     for (const auto &[label, value] : factors)
         text += QLatin1String(label) + FormatNumber(value, f3);
     text += QStringLiteral(", dose=") + FormatNumber(p.dose, QStringLiteral("###.0"));
@@ -166,8 +175,8 @@ int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int le
     const QString id = patient ? patient->id : QString();
     // A gender the tables do not know prints "?": the sheet never writes the record.
     const int gender = patient ? patient->gender : -1;
-    const QString genderLetter = gender == 0 || gender == 1 ? gGenderStrg.at(size_t(gender))
-                                                            : QStringLiteral("?");
+    const QString genderLetter =
+        gender == 0 || gender == 1 ? gGenderStrg.at(size_t(gender)) : QStringLiteral("?");
     const QString line1 = QStringLiteral("Patient: ") + (name.isEmpty() ? kNoPatientName : name) +
                           QStringLiteral("       ID: ") + (id.isEmpty() ? kNoPatientName : id) +
                           QStringLiteral("       (") + genderLetter + QStringLiteral(")");
@@ -193,10 +202,9 @@ int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int le
             ? gOrientationStrg[size_t(orientation)].toLower()
             : QStringLiteral("?");
     const QString line3 =
-        QStringLiteral("Field #: ") +
-        QString::number(FieldNumber(*setup)) +
-        QStringLiteral(" ") + field.fieldLabel + QStringLiteral(", Orientation: patient ") +
-        orientationText + QStringLiteral(" with gantry ") + direction + QStringLiteral(" at ") +
+        QStringLiteral("Field #: ") + QString::number(FieldNumber(*setup)) + QStringLiteral(" ") +
+        field.fieldLabel + QStringLiteral(", Orientation: patient ") + orientationText +
+        QStringLiteral(" with gantry ") + direction + QStringLiteral(" at ") +
         FormatNumber(field.gantryAngle, QStringLiteral("000")) + QStringLiteral(" deg.");
     const int h3 = DrawWrappedText(g, left, y, w, line3);
     y += h3;
@@ -205,8 +213,8 @@ int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int le
     return y + h3;
 }
 
-int DrawPageFooter(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int,
-                   int right, int bottom)
+int DrawPageFooter(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int, int right,
+                   int bottom)
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (const auto logo = VekLogo32x32())
@@ -350,8 +358,7 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
     }
 
     geo.diagramTop = cursorY;
-    geo.footerTop =
-        DrawPageFooter(setup, g, l.innerLeft, l.innerTop, l.innerRight, l.innerBottom);
+    geo.footerTop = DrawPageFooter(setup, g, l.innerLeft, l.innerTop, l.innerRight, l.innerBottom);
     g.setPen(gBlackC);
     g.setFont(SheetFont(10, false));
     DrawDiagramAndSurroundings(setup, g, geo, values.warnings, values.diagramZoom);

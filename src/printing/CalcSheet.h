@@ -26,13 +26,13 @@ class SetupClass;
 // What one sheet prints besides the field's own records, all from one calculation of it.
 struct SheetValues
 {
-    bool calculated = false; // the set-up had a patient, unit, beam and field
-    double MU = 0.0;         // monitor units; minutes for a cobalt-60 beam
-    double tpsRatio = 0.0;   // MU / TPSMU when the TPS comparison is on and TPSMU > 0, else 0
-    bool valid = false;      // the calculation formed a valid MU
-    QString formula;         // the MU formula text
-    SummaryClass summary;    // the four sentences
-    QString warnings;        // the warning text (empty when there is nothing to say)
+    bool calculated = false;  // the set-up had a patient, unit, beam and field
+    double MU = 0.0;          // monitor units; minutes for a cobalt-60 beam
+    double tpsRatio = 0.0;    // MU / TPSMU when the TPS comparison is on and TPSMU > 0, else 0
+    bool valid = false;       // the calculation formed a valid MU
+    QString formula;          // the MU formula text
+    SummaryClass summary;     // the four sentences
+    QString warnings;         // the warning text (empty when there is nothing to say)
     double diagramZoom = 0.0; // zoom of the field diagram; 0 takes the field's printZoom
 };
 
@@ -68,7 +68,7 @@ struct SheetGeometry
     int footerTop = 0;      // lowest y the page body may use (raised 32 points for a wedge)
     int diagramSide = 0;    // photon: side of the square diagram (points)
     double pixelsPerCm = 0.0;
-    QRect picture; // where the diagram picture landed on the page; empty when none
+    QRect picture;      // where the diagram picture landed on the page; empty when none
     QRect setupPicture; // where the set-up picture of the field landed
 };
 

@@ -1,26 +1,26 @@
 // The beam's-eye diagram of the sheet's field and what stands around it: modifier pictures, jaw
 // names, edge labels, the wedge's side view and the warnings.
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/FieldSizeFactors.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/ConeClass.h"
 #include "core/Globals.h"
 #include "core/ModifierClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "beamdata/VarianEDWClass.h"
 #include "dosimetry/SetupPicture.h"
 #include "printing/CalcSheet.h"
 #include "printing/FieldEdgeLabels.h"
 #include "printing/SheetDrawing.h"
 #include "printing/SheetPictures.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 
 #include <QPainter>
@@ -251,9 +251,9 @@ QImage DrawFieldDiagram(const std::shared_ptr<SetupClass> &setup, int diagramSid
     QRect coneRect;
     int cornerW = 0, cornerH = 0;
     if (cone) {
-        coneRect = QRect(axisX - Round(ppc / 2.0 * cone->width),
-                         axisY - Round(ppc / 2.0 * cone->length), Round(ppc * cone->width),
-                         Round(ppc * cone->length));
+        coneRect =
+            QRect(axisX - Round(ppc / 2.0 * cone->width), axisY - Round(ppc / 2.0 * cone->length),
+                  Round(ppc * cone->width), Round(ppc * cone->length));
         cornerW = Int(coneRect.width() * 0.1);
         cornerH = Int(coneRect.height() * 0.1);
     }
@@ -343,16 +343,17 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
             // A paint never opens a dialog: the failure is written in place.
             g.setPen(gBrightRedC);
             g.drawText(l.innerLeft, geo.diagramTop,
-                       photon ? QStringLiteral("DrawPhotonPage: insufficient memory to continue")
-                              : QStringLiteral("DrawElectronPage: insufficient memory to continue"));
+                       photon
+                           ? QStringLiteral("DrawPhotonPage: insufficient memory to continue")
+                           : QStringLiteral("DrawElectronPage: insufficient memory to continue"));
         }
     } else {
         const int centreX = Int(l.innerLeft + l.innerWidth * 0.5);
         const int centreY = Int(geo.diagramTop + (geo.footerTop - geo.diagramTop) * 0.5);
         const int halfWidth = Int(picture.width() * 0.5);
         const int halfHeight = Int(picture.height() * 0.5);
-        geo.picture = QRect(centreX - halfWidth, centreY - halfHeight, picture.width(),
-                            picture.height());
+        geo.picture =
+            QRect(centreX - halfWidth, centreY - halfHeight, picture.width(), picture.height());
         g.drawImage(geo.picture.topLeft(), picture);
 
         if (photon) {
@@ -410,7 +411,8 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
             QPolygon triangle;
             const int orientation = field.wedgeOrientation;
             if (wedge.modifier) {
-                const double L = std::round((ppc * 0.5 * wedge.modifier->maxFieldWidth) / shownZoom);
+                const double L =
+                    std::round((ppc * 0.5 * wedge.modifier->maxFieldWidth) / shownZoom);
                 const double R = std::tan(gD2R * 0.25 * wedge.modifier->wedgeAngle) * L;
                 switch (orientation) {
                 case FieldClass::kWedgeHeelX1:

@@ -1,8 +1,8 @@
 #include "printing/FieldEdgeLabels.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int32_t EdgeAngle(const FieldClass &field, int32_t quarter)
 QString TableEntry(const std::vector<QString> &table, int32_t orientation)
 {
     return orientation >= 0 && size_t(orientation) < table.size() ? table[size_t(orientation)]
-                                                                   : QStringLiteral("?");
+                                                                  : QStringLiteral("?");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "printing/PreviewWndw.h"
 
-#include "app/MenuBars.h"
 #include "app/CommandRouter.h"
-#include "document/CurrentSelection.h"
+#include "app/MenuBars.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
@@ -116,14 +116,14 @@ PreviewWndw::PreviewWndw()
     m_content->setObjectName(QStringLiteral("PreviewWndwContent"));
     setCentralWidget(m_content);
     MenuBar2().InstallOn(this);
-    const FormFile form = ReadForm(QStringLiteral(":/forms/PreviewWndw.form"), UserEditFlagsByName());
+    const FormFile form =
+        ReadForm(QStringLiteral(":/forms/PreviewWndw.form"), UserEditFlagsByName());
     FormBuilder builder(m_content, m_registry);
-    builder.BuildForm(form, {TARSEL_ON(PreviewWndw, CloseBtn, Action),
-                             TARSEL_ON(PreviewWndw, PageSetupBtn, Action),
-                             TARSEL_ON(PreviewWndw, PrintBtn, Action),
-                             TARSEL_ON(PreviewWndw, PrintAllBtn, Action),
-                             TARSEL_ON(PreviewWndw, fieldMenu, Change),
-                             TARSEL_ON(PreviewWndw, fieldMenu, Open)});
+    builder.BuildForm(
+        form,
+        {TARSEL_ON(PreviewWndw, CloseBtn, Action), TARSEL_ON(PreviewWndw, PageSetupBtn, Action),
+         TARSEL_ON(PreviewWndw, PrintBtn, Action), TARSEL_ON(PreviewWndw, PrintAllBtn, Action),
+         TARSEL_ON(PreviewWndw, fieldMenu, Change), TARSEL_ON(PreviewWndw, fieldMenu, Open)});
     // The form kit has no slider kind; the slider is placed here with the form's geometry.
     m_zoom = new QSlider(Qt::Horizontal, m_content);
     m_zoom->setObjectName(QStringLiteral("ZoomSlider"));
@@ -212,7 +212,8 @@ void PreviewWndw::AdjustToPrinter()
     }
     // The content area takes the page; the menu bar (inside the window on most platforms) is
     // added above it.
-    const int menuHeight = menuBar() && !menuBar()->isNativeMenuBar() ? menuBar()->sizeHint().height() : 0;
+    const int menuHeight =
+        menuBar() && !menuBar()->isNativeMenuBar() ? menuBar()->sizeHint().height() : 0;
     resize(w, h + menuHeight);
     HandleResize();
     UpdateWindow();
@@ -239,9 +240,9 @@ void PreviewWndw::PrintPreview(QPainter &g, const std::shared_ptr<SetupClass> &s
     // A zoom at which a jaw would leave the diagram is drawn at the largest that fits; the field
     // keeps its stored zoom until the user moves the slider (a paint writes nothing).
     if (setup->pField)
-        values.diagramZoom = std::min(setup->pField->printZoom > 0.0 ? setup->pField->printZoom
-                                                                      : 1.0,
-                                      GetMaxZoom(setup->pField));
+        values.diagramZoom =
+            std::min(setup->pField->printZoom > 0.0 ? setup->pField->printZoom : 1.0,
+                     GetMaxZoom(setup->pField));
     DrawPage(setup, g, QRect(0, kTopBand, W, H - kBandsHeight), values);
 }
 

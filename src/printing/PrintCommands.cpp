@@ -2,9 +2,9 @@
 
 #include "app/MenuBars.h"
 #include "app/ProgressBarWndw.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
@@ -280,9 +280,9 @@ void SetAfterPrintAllHook(std::function<void()> hook)
 
 QRectF PrintablePagePoints()
 {
-    const QPageLayout layout = gPS ? gPS->pageLayout
-                                   : QPageLayout(QPageSize(QPageSize::Letter),
-                                                 QPageLayout::Portrait, QMarginsF());
+    const QPageLayout layout =
+        gPS ? gPS->pageLayout
+            : QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
     return QRectF(QPointF(0, 0), layout.paintRectPoints().size());
 }
 
@@ -349,11 +349,10 @@ void PrintAllIncluded(QWidget *parent)
         ShowMessage(QStringLiteral("There are no fields marked as included."));
         return;
     }
-    const int answer = AskQuestion(QStringLiteral("Print ") +
-                                       QString::number(qsizetype(printable.size())) +
-                                       QStringLiteral(" fields?"),
-                                   QString(), {QStringLiteral("Print"), QStringLiteral("Cancel")},
-                                   0, 1);
+    const int answer =
+        AskQuestion(QStringLiteral("Print ") + QString::number(qsizetype(printable.size())) +
+                        QStringLiteral(" fields?"),
+                    QString(), {QStringLiteral("Print"), QStringLiteral("Cancel")}, 0, 1);
     if (answer != 0)
         return;
     PrintJob job;

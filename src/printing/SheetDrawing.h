@@ -31,5 +31,4 @@ void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen);
 // field at the room's top left and the warnings in bold red below it. zoom 0
 // takes the field's printZoom.
 void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
-                                SheetGeometry &geometry, const QString &warnings,
-                                double zoom);
+                                SheetGeometry &geometry, const QString &warnings, double zoom);

@@ -1,10 +1,10 @@
 #include "settings/PreferenceFile.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
 #include "platform/MessageGateway.h"
-#include "core/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsFolder.h"
 

@@ -1,9 +1,9 @@
 #include "settings/UpdateCheck.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
-#include "core/PrefsClass.h"
 
 #include <QCoreApplication>
 #include <QCursor>

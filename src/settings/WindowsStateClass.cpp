@@ -1,8 +1,8 @@
 #include "settings/WindowsStateClass.h"
 
+#include "core/PrefsClass.h"
 #include "platform/BigEndianStream.h"
 #include "platform/MessageGateway.h"
-#include "core/PrefsClass.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,10 +1,10 @@
 #include "core/Globals.h"
 
+#include "beamdata/VarianEDWClass.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
 #include "document/SetupClass.h"
 #include "document/SummaryClass.h"
-#include "beamdata/VarianEDWClass.h"
 #include "planimport/PinnacleElementList.h"
 #include "platform/AppVersion.h"
 #include "platform/NumberFormat.h"
@@ -53,8 +53,8 @@ void InitStandardBlocks()
     gStdBlock3 = {8, -0.5, -1, -1, -0.5, -1, 0.5, -0.5, 1, 0.5, 1, 1, 0.5, 1, -0.5, 0.5, -1};
     gStdBlock4 = {8, -0.5, -1, -0.5, -0.2, -1, 0.2, -1, 1, 1, 1, 1, 0.2, 0.5, -0.2, 0.5, -1};
     gStdBlock7 = {8, -0.3, -1, -0.3, 0, -1, 0.6, -1, 1, 0.2, 1, 0.2, 0.8, 1, 0, 1, -1};
-    gStdBlock8 = {13,  -0.5, -1,  -0.5, -0.2, -1, 0.2, -1,   1, -0.2, 1,  -0.2, 0.7, 0,
-                  0.7, 0.2,  0.7, 0.2,  1,    1,  1,   1,    0.2, 0.5, -0.2, 0.5,  -1};
+    gStdBlock8 = {13,  -0.5, -1,  -0.5, -0.2, -1, 0.2, -1, 1,   -0.2, 1,    -0.2, 0.7, 0,
+                  0.7, 0.2,  0.7, 0.2,  1,    1,  1,   1,  0.2, 0.5,  -0.2, 0.5,  -1};
     // The circles are rebuilt from scratch, so a second start-up run cannot append copies.
     gStdBlock5 = {24};
     gStdBlock6 = {24};
@@ -71,23 +71,23 @@ void InitStandardBlocks()
 void InitDirectionNames()
 {
     for (int a = 0; a <= 359; ++a) {
-        const char *name = a == 0    ? "PA"
-                           : a < 90  ? "LPO"
-                           : a == 90 ? "L"
-                           : a < 180 ? "LAO"
+        const char *name = a == 0     ? "PA"
+                           : a < 90   ? "LPO"
+                           : a == 90  ? "L"
+                           : a < 180  ? "LAO"
                            : a == 180 ? "AP"
-                           : a < 270 ? "RAO"
+                           : a < 270  ? "RAO"
                            : a == 270 ? "R"
                                       : "RPO";
         gVarianHFAngles[size_t(a)] = QString::fromLatin1(name);
     }
     for (int a = 0; a <= 359; ++a) {
-        const char *name = a == 0    ? "AP"
-                           : a < 90  ? "LAO"
-                           : a == 90 ? "L"
-                           : a < 180 ? "LPO"
+        const char *name = a == 0     ? "AP"
+                           : a < 90   ? "LAO"
+                           : a == 90  ? "L"
+                           : a < 180  ? "LPO"
                            : a == 180 ? "PA"
-                           : a < 270 ? "RPO"
+                           : a < 270  ? "RPO"
                            : a == 270 ? "R"
                                       : "RAO";
         gIECHFAngles[size_t(a)] = QString::fromLatin1(name);

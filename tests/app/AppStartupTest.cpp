@@ -4,10 +4,10 @@
 #include "app/HelpClass.h"
 #include "app/MenuBars.h"
 #include "beamdata/CheckSumClass.h"
+#include "core/PrefsClass.h"
 #include "document/PatientClass.h"
 #include "platform/PrinterSetup.h"
 #include "settings/PreferenceFile.h"
-#include "core/PrefsClass.h"
 #include "settings/PrintSettingsFile.h"
 #include "settings/WindowsStatesFile.h"
 

@@ -2,11 +2,11 @@
 
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
-#include "beamdata/VarianEDWClass.h"
-#include "platform/ScriptedAnswerer.h"
 #include "core/PrefsClass.h"
+#include "platform/ScriptedAnswerer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "database/DatabaseConnection.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
-#include "core/PrefsClass.h"
 
 #include <QDir>
 #include <QFile>

@@ -50,7 +50,8 @@ public:
 
     // Runs `statement` on a short-lived connection of its own to `database`; the error text,
     // or empty on success. With `rows` the first column of every row is appended to it.
-    QString Admin(const QString &statement, const QString &database = QString::fromLatin1(kDatabase),
+    QString Admin(const QString &statement,
+                  const QString &database = QString::fromLatin1(kDatabase),
                   QStringList *rows = nullptr) const
     {
         const QString name = QStringLiteral("PostgresTestServerAdmin");
@@ -90,14 +91,14 @@ private:
     {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
             return QStringLiteral("Qt's QPSQL driver is not installed (libqt6sql6-psql)");
-        const QStringList versions =
-            QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql"))
+                                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QString bin;
         int best = -1;
         for (const QString &version : versions) {
             const int number = version.toInt();
-            if (number > best && QFile::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/initdb")
-                                                   .arg(version))) {
+            if (number > best &&
+                QFile::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/initdb").arg(version))) {
                 best = number;
                 bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(version);
             }
@@ -133,9 +134,10 @@ private:
 
         QString output;
         if (!Run(QStringLiteral("initdb"),
-                 {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-U"),
-                  QString::fromLatin1(kUser), QStringLiteral("--pwfile=") + passwordFile,
-                  QStringLiteral("-A"), QStringLiteral("scram-sha-256"), QStringLiteral("--no-sync"),
+                 {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                  QStringLiteral("-U"), QString::fromLatin1(kUser),
+                  QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("-A"),
+                  QStringLiteral("scram-sha-256"), QStringLiteral("--no-sync"),
                   QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C")},
                  output))
             return QStringLiteral("initdb failed: ") + output;
@@ -150,15 +152,15 @@ private:
                                     .arg(m_port)
                                     .arg(m_dir.path());
         if (!Run(QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-l"),
-                  m_dir.filePath(QStringLiteral("log")), QStringLiteral("-o"), options,
-                  QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
+                 {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                  QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")), QStringLiteral("-o"),
+                  options, QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
                   QStringLiteral("start")},
                  output))
             return QStringLiteral("pg_ctl start failed: ") + output;
         m_started = true;
-        const QString error = Admin(QStringLiteral("CREATE DATABASE \"VekDatabase\""),
-                                    QStringLiteral("postgres"));
+        const QString error =
+            Admin(QStringLiteral("CREATE DATABASE \"VekDatabase\""), QStringLiteral("postgres"));
         if (!error.isEmpty())
             return QStringLiteral("cannot create the database: ") + error;
         return QString();
@@ -185,10 +187,10 @@ private:
         if (m_runAs.isEmpty()) {
             process.start(m_bin + program, arguments);
         } else {
-            process.start(QStringLiteral("runuser"),
-                          QStringList{QStringLiteral("-u"), m_runAs, QStringLiteral("--"),
-                                      m_bin + program} +
-                              arguments);
+            process.start(
+                QStringLiteral("runuser"),
+                QStringList{QStringLiteral("-u"), m_runAs, QStringLiteral("--"), m_bin + program} +
+                    arguments);
         }
         if (!process.waitForFinished(120000)) {
             process.kill();

@@ -23,8 +23,8 @@ protected:
         DatabaseFixture::SetUp();
         QString error;
         server = PostgresTestServer::Get(error);
-        ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
-                                   << error.toStdString();
+        ASSERT_NE(server, nullptr)
+            << "the PostgreSQL test cluster did not start: " << error.toStdString();
         ASSERT_EQ(server->Admin(QStringLiteral(
                       "DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels, doctors2")),
                   QString());
@@ -67,9 +67,9 @@ protected:
     QStringList AdminRows(const QString &statement)
     {
         QStringList rows;
-        EXPECT_EQ(server->Admin(statement, QString::fromLatin1(PostgresTestServer::kDatabase),
-                                &rows),
-                  QString())
+        EXPECT_EQ(
+            server->Admin(statement, QString::fromLatin1(PostgresTestServer::kDatabase), &rows),
+            QString())
             << statement.toStdString();
         return rows;
     }
@@ -156,10 +156,9 @@ TEST_F(RemoteServer, MissingListTablesAreCreatedAndALowerCaseOneIsKept)
               QString());
     ASSERT_TRUE(ConnectRemote());
     EXPECT_EQ(Tables(), (QStringList{"doctors", "fieldlabels", "planners", "residents"}));
-    EXPECT_EQ(answers->Texts(), (QStringList{
-                                     "Table Residents created on remote server",
-                                     "Table Planners created on remote server",
-                                     "Table FieldLabels created on remote server"}));
+    EXPECT_EQ(answers->Texts(), (QStringList{"Table Residents created on remote server",
+                                             "Table Planners created on remote server",
+                                             "Table FieldLabels created on remote server"}));
     EXPECT_EQ(AdminRows(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                        "table_name = 'doctors' ORDER BY ordinal_position")),
               (QStringList{"name", "extra"}));
@@ -167,9 +166,9 @@ TEST_F(RemoteServer, MissingListTablesAreCreatedAndALowerCaseOneIsKept)
     EXPECT_EQ(AdminRows(QStringLiteral("SELECT column_name || ' ' || data_type FROM "
                                        "information_schema.columns WHERE table_name = 'planners' "
                                        "ORDER BY ordinal_position")),
-              (QStringList{"name character varying", "email boolean",
-                           "maildays character varying", "address character varying",
-                           "mailsent timestamp without time zone", "private bytea"}));
+              (QStringList{"name character varying", "email boolean", "maildays character varying",
+                           "address character varying", "mailsent timestamp without time zone",
+                           "private bytea"}));
 
     // Connecting again finds all four and creates nothing.
     answers->messages.clear();
@@ -248,7 +247,7 @@ TEST_F(RemoteServer, FailedStatementClosesTheConnectionAndLaterCallsAreSilent)
         QStringLiteral("Remote database error from MySQLSelect from AddUserToDatabase: 42P01\n\n")))
         << answers->Texts()[0].toStdString();
     EXPECT_EQ(answers->Texts()[1], QStringLiteral("The connection to the SQL server has been "
-                                                   "closed, try reconnecting in Vek preferences."));
+                                                  "closed, try reconnecting in Vek preferences."));
     EXPECT_FALSE(gSQLServerConnected);
     EXPECT_TRUE(SessionGone(id));
 
@@ -299,7 +298,8 @@ TEST_F(RemoteServer, FailedConnectKeepsTheLocalConnectionAndLocation)
         EXPECT_TRUE(answers->Texts()[0].startsWith(QString::fromLatin1(c.messageStart)))
             << answers->Texts()[0].toStdString();
         // The password never appears in a message.
-        EXPECT_FALSE(answers->Texts()[0].contains(QString::fromLatin1(PostgresTestServer::kPassword)));
+        EXPECT_FALSE(
+            answers->Texts()[0].contains(QString::fromLatin1(PostgresTestServer::kPassword)));
         EXPECT_EQ(gPrefs->databaseLocation, 0);
         EXPECT_TRUE(gSQLConnected);
         EXPECT_FALSE(gSQLServerConnected);
@@ -341,7 +341,7 @@ TEST(RemoteTimeOut, WholeSecondsWithFifteenForNothingUsable)
     {
         const char *text;
         int seconds;
-    } cases[] = {{"20", 20}, {"2.5", 2}, {"2", 2}, {"1", 1},      {"0", 15},
+    } cases[] = {{"20", 20}, {"2.5", 2}, {"2", 2},    {"1", 1},    {"0", 15},
                  {"-3", 15}, {"", 15},   {"abc", 15}, {"0.4", 15}, {" 7s", 7}};
     for (const auto &c : cases)
         EXPECT_EQ(RemoteTimeOutSeconds(QString::fromLatin1(c.text)), c.seconds) << c.text;

@@ -1,5 +1,5 @@
-#include "core/BeamClass.h"
 #include "document/CurrentSelection.h"
+#include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "document/FieldClass.h"

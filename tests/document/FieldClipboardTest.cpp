@@ -1,14 +1,14 @@
 // The field clipboard: Copy, Paste and Oppose between fields, and the mirrored geometry of the
 // parallel-opposed field.
 
+#include "document/FieldClipboard.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "document/FieldClipboard.h"
-#include "core/PrefsClass.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +67,8 @@ protected:
 
 TEST(FieldClipboardAngles, LimitAngleAndOpposeWedge)
 {
-    const std::pair<int64_t, int32_t> angles[] = {{0, 0},     {359, 359}, {360, 0},  {-1, 359},
-                                                  {-360, 0},  {540, 180}, {-725, 355}};
+    const std::pair<int64_t, int32_t> angles[] = {{0, 0},    {359, 359}, {360, 0},   {-1, 359},
+                                                  {-360, 0}, {540, 180}, {-725, 355}};
     for (const auto &[in, out] : angles)
         EXPECT_EQ(LimitAngle(in), out) << in;
     // Heel X1 <-> X2; Y1, Y2 and an unknown code stay.

@@ -1,5 +1,6 @@
 #include "document/PatientFile.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
@@ -10,7 +11,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
 #include "platform/TextDecoding.h"
-#include "core/PrefsClass.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,10 +1,10 @@
 // The patient folder: the recent-patients rows and the clean-up of outdated patient files.
 
-#include "core/Globals.h"
 #include "document/PatientFolder.h"
+#include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
-#include "core/PrefsClass.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,13 +23,14 @@ FolderEntry File(const char *name, int64_t modified)
 TEST(RecentPatients, OffersPatientFilesNewestFirst)
 {
     const std::vector<FolderEntry> entries = {
-        File("a.vek", 100),  File("B.VEK", 300),     File("c.txt", 900),
-        {QStringLiteral("d.vek"), true, 950},       File(".e.vek", 990),
-        File("f.vek.bak", 999), File("g.vek", 200),
+        File("a.vek", 100),  File("B.VEK", 300),
+        File("c.txt", 900),  {QStringLiteral("d.vek"), true, 950},
+        File(".e.vek", 990), File("f.vek.bak", 999),
+        File("g.vek", 200),
     };
-    EXPECT_EQ(SelectRecentPatients(entries, 20),
-              (QStringList{QStringLiteral("B.VEK"), QStringLiteral("g.vek"),
-                           QStringLiteral("a.vek")}));
+    EXPECT_EQ(
+        SelectRecentPatients(entries, 20),
+        (QStringList{QStringLiteral("B.VEK"), QStringLiteral("g.vek"), QStringLiteral("a.vek")}));
     // L = 1: the newest only; L = 2: the two newest.
     EXPECT_EQ(SelectRecentPatients(entries, 1), QStringList{QStringLiteral("B.VEK")});
     EXPECT_EQ(SelectRecentPatients(entries, 2),
@@ -49,8 +50,8 @@ TEST(RecentPatients, LooksAtNoMoreThanLimitPlusFiftyEntries)
     } cases[] = {
         {20, 100, 69, 20}, // examined 70 entries: f69 .. f50
         {20, 60, 59, 20},
-        {1, 100, 50, 1},   // examined 51 entries
-        {5, 3, 2, 3},      // fewer files than L
+        {1, 100, 50, 1}, // examined 51 entries
+        {5, 3, 2, 3},    // fewer files than L
     };
     for (const Case &c : cases) {
         std::vector<FolderEntry> entries;
@@ -69,9 +70,13 @@ TEST(OldPatientFiles, SelectsFilesOlderThanTheLimit)
     const int64_t now = 1'800'000'000;
     const int64_t limit = 60 * 86400;
     const std::vector<FolderEntry> entries = {
-        File("older.vek", now - limit - 1), File("equal.vek", now - limit),
-        File("newer.vek", now - limit + 1), File("OLD1.VEK", now - limit - 5000),
-        File(".old2.vek", 0), File("old3.vek.bak", 0), File("old4.txt", 0),
+        File("older.vek", now - limit - 1),
+        File("equal.vek", now - limit),
+        File("newer.vek", now - limit + 1),
+        File("OLD1.VEK", now - limit - 5000),
+        File(".old2.vek", 0),
+        File("old3.vek.bak", 0),
+        File("old4.txt", 0),
         {QStringLiteral("old5.vek"), true, 0},
     };
     EXPECT_EQ(SelectOldPatientFiles(entries, now, 60, 20),
@@ -106,10 +111,7 @@ protected:
                                      QFileDevice::FileModificationTime));
         file.close();
     }
-    int Count() const
-    {
-        return int(QDir(folder).entryList(QDir::Files | QDir::Hidden).size());
-    }
+    int Count() const { return int(QDir(folder).entryList(QDir::Files | QDir::Hidden).size()); }
     static constexpr int64_t kLimit = 60 * 86400;
 
     QTemporaryDir dir;

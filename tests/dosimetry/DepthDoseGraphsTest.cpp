@@ -63,8 +63,8 @@ std::vector<int> DepthTicks(const GraphFrame &frame)
 {
     std::vector<int> xs;
     for (const GraphOp &op : frame.ops)
-        if (op.kind == GraphOp::Kind::Line && op.colour == gBlackC &&
-            op.from.y() == kPlotBottom && op.to.y() == kPlotBottom - 4 && op.from.x() == op.to.x())
+        if (op.kind == GraphOp::Kind::Line && op.colour == gBlackC && op.from.y() == kPlotBottom &&
+            op.to.y() == kPlotBottom - 4 && op.from.x() == op.to.x())
             xs.push_back(op.from.x());
     return xs;
 }
@@ -134,9 +134,9 @@ TEST_F(DepthDoseGraphs, PhotonLayoutTicksAndSamplesFollowTheBolus)
     struct Case
     {
         double bolus;
-        int skinX;       // 32 + trunc(22.08 × bolus)
-        size_t ticks;    // one per cm from the skin to 25 - bolus
-        int tenCmTickX;  // skinX + round(220.8)
+        int skinX;      // 32 + trunc(22.08 × bolus)
+        size_t ticks;   // one per cm from the skin to 25 - bolus
+        int tenCmTickX; // skinX + round(220.8)
     };
     const Case cases[] = {{0.0, 32, 26, 253}, {1.0, 54, 25, 275}};
     for (const Case &c : cases) {
@@ -164,7 +164,8 @@ TEST_F(DepthDoseGraphs, PhotonLayoutTicksAndSamplesFollowTheBolus)
         EXPECT_TRUE(frame.markerText.endsWith(QStringLiteral("at 10.0 cm from skin")));
     }
     // With a bolus, "Skin" starts at the skin line and a red line marks it.
-    const GraphFrame withBolus = PhotonDepthDoseFrame(PhotonField(0, 1.0), kCanvas, gWhiteC, measure);
+    const GraphFrame withBolus =
+        PhotonDepthDoseFrame(PhotonField(0, 1.0), kCanvas, gWhiteC, measure);
     EXPECT_TRUE(HasText(withBolus, QStringLiteral("Skin"), 54, kPlotBottom + 13 + 10 + 2));
     // "Bolus " is 36 wide and does not fit in the 22 pixels of bolus: it ends at the skin.
     EXPECT_TRUE(HasText(withBolus, QStringLiteral("Bolus "), 54 - 36, kPlotBottom + 13 + 10 + 2));
@@ -190,8 +191,8 @@ TEST_F(DepthDoseGraphs, ElectronSamplesCoverTheConeTable)
     const std::pair<double, int> cases[] = {{0.0, 51}, {1.0, 50}};
     for (const auto &[bolus, samples] : cases) {
         SCOPED_TRACE(bolus);
-        const GraphFrame frame = ElectronDepthDoseFrame(ElectronField(1, bolus), kCanvas,
-                                                        gBrightGrayC, measure);
+        const GraphFrame frame =
+            ElectronDepthDoseFrame(ElectronField(1, bolus), kCanvas, gBrightGrayC, measure);
         ASSERT_TRUE(frame.resultsWritten);
         EXPECT_DOUBLE_EQ(frame.results.maxDepth, 8);
         EXPECT_DOUBLE_EQ(frame.results.pxPerCm, 69);
@@ -208,7 +209,8 @@ TEST_F(DepthDoseGraphs, MixedFieldsAreNamedInTheTitle)
     other->beamName[0] = QStringLiteral("18 MV");
     other->mix = true;
     const GraphFrame frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure);
-    EXPECT_TRUE(frame.title.startsWith(QStringLiteral("6 MV+18 MV, max="))) << frame.title.toStdString();
+    EXPECT_TRUE(frame.title.startsWith(QStringLiteral("6 MV+18 MV, max=")))
+        << frame.title.toStdString();
 }
 
 TEST_F(DepthDoseGraphs, ThinDataLeavesOutOnlyWhatCannotBeDrawn)

@@ -9,7 +9,10 @@
 // Reads the MU and the factor globals as the field's own CalcMU left them: call it right after
 // CalcDoseMatrix on the same field.
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/Conversions.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
@@ -17,14 +20,11 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/BlockTransmission.h"
-#include "beamdata/Conversions.h"
 #include "dosimetry/DoseMatrix.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldFactors.h"
-#include "beamdata/FieldSizeFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/PointDose.h"
 #include "dosimetry/WedgeFactors.h"

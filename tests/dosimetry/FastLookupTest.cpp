@@ -3,8 +3,8 @@
 // look-up, a field-size row reader equals the row look-up (short, ragged, uneven and
 // unordered tables alike), and the formula's number text equals FormatNumber.
 
-#include "dosimetry/MUFormula.h"
 #include "beamdata/TableInterpolation.h"
+#include "dosimetry/MUFormula.h"
 #include "platform/NumberFormat.h"
 
 #include <QRandomGenerator>
@@ -37,8 +37,8 @@ std::vector<double> ArgumentsAround(const std::vector<double> &axis)
     std::vector<double> xs{kNaN, -kInf, kInf, -1.0e300, 1.0e300};
     for (size_t k = 0; k < axis.size(); ++k) {
         const double a = axis[k];
-        xs.insert(xs.end(), {a, std::nextafter(a, -kInf), std::nextafter(a, kInf), a - 0.5,
-                             a + 0.25});
+        xs.insert(xs.end(),
+                  {a, std::nextafter(a, -kInf), std::nextafter(a, kInf), a - 0.5, a + 0.25});
         if (k + 1 < axis.size())
             xs.push_back(0.5 * (a + axis[k + 1]));
     }
@@ -83,8 +83,7 @@ TEST(FastLookup, BisectionEqualsTheLinearSearchOnNonDecreasingAxes)
                 for (double x : ArgumentsAround(axis)) {
                     EXPECT_TRUE(SameBracket(SearchNonDecreasingInterval(at, first, end, x),
                                             SearchInterval(at, first, end, x)))
-                        << "axis of " << axis.size() << ", " << first << ".." << end << ", x "
-                        << x;
+                        << "axis of " << axis.size() << ", " << first << ".." << end << ", x " << x;
                 }
             }
         }
@@ -108,13 +107,15 @@ std::vector<std::vector<std::vector<double>>> DepthDoseTables()
     std::vector<std::vector<std::vector<double>>> tables = {
         {},
         {{0.0}},
-        {{0.0, 4.0, 10.0}},                       // no depth row
-        {{0.0, 4.0}, {1.5, 0.9}},                 // one column, one row
+        {{0.0, 4.0, 10.0}},       // no depth row
+        {{0.0, 4.0}, {1.5, 0.9}}, // one column, one row
         {{0.0, 4.0, 10.0, 20.0}, {0.0, 1.0, 1.1, 1.2}, {5.0, 0.8, 0.9, 1.0}},
         // Ragged: the common extent is two columns.
         {{0.0, 4.0, 10.0, 20.0}, {0.0, 1.0, 1.1}, {5.0, 0.8, 0.9, 1.0}, {10.0, 0.6, 0.7, 0.8}},
         // Repeated and uneven sizes and depths.
-        {{0.0, 0.0, 2.0, 2.0, 9.0}, {0.0, 0.1, 0.2, 0.3, 0.4}, {0.0, 0.5, 0.6, 0.7, 0.8},
+        {{0.0, 0.0, 2.0, 2.0, 9.0},
+         {0.0, 0.1, 0.2, 0.3, 0.4},
+         {0.0, 0.5, 0.6, 0.7, 0.8},
          {3.0, 0.2, 0.3, 0.4, 0.5}},
         // Sizes out of order and a NaN size: the search stays linear.
         {{0.0, 10.0, 4.0, 20.0}, {0.0, 1.0, 1.1, 1.2}, {5.0, 0.8, 0.9, 1.0}},
@@ -161,8 +162,7 @@ TEST(FastLookup, TableReadAtOneDepthEqualsTheBilinearLookUp)
             for (double size : ArgumentsAround(sizes)) {
                 EXPECT_TRUE(
                     SameBits(reader.At(size), InterpolateDepthDoseTable(table, depth, size)))
-                    << "table of " << table.size() << " rows, depth " << depth << ", size "
-                    << size;
+                    << "table of " << table.size() << " rows, depth " << depth << ", size " << size;
             }
         }
     }
@@ -177,14 +177,13 @@ TEST(FastLookup, FieldSizeRowReaderEqualsTheRowLookUp)
     };
     std::vector<Case> cases = {
         {{}, {}},
-        {{0.0, 1.0}, {0.0}},                            // no entry both hold from index 1
-        {{0.0, 1.02}, {0.0, 4.0}},                      // one entry
+        {{0.0, 1.0}, {0.0}},                             // no entry both hold from index 1
+        {{0.0, 1.02}, {0.0, 4.0}},                       // one entry
         {{0.0, 1.0, 1.01, 1.02, 1.03}, {0.0, 0.0, 2.0}}, // axis shorter than the row
         {{0.0, 1.0, 1.01, 1.02}, {0.0, 0.0, 2.0, 4.0, 6.0, 8.0}},
         {{0.0, 1.0, 1.01, 1.02, 1.03}, {0.0, 5.0, 2.0, 4.0, 6.0}}, // out of order
         {{0.0, 1.0, 1.01, 1.02}, {0.0, 2.0, kNaN, 6.0}},
-        {{0.0, 1.0, 1.01, 1.02, 1.03, 1.035, 1.04, 1.05, 1.055},
-         {0, 0, 2, 4, 6, 8, 10, 15, 20}},
+        {{0.0, 1.0, 1.01, 1.02, 1.03, 1.035, 1.04, 1.05, 1.055}, {0, 0, 2, 4, 6, 8, 10, 15, 20}},
     };
     for (const auto &c : cases) {
         const FieldSizeRowReader reader(c.row, c.axis);
@@ -196,12 +195,11 @@ TEST(FastLookup, FieldSizeRowReaderEqualsTheRowLookUp)
 
 TEST(FastLookup, FormulaNumbersEqualFormatNumber)
 {
-    std::vector<double> values = {0.0,      -0.0,     1.0,     -1.0,     0.5,      0.05,
-                                  0.005,    0.0005,   0.00049, -0.0005,  -0.00049, 0.125,
-                                  2.675,    1.0005,   1.0015,  9.9995,   99.995,   999.95,
-                                  0.9995,   -0.9995,  1.03,    200.0,    199.95,   1e-300,
-                                  5e-324,   1e14,     9.99e14, 1e15,     1e300,    -1e300,
-                                  kNaN,     kInf,     -kInf,   123456.7, 0.1 + 0.2};
+    std::vector<double> values = {0.0,    -0.0,    1.0,     -1.0,     0.5,    0.05,     0.005,
+                                  0.0005, 0.00049, -0.0005, -0.00049, 0.125,  2.675,    1.0005,
+                                  1.0015, 9.9995,  99.995,  999.95,   0.9995, -0.9995,  1.03,
+                                  200.0,  199.95,  1e-300,  5e-324,   1e14,   9.99e14,  1e15,
+                                  1e300,  -1e300,  kNaN,    kInf,     -kInf,  123456.7, 0.1 + 0.2};
     QRandomGenerator random(3);
     for (int k = 0; k < 3000; ++k) {
         const double magnitude = std::pow(10.0, random.generateDouble() * 20.0 - 8.0);

@@ -1,5 +1,6 @@
 #include "dosimetry/FieldSummary.h"
 
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/Globals.h"
@@ -10,7 +11,6 @@
 #include "document/SetupClass.h"
 #include "document/SummaryClass.h"
 #include "dosimetry/CalcMU.h"
-#include "beamdata/VarianEDWClass.h"
 
 #include <gtest/gtest.h>
 

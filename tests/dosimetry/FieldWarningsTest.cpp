@@ -1,18 +1,18 @@
 #include "dosimetry/FieldWarnings.h"
 
 #include "PointDoseTestSupport.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
-#include "beamdata/VarianEDWClass.h"
-#include "core/PrefsClass.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -253,16 +253,21 @@ TEST(GapCalculator, AdjoinSentence)
     gap.field2Index = 3;
     gap.field2Name = QStringLiteral("Boost");
     gap.jaw2Name = QStringLiteral("Y2");
-    EXPECT_EQ(gap.AdjoinSentence(),
-              QStringLiteral("Adjoin the Y1 jaw of the #1 field with the Y2 jaw of the Boost field."));
+    EXPECT_EQ(
+        gap.AdjoinSentence(),
+        QStringLiteral("Adjoin the Y1 jaw of the #1 field with the Y2 jaw of the Boost field."));
     // A chosen field that is no photon field: no names, so "an unknown" jaw of "the #" field.
     gap.jaw2Name.clear();
     gap.field2Name.clear();
-    EXPECT_TRUE(gap.AdjoinSentence().endsWith(QStringLiteral("with an unknown jaw of the #4 field.")));
+    EXPECT_TRUE(
+        gap.AdjoinSentence().endsWith(QStringLiteral("with an unknown jaw of the #4 field.")));
 }
 
 // Colour of one pixel as 0xRRGGBB.
-uint32_t Rgb(const QImage &picture, int x, int y) { return picture.pixel(x, y) & 0xffffffu; }
+uint32_t Rgb(const QImage &picture, int x, int y)
+{
+    return picture.pixel(x, y) & 0xffffffu;
+}
 
 TEST(GapPicture, StartingStateGapSegmentAndTicks)
 {

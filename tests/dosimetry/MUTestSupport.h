@@ -5,18 +5,18 @@
 
 #include "TestBeams.h"
 
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
 #include "core/OARClass.h"
+#include "core/PrefsClass.h"
 #include "core/ProfileClass.h"
 #include "core/RateClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/VarianEDWClass.h"
-#include "core/PrefsClass.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #include "dosimetry/PointDose.h"
 
 #include "PointDoseTestSupport.h"
+#include "beamdata/FieldSizeFactors.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "document/DosePointClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldMask.h"
-#include "beamdata/FieldSizeFactors.h"
 
 #include <QImage>
 #include <cmath>

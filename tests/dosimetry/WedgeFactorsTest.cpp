@@ -238,11 +238,16 @@ TEST_F(WedgeFactorsTest, WedgeNameShowsTheDynamicAngle)
         int32_t orientation;
         const char *expected;
     } cases[] = {
-        {"EDW", "30", 3, "EDW30"}, {"edw", "30", 2, "edw30"}, // the name is compared without regard
-                                                              // to case
-        {"EDW", "30", 1, "EDW?"},  {"EDW", "", 3, "EDW?"},    {"EDW", "none", 3, "EDW?"},
+        {"EDW", "30", 3, "EDW30"},
+        {"edw", "30", 2, "edw30"}, // the name is compared without regard
+                                   // to case
+        {"EDW", "30", 1, "EDW?"},
+        {"EDW", "", 3, "EDW?"},
+        {"EDW", "none", 3, "EDW?"},
         {"EDW", "75", 3, "EDW75"}, // not held to the table's angle here
-        {"EDW", "30", 5, "EDW"},   {"W30", "30", 3, "W30"},   {"", "30", 3, ""},
+        {"EDW", "30", 5, "EDW"},
+        {"W30", "30", 3, "W30"},
+        {"", "30", 3, ""},
     };
     for (const auto &c : cases) {
         auto field = JawField(c.orientation, 5.0);

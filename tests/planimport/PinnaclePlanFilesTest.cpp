@@ -1,7 +1,7 @@
 #include "PlanTestSupport.h"
 
-#include "planimport/PinnacleQueries.h"
 #include "core/PrefsClass.h"
+#include "planimport/PinnacleQueries.h"
 
 using namespace plantest;
 

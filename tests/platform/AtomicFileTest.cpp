@@ -28,8 +28,8 @@ TEST(AtomicFile, FailureKeepsTheOldFile)
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString error;
     bool written = WriteFileAtomically(path, QByteArray("lost\n"), &error);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (written)
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_FALSE(error.isEmpty());
@@ -44,7 +44,8 @@ TEST(AtomicFile, UnwritableFolderIsReported)
     QString blocker = dir.filePath(QStringLiteral("notAFolder"));
     ASSERT_TRUE(WriteFileAtomically(blocker, QByteArray("x")));
     QString error;
-    EXPECT_FALSE(WriteFileAtomically(blocker + QStringLiteral("/Doe.vek"), QByteArray("y"), &error));
+    EXPECT_FALSE(
+        WriteFileAtomically(blocker + QStringLiteral("/Doe.vek"), QByteArray("y"), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

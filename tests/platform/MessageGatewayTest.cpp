@@ -13,9 +13,9 @@ TEST(MessageGateway, ScriptedAnswererRecordsAndAnswers)
 
     ShowMessage(QStringLiteral("App Open: failed to find beam data"));
     Beep();
-    int answer = AskQuestion(QStringLiteral("Save changes to Doe?"), QString(),
-                             {QStringLiteral("Save"), QStringLiteral("Don't Save"),
-                              QStringLiteral("Cancel")});
+    int answer = AskQuestion(
+        QStringLiteral("Save changes to Doe?"), QString(),
+        {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")});
     QString path = Messages().ChooseOpenFile(FileDialogRequest{});
     QString cancelled = Messages().ChooseSaveFile(FileDialogRequest{});
 

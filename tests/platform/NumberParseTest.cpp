@@ -9,7 +9,8 @@
 
 namespace {
 
-struct ValCase {
+struct ValCase
+{
     const char *text;
     double expected;
 };
@@ -24,14 +25,15 @@ TEST_P(NumberReader, ReadsTheLongestNumericPrefix)
     EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NumberReader,
-    ::testing::Values(ValCase{"12.5abc", 12.5}, ValCase{"abc", 0}, ValCase{"", 0},
-                      ValCase{"-3", -3}, ValCase{"1,5", 1}, ValCase{"  42", 42},
-                      ValCase{"+7.25", 7.25}, ValCase{".5", 0.5}, ValCase{"5.", 5},
-                      ValCase{"-", 0}, ValCase{".", 0}, ValCase{"1.2.3", 1.2},
-                      ValCase{"1e3", 1000}, ValCase{"2.5E-1x", 0.25}, ValCase{"2e", 2},
-                      ValCase{"3e+", 3}, ValCase{"12 34", 12}));
+INSTANTIATE_TEST_SUITE_P(Texts, NumberReader,
+                         ::testing::Values(ValCase{"12.5abc", 12.5}, ValCase{"abc", 0},
+                                           ValCase{"", 0}, ValCase{"-3", -3}, ValCase{"1,5", 1},
+                                           ValCase{"  42", 42}, ValCase{"+7.25", 7.25},
+                                           ValCase{".5", 0.5}, ValCase{"5.", 5}, ValCase{"-", 0},
+                                           ValCase{".", 0}, ValCase{"1.2.3", 1.2},
+                                           ValCase{"1e3", 1000}, ValCase{"2.5E-1x", 0.25},
+                                           ValCase{"2e", 2}, ValCase{"3e+", 3},
+                                           ValCase{"12 34", 12}));
 
 // The number Val reads is, bit for bit, what the C library's strtod makes of the numeric
 // prefix in the C locale: halfway cases, long mantissas, the largest and smallest doubles,

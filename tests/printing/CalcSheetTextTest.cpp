@@ -40,8 +40,8 @@ TEST(CalcSheetLayout, InnerRectangleFromMarginsAtSeventyTwoDotsPerInch)
 {
     for (const LayoutCase &c : kLayoutCases) {
         const QSize points = QPageSize(c.id).sizePoints();
-        const SheetLayout l = ComputeSheetLayout(QRect(QPoint(0, 0), points), c.margin, c.margin,
-                                                 c.margin, c.margin);
+        const SheetLayout l =
+            ComputeSheetLayout(QRect(QPoint(0, 0), points), c.margin, c.margin, c.margin, c.margin);
         SCOPED_TRACE(std::string(c.paper) + " margin " + std::to_string(c.margin));
         EXPECT_EQ(l.innerLeft, c.innerLeft);
         EXPECT_EQ(l.innerTop, c.innerTop);

@@ -3,10 +3,10 @@
 // 270 "R", 271-359 "RPO"; convention 1 (IEC) names 0 "AP", 1-89 "LAO", 90 "L", 91-179 "LPO",
 // 180 "PA", 181-269 "RPO", 270 "R", 271-359 "RAO".
 
+#include "printing/FieldEdgeLabels.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "document/FieldClass.h"
-#include "printing/FieldEdgeLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,8 @@ TEST_F(FieldEdgeLabels, LabelsFollowGantryOrientationAndConvention)
             beam = std::make_shared<BeamClass>();
             beam->gantryConfig = c.convention;
         }
-        SCOPED_TRACE(testing::Message() << "gantry " << c.gantry << " orientation "
-                                        << c.orientation << " convention " << c.convention);
+        SCOPED_TRACE(testing::Message() << "gantry " << c.gantry << " orientation " << c.orientation
+                                        << " convention " << c.convention);
         EXPECT_EQ(GetFieldRightLabel(field, beam), QString::fromUtf8(c.right));
         EXPECT_EQ(GetFieldLeftLabel(field, beam), QString::fromUtf8(c.left));
         EXPECT_EQ(GetFieldTopLabel(field), QString::fromUtf8(c.top));
@@ -82,9 +82,9 @@ TEST_F(FieldEdgeLabels, LabelsFollowGantryOrientationAndConvention)
 
 TEST_F(FieldEdgeLabels, LimitAngleBringsAnyAngleIntoOneTurn)
 {
-    const std::pair<int64_t, int32_t> cases[] = {{-90, 270}, {360, 0},       {725, 5},
-                                                 {-1, 359},  {359, 359},     {720, 0},
-                                                 {0, 0},     {-720, 0},      {2147483647LL, 127}};
+    const std::pair<int64_t, int32_t> cases[] = {{-90, 270}, {360, 0},   {725, 5},
+                                                 {-1, 359},  {359, 359}, {720, 0},
+                                                 {0, 0},     {-720, 0},  {2147483647LL, 127}};
     // 2147483647 = 5965232 x 360 + 127.
     for (const auto &[angle, limited] : cases)
         EXPECT_EQ(LimitAngle(angle), limited) << angle;
@@ -97,8 +97,8 @@ TEST_F(FieldEdgeLabels, FieldCentreIsTheOpeningsOffsetFromTheAxis)
         double X1, X2, Y1, Y2, cx, cy;
     };
     // cx = (X2 - X1) / 2, cy = (Y1 - Y2) / 2.
-    const Case cases[] = {{10, 10, 5, 5, 0, 0}, {4, 10, 5, 5, 3, 0}, {5, 5, 2, 8, 0, -3},
-                          {-2, 8, 6, 0, 5, 3}};
+    const Case cases[] = {
+        {10, 10, 5, 5, 0, 0}, {4, 10, 5, 5, 3, 0}, {5, 5, 2, 8, 0, -3}, {-2, 8, 6, 0, 5, 3}};
     for (const Case &c : cases) {
         double cx = 99, cy = 99;
         CalcFieldCentrum(c.X1, c.X2, c.Y1, c.Y2, cx, cy);

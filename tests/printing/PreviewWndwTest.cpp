@@ -24,9 +24,9 @@ TEST_F(PrintingAtWork, PreviewButtonsFollowTheWindowSizeAndTheSheetFillsTheMiddl
     QApplication::processEvents();
     struct Case
     {
-        int width, height;  // content area, pixels
-        int buttonsTop;     // height - 36
-        int closeLeft;      // width - 80 - 16
+        int width, height; // content area, pixels
+        int buttonsTop;    // height - 36
+        int closeLeft;     // width - 80 - 16
     };
     const Case cases[] = {{700, 500, 464, 604}, {541, 600, 564, 445}, {300, 200, 164, 204}};
     for (const Case &c : cases) {

@@ -6,19 +6,19 @@
 
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
-#include "beamdata/VarianEDWClass.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
 #include "printing/PreviewWndw.h"
 #include "printing/PrintCommands.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
@@ -144,7 +144,8 @@ protected:
     static QString Normalized(const QString &text)
     {
         QString plain = text;
-        plain.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+        plain.replace(QChar(0xFB01), QStringLiteral("fi"))
+            .replace(QChar(0xFB02), QStringLiteral("fl"));
         return plain.simplified();
     }
 

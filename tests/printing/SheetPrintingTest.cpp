@@ -4,16 +4,16 @@
 #include "PrintingTestSupport.h"
 
 #include "app/ProgressBarWndw.h"
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
-#include "document/CurrentSelection.h"
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
+#include "document/CurrentSelection.h"
 #include "document/DosePointClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldMask.h"
-#include "beamdata/BeamDataLookups.h"
 #include "platform/NumberFormat.h"
 #include "printing/CalcSheet.h"
 #include "ui/kit/PushButton.h"
@@ -242,7 +242,8 @@ TEST_F(PrintingAtWork, PrintAllCancelledOrWithoutIncludedFieldsPrintsNothing)
 {
     SetUpOpenField(QStringLiteral("10"));
     Click(window->PrintAllBtn());
-    EXPECT_TRUE(answers->Texts().contains(QStringLiteral("There are no fields marked as included.")));
+    EXPECT_TRUE(
+        answers->Texts().contains(QStringLiteral("There are no fields marked as included.")));
     Field().enable = true;
     answers->questionAnswers.push_back(1); // "Cancel"
     Click(window->PrintAllBtn());
@@ -380,8 +381,7 @@ TEST_F(PrintingAtWork, BlockedWedgedFieldDiagramSitsWhereTheGeometryPutsIt)
         {175, 148, gBrassC[12], "band 12 (172 .. 177) above the jaws"},
     };
     for (const Probe &p : probes) {
-        EXPECT_EQ(diagram.pixelColor(p.x, p.y), p.colour)
-            << p.what << " at " << p.x << ", " << p.y;
+        EXPECT_EQ(diagram.pixelColor(p.x, p.y), p.colour) << p.what << " at " << p.x << ", " << p.y;
     }
 
     // On the page the same picture is centred in the room the text leaves.

@@ -2,10 +2,10 @@
 
 #include "core/Colors.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "platform/Locations.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
-#include "core/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "settings/WindowsStateClass.h"
 

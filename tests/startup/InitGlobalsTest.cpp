@@ -1,6 +1,6 @@
+#include "beamdata/VarianEDWClass.h"
 #include "core/Globals.h"
 #include "database/PersonsListClass.h"
-#include "beamdata/VarianEDWClass.h"
 #include "settings/WindowsStateClass.h"
 
 #include <cmath>
@@ -70,7 +70,8 @@ TEST_F(InitGlobalsTest, RunningTwiceDuplicatesNothing)
     EXPECT_TRUE(gDoctors->persons.empty());
 }
 
-struct DirectionCase {
+struct DirectionCase
+{
     int angle;
     const char *varian;
     const char *iec;
@@ -87,19 +88,14 @@ TEST_P(DirectionNames, NameEachWholeGantryAngle)
     EXPECT_EQ(gIECHFAngles[size_t(c.angle)], QString::fromLatin1(c.iec)) << c.angle;
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, DirectionNames,
-                         ::testing::Values(DirectionCase{0, "PA", "AP"},
-                                           DirectionCase{1, "LPO", "LAO"},
-                                           DirectionCase{89, "LPO", "LAO"},
-                                           DirectionCase{90, "L", "L"},
-                                           DirectionCase{91, "LAO", "LPO"},
-                                           DirectionCase{179, "LAO", "LPO"},
-                                           DirectionCase{180, "AP", "PA"},
-                                           DirectionCase{181, "RAO", "RPO"},
-                                           DirectionCase{270, "R", "R"},
-                                           DirectionCase{271, "RPO", "RAO"},
-                                           DirectionCase{359, "RPO", "RAO"},
-                                           DirectionCase{360, "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Angles, DirectionNames,
+    ::testing::Values(DirectionCase{0, "PA", "AP"}, DirectionCase{1, "LPO", "LAO"},
+                      DirectionCase{89, "LPO", "LAO"}, DirectionCase{90, "L", "L"},
+                      DirectionCase{91, "LAO", "LPO"}, DirectionCase{179, "LAO", "LPO"},
+                      DirectionCase{180, "AP", "PA"}, DirectionCase{181, "RAO", "RPO"},
+                      DirectionCase{270, "R", "R"}, DirectionCase{271, "RPO", "RAO"},
+                      DirectionCase{359, "RPO", "RAO"}, DirectionCase{360, "", ""}));
 
 TEST_F(InitGlobalsTest, OrientationTextsAndLabels)
 {
@@ -134,8 +130,7 @@ TEST_F(InitGlobalsTest, ServiceObjectsAndWorkingState)
     EXPECT_EQ(gVarianEDW->GSTTangle, 60.0);
     EXPECT_EQ(gVarianEDW->maxY2, 10.0);
     EXPECT_EQ(gVarianEDW->beamNames[5], QStringLiteral("20 MV"));
-    EXPECT_EQ(gVarianEDW->menuItems,
-              (std::vector<QString>{"15", "30", "45", "60"}));
+    EXPECT_EQ(gVarianEDW->menuItems, (std::vector<QString>{"15", "30", "45", "60"}));
     ASSERT_TRUE(gWindowsStates);
     EXPECT_EQ(gWindowsStates->VekWndwTop, 46);
     EXPECT_EQ(gWindowsStates->PreviewWndwLeft, 1);
@@ -169,7 +164,8 @@ TEST_F(InitGlobalsTest, ResetsEditFlagsLeftSetBefore)
     EXPECT_EQ(gDragLineIndex, -1);
 }
 
-struct VersionCase {
+struct VersionCase
+{
     int major, minor, bugFix, stage;
     const char *expected;
 };

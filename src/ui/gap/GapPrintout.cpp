@@ -2,6 +2,7 @@
 
 #include "core/Colors.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/GapCalculator.h"
@@ -9,7 +10,6 @@
 #include "printing/CalcSheet.h"
 #include "printing/PrintCommands.h"
 #include "printing/SheetDrawing.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 
 #include <QImage>
@@ -50,8 +50,9 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
     const auto patient = gSetup ? gSetup->pPatient : nullptr;
     g.setFont(SheetFont(14, true));
     int y = y0 + SheetFontMetrics(g).ascent() + 2;
-    const QString line1 = QStringLiteral("Patient: ") + OrBlank(patient ? patient->name : QString()) +
-                          QStringLiteral("       ID: ") + OrBlank(patient ? patient->id : QString());
+    const QString line1 =
+        QStringLiteral("Patient: ") + OrBlank(patient ? patient->name : QString()) +
+        QStringLiteral("       ID: ") + OrBlank(patient ? patient->id : QString());
     y += 2 * DrawWrappedText(g, x0, y, W, line1);
 
     g.setFont(SheetFont(14, false));
@@ -77,8 +78,8 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
     y += DrawWrappedText(g, xm, y, half, QStringLiteral("Field = ") + gap.field2Name);
     DrawWrappedText(g, x0, y, xm - x0,
                     QStringLiteral("SSD = ") + FormatNumber(gap.SSD1, QStringLiteral("###.0")));
-    y += DrawWrappedText(g, xm, y, half,
-                         QStringLiteral("SSD = ") + FormatNumber(gap.SSD2, QStringLiteral("###.0")));
+    y += DrawWrappedText(
+        g, xm, y, half, QStringLiteral("SSD = ") + FormatNumber(gap.SSD2, QStringLiteral("###.0")));
     DrawWrappedText(g, x0, y, xm - x0,
                     gap.jaw1Name + QStringLiteral(" = ") +
                         FormatNumber(gap.field1ProximalJaw, QStringLiteral("###.00")));

@@ -54,7 +54,10 @@ GapWndw *GapWndw::Instance()
     return window;
 }
 
-GapWndw *GapWndw::Existing() { return TheWindow(); }
+GapWndw *GapWndw::Existing()
+{
+    return TheWindow();
+}
 
 GapWndw::GapWndw() : QWidget(nullptr)
 {
@@ -78,10 +81,14 @@ void GapWndw::Layout()
 void GapWndw::CreateControls()
 {
     const QHash<QString, bool *> flags = {
-        {QStringLiteral("dDirty"), &dDirty},           {QStringLiteral("L2Dirty"), &L2Dirty},
-        {QStringLiteral("L1Dirty"), &L1Dirty},         {QStringLiteral("SSD1Dirty"), &SSD1Dirty},
-        {QStringLiteral("SSD2Dirty"), &SSD2Dirty},     {QStringLiteral("field1Dirty"), &field1Dirty},
-        {QStringLiteral("field2Dirty"), &field2Dirty}, {QStringLiteral("jaw1Dirty"), &jaw1Dirty},
+        {QStringLiteral("dDirty"), &dDirty},
+        {QStringLiteral("L2Dirty"), &L2Dirty},
+        {QStringLiteral("L1Dirty"), &L1Dirty},
+        {QStringLiteral("SSD1Dirty"), &SSD1Dirty},
+        {QStringLiteral("SSD2Dirty"), &SSD2Dirty},
+        {QStringLiteral("field1Dirty"), &field1Dirty},
+        {QStringLiteral("field2Dirty"), &field2Dirty},
+        {QStringLiteral("jaw1Dirty"), &jaw1Dirty},
         {QStringLiteral("jaw2Dirty"), &jaw2Dirty},
     };
     const FormFile form = ReadForm(QStringLiteral(":/forms/GapWndw.form"), flags);
@@ -96,32 +103,19 @@ void GapWndw::CreateControls()
 std::vector<FormBinding> GapWndw::Bindings()
 {
     return {
-        TARSEL_ON(GapWndw, GapCanvas, Paint),
-        TARSEL_ON(GapWndw, PrintBtn, Action),
-        TARSEL_ON(GapWndw, SSD1Field, TextChange),
-        TARSEL_ON(GapWndw, L1Field, TextChange),
-        TARSEL_ON(GapWndw, dField, TextChange),
-        TARSEL_ON(GapWndw, SSD2Field, TextChange),
-        TARSEL_ON(GapWndw, L2Field, TextChange),
-        TARSEL_ON(GapWndw, SSD1Arrows, Up),
-        TARSEL_ON(GapWndw, SSD1Arrows, Down),
-        TARSEL_ON(GapWndw, SSD2Arrows, Up),
-        TARSEL_ON(GapWndw, SSD2Arrows, Down),
-        TARSEL_ON(GapWndw, L1Arrows, Up),
-        TARSEL_ON(GapWndw, L1Arrows, Down),
-        TARSEL_ON(GapWndw, L2Arrows, Up),
-        TARSEL_ON(GapWndw, L2Arrows, Down),
-        TARSEL_ON(GapWndw, dArrows, Up),
-        TARSEL_ON(GapWndw, dArrows, Down),
-        TARSEL_ON(GapWndw, Field1Menu, Open),
-        TARSEL_ON(GapWndw, Field1Menu, Change),
-        TARSEL_ON(GapWndw, Field2Menu, Open),
-        TARSEL_ON(GapWndw, Field2Menu, Change),
-        TARSEL_ON(GapWndw, Jaw1Menu, Open),
-        TARSEL_ON(GapWndw, Jaw1Menu, Change),
-        TARSEL_ON(GapWndw, Jaw2Menu, Open),
-        TARSEL_ON(GapWndw, Jaw2Menu, Change),
-        TARSEL_ON(GapWndw, ZoomSlider, ValueChanged),
+        TARSEL_ON(GapWndw, GapCanvas, Paint),      TARSEL_ON(GapWndw, PrintBtn, Action),
+        TARSEL_ON(GapWndw, SSD1Field, TextChange), TARSEL_ON(GapWndw, L1Field, TextChange),
+        TARSEL_ON(GapWndw, dField, TextChange),    TARSEL_ON(GapWndw, SSD2Field, TextChange),
+        TARSEL_ON(GapWndw, L2Field, TextChange),   TARSEL_ON(GapWndw, SSD1Arrows, Up),
+        TARSEL_ON(GapWndw, SSD1Arrows, Down),      TARSEL_ON(GapWndw, SSD2Arrows, Up),
+        TARSEL_ON(GapWndw, SSD2Arrows, Down),      TARSEL_ON(GapWndw, L1Arrows, Up),
+        TARSEL_ON(GapWndw, L1Arrows, Down),        TARSEL_ON(GapWndw, L2Arrows, Up),
+        TARSEL_ON(GapWndw, L2Arrows, Down),        TARSEL_ON(GapWndw, dArrows, Up),
+        TARSEL_ON(GapWndw, dArrows, Down),         TARSEL_ON(GapWndw, Field1Menu, Open),
+        TARSEL_ON(GapWndw, Field1Menu, Change),    TARSEL_ON(GapWndw, Field2Menu, Open),
+        TARSEL_ON(GapWndw, Field2Menu, Change),    TARSEL_ON(GapWndw, Jaw1Menu, Open),
+        TARSEL_ON(GapWndw, Jaw1Menu, Change),      TARSEL_ON(GapWndw, Jaw2Menu, Open),
+        TARSEL_ON(GapWndw, Jaw2Menu, Change),      TARSEL_ON(GapWndw, ZoomSlider, ValueChanged),
     };
 }
 
@@ -150,14 +144,17 @@ void GapWndw::Event_Open()
     Validate();
 }
 
-void GapWndw::Event_Activate() { Validate(); }
+void GapWndw::Event_Activate()
+{
+    Validate();
+}
 
 void GapWndw::Init()
 {
     if (!gGapPicture) {
         const Canvas *canvas = GapCanvas();
-        gGapPicture = std::make_shared<QImage>(canvas->width(), canvas->height(),
-                                               QImage::Format_ARGB32);
+        gGapPicture =
+            std::make_shared<QImage>(canvas->width(), canvas->height(), QImage::Format_ARGB32);
     }
     InitValues();
     dDirty = L2Dirty = L1Dirty = SSD1Dirty = SSD2Dirty = false;
@@ -204,7 +201,10 @@ void GapWndw::UpdateField2()
     ShowText(L2Field(), FormatNumber(field2ProximalJaw, kDistanceMask));
 }
 
-void GapWndw::UpdateJunction() { ShowText(dField(), FormatNumber(d, kDepthMask)); }
+void GapWndw::UpdateJunction()
+{
+    ShowText(dField(), FormatNumber(d, kDepthMask));
+}
 
 void GapWndw::Calc()
 {
@@ -217,9 +217,15 @@ void GapWndw::Calc()
     line->setPalette(palette);
 }
 
-void GapWndw::UpdateWindow() { repaint(); }
+void GapWndw::UpdateWindow()
+{
+    repaint();
+}
 
-void GapWndw::UpdateGraph() { GapCanvas()->repaint(); }
+void GapWndw::UpdateGraph()
+{
+    GapCanvas()->repaint();
+}
 
 void GapWndw::Redraw()
 {
@@ -259,7 +265,10 @@ void GapWndw::GapCanvas_Paint(Canvas *, QPainter &painter, const QRegion &)
     painter.drawImage(0, 0, WhiteMadeTransparent(*gGapPicture));
 }
 
-void GapWndw::PrintBtn_Action(PushButton *) { PrintGapSheet(*this, this); }
+void GapWndw::PrintBtn_Action(PushButton *)
+{
+    PrintGapSheet(*this, this);
+}
 
 void GapWndw::TypedValue(TextField *field, bool &flag, double &value)
 {
@@ -269,13 +278,22 @@ void GapWndw::TypedValue(TextField *field, bool &flag, double &value)
     Redraw();
 }
 
-void GapWndw::SSD1Field_TextChange(TextField *field) { TypedValue(field, SSD1Dirty, SSD1); }
+void GapWndw::SSD1Field_TextChange(TextField *field)
+{
+    TypedValue(field, SSD1Dirty, SSD1);
+}
 void GapWndw::L1Field_TextChange(TextField *field)
 {
     TypedValue(field, L1Dirty, field1ProximalJaw);
 }
-void GapWndw::dField_TextChange(TextField *field) { TypedValue(field, dDirty, d); }
-void GapWndw::SSD2Field_TextChange(TextField *field) { TypedValue(field, SSD2Dirty, SSD2); }
+void GapWndw::dField_TextChange(TextField *field)
+{
+    TypedValue(field, dDirty, d);
+}
+void GapWndw::SSD2Field_TextChange(TextField *field)
+{
+    TypedValue(field, SSD2Dirty, SSD2);
+}
 void GapWndw::L2Field_TextChange(TextField *field)
 {
     TypedValue(field, L2Dirty, field2ProximalJaw);
@@ -296,8 +314,7 @@ void GapWndw::StepDistances(UpDownArrows *arrows, bool up, int side)
     const bool controlHeld = arrows && arrows->ControlHeld();
     double &proximal = side == 1 ? field1ProximalJaw : field2ProximalJaw;
     double &distal = side == 1 ? field1DistalJaw : field2DistalJaw;
-    const double ceiling =
-        GapDistanceCeiling(side == 1 ? pBeam1 : pBeam2, side == 1 ? max1 : max2);
+    const double ceiling = GapDistanceCeiling(side == 1 ? pBeam1 : pBeam2, side == 1 ? max1 : max2);
     proximal = GapArrowStep(proximal, up, controlHeld, 0.0, ceiling);
     distal = GapArrowStep(distal, up, controlHeld, 0.0, ceiling);
     TextField *field = side == 1 ? L1Field() : L2Field();
@@ -330,10 +347,22 @@ void GapWndw::dArrows_Down(UpDownArrows *a)
 {
     StepValue(a, false, dField(), d, 0.0, kDepthCeiling, kDistanceMask);
 }
-void GapWndw::L1Arrows_Up(UpDownArrows *a) { StepDistances(a, true, 1); }
-void GapWndw::L1Arrows_Down(UpDownArrows *a) { StepDistances(a, false, 1); }
-void GapWndw::L2Arrows_Up(UpDownArrows *a) { StepDistances(a, true, 2); }
-void GapWndw::L2Arrows_Down(UpDownArrows *a) { StepDistances(a, false, 2); }
+void GapWndw::L1Arrows_Up(UpDownArrows *a)
+{
+    StepDistances(a, true, 1);
+}
+void GapWndw::L1Arrows_Down(UpDownArrows *a)
+{
+    StepDistances(a, false, 1);
+}
+void GapWndw::L2Arrows_Up(UpDownArrows *a)
+{
+    StepDistances(a, true, 2);
+}
+void GapWndw::L2Arrows_Down(UpDownArrows *a)
+{
+    StepDistances(a, false, 2);
+}
 
 void GapWndw::Field1Menu_Open(PopupMenu *menu)
 {

@@ -56,8 +56,14 @@ public:
     GAPWNDW_CONTROLS(TARSEL_ACCESSOR)
 #undef TARSEL_ACCESSOR
 
-    QObject *FindControl(const QString &name) const { return m_registry.value(name); }
-    const QStringList &UnboundEvents() const { return m_unbound; }
+    QObject *FindControl(const QString &name) const
+    {
+        return m_registry.value(name);
+    }
+    const QStringList &UnboundEvents() const
+    {
+        return m_unbound;
+    }
 
     // ---- Life cycle and refresh ----
     void Event_Open();

@@ -192,7 +192,7 @@ void ApplyKindSettings(QWidget *widget, const ControlSpec &row)
     case ControlKind::Slider: {
         auto *slider = static_cast<Slider *>(widget);
         slider->setOrientation(row.rect.height() > row.rect.width() ? Qt::Vertical
-                                                                      : Qt::Horizontal);
+                                                                    : Qt::Horizontal);
         // Items, when given: minimum, maximum and page step; the text the value.
         if (row.items.size() >= 2) {
             slider->setRange(row.items.value(0).toInt(), row.items.value(1).toInt());

@@ -8,11 +8,11 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/ConeClass.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "ui/kit/Canvas.h"
@@ -140,4 +140,3 @@ void VekWndw::EMiscMenu_Change(PopupMenu *control)
     UpdateFactors(gSetup);
     UpdateSummary(gSetup);
 }
-

@@ -5,7 +5,9 @@
 
 #include "ui/main/VekWndw.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/Globals.h"
@@ -13,9 +15,7 @@
 #include "core/RateClass.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "beamdata/VarianEDWClass.h"
 #include "dosimetry/WedgeFactors.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/Label.h"

@@ -4,17 +4,17 @@
 
 #include "ui/main/VekWndw.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
-#include "dosimetry/FieldListRow.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldListRow.h"
 #include "ui/kit/ListBox.h"
 #include "ui/main/ControlFill.h"
 

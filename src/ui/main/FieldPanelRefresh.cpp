@@ -3,15 +3,15 @@
 
 #include "ui/main/VekWndw.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
-#include "document/CurrentSelection.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/DepthDoseGraphs.h"
 #include "dosimetry/FieldFactors.h"
 #include "ui/kit/Canvas.h"
@@ -149,8 +149,8 @@ void VekWndw::UpdateGraphs(const std::shared_ptr<SetupClass> &)
     std::shared_ptr<FieldClass> field;
     GetCurrentField(field);
     SystemTextMeasure measure;
-    m_eGraphFrame = field ? ElectronDepthDoseFrame(field, canvas->rect(), gBrightGrayC, measure)
-                          : GraphFrame();
+    m_eGraphFrame =
+        field ? ElectronDepthDoseFrame(field, canvas->rect(), gBrightGrayC, measure) : GraphFrame();
     canvas->update();
 }
 

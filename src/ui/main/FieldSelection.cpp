@@ -4,9 +4,9 @@
 #include "ui/main/VekWndw.h"
 
 #include "app/MenuBars.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"

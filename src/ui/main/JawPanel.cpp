@@ -4,13 +4,13 @@
 
 #include "ui/main/VekWndw.h"
 
+#include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeValidation.h"
 #include "ui/kit/CheckBox.h"

@@ -1,12 +1,12 @@
 #include "ui/main/ModifierMenus.h"
 
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "beamdata/VarianEDWClass.h"
 
 #include <QtMath>
 #include <algorithm>

@@ -6,16 +6,16 @@
 
 #include "app/CommandRouter.h"
 #include "app/MenuBars.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldClipboard.h"
-#include "dosimetry/FieldListRow.h"
 #include "document/PatientClass.h"
 #include "document/PatientCommands.h"
 #include "document/PatientFolder.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldListRow.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
@@ -183,7 +183,9 @@ void VekWndw::InstallPatientCommands()
     on("DeleteOldFiles", []() { AutoDeletePatientFiles(true, CurrentPatientFile()); });
     on("FilePatientID", []() { ShowPatientWindow(); });
     on("EditCopyfield", [this]() { DoCopyField(); });
-    on("EditPastefield", [this]() { DoPasteField(); }, []() { return gCopyValid; });
-    on("EditOpposefield", [this]() { DoOpposeField(); }, []() { return gCopyValid; });
+    on(
+        "EditPastefield", [this]() { DoPasteField(); }, []() { return gCopyValid; });
+    on(
+        "EditOpposefield", [this]() { DoOpposeField(); }, []() { return gCopyValid; });
     on("EditClearfield", [this]() { DoClearField(); });
 }

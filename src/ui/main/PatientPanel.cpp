@@ -5,21 +5,21 @@
 #include "ui/main/VekWndw.h"
 
 #include "core/BeamClass.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "database/NamedValueClass.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonClass.h"
 #include "database/PersonsListClass.h"
+#include "database/StaffListLoading.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/PatientClass.h"
 #include "document/PatientFolder.h"
 #include "document/SetupClass.h"
 #include "platform/MessageGateway.h"
-#include "core/PrefsClass.h"
-#include "database/StaffListLoading.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
@@ -136,8 +136,7 @@ bool VekWndw::doctorPopup1_ContextualMenuAction(PopupArrow *, QAction *item)
 
 // ---- Recent patients ----
 
-bool VekWndw::PatientPopupArrow_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t,
-                                                        int32_t)
+bool VekWndw::PatientPopupArrow_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t, int32_t)
 {
     const QString folder = GetPatientFolder();
     const int32_t limit = gPrefs ? gPrefs->recentPatientLimit : 20;
@@ -189,8 +188,7 @@ void VekWndw::fieldName_TextChange(TextField *control)
     UpdateSummary(gSetup);
 }
 
-bool VekWndw::fieldLabelPopup1_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t,
-                                                       int32_t)
+bool VekWndw::fieldLabelPopup1_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t, int32_t)
 {
     if (gFieldLabels)
         for (int32_t i = 0; i < gFieldLabels->numItems && size_t(i) < gFieldLabels->items.size();
@@ -334,10 +332,22 @@ void VekWndw::StepRxOffAxis(UpDownArrows *control, bool xAxis, bool up)
                    xAxis ? &VekWndw::RxOffAxisX_TextChange : &VekWndw::RxOffAxisY_TextChange);
 }
 
-void VekWndw::RxOffAxisXArrows_Down(UpDownArrows *control) { StepRxOffAxis(control, true, false); }
-void VekWndw::RxOffAxisXArrows_Up(UpDownArrows *control) { StepRxOffAxis(control, true, true); }
-void VekWndw::RxOffAxisYArrows_Down(UpDownArrows *control) { StepRxOffAxis(control, false, false); }
-void VekWndw::RxOffAxisYArrows_Up(UpDownArrows *control) { StepRxOffAxis(control, false, true); }
+void VekWndw::RxOffAxisXArrows_Down(UpDownArrows *control)
+{
+    StepRxOffAxis(control, true, false);
+}
+void VekWndw::RxOffAxisXArrows_Up(UpDownArrows *control)
+{
+    StepRxOffAxis(control, true, true);
+}
+void VekWndw::RxOffAxisYArrows_Down(UpDownArrows *control)
+{
+    StepRxOffAxis(control, false, false);
+}
+void VekWndw::RxOffAxisYArrows_Up(UpDownArrows *control)
+{
+    StepRxOffAxis(control, false, true);
+}
 
 void VekWndw::AppendPatientPanelBindings(std::vector<FormBinding> &bindings)
 {

@@ -3,12 +3,12 @@
 
 #include "ui/main/VekWndw.h"
 
-#include "document/CurrentSelection.h"
+#include "beamdata/BeamAccessors.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "beamdata/BeamAccessors.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"

@@ -5,10 +5,10 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/RateClass.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "ui/kit/Label.h"

@@ -6,10 +6,10 @@
 
 #include "core/BeamClass.h"
 #include "core/Colors.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/RateClass.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"

@@ -2,18 +2,18 @@
 
 #include "ui/main/VekWndw.h"
 
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "platform/MessageGateway.h"
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/PushButton.h"
-#include "platform/MessageGateway.h"
 #include "ui/kit/TabPanel.h"
 #include "ui/main/ControlFill.h"
 #include "ui/pdd/PDDWndw.h"
@@ -41,7 +41,10 @@ bool AnyFieldMixed()
 
 } // namespace
 
-void VekWndw::PDDBtn_Action(PushButton *) { ShowWindow(PDDWndw::Instance()); }
+void VekWndw::PDDBtn_Action(PushButton *)
+{
+    ShowWindow(PDDWndw::Instance());
+}
 
 // The editor works on a copy of the current field; only its OK writes the field back, marks
 // the patient changed and the field's dosimetry out of date.
@@ -67,9 +70,15 @@ void VekWndw::OpenBlockEditor(bool electron)
     UpdateWindow();
 }
 
-void VekWndw::PBlockShapeBtn_Action(BevelButton *) { OpenBlockEditor(false); }
+void VekWndw::PBlockShapeBtn_Action(BevelButton *)
+{
+    OpenBlockEditor(false);
+}
 
-void VekWndw::EBlockShapeBtn_Action(BevelButton *) { OpenBlockEditor(true); }
+void VekWndw::EBlockShapeBtn_Action(BevelButton *)
+{
+    OpenBlockEditor(true);
+}
 
 void VekWndw::EGraphCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
 {

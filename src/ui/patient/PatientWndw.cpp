@@ -2,11 +2,11 @@
 
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "database/PersonClass.h"
 #include "database/PersonsListClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"

@@ -3,8 +3,9 @@
 
 #include "ui/patient/PatientWndw.h"
 
-#include "document/CurrentSelection.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/PatientClass.h"
@@ -19,7 +20,6 @@
 #include "planimport/PlanningServerLists.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"

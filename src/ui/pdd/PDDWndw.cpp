@@ -2,9 +2,10 @@
 
 #include "app/MenuBars.h"
 #include "core/Colors.h"
-#include "document/CurrentSelection.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
@@ -15,7 +16,6 @@
 #include "platform/NumberParse.h"
 #include "printing/CalcSheet.h"
 #include "printing/PrintCommands.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
@@ -75,7 +75,10 @@ PDDWndw *PDDWndw::Instance()
     return window;
 }
 
-PDDWndw *PDDWndw::Existing() { return TheWindow(); }
+PDDWndw *PDDWndw::Existing()
+{
+    return TheWindow();
+}
 
 PDDWndw::PDDWndw() : QMainWindow(nullptr)
 {
@@ -111,20 +114,13 @@ void PDDWndw::CreateControls()
 std::vector<FormBinding> PDDWndw::Bindings()
 {
     return {
-        TARSEL_ON(PDDWndw, CAXBtn, Action),
-        TARSEL_ON(PDDWndw, FSBtn, Action),
-        TARSEL_ON(PDDWndw, PrintBtn, Action),
-        TARSEL_ON(PDDWndw, PDDDepth, TextChange),
-        TARSEL_ON(PDDWndw, PDDDepthArrows, Up),
-        TARSEL_ON(PDDWndw, PDDDepthArrows, Down),
-        TARSEL_ON(PDDWndw, PDDCanvas, Paint),
-        TARSEL_ON(PDDWndw, PDDCanvas, MouseDown),
-        TARSEL_ON(PDDWndw, PDDCanvas, MouseDrag),
-        TARSEL_ON(PDDWndw, PDDCanvas, MouseUp),
-        TARSEL_ON(PDDWndw, PDDCanvas, MouseExit),
-        TARSEL_ON(PDDWndw, PolyFitBtn, Action),
-        TARSEL_ON(PDDWndw, PDDRadioButton, Action),
-        TARSEL_ON(PDDWndw, TMRRadioButton, Action),
+        TARSEL_ON(PDDWndw, CAXBtn, Action),         TARSEL_ON(PDDWndw, FSBtn, Action),
+        TARSEL_ON(PDDWndw, PrintBtn, Action),       TARSEL_ON(PDDWndw, PDDDepth, TextChange),
+        TARSEL_ON(PDDWndw, PDDDepthArrows, Up),     TARSEL_ON(PDDWndw, PDDDepthArrows, Down),
+        TARSEL_ON(PDDWndw, PDDCanvas, Paint),       TARSEL_ON(PDDWndw, PDDCanvas, MouseDown),
+        TARSEL_ON(PDDWndw, PDDCanvas, MouseDrag),   TARSEL_ON(PDDWndw, PDDCanvas, MouseUp),
+        TARSEL_ON(PDDWndw, PDDCanvas, MouseExit),   TARSEL_ON(PDDWndw, PolyFitBtn, Action),
+        TARSEL_ON(PDDWndw, PDDRadioButton, Action), TARSEL_ON(PDDWndw, TMRRadioButton, Action),
         TARSEL_ON(PDDWndw, PlotLine, Paint),
     };
 }
@@ -348,8 +344,14 @@ void PDDWndw::StepDepth(UpDownArrows *arrows, bool up)
     PDDDepth_TextChange(PDDDepth());
 }
 
-void PDDWndw::PDDDepthArrows_Up(UpDownArrows *arrows) { StepDepth(arrows, true); }
-void PDDWndw::PDDDepthArrows_Down(UpDownArrows *arrows) { StepDepth(arrows, false); }
+void PDDWndw::PDDDepthArrows_Up(UpDownArrows *arrows)
+{
+    StepDepth(arrows, true);
+}
+void PDDWndw::PDDDepthArrows_Down(UpDownArrows *arrows)
+{
+    StepDepth(arrows, false);
+}
 
 void PDDWndw::PDDCanvas_Paint(Canvas *, QPainter &painter, const QRegion &)
 {

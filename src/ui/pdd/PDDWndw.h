@@ -41,7 +41,7 @@ public:
     static PDDWndw *Existing();
 
     // ---- View state and the last axis drawing's results ----
-    int32_t mode = 0;      // 0 the prescription axis, 1 the beam's tables
+    int32_t mode = 0; // 0 the prescription axis, 1 the beam's tables
     bool mouseDragging = false;
     int32_t hPDDMarker = 0;
     int32_t vPDDMarker = 0;
@@ -49,7 +49,7 @@ public:
     int32_t hPDDDragStart = 0;
     int32_t vPDDDragStart = 0;
     int32_t hPDDSkin = 0;
-    double hPDDFactor = 0.0; // pixels per cm
+    double hPDDFactor = 0.0;  // pixels per cm
     double PDDMaxDepth = 0.0; // cm
     int32_t hPDDOffset = 0;
     int32_t vPDDOffset = 0;
@@ -59,10 +59,19 @@ public:
 #define TARSEL_ACCESSOR(Type, Name) Type *Name() const;
     PDDWNDW_CONTROLS(TARSEL_ACCESSOR)
 #undef TARSEL_ACCESSOR
-    QObject *FindControl(const QString &name) const { return m_registry.value(name); }
-    const QStringList &UnboundEvents() const { return m_unbound; }
+    QObject *FindControl(const QString &name) const
+    {
+        return m_registry.value(name);
+    }
+    const QStringList &UnboundEvents() const
+    {
+        return m_unbound;
+    }
     // The frame the canvas shows.
-    const GraphFrame &Frame() const { return m_frame; }
+    const GraphFrame &Frame() const
+    {
+        return m_frame;
+    }
 
     // ---- Operations ----
     // Recomputes the graph from the model and repaints the window.

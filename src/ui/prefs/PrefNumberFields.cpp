@@ -1,9 +1,9 @@
 #include "ui/prefs/PrefNumberFields.h"
 
+#include "core/PrefsClass.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "settings/NumberEntryChecks.h"
-#include "core/PrefsClass.h"
 
 #include <cstdint>
 #include <limits>

@@ -6,13 +6,13 @@
 #include "ui/prefs/PrefWndw1.h"
 
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseStatements.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
-#include "platform/MessageGateway.h"
-#include "core/PrefsClass.h"
 #include "database/StaffListLoading.h"
+#include "platform/MessageGateway.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"
@@ -418,7 +418,7 @@ void PrefWndw1::MoveFieldLabel(int step)
     list->selectRow(target);
 }
 
-#define TARSEL_STAFF_PANE(Pane, Add, Delete, Sort, Save, Copy, Box)                               \
+#define TARSEL_STAFF_PANE(Pane, Add, Delete, Sort, Save, Copy, Box)                                \
     void PrefWndw1::Add##_Action(BevelButton *)                                                    \
     {                                                                                              \
         AddListRow(ListPane::Pane);                                                                \

@@ -3,8 +3,8 @@
 #include "ui/prefs/PrefWndw1.h"
 
 #include "core/Globals.h"
-#include "platform/MessageGateway.h"
 #include "core/PrefsClass.h"
+#include "platform/MessageGateway.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/PushButton.h"

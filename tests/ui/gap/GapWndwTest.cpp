@@ -1,17 +1,17 @@
 // The gap calculator driven the way a user drives it: menus, typing and arrows change the
 // calculator's own values, and the refresh from the patient never acts as a user choice.
 
+#include "ui/gap/GapWndw.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "printing/PrintCommands.h"
-#include "core/PrefsClass.h"
 #include "ui/gap/GapPrintout.h"
-#include "ui/gap/GapWndw.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PopupMenu.h"
@@ -96,12 +96,16 @@ protected:
 
 TEST_F(GapWindow, FormMatchesItsControlList)
 {
-    const FormFile form = ReadForm(QStringLiteral(":/forms/GapWndw.form"), {
-        {QStringLiteral("dDirty"), &window->dDirty}, {QStringLiteral("L2Dirty"), &window->L2Dirty},
-        {QStringLiteral("L1Dirty"), &window->L1Dirty}, {QStringLiteral("SSD1Dirty"), &window->SSD1Dirty},
-        {QStringLiteral("SSD2Dirty"), &window->SSD2Dirty}, {QStringLiteral("field1Dirty"), &window->field1Dirty},
-        {QStringLiteral("field2Dirty"), &window->field2Dirty}, {QStringLiteral("jaw1Dirty"), &window->jaw1Dirty},
-        {QStringLiteral("jaw2Dirty"), &window->jaw2Dirty}});
+    const FormFile form = ReadForm(QStringLiteral(":/forms/GapWndw.form"),
+                                   {{QStringLiteral("dDirty"), &window->dDirty},
+                                    {QStringLiteral("L2Dirty"), &window->L2Dirty},
+                                    {QStringLiteral("L1Dirty"), &window->L1Dirty},
+                                    {QStringLiteral("SSD1Dirty"), &window->SSD1Dirty},
+                                    {QStringLiteral("SSD2Dirty"), &window->SSD2Dirty},
+                                    {QStringLiteral("field1Dirty"), &window->field1Dirty},
+                                    {QStringLiteral("field2Dirty"), &window->field2Dirty},
+                                    {QStringLiteral("jaw1Dirty"), &window->jaw1Dirty},
+                                    {QStringLiteral("jaw2Dirty"), &window->jaw2Dirty}});
     QStringList names;
 #define LIST_NAME(Type, Name) names << QStringLiteral(#Name);
     GAPWNDW_CONTROLS(LIST_NAME)
@@ -292,7 +296,8 @@ TEST_F(GapWindow, PrintsOnePageWithTheGapAndTheFooter)
                              .replace(QChar(0xFB01), QStringLiteral("fi"))
                              .replace(QChar(0xFB02), QStringLiteral("fl"))
                              .simplified();
-    EXPECT_TRUE(text.contains(QStringLiteral("Patient: Doe^Jane ID: ______________"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Patient: Doe^Jane ID: ______________")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(
         "Adjoin an unknown jaw of an unknown field with an unknown jaw of an unknown field.")))
         << text.toStdString();

@@ -4,13 +4,14 @@
 
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
-#include "ui/kit/ListBox.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
@@ -18,12 +19,11 @@
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldWarnings.h"
-#include "beamdata/VarianEDWClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/ListBox.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
@@ -444,8 +444,9 @@ TEST_F(ModifierControls, ChangedPreferencesReachTheWindowAtActivation)
     QApplication::sendEvent(window.get(), &activate);
     EXPECT_FALSE(gPrefsDirty);
     EXPECT_EQ(window->PWedgeOrientationMenu()->itemText(2), QStringLiteral("Gantry side"));
-    const QString headings = window->FieldRxList()->model()->headerData(5, Qt::Horizontal).toString() +
-                             window->FieldRxList()->model()->headerData(4, Qt::Horizontal).toString();
+    const QString headings =
+        window->FieldRxList()->model()->headerData(5, Qt::Horizontal).toString() +
+        window->FieldRxList()->model()->headerData(4, Qt::Horizontal).toString();
     EXPECT_TRUE(headings.contains(QStringLiteral("Left jaw"))) << headings.toStdString();
 }
 

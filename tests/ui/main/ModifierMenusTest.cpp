@@ -2,13 +2,13 @@
 // and the cutout's cone and shape, as pure functions over small beams built in code.
 
 #include "ui/main/ModifierMenus.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldRaster.h"
-#include "beamdata/VarianEDWClass.h"
 
 #include <gtest/gtest.h>
 

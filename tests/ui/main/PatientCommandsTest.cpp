@@ -6,23 +6,23 @@
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/FieldListRow.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/PatientFile.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
-#include "beamdata/VarianEDWClass.h"
+#include "dosimetry/FieldListRow.h"
 #include "platform/Locations.h"
 #include "platform/NumberFormat.h"
 #include "platform/ScriptedAnswerer.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
 #include "ui/kit/PushButton.h"
@@ -298,8 +298,10 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
     for (Road road : {New, OpenMenu, OpenButton, Recent, Desktop}) {
         for (Answer answer : {SaveOK, SaveFails, DontSave, Cancel}) {
             SCOPED_TRACE(testing::Message() << "road " << road << " answer " << answer);
-            const QString a = WriteThreeFieldPatient(QStringLiteral("A.vek"), QStringLiteral("Doe"));
-            const QString b = WriteThreeFieldPatient(QStringLiteral("B.vek"), QStringLiteral("Roe"));
+            const QString a =
+                WriteThreeFieldPatient(QStringLiteral("A.vek"), QStringLiteral("Doe"));
+            const QString b =
+                WriteThreeFieldPatient(QStringLiteral("B.vek"), QStringLiteral("Roe"));
             QFile::remove(PathOf(QStringLiteral("kept.vek")));
             gPatientFileDirty = false;
             window->DoFileOpenPath(a);
@@ -312,8 +314,8 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
             answers->fileDialogs.clear();
             answers->messages.clear();
             answers->questionAnswers = {answer == SaveOK || answer == SaveFails ? 0
-                                        : answer == DontSave                   ? 1
-                                                                               : 2};
+                                        : answer == DontSave                    ? 1
+                                                                                : 2};
             answers->fileAnswers.clear();
             if (answer == SaveOK)
                 answers->fileAnswers.push_back(PathOf(QStringLiteral("kept.vek")));
@@ -434,8 +436,8 @@ TEST_F(PatientAtWork, RowsOfLinacCobaltAndMissingUnits)
     const double cobaltMinutes = OwnMU(cobalt);
     EXPECT_EQ(cells(0),
               (QStringList{"1", "6 MV photon", "?", "", "", "5.0", "-1.0", "4.0", "4.0", "30",
-                           "100.0", "10.0", "none", "200.0", FormatNumber(linacMU, "###"),
-                           "300", FormatNumber(linacMU / 300.0, "#.000")}));
+                           "100.0", "10.0", "none", "200.0", FormatNumber(linacMU, "###"), "300",
+                           FormatNumber(linacMU / 300.0, "#.000")}));
     const QStringList co = cells(1);
     EXPECT_EQ(co[1], QStringLiteral("Co-60 photon"));
     EXPECT_EQ(co[2], QStringLiteral("Lat"));
@@ -443,19 +445,18 @@ TEST_F(PatientAtWork, RowsOfLinacCobaltAndMissingUnits)
     EXPECT_TRUE(co[14].contains(QLatin1Char('.')) && co[14].section('.', 1).size() == 2);
     EXPECT_EQ(co[15], FormatNumber(0.0, "##.00"));
     // The missing unit: cleared, the name kept and marked, the stored MU untouched.
-    EXPECT_EQ(cells(2), (QStringList{"3", "Retired Linac (missing)", "old", "", "", "", "", "",
-                                     "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(cells(2), (QStringList{"3", "Retired Linac (missing)", "old", "", "", "", "", "", "",
+                                     "", "", "", "", "", "", "", ""}));
     EXPECT_TRUE(List()->CellCheck(2, FieldListRow::kPrintColumn));
     EXPECT_EQ(gone.MU, 123.0);
     EXPECT_EQ(gone.machineName, QStringLiteral("Retired Linac"));
     EXPECT_FALSE(gPatientFileDirty); // listing changes nothing the user entered
 
     // The Print box of a field that is not current: stored, and the row is not chosen.
-    const QPoint box =
-        List()->visualItemRect(List()->item(1, 0)).center() +
-        QPoint(List()->columnViewportPosition(FieldListRow::kPrintColumn) -
-                   List()->columnViewportPosition(0),
-               0);
+    const QPoint box = List()->visualItemRect(List()->item(1, 0)).center() +
+                       QPoint(List()->columnViewportPosition(FieldListRow::kPrintColumn) -
+                                  List()->columnViewportPosition(0),
+                              0);
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, box);
     EXPECT_TRUE(cobalt.enable);
     EXPECT_EQ(p.fieldIndex, 0);

@@ -1,26 +1,26 @@
 // The depth-dose window driven by real events: the depth arrows, typing, a marker drag and a
 // resize, each on a field of the bundled sample beam data.
 
+#include "ui/pdd/PDDWndw.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
-#include "beamdata/VarianEDWClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "core/PrefsClass.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/pdd/PDDWndw.h"
 
 #include <QDir>
 #include <QImage>
@@ -64,7 +64,8 @@ protected:
         gSetup->pPatient = gPatients[0];
         gSetup->pField = field;
         gSetup->pMachine = gMachines[0];
-        gSetup->pBeam = gMachines[0]->beam[size_t(GetBeamIndex(gMachines[0], QStringLiteral("6 MV")))];
+        gSetup->pBeam =
+            gMachines[0]->beam[size_t(GetBeamIndex(gMachines[0], QStringLiteral("6 MV")))];
         gPatientFileDirty = false;
         window = PDDWndw::Instance();
     }
@@ -93,7 +94,8 @@ TEST_F(PDDWindow, FormMatchesItsControlListAndEveryEventIsServed)
     ASSERT_EQ(int(form.rows.size()), names.size());
     for (size_t i = 0; i < form.rows.size(); ++i)
         EXPECT_EQ(form.rows[i].name, names[int(i)]);
-    EXPECT_TRUE(window->UnboundEvents().isEmpty()) << window->UnboundEvents().join(' ').toStdString();
+    EXPECT_TRUE(window->UnboundEvents().isEmpty())
+        << window->UnboundEvents().join(' ').toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel PDD"));
     EXPECT_TRUE(window->CAXBtn()->isChecked());
     EXPECT_TRUE(window->PDDRadioButton()->isChecked());
@@ -108,8 +110,8 @@ TEST_F(PDDWindow, ArrowsStepWithinTheirBoundsAndMarkTheFileChanged)
         double to;
     };
     // 0.1 cm a step, 0.5 with Control; Down stops at 0, Up at 50.
-    const Step steps[] = {{0.0, false, false, 0.0}, {49.9, true, false, 50.0},
-                          {49.8, true, true, 50.0}, {50.0, true, false, 50.0},
+    const Step steps[] = {{0.0, false, false, 0.0},   {49.9, true, false, 50.0},
+                          {49.8, true, true, 50.0},   {50.0, true, false, 50.0},
                           {75.0, false, false, 74.9}, {3.0, false, true, 2.5}};
     for (const Step &s : steps) {
         SCOPED_TRACE(s.from);

@@ -5,8 +5,8 @@
 #include "database/DatabaseStatements.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
-#include "platform/Locations.h"
 #include "database/StaffListLoading.h"
+#include "platform/Locations.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Label.h"
 
@@ -304,8 +304,8 @@ TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnF
     PostgresTestServer *server = PostgresTestServer::Get(error);
     ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
                                << error.toStdString();
-    ASSERT_EQ(server->Admin(QStringLiteral(
-                  "DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
+    ASSERT_EQ(server->Admin(
+                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
               QString());
     ASSERT_EQ(server->Admin(QStringLiteral("CREATE TABLE Doctors (Name varchar PRIMARY KEY, Email "
                                            "boolean, Maildays varchar, Address varchar, Mailsent "
@@ -331,7 +331,8 @@ TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnF
     answers->messages.clear();
     w.DatabaseConnectBtn()->click();
     ASSERT_EQ(answers->messages.size(), 1u);
-    EXPECT_TRUE(answers->messages[0].text.startsWith(QStringLiteral("SQL server connection failed: ")));
+    EXPECT_TRUE(
+        answers->messages[0].text.startsWith(QStringLiteral("SQL server connection failed: ")));
     EXPECT_EQ(gPrefs->databaseLocation, 0);
     EXPECT_EQ(w.DatabaseMenu()->currentIndex(), 0);
     EXPECT_TRUE(gSQLConnected);
