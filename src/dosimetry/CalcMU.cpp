@@ -26,6 +26,11 @@
 
 QStringList gCalcWarnings;
 
+QString NoElectronConeWarning()
+{
+    return QStringLiteral("No electron cone selected");
+}
+
 // A beam serves the fields of its own modality: both use the same codes.
 static_assert(BeamClass::kModalityPhoton == FieldClass::kModalityPhoton &&
               BeamClass::kModalityElectron == FieldClass::kModalityElectron);
@@ -206,7 +211,7 @@ double ElectronRoad(const std::shared_ptr<FieldClass> &field,
     CheckResolved(QStringLiteral("Cone"), field->coneName, gConeIndex, beam);
     // Without a cone the depth dose and output factor would silently count as 1.
     if (NamesNothing(field->coneName))
-        gCalcWarnings << QStringLiteral("No electron cone selected");
+        gCalcWarnings << NoElectronConeWarning();
 
     return FormRoadMU(MUFormulaLayout::Electron, field->RxDose);
 }

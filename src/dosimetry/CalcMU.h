@@ -31,6 +31,8 @@ class MachineClass;
 // selected"); a factor product that is 0, negative or not finite; a prescription, field-size,
 // set-up, modality or equivalent-field mode the calculation does not know.
 extern QStringList gCalcWarnings;
+// The cause listed in gCalcWarnings for an electron field that names no cone.
+QString NoElectronConeWarning();
 
 // Monitor units (cobalt-60: minutes) that deliver the field's RxDose (cGy) at its prescription
 // point, for the open photon roads (SAD and SSD set-ups, jaws or a block's geometric equivalent

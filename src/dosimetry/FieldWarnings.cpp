@@ -179,7 +179,9 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup)
     } else {
         const int32_t c = GetConeIndex(beam, field.coneName);
         if (c < 0 || size_t(c) >= beam->cone.size() || !beam->cone[size_t(c)]) {
-            lines << QStringLiteral("no cone has been selected");
+            // The calculation's causes, listed first, may say so already.
+            if (!lines.contains(NoElectronConeWarning()))
+                lines << QStringLiteral("no cone has been selected");
         } else {
             const ConeClass &cone = *beam->cone[size_t(c)];
             const double hx = cone.xField * 0.5; // cm at the isocentre

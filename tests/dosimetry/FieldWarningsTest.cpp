@@ -318,6 +318,25 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {}}));
 
+// The calculation lists a missing cone as a cause of its MU; the sheet's own "no cone" line
+// would say the same thing a second time.
+TEST_F(WarningsTest, AnElectronFieldWithoutAConeIsReportedOnce)
+{
+    setup->pBeam->modality = BeamClass::kModalityElectron;
+    Electron(*setup->pField);
+    setup->pField->coneName = QStringLiteral("none");
+    CalcMU(setup->pField, setup->pMachine, setup->pBeam);
+    ASSERT_TRUE(gCalcWarnings.contains(NoElectronConeWarning()));
+    const QString text = ValidateEverything(setup);
+    EXPECT_EQ(text.count(NoElectronConeWarning()), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("no cone has been selected")));
+
+    // A cone the calculation found leaves neither line.
+    setup->pField->coneName = QStringLiteral("10x6");
+    CalcMU(setup->pField, setup->pMachine, setup->pBeam);
+    EXPECT_FALSE(ValidateEverything(setup).contains(QStringLiteral("cone"), Qt::CaseInsensitive));
+}
+
 TEST_F(WarningsTest, OpenFieldRecordsThePointAgainstTheJaws)
 {
     FieldClass &f = *setup->pField;
