@@ -17,6 +17,7 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "platform/ScriptedAnswerer.h"
+#include "ui/SampleDataTestSupport.h"
 #include "ui/blockeditor/MLCWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
@@ -43,12 +44,6 @@
 
 namespace {
 
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
 // A new patient on the sample linac's 6 MV beam, SAD set-up with jaws 10 x 10 cm at the
 // isocentre, the main window open on it. The beam's largest field is made 40 x 30 cm so the
 // canvas has 10 pixels per cm across and 13.33 down.
@@ -57,20 +52,7 @@ class BlockEditor : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitGlobals();
-        ResetEditFlags();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gPrefs->beamDataFolder = SampleFolder();
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-        gMachines.clear();
-        LoadBeamData(gMachines);
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
+        LoadSampleDataWithNewPatient();
         gSetup = std::make_shared<SetupClass>();
         GetCurrentSetup(gPatientIndex, -1, *gSetup);
         ASSERT_TRUE(gSetup->pBeam);

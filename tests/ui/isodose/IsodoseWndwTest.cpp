@@ -18,6 +18,7 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/DoseMatrix.h"
+#include "ui/SampleDataTestSupport.h"
 #include "ui/isodose/IsodoseLevels.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -37,33 +38,14 @@
 
 namespace {
 
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
 // A new patient on the sample beam data, its first field current, and the isodose window.
 class IsodoseWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        InitGlobals();
-        ResetEditFlags();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gPrefs->beamDataFolder = SampleFolder();
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-        gMachines.clear();
-        LoadBeamData(gMachines);
+        LoadSampleDataWithNewPatient();
         ASSERT_FALSE(gMachines.empty());
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
         gSetup = std::make_shared<SetupClass>();
         GetCurrentSetup(0, -1, *gSetup);
         ASSERT_TRUE(gSetup->pField && gSetup->pBeam && gSetup->pMachine);

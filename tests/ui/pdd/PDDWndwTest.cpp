@@ -15,6 +15,7 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "platform/ScriptedAnswerer.h"
+#include "ui/SampleDataTestSupport.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/PushButton.h"
@@ -30,32 +31,13 @@
 
 namespace {
 
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
 class PDDWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        InitGlobals();
-        ResetEditFlags();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gPrefs->beamDataFolder = SampleFolder();
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-        gMachines.clear();
-        LoadBeamData(gMachines);
+        LoadSampleDataWithNewPatient();
         ASSERT_FALSE(gMachines.empty());
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
         field = gPatients[0]->field[0];
         field->machineName = gMachines[0]->name;
         field->beamName[0] = QStringLiteral("6 MV");
