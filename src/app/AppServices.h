@@ -18,7 +18,7 @@ struct AppServices
     // ---- Start-up ----
     std::function<void()> initGlobals;
     // Puts the system keychain behind the planning-server password (before the preference file
-    // is read, which asks it for the password).
+    // is read; the keychain itself is asked only when the password is first needed).
     std::function<void()> installSecretStore;
     std::function<bool()> loadPreferences;
     std::function<bool(bool confirm)> savePreferences;

@@ -143,7 +143,8 @@ std::vector<StartupStep> App::StartupSteps()
         gPrefs->Init();
         gSavePrefs = std::make_shared<PrefsClass>();
         gSavePrefs->Init();
-        // The password of the preference file read next lives in the keychain.
+        // The password of the preference file read next lives in the keychain, which is asked
+        // for it only at the first planning-server login (or when the preferences show it).
         if (m_services.installSecretStore)
             m_services.installSecretStore();
     });

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -20,6 +22,22 @@ void ReportUnreadable(const QString &path, const QString &problem)
     ShowMessage(QStringLiteral("The preference file could not be read."),
                 QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem,
                 MessageIcon::Caution);
+}
+
+// The record whose planning-server password is still the one the preference file gave (the
+// clear slot of an old file, or else the record's own) because the secret store has not yet
+// been asked for the stored one, with that password, which only the stored one replaces. A
+// record that replaced the live one since then awaits nothing.
+struct AwaitedSecret
+{
+    std::weak_ptr<PrefsClass> record;
+    QString placeholder;
+};
+
+std::optional<AwaitedSecret> &PasswordAwaitingSecret()
+{
+    static std::optional<AwaitedSecret> awaited;
+    return awaited;
 }
 
 } // namespace
@@ -45,10 +63,28 @@ bool LoadPreferences()
         ReportUnreadable(path, problem);
         return false;
     }
-    if (const auto password = Secrets().Retrieve(kPinnaclePasswordSecret))
-        parsed.pinnaclePassword = *password;
     *gPrefs = parsed;
+    // A keychain back end can take seconds to answer (or ask the user to unlock it), so the
+    // stored password is fetched when the login first needs it, not while starting.
+    PasswordAwaitingSecret() = AwaitedSecret{gPrefs, gPrefs->pinnaclePassword};
     return true;
+}
+
+const QString &PlanningServerPassword()
+{
+    static const QString none;
+    if (!gPrefs)
+        return none;
+    auto &awaited = PasswordAwaitingSecret();
+    if (awaited) {
+        // A password set since the file was read is newer than the stored one and is kept.
+        if (awaited->record.lock() == gPrefs && gPrefs->pinnaclePassword == awaited->placeholder) {
+            if (const auto stored = Secrets().Retrieve(kPinnaclePasswordSecret))
+                gPrefs->pinnaclePassword = *stored;
+        }
+        awaited.reset();
+    }
+    return gPrefs->pinnaclePassword;
 }
 
 bool SavePreferences(bool confirm)
@@ -56,6 +92,9 @@ bool SavePreferences(bool confirm)
     const QString path = SettingsFilePath(kPreferenceFileName);
     if (path.isEmpty() || !gPrefs)
         return false;
+    // The stored password is fetched first when nothing has needed it yet, so that the save
+    // hands the store its own password back instead of the file's placeholder.
+    PlanningServerPassword();
     // The record keeps its own version unless the file was written: a failed save must not
     // claim the running version for contents that are not on disk.
     PrefsClass written(*gPrefs);

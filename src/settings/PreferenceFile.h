@@ -6,11 +6,21 @@
 // Fills the live preference record from the file. False, with the record unchanged, when there
 // is no Preferences folder, no file, or the file was refused; a file that exists but cannot be
 // read (unreadable, short, damaged or too old) is also reported in a message naming it. When
-// the file was accepted, the planning-server password comes from the secret store.
+// the file was accepted, the planning-server password is left to the secret store: the record
+// holds the file's placeholder until PlanningServerPassword fetches the stored one. The secret
+// store is not asked here, so start-up never waits on a keychain.
 bool LoadPreferences();
 
+// The planning-server password of the live record. The first call after an accepted preference
+// file asks the secret store once and puts the stored password into the record (unless the
+// record's password was changed since the file was read: the newer one is kept); later calls
+// answer the record's password. Whatever logs in to the planning server, shows the password or
+// copies the record for Cancel reads the password through this. Empty without a live record.
+const QString &PlanningServerPassword();
+
 // Writes the live preference record to the file, replacing it whole, and hands the planning-
-// server password to the secret store. With confirm, a successful save is confirmed in a
-// message. False when there is no Preferences folder or the file could not be written (then a
-// message names the file).
+// server password to the secret store (fetching the stored one first when nothing has needed it
+// since the file was read, so a save never puts the file's placeholder over it). With confirm, a
+// successful save is confirmed in a message. False when there is no Preferences folder or the file
+// could not be written (then a message names the file).
 bool SavePreferences(bool confirm);

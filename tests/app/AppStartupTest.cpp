@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "settings/CountingSecretStore.h"
 
 #include "app/AboutWndw.h"
 #include "app/HelpClass.h"
@@ -181,6 +182,28 @@ TEST_F(AppStartup, ExistingFilesAreReadAndPreferencesReachTheFirstPatient)
     EXPECT_DOUBLE_EQ(gPatients[0]->isodoseValues[2], 0.42);
     // The update check runs last, after the launch window is hidden.
     EXPECT_EQ(trace.last(), "update check");
+}
+
+// A later start reads the preference file but never waits on the keychain: the planning-server
+// password is asked of it once, at its first use, and comes back as it was stored.
+TEST_F(AppStartup, LaterStartAsksTheKeychainNothing)
+{
+    InitGlobals();
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    gPrefs->pinnaclePassword = QStringLiteral("Ftp-s3cret");
+    ASSERT_TRUE(SavePreferences(false));
+    auto keychain = std::make_shared<CountingSecretStore>();
+    keychain->Store(kPinnaclePasswordSecret, QStringLiteral("Ftp-s3cret"));
+    SetSecretStore(keychain);
+
+    RunStartup();
+
+    EXPECT_EQ(Steps(), kSteps);
+    EXPECT_TRUE(gPrefsLoaded);
+    EXPECT_EQ(keychain->retrieves, 0);
+    EXPECT_EQ(PlanningServerPassword(), QStringLiteral("Ftp-s3cret"));
+    EXPECT_EQ(keychain->retrieves, 1);
 }
 
 // A preference file that cannot be read (damaged, short, or from a release too old) still

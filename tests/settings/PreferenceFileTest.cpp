@@ -1,5 +1,6 @@
 #include "settings/PreferenceFile.h"
 
+#include "CountingSecretStore.h"
 #include "SettingsSandbox.h"
 #include "platform/BigEndianStream.h"
 
@@ -250,8 +251,8 @@ TEST_F(PreferenceFile, EveryStoredPropertyComesBack)
     expected.version = 120;
 
     ASSERT_TRUE(LoadPreferences());
-    // The password came back from the secret store, not from the file.
-    EXPECT_EQ(gPrefs->pinnaclePassword, QString("s3cret"));
+    // The password comes back from the secret store, not from the file.
+    EXPECT_EQ(PlanningServerPassword(), QString("s3cret"));
     EXPECT_EQ(gPrefs->clinicName, written.clinicName);
     EXPECT_EQ(gPrefs->databaseHost, fresh.databaseHost);
     EXPECT_TRUE(*gPrefs == expected);
@@ -268,7 +269,99 @@ TEST_F(PreferenceFile, PasswordIsKeptOutOfTheFileAndInTheSecretStore)
     SetSecretStore(std::make_shared<SessionSecretStore>());
     gPrefs->Init();
     ASSERT_TRUE(LoadPreferences());
-    EXPECT_EQ(gPrefs->pinnaclePassword, QString("k7qwz"));
+    EXPECT_EQ(PlanningServerPassword(), QString("k7qwz"));
+}
+
+// Reading the preferences never asks the secret store (a keychain may take seconds to answer);
+// the stored password is fetched once, when it is first needed, and no save ever puts the
+// file's placeholder over it.
+TEST_F(PreferenceFile, StoredPasswordIsFetchedOnlyWhenFirstNeeded)
+{
+    struct Case
+    {
+        const char *name;
+        const char *clearSlot;    // the password slot of the file ("" as every save writes it)
+        const char *stored;       // in the secret store before the start; nullptr: none
+        const char *typed;        // set in the record after the read (the window's read-back)
+        const char *expectedUsed; // what the login uses
+    } cases[] = {
+        // The stored password replaces the record's default.
+        {"stored secret", "", "stored", nullptr, "stored"},
+        // Nothing stored: the record keeps its own (here the built-in default).
+        {"nothing stored", "", nullptr, nullptr, "k7qwz"},
+        // An old file's clear password stands until a stored one replaces it...
+        {"clear slot, stored secret", "old", "stored", nullptr, "stored"},
+        // ... and is handed to the store by the next save when none is stored.
+        {"clear slot, nothing stored", "old", nullptr, nullptr, "old"},
+        // A password typed since the read is newer than the stored one.
+        {"typed after the read", "", "stored", "typed", "typed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileValues file;
+        file.strings[18] = "planner"; // a login unlike every password, for the file check
+        file.strings[19] = c.clearSlot;
+        WriteBytes("VekPrefs", file.Bytes());
+        auto counting = std::make_shared<CountingSecretStore>();
+        if (c.stored)
+            counting->Store(kPinnaclePasswordSecret, c.stored);
+        counting->stores = 0;
+        SetSecretStore(secrets = counting);
+        gPrefs->Init();
+
+        ASSERT_TRUE(LoadPreferences());
+        EXPECT_EQ(counting->retrieves, 0);
+        if (c.typed)
+            gPrefs->pinnaclePassword = c.typed;
+        // The first use asks the store once (unless the password was typed meanwhile); later
+        // uses answer the record's password.
+        EXPECT_EQ(PlanningServerPassword(), QString(c.expectedUsed));
+        EXPECT_EQ(PlanningServerPassword(), QString(c.expectedUsed));
+        EXPECT_EQ(counting->retrieves, c.typed ? 0 : 1);
+        EXPECT_EQ(counting->stores, 0);
+        ASSERT_TRUE(SavePreferences(false));
+        EXPECT_EQ(counting->Retrieve(kPinnaclePasswordSecret),
+                  std::optional<QString>(c.expectedUsed));
+        EXPECT_FALSE(ReadBytes("VekPrefs").contains(QByteArray(c.expectedUsed)));
+    }
+}
+
+// Saving before anything needed the password puts the stored one back, never the placeholder
+// the file left in the record; a password changed before the save is the one stored.
+TEST_F(PreferenceFile, SaveBeforeAnyUseKeepsTheStoredPassword)
+{
+    WriteBytes("VekPrefs", FileValues().Bytes());
+    for (const char *changed : {static_cast<const char *>(nullptr), "changed"}) {
+        SCOPED_TRACE(changed ? changed : "unchanged");
+        auto counting = std::make_shared<CountingSecretStore>();
+        counting->Store(kPinnaclePasswordSecret, "stored");
+        SetSecretStore(secrets = counting);
+        gPrefs->Init();
+        ASSERT_TRUE(LoadPreferences());
+        if (changed)
+            gPrefs->pinnaclePassword = changed;
+        gPrefs->clinicName = "Clinic";
+
+        ASSERT_TRUE(SavePreferences(false));
+        const QString expected = changed ? changed : "stored";
+        EXPECT_EQ(counting->Retrieve(kPinnaclePasswordSecret), std::optional<QString>(expected));
+        EXPECT_EQ(gPrefs->pinnaclePassword, expected);
+    }
+}
+
+// A record that replaced the live one after the read awaits no stored password: its own is
+// used and the store is not asked.
+TEST_F(PreferenceFile, ReplacedRecordAwaitsNoStoredPassword)
+{
+    WriteBytes("VekPrefs", FileValues().Bytes());
+    auto counting = std::make_shared<CountingSecretStore>();
+    counting->Store(kPinnaclePasswordSecret, "stored");
+    SetSecretStore(secrets = counting);
+    ASSERT_TRUE(LoadPreferences());
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    EXPECT_EQ(PlanningServerPassword(), QString("k7qwz"));
+    EXPECT_EQ(counting->retrieves, 0);
 }
 
 TEST_F(PreferenceFile, LongStringsAreCutAtACharacterBoundary)
@@ -507,7 +600,7 @@ TEST_F(PreferenceFile, AcceptedFileReplacesThePreferencesInForce)
     EXPECT_TRUE(gPrefs->showFTPStatus);
     EXPECT_EQ(gPrefs->defaultUnit, QString("Linac 4"));
     EXPECT_EQ(gPrefs->pinnacleInstitution, QString("Institution_9"));
-    EXPECT_EQ(gPrefs->pinnaclePassword, QString("stored"));
+    EXPECT_EQ(PlanningServerPassword(), QString("stored"));
     // Written back, the record gives the file's bytes again but for the running version.
     FileValues rewritten = file;
     rewritten.version = 120;

@@ -20,6 +20,7 @@
 #include "planimport/PlanningServerLists.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "settings/PreferenceFile.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
@@ -181,8 +182,8 @@ void PatientWndw::StartFetch(Fetch fetch, const QString &folder, const QStringLi
     auto *session = new FtpSession(this);
     AttachStatusSink(session);
     // The host only from the preferences; the password is the preference record's, which the
-    // secret store supplied (it never stands in the address or the log).
-    session->SetLoginInfo(gPrefs->pinnacleAddress, gPrefs->pinnacleLogin, gPrefs->pinnaclePassword);
+    // secret store supplies at the first login (it never stands in the address or the log).
+    session->SetLoginInfo(gPrefs->pinnacleAddress, gPrefs->pinnacleLogin, PlanningServerPassword());
     session->SetServerDirectoryPathName(folder);
     if (Host().showTransferLog && Host().showTransferLog()) {
         show();

@@ -9,6 +9,7 @@
 #include "planimport/FtpStatusSink.h"
 #include "planimport/PinnaclePlanFiles.h"
 #include "platform/MessageGateway.h"
+#include "settings/PreferenceFile.h"
 #include "ui/kit/Label.h"
 #include "ui/patient/PatientWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
@@ -89,8 +90,8 @@ FtpSession *PinnacleFileWndw::NewSession(const QString &folder, int32_t timeoutS
     auto *session = new FtpSession(this);
     AttachStatusSink(session);
     // The host only from the preferences; the password is the preference record's, which the
-    // secret store supplied (it never stands in the address or the log).
-    session->SetLoginInfo(gPrefs->pinnacleAddress, gPrefs->pinnacleLogin, gPrefs->pinnaclePassword);
+    // secret store supplies at the first login (it never stands in the address or the log).
+    session->SetLoginInfo(gPrefs->pinnacleAddress, gPrefs->pinnacleLogin, PlanningServerPassword());
     session->SetServerDirectoryPathName(folder);
     if (FTPStatusWndw::Instance()->ShowConditional()) {
         show();

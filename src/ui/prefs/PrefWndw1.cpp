@@ -356,6 +356,8 @@ void PrefWndw1::DoClose()
 
 void PrefWndw1::TakeSnapshot()
 {
+    // Cancel goes back to the stored password, never to the preference file's placeholder.
+    PlanningServerPassword();
     if (gPrefs && gSavePrefs)
         gSavePrefs->Copy(*gPrefs);
 }

@@ -9,6 +9,7 @@
 #include "core/PrefsClass.h"
 #include "core/RateClass.h"
 #include "database/DatabaseConnection.h"
+#include "settings/PreferenceFile.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -296,7 +297,8 @@ void PrefWndw1::UpdatePrefsStuff()
         ShowNumberField(QLatin1String(control));
     FillText(address(), p.pinnacleAddress);
     FillText(login(), p.pinnacleLogin);
-    FillText(password(), p.pinnaclePassword);
+    // The stored password is fetched here, the first place that shows it.
+    FillText(password(), PlanningServerPassword());
     FillText(path(), p.pinnaclePath);
     FillText(institution(), p.pinnacleInstitution);
     FillText(institutionFilename(), p.pinnacleInstitutionFilename);

@@ -1,6 +1,8 @@
 #include "PatientWndwTestSupport.h"
 
 #include "document/FieldClass.h"
+#include "settings/CountingSecretStore.h"
+#include "settings/PreferenceFile.h"
 
 using namespace patienttest;
 
@@ -172,6 +174,40 @@ TEST_F(PlanningBrowserTest, ImportsAPatientAndABeamFromTheServer)
 
 // A patient file that names another patient than the row chosen is not taken: an old copy,
 // or a server folder that holds the wrong file, never replaces the open identity.
+// After a start that read the preference file, the first login asks the secret store for the
+// password (once) and logs in with the stored one, not with the record's placeholder.
+TEST_F(PlanningBrowserTest, FirstLoginFetchesTheStoredPassword)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    // The preference folder and the secret store are this test's own, and restored after it.
+    struct Restore
+    {
+        QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        ~Restore()
+        {
+            SetSecretStore(nullptr);
+            qputenv("XDG_CONFIG_HOME", configHome);
+        }
+    } restore;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    auto keychain = std::make_shared<CountingSecretStore>();
+    SetSecretStore(keychain);
+    ASSERT_TRUE(SavePreferences(false));
+    gPrefs->pinnaclePassword = QStringLiteral("placeholder");
+    ASSERT_TRUE(LoadPreferences());
+    keychain->retrieves = 0;
+
+    PatientWndw *w = Open();
+    w->show();
+    EXPECT_EQ(keychain->retrieves, 0);
+    w->PinnacleBtn()->click();
+    EXPECT_TRUE(WaitForRows(w->patientList(), 3));
+    EXPECT_EQ(keychain->retrieves, 1);
+    EXPECT_TRUE((*answers).messages.empty());
+    WaitForIdle(w);
+}
+
 TEST_F(PlanningBrowserTest, RefusesAPatientFileOfAnotherPatient)
 {
     server.Put(kRoot + QStringLiteral("Mount_0/Patient_1030/Patient"), kPatientFile);

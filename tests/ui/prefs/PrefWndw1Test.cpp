@@ -518,6 +518,41 @@ TEST_F(PrefsWindowTest, SaveHandsThePasswordToTheSecretStoreOnly)
     EXPECT_EQ(gPrefs->pinnaclePassword, QStringLiteral("Ftp-s3cret"));
 }
 
+// After a start that read the preference file (and asked the keychain nothing), the window
+// shows the stored password, fetched when it is first built; Cancel goes back to it, and a
+// retyped password is the one Save stores.
+TEST_F(PrefsWindowTest, WindowShowsTheStoredPasswordFetchedWhenBuilt)
+{
+    ASSERT_TRUE(SavePreferences(false));
+    secrets->stored[kPinnaclePasswordSecret] = QStringLiteral("Ftp-s3cret");
+    gPrefs->Init();
+    secrets->retrieves = 0;
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(secrets->retrieves, 0);
+
+    PrefWndw1 &w = Open();
+    EXPECT_EQ(w.password()->text(), QStringLiteral("Ftp-s3cret"));
+    EXPECT_EQ(secrets->retrieves, 1);
+    w.hide();
+    QTimer::singleShot(0, &w, [&w]() {
+        Retype(w.password(), QStringLiteral("typed"));
+        w.CancelBtn()->click();
+    });
+    w.ShowModal();
+    EXPECT_EQ(gPrefs->pinnaclePassword, QStringLiteral("Ftp-s3cret"));
+    EXPECT_EQ(w.password()->text(), QStringLiteral("Ftp-s3cret"));
+
+    QTimer::singleShot(0, &w, [&w]() {
+        Retype(w.password(), QStringLiteral("New-s3cret"));
+        w.SavePrefsBtn()->click();
+        w.OKBtn()->click();
+    });
+    w.ShowModal();
+    EXPECT_EQ(gPrefs->pinnaclePassword, QStringLiteral("New-s3cret"));
+    EXPECT_EQ(secrets->stored[kPinnaclePasswordSecret], QStringLiteral("New-s3cret"));
+    EXPECT_EQ(secrets->retrieves, 1);
+}
+
 // What the panes edit goes into "VekPrefs" and comes back whole: Save, Init, Reload.
 TEST_F(PrefsWindowTest, SaveAndReloadRoundTripThePreferenceFile)
 {

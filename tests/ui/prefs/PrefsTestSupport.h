@@ -39,12 +39,14 @@ public:
     }
     std::optional<QString> Retrieve(const QString &key) override
     {
+        ++retrieves;
         const auto it = stored.find(key);
         if (it == stored.end())
             return std::nullopt;
         return it->second;
     }
     std::map<QString, QString> stored;
+    int retrieves = 0;
 };
 
 // Each test gets an empty Preferences folder, a recorder for messages, a recording secret
