@@ -8,12 +8,14 @@
 #include "platform/NumberParse.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -71,16 +73,58 @@ constexpr ListTable kListTables[] = {
     {kFieldLabelsTable, true, "Creating new field labels table"},
 };
 
-bool CreateListTable(const ListTable &table)
+// The creation statement of a list table, as SQLite takes it.
+QString ListTableStatement(const ListTable &table)
 {
     const QString name = QString::fromLatin1(table.name);
-    return table.namedValue ? CreateLocalNamedValueTable(name) : CreateLocalNamesTable(name);
+    return table.namedValue ? CreateSQLNamedValueTableMessage(name)
+                            : CreateSQLNamesTableMessage(name);
 }
 
-bool CreateRemoteListTable(const ListTable &table)
+// Creates the list tables that `existing` (the database's table names) lacks, in one
+// transaction, so a failure part-way leaves none of them behind; a name counts as present in
+// any case ("doctors" is the Doctors table). Each created table is then announced in a message
+// ("Table <name> created on local database" / "... on remote server"); a failure is shown as an
+// error of the failing table's creator (on the remote road, which closes the connection).
+// False on failure.
+bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool remote)
 {
-    const QString name = QString::fromLatin1(table.name);
-    return table.namedValue ? CreateRemoteNamedValueTable(name) : CreateRemoteNamesTable(name);
+    std::vector<TableCreation> missing;
+    std::vector<const ListTable *> creators;
+    for (const ListTable &table : kListTables) {
+        const QString wanted = QString::fromLatin1(table.name);
+        const bool present = std::any_of(existing.begin(), existing.end(), [&](const QString &t) {
+            return t.compare(wanted, Qt::CaseInsensitive) == 0;
+        });
+        if (present)
+            continue;
+        const QString statement = ListTableStatement(table);
+        missing.push_back({wanted, remote ? PostgreSQLStatement(statement) : statement});
+        creators.push_back(&table);
+    }
+    if (missing.empty())
+        return true;
+    QString failedTable;
+    QSqlError error;
+    if (!CreateTablesInOneTransaction(db, missing, nullptr, failedTable, error)) {
+        QString source = remote ? QStringLiteral("ConnectToRemoteDatabase")
+                                : QStringLiteral("ConnectToLocalDatabase");
+        for (size_t i = 0; i < missing.size(); ++i)
+            if (missing[i].table == failedTable)
+                source = QString::fromLatin1(creators[i]->namedValue ? "Create%1NamedValueTable"
+                                                                     : "Create%1NamesTable")
+                             .arg(remote ? QStringLiteral("Remote") : QStringLiteral("Local"));
+        if (remote)
+            DisplayRemoteDatabaseError(source, false, error);
+        else
+            DisplayLocalDatabaseError(source, false, error);
+        return false;
+    }
+    for (const TableCreation &created : missing)
+        ShowMessage(QStringLiteral("Table ") + created.table +
+                    (remote ? QStringLiteral(" created on remote server")
+                            : QStringLiteral(" created on local database")));
+    return true;
 }
 
 // Name of the current remote QSqlDatabase connection; empty while there is none.
@@ -220,10 +264,30 @@ bool CreateLocalDatabaseFile()
                     QStringLiteral("There was an error when creating the database."));
         return false;
     }
-    // Nothing reads or writes the Patients table; its creation is not checked.
-    QSqlQuery query(db);
-    query.exec(CreateSQLPatientsTableMessage(QString::fromLatin1(kPatientsTable)));
-    return true;
+    // The whole schema in one transaction: one write of the file instead of one per table,
+    // and a failure part-way leaves no table behind.
+    std::vector<TableCreation> schema = {
+        {QString::fromLatin1(kPatientsTable),
+         CreateSQLPatientsTableMessage(QString::fromLatin1(kPatientsTable))}};
+    std::vector<const char *> texts = {"Creating new patients table"};
+    for (const ListTable &table : kListTables) {
+        const QString name = QString::fromLatin1(table.name);
+        schema.push_back({name, ListTableStatement(table)});
+        texts.push_back(table.newFileText);
+    }
+    QString failedTable;
+    QSqlError error;
+    if (CreateTablesInOneTransaction(
+            db, schema, [&texts](size_t i) { LaunchMessage(QString::fromLatin1(texts[i])); },
+            failedTable, error))
+        return true;
+    ShowMessage(
+        QStringLiteral("Database Error from CreateLocalDatabaseFile: ") + ErrorCode(error) +
+        QStringLiteral("\n\nThere was an error when creating the database") +
+        (failedTable.isEmpty() ? QString()
+                               : QStringLiteral(" (table ") + failedTable + QStringLiteral(")")) +
+        QStringLiteral(": ") + ErrorText(error) + QStringLiteral("\n\nNo table was created."));
+    return false;
 }
 
 namespace {
@@ -252,34 +316,17 @@ bool OpenLocalFile(const QString &path, const QString &shownName)
                         QStringLiteral(")"));
             return true;
         }
-        bool present[std::size(kListTables)] = {};
-        while (query.next()) {
-            const QString table = query.value(0).toString();
-            for (size_t i = 0; i < std::size(kListTables); ++i)
-                if (table.compare(QString::fromLatin1(kListTables[i].name), Qt::CaseInsensitive) ==
-                    0)
-                    present[i] = true;
-        }
+        QStringList tables;
+        while (query.next())
+            tables.append(query.value(0).toString());
         query.finish();
-        for (size_t i = 0; i < std::size(kListTables); ++i) {
-            if (present[i])
-                continue;
-            // A failed creation has been reported by its creator; the others are still tried.
-            if (CreateListTable(kListTables[i]))
-                ShowMessage(QStringLiteral("Table ") + QString::fromLatin1(kListTables[i].name) +
-                            QStringLiteral(" created on local database"));
-        }
+        // A failed creation has been reported; the file is still open for what it holds.
+        CreateMissingListTables(db, tables, false);
         return true;
     }
 
     LaunchMessage(QStringLiteral("Creating new database file"));
-    if (!CreateLocalDatabaseFile())
-        return false;
-    LaunchMessage(QStringLiteral("Creating new patients table"));
-    for (const ListTable &table : kListTables)
-        if (CreateListTable(table))
-            LaunchMessage(QString::fromLatin1(table.newFileText));
-    return true;
+    return CreateLocalDatabaseFile();
 }
 
 } // namespace
@@ -301,9 +348,14 @@ bool ConnectToLocalDatabase()
         db.setDatabaseName(path);
     }
     LocalConnectionName() = name;
+    const bool existed = QFileInfo::exists(path);
     if (!OpenLocalFile(path, shownName)) {
         LocalConnectionName() = previous;
         DropConnection(name);
+        // A file this connect created but could not give its tables holds nothing: it goes,
+        // so the next start creates the database afresh instead of taking it as one.
+        if (!existed)
+            QFile::remove(path);
         return false;
     }
     DropConnection(previous);
@@ -484,21 +536,9 @@ bool ConnectToRemoteDatabase()
                         ErrorSuffix(query.lastError()));
         }
     }
-    if (tables) {
-        for (const ListTable &table : kListTables) {
-            const QString wanted = QString::fromLatin1(table.name);
-            const bool present = std::any_of(tables->begin(), tables->end(), [&](const QString &t) {
-                return t.compare(wanted, Qt::CaseInsensitive) == 0;
-            });
-            if (present)
-                continue;
-            if (CreateRemoteListTable(table))
-                ShowMessage(QStringLiteral("Table ") + wanted +
-                            QStringLiteral(" created on remote server"));
-            if (!RemoteDatabase().isOpen())
-                break;
-        }
-    }
+    // A failed creation closes the connection, which the check below finds.
+    if (tables)
+        CreateMissingListTables(RemoteDatabase(), *tables, true);
     if (!RemoteDatabase().isOpen()) {
         RemoteConnectionName() = previous;
         DropConnection(name);

@@ -38,12 +38,16 @@ inline constexpr const char *kRemoteDatabaseName = "VekDatabase";
 // Opens the local database file named by the preference databaseFile, creating it with its
 // tables when it does not exist, and creates the missing list tables (Doctors, Residents,
 // Planners, FieldLabels) of an existing file. Replaces the previous local connection once the
-// new one is open; a failed connect keeps the previous one. True when the file is open, even
-// when its list of tables could not be read.
+// new one is open; a failed connect keeps the previous one, and a file it created but could not
+// give its tables is removed. True when the file is open, even when its list of tables could
+// not be read.
 bool ConnectToLocalDatabase();
 
-// Creates the file of the current local connection (which opens it) and its Patients table.
-// Shows "Database Error from CreateLocalDatabaseFile: ..." and answers false on failure.
+// Creates the file of the current local connection (which opens it) and its tables (Patients
+// and the four list tables), all in one transaction: a failure part-way rolls every table back.
+// Each table's launch text ("Creating new patients table", ...) follows its statement. Shows
+// "Database Error from CreateLocalDatabaseFile: ..." (naming the table and the database's
+// answer when a statement failed) and answers false on failure.
 bool CreateLocalDatabaseFile();
 
 // Closes the local database file and drops its connection object; afterwards the statement

@@ -217,6 +217,51 @@ QString CreateSQLPatientsTableMessage(const QString &table)
     return statement;
 }
 
+bool CreateTablesInOneTransaction(QSqlDatabase db, const std::vector<TableCreation> &tables,
+                                  const std::function<void(size_t index)> &created,
+                                  QString &failedTable, QSqlError &error)
+{
+    failedTable.clear();
+    error = QSqlError();
+    for (const TableCreation &creation : tables) {
+        if (!IsSafeSQLIdentifier(creation.table)) {
+            failedTable = creation.table;
+            error = QSqlError(QStringLiteral("invalid table name"),
+                              QStringLiteral("invalid table or column name \"") + creation.table +
+                                  QStringLiteral("\""),
+                              QSqlError::StatementError);
+            return false;
+        }
+    }
+    if (!db.transaction()) {
+        error = db.lastError();
+        return false;
+    }
+    for (size_t i = 0; i < tables.size(); ++i) {
+        bool ran = false;
+        {
+            QSqlQuery query(db);
+            ran = query.exec(tables[i].statement);
+            if (!ran)
+                error = query.lastError();
+        }
+        if (!ran) {
+            failedTable = tables[i].table;
+            db.rollback();
+            return false;
+        }
+        if (created)
+            created(i);
+    }
+    if (!db.commit()) {
+        error = db.lastError();
+        // A failed commit leaves the transaction open in SQLite; close it.
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
 QString PostgreSQLStatement(const QString &statement)
 {
     // PostgreSQL has no blob type; bytea holds the same bytes.

@@ -4,7 +4,12 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
+#include <vector>
+
+class QSqlDatabase;
+class QSqlError;
 
 // The tables of the database, the statements that create them, and the wrappers through which
 // every other routine reaches the database. Each wrapper runs on the database that the
@@ -42,6 +47,24 @@ bool CreateLocalNamedValueTable(const QString &table);
 // made fit for PostgreSQL; a failure closes the remote connection like any remote error.
 bool CreateRemoteNamesTable(const QString &table);
 bool CreateRemoteNamedValueTable(const QString &table);
+
+// One table of a schema: its name and the statement that creates it.
+struct TableCreation
+{
+    QString table;
+    QString statement;
+};
+
+// Creates the tables on the open database `db` in one transaction, in order: every one of them,
+// or none when any statement fails (the transaction is then rolled back, so no table is left
+// half-made and no transaction stays open). `created` (when given) is told the index of each
+// table whose statement ran, before the commit. On failure `failedTable` names the table whose
+// statement failed (empty when the transaction itself could not start or commit) and `error`
+// holds the database's answer; a table name that is not a plain identifier fails before
+// anything runs. Shows no message: the caller knows which database it is creating.
+bool CreateTablesInOneTransaction(QSqlDatabase db, const std::vector<TableCreation> &tables,
+                                  const std::function<void(size_t index)> &created,
+                                  QString &failedTable, QSqlError &error);
 
 // A creation statement as PostgreSQL takes it: the column type blob becomes bytea.
 QString PostgreSQLStatement(const QString &statement);

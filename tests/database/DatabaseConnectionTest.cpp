@@ -38,6 +38,102 @@ TEST_F(LocalDatabaseFile, NewFileGetsAllFiveTablesWithTheirStatements)
     EXPECT_TRUE(answers->messages.empty());
 }
 
+// A first start whose tables cannot be written reports it, naming the table, and leaves no
+// database file behind, so the next start creates the whole database afresh.
+TEST_F(LocalDatabaseFile, FirstStartThatCannotCreateTheTablesLeavesNoFile)
+{
+    // A folder where SQLite's rollback journal belongs: the file opens, but no table can be
+    // written (tests run as root, so a read-only folder would not stop the write).
+    const QString journal = Beside(QStringLiteral("VekDatabase.sqlite-journal"));
+    ASSERT_TRUE(QDir().mkdir(journal));
+    EXPECT_FALSE(Connect());
+    EXPECT_FALSE(LocalDatabaseExists());
+    EXPECT_FALSE(QFileInfo::exists(Beside(QStringLiteral("VekDatabase.sqlite"))));
+    ASSERT_EQ(answers->messages.size(), 1u);
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Database Error from CreateLocalDatabaseFile: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(table Patients)"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("No table was created."))) << text.toStdString();
+    EXPECT_EQ(launch, QStringList{"Creating new database file"});
+
+    ASSERT_TRUE(QDir().rmdir(journal));
+    answers->messages.clear();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Tables().size(), 5);
+    EXPECT_TRUE(answers->messages.empty());
+}
+
+// The tables of a schema are made in one transaction: a failure part-way (a table made twice,
+// a statement SQLite refuses, a name that is no plain identifier) leaves no table of the list
+// and no transaction open.
+TEST_F(LocalDatabaseFile, SchemaTablesAreCreatedAllOrNone)
+{
+    const auto names = [](const char *table) {
+        return TableCreation{QString::fromLatin1(table),
+                             CreateSQLNamesTableMessage(QString::fromLatin1(table))};
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<TableCreation> tables;
+        bool created;
+        const char *failedTable;
+        std::vector<size_t> ran; // indices told to the callback, in order
+    };
+    const Case cases[] = {
+        {"every table made", {names("Alpha"), names("Beta")}, true, "", {0, 1}},
+        {"third makes the first again",
+         {names("Alpha"), names("Beta"), names("Alpha")},
+         false,
+         "Alpha",
+         {0, 1}},
+        {"second refused",
+         {names("Alpha"), {"Beta", "CREATE TABLE Beta (Name varchar,"}, names("Gamma")},
+         false,
+         "Beta",
+         {0}},
+        {"second name not plain",
+         {names("Alpha"), {"Beta;x", "CREATE TABLE Betax (Name varchar)"}},
+         false,
+         "Beta;x",
+         {}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString connection = QStringLiteral("SchemaTest%1").arg(++n);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(Beside(connection + QStringLiteral(".sqlite")));
+            ASSERT_TRUE(db.open());
+            std::vector<size_t> ran;
+            QString failedTable;
+            QSqlError error;
+            EXPECT_EQ(CreateTablesInOneTransaction(
+                          db, c.tables, [&ran](size_t i) { ran.push_back(i); }, failedTable, error),
+                      c.created);
+            EXPECT_EQ(ran, c.ran);
+            EXPECT_EQ(failedTable, QString::fromLatin1(c.failedTable));
+            EXPECT_EQ(error.isValid(), !c.created);
+            QStringList made;
+            {
+                QSqlQuery query(db);
+                ASSERT_TRUE(query.exec(QStringLiteral(
+                    "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+                while (query.next())
+                    made << query.value(0).toString();
+            }
+            EXPECT_EQ(made, c.created ? (QStringList{"Alpha", "Beta"}) : QStringList());
+            // No transaction was left open: a new one starts.
+            EXPECT_TRUE(db.transaction());
+            EXPECT_TRUE(db.rollback());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+}
+
 TEST_F(LocalDatabaseFile, ExistingFileGetsExactlyTheMissingListTables)
 {
     struct Case
@@ -93,6 +189,31 @@ TEST_F(LocalDatabaseFile, FileThatIsNoDatabaseStillConnects)
     EXPECT_TRUE(answers->messages[0].text.startsWith(
         QStringLiteral("Unable to get TABLES from local database: ")));
     EXPECT_TRUE(answers->messages[0].text.endsWith(u')'));
+}
+
+// The missing tables of an existing file are made in one transaction too: when one of them
+// cannot be made, none is left behind, the failure names the table's creator, and the file
+// stays open for what it holds.
+TEST_F(LocalDatabaseFile, MissingTablesThatCannotAllBeMadeAreNotMadeAtAll)
+{
+    ASSERT_TRUE(Connect());
+    // An index holds the name Planners, so that table cannot be made; Doctors can.
+    Exec(QStringLiteral("DROP TABLE Doctors"));
+    Exec(QStringLiteral("DROP TABLE Planners"));
+    Exec(QStringLiteral("CREATE INDEX Planners ON Residents (Name)"));
+    CloseLocalDatabase();
+    answers->messages.clear();
+
+    EXPECT_TRUE(Connect());
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("Local database error from CreateLocalNamesTable: 1\n\n")))
+        << answers->messages[0].text.toStdString();
+    EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("Planners")));
+    QStringList names;
+    for (const QString &row : Tables())
+        names << row.section(u'|', 0, 0);
+    EXPECT_EQ(names, (QStringList{"FieldLabels", "Patients", "Residents"}));
 }
 
 TEST_F(LocalDatabaseFile, FileThatCannotBeCreatedIsReported)

@@ -176,6 +176,32 @@ TEST_F(RemoteServer, MissingListTablesAreCreatedAndALowerCaseOneIsKept)
     EXPECT_TRUE(answers->messages.empty());
 }
 
+// The missing tables are made in one transaction: when one cannot be made (a sequence holds
+// the name of Planners), Doctors and Residents made before it are rolled back too, the failure
+// names the creator, and the local connection stays in use.
+TEST_F(RemoteServer, FailedTableCreationLeavesNoTableOnTheServer)
+{
+    struct DropSequence
+    {
+        PostgresTestServer *server;
+        ~DropSequence() { server->Admin(QStringLiteral("DROP SEQUENCE IF EXISTS planners")); }
+    } dropSequence{server};
+    ASSERT_EQ(server->Admin(QStringLiteral("CREATE SEQUENCE planners")), QString());
+    answers->messages.clear();
+
+    EXPECT_FALSE(ConnectRemote());
+    EXPECT_EQ(Tables(), QStringList{});
+    ASSERT_GE(answers->messages.size(), 1u);
+    // 42P07: PostgreSQL's code for a relation that already exists.
+    EXPECT_TRUE(answers->Texts()[0].startsWith(
+        QStringLiteral("Remote database error from CreateRemoteNamesTable: 42P07\n\n")))
+        << answers->Texts()[0].toStdString();
+    EXPECT_EQ(gPrefs->databaseLocation, 0);
+    EXPECT_TRUE(gSQLConnected);
+    EXPECT_FALSE(gSQLServerConnected);
+    EXPECT_FALSE(::RemoteDatabaseExists());
+}
+
 TEST_F(RemoteServer, ListsRoundTripAndDeleteRemovesExactlyOneRow)
 {
     ASSERT_TRUE(ConnectRemoteAfresh());
