@@ -131,12 +131,11 @@ void LaunchWndw::UpdateWindow()
 
 void LaunchWndw::FullRedraw()
 {
-    // The start-up runs inside one long handler, so the window is painted here and now; the
-    // window system's own events (mapping, exposure) are let through so the text is seen, user
-    // input is not.
-    update();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The start-up runs inside one long handler, so the window is painted here and now, once;
+    // then the window system's own events (mapping, exposure) are let through so the text is
+    // seen (a window not yet on screen is painted when it is exposed), user input is not.
     repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void LaunchWndw::LaunchTimer_Action(QTimer *)

@@ -3,9 +3,11 @@
 #include "app/LaunchWndw.h"
 #include "ui/kit/ProgressWheel.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
+#include <memory>
 
 ShellProgressIndicators::ShellProgressIndicators(std::function<QWidget *()> mainWindow)
     : m_mainWindow(std::move(mainWindow))
@@ -60,10 +62,24 @@ void LaunchBeamDataProgress::SetProgressMaximum(int32_t maximum)
     LaunchWndw::Instance()->ProgressBar1()->setMaximum(maximum);
 }
 
+LaunchBeamDataProgress::LaunchBeamDataProgress(std::function<qint64()> clockMs)
+    : m_clockMs(std::move(clockMs))
+{
+    if (!m_clockMs) {
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        m_clockMs = [clock]() { return clock->elapsed(); };
+    }
+}
+
 void LaunchBeamDataProgress::ShowFilePath(const QString &text)
 {
     LaunchWndw *launch = LaunchWndw::Instance();
     launch->FilePath()->setText(text);
+    const qint64 now = m_clockMs();
+    if (m_lastRedrawMs && now - *m_lastRedrawMs < kRedrawIntervalMs)
+        return;
+    m_lastRedrawMs = now;
     launch->FullRedraw();
 }
 

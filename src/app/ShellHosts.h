@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 // The shell's answers to the interfaces through which headless code reaches the windows: the
 // progress indicators of long steps, the beam-data scan's progress and the window positions
@@ -28,14 +29,25 @@ private:
     std::function<QWidget *()> m_mainWindow;
 };
 
-// The beam-data scan's file path and progress bar on the launch window.
+// The beam-data scan's file path and progress bar on the launch window. The label always
+// holds the newest path; the window is redrawn for it at most once every kRedrawIntervalMs
+// (a redraw costs far more than reading a small file, and faster changes cannot be read).
 class LaunchBeamDataProgress : public BeamDataProgress
 {
 public:
+    static constexpr qint64 kRedrawIntervalMs = 50;
+
+    // `clockMs` answers a steady time in ms; by default the time since this object was made.
+    explicit LaunchBeamDataProgress(std::function<qint64()> clockMs = {});
     bool IsVisible() const override;
     void SetProgressMaximum(int32_t maximum) override;
     void ShowFilePath(const QString &text) override;
     void UpdateProgressWheel(int32_t value) override;
+
+private:
+    std::function<qint64()> m_clockMs;
+    // When the window was last redrawn for a path; none yet.
+    std::optional<qint64> m_lastRedrawMs;
 };
 
 // A window whose position the window-states record keeps, in client-area screen pixels. While

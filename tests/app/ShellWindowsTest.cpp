@@ -2,6 +2,7 @@
 #include "app/LaunchWndw.h"
 #include "app/Pictures.h"
 #include "app/ProgressBarWndw.h"
+#include "app/ShellHosts.h"
 #include "app/VekFileTypes.h"
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
@@ -12,7 +13,9 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ProgressWheel.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -125,6 +128,72 @@ TEST(LaunchWindow, IsBuiltHiddenWithItsControls)
     launch->show();
     EXPECT_FALSE(launch->close());
     EXPECT_TRUE(launch->isVisible());
+    LaunchWndw::DestroyInstance();
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A full redraw paints the window once, at once (the start-up gives the event loop no other
+// chance to paint it).
+TEST(LaunchWindow, FullRedrawPaintsTheWindowOnce)
+{
+    LaunchWndw::DestroyInstance();
+    LaunchWndw *launch = LaunchWndw::Instance();
+    launch->show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    launch->installEventFilter(&counter);
+    launch->Message()->setText(QStringLiteral("Loading checksums"));
+    launch->FullRedraw();
+    EXPECT_EQ(counter.paints, 1);
+    launch->removeEventFilter(&counter);
+    LaunchWndw::DestroyInstance();
+}
+
+// The beam-data scan names every file in the label, but the window is redrawn for them at most
+// once every 50 ms: the first path at once, then the newest one once 50 ms have passed.
+TEST(LaunchWindow, FilePathIsRedrawnAtMostEveryFiftyMilliseconds)
+{
+    LaunchWndw::DestroyInstance();
+    LaunchWndw *launch = LaunchWndw::Instance();
+    launch->show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    launch->installEventFilter(&counter);
+    qint64 now = 1000;
+    LaunchBeamDataProgress progress([&now]() { return now; });
+    const struct
+    {
+        qint64 at; // ms
+        const char *path;
+        bool redrawn;
+    } cases[] = {
+        {1000, "Unit 1/Photon 6 MV.txt", true}, {1010, "Unit 1/Photon 10 MV.txt", false},
+        {1049, "Unit 1/Electron.txt", false},   {1050, "Unit 2/Photon 6 MV.txt", true},
+        {1120, "Unit 2/Wedges.txt", true},      {1130, "Unit 2/Cones.txt", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        now = c.at;
+        const int before = counter.paints;
+        progress.ShowFilePath(QString::fromLatin1(c.path));
+        EXPECT_EQ(launch->FilePath()->text(), QString::fromLatin1(c.path));
+        EXPECT_EQ(counter.paints > before, c.redrawn);
+    }
+    launch->removeEventFilter(&counter);
     LaunchWndw::DestroyInstance();
 }
 
