@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QStyleFactory>
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -67,43 +69,56 @@ struct Sandbox
     }
 };
 
-// Sees the main window's first paint.
-class FirstPaint : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// The time at which each start-up step began, from the start-up's trace, and when the open
-// event returned (ns since the start).
+// The time at which each start-up step began, from the start-up's trace, when the main window
+// was first painted and when the open event returned (ns since the start).
 struct StepClock
 {
     QElapsedTimer clock;
     std::vector<std::pair<QString, qint64>> starts;
+    std::optional<qint64> painted;
     qint64 opened = 0;
+
+    qint64 Now() const { return clock.isValid() ? clock.nsecsElapsed() : 0; }
 };
 
-// One start-up, up to the main window's first paint; in a function of its own so that
-// callgrind can count it. False when no main window came up.
-[[gnu::noinline]] bool LaterStartStep(App &app, FirstPaint &firstPaint, StepClock &steps)
+// Sees the first paint of the main window (of any widget inside a main window), wherever it
+// happens: the start-up's own last redraw lets the event loop paint it.
+class FirstPaint : public QObject
 {
+public:
+    explicit FirstPaint(StepClock &steps) : m_steps(steps) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_steps.painted) {
+            const auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && qobject_cast<QMainWindow *>(widget->window()))
+                m_steps.painted = m_steps.Now();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    StepClock &m_steps;
+};
+
+// One start-up: the open event, then the event loop until the main window has been painted
+// (when the open event did not paint it); in a function of its own so that callgrind can count
+// it. False when no main window came up or it was never painted.
+[[gnu::noinline]] bool LaterStartStep(App &app, StepClock &steps)
+{
+    FirstPaint firstPaint(steps);
     const bool opened = app.Event_Open();
-    steps.opened = steps.clock.isValid() ? steps.clock.nsecsElapsed() : 0;
+    steps.opened = steps.Now();
     if (!opened || !app.MainWindow())
         return false;
-    app.MainWindow()->installEventFilter(&firstPaint);
-    while (!firstPaint.painted)
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!steps.painted && waiting.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    app.MainWindow()->removeEventFilter(&firstPaint);
-    return true;
+    return steps.painted.has_value();
 }
 
 // Leaves nothing of a start-up behind, as the end of the process would (without the shut-down's
@@ -142,16 +157,19 @@ std::unique_ptr<App> NewApp(StepClock *steps)
 }
 
 // Adds each step's duration (ns) to `total`: a step lasts until the next begins, the last one
-// until the open event returned; the wait for the main window's first paint after it is
-// "First paint".
-void AddStepTimes(const StepClock &steps, qint64 painted, std::map<QString, double> &total)
+// until the open event returned; "Wait_for_paint" is what the event loop took after it until
+// the main window was painted (0 when the open event painted it), "First_paint_at" the time of
+// the main window's first paint since the open event began.
+void AddStepTimes(const StepClock &steps, qint64 ended, std::map<QString, double> &total)
 {
     for (size_t i = 0; i < steps.starts.size(); ++i) {
         const qint64 stepEnd =
             i + 1 < steps.starts.size() ? steps.starts[i + 1].second : steps.opened;
         total[steps.starts[i].first] += double(stepEnd - steps.starts[i].second);
     }
-    total[QStringLiteral("First paint")] += double(painted - steps.opened);
+    total[QStringLiteral("Wait for paint")] += double(ended - steps.opened);
+    const qint64 began = steps.starts.empty() ? 0 : steps.starts.front().second;
+    total[QStringLiteral("First paint at")] += double(steps.painted.value_or(ended) - began);
 }
 
 // The step times as counters, ms per start.
@@ -171,9 +189,8 @@ void ReportStepTimes(benchmark::State &state, const std::map<QString, double> &t
 bool FirstStart()
 {
     std::unique_ptr<App> first = NewApp(nullptr);
-    FirstPaint firstPaint;
     StepClock unused;
-    const bool started = LaterStartStep(*first, firstPaint, unused);
+    const bool started = LaterStartStep(*first, unused);
     first->Event_Close();
     EndStart(first);
     return started;
@@ -198,16 +215,15 @@ void BM_LaterStartToFirstPaint(benchmark::State &state)
     for (auto _ : state) {
         StepClock steps;
         std::unique_ptr<App> app = NewApp(&steps);
-        FirstPaint firstPaint;
         steps.clock.start();
-        const bool started = LaterStartStep(*app, firstPaint, steps);
-        const qint64 painted = steps.clock.nsecsElapsed();
+        const bool started = LaterStartStep(*app, steps);
+        const qint64 ended = steps.clock.nsecsElapsed();
         state.PauseTiming();
         if (!started || gMachines.empty()) {
             state.SkipWithError("the start opened no main window or loaded no beam data");
             break;
         }
-        AddStepTimes(steps, painted, stepNanoseconds);
+        AddStepTimes(steps, ended, stepNanoseconds);
         EndStart(app);
         state.ResumeTiming();
     }
@@ -222,9 +238,10 @@ BENCHMARK(BM_LaterStartToFirstPaint)->Unit(benchmark::kMillisecond);
 constexpr const char *kOneLaterStart = "--one-later-start";
 
 // The child's side of BM_LaterStartInAFreshProcess: the program's own start (as its main()
-// does) up to the first paint, then the time of each step on standard output ("step <name>
-// <ns>", ns since this function began), "process <ns>" when the open event began, "opened" and
-// "painted"; "message <text>" for a message the start showed. Answers the exit code.
+// does) up to the first paint, then on standard output the time of each step ("step <name>
+// <ns>", ns since this function began), "process <ns>" when the open event began, "opened"
+// when it returned, "painted" at the main window's first paint and "ended" when the start
+// was over; "message <text>" for a message the start showed. Answers the exit code.
 int OneLaterStart(int argc, char **argv)
 {
     StepClock steps;
@@ -242,15 +259,15 @@ int OneLaterStart(int argc, char **argv)
     VekFileTypes::Init();
     std::unique_ptr<App> app = NewApp(&steps);
     const qint64 process = steps.clock.nsecsElapsed();
-    FirstPaint firstPaint;
-    const bool started = LaterStartStep(*app, firstPaint, steps);
-    const qint64 painted = steps.clock.nsecsElapsed();
+    const bool started = LaterStartStep(*app, steps);
+    const qint64 ended = steps.clock.nsecsElapsed();
     QTextStream out(stdout);
     out << "process " << process << "\n";
     for (const auto &[name, at] : steps.starts)
         out << "step " << name << " " << at << "\n";
     out << "opened " << steps.opened << "\n";
-    out << "painted " << painted << "\n";
+    out << "painted " << steps.painted.value_or(ended) << "\n";
+    out << "ended " << ended << "\n";
     for (const MessageRequest &m : answers->messages)
         out << "message " << QString(m.text).replace(u'\n', u' ') << "\n";
     out.flush();
@@ -290,7 +307,7 @@ void BM_LaterStartInAFreshProcess(benchmark::State &state)
         state.PauseTiming();
         StepClock steps;
         qint64 process = 0;
-        qint64 painted = 0;
+        qint64 ended = 0;
         QString message;
         for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
             const QString value = line.section(u' ', -1);
@@ -301,7 +318,9 @@ void BM_LaterStartInAFreshProcess(benchmark::State &state)
             else if (line.startsWith(QStringLiteral("opened ")))
                 steps.opened = value.toLongLong();
             else if (line.startsWith(QStringLiteral("painted ")))
-                painted = value.toLongLong();
+                steps.painted = value.toLongLong();
+            else if (line.startsWith(QStringLiteral("ended ")))
+                ended = value.toLongLong();
             else if (line.startsWith(QStringLiteral("message ")) && message.isEmpty())
                 message = line.mid(8);
         }
@@ -311,7 +330,7 @@ void BM_LaterStartInAFreshProcess(benchmark::State &state)
             break;
         }
         stepNanoseconds[QStringLiteral("Process")] += double(process);
-        AddStepTimes(steps, painted, stepNanoseconds);
+        AddStepTimes(steps, ended, stepNanoseconds);
         state.ResumeTiming();
     }
     ReportStepTimes(state, stepNanoseconds);
