@@ -8,8 +8,9 @@
 // and style, the database driver). BM_LaterStartToFirstPaint runs the start-up again and again
 // inside one process, with fresh windows and globals, which leaves out those one-time costs.
 // The counters give each start-up step's share (ms per start) from the start-up's own trace;
-// "Beam_data" is the loading of the beam-data folder, "Process" (fresh process only) what
-// comes before the application object's open event.
+// "Beam_data" is the loading of the beam-data folder; in a fresh process "Exec" is the loading
+// of the program and its libraries and "Process" what comes after it before the application
+// object's open event (QApplication, style, file types).
 //
 // Instruction counts of the start-up step function (open event to first paint), one file per
 // process; the child processes' files are the fresh-process starts:
@@ -40,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -236,6 +238,9 @@ void BM_LaterStartToFirstPaint(benchmark::State &state)
 BENCHMARK(BM_LaterStartToFirstPaint)->Unit(benchmark::kMillisecond);
 
 constexpr const char *kOneLaterStart = "--one-later-start";
+// The environment variable in which the parent hands the child the steady-clock time (ns) at
+// which it started it.
+constexpr const char *kSpawnedAt = "TARSEL_BENCH_SPAWNED_AT";
 
 // The child's side of BM_LaterStartInAFreshProcess: the program's own start (as its main()
 // does) up to the first paint, then on standard output the time of each step ("step <name>
@@ -246,6 +251,10 @@ int OneLaterStart(int argc, char **argv)
 {
     StepClock steps;
     steps.clock.start();
+    // The time from the parent's start of this process to here: loading the program and its
+    // libraries (steady_clock is the same clock in every process).
+    const qint64 exec = std::chrono::steady_clock::now().time_since_epoch().count() -
+                        qEnvironmentVariable(kSpawnedAt).toLongLong();
     if (argc < 4)
         return 2;
     qputenv("XDG_CONFIG_HOME", argv[2]);
@@ -262,6 +271,7 @@ int OneLaterStart(int argc, char **argv)
     const bool started = LaterStartStep(*app, steps);
     const qint64 ended = steps.clock.nsecsElapsed();
     QTextStream out(stdout);
+    out << "exec " << exec << "\n";
     out << "process " << process << "\n";
     for (const auto &[name, at] : steps.starts)
         out << "step " << name << " " << at << "\n";
@@ -297,6 +307,11 @@ void BM_LaterStartInAFreshProcess(benchmark::State &state)
     std::map<QString, double> stepNanoseconds;
     for (auto _ : state) {
         QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kSpawnedAt),
+                           QString::number(static_cast<qint64>(
+                               std::chrono::steady_clock::now().time_since_epoch().count())));
+        child.setProcessEnvironment(environment);
         child.start(program, arguments);
         // Long enough for a start under valgrind.
         if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
@@ -306,12 +321,15 @@ void BM_LaterStartInAFreshProcess(benchmark::State &state)
         }
         state.PauseTiming();
         StepClock steps;
+        qint64 exec = 0;
         qint64 process = 0;
         qint64 ended = 0;
         QString message;
         for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
             const QString value = line.section(u' ', -1);
-            if (line.startsWith(QStringLiteral("process ")))
+            if (line.startsWith(QStringLiteral("exec ")))
+                exec = value.toLongLong();
+            else if (line.startsWith(QStringLiteral("process ")))
                 process = value.toLongLong();
             else if (line.startsWith(QStringLiteral("step ")))
                 steps.starts.emplace_back(line.mid(5).section(u' ', 0, -2), value.toLongLong());
@@ -329,6 +347,7 @@ void BM_LaterStartInAFreshProcess(benchmark::State &state)
                 ("a later start showed a message: " + message.toStdString()).c_str());
             break;
         }
+        stepNanoseconds[QStringLiteral("Exec")] += double(exec);
         stepNanoseconds[QStringLiteral("Process")] += double(process);
         AddStepTimes(steps, ended, stepNanoseconds);
         state.ResumeTiming();
