@@ -20,12 +20,12 @@ inline QString KeyText(const QStringList &lines, const QString &keyWord, int32_t
 
 inline double KeyNumber(const QStringList &lines, const QString &keyWord, int32_t field)
 {
-    return Val(GetKeyWordValue(lines, keyWord, field));
+    return GetKeyWordNumber(lines, keyWord, field);
 }
 
 inline int32_t KeyWhole(const QStringList &lines, const QString &keyWord, int32_t field)
 {
-    return ToInt32(Val(GetKeyWordValue(lines, keyWord, field)));
+    return ToInt32(GetKeyWordNumber(lines, keyWord, field));
 }
 
 // A numbered keyword: the stem followed directly by the number in decimal digits ("row12").

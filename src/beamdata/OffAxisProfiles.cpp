@@ -19,9 +19,11 @@ void ReadProfileSet(OARClass &set, const QStringList &lines, const QString &pref
         profile->depth = depth;
         profile->numPoints = n;
         profile->rgb = color;
+        const QString distKey = prefix + QStringLiteral("Dist") + s;
+        const QString valueKey = prefix + s;
         for (int32_t j = 1; j <= n; ++j) {
-            const double d = KeyNumber(lines, prefix + QStringLiteral("Dist") + s, j + 1);
-            const double r = KeyNumber(lines, prefix + s, j + 1);
+            const double d = KeyNumber(lines, distKey, j + 1);
+            const double r = KeyNumber(lines, valueKey, j + 1);
             profile->data.push_back(Point2D{std::fabs(d), r});
         }
     }
