@@ -5,7 +5,6 @@
 #include "core/BeamClass.h"
 
 #include <cmath>
-#include <vector>
 
 void AddNewElectronBeam(const std::shared_ptr<BeamClass> &beam, const QStringList &lines)
 {
@@ -40,14 +39,10 @@ void AddNewElectronBeam(const std::shared_ptr<BeamClass> &beam, const QStringLis
     beam->numGaps = KeyWhole(lines, QStringLiteral("numSSDs"), 2);
 
     // The depth and SSD rows hold one column per cone: each row's line is found once.
-    auto linesOf = [&](const QString &stem, int32_t count) {
-        std::vector<int32_t> found;
-        for (int32_t j = 1; j <= count; ++j)
-            found.push_back(FindKeyWordLine(lines, NumberedKey(stem, j)));
-        return found;
-    };
-    const std::vector<int32_t> rowLines = linesOf(QStringLiteral("row"), beam->numRows);
-    const std::vector<int32_t> ssdLines = linesOf(QStringLiteral("ssd"), beam->numGaps);
+    const std::vector<int32_t> rowLines =
+        NumberedKeyLines(lines, QStringLiteral("row"), beam->numRows);
+    const std::vector<int32_t> ssdLines =
+        NumberedKeyLines(lines, QStringLiteral("ssd"), beam->numGaps);
 
     for (int32_t c = 1; c <= beam->numCones; ++c) {
         auto cone = std::make_shared<ConeClass>();
