@@ -64,11 +64,7 @@ void LaunchBeamDataProgress::ShowFilePath(const QString &text)
 {
     LaunchWndw *launch = LaunchWndw::Instance();
     launch->FilePath()->setText(text);
-    // The label asks for its own repaint, so the latest name is shown at the next paint.
-    if (m_sinceRedraw.isValid() && m_sinceRedraw.elapsed() < kRedrawInterval)
-        return;
     launch->FullRedraw();
-    m_sinceRedraw.start();
 }
 
 void LaunchBeamDataProgress::UpdateProgressWheel(int32_t value)

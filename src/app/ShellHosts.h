@@ -4,7 +4,6 @@
 #include "settings/ProgressDisplay.h"
 #include "settings/WindowsStateClass.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -35,15 +34,8 @@ class LaunchBeamDataProgress : public BeamDataProgress
 public:
     bool IsVisible() const override;
     void SetProgressMaximum(int32_t maximum) override;
-    // Sets the text at once and redraws at most every kRedrawInterval ms: a file loads in
-    // about a millisecond, and painting every name would cost more than loading the files.
     void ShowFilePath(const QString &text) override;
     void UpdateProgressWheel(int32_t value) override;
-
-    static constexpr qint64 kRedrawInterval = 50;
-
-private:
-    QElapsedTimer m_sinceRedraw;
 };
 
 // A window whose position the window-states record keeps, in client-area screen pixels. While

@@ -2,7 +2,6 @@
 #include "app/LaunchWndw.h"
 #include "app/Pictures.h"
 #include "app/ProgressBarWndw.h"
-#include "app/ShellHosts.h"
 #include "app/VekFileTypes.h"
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
@@ -13,9 +12,7 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ProgressWheel.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -23,7 +20,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -129,51 +125,6 @@ TEST(LaunchWindow, IsBuiltHiddenWithItsControls)
     launch->show();
     EXPECT_FALSE(launch->close());
     EXPECT_TRUE(launch->isVisible());
-    LaunchWndw::DestroyInstance();
-}
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// The beam-data scan names each file on the launch window; the window is painted for the first
-// name and then at most every 50 ms, while the label always holds the latest name.
-TEST(LaunchWindow, FileNamesRedrawAtMostEveryFiftyMilliseconds)
-{
-    LaunchWndw::DestroyInstance();
-    LaunchWndw *launch = LaunchWndw::Instance();
-    launch->show();
-    QCoreApplication::processEvents();
-    PaintCounter counter;
-    launch->installEventFilter(&counter);
-    LaunchBeamDataProgress progress;
-    ASSERT_TRUE(progress.IsVisible());
-
-    QElapsedTimer clock;
-    clock.start();
-    progress.ShowFilePath(QStringLiteral("first.txt"));
-    const int firstPaints = counter.paints;
-    EXPECT_GE(firstPaints, 1);
-    for (int k = 0; k < 50; ++k)
-        progress.ShowFilePath(QStringLiteral("file %1.txt").arg(k));
-    // Fifty names shown well within the interval are not painted one by one.
-    if (clock.elapsed() < LaunchBeamDataProgress::kRedrawInterval)
-        EXPECT_EQ(counter.paints, firstPaints);
-    EXPECT_EQ(launch->FilePath()->text(), "file 49.txt");
-
-    QThread::msleep(LaunchBeamDataProgress::kRedrawInterval + 10);
-    progress.ShowFilePath(QStringLiteral("later.txt"));
-    EXPECT_GT(counter.paints, firstPaints);
-    launch->removeEventFilter(&counter);
     LaunchWndw::DestroyInstance();
 }
 
