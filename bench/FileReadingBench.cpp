@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,71 @@ void BM_LoadSampleBeamDataFolder(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadSampleBeamDataFolder)->Unit(benchmark::kMillisecond);
+
+// The sample folder with its units copied `copies` times under names of their own (the tables
+// once), so the cost of a folder k times as large can be set beside the sample's: it grows in
+// proportion. Count each size with callgrind as above, with --benchmark_filter=Copies/4.
+void BM_LoadSampleBeamDataFolderCopies(benchmark::State &state)
+{
+    InitGlobals();
+    ScriptedAnswerer::Scope answers;
+    const QDir sample(
+        QDir(QStringLiteral(TARSEL_SOURCE_DIR)).absoluteFilePath("data/Vek Beam Data"));
+    QTemporaryDir folder;
+    const int32_t copies = int32_t(state.range(0));
+    qint64 bytes = 0;
+    int32_t files = 0;
+    const auto copy = [&](const QString &unitFolder, const QString &target, int32_t k) {
+        QDir(folder.path()).mkpath(target);
+        for (const QFileInfo &file : QDir(sample.filePath(unitFolder)).entryInfoList(QDir::Files)) {
+            QFile in(file.absoluteFilePath());
+            if (!in.open(QIODevice::ReadOnly))
+                return false;
+            QByteArray text = in.readAll();
+            if (k > 0) {
+                // Names of a unit of its own: "Sample Linac 2", alt names "SL1-2".
+                const QByteArray suffix = QByteArray::number(k);
+                text.replace("machineName\tSample Linac\n",
+                             "machineName\tSample Linac " + suffix + '\n');
+                text.replace("machineName\tSample Cobalt\n",
+                             "machineName\tSample Cobalt " + suffix + '\n');
+                text.replace("machineAltNames\tSL1\n", "machineAltNames\tSL1-" + suffix + '\n');
+                text.replace("machineAltNames\tSC1\n", "machineAltNames\tSC1-" + suffix + '\n');
+            }
+            QFile out(QDir(folder.path()).filePath(target + '/' + file.fileName()));
+            if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+                return false;
+            bytes += text.size();
+            ++files;
+        }
+        return true;
+    };
+    bool copied = copy(QStringLiteral("3 Tables"), QStringLiteral("3 Tables"), 0);
+    for (int32_t k = 1; k <= copies && copied; ++k) {
+        copied =
+            copy(QStringLiteral("1 Sample Linac"), QStringLiteral("1 Sample Linac %1").arg(k), k) &&
+            copy(QStringLiteral("2 Sample Cobalt"), QStringLiteral("2 Sample Cobalt %1").arg(k), k);
+    }
+    if (!copied) {
+        state.SkipWithError("the sample folder could not be copied");
+        return;
+    }
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->beamDataFolder = folder.path();
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<MachineClass>> machines;
+        LoadBeamDataStep(machines);
+        benchmark::DoNotOptimize(machines.data());
+        if (machines.size() != size_t(2 * copies) || !answers->messages.empty()) {
+            state.SkipWithError("the copied beam data did not load cleanly");
+            break;
+        }
+    }
+    state.counters["files"] = files;
+    state.counters["bytes"] = double(bytes);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+BENCHMARK(BM_LoadSampleBeamDataFolderCopies)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 QByteArray SavedPatientWithPoints(int32_t pointsPerField)
 {

@@ -20,7 +20,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -56,11 +55,20 @@ void ReportProblem(const QString &text, const QString &explanation)
     ShowMessage(text, explanation, MessageIcon::Caution);
 }
 
-// True when `text` begins with a number as Val reads it (so Val does not fall back to 0).
+// True when `text` begins with a number as Val reads it (so Val does not fall back to 0):
+// after white space, an optional sign and then a digit, or a point and a digit.
 bool IsNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d|\\.\\d)"));
-    return number.match(text).hasMatch();
+    const qsizetype n = text.size();
+    const auto isDigit = [&](qsizetype at) {
+        return at < n && text[at] >= u'0' && text[at] <= u'9';
+    };
+    qsizetype i = 0;
+    while (i < n && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    return isDigit(i) || (i < n && text[i] == u'.' && isDigit(i + 1));
 }
 
 void CheckCount(const QStringList &lines, const QString &key, QStringList &problems)
@@ -227,24 +235,36 @@ void CheckProfileCounts(const QStringList &lines, const QString &countKey, const
 
 } // namespace
 
-QList<QByteArray> SplitRawLines(const QByteArray &bytes)
+namespace {
+
+// Where each raw line of `bytes` starts and ends (exclusive), split as SplitRawLines splits.
+std::vector<std::pair<qsizetype, qsizetype>> RawLineBounds(const QByteArray &bytes)
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> bounds;
+    const char *data = bytes.constData();
     const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const char c = bytes[i];
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
         if (c == '\r' || c == '\n') {
-            lines.append(bytes.mid(start, i - start));
-            if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            bounds.emplace_back(start, i);
+            if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
-        ++i;
     }
-    if (start < size || lines.isEmpty())
-        lines.append(bytes.mid(start));
+    if (start < size || bounds.empty())
+        bounds.emplace_back(start, size);
+    return bounds;
+}
+
+} // namespace
+
+QList<QByteArray> SplitRawLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    for (const auto &[start, end] : RawLineBounds(bytes))
+        lines.append(bytes.mid(start, end - start));
     return lines;
 }
 
@@ -255,6 +275,28 @@ QString CalcChecksum(const QList<QByteArray> &rawLines)
     for (qsizetype i = 0; i <= last; ++i)
         md5.addData(rawLines[i]);
     return QString::fromLatin1(md5.result());
+}
+
+QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest)
+{
+    const auto bounds = RawLineBounds(bytes);
+    // Each line is decoded on its own (a damaged byte cannot shift a later line), straight from
+    // the file's bytes when they are all ASCII, which every encoding reads alike.
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    QStringList lines;
+    lines.reserve(qsizetype(bounds.size()));
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    for (const auto &[start, end] : bounds) {
+        // A file of one line is that line, as SplitRawLines gives it (an empty file a null one).
+        const QByteArrayView raw = start == 0 && end == bytes.size()
+                                       ? QByteArrayView(bytes)
+                                       : QByteArrayView(bytes.constData() + start, end - start);
+        md5.addData(raw);
+        lines << (ascii ? QString::fromLatin1(raw) : DecodeMacRoman(raw.toByteArray()));
+    }
+    digest = QString::fromLatin1(md5.result());
+    return lines;
 }
 
 QString GetDataFolder()
@@ -424,18 +466,14 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     // A byte-order mark some editors write would otherwise glue itself to the first key.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    const QList<QByteArray> rawLines = SplitRawLines(bytes);
-    QStringList lines;
-    lines.reserve(rawLines.size());
-    for (const QByteArray &raw : rawLines)
-        lines << DecodeMacRoman(raw);
+    QString digest;
+    const QStringList lines = BeamDataFileLines(bytes, digest);
 
     gBufferNumLines = int32_t(lines.size()) - 1;
     gBufferOffset = 0;
     // Every look-up of this file's readers, the dynamic-wedge table's included, is answered
     // from one index of its lines.
     const KeyWordIndexScope keyWords(lines);
-    const QString digest = CalcChecksum(rawLines);
 
     if (validate && gCheckSums) {
         const QString stored = gCheckSums->GetCheckSum(fileName);

@@ -57,6 +57,10 @@ QList<QByteArray> SplitRawLines(const QByteArray &bytes);
 // them, so line breaks never enter it: 16 raw bytes held as Latin-1 characters.
 QString CalcChecksum(const QList<QByteArray> &rawLines);
 
+// The lines of a beam-data file's bytes, each decoded from Mac Roman as DecodeMacRoman decodes
+// the line of SplitRawLines, and in `digest` what CalcChecksum gives for all of them.
+QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest);
+
 // Problems that refuse a beam file before any record is built: counts outside 0..1000 or
 // whose products exceed kMaxBeamDataCells, missing values the calculation divides by or scales
 // with, values no physical beam has (isocentre, calibration SSD, depth and output, jaw limits,

@@ -38,6 +38,12 @@ void AddNewElectronBeam(const std::shared_ptr<BeamClass> &beam, const QStringLis
     beam->dataType = ReadBeamDataType(lines);
     beam->numGaps = KeyWhole(lines, QStringLiteral("numSSDs"), 2);
 
+    // The depth and SSD rows hold one column per cone: each row's line is found once.
+    const std::vector<int32_t> rowLines =
+        NumberedKeyLines(lines, QStringLiteral("row"), beam->numRows);
+    const std::vector<int32_t> ssdLines =
+        NumberedKeyLines(lines, QStringLiteral("ssd"), beam->numGaps);
+
     for (int32_t c = 1; c <= beam->numCones; ++c) {
         auto cone = std::make_shared<ConeClass>();
         beam->cone.push_back(cone);
@@ -52,16 +58,14 @@ void AddNewElectronBeam(const std::shared_ptr<BeamClass> &beam, const QStringLis
         cone->yField = KeyNumber(lines, QStringLiteral("coneFieldY"), field);
         cone->Dmax = KeyNumber(lines, QStringLiteral("coneDmax"), field);
         cone->factor = KeyNumber(lines, QStringLiteral("coneFactor"), field);
-        for (int32_t j = 1; j <= cone->numDepths; ++j) {
-            const QString key = NumberedKey(QStringLiteral("row"), j);
-            cone->depth.push_back(KeyNumber(lines, key, 2));
-            cone->PDD.push_back(KeyNumber(lines, key, field));
+        for (const int32_t line : rowLines) {
+            cone->depth.push_back(GetKeyWordLineNumber(lines, line, 2));
+            cone->PDD.push_back(GetKeyWordLineNumber(lines, line, field));
         }
         cone->numSSDs = beam->numGaps;
-        for (int32_t j = 1; j <= cone->numSSDs; ++j) {
-            const QString key = NumberedKey(QStringLiteral("ssd"), j);
-            cone->SSD.push_back(KeyNumber(lines, key, 2));
-            cone->SSDFactor.push_back(KeyNumber(lines, key, field));
+        for (const int32_t line : ssdLines) {
+            cone->SSD.push_back(GetKeyWordLineNumber(lines, line, 2));
+            cone->SSDFactor.push_back(GetKeyWordLineNumber(lines, line, field));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "beamdata/KeyWordLines.h"
 
 #include "core/Globals.h"
+#include "platform/NumberParse.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -29,30 +30,62 @@ int32_t ScanForKeyWord(const QStringList &lines, const QString &keyWord, qsizety
     return -1;
 }
 
-// KeyWordIndex::FoldedKey written into `folded`, reusing its storage; true when the keyword is
-// all ASCII.
-bool FoldKeyInto(QStringView keyWord, std::u32string &folded)
+// Calls `sink` with each unit of KeyWordIndex::FoldedKey(keyWord), in order; true when the
+// keyword is all ASCII.
+template <typename Sink> bool FoldKey(QStringView keyWord, Sink &&sink)
 {
-    folded.resize(size_t(keyWord.size()));
     char16_t last = 0;
-    size_t at = 0;
-    bool ascii = true;
+    char16_t all = 0;
     for (const QChar c : keyWord) {
         const char16_t unit = c.unicode();
-        ascii = ascii && unit < 0x80;
+        all |= unit;
         if (unit < 0x80) {
             // ASCII folds to lower case and nothing else.
-            folded[at++] =
-                unit >= u'A' && unit <= u'Z' ? char32_t(unit + (u'a' - u'A')) : char32_t(unit);
+            sink(unit >= u'A' && unit <= u'Z' ? char32_t(unit + (u'a' - u'A')) : char32_t(unit));
         } else {
             char32_t codePoint = unit;
             if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
                 codePoint = QChar::surrogateToUcs4(last, unit);
-            folded[at++] = QChar::toCaseFolded(codePoint);
+            sink(char32_t(QChar::toCaseFolded(codePoint)));
         }
         last = unit;
     }
-    return ascii;
+    return all < 0x80;
+}
+
+// FNV-1a over the folded units: keywords the comparison makes equal have equal hashes.
+// `ascii` tells whether every unit of the keyword is ASCII.
+uint64_t FoldedKeyHash(QStringView keyWord, bool &ascii)
+{
+    uint64_t hash = 14695981039346656037ull;
+    ascii = FoldKey(keyWord, [&](char32_t unit) {
+        hash ^= uint64_t(unit);
+        hash *= 1099511628211ull;
+    });
+    return hash;
+}
+
+// The comparison KeyWordMatches makes, for keywords both known to be all ASCII: Qt's
+// case-blind comparison then folds A-Z to a-z and leaves every other character alone.
+bool AsciiKeysEqual(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        x = x >= u'A' && x <= u'Z' ? char16_t(x + (u'a' - u'A')) : x;
+        y = y >= u'A' && y <= u'Z' ? char16_t(y + (u'a' - u'A')) : y;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Exact equality of two keyword texts, first by identity: a reader passes the same literal
+// or the same built key again and again.
+bool SameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
 } // namespace
@@ -79,6 +112,21 @@ QString KeyWordLineField(const QString &line, int32_t fieldNumber)
     return end < 0 ? line.mid(start) : line.mid(start, end - start);
 }
 
+QStringView KeyWordLineFieldView(QStringView line, int32_t fieldNumber)
+{
+    if (fieldNumber < 1)
+        return QStringView();
+    qsizetype start = 0;
+    for (int32_t n = 1; n < fieldNumber; ++n) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
+        if (tab < 0)
+            return QStringView();
+        start = tab + 1;
+    }
+    const qsizetype end = line.indexOf(QLatin1Char('\t'), start);
+    return end < 0 ? line.mid(start) : line.mid(start, end - start);
+}
+
 int32_t FindKeyWordLine(const QStringList &lines, const QString &keyWord)
 {
     const auto [first, last] = ClippedWindow(lines);
@@ -95,6 +143,29 @@ QString GetKeyWordValue(const QStringList &lines, const QString &keyWord, int32_
     if (line < 0)
         return QStringLiteral("0");
     return GetKeyWordLineField(lines, line, fieldNumber);
+}
+
+double GetKeyWordNumber(const QStringList &lines, const QString &keyWord, int32_t fieldNumber)
+{
+    // 0 is the value of the text "0" an absent keyword reads as.
+    const auto [first, last] = ClippedWindow(lines);
+    if (first > last)
+        return 0.0;
+    if (const KeyWordIndex *index = KeyWordIndexScope::Find(lines)) {
+        const int32_t line = index->FindLine(keyWord, first, last);
+        return line < 0 ? 0.0 : Val(index->FieldView(line, fieldNumber));
+    }
+    const int32_t line = ScanForKeyWord(lines, keyWord, first, last);
+    return line < 0 ? 0.0 : Val(KeyWordLineFieldView(lines[line], fieldNumber));
+}
+
+double GetKeyWordLineNumber(const QStringList &lines, int32_t lineIndex, int32_t fieldNumber)
+{
+    if (lineIndex < 0 || lineIndex >= lines.size())
+        return 0.0;
+    if (const KeyWordIndex *index = KeyWordIndexScope::Find(lines))
+        return Val(index->FieldView(lineIndex, fieldNumber));
+    return Val(KeyWordLineFieldView(lines[lineIndex], fieldNumber));
 }
 
 int32_t GetKeyWordLineIndex(const QStringList &lines, const QString &keyWord)
@@ -116,32 +187,32 @@ QString GetKeyWordLineField(const QStringList &lines, int32_t lineIndex, int32_t
 std::u32string KeyWordIndex::FoldedKey(QStringView keyWord)
 {
     std::u32string folded;
-    FoldKeyInto(keyWord, folded);
+    FoldKey(keyWord, [&](char32_t unit) { folded.push_back(unit); });
     return folded;
 }
 
 KeyWordIndex::KeyWordIndex(const QStringList &indexedLines) : lines(indexedLines)
 {
-    tabStart.reserve(size_t(lines.size()) + 1);
-    asciiKey.reserve(size_t(lines.size()));
-    // A saved patient holds millions of TABs: room for all of them at once.
-    qsizetype tabCount = 0;
-    for (const QString &line : lines)
-        tabCount += line.count(QLatin1Char('\t'));
-    tabs.reserve(size_t(tabCount));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    const qsizetype count = lines.size();
+    tabStart.reserve(size_t(count) + 1);
+    keyedLines.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
         const QString &line = lines[i];
-        tabStart.push_back(qsizetype(tabs.size()));
-        for (qsizetype at = line.indexOf(QLatin1Char('\t')); at >= 0;
-             at = line.indexOf(QLatin1Char('\t'), at + 1))
-            tabs.push_back(at);
-        const qsizetype keyEnd =
-            tabs.size() > size_t(tabStart.back()) ? tabs[size_t(tabStart.back())] : line.size();
-        std::u32string folded;
-        asciiKey.push_back(FoldKeyInto(QStringView(line).left(keyEnd), folded) ? 1 : 0);
-        linesByKey[std::move(folded)].push_back(i);
+        const size_t lineTabs = tabs.size();
+        tabStart.push_back(qsizetype(lineTabs));
+        const QChar *text = line.constData();
+        const qsizetype size = line.size();
+        for (qsizetype at = 0; at < size; ++at) {
+            if (text[at] == u'\t')
+                tabs.push_back(at);
+        }
+        const qsizetype keyEnd = tabs.size() > lineTabs ? tabs[lineTabs] : size;
+        bool ascii = false;
+        const uint64_t hash = FoldedKeyHash(QStringView(line).left(keyEnd), ascii);
+        keyedLines.push_back({hash, i, ascii});
     }
     tabStart.push_back(qsizetype(tabs.size()));
+    std::sort(keyedLines.begin(), keyedLines.end());
 }
 
 bool KeyWordIndex::Covers(const QStringList &other) const
@@ -152,50 +223,64 @@ bool KeyWordIndex::Covers(const QStringList &other) const
 int32_t KeyWordIndex::FindLine(const QString &keyWord, qsizetype first, qsizetype last) const
 {
     // The same text (compared exactly) in the same window has the same answer.
-    if (first == lastFirst && last == lastLast && keyWord == lastKey)
-        return lastLine;
-    lastLine = FindLineAfresh(keyWord, first, last);
-    lastKey = keyWord;
-    lastFirst = first;
-    lastLast = last;
-    return lastLine;
+    for (const Remembered &r : remembered) {
+        if (r.first == first && r.last == last && SameText(r.key, keyWord))
+            return r.line;
+    }
+    const int32_t line = FindLineAfresh(keyWord, first, last);
+    remembered[nextRemembered] = Remembered{keyWord, first, last, line};
+    nextRemembered = (nextRemembered + 1) % kRemembered;
+    return line;
 }
 
 int32_t KeyWordIndex::FindLineAfresh(const QString &keyWord, qsizetype first, qsizetype last) const
 {
-    // Folded into one buffer kept from look-up to look-up: a look-up allocates nothing.
-    thread_local std::u32string folded;
-    const bool ascii = FoldKeyInto(keyWord, folded);
-    const auto found = linesByKey.find(folded);
-    if (found == linesByKey.end())
-        return -1;
-    const std::vector<qsizetype> &candidates = found->second;
-    // The candidates are in file order; the first inside the window is the first match. Each
-    // is confirmed with the comparison the scan makes, unless both keywords are ASCII: equal
-    // ASCII foldings are then that comparison's answer already (it folds A-Z to a-z and leaves
-    // every other ASCII character alone).
-    for (auto it = std::lower_bound(candidates.begin(), candidates.end(), first);
-         it != candidates.end() && *it <= last; ++it) {
-        if ((ascii && asciiKey[size_t(*it)]) || KeyWordMatches(lines[*it], keyWord))
-            return int32_t(*it);
+    bool ascii = false;
+    const uint64_t hash = FoldedKeyHash(keyWord, ascii);
+    // The lines under this hash are in file order; the first inside the window whose keyword
+    // the scan's comparison accepts is the first match.
+    for (auto it =
+             std::lower_bound(keyedLines.begin(), keyedLines.end(), KeyedLine{hash, first, false});
+         it != keyedLines.end() && it->hash == hash && it->line <= last; ++it) {
+        const auto [keyStart, keyEnd] = FieldBounds(int32_t(it->line), 1);
+        const QStringView key = QStringView(lines[it->line]).mid(keyStart, keyEnd - keyStart);
+        if (ascii && it->ascii ? AsciiKeysEqual(key, keyWord)
+                               : key.compare(keyWord, Qt::CaseInsensitive) == 0)
+            return int32_t(it->line);
     }
     return -1;
 }
 
-QString KeyWordIndex::Field(int32_t lineIndex, int32_t fieldNumber) const
+std::pair<qsizetype, qsizetype> KeyWordIndex::FieldBounds(int32_t lineIndex,
+                                                          int32_t fieldNumber) const
 {
     if (fieldNumber < 1 || lineIndex < 0 || lineIndex >= lines.size())
-        return QString();
-    const QString &line = lines[lineIndex];
+        return {1, 0};
     const size_t begin = size_t(tabStart[size_t(lineIndex)]);
     const size_t tabCount = size_t(tabStart[size_t(lineIndex) + 1]) - begin;
     const size_t before = size_t(fieldNumber) - 1; // TABs before the field
     if (before > tabCount)
-        return QString();
+        return {1, 0};
     const qsizetype start = before == 0 ? 0 : tabs[begin + before - 1] + 1;
-    if (before == tabCount)
-        return line.mid(start);
-    return line.mid(start, tabs[begin + before] - start);
+    const qsizetype end = before == tabCount ? lines[lineIndex].size() : tabs[begin + before];
+    return {start, end};
+}
+
+QString KeyWordIndex::Field(int32_t lineIndex, int32_t fieldNumber) const
+{
+    const auto [start, end] = FieldBounds(lineIndex, fieldNumber);
+    if (start > end)
+        return QString();
+    // mid, not a copy of the view: a whole line shares the list's text, as the scan gives it.
+    return lines[lineIndex].mid(start, end - start);
+}
+
+QStringView KeyWordIndex::FieldView(int32_t lineIndex, int32_t fieldNumber) const
+{
+    const auto [start, end] = FieldBounds(lineIndex, fieldNumber);
+    if (start > end)
+        return QStringView();
+    return QStringView(lines[lineIndex]).mid(start, end - start);
 }
 
 KeyWordIndexScope::KeyWordIndexScope(const QStringList &lines)

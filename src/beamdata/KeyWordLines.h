@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // Keyword lines: every beam-data file, table file and patient file is held as a list of lines
@@ -42,6 +42,15 @@ bool KeyWordMatches(const QString &line, const QString &keyWord);
 
 // Field `fieldNumber` (from 1) of `line`; the empty text when the line has fewer fields.
 QString KeyWordLineField(const QString &line, int32_t fieldNumber);
+QStringView KeyWordLineFieldView(QStringView line, int32_t fieldNumber);
+
+// Val(GetKeyWordValue(lines, keyWord, fieldNumber)), read straight from the line: a table cell
+// costs no text of its own.
+double GetKeyWordNumber(const QStringList &lines, const QString &keyWord, int32_t fieldNumber);
+
+// Val(GetKeyWordLineField(lines, lineIndex, fieldNumber)): 0 for a line index of -1, which
+// FindKeyWordLine gives for an absent keyword, as GetKeyWordNumber reads that keyword.
+double GetKeyWordLineNumber(const QStringList &lines, int32_t lineIndex, int32_t fieldNumber);
 
 // The keyword lines of one list, indexed once: the lines of each keyword in file order, and
 // where each line's fields start. Holds a shared copy of the list, so the indexed text cannot
@@ -60,6 +69,8 @@ public:
 
     // Field `fieldNumber` (from 1) of line `lineIndex`, as KeyWordLineField gives it.
     QString Field(int32_t lineIndex, int32_t fieldNumber) const;
+    // The same field as a view into the indexed line; empty when Field is empty.
+    QStringView FieldView(int32_t lineIndex, int32_t fieldNumber) const;
 
     // The keyword in the form under which KeyWordMatches' comparison makes two keywords equal:
     // each UTF-16 unit case-folded, a low surrogate after a high one folded as the pair's code
@@ -68,21 +79,41 @@ public:
 
 private:
     int32_t FindLineAfresh(const QString &keyWord, qsizetype first, qsizetype last) const;
+    // Start and end (exclusive) of a field within its line; start > end when there is none.
+    std::pair<qsizetype, qsizetype> FieldBounds(int32_t lineIndex, int32_t fieldNumber) const;
 
     // Const, so no access can detach it from the caller's list.
     const QStringList lines;
-    std::unordered_map<std::u32string, std::vector<qsizetype>> linesByKey;
+    // Each line under the hash of its folded keyword, ordered by hash and then by line: the
+    // lines that may carry a keyword lie together in file order. Equal hashes are confirmed
+    // with the scan's own comparison, so a collision never joins two keywords.
+    struct KeyedLine
+    {
+        uint64_t hash;
+        qsizetype line;
+        bool ascii; // the line's keyword is all ASCII
+        friend bool operator<(const KeyedLine &a, const KeyedLine &b)
+        {
+            return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+        }
+    };
+    std::vector<KeyedLine> keyedLines;
     // TAB positions of every line, line after line; line i's are tabs[tabStart[i]] up to
     // tabs[tabStart[i + 1]] (exclusive).
     std::vector<qsizetype> tabs;
     std::vector<qsizetype> tabStart;
-    // 1 for each line whose keyword is all ASCII.
-    std::vector<uint8_t> asciiKey;
-    // The last look-up and its answer: a table's cells are read one after another from one
-    // line, each by the same keyword. The answer depends on nothing else (the list is fixed).
-    mutable QString lastKey;
-    mutable qsizetype lastFirst = -1, lastLast = -2;
-    mutable int32_t lastLine = -1;
+    // The last few look-ups and their answers: a table's cells are read one after another,
+    // a row at a time, each by the keyword of its row, or a column at a time across a few
+    // rows. An answer depends on nothing else (the list is fixed).
+    struct Remembered
+    {
+        QString key;
+        qsizetype first = -1, last = -2;
+        int32_t line = -1;
+    };
+    static constexpr size_t kRemembered = 4;
+    mutable Remembered remembered[kRemembered];
+    mutable size_t nextRemembered = 0;
 };
 
 // Installs an index of `lines` for the look-ups of one read and removes it when it ends; scopes

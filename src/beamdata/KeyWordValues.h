@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // The three conversions every keyword reader applies to a field: its text unchanged, its
 // numeric value (Val: the number at the start of the text, 0 when there is none) and that
@@ -20,18 +21,30 @@ inline QString KeyText(const QStringList &lines, const QString &keyWord, int32_t
 
 inline double KeyNumber(const QStringList &lines, const QString &keyWord, int32_t field)
 {
-    return Val(GetKeyWordValue(lines, keyWord, field));
+    return GetKeyWordNumber(lines, keyWord, field);
 }
 
 inline int32_t KeyWhole(const QStringList &lines, const QString &keyWord, int32_t field)
 {
-    return ToInt32(Val(GetKeyWordValue(lines, keyWord, field)));
+    return ToInt32(GetKeyWordNumber(lines, keyWord, field));
 }
 
 // A numbered keyword: the stem followed directly by the number in decimal digits ("row12").
 inline QString NumberedKey(const QString &stem, int32_t number)
 {
     return stem + QString::number(number);
+}
+
+// The lines of the numbered keywords stem1 .. stem`count` (-1 for one that is absent), each
+// found once so that a table's cells are read by line: GetKeyWordLineNumber(lines, found[k - 1],
+// field) is KeyNumber(lines, NumberedKey(stem, k), field).
+inline std::vector<int32_t> NumberedKeyLines(const QStringList &lines, const QString &stem,
+                                             int32_t count)
+{
+    std::vector<int32_t> found;
+    for (int32_t k = 1; k <= count; ++k)
+        found.push_back(FindKeyWordLine(lines, NumberedKey(stem, k)));
+    return found;
 }
 
 // A colour from fields first, first + 1 and first + 2 (red, green, blue); each component is

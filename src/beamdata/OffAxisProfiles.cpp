@@ -19,9 +19,12 @@ void ReadProfileSet(OARClass &set, const QStringList &lines, const QString &pref
         profile->depth = depth;
         profile->numPoints = n;
         profile->rgb = color;
+        // Each point's distance and value are cells of two lines, each found once.
+        const int32_t distLine = FindKeyWordLine(lines, prefix + QStringLiteral("Dist") + s);
+        const int32_t valueLine = FindKeyWordLine(lines, prefix + s);
         for (int32_t j = 1; j <= n; ++j) {
-            const double d = KeyNumber(lines, prefix + QStringLiteral("Dist") + s, j + 1);
-            const double r = KeyNumber(lines, prefix + s, j + 1);
+            const double d = GetKeyWordLineNumber(lines, distLine, j + 1);
+            const double r = GetKeyWordLineNumber(lines, valueLine, j + 1);
             profile->data.push_back(Point2D{std::fabs(d), r});
         }
     }

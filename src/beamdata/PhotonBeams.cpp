@@ -164,8 +164,12 @@ void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, const QStringList &l
     BeamClass &b = *beam;
     // Columns: field sizes (cm; at the surface at calibssd for PDD, at depth for TMR and TAR)
     // and the rows over field size.
+    const int32_t fieldSizeLine = FindKeyWordLine(lines, QStringLiteral("fieldSize"));
+    const int32_t relSpScLine = FindKeyWordLine(lines, QStringLiteral("relSpSc"));
+    const int32_t dmaxLine = FindKeyWordLine(lines, QStringLiteral("Dmax"));
+    const int32_t relSpLine = FindKeyWordLine(lines, QStringLiteral("relSp"));
     for (int32_t j = 1; j <= b.numColumns; ++j) {
-        const double s = KeyNumber(lines, QStringLiteral("fieldSize"), j + 2);
+        const double s = GetKeyWordLineNumber(lines, fieldSizeLine, j + 2);
         b.PDD[0][size_t(j)] = s;
         b.TMR[0][size_t(j)] = s;
         b.TAR[0][size_t(j)] = s;
@@ -173,17 +177,18 @@ void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, const QStringList &l
         const double r = s / gSqrtPi;
         b.EqCircle.push_back(r);
         b.SAR[0][size_t(j)] = r;
-        const double a = KeyNumber(lines, QStringLiteral("relSpSc"), j + 2);
+        const double a = GetKeyWordLineNumber(lines, relSpScLine, j + 2);
         b.relSpSc.push_back(a);
-        b.Dmax.push_back(KeyNumber(lines, QStringLiteral("Dmax"), j + 2));
-        const double p = KeyNumber(lines, QStringLiteral("relSp"), j + 2);
+        b.Dmax.push_back(GetKeyWordLineNumber(lines, dmaxLine, j + 2));
+        const double p = GetKeyWordLineNumber(lines, relSpLine, j + 2);
         b.relSp.push_back(p);
         b.BSF.push_back(b.refSp * p);
         b.relSc.push_back(p > 0 ? a / p : 0.0);
     }
     // Depths (cm).
+    const std::vector<int32_t> rowLines = NumberedKeyLines(lines, QStringLiteral("row"), b.numRows);
     for (int32_t k = 1; k <= b.numRows; ++k) {
-        const double d = KeyNumber(lines, NumberedKey(QStringLiteral("row"), k), 2);
+        const double d = GetKeyWordLineNumber(lines, rowLines[size_t(k - 1)], 2);
         b.PDD[size_t(k)][0] = d;
         b.TMR[size_t(k)][0] = d;
         b.TAR[size_t(k)][0] = d;
@@ -196,9 +201,9 @@ void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, const QStringList &l
     else if (b.dataType == 2)
         given = &BeamClass::TAR;
     for (int32_t k = 1; k <= b.numRows; ++k) {
-        const QString key = NumberedKey(QStringLiteral("row"), k);
+        const int32_t line = rowLines[size_t(k - 1)];
         for (int32_t j = 1; j <= b.numColumns; ++j)
-            (b.*given)[size_t(k)][size_t(j)] = KeyNumber(lines, key, j + 2);
+            (b.*given)[size_t(k)][size_t(j)] = GetKeyWordLineNumber(lines, line, j + 2);
     }
 
     switch (b.dataType) {

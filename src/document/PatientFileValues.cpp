@@ -113,12 +113,12 @@ QString Read1String(const QString &key, const QStringList &lines)
 
 int32_t Read1Integer(const QString &key, const QStringList &lines)
 {
-    return ToInt32(Val(GetKeyWordValue(lines, key, 2)));
+    return ToInt32(GetKeyWordNumber(lines, key, 2));
 }
 
 double Read1Float(const QString &key, const QStringList &lines)
 {
-    return Val(GetKeyWordValue(lines, key, 2));
+    return GetKeyWordNumber(lines, key, 2);
 }
 
 bool Read1Boolean(const QString &key, const QStringList &lines)

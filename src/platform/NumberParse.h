@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 // Reads a number the way the user typed it: leading blanks are skipped, then the longest
 // numeric prefix is read (optional sign, digits, one point, optional exponent) in the C locale.
 // Text without such a prefix reads as 0, so "12.5abc" is 12.5 and "1,5" is 1.
 double Val(const QString &text);
+double Val(QStringView text);
 
 // Converts to Int32 without undefined behaviour: rounds toward zero, saturates at the Int32
 // limits, and maps NaN to 0.

@@ -1,9 +1,11 @@
 #include "BeamDataTestSupport.h"
 
+#include "beamdata/BeamDataLoading.h"
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/BeamDataProgress.h"
 #include "core/BeamClass.h"
 #include "platform/Locations.h"
+#include "platform/TextDecoding.h"
 
 #include <QCryptographicHash>
 
@@ -102,6 +104,38 @@ TEST_F(BeamDataLoading, DigestIgnoresLineBreaksButNotText)
     EXPECT_EQ(digest(crlfWithBlank), digest(lf));
     EXPECT_NE(digest(digit), digest(lf));
     EXPECT_EQ(SplitRawLines(QByteArray()).size(), 1);
+}
+
+// The loader reads its lines and digest in place from the bytes; they must be what decoding
+// each split line and digesting the split lines give, for every kind of line break, blank
+// lines, Mac Roman letters and bytes no line break follows.
+TEST_F(BeamDataLoading, LinesAndDigestReadInPlaceEqualSplitThenDecode)
+{
+    const QByteArray photon = Fixture(QStringLiteral("PhotonTMR.txt"));
+    QByteArray crlf = photon;
+    crlf.replace("\n", "\r\n");
+    QByteArray macRoman = photon;
+    macRoman.replace("\n", "\r");
+    macRoman.append("site\tSalle \x8e \x9f\xa5\r\rtail\t\xf0");
+    const QByteArray cases[] = {photon,       crlf,         macRoman,  QByteArray(),
+                                "\n",         "\r\n\r",     "a\tb",    "\n\nx\t1\n",
+                                "\x8a\t\x8b", "a\r\n\r\nb", "\t\t\n\t"};
+    for (const QByteArray &bytes : cases) {
+        const QList<QByteArray> split = SplitRawLines(bytes);
+        QStringList expected;
+        for (const QByteArray &raw : split)
+            expected << DecodeMacRoman(raw);
+        gBufferOffset = 0;
+        gBufferNumLines = int32_t(split.size()) - 1;
+        const QString expectedDigest = CalcChecksum(split);
+
+        QString digest;
+        const QStringList lines = BeamDataFileLines(bytes, digest);
+        ASSERT_EQ(lines, expected) << bytes.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].isNull(), expected[i].isNull()) << bytes.toStdString();
+        EXPECT_EQ(digest, expectedDigest) << bytes.toStdString();
+    }
 }
 
 // The changed-file question and its three answers.

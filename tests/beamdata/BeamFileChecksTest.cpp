@@ -87,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"UsableElectron", "electron", {}, ""},
         // Physical bounds, each key at a value just inside and one outside.
         CheckCase{"IsocenterAt200", "photon", {{"isocenter", "isocenter\t200"}}, ""},
+        // A value counts as given only when its text starts with a number.
+        CheckCase{
+            "IsocenterAsText", "photon", {{"isocenter", "isocenter\tabc"}}, "isocenter is missing"},
+        CheckCase{"IsocenterOnlyAPoint",
+                  "photon",
+                  {{"isocenter", "isocenter\t-."}},
+                  "isocenter is missing"},
+        CheckCase{
+            "IsocenterSignedPointFirst", "photon", {{"isocenter", "isocenter\t +.1e3 cm"}}, ""},
         CheckCase{"IsocenterTooFar",
                   "photon",
                   {{"isocenter", "isocenter\t1000"}},

@@ -1,6 +1,7 @@
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/KeyWordLines.h"
 #include "core/Globals.h"
+#include "platform/NumberParse.h"
 #include "platform/TextDecoding.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 // The keyword index must answer every look-up exactly as the scan of the lines does: the same
@@ -82,6 +84,16 @@ protected:
             int32_t lineIndex;
             QStringList fields;
         };
+        // A number read straight from the line is, bit for bit, Val of the field's text.
+        auto expectNumbersAgree = [&](const QString &key, const Answer &a, int32_t f) {
+            const double expected = Val(a.fields[f + 1]);
+            const double read = GetKeyWordNumber(lines, key, f);
+            const double byLine = GetKeyWordLineNumber(lines, a.line, f);
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+                << what << ": " << key.toStdString() << " field " << f;
+            EXPECT_EQ(std::memcmp(&byLine, &expected, sizeof byLine), 0)
+                << what << ": " << key.toStdString() << " field " << f;
+        };
         std::vector<Answer> scanned;
         for (const auto &[first, last] : windows) {
             gBufferOffset = first;
@@ -90,6 +102,8 @@ protected:
                 Answer a{FindKeyWordLine(lines, key), GetKeyWordLineIndex(lines, key), {}};
                 for (int32_t f = -1; f <= maxFields + 1; ++f)
                     a.fields << GetKeyWordValue(lines, key, f);
+                for (int32_t f = -1; f <= maxFields + 1; ++f)
+                    expectNumbersAgree(key, a, f);
                 scanned.push_back(a);
             }
         }
@@ -112,6 +126,7 @@ protected:
                         << what << ": " << key.toStdString() << " field " << f;
                     ASSERT_EQ(value.isNull(), a.fields[f + 1].isNull())
                         << what << ": " << key.toStdString() << " field " << f;
+                    expectNumbersAgree(key, a, f);
                 }
             }
         }

@@ -65,6 +65,11 @@ TEST(NumberReaderBits, EqualsStrtodOfTheNumericPrefix)
         {"1.00000000000000011102230246251565404236316680908203125", nullptr},
         {"1.000000000000000111022302462515654042363166809082031250001", nullptr},
         {"12.5e+2 rest", "12.5e+2"},
+        // Longer than any number a file holds in practice.
+        {"-0.000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000123456789012345678901234567890123456789e+105x",
+         "-0.000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000123456789012345678901234567890123456789e+105"},
         {"97.3\t1", "97.3"},
     };
     for (const auto &[text, prefix] : cases) {
@@ -72,6 +77,10 @@ TEST(NumberReaderBits, EqualsStrtodOfTheNumericPrefix)
         const double read = Val(QString::fromUtf8(text));
         EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
             << text << ": " << read << " instead of " << expected;
+        // The same number read from a view into the middle of a longer text.
+        const QString padded = QStringLiteral("key\t") + QString::fromUtf8(text) + "\tnext";
+        const double fromView = Val(QStringView(padded).mid(4, padded.size() - 9));
+        EXPECT_EQ(std::memcmp(&fromView, &expected, sizeof fromView), 0) << text;
     }
 }
 
