@@ -15,7 +15,8 @@ public:
     virtual bool IsVisible() const = 0;
     // Sets the maximum of the progress bar.
     virtual void SetProgressMaximum(int32_t maximum) = 0;
-    // Writes `text` into the window's file-path label and redraws the window at once.
+    // Writes `text` into the window's file-path label and redraws the window (an
+    // implementation may leave out redraws that follow the last one too closely).
     virtual void ShowFilePath(const QString &text) = 0;
     // Moves the progress bar to `value`; may exceed the maximum.
     virtual void UpdateProgressWheel(int32_t value) = 0;

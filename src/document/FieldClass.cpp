@@ -10,6 +10,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/PatientFileRange.h"
+#include "platform/LargeImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,8 +207,8 @@ void FieldClass::Reset(bool keepObjects)
 QImage &FieldClass::Buffer()
 {
     if (!buffer || buffer->width() != bufferWidth || buffer->height() != bufferHeight) {
-        buffer = std::make_shared<QImage>(std::max(bufferWidth, 1), std::max(bufferHeight, 1),
-                                          QImage::Format_RGB32);
+        buffer = std::make_shared<QImage>(MakeLargeImage(
+            std::max(bufferWidth, 1), std::max(bufferHeight, 1), QImage::Format_RGB32));
         buffer->fill(Qt::white);
     }
     return *buffer;
