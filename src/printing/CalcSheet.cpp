@@ -127,6 +127,17 @@ QString ResultLineText(const FieldClass &field, double MU, double tpsRatio, bool
     return text;
 }
 
+QString DosePointInvalidCause(const DosePointClass &p)
+{
+    if (!(p.SSD > 0.0))
+        return QStringLiteral("the point's SSD is 0 or negative");
+    if (!(p.calcDepth >= 0.0))
+        return QStringLiteral("the point's calculation depth is negative");
+    if (!(p.physDepth >= 0.0))
+        return QStringLiteral("the point's physical depth is negative");
+    return QString();
+}
+
 QString DosePointLineText(int index, const DosePointClass &p)
 {
     const QString f3 = QStringLiteral("#.000");
@@ -157,6 +168,10 @@ QString DosePointLineText(int index, const DosePointClass &p)
     text += QStringLiteral(", dose=") + FormatNumber(p.dose, QStringLiteral("###.0"));
     if (p.inAir)
         text += QStringLiteral(" (point in air)");
+    // A dose from meaningless entries is printed as it came out, never as if it were real.
+    const QString cause = DosePointInvalidCause(p);
+    if (!cause.isEmpty())
+        text += QStringLiteral("  INVALID: ") + cause;
     return text;
 }
 
@@ -348,7 +363,7 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
                 continue;
             g.fillRect(QRect(textX + 1, cursorY - lineAscent - 1, lineHeight - 2, lineHeight - 2),
                        p->rgb);
-            g.setPen(p->inAir ? gBrightRedC : gBlackC);
+            g.setPen(p->inAir || !DosePointInvalidCause(*p).isEmpty() ? gBrightRedC : gBlackC);
             const QString text = DosePointLineText(i, *p);
             const int h = WrappedTextHeight(g, text, pointWidth);
             DrawWrappedText(g, pointX, cursorY, pointWidth, text);

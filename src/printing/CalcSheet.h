@@ -82,8 +82,13 @@ inline const QString kInvalidMark = QStringLiteral("  INVALID - see WARNINGS");
 
 // The line of one dose point (index from 0) on the photon sheet: "Point #1 (name): X=-2.5, ..."
 // with every factor of its dose and the dose in cGy; " (point in air)" appended for a point the
-// calculation found under an air block.
+// calculation found under an air block, and "  INVALID: " with the cause for a point whose own
+// entries make its dose meaningless (DosePointInvalidCause).
 QString DosePointLineText(int index, const DosePointClass &point);
+
+// Why a dose point's own entries make its dose meaningless: an SSD of 0 or less, or a negative
+// (or not-a-number) depth; empty when they do not.
+QString DosePointInvalidCause(const DosePointClass &point);
 
 // Draws the sheet of the set-up into `page` (points of the painter) with the values of its
 // calculation; a set-up without patient, unit, beam or field gives a white page saying "No

@@ -8,6 +8,7 @@
 
 #include <QPageSize>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -142,6 +143,41 @@ TEST(CalcSheetText, DosePointLine)
         const QString expected = QStringLiteral("Point #") + QString::number(c.index + 1) +
                                  QString::fromUtf8(body) + QString::fromUtf8(c.text);
         EXPECT_EQ(DosePointLineText(c.index, p), expected);
+    }
+}
+
+// A dose point whose own SSD or depth is meaningless prints its dose with the cause, so a
+// dose of 0 from an SSD of 0 is never read as a real dose.
+TEST(CalcSheetText, DosePointLineOfMeaninglessEntries)
+{
+    struct Case
+    {
+        double SSD, calcDepth, physDepth;
+        const char *cause; // empty: the line carries no mark
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {100.0, 10.0, 10.0, ""},
+        {100.0, 0.0, 0.0, ""}, // a point on the skin
+        {0.0, 10.0, 10.0, "the point's SSD is 0 or negative"},
+        {-5.0, 10.0, 10.0, "the point's SSD is 0 or negative"},
+        {nan, 10.0, 10.0, "the point's SSD is 0 or negative"},
+        {100.0, -1.0, 10.0, "the point's calculation depth is negative"},
+        {100.0, 10.0, -0.5, "the point's physical depth is negative"},
+        {100.0, 10.0, nan, "the point's physical depth is negative"},
+    };
+    for (const Case &c : cases) {
+        DosePointClass p;
+        p.SSD = c.SSD;
+        p.calcDepth = c.calcDepth;
+        p.physDepth = c.physDepth;
+        EXPECT_EQ(DosePointInvalidCause(p), QString::fromUtf8(c.cause)) << c.SSD;
+        const QString line = DosePointLineText(0, p);
+        if (QByteArray(c.cause).isEmpty())
+            EXPECT_FALSE(line.contains(QLatin1String("INVALID"))) << line.toStdString();
+        else
+            EXPECT_TRUE(line.endsWith(QStringLiteral("  INVALID: ") + QString::fromUtf8(c.cause)))
+                << line.toStdString();
     }
 }
 
