@@ -88,6 +88,23 @@ bool SameText(const QString &a, const QString &b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
+// Start and end (exclusive) of field `fieldNumber` (from 1) of `line`, found by scanning for
+// TABs; start > end when the line has fewer fields.
+std::pair<qsizetype, qsizetype> LineFieldBounds(QStringView line, int32_t fieldNumber)
+{
+    if (fieldNumber < 1)
+        return {1, 0};
+    qsizetype start = 0;
+    for (int32_t n = 1; n < fieldNumber; ++n) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
+        if (tab < 0)
+            return {1, 0};
+        start = tab + 1;
+    }
+    const qsizetype end = line.indexOf(QLatin1Char('\t'), start);
+    return {start, end < 0 ? line.size() : end};
+}
+
 } // namespace
 
 bool KeyWordMatches(const QString &line, const QString &keyWord)
@@ -99,32 +116,19 @@ bool KeyWordMatches(const QString &line, const QString &keyWord)
 
 QString KeyWordLineField(const QString &line, int32_t fieldNumber)
 {
-    if (fieldNumber < 1)
+    const auto [start, end] = LineFieldBounds(line, fieldNumber);
+    if (start > end)
         return QString();
-    qsizetype start = 0;
-    for (int32_t n = 1; n < fieldNumber; ++n) {
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
-        if (tab < 0)
-            return QString();
-        start = tab + 1;
-    }
-    const qsizetype end = line.indexOf(QLatin1Char('\t'), start);
-    return end < 0 ? line.mid(start) : line.mid(start, end - start);
+    // mid, not a copy of a view: a whole line shares the list's text.
+    return line.mid(start, end - start);
 }
 
 QStringView KeyWordLineFieldView(QStringView line, int32_t fieldNumber)
 {
-    if (fieldNumber < 1)
+    const auto [start, end] = LineFieldBounds(line, fieldNumber);
+    if (start > end)
         return QStringView();
-    qsizetype start = 0;
-    for (int32_t n = 1; n < fieldNumber; ++n) {
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
-        if (tab < 0)
-            return QStringView();
-        start = tab + 1;
-    }
-    const qsizetype end = line.indexOf(QLatin1Char('\t'), start);
-    return end < 0 ? line.mid(start) : line.mid(start, end - start);
+    return line.mid(start, end - start);
 }
 
 int32_t FindKeyWordLine(const QStringList &lines, const QString &keyWord)
