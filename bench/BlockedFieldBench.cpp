@@ -182,15 +182,14 @@ BENCHMARK(BM_CalcMUOpenSSDFieldNoPoints)->Unit(benchmark::kMicrosecond);
 
 // One node of an isodose matrix on the blocked field's raster: the node's rays (passing over
 // pixels within their same-colour reach, made once as for a matrix), its sector integration
-// and its dose. Nodes walk a cross-plane row of 81 positions 0.25 cm apart across
-// the 20 cm opening, 1 cm above the axis.
+// and its dose, by the dose points' own routine. Nodes walk a cross-plane row of 81 positions 0.25
+// cm apart across the 20 cm opening, 1 cm above the axis.
 [[gnu::noinline]] double IsodoseNodeStep(const BlockedScene &scene,
-                                         const std::shared_ptr<DosePointClass> &node, double Sc,
-                                         const SameColourReach &reach)
+                                         const std::shared_ptr<DosePointClass> &node,
+                                         const PointDoseField &shared, const SameColourReach &reach)
 {
     CalcDPRadii(scene.field->Buffer(), scene.field, node, &reach);
-    DPCalcTAR(scene.field, scene.beam, node);
-    return CalcDP(node, Sc, scene.field, scene.unit, scene.beam);
+    return CalcPointDose(scene.field, scene.beam, shared, node, PointIntegration::Fresh);
 }
 
 void BM_IsodoseNodeOnBlockedField(benchmark::State &state)
@@ -198,20 +197,19 @@ void BM_IsodoseNodeOnBlockedField(benchmark::State &state)
     const BlockedScene scene = MakeScene(true);
     gCalcDosePointRadii = true;
     DrawField(scene.field);
-    CalcMU(scene.field, scene.unit, scene.beam);
-    const double Sc = InterpolateSc(scene.beam, 20.0);
+    const double MU = CalcMU(scene.field, scene.unit, scene.beam);
+    const PointDoseField shared = PointDoseFieldFor(scene.field, scene.beam, MU);
     // Made once per matrix, as the matrix engine does.
     const SameColourReach reach(scene.field->Buffer(), *scene.field);
     auto node = std::make_shared<DosePointClass>();
     node->SSD = 90.0;
     node->calcDepth = node->physDepth = 10.0;
-    node->SSDFactor = node->wedgeFactor = node->BlockFactor = 1.0;
     int32_t column = 0;
     for (auto _ : state) {
         node->x = -10.0 + 0.25 * column;
         node->y = 1.0;
         column = (column + 1) % 81;
-        const double dose = IsodoseNodeStep(scene, node, Sc, reach);
+        const double dose = IsodoseNodeStep(scene, node, shared, reach);
         benchmark::DoNotOptimize(dose);
     }
 }

@@ -78,3 +78,13 @@ double CalcFFactor(const std::shared_ptr<BeamClass> &beam, double SSD, double ph
     const double calibTerm = (SSD + calibDepth) / (calibSSD + calibDepth);
     return ((t1 / t2) * (depthTerm * depthTerm)) * (calibTerm * calibTerm);
 }
+
+double CalcFDistanceFactor(double SSD, double physDepth, double calibSSD, double calibDepth)
+{
+    const double p = physDepth;
+    if (!(SSD > 0.0) || !(calibSSD > 0.0) || !(SSD + p > 0.0) || !(calibSSD + calibDepth > 0.0))
+        return 0.0;
+    const double depthTerm = (calibSSD + p) / (SSD + p);
+    const double calibTerm = (SSD + calibDepth) / (calibSSD + calibDepth);
+    return (depthTerm * depthTerm) * (calibTerm * calibTerm);
+}

@@ -44,3 +44,10 @@ double CalcSSDFactor(double a, double b, double c);
 double CalcFFactor(const std::shared_ptr<BeamClass> &beam, double SSD, double physDepth,
                    double calcDepth, double bolus, double fieldSize, double calibSSD,
                    double calibDepth);
+
+// The distance part of the F factor alone: ((calibSSD + p) / (SSD + p))^2 * ((SSD + calibDepth)
+// / (calibSSD + calibDepth))^2, p the physical depth (cm, without bolus), all distances cm. A
+// depth dose built from a sector integration at the treatment SSD already holds the change of
+// scatter with SSD, so only this part carries it from the calibration SSD; the TAR ratio of
+// CalcFFactor would count that change twice. 0 when a distance it divides by is not positive.
+double CalcFDistanceFactor(double SSD, double physDepth, double calibSSD, double calibDepth);

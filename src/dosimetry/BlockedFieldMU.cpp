@@ -1,14 +1,11 @@
 #include "dosimetry/BlockedFieldMU.h"
 
-#include "beamdata/BeamAccessors.h"
 #include "beamdata/Conversions.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/EquivalentSquare.h"
-#include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/SectorIntegration.h"
 
 bool TakesBlockedRoad(const FieldClass &field)
@@ -43,19 +40,16 @@ BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
         gSADFactor = beam->SADFactor;
         result.layout = MUFormulaLayout::BlockedSAD;
     } else if (f.setupMode == FieldClass::kSetupSSD) {
-        const double iso = GetBeamIsocenter(beam);
-        double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
-        CalcFSatSkin(field, iso, X1, X2, Y1, Y2);
-        bool inTable = false;
-        const double skinSquare = EquivalentSqr(X1 + X2, Y1 + Y2, inTable); // cm at the SSD
         // Inverse square from the depth of maximum dose to the physical depth, without bolus.
         const double s = beam->calibssd + physDepth;
         const double q =
             s > 0.0 ? (beam->calibssd + InterpolateDmax(beam, beam->refFieldSize)) / s : 0.0;
         gPDD = gBSF > 0.0 ? (gTAR * q * q) / gBSF : 0.0;
         result.inverseSquare = q * q;
-        gFFactor = CalcFFactor(beam, f.SSD, physDepth, calcDepth, f.bolus, skinSquare,
-                               beam->calibssd, beam->calibdepth);
+        // The integration was made at the treatment SSD, so its depth dose already holds the
+        // scatter of that geometry: only the distance part of F carries it from the calibration
+        // SSD. The full F would multiply by its TAR ratio a second time.
+        gFFactor = CalcFDistanceFactor(f.SSD, physDepth, beam->calibssd, beam->calibdepth);
         gSSDFactor = CalcSSDFactor(f.SSD, beam->calibssd, beam->calibdepth);
         result.layout = MUFormulaLayout::BlockedSSD;
     } else {

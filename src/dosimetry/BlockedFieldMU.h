@@ -30,7 +30,8 @@ struct BlockedRoadResult
 // layout's MUFormulaTerms) from the factor globals already set for the field (calibration,
 // isodose, off-axis, wedge, tray, miscellaneous, rate, user). isoEqSquare: equivalent square of the
 // jaws at the isocentre (cm), where Sc is read. Writes gTARd0, gSARsum, gBSF, gSc, gSp, gTAR and,
-// by set-up, gTMR and gSADFactor (SAD) or gPDD, gFFactor and gSSDFactor (SSD).
+// by set-up, gTMR and gSADFactor (SAD) or gPDD, gFFactor (the distance part of F alone:
+// CalcFDistanceFactor) and gSSDFactor (SSD).
 BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
                                      const std::shared_ptr<BeamClass> &beam, double physDepth,
                                      double calcDepth, double isoEqSquare);

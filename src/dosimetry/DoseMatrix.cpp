@@ -75,40 +75,19 @@ namespace {
 struct MatrixContext
 {
     std::shared_ptr<FieldClass> field;
-    std::shared_ptr<MachineClass> machine;
     std::shared_ptr<BeamClass> beam;
-    // The beam the wedge factor reads: the field's beam, or a copy of it whose physical wedge
-    // carries the thick-end factor typed in the isodose window.
-    std::shared_ptr<BeamClass> wedgeBeam;
+    // The field's MU, Sc and block transmission, and the beam the wedge factor reads (the
+    // field's beam, or a copy of it whose physical wedge carries the thick-end factor typed in
+    // the isodose window).
+    PointDoseField shared;
     const QImage *mask = nullptr;
     // Made from the mask once for all nodes: the mask does not change while they are computed.
     const SameColourReach *reach = nullptr;
-    double Sc = 1.0;        // collimator scatter at the jaws' square at the isocentre
-    double T = 0.0;         // block transmission, per cent
-    double iso = 100.0;     // cm
-    double SSDFactor = 1.0; // inverse square to the field's SSD
+    double iso = 100.0; // cm
     // The mask's jaw window (pixels, border columns and rows included) and the most pixels a
     // ray's first step can move from its start.
     int32_t hLo = 0, hHi = 0, vLo = 0, vHi = 0, firstStep = 1;
 };
-
-// Block factor and in-air state of a node from its underBlock and the field's block.
-void ApplyBlockFactor(const MatrixContext &c, DosePointClass &p)
-{
-    p.inAir = false;
-    p.BlockFactor = 1.0;
-    const BlockClass *block = c.field->block.get();
-    if (!p.underBlock || !block || !block->enable)
-        return;
-    if (block->mode == BlockClass::kShapeDrawn) {
-        // A material that lets more than 99 % through ("Air") is no block: the node is in air.
-        const bool air = c.T > 99.0;
-        p.BlockFactor = air ? 0.0 : c.T * 0.01;
-        p.inAir = air;
-    } else if (block->mode == BlockClass::kShapeMLC) {
-        p.BlockFactor = c.beam->MLCTrans;
-    }
-}
 
 // A node certainly gets 0: its pixel is not open field and lies so far outside the mask's jaw
 // window that the first pixel every ray reaches is on or beyond the window's border, so every
@@ -127,7 +106,7 @@ bool CertainlyNoDose(const MatrixContext &c, double x, double y)
 }
 
 // The dose (cGy) of one node, the working point already at its depth and SSD; x, y cm at the
-// isocentre.
+// isocentre. The node is a dose point of the field, computed by the dose points' own routine.
 double NodeDose(const MatrixContext &c, const std::shared_ptr<DosePointClass> &point, double x,
                 double y)
 {
@@ -137,10 +116,7 @@ double NodeDose(const MatrixContext &c, const std::shared_ptr<DosePointClass> &p
     p.x = x;
     p.y = y;
     CalcDPRadii(*c.mask, c.field, point, c.reach);
-    ApplyBlockFactor(c, p);
-    p.wedgeFactor = GetDPWedgeFactor(c.field, c.wedgeBeam, x, y);
-    DPCalcTAR(c.field, c.beam, point);
-    const double dose = CalcDP(point, c.Sc, c.field, c.machine, c.beam);
+    const double dose = CalcPointDose(c.field, c.beam, c.shared, point, PointIntegration::Fresh);
     // Negative, NaN and infinite doses are no dose.
     return dose > 0.0 && std::isfinite(dose) ? dose : 0.0;
 }
@@ -184,7 +160,7 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
         return DoseMatrixOutcome::Refused;
     if (!field->buffer)
         field->bufferDirty = true;
-    // This field's MU and factor globals: CalcDP reads both. CalcMU first brings the whole
+    // This field's MU and factor globals: every node reads both. CalcMU first brings the whole
     // raster up to date (mask, prescription rays, blocked percentage) when it is out of date;
     // repainting the mask alone would leave the MU on stale crossings.
     field->MU = CalcMU(field, machine, beam);
@@ -195,17 +171,13 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
 
     MatrixContext c;
     c.field = field;
-    c.machine = machine;
     c.beam = beam;
-    c.wedgeBeam = BeamForWedge(field, beam, options.thickEndFactor);
+    c.shared = PointDoseFieldFor(field, beam, field->MU);
+    c.shared.wedgeBeam = BeamForWedge(field, beam, options.thickEndFactor);
     c.mask = field->buffer.get();
     c.iso = GetBeamIsocenter(beam);
     double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
     CalcFSatIso(field, c.iso, X1, X2, Y1, Y2);
-    bool fromTable = false;
-    c.Sc = InterpolateSc(beam, EquivalentSqr(X1 + X2, Y1 + Y2, fromTable));
-    c.T = field->block ? CalcBlockAtten(beam, field->block->name, field->block->thickness) : 0.0;
-    c.SSDFactor = CalcSSDFactor(field->SSD, beam->calibssd, beam->calibdepth);
     c.hLo = field->hLeft;
     c.hHi = field->hLeft + field->hWidth - 1;
     c.vLo = field->vTop;
@@ -222,7 +194,6 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     auto point = std::make_shared<DosePointClass>();
     point->Init(-1);
     point->SSD = field->SSD;
-    point->SSDFactor = c.SSDFactor;
     field->MaxDose = 0.0;
     auto &dose = field->DoseMatrix;
 

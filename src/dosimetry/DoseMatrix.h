@@ -1,8 +1,9 @@
 #pragma once
 
 // The isodose display's dose matrices: the dose of one field over a grid of nodes in one plane,
-// each node computed as an extra dose point of the field (CalcDPRadii, GetDPWedgeFactor,
-// DPCalcTAR, CalcDP). Three planes, the field's plotMode:
+// each node computed as an extra dose point of the field: its rays cast (CalcDPRadii), then the
+// dose points' own routine (CalcPointDose), so a node and a dose point at the same place get the
+// same dose. Three planes, the field's plotMode:
 //
 //   - cross plane (0): nodes along the field's x direction, depths 0 to 30 cm;
 //   - in plane (1): the same grid along the field's y direction;
@@ -89,12 +90,11 @@ enum class DoseMatrixOutcome {
 // matrixHiRes, and MaxDose, the largest node dose (cGy).
 //
 // First runs CalcMU on the field with this unit and beam and stores the MU in the field, so the
-// MU and the factor globals every node reads are this field's own. Every node, with these rules:
+// MU and the factor globals every node reads are this field's own. Every node is a dose point at
+// the field's SSD (CalcPointDose), with these rules:
 //   - the node's wedge factor is GetDPWedgeFactor at the node, with the field's own wedge,
-//     orientation and Y jaws (a dynamic wedge takes the node's y in every plane);
-//   - block factor from the node's underBlock: 1 in the open field or with the block disabled;
-//     with an enabled drawn block the block's transmission T (0 when T > 99 %, the node then in
-//     air), with an enabled MLC shape the beam's MLC transmission;
+//     orientation and Y jaws (a dynamic wedge takes the node's y in every plane), read from the
+//     thick-end factor's copy of the beam when one is given;
 //   - a node outside the mask picture, or from which no ray reaches the open field, gets 0
 //     through the same functions (their bounds-checked reads and window test);
 //   - a node at SSD + depth <= 0, a negative dose and a dose that is not finite give 0.

@@ -7,13 +7,9 @@
 class BeamClass;
 class FieldClass;
 
-// For a photon field with dose points: every point's inAir, OAR, wedgeFactor, Sc, tray, misc,
-// rate and user factors, its sector integration (from its stored crossings), BlockFactor,
-// PDD (a fraction, at the calibration SSD), FFactor (at the equivalent square at the point's
-// skin: the jaws', the block's geometric field, or its effective field carried from the depth
-// of the point to the skin), Sp, SSDFactor and dose (cGy) for `MU`.
-// Sc is read at the equivalent square of the jaws at the isocentre, as the MU's own. Reads the
-// factor globals the MU calculation of the same field has just set. Electron fields and fields
-// without points are left alone.
+// For a photon field with dose points: every point's factors and dose (cGy) for `MU`, each by
+// CalcPointDose (the routine the isodose display uses for its nodes) with the point's kept
+// sector integration. Reads the factor globals the MU calculation of the same field has just
+// set. Electron fields and fields without points are left alone.
 void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double MU);

@@ -107,11 +107,3 @@ int32_t ChooseEffectiveFieldIndex(const std::vector<double> &oldCandidates, int3
         return oldIndex;
     return nearest >= 0 && nearest < count ? nearest : 0;
 }
-
-double EffectiveFieldAtSkin(double effectiveField, double ssd, double physDepth)
-{
-    const double pointDistance = ssd + physDepth; // cm from the source to the point's plane
-    if (!(ssd > 0.0) || !(pointDistance > 0.0))
-        return 0.0;
-    return effectiveField * ssd / pointDistance;
-}

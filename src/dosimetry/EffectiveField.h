@@ -29,10 +29,3 @@ double GetEffFieldSizeTAR(const std::shared_ptr<BeamClass> &beam, double depth, 
 int32_t ChooseEffectiveFieldIndex(const std::vector<double> &oldCandidates, int32_t oldCount,
                                   int32_t oldIndex, const std::vector<double> &candidates,
                                   int32_t count, int32_t nearest);
-
-// The effective field, a square at the depth of the point (cm in the plane SSD + physDepth from
-// the source, as every TAR-table size), carried back to the point's skin (cm at the SSD), the
-// plane in which CalcFFactor takes its field size: effectiveField x SSD / (SSD + physDepth).
-// ssd and physDepth in cm, physDepth without bolus. 0 when the SSD or the plane of the point is
-// not in front of the source, where no size can be projected (CalcFFactor gives 0 there too).
-double EffectiveFieldAtSkin(double effectiveField, double ssd, double physDepth);

@@ -127,7 +127,14 @@ void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field)
     if (beam->modality == BeamClass::kModalityPhoton) {
         if (shaped) {
             FillRect(painter, f.hLeft, f.vTop, f.hWidth, f.vHeight, gBlockBlueC);
-            FillPolygon(painter, f, *block, gWhiteC);
+            // The open area is the jaws' rectangle intersected with the aperture: an MLC or
+            // block outline that reaches past the jaws (planning outlines routinely pass the
+            // Y jaws) opens nothing beyond them.
+            if (f.hWidth > 0 && f.vHeight > 0) {
+                painter.setClipRect(QRect(f.hLeft, f.vTop, f.hWidth, f.vHeight));
+                FillPolygon(painter, f, *block, gWhiteC);
+                painter.setClipping(false);
+            }
         } else {
             FillRect(painter, f.hLeft, f.vTop, f.hWidth, f.vHeight, gWhiteC);
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The mask picture of a field: a beam's-eye view at the isocentre in three colours, gWhiteC
 // where the beam is open, gBlockBlueC where it is blocked inside the jaws (or the electron
-// cone) and gPaleGreenC outside the field, with the scale and jaw rectangle the ray casting
+// cone) and gPaleGreenC outside the field; a photon field's block or MLC outline opens only
+// inside the jaws' rectangle, with the scale and jaw rectangle the ray casting
 // needs to turn pixels into cm.
 
 #include <QImage>

@@ -186,15 +186,13 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
             share *= Sc;
             share *= b.SADFactor;
         } else {
-            const double t = b.calibssd + calculationDepth;
+            // The MU's blocked road: inverse square to the physical depth, and only the distance
+            // part of F, as the integration at the treatment SSD already holds its scatter.
+            const double t = b.calibssd + physicalDepth;
             const double q =
                 t > 0.0 ? (b.calibssd + InterpolateDmax(beam, b.refFieldSize)) / t : 0.0;
-            double sx1 = 0.0, sx2 = 0.0, sy1 = 0.0, sy2 = 0.0;
-            CalcFSatSkin(field, iso, sx1, sx2, sy1, sy2);
-            const double eqSkin = EquivalentOf(sx1, sx2, sy1, sy2); // cm at the skin
             share *= (sums.TARd0 + sums.SARsum) * (q * q) / sums.BSFsum;
-            share *= CalcFFactor(beam, SSD, physicalDepth, calculationDepth, bolus, eqSkin,
-                                 b.calibssd, b.calibdepth);
+            share *= CalcFDistanceFactor(SSD, physicalDepth, b.calibssd, b.calibdepth);
             share *= Sp;
             share *= Sc;
             share *= ssdFactor;

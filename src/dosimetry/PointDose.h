@@ -1,46 +1,65 @@
 #pragma once
 
-// The dose that one field delivers at one extra calculation point, as the isodose display
-// computes it for every node of its dose matrices: the sector integration of the scatter
-// around the point (DPCalcTAR) and the dose from it (CalcDP). The caller places the point,
-// casts its rays (CalcDPRadii), sets its SSDFactor, wedgeFactor and BlockFactor, then calls
-// DPCalcTAR and CalcDP in that order.
+// The dose that one photon field delivers at one place other than its prescription point: an
+// extra dose point of the field, or a node of the isodose display's dose matrices. Both go
+// through CalcPointDose, so the same place gets the same dose on every road.
+//
+// Planes: the point's x, y and its crossings are cm in the isocentre plane; the sector
+// integration reads the scatter-air ratios at the radii projected to the plane of the point
+// (SSD + physical depth from the source) and the backscatter at the radii projected to the
+// point's skin. The depth dose is built from that integration at the point's own SSD, so the
+// change of scatter with SSD is already in it: the F factor is its distance part alone.
 
 #include <memory>
 
 class BeamClass;
 class DosePointClass;
 class FieldClass;
-class MachineClass;
 
-// Clarkson integration over the 72 sectors of 5 degrees around the point, from its xCount,
-// hCrossing, vCrossing (cm in the isocentre plane, used unprojected) and underBlock. Each
-// term is weighted by w = kSectorWeight (1/72) as it is formed. Writes into the point and nothing
-// else:
-//   - SARsum, BSFsum: the weighted sums of SAR (at the point's calcDepth) and backscatter over
-//     the open stretches of every ray (an inner edge's term is subtracted only while it is
-//     positive and below the outer edge's);
-//   - geometricField (cm): G = 0.891 D + 0.00046 D^2, D the diameter of the circle of the open
-//     area seen from the point (the inner area is always subtracted);
-//   - TARd0: the zero-area TAR at calcDepth + the field's bolus;
-//   - effectiveField (cm), effFields, numEffFields: the square fields whose TAR at calcDepth
-//     equals TARd0 + SARsum, the one nearest G (G itself when none; 1 without a TAR table).
-// Nothing happens without a field, a beam or a point.
-void DPCalcTAR(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<BeamClass> &beam,
-               const std::shared_ptr<DosePointClass> &point);
+// What every point of one field shares, from the MU calculation of that field.
+struct PointDoseField
+{
+    double MU = 0.0; // the field's MU (minutes for a cobalt unit)
+    // Collimator scatter, read at the equivalent square of the jaws at the isocentre, as the
+    // MU's own.
+    double Sc = 1.0;
+    // Transmission of the field's drawn block material at its thickness, per cent.
+    double blockTransmission = 0.0;
+    // The beam the wedge factor reads: the field's beam, or a copy whose physical wedge carries
+    // a thick-end factor typed for one dose matrix.
+    std::shared_ptr<BeamClass> wedgeBeam;
+};
 
-// Dose (cGy) of the field's MU at the point: MU x gCalibFactor x PDD x FFactor x Sp x Sc x
-// SSDFactor x OAR x wedgeFactor x gTrayFactor x gMiscFactor x gRateFactor x gUserFactor x
-// BlockFactor, multiplied left to right. Sc is the field's collimator scatter (computed once
-// per field by the caller); the global factors are those of the last CalcMU of this field.
-// Writes the point's OAR (at physDepth and (x, y)), PDD (a ratio: (TARd0 + SARsum) x q^2 /
-// BSFsum, with q = (calibssd + Dmax(refFieldSize)) / (calibssd + calcDepth); 0 when BSFsum or
-// calibssd + calcDepth is not positive), FFactor (from the point's SSD, depths and the field's
-// bolus, at the block's geometric field or its effective field carried from the depth of the
-// point to the skin (EffectiveFieldAtSkin) when the block is enabled, else at the equivalent
-// square of the jaws projected to the point's SSD), Sp (BSFsum / the beam's refSp;
-// 0 when refSp is not positive) and dose, and returns the dose. Without a point, field,
-// machine or beam: 0, and nothing changes.
-double CalcDP(const std::shared_ptr<DosePointClass> &point, double Sc,
-              const std::shared_ptr<FieldClass> &field,
-              const std::shared_ptr<MachineClass> &machine, const std::shared_ptr<BeamClass> &beam);
+// The shared values for a field and its beam, with the field's MU. Sc 1 and transmission 0
+// without a field or a beam.
+PointDoseField PointDoseFieldFor(const std::shared_ptr<FieldClass> &field,
+                                 const std::shared_ptr<BeamClass> &beam, double MU);
+
+// How the point's sector integration is run: a dose point keeps its last integration (a
+// drawing and the MU that follows it integrate once); the isodose display's scratch point
+// moves to a new place for every node and integrates afresh.
+enum class PointIntegration { Kept, Fresh };
+
+// Dose (cGy) at the point for the field's MU, from the point's x, y, SSD, physDepth, calcDepth
+// (cm), underBlock and stored crossings, and the factor globals the MU calculation of the same
+// field has just set (gCalibFactor, gTrayFactor, gMiscFactor, gRateFactor, gUserFactor). Writes
+// into the point, and multiplies left to right in this order:
+//   MU x gCalibFactor x PDD x FFactor x Sp x Sc x SSDFactor x OAR x wedgeFactor x trayFactor x
+//   miscFactor x rateFactor x userFactor x BlockFactor
+// with
+//   - the sector integration at calcDepth + the field's bolus (TARd0, SARsum, BSFsum,
+//     geometricField, effectiveField);
+//   - PDD (a fraction at the calibration SSD) = (TARd0 + SARsum) x q² / BSFsum, q = (calibssd +
+//     Dmax(refFieldSize)) / (calibssd + physDepth), the geometric inverse square without bolus;
+//     0 when BSFsum or calibssd + physDepth is not positive;
+//   - FFactor = CalcFDistanceFactor(SSD, physDepth, calibssd, calibdepth);
+//   - Sp = BSFsum / refSp (0 without a reference phantom scatter);
+//   - SSDFactor = CalcSSDFactor(SSD, calibssd, calibdepth);
+//   - OAR at physDepth and (x, y); wedgeFactor from the shared wedge beam at (x, y);
+//   - BlockFactor 1 in the open field or with the block disabled; under an enabled MLC shape
+//     the beam's MLCTrans; under any other enabled block the transmission T x 0.01, or 0 with
+//     inAir set when T > 99 % (an "Air" block).
+// Without a field, a beam or a point: 0, and nothing changes.
+double CalcPointDose(const std::shared_ptr<FieldClass> &field,
+                     const std::shared_ptr<BeamClass> &beam, const PointDoseField &shared,
+                     const std::shared_ptr<DosePointClass> &point, PointIntegration integration);

@@ -228,21 +228,20 @@ struct EveryFactorCase
 // SSD 110, 10 cm deep. SAR radius 2.4 x 120/100 = 2.88: SAR = 0.10 + 0.44 x 0.06 = 0.1264, TAR
 //   0.7264; backscatter radius 2.4 x 110/100 = 2.64: BSF = 1.02 + 0.32 x 0.01 = 1.0232; q^2 =
 //   (101.5/110)^2 = 0.85142562; PDD = 0.7264 x 0.85142562 / 1.0232 = 0.60445228; Sp = 1.0232
-//   / 1.025 = 0.99824390. F: jaws at the skin 5 x 1.1 = 5.5, square 11; at 10 cm from SSD 110
-//   11 x 120/110 = 12, TAR 0.78; from SSD 100 11 x 110/100 = 12.1, TAR 0.76 + 4.1/8 x 0.04 =
-//   0.7805; F = (0.78/0.7805) (110/120)^2 (111.5/101.5)^2 = 1.01335642. SSDf = (101.5/111.5)^2
-//   = 0.82867140.
-//   Product: 0.931 x PDD = 0.56274507; x F = 0.57026133; x 0.99 = 0.56455872; x Sp =
-//   0.5635673; x SSDf = 0.4670121; x 1.01 = 0.47168222; x 0.704 = 0.33206428; x 0.97 =
-//   0.32210236; x 0.99 = 0.31888133; x 1.02 = 0.32525896; x 0.98 = 0.31875378.
-//   MU = 200 / 0.31875378 = 627.443541. PDD slot 0.60445228 x 1.01335642 = 0.6125256 -> .613.
+//   / 1.025 = 0.99824390. F, its distance part alone (the integration at SSD 110 already
+//   holds that geometry's scatter): (110/120)^2 (111.5/101.5)^2 = 1.01400601. SSDf =
+//   (101.5/111.5)^2 = 0.82867140.
+//   Product: 0.931 x PDD = 0.56274507; x F = 0.57062688; x 0.99 = 0.56492061; x Sp =
+//   0.56392856; x SSDf = 0.46731147; x 1.01 = 0.47198458; x 0.704 = 0.33227715; x 0.97 =
+//   0.32230883; x 0.99 = 0.31908574; x 1.02 = 0.32546746; x 0.98 = 0.31895811.
+//   MU = 200 / 0.31895811 = 627.041591. PDD slot 0.60445228 x 1.01400601 = 0.6129182 -> .613.
 const EveryFactorCase kEveryFactorCases[] = {
     {"blocked SAD", 0, 90.0, 444.25231347,
      "MU=200.0 Rx / [.98 calib x .95 frac x .697 TMR {((.600 TAR0 + .112 SAR) / 1.021 BSF} x "
      ".990 Sc x .996 Sp x 1.030 SADf x 1.01 OAR x .70 wedge x .97 tray x .99 misc x 1.02 rate x "
      ".98 UDF]"},
-    {"blocked SSD", 1, 110.0, 627.44354109,
-     "MU=200.0 Rx / [.98 calib x .95 frac x .613 PDD {1.013 F x (.600 TAR0 + .126 SAR) x "
+    {"blocked SSD", 1, 110.0, 627.04159135,
+     "MU=200.0 Rx / [.98 calib x .95 frac x .613 PDD {1.014 F x (.600 TAR0 + .126 SAR) x "
      ".851(((f+dm)/(f+d))^2)) / 1.023 BSF} x .990 Sc x .998 Sp x .829 SSDf x 1.01 OAR x .70 "
      "wedge x .97 tray x .99 misc x 1.02 rate x .98 UDF]"},
 };
@@ -267,33 +266,38 @@ TEST_F(EveryFactorBlockedFieldMUTest, EveryFactorOfTheBlockedRoadsEntersItsMU)
 
 TEST_F(BlockedFieldMUTest, DosePointAtThePrescriptionPointGetsThePrescribedDose)
 {
-    // SSD set-up at the calibration SSD: the point's product PDD x F x Sp x Sc x SSD factor is
-    // the road's own product, so MU x product = 200 cGy.
-    field->setupMode = 1;
-    auto point = AddDosePoint(0.0, 0.0);
-    point->underBlock = false;
-    point->xCount = field->xcount;
-    point->hCrossing = field->hCrossing;
-    point->vCrossing = field->vCrossing;
-    const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
-    CalcDosePointDoses(field, beam, r.MU);
-    EXPECT_NEAR(point->dose, 200.0, 2.0);
-    EXPECT_DOUBLE_EQ(point->BlockFactor, 1.0);
-    EXPECT_FALSE(point->inAir);
-    EXPECT_NEAR(point->PDD, gPDD, 1e-12);
-    EXPECT_NEAR(point->Sp, gSp, 1e-12);
+    // A point on the prescription point's own crossings, at its SSD and depths: its product PDD x
+    // F x Sp x Sc x SSD factor is the road's own product, so MU x product = 200 cGy.
+    for (const double ssd : {100.0, 85.0, 115.0}) {
+        SCOPED_TRACE(ssd);
+        field->setupMode = 1;
+        field->SSD = ssd;
+        auto point = AddDosePoint(0.0, 0.0);
+        point->SSD = ssd;
+        point->underBlock = false;
+        point->xCount = field->xcount;
+        point->hCrossing = field->hCrossing;
+        point->vCrossing = field->vCrossing;
+        const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
+        CalcDosePointDoses(field, beam, r.MU);
+        EXPECT_NEAR(point->dose, 200.0, 1e-9);
+        EXPECT_DOUBLE_EQ(point->BlockFactor, 1.0);
+        EXPECT_FALSE(point->inAir);
+        EXPECT_NEAR(point->PDD, gPDD, 1e-12);
+        EXPECT_NEAR(point->FFactor, gFFactor, 1e-12);
+        EXPECT_NEAR(point->Sp, gSp, 1e-12);
+        field->dosePoint.clear();
+        field->numDosePoints = 0;
+    }
 }
 
-TEST_F(BlockedFieldMUTest, EffectiveFieldOfADosePointEntersTheFFactorAtTheSkin)
+TEST_F(BlockedFieldMUTest, DosePointFFactorIsItsDistancePartAlone)
 {
-    // A point on the axis, 10 cm deep below its own SSD of 90 cm, seeing the 3 cm aperture: SAR
-    // radius 3 x (90 + 10)/100 = 3, SAR(10, 3) = 0.13, TAR0 0.60. The TAR 0.73 lies between
-    // 0.70 (4 cm) and 0.76 (8 cm): effective field 4 + 0.03/0.06 x 4 = 6 cm, a square at the
-    // depth of the point; at the skin 6 x 90/100 = 5.4 cm.
-    // F: the field at 10 cm from SSD 90 is 5.4 x 100/90 = 6, TAR(10, 6) = 0.73; from the
-    // calibration SSD 100 5.4 x 110/100 = 5.94, TAR 0.70 + 1.94/4 x 0.06 = 0.7291;
-    // F = (0.73 / 0.7291) x (110/100)^2 x (91.5/101.5)^2 = 0.98453517. (The 6 cm taken as a
-    // size at the skin would give 0.98465197.)
+    // A point on the axis, 10 cm deep below its own SSD of 90 cm. Its depth dose comes from the
+    // integration at SSD 90, so F carries only the distances from the calibration SSD:
+    // (110/100)^2 x (91.5/101.5)^2 = 1.21 x 0.81266228 = 0.98332136, whatever the field size.
+    // (With the TAR ratio of the effective field, 0.73 / 0.7291, it would be 0.98453517: the
+    // scatter change counted a second time.)
     auto point = AddDosePoint(0.0, 0.0);
     point->SSD = 90.0;
     point->underBlock = false;
@@ -301,8 +305,7 @@ TEST_F(BlockedFieldMUTest, EffectiveFieldOfADosePointEntersTheFFactorAtTheSkin)
     point->hCrossing = field->hCrossing;
     point->vCrossing = field->vCrossing;
     CalcDosePointDoses(field, beam, 100.0);
-    EXPECT_NEAR(point->effectiveField, 6.0, 1e-9);
-    EXPECT_NEAR(point->FFactor, 0.98453517, 1e-8);
+    EXPECT_NEAR(point->FFactor, 0.98332136, 1e-8);
 }
 
 struct BlockFactorCase

@@ -2,9 +2,9 @@
 
 // The dose matrix evaluated the straightforward way, node by node, for checking the engine's
 // fast path: every node, with nothing skipped, cached or carried from one node to the next, is
-// a fresh dose point placed on the node and run through CalcDPRadii, the block-factor table,
-// GetDPWedgeFactor, DPCalcTAR and CalcDP. Used by the tests and by the benchmark, which fails
-// itself on a mismatch.
+// a fresh dose point placed on the node, its rays cast across the whole picture (CalcDPRadii
+// without the shared reach) and its dose from CalcPointDose. Used by the tests and by the
+// benchmark, which fails itself on a mismatch.
 //
 // Reads the MU and the factor globals as the field's own CalcMU left them: call it right after
 // CalcDoseMatrix on the same field.
@@ -44,23 +44,19 @@ inline double ReferenceNodeDose(const std::shared_ptr<FieldClass> &field,
     const double iso = GetBeamIsocenter(beam);
     double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
     CalcFSatIso(field, iso, X1, X2, Y1, Y2);
-    bool fromTable = false;
-    const double Sc = InterpolateSc(beam, EquivalentSqr(X1 + X2, Y1 + Y2, fromTable));
-    const double T = CalcBlockAtten(beam, field->block->name, field->block->thickness);
-
-    auto wedgeBeam = beam;
+    PointDoseField shared = PointDoseFieldFor(field, beam, field->MU);
     const int32_t w = GetWedgeIndex(beam, field->wedgeName);
     if (thickEndFactor && w >= 0) {
-        wedgeBeam = std::make_shared<BeamClass>(*beam);
+        auto wedgeBeam = std::make_shared<BeamClass>(*beam);
         auto wedge = std::make_shared<ModifierClass>(*beam->modifiers[size_t(w)]);
         wedge->thickEndfactor = *thickEndFactor;
         wedgeBeam->modifiers[size_t(w)] = wedge;
+        shared.wedgeBeam = wedgeBeam;
     }
 
     auto p = std::make_shared<DosePointClass>();
     p->Init(-1);
     p->SSD = field->SSD;
-    p->SSDFactor = CalcSSDFactor(p->SSD, beam->calibssd, beam->calibdepth);
     const double X = field->XMatrix[size_t(i)];
     const double Y = field->YMatrix[size_t(j)];
     const bool bev = field->plotMode == kPlotBEV;
@@ -82,20 +78,7 @@ inline double ReferenceNodeDose(const std::shared_ptr<FieldClass> &field,
         p->y = k * X;
     }
     CalcDPRadii(*field->buffer, field, p);
-    p->inAir = false;
-    p->BlockFactor = 1.0;
-    const BlockClass &block = *field->block;
-    if (p->underBlock && block.enable) {
-        if (block.mode == BlockClass::kShapeDrawn) {
-            p->BlockFactor = T > 99.0 ? 0.0 : T * 0.01;
-            p->inAir = T > 99.0;
-        } else if (block.mode == BlockClass::kShapeMLC) {
-            p->BlockFactor = beam->MLCTrans;
-        }
-    }
-    p->wedgeFactor = GetDPWedgeFactor(field, wedgeBeam, p->x, p->y);
-    DPCalcTAR(field, beam, p);
-    const double dose = CalcDP(p, Sc, field, machine, beam);
+    const double dose = CalcPointDose(field, beam, shared, p, PointIntegration::Fresh);
     return dose > 0.0 && std::isfinite(dose) ? dose : 0.0;
 }
 

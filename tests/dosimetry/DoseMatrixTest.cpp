@@ -208,18 +208,20 @@ TEST_F(DoseMatrixTest, MLCWedgeAndJawEdgeFieldEqualsReference)
     }
     // The typed factor works on a copy: the beam's wedge keeps its own.
     EXPECT_EQ(wedge->thickEndfactor, 0.8);
-    // Cross plane, depth 0: the nodes on the jaw edges carry a dose; with the heel toward X2 the
-    // typed thick-end factor (0.7, below the central 0.5..0.55) changes the X2 side only.
+    // Cross plane, depth 0: the nodes 1 cm inside the jaw edges carry a dose; with the heel
+    // toward X2 the typed thick-end factor (0.7, below the central 0.5..0.55) changes the X2
+    // side only. (The node on the X2 edge itself lies on the first pixel column beyond the
+    // jaws' rectangle, which the outline no longer opens.)
     field->plotMode = kPlotCrossPlane;
     ASSERT_EQ(CalcDoseMatrix(field, gMachines[0], beam), DoseMatrixOutcome::Computed);
-    const double edgeX1 = field->DoseMatrix[15][0], edgeX2 = field->DoseMatrix[25][0];
+    const double edgeX1 = field->DoseMatrix[16][0], edgeX2 = field->DoseMatrix[24][0];
     EXPECT_GT(edgeX1, 0.0);
     EXPECT_GT(edgeX2, 0.0);
     DoseMatrixOptions typed;
     typed.thickEndFactor = 0.7;
     ASSERT_EQ(CalcDoseMatrix(field, gMachines[0], beam, typed), DoseMatrixOutcome::Computed);
-    EXPECT_EQ(field->DoseMatrix[15][0], edgeX1);
-    EXPECT_NE(field->DoseMatrix[25][0], edgeX2);
+    EXPECT_EQ(field->DoseMatrix[16][0], edgeX1);
+    EXPECT_NE(field->DoseMatrix[24][0], edgeX2);
 }
 
 // ---- Zero outside, no out-of-bounds read ----

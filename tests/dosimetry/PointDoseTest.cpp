@@ -38,8 +38,10 @@ protected:
     std::vector<double> saved;
 };
 
-// A beam for the integration alone: SAR(d, r) = 0.01 r at every depth, backscatter
-// BSF(r) = 1 + 0.005 r over the circle radii, TAR(d, s) = 0.8 + 0.01 s at every depth.
+// A beam for the point-dose formula: SAR(d, r) = 0.01 r at every depth, backscatter
+// BSF(r) = 1 + 0.005 r over the circle radii, TAR(d, s) = 0.8 + 0.01 s at every depth,
+// reference phantom scatter 1, Dmax 1.5 cm for every field, calibration 100 cm + 1.5 cm,
+// isocentre 100 cm.
 std::shared_ptr<BeamClass> LinearScatterBeam()
 {
     using namespace testbeams;
@@ -51,18 +53,25 @@ std::shared_ptr<BeamClass> LinearScatterBeam()
     beam->TAR =
         MakeTable({0.0, 5.0, 10.0, 20.0}, depths,
                   std::vector<std::vector<double>>(3, std::vector<double>{0.80, 0.85, 0.90, 1.00}));
+    beam->PDD = beam->TAR;
     beam->numRows = 3;
     beam->numColumns = 4;
     beam->EqCircle = MakeRow({2.0, 4.0, 6.0, 8.0, 10.0});
     beam->BSF = MakeRow({1.01, 1.02, 1.03, 1.04, 1.05});
+    beam->Dmax = MakeRow({1.5, 1.5, 1.5, 1.5});
+    beam->relSc = MakeRow({1.0, 1.0, 1.0, 1.0});
+    beam->refSp = 1.0;
+    beam->refFieldSize = 10.0;
     return beam;
 }
 
-// A point whose 72 rays each hold the given radii (cm) after the point itself.
+// A point whose 72 rays each hold the given radii (cm in the isocentre plane) after the point
+// itself.
 std::shared_ptr<DosePointClass> RayPoint(const std::vector<double> &radii, bool underBlock)
 {
     auto point = std::make_shared<DosePointClass>();
-    point->calcDepth = 10.0;
+    point->calcDepth = point->physDepth = 10.0;
+    point->SSD = 100.0;
     point->underBlock = underBlock;
     for (int32_t i = 0; i < 72; ++i) {
         const double a = 5.0 * i * M_PI / 180.0;
@@ -77,103 +86,98 @@ std::shared_ptr<DosePointClass> RayPoint(const std::vector<double> &radii, bool 
     return point;
 }
 
-TEST_F(PointDoseTest, IntegratesAnOpenCircle)
+PointDoseField SharedWith(double MU, const std::shared_ptr<BeamClass> &beam)
 {
+    PointDoseField shared;
+    shared.MU = MU;
+    shared.Sc = 1.0;
+    shared.wedgeBeam = beam;
+    return shared;
+}
+
+struct HandCase
+{
+    const char *name;
+    double SSD;     // cm
+    double depth;   // cm, physical = calculation
+    double sar;     // SAR at the radius projected to the point's plane
+    double bsf;     // backscatter at the radius projected to the skin
+    double pdd;     // fraction
+    double fFactor; // distance part of F
+    double dose;    // cGy for 100 MU
+};
+
+// An open circle of radius 5 cm in the isocentre plane around a point on the axis, 100 MU,
+// calibration 1 cGy/MU. The SAR radius is 5 x (SSD + d) / 100, the backscatter radius
+// 5 x SSD / 100. PDD = (0.8 + SAR) x (101.5 / (100 + d))^2 / BSF; F = ((100 + d) / (SSD + d))^2
+// x ((SSD + 1.5) / 101.5)^2; Sp = BSF; SSD factor (101.5 / (SSD + 1.5))^2. Their product is
+// the TAR over the reference scatter carried by the inverse square from the calibration point
+// to the point itself: dose = 100 x (0.8 + SAR) x (101.5 / (SSD + d))^2, whatever the SSD.
+const HandCase kHandCases[] = {
+    // SSD 90, d 10: SAR radius 5 -> 0.05; BSF radius 4.5 -> 1.02 + 0.25 x 0.01 = 1.0225.
+    // PDD = 0.85 x 0.851425620 / 1.0225 = 0.707786579; F = 1.21 x (91.5 / 101.5)^2 =
+    // 0.983321362; dose = 85 x 1.030225 = 87.569125.
+    {"ShorterSSD", 90.0, 10.0, 0.05, 1.0225, 0.707786579, 0.983321362, 87.569125},
+    // SSD 110, d 10: SAR radius 6 -> 0.06; BSF radius 5.5 -> 1.02 + 0.75 x 0.01 = 1.0275.
+    // PDD = 0.86 x 0.851425620 / 1.0275 = 0.712628743; F = (110/120)^2 x (111.5/101.5)^2 =
+    // 1.014006009; dose = 86 x (101.5/120)^2 = 61.527326.
+    {"LongerSSD", 110.0, 10.0, 0.06, 1.0275, 0.712628743, 1.014006009, 61.527326},
+};
+
+class PointDoseHandTest : public PointDoseTest, public ::testing::WithParamInterface<HandCase>
+{
+};
+
+TEST_P(PointDoseHandTest, DoseIsTheIntegratedTARAtThePointsDistance)
+{
+    const HandCase &c = GetParam();
+    auto beam = LinearScatterBeam();
     auto field = std::make_shared<FieldClass>();
     auto point = RayPoint({5.0}, false);
-    DPCalcTAR(field, LinearScatterBeam(), point);
-    // w = 1/72, so 72 x w = 1: A = pi x 25, D = 10, G = 0.891 D + 0.00046 D^2 = 8.956.
-    EXPECT_NEAR(point->geometricField, 8.956, 1e-11);
-    // S = 72 w x SAR(5) = 0.05; B = 72 w x BSF(5) = 1.025.
-    EXPECT_NEAR(point->SARsum, 0.05, 1e-11);
-    EXPECT_NEAR(point->BSFsum, 1.025, 1e-10);
-    // TARd0 = TAR(10 + bolus 0, 0) = 0.8; the TAR row reaches 0.8 + 0.05 = 0.85 at 5 cm.
-    EXPECT_DOUBLE_EQ(point->TARd0, 0.8);
-    EXPECT_EQ(point->numEffFields, 1);
-    EXPECT_NEAR(point->effectiveField, 5.0, 1e-8);
+    point->SSD = c.SSD;
+    point->physDepth = point->calcDepth = c.depth;
+    const double dose =
+        CalcPointDose(field, beam, SharedWith(100.0, beam), point, PointIntegration::Fresh);
+    EXPECT_NEAR(point->SARsum, c.sar, 1e-11);
+    EXPECT_NEAR(point->BSFsum, c.bsf, 1e-11);
+    EXPECT_NEAR(point->PDD, c.pdd, 1e-6);
+    EXPECT_NEAR(point->FFactor, c.fFactor, 1e-6);
+    EXPECT_NEAR(point->Sp, c.bsf, 1e-11);
+    EXPECT_NEAR(dose, c.dose, 1e-6);
+    EXPECT_DOUBLE_EQ(point->dose, dose);
+    EXPECT_DOUBLE_EQ(point->BlockFactor, 1.0);
+    EXPECT_FALSE(point->inAir);
 }
 
-TEST_F(PointDoseTest, IntegratesAnOpenRingFromUnderABlock)
-{
-    auto field = std::make_shared<FieldClass>();
-    field->bolus = 1.0;
-    auto point = RayPoint({3.0, 7.0}, true);
-    DPCalcTAR(field, LinearScatterBeam(), point);
-    // Entry 1 (3 cm) enters the open area, entry 2 (7 cm) leaves it:
-    // S = 72 w (SAR(7) - SAR(3)) = 0.04, B = 72 w (1.035 - 1.015) = 0.02,
-    // A = 72 w pi (49 - 9) = 40 pi, D = 2 sqrt(40) = 12.6491, G = 0.891 D + 0.00046 D^2.
-    EXPECT_NEAR(point->SARsum, 0.04, 1e-11);
-    EXPECT_NEAR(point->BSFsum, 0.02, 1e-11);
-    const double D = 2.0 * std::sqrt(40.0);
-    EXPECT_NEAR(point->geometricField, 0.891 * D + 0.00046 * D * D, 1e-9);
-    // The zero-area TAR is read at calcDepth + bolus = 11 cm (0.8 at every depth).
-    EXPECT_DOUBLE_EQ(point->TARd0, 0.8);
-}
+INSTANTIATE_TEST_SUITE_P(PointDose, PointDoseHandTest, ::testing::ValuesIn(kHandCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(PointDoseTest, EffectiveFieldEntersTheFFactorAtTheSkin)
+TEST_F(PointDoseTest, KeptAndFreshIntegrationsGiveTheSameDose)
 {
     auto beam = LinearScatterBeam();
     auto field = std::make_shared<FieldClass>();
-    field->block = std::make_shared<BlockClass>();
-    field->block->enable = true;
-    field->block->effFieldMode = 1;
-    // The open circle of 5 cm above, seen from a point 10 cm deep below an SSD of 80 cm.
-    auto point = RayPoint({5.0}, false);
-    point->SSD = 80.0;
-    point->physDepth = 10.0;
-    point->SSDFactor = point->wedgeFactor = point->BlockFactor = 1.0;
-    DPCalcTAR(field, beam, point);
-    ASSERT_NEAR(point->effectiveField, 5.0, 1e-8); // a square at the depth of the point
-    CalcDP(point, 1.0, field, std::make_shared<MachineClass>(), beam);
-    // At the skin 5 x 80 / (80 + 10) = 4.444444 cm. F (calibration SSD 100, depth 1.5): the
-    // field at 10 cm from SSD 80 is 4.444444 x 90/80 = 5, the effective field itself, TAR 0.85;
-    // from SSD 100 4.444444 x 110/100 = 4.888889, TAR 0.848889; F = (0.85 / 0.848889) x
-    // (110/90)^2 x (81.5/101.5)^2 = 0.96438747. (The 5 cm taken as a size at the skin would
-    // give 0.96453492.)
-    EXPECT_NEAR(point->FFactor, 0.96438747, 1e-8);
+    auto kept = RayPoint({3.0, 7.0}, true);
+    auto fresh = RayPoint({3.0, 7.0}, true);
+    const PointDoseField shared = SharedWith(100.0, beam);
+    const double a = CalcPointDose(field, beam, shared, kept, PointIntegration::Kept);
+    const double b = CalcPointDose(field, beam, shared, fresh, PointIntegration::Fresh);
+    // Entry 1 (3 cm) enters the open area, entry 2 (7 cm) leaves it; at SSD 100 and 10 cm the
+    // SAR radii are 3.3 and 7.7 cm: SAR 0.077 - 0.033 = 0.044.
+    EXPECT_NEAR(kept->SARsum, 0.044, 1e-11);
+    EXPECT_DOUBLE_EQ(a, b);
+    EXPECT_DOUBLE_EQ(CalcPointDose(field, beam, shared, kept, PointIntegration::Kept), a);
 }
 
-TEST_F(PointDoseTest, PointOutsideTheOpenFieldIntegratesToZero)
+TEST_F(PointDoseTest, PointOutsideTheOpenFieldGetsNoDose)
 {
+    auto beam = LinearScatterBeam();
     auto field = std::make_shared<FieldClass>();
     auto point = RayPoint({0.1}, true);
-    DPCalcTAR(field, LinearScatterBeam(), point);
+    EXPECT_DOUBLE_EQ(
+        CalcPointDose(field, beam, SharedWith(100.0, beam), point, PointIntegration::Fresh), 0.0);
     EXPECT_DOUBLE_EQ(point->SARsum, 0.0);
     EXPECT_DOUBLE_EQ(point->BSFsum, 0.0);
-    EXPECT_DOUBLE_EQ(point->geometricField, 0.0);
-    auto machine = std::make_shared<MachineClass>();
-    point->SSDFactor = point->wedgeFactor = point->BlockFactor = 1.0;
-    field->MU = 100.0;
-    EXPECT_DOUBLE_EQ(CalcDP(point, 1.0, field, machine, LinearScatterBeam()), 0.0);
     EXPECT_DOUBLE_EQ(point->PDD, 0.0);
-}
-
-TEST_F(PointDoseTest, PointDoseAtThePrescriptionPointIsThePrescribedDose)
-{
-    auto beam = FlatScatterBeam();
-    InstalledUnit unit({beam});
-    auto field = OpenField(beam, 1, 100.0);
-    // MU of the open SSD field by hand: SSD = calibssd, so F = 1 and the SSD factor is 1;
-    // Sp = 1, Sc(10) = 1, PDD(10) = 55.6636 %: MU = 200 / 0.556636 = 359.301.
-    field->MU = 200.0 / 0.556636;
-    QImage mask(800, 800, QImage::Format_RGB32);
-    DrawBlockedField(mask, field);
-    auto point = std::make_shared<DosePointClass>();
-    point->x = point->y = 0.0;
-    point->SSD = 100.0;
-    point->calcDepth = point->physDepth = 10.0;
-    point->SSDFactor = point->wedgeFactor = point->BlockFactor = 1.0;
-    CalcDPRadii(mask, field, point);
-    EXPECT_FALSE(point->underBlock);
-    EXPECT_EQ(point->h, field->hc);
-    EXPECT_EQ(point->v, field->vc);
-    DPCalcTAR(field, beam, point);
-    const double dose =
-        CalcDP(point, InterpolateSc(beam, 10.0), field, std::make_shared<MachineClass>(), beam);
-    // Point: TAR(10, 0) x ((100 + 1.5) / (100 + 10))^2 / BSFsum = 0.65377 x 0.851426 = 0.556637.
-    EXPECT_NEAR(dose, 200.0, 2.0);
-    EXPECT_NEAR(point->PDD, 0.556637, 1e-4);
-    EXPECT_DOUBLE_EQ(point->dose, dose);
 }
 
 TEST_F(PointDoseTest, PointDoseWithTheCalculatedMUIsThePrescribedDose)
@@ -184,18 +188,24 @@ TEST_F(PointDoseTest, PointDoseWithTheCalculatedMUIsThePrescribedDose)
     auto machine = gMachines[0];
     field->MU = CalcMU(field, machine, beam);
     ASSERT_TRUE(gTarselValid) << gCalcWarnings.join(QStringLiteral(" / ")).toStdString();
-    // The open SSD MU worked by hand above: 200 / 0.556636 = 359.301.
+    // The open SSD MU by hand: SSD = calibssd, so F = 1 and the SSD factor is 1; Sp = 1,
+    // Sc(10) = 1, PDD(10) = 55.6636 %: MU = 200 / 0.556636 = 359.301.
     EXPECT_NEAR(field->MU, 359.301, 0.01);
     QImage mask(800, 800, QImage::Format_RGB32);
     DrawBlockedField(mask, field);
     auto point = std::make_shared<DosePointClass>();
     point->SSD = 100.0;
     point->calcDepth = point->physDepth = 10.0;
-    point->SSDFactor = point->wedgeFactor = point->BlockFactor = 1.0;
     CalcDPRadii(mask, field, point);
-    DPCalcTAR(field, beam, point);
-    EXPECT_NEAR(CalcDP(point, InterpolateSc(beam, 10.0), field, machine, beam), field->RxDose,
-                0.01 * field->RxDose);
+    EXPECT_FALSE(point->underBlock);
+    EXPECT_EQ(point->h, field->hc);
+    EXPECT_EQ(point->v, field->vc);
+    const double dose = CalcPointDose(field, beam, PointDoseFieldFor(field, beam, field->MU), point,
+                                      PointIntegration::Fresh);
+    // Point: TAR(10, 0) x ((100 + 1.5) / (100 + 10))^2 / BSFsum = 0.65377 x 0.851426 = 0.556637,
+    // the table's PDD: the point receives the prescription.
+    EXPECT_NEAR(point->PDD, 0.556637, 1e-6);
+    EXPECT_NEAR(dose, field->RxDose, 0.0005 * field->RxDose);
 }
 
 TEST_F(PointDoseTest, MissingArgumentsGiveZeroAndChangeNothing)
@@ -204,14 +214,12 @@ TEST_F(PointDoseTest, MissingArgumentsGiveZeroAndChangeNothing)
     auto field = OpenField(beam, 1, 100.0);
     auto point = std::make_shared<DosePointClass>();
     point->dose = 7.0;
-    auto machine = std::make_shared<MachineClass>();
-    EXPECT_DOUBLE_EQ(CalcDP(nullptr, 1.0, field, machine, beam), 0.0);
-    EXPECT_DOUBLE_EQ(CalcDP(point, 1.0, nullptr, machine, beam), 0.0);
-    EXPECT_DOUBLE_EQ(CalcDP(point, 1.0, field, nullptr, beam), 0.0);
-    EXPECT_DOUBLE_EQ(CalcDP(point, 1.0, field, machine, nullptr), 0.0);
-    EXPECT_DOUBLE_EQ(point->dose, 7.0);
     point->SARsum = 3.0;
-    DPCalcTAR(field, nullptr, point);
+    const PointDoseField shared = SharedWith(100.0, beam);
+    EXPECT_DOUBLE_EQ(CalcPointDose(nullptr, beam, shared, point, PointIntegration::Fresh), 0.0);
+    EXPECT_DOUBLE_EQ(CalcPointDose(field, nullptr, shared, point, PointIntegration::Fresh), 0.0);
+    EXPECT_DOUBLE_EQ(CalcPointDose(field, beam, shared, nullptr, PointIntegration::Fresh), 0.0);
+    EXPECT_DOUBLE_EQ(point->dose, 7.0);
     EXPECT_DOUBLE_EQ(point->SARsum, 3.0);
     QImage mask(800, 800, QImage::Format_RGB32);
     point->h = 12;
@@ -224,12 +232,9 @@ TEST_F(PointDoseTest, NoReferenceScatterGivesNoDose)
     auto beam = FlatScatterBeam();
     beam->refSp = 0.0;
     auto field = OpenField(beam, 1, 100.0);
-    field->MU = 100.0;
     auto point = RayPoint({5.0}, false);
-    point->SSD = 100.0;
-    point->SSDFactor = point->wedgeFactor = point->BlockFactor = 1.0;
-    DPCalcTAR(field, beam, point);
-    EXPECT_DOUBLE_EQ(CalcDP(point, 1.0, field, std::make_shared<MachineClass>(), beam), 0.0);
+    EXPECT_DOUBLE_EQ(
+        CalcPointDose(field, beam, SharedWith(100.0, beam), point, PointIntegration::Fresh), 0.0);
 }
 
 } // namespace
