@@ -229,10 +229,11 @@ TEST_F(PointDoseConsistency, OutlineLargerThanTheJawsOpensNothingBeyondThem)
         for (int32_t i = 0; i <= field->matrixH; ++i) {
             const double xIso = field->XMatrix[size_t(i)] * kIsocentre / (100.0 + depth);
             const double dose = field->DoseMatrix[size_t(i)][size_t(j)];
-            if (std::abs(xIso) > 5.0 + 0.15)
+            if (std::abs(xIso) > 5.0 + 0.15) {
                 EXPECT_EQ(dose, 0.0) << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
-            else if (std::abs(xIso) < 5.0 - 0.15)
+            } else if (std::abs(xIso) < 5.0 - 0.15) {
                 EXPECT_GT(dose, 0.0) << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
+            }
         }
     }
 }
