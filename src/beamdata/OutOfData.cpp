@@ -7,6 +7,11 @@ namespace {
 // The innermost open scope; the program calculates on one thread.
 thread_local OutOfDataScope *gInnermostScope = nullptr;
 
+// Depths and field sizes reach the look-ups through projections (a jaw times a ratio of
+// distances) whose last bit can fall past the end of a table for a field that lies exactly on
+// it: an overshoot this small (cm) is rounding, not a look-up outside the data.
+constexpr double kRoundingOvershoot = 1.0e-9;
+
 // Below the first abscissa (true) or beyond the last (false).
 bool LiesBelow(const OutOfDataEntry &entry)
 {
@@ -119,7 +124,8 @@ void NoteOutOfData(const OutOfDataSource &source, OutOfDataQuantity quantity, do
 {
     // A NaN lies neither below nor beyond: it is a meaningless entry, reported as such.
     OutOfDataScope *scope = gInnermostScope;
-    if (!scope || !source.table || !(value < first || value > last))
+    if (!scope || !source.table ||
+        !(value < first - kRoundingOvershoot || value > last + kRoundingOvershoot))
         return;
     // A look-up already recorded (a sweep of radii reads one table many times) is merged
     // without building its entry.

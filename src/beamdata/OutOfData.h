@@ -8,8 +8,9 @@
 // look-up (depth-dose, scatter, backscatter and Dmax tables, electron-cone tables, off-axis
 // profiles) whose argument lies outside its table records one entry in the innermost open scope:
 // which table of which beam, the quantity, its value and the range the data cover. An argument
-// equal to the first or last abscissa lies inside; a NaN argument is not recorded (it is a
-// meaningless entry, which the calculation reports as such). The calculation reads the entries
+// equal to the first or last abscissa lies inside, and so does one past it by no more than the
+// rounding of a projection (1e-9 cm); a NaN argument is not recorded (it is a meaningless
+// entry, which the calculation reports as such). The calculation reads the entries
 // and turns each into a warning line (OutOfDataWarning), which makes its result invalid.
 //
 // Without an open scope nothing is recorded, and a look-up inside its table never reaches this
