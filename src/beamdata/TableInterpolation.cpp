@@ -99,21 +99,30 @@ double DepthDoseTableAtDepth::At(double fieldSize) const
     const TableBracket columns = ascendingSizes
                                      ? SearchNonDecreasingInterval(size, 1, lastColumn, fieldSize)
                                      : SearchInterval(size, 1, lastColumn, fieldSize);
-    NoteIfOutside(columns, size, 1, lastColumn, fieldSize, source, source.across);
-    if (rows.outside && !depthNoted) [[unlikely]] {
-        // Once per reader: every look-up of the reader is at this one depth.
-        depthNoted = true;
-        const auto depthAt = [this](int32_t k) { return table[size_t(k)][0]; };
-        NoteIfOutside(rows, depthAt, 1, int32_t(table.size()) - 1, lookUpDepth, source,
-                      OutOfDataQuantity::Depth);
-    }
     const auto &lowRow = table[size_t(rows.lower)];
     const auto &highRow = table[size_t(rows.upper)];
     const size_t j0 = size_t(columns.lower);
     const size_t j1 = size_t(columns.upper);
     const double a = InterpolateLinear(lowRow[j0], lowRow[j1], columns.weight);
     const double b = InterpolateLinear(highRow[j0], highRow[j1], columns.weight);
-    return InterpolateLinear(a, b, rows.weight);
+    const double value = InterpolateLinear(a, b, rows.weight);
+    // A reader without a named source (a dose point's, an isodose node's) pays one test; the
+    // recording is a call in tail position, so the look-up itself saves no registers for it.
+    if (source.table && (columns.outside || rows.outside)) [[unlikely]]
+        return Noted(value, fieldSize, columns.outside);
+    return value;
+}
+
+double DepthDoseTableAtDepth::Noted(double value, double fieldSize, bool sizeOutside) const
+{
+    if (sizeOutside)
+        NoteOutOfData(source, source.across, fieldSize, table[0][1], table[0][size_t(lastColumn)]);
+    if (rows.outside && !depthNoted) {
+        // Once per reader: every look-up of the reader is at this one depth.
+        depthNoted = true;
+        NoteOutOfData(source, OutOfDataQuantity::Depth, lookUpDepth, table[1][0], table.back()[0]);
+    }
+    return value;
 }
 
 FieldSizeRowReader::FieldSizeRowReader(const std::vector<double> &values,
@@ -133,9 +142,18 @@ double FieldSizeRowReader::At(double fieldSize) const
     const auto size = [this](int32_t k) { return axis[size_t(k)]; };
     const TableBracket bracket = ascending ? SearchNonDecreasingInterval(size, 1, last, fieldSize)
                                            : SearchInterval(size, 1, last, fieldSize);
-    NoteIfOutside(bracket, size, 1, last, fieldSize, source, source.across);
-    return InterpolateLinear(row[size_t(bracket.lower)], row[size_t(bracket.upper)],
-                             bracket.weight);
+    const double value =
+        InterpolateLinear(row[size_t(bracket.lower)], row[size_t(bracket.upper)], bracket.weight);
+    // As DepthDoseTableAtDepth::At: one test, the recording in tail position.
+    if (source.table && bracket.outside) [[unlikely]]
+        return Noted(value, fieldSize);
+    return value;
+}
+
+double FieldSizeRowReader::Noted(double value, double fieldSize) const
+{
+    NoteOutOfData(source, source.across, fieldSize, axis[1], axis[size_t(last)]);
+    return value;
 }
 
 OutOfDataSource PDDTableSource(const BeamClass &beam)

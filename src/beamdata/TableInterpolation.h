@@ -179,6 +179,10 @@ public:
     double At(double fieldSize) const;
 
 private:
+    // Records the look-up's field size (when sizeOutside) and the reader's depth where they lie
+    // outside; returns value.
+    double Noted(double value, double fieldSize, bool sizeOutside) const;
+
     const std::vector<std::vector<double>> &table;
     OutOfDataSource source;
     // False when the table has no field-size column or no depth row: every look-up gives 1.
@@ -203,6 +207,9 @@ public:
     double At(double fieldSize) const;
 
 private:
+    // Records the field size, which lies outside the axis; returns value.
+    double Noted(double value, double fieldSize) const;
+
     const std::vector<double> &row;
     const std::vector<double> &axis;
     OutOfDataSource source;

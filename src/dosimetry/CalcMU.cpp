@@ -348,7 +348,8 @@ template <typename Road> double RoadWithinData(Road road)
 {
     const OutOfDataScope outOfData;
     const double mu = road();
-    gCalcWarnings << OutOfDataWarnings(outOfData.Entries());
+    if (!outOfData.Entries().empty())
+        gCalcWarnings << OutOfDataWarnings(outOfData.Entries());
     return mu;
 }
 
