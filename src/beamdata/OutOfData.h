@@ -10,12 +10,21 @@
 // which table of which beam, the quantity, its value and the range the data cover. An argument
 // equal to the first or last abscissa lies inside, and so does one past it by no more than the
 // rounding of a projection (1e-9 cm); a NaN argument is not recorded (it is a meaningless
-// entry, which the calculation reports as such). The calculation reads the entries
-// and turns each into a warning line (OutOfDataWarning), which makes its result invalid.
+// entry, which the calculation reports as such). The calculation reads the entries and turns
+// each into a warning line (OutOfDataWarning), which makes its result invalid.
 //
 // Without an open scope nothing is recorded, and a look-up inside its table never reaches this
 // file: the search that brackets the argument already knows whether it clamped. Main thread
 // only, like the whole calculation.
+//
+// The MU calculation records the prescription point's road only (CalcMU). A calculation of
+// other points does the same around its own look-ups:
+//     const OutOfDataScope scope;
+//     ... the point's look-ups; readers of the sector integration take SARTableSource(beam)
+//         and BSFTableSource(beam, OutOfDataQuantity::Radius) to record ...
+//     for (const OutOfDataEntry &entry : scope.Entries()) ... OutOfDataWarning(entry) ...
+// A kept result must record again what its computation recorded (ReplayOutOfData), or the
+// warning would come and go with the cache; the sector integration does so.
 
 #include <QString>
 #include <QStringList>

@@ -149,9 +149,10 @@ bool SameBits(const std::vector<std::vector<double>> &a, const std::vector<std::
 }
 
 // Everything Integrate reads, by value: the scalars, every crossing entry it uses, the four
-// beam tables, the isocentre distance, the room for candidates and gPi. Equal bits in every
-// one give equal results, so a stored result is used only then; nothing has to remember to
-// invalidate it when a field, a point or the beam data change.
+// beam tables, the isocentre distance, the room for candidates and gPi, and the beam's name,
+// which the look-ups outside the data name. Equal bits in every one give equal results, so a
+// stored result is used only then; nothing has to remember to invalidate it when a field, a
+// point or the beam data change.
 struct IntegrationInputs
 {
     bool open = false;
@@ -162,6 +163,7 @@ struct IntegrationInputs
     std::vector<double> crossings;
     std::vector<std::vector<double>> SAR, TAR;
     std::vector<double> BSF, EqCircle;
+    QString beamName;
 };
 
 size_t CandidateRoom(const std::vector<double> &effFields)
@@ -193,7 +195,8 @@ bool SameInputs(const IntegrationInputs &in, const BeamClass &beam,
         left -= 2 * size_t(n);
     }
     return SameBits(in.SAR, beam.SAR) && SameBits(in.BSF, beam.BSF) &&
-           SameBits(in.EqCircle, beam.EqCircle) && SameBits(in.TAR, beam.TAR);
+           SameBits(in.EqCircle, beam.EqCircle) && SameBits(in.TAR, beam.TAR) &&
+           in.beamName == beam.name;
 }
 
 void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<double> &count,
@@ -222,6 +225,7 @@ void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<
     in.TAR = beam.TAR;
     in.BSF = beam.BSF;
     in.EqCircle = beam.EqCircle;
+    in.beamName = beam.name;
 }
 
 // One integration's inputs and what it gave, the candidates included (only the first

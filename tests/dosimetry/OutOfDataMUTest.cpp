@@ -213,6 +213,18 @@ TEST_F(OutOfDataBlockedTest, KeptIntegrationsSayWhatFreshOnesSay)
     }
 }
 
+// A beam renamed with its tables unchanged: the kept integration is not taken for the new name.
+TEST_F(OutOfDataBlockedTest, AKeptIntegrationNamesTheBeamItWasMadeFor)
+{
+    CastAperture(6.0, 10.0);
+    RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
+    beam->name = QStringLiteral("6X B");
+    CalcMU(field, unit, beam);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{Outside(
+                              "The radius 6.6 cm lies outside the SAR table of \"6X B\" (data "
+                              "cover 0.0 to 6.0 cm)")});
+}
+
 // ---- Dose points ----
 
 // The acceptance field on MakePhotonBeam (its one X off-axis profile covers 0 to 10 cm) with a
