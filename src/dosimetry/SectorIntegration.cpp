@@ -149,10 +149,9 @@ bool SameBits(const std::vector<std::vector<double>> &a, const std::vector<std::
 }
 
 // Everything Integrate reads, by value: the scalars, every crossing entry it uses, the four
-// beam tables, the isocentre distance, the room for candidates and gPi, and the beam's name,
-// which the look-ups outside the data name. Equal bits in every one give equal results, so a
-// stored result is used only then; nothing has to remember to invalidate it when a field, a
-// point or the beam data change.
+// beam tables, the isocentre distance, the room for candidates and gPi. Equal bits in every
+// one give equal results, so a stored result is used only then; nothing has to remember to
+// invalidate it when a field, a point or the beam data change.
 struct IntegrationInputs
 {
     bool open = false;
@@ -163,7 +162,6 @@ struct IntegrationInputs
     std::vector<double> crossings;
     std::vector<std::vector<double>> SAR, TAR;
     std::vector<double> BSF, EqCircle;
-    QString beamName;
 };
 
 size_t CandidateRoom(const std::vector<double> &effFields)
@@ -195,8 +193,7 @@ bool SameInputs(const IntegrationInputs &in, const BeamClass &beam,
         left -= 2 * size_t(n);
     }
     return SameBits(in.SAR, beam.SAR) && SameBits(in.BSF, beam.BSF) &&
-           SameBits(in.EqCircle, beam.EqCircle) && SameBits(in.TAR, beam.TAR) &&
-           in.beamName == beam.name;
+           SameBits(in.EqCircle, beam.EqCircle) && SameBits(in.TAR, beam.TAR);
 }
 
 void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<double> &count,
@@ -225,7 +222,6 @@ void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<
     in.TAR = beam.TAR;
     in.BSF = beam.BSF;
     in.EqCircle = beam.EqCircle;
-    in.beamName = beam.name;
 }
 
 // One integration's inputs and what it gave, the candidates included (only the first
@@ -239,6 +235,18 @@ struct StoredIntegration
     std::vector<double> candidates;
     std::vector<OutOfDataEntry> outOfData;
 };
+
+// Records the kept look-ups outside the data again, named after the beam of this call: a beam
+// whose tables equal those of the beam the result was kept for takes the result, not the name.
+void ReplayForBeam(const std::vector<OutOfDataEntry> &entries, const BeamClass &beam)
+{
+    if (entries.empty() || !IsRecordingOutOfData())
+        return;
+    for (OutOfDataEntry entry : entries) {
+        entry.beam = beam.name;
+        RecordOutOfData(entry);
+    }
+}
 
 // The last integration of each result holder (a field's block, a dose point), by its address.
 // An address reused by a new holder is harmless: the inputs decide, not the address. A table
@@ -260,7 +268,7 @@ SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass>
                           effFields)) {
         const StoredIntegration &s = found->second;
         std::copy(s.candidates.begin(), s.candidates.end(), effFields.begin());
-        ReplayOutOfData(s.outOfData);
+        ReplayForBeam(s.outOfData, *beam);
         return s.results;
     }
     StoredIntegration &s = found->second;
