@@ -213,8 +213,9 @@ TEST_F(OutOfDataBlockedTest, KeptIntegrationsSayWhatFreshOnesSay)
     }
 }
 
-// A beam renamed with its tables unchanged: the kept integration is not taken for the new name.
-TEST_F(OutOfDataBlockedTest, AKeptIntegrationNamesTheBeamItWasMadeFor)
+// A beam renamed with its tables unchanged takes the kept integration; its look-ups outside the
+// data name the beam as the calculation knows it.
+TEST_F(OutOfDataBlockedTest, AKeptIntegrationNamesTheBeamOfTheCalculation)
 {
     CastAperture(6.0, 10.0);
     RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
