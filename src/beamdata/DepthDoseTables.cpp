@@ -12,14 +12,14 @@ double InterpolateTAR(const std::shared_ptr<BeamClass> &beam, double depth, doub
 {
     if (!beam)
         return 0.0;
-    return InterpolateDepthDoseTable(beam->TAR, depth, fieldSize);
+    return InterpolateDepthDoseTable(beam->TAR, depth, fieldSize, TARTableSource(*beam));
 }
 
 double InterpolateSAR(const std::shared_ptr<BeamClass> &beam, double depth, double radius)
 {
     if (!beam)
         return 0.0;
-    return InterpolateDepthDoseTable(beam->SAR, depth, radius);
+    return InterpolateDepthDoseTable(beam->SAR, depth, radius, SARTableSource(*beam));
 }
 
 double InterpolatePDD(const std::shared_ptr<BeamClass> &beam, double physDepth, double calcDepth,

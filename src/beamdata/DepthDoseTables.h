@@ -2,7 +2,9 @@
 
 // Look-ups of the beam's TMR, TAR, SAR and PDD tables at a depth and a field size, all by the
 // bilinear rule of InterpolateDepthDoseTable (clamped outside, 1 for a table without data), and
-// the conversion of the PDD table into TMR values used while the tables are built.
+// the conversion of the PDD table into TMR values used while the tables are built. While an
+// OutOfDataScope is open, a depth, field size or radius outside a table is recorded, naming the
+// table and the beam (OutOfData.h).
 
 #include "core/BeamClass.h"
 

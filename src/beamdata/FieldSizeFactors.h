@@ -2,7 +2,9 @@
 
 // The beam's rows over field size: phantom scatter Sp, collimator scatter Sc and the depth of
 // maximum dose, each linear in the side of the square field (cm) over the field sizes of row 0
-// of the PDD table, clamped at both ends; and the beam's largest field.
+// of the PDD table, clamped at both ends; and the beam's largest field. While an
+// OutOfDataScope is open, a field size outside row 0 of PDD is recorded as outside the "Sp
+// table", "Sc table" or "Dmax table" of the beam (OutOfData.h).
 
 #include "core/BeamClass.h"
 

@@ -4,8 +4,11 @@
 // search that every table look-up of the dosimetry uses (depth-dose tables, field-size rows,
 // backscatter rows, cone tables, off-axis profiles and the equivalent-square table).
 //
-// No look-up extrapolates: an argument outside a table takes the value at the nearer end.
+// No look-up extrapolates: an argument outside a table takes the value at the nearer end. The
+// named look-ups of the beam's tables record such an argument while a calculation has an
+// OutOfDataScope open (OutOfData.h); each takes the source it records with.
 
+#include "beamdata/OutOfData.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 
@@ -27,6 +30,10 @@ struct TableBracket
     // True when a pair t(k) <= x < t(k + 1) holds the argument; false when it was clamped to
     // the first or last entry.
     bool insidePair = false;
+    // True when the argument lies outside the data: below the first abscissa or beyond the
+    // last. An argument equal to the last abscissa is clamped to it but lies inside; a NaN is
+    // not outside (it is meaningless, not out of range).
+    bool outside = false;
 };
 
 // The interval search. axis(k) gives the abscissa at index k, for k from first to last
@@ -44,11 +51,14 @@ TableBracket SearchInterval(const Axis &axis, int32_t first, int32_t last, doubl
         bracket.weight = std::numeric_limits<double>::quiet_NaN();
         return bracket;
     }
-    if (x < axis(first))
+    if (x < axis(first)) {
+        bracket.outside = true;
         return bracket;
-    if (x >= axis(last)) {
+    }
+    if (const double end = axis(last); x >= end) {
         bracket.lower = last;
         bracket.upper = last;
+        bracket.outside = x > end;
         return bracket;
     }
     for (int32_t k = first; k < last; ++k) {
@@ -82,11 +92,14 @@ TableBracket SearchNonDecreasingInterval(const Axis &axis, int32_t first, int32_
         bracket.weight = std::numeric_limits<double>::quiet_NaN();
         return bracket;
     }
-    if (x < axis(first))
+    if (x < axis(first)) {
+        bracket.outside = true;
         return bracket;
-    if (x >= axis(last)) {
+    }
+    if (const double end = axis(last); x >= end) {
         bracket.lower = last;
         bracket.upper = last;
+        bracket.outside = x > end;
         return bracket;
     }
     // axis(lo) <= x < axis(hi) throughout.
@@ -123,56 +136,97 @@ inline double InterpolateLinear(double v0, double v1, double weight)
     return v0 + weight * (v1 - v0);
 }
 
+// Records x with the source when the search that gave the bracket found it outside the data,
+// axis(first) to axis(last) (see OutOfData.h). Inside, this is one test.
+template <typename Axis>
+inline void NoteIfOutside(const TableBracket &bracket, const Axis &axis, int32_t first,
+                          int32_t last, double x, const OutOfDataSource &source,
+                          OutOfDataQuantity quantity)
+{
+    if (bracket.outside && source.table) [[unlikely]]
+        NoteOutOfData(source, quantity, x, axis(first), axis(last));
+}
+
 // Value of a row over field size (relSp, relSc, Dmax, BSF: entry i for the field size
 // axis[i]), linear in field size, clamped at both ends. Only indices 1 to the last index that
-// both the row and the axis hold are read. 1 when that leaves no entry.
+// both the row and the axis hold are read. 1 when that leaves no entry. A field size outside
+// the axis is recorded with the source, in its quantity `across`.
 double InterpolateFieldSizeRow(const std::vector<double> &row, const std::vector<double> &axis,
-                               double fieldSize);
+                               double fieldSize, const OutOfDataSource &source = {});
 
 // Bilinear look-up of a depth-dose table laid out as PDD, TMR, TAR and SAR are: row 0 from
 // column 1 the field sizes (for SAR the radii), column 0 from row 1 the depths (cm), cell
 // (row, column) the value. Interpolates along the field size in the two bracketing depth rows,
 // then along the depth; clamps outside. A ragged table is read as the rectangle that all its
-// rows cover. 1 when the table has no field-size column or no depth row.
+// rows cover. 1 when the table has no field-size column or no depth row. A depth outside the
+// rows, or a field size outside the columns (in the source's quantity `across`), is recorded
+// with the source.
 double InterpolateDepthDoseTable(const std::vector<std::vector<double>> &table, double depth,
-                                 double fieldSize);
+                                 double fieldSize, const OutOfDataSource &source = {});
 
 // A depth-dose table read at one depth for many field sizes, as the sector integration reads
 // the SAR table at the point's depth for every radius: the common extent of the rows, the two
 // depth rows and whether the field-size row ascends are found once, and each field size then
 // costs one bisection. At(fieldSize) is InterpolateDepthDoseTable(table, depth, fieldSize) to
-// the last bit. Holds a reference: the table must outlive the reader and not change under it.
+// the last bit, and records what that look-up records with the same source (a depth outside
+// the rows once, at the first look-up; a reader never read records nothing). Holds a reference:
+// the table (and the source's names) must outlive the reader and not change under it.
 class DepthDoseTableAtDepth
 {
 public:
-    DepthDoseTableAtDepth(const std::vector<std::vector<double>> &table, double depth);
+    DepthDoseTableAtDepth(const std::vector<std::vector<double>> &table, double depth,
+                          const OutOfDataSource &source = {});
     double At(double fieldSize) const;
 
 private:
+    // Records the look-up's field size (when sizeOutside) and the reader's depth where they lie
+    // outside; returns value.
+    double Noted(double value, double fieldSize, bool sizeOutside) const;
+
     const std::vector<std::vector<double>> &table;
+    OutOfDataSource source;
     // False when the table has no field-size column or no depth row: every look-up gives 1.
     bool usable = false;
     int32_t lastColumn = -1;
     bool ascendingSizes = false;
     TableBracket rows;
+    double lookUpDepth = 0.0; // cm
+    // Set once a depth outside the rows has been recorded.
+    mutable bool depthNoted = false;
 };
 
 // A row over field size read for many field sizes, as the sector integration reads the
 // backscatter factors for every radius: At(fieldSize) is InterpolateFieldSizeRow(row, axis,
-// fieldSize) to the last bit. Holds references: row and axis must outlive the reader and not
-// change under it.
+// fieldSize, source) to the last bit, recording alike. Holds references: row, axis and the
+// source's names must outlive the reader and not change under it.
 class FieldSizeRowReader
 {
 public:
-    FieldSizeRowReader(const std::vector<double> &row, const std::vector<double> &axis);
+    FieldSizeRowReader(const std::vector<double> &row, const std::vector<double> &axis,
+                       const OutOfDataSource &source = {});
     double At(double fieldSize) const;
 
 private:
+    // Records the field size, which lies outside the axis; returns value.
+    double Noted(double value, double fieldSize) const;
+
     const std::vector<double> &row;
     const std::vector<double> &axis;
+    OutOfDataSource source;
     int32_t last = 0;
     bool ascending = false;
 };
+
+// The sources the named look-ups record with: the beam's own tables, named after the beam.
+// The beam must outlive every use of the source.
+OutOfDataSource PDDTableSource(const BeamClass &beam);
+OutOfDataSource TMRTableSource(const BeamClass &beam);
+OutOfDataSource TARTableSource(const BeamClass &beam);
+// Its columns are radii.
+OutOfDataSource SARTableSource(const BeamClass &beam);
+// The backscatter row over the EqCircle radii (across = Radius) or over the field sizes of
+// row 0 of PDD (across = FieldSize).
+OutOfDataSource BSFTableSource(const BeamClass &beam, OutOfDataQuantity across);
 
 // Percentage depth dose (per cent) at depth (cm) for a square field of side fieldSize (cm at
 // the surface at calibssd), from the beam's PDD table. 0 without a beam.
@@ -190,9 +244,14 @@ double InterpolateBSFCF(const std::shared_ptr<BeamClass> &beam, double radius);
 // over the field sizes of row 0 of PDD. 1 without a beam or values.
 double InterpolateBSFRF(const std::shared_ptr<BeamClass> &beam, double fieldSize);
 
-// The cone's percentage depth dose (per cent) at depth (cm). 1 without a cone or depths.
-double InterpolateConePDD(const std::shared_ptr<ConeClass> &cone, double depth);
+// The cone's percentage depth dose (per cent) at depth (cm). 1 without a cone or depths. A
+// depth outside the cone's depths is recorded as outside its depth-dose table, of the beam
+// named beamName (null: no beam named).
+double InterpolateConePDD(const std::shared_ptr<ConeClass> &cone, double depth,
+                          const QString *beamName = nullptr);
 
 // The cone's output factor at the source-to-surface distance SSD (cm). 1 without a cone or
-// SSDs.
-double InterpolateConeOF(const std::shared_ptr<ConeClass> &cone, double SSD);
+// SSDs. An SSD outside the cone's SSDs is recorded as outside its output-factor table, of the
+// beam named beamName (null: no beam named).
+double InterpolateConeOF(const std::shared_ptr<ConeClass> &cone, double SSD,
+                         const QString *beamName = nullptr);

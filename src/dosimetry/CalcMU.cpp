@@ -4,6 +4,7 @@
 #include "beamdata/Conversions.h"
 #include "beamdata/DepthDoseTables.h"
 #include "beamdata/FieldSizeFactors.h"
+#include "beamdata/OutOfData.h"
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
@@ -341,6 +342,17 @@ double PhotonRoads(const std::shared_ptr<FieldClass> &field, const std::shared_p
     return 0.0;
 }
 
+// Runs the prescription-point road with its look-ups recorded, and lists each look-up that
+// lay outside the beam data as a cause: the clamped value it gave is not measured data.
+template <typename Road> double RoadWithinData(Road road)
+{
+    const OutOfDataScope outOfData;
+    const double mu = road();
+    if (!outOfData.Entries().empty())
+        gCalcWarnings << OutOfDataWarnings(outOfData.Entries());
+    return mu;
+}
+
 } // namespace
 
 double CalcMU(const std::shared_ptr<FieldClass> &field,
@@ -366,10 +378,11 @@ double CalcMU(const std::shared_ptr<FieldClass> &field,
                                         "formed.")
                              .arg(Quoted(beam->name));
     } else if (field->modality == FieldClass::kModalityPhoton) {
-        mu = PhotonRoads(field, beam);
+        mu = RoadWithinData([&] { return PhotonRoads(field, beam); });
+        // The dose points are not the prescription point: what they read is not this MU's.
         CalcDosePointDoses(field, beam, mu);
     } else {
-        mu = ElectronRoad(field, beam);
+        mu = RoadWithinData([&] { return ElectronRoad(field, beam); });
     }
 
     // Entered values that make the MU meaningless are named too.

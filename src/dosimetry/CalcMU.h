@@ -29,7 +29,10 @@ class MachineClass;
 // not a number, exceeds the table's angle or is below 0, or an energy the dynamic-wedge table
 // has no column for; an electron field without a cone ("none" or empty: "No electron cone
 // selected"); a factor product that is 0, negative or not finite; a prescription, field-size,
-// set-up, modality or equivalent-field mode the calculation does not know.
+// set-up, modality or equivalent-field mode the calculation does not know; a look-up of the
+// prescription point's road outside the beam data (a depth, field size, radius, off-axis
+// distance or SSD outside a table: the clamped value was used), one line per table, beam,
+// quantity and side of the range (beamdata/OutOfData.h), after the road's other causes.
 extern QStringList gCalcWarnings;
 // The cause listed in gCalcWarnings for an electron field that names no cone.
 QString NoElectronConeWarning();

@@ -102,8 +102,8 @@ void GetConeFactors(const std::shared_ptr<FieldClass> &field,
     }
     const std::shared_ptr<ConeClass> &cone = beam->cone[size_t(coneIndex)];
     if (field->RxMode == FieldClass::kRxAtDepth || field->RxMode == FieldClass::kRxAtDmax)
-        pdd = InterpolateConePDD(cone, depth + field->bolus) * 0.01;
-    outputFactor = InterpolateConeOF(cone, field->SSD);
+        pdd = InterpolateConePDD(cone, depth + field->bolus, &beam->name) * 0.01;
+    outputFactor = InterpolateConeOF(cone, field->SSD, &beam->name);
 }
 
 double GetOARFactor(const std::shared_ptr<FieldClass> &field,

@@ -8,7 +8,9 @@
 // None of them fails or writes anything global: a name the beam does not have, or an absent
 // beam, gives the neutral factor 1 and the index -1. Every index out-argument is written on
 // every call: the stored index of the entry used (its position in the beam's list), or -1.
-// Names are matched exactly, letter case included.
+// Names are matched exactly, letter case included. The cone tables and off-axis profiles
+// record an argument outside their data while an OutOfDataScope is open
+// (beamdata/OutOfData.h).
 
 #include <cstdint>
 #include <memory>

@@ -6,12 +6,16 @@
 
 namespace {
 
-// Bracket of the distance r among the points of a profile.
-TableBracket SearchProfile(const ProfileClass &profile, double r)
+// Bracket of the distance r among the points of a profile; r outside them is recorded with the
+// source.
+TableBracket SearchProfile(const ProfileClass &profile, double r, const OutOfDataSource &source)
 {
     const auto &data = profile.data;
-    return SearchInterval([&data](int32_t i) { return data[size_t(i)].x; }, 0,
-                          int32_t(data.size()) - 1, r);
+    const auto distance = [&data](int32_t i) { return data[size_t(i)].x; };
+    const int32_t last = int32_t(data.size()) - 1;
+    const TableBracket bracket = SearchInterval(distance, 0, last, r);
+    NoteIfOutside(bracket, distance, 0, last, r, source, source.across);
+    return bracket;
 }
 
 double ProfileValue(const ProfileClass &profile, const TableBracket &bracket)
@@ -22,21 +26,22 @@ double ProfileValue(const ProfileClass &profile, const TableBracket &bracket)
 
 // The profile's ratio at r, clamped to its first or last point; 1 for a profile without
 // points.
-double ClampedProfileValue(const ProfileClass &profile, double r)
+double ClampedProfileValue(const ProfileClass &profile, double r, const OutOfDataSource &source)
 {
     if (profile.data.empty())
         return 1.0;
-    return ProfileValue(profile, SearchProfile(profile, r));
+    return ProfileValue(profile, SearchProfile(profile, r, source));
 }
 
 // The profile's ratio at r when a pair of its points holds r; otherwise lowerValue, so that
 // beyond the measured points of the deeper profile the depth does not enter. 1 for a profile
 // without points.
-double OpenProfileValue(const ProfileClass &profile, double r, double lowerValue)
+double OpenProfileValue(const ProfileClass &profile, double r, double lowerValue,
+                        const OutOfDataSource &source)
 {
     if (profile.data.empty())
         return 1.0;
-    const TableBracket bracket = SearchProfile(profile, r);
+    const TableBracket bracket = SearchProfile(profile, r, source);
     return bracket.insidePair ? ProfileValue(profile, bracket) : lowerValue;
 }
 
@@ -45,9 +50,20 @@ bool HasProfiles(const std::shared_ptr<OARClass> &set)
     return set && set->numProfiles >= 1;
 }
 
+// The source of a beam's profile set, named `table`.
+OutOfDataSource ProfileSetSource(const char *table, const BeamClass &beam)
+{
+    OutOfDataSource source;
+    source.table = table;
+    source.beam = &beam.name;
+    source.across = OutOfDataQuantity::OffAxisDistance;
+    return source;
+}
+
 } // namespace
 
-double InterpolateOAR(const std::shared_ptr<OARClass> &set, double distance, double depth)
+double InterpolateOAR(const std::shared_ptr<OARClass> &set, double distance, double depth,
+                      const OutOfDataSource &source)
 {
     if (!set)
         return 1.0;
@@ -60,14 +76,19 @@ double InterpolateOAR(const std::shared_ptr<OARClass> &set, double distance, dou
     if (last < 0)
         return 1.0;
     const auto &profiles = set->profile;
+    // One profile serves every depth: there is no depth to be outside of.
     if (last == 0)
-        return ClampedProfileValue(*profiles[0], distance);
+        return ClampedProfileValue(*profiles[0], distance, source);
 
-    const TableBracket byDepth = SearchInterval(
-        [&profiles](int32_t k) { return profiles[size_t(k)]->depth; }, 0, last, depth);
-    const double lowerValue = ClampedProfileValue(*profiles[size_t(byDepth.lower)], distance);
+    const auto profileDepth = [&profiles](int32_t k) { return profiles[size_t(k)]->depth; };
+    const TableBracket byDepth = SearchInterval(profileDepth, 0, last, depth);
+    NoteIfOutside(byDepth, profileDepth, 0, last, depth, source, OutOfDataQuantity::Depth);
+    const double lowerValue =
+        ClampedProfileValue(*profiles[size_t(byDepth.lower)], distance, source);
+    // The deeper profile is read only for a weight above 0; otherwise it does not enter.
+    const OutOfDataSource upperSource = byDepth.weight > 0.0 ? source : OutOfDataSource();
     const double upperValue =
-        OpenProfileValue(*profiles[size_t(byDepth.upper)], distance, lowerValue);
+        OpenProfileValue(*profiles[size_t(byDepth.upper)], distance, lowerValue, upperSource);
     return InterpolateLinear(lowerValue, upperValue, byDepth.weight);
 }
 
@@ -82,18 +103,29 @@ double CalcOARFactor(const std::shared_ptr<BeamClass> &beam, double depth, doubl
     const bool hasY = HasProfiles(beam->YOAR);
     if (!hasX && !hasY)
         return 1.0;
+    const OutOfDataSource xSource = ProfileSetSource("X off-axis profiles", *beam);
+    const OutOfDataSource ySource = ProfileSetSource("Y off-axis profiles", *beam);
     if (!hasX)
-        return InterpolateOAR(beam->YOAR, r, depth);
+        return InterpolateOAR(beam->YOAR, r, depth, ySource);
     if (!hasY)
-        return InterpolateOAR(beam->XOAR, r, depth);
+        return InterpolateOAR(beam->XOAR, r, depth, xSource);
 
-    const double ox = InterpolateOAR(beam->XOAR, r, depth);
-    const double oy = InterpolateOAR(beam->YOAR, r, depth);
     // The blend depends on the direction of the point only, not on the side of the axis it
     // lies on: the profiles are measured as distances from the axis.
     const double ax = std::fabs(x);
     const double ay = std::fabs(y);
-    if (ax < ay)
-        return ox * (1.0 - ay / r) + oy * (ay / r);
-    return oy * (1.0 - ax / r) + ox * (ax / r);
+    const bool alongY = ax < ay;
+    // Weight of the set along whose axis the point lies farther out, and of the other set.
+    const double share = alongY ? ay / r : ax / r;
+    const double rest = 1.0 - share;
+    // A set of weight 0 (a point on the other axis) does not enter, so it records nothing.
+    const double xWeight = alongY ? rest : share;
+    const double yWeight = alongY ? share : rest;
+    const double ox =
+        InterpolateOAR(beam->XOAR, r, depth, xWeight != 0.0 ? xSource : OutOfDataSource());
+    const double oy =
+        InterpolateOAR(beam->YOAR, r, depth, yWeight != 0.0 ? ySource : OutOfDataSource());
+    if (alongY)
+        return ox * rest + oy * share;
+    return oy * rest + ox * share;
 }

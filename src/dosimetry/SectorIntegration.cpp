@@ -2,6 +2,7 @@
 
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/DepthDoseTables.h"
+#include "beamdata/OutOfData.h"
 #include "beamdata/TableInterpolation.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
@@ -56,11 +57,17 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     const double skinScale = iso > 0.0 ? ssd / iso : 0.0;
     const double depthScale = iso > 0.0 && pointDistance > 0.0 ? pointDistance / iso : 0.0;
     // Every SAR look-up is at the one depth, every backscatter look-up on the one row.
-    const DepthDoseTableAtDepth SAR(beam->SAR, depth);
-    const FieldSizeRowReader BSF(beam->BSF, beam->EqCircle);
+    const DepthDoseTableAtDepth SAR(beam->SAR, depth, SARTableSource(*beam));
+    const FieldSizeRowReader BSF(beam->BSF, beam->EqCircle,
+                                 BSFTableSource(*beam, OutOfDataQuantity::Radius));
     double A = 0.0, S = 0.0, B = 0.0;
     for (int32_t i = 0; i < kNumSectors; ++i) {
-        double aIn = 0.0, sIn = 0.0, bIn = 0.0;
+        // Where the open stretch being crossed began (cm², isocentre plane; cm at the depth; cm
+        // at the skin). Its tables are read only when the stretch closes: a crossing that opens
+        // a stretch no later crossing closes (the jaw edge beyond a block) enters no sum, so
+        // it reads nothing and records no look-up outside the data.
+        bool entered = false;
+        double r2In = 0.0, rhoDepthIn = 0.0, rhoSkinIn = 0.0;
         const int32_t n = UsableCrossingCount(count, h, v, i);
         for (int32_t j = 1; j <= n - 1; ++j) {
             const double dx = h[size_t(i)][size_t(j)] - h[size_t(i)][0];
@@ -72,14 +79,18 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
             const bool odd = (j % 2) == 1;
             const bool closes = open ? odd : !odd;
             if (closes) {
+                const double aIn = entered ? gPi * r2In : 0.0;
+                const double sIn = entered ? SAR.At(rhoDepthIn) : 0.0;
+                const double bIn = entered ? BSF.At(rhoSkinIn) : 0.0;
                 A = (A + gPi * r2) - aIn;
                 S = (S + SAR.At(rhoDepth)) - sIn;
                 B = (B + BSF.At(rhoSkin)) - bIn;
-                aIn = sIn = bIn = 0.0;
+                entered = false;
             } else {
-                aIn = gPi * r2;
-                sIn = SAR.At(rhoDepth);
-                bIn = BSF.At(rhoSkin);
+                entered = true;
+                r2In = r2;
+                rhoDepthIn = rhoDepth;
+                rhoSkinIn = rhoSkin;
             }
         }
     }
@@ -214,13 +225,28 @@ void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<
 }
 
 // One integration's inputs and what it gave, the candidates included (only the first
-// numEffFields entries are written by an integration; the others keep what they held).
+// numEffFields entries are written by an integration; the others keep what they held), and the
+// look-ups outside the beam data it made, handed out again with its results so that a kept
+// result is never taken for one inside the data.
 struct StoredIntegration
 {
     IntegrationInputs inputs;
     SectorResults results;
     std::vector<double> candidates;
+    std::vector<OutOfDataEntry> outOfData;
 };
+
+// Records the kept look-ups outside the data again, named after the beam of this call: a beam
+// whose tables equal those of the beam the result was kept for takes the result, not the name.
+void ReplayForBeam(const std::vector<OutOfDataEntry> &entries, const BeamClass &beam)
+{
+    if (entries.empty() || !IsRecordingOutOfData())
+        return;
+    for (OutOfDataEntry entry : entries) {
+        entry.beam = beam.name;
+        RecordOutOfData(entry);
+    }
+}
 
 // The last integration of each result holder (a field's block, a dose point), by its address.
 // An address reused by a new holder is harmless: the inputs decide, not the address. A table
@@ -242,12 +268,20 @@ SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass>
                           effFields)) {
         const StoredIntegration &s = found->second;
         std::copy(s.candidates.begin(), s.candidates.end(), effFields.begin());
+        ReplayForBeam(s.outOfData, *beam);
         return s.results;
     }
     StoredIntegration &s = found->second;
     // The inputs are kept before the integration: it writes effFields, whose size is one.
     KeepInputs(s.inputs, *beam, count, h, v, open, ssd, physDepth, depth, effFields);
-    s.results = Integrate(beam, count, h, v, open, ssd, physDepth, depth, effFields);
+    {
+        // Captured whether or not the caller records: a later call may take these results
+        // while recording.
+        const OutOfDataScope capture;
+        s.results = Integrate(beam, count, h, v, open, ssd, physDepth, depth, effFields);
+        s.outOfData = capture.Entries();
+    }
+    ReplayOutOfData(s.outOfData);
     const size_t written = size_t(std::max(s.results.numEffFields, 0));
     s.candidates.assign(effFields.begin(), effFields.begin() + written);
     return s.results;

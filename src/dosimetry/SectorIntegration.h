@@ -8,7 +8,10 @@
 // everything it read: the crossings it used, the depths, the SSD, the open start, the beam's
 // SAR, TAR, backscatter and equivalent-circle tables, its isocentre distance and the room for
 // candidates. A call whose inputs equal those bit for bit takes the kept results, so a drawing
-// and the MU that follows it integrate once; any change of an input integrates afresh.
+// and the MU that follows it integrate once; any change of an input integrates afresh. The
+// look-ups outside the beam data (SAR, TAR and backscatter tables, beamdata/OutOfData.h) are
+// kept with the results and recorded again whenever the kept results are taken, so a kept
+// integration records exactly what a fresh one would.
 
 #include <memory>
 

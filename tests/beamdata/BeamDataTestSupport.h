@@ -13,6 +13,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// The sample beam-data folder shipped with the program.
+inline QString SampleBeamDataFolder()
+{
+#ifdef TARSEL_SOURCE_DIR
+    const QString source = QStringLiteral(TARSEL_SOURCE_DIR);
+#else
+    const QString source = QStringLiteral(TARSEL_FIXTURES_DIR "/../..");
+#endif
+    return QDir(source).absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
 // A beam-data folder in a temporary directory, named by the preferences, with a fresh checksum
 // list, dynamic-wedge record and equivalent-square table, and a scripted message answerer.
 // The globals it replaces are put back afterwards.

@@ -12,15 +12,9 @@
 
 namespace {
 
-// The sample beam-data folder shipped with the program.
 QString SampleFolder()
 {
-#ifdef TARSEL_SOURCE_DIR
-    const QString source = QStringLiteral(TARSEL_SOURCE_DIR);
-#else
-    const QString source = QStringLiteral(TARSEL_FIXTURES_DIR "/../..");
-#endif
-    return QDir(source).absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+    return SampleBeamDataFolder();
 }
 
 class SampleBeamData : public BeamDataFolderTest

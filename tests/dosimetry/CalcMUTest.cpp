@@ -480,7 +480,9 @@ TEST_F(CalcMUTest, FieldsWithoutAnMUAreInvalid)
     for (const NoMUCase &c : cases) {
         auto field = MakeAcceptanceField();
         c.setUp(*field);
-        EXPECT_EQ(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 0.0) << c.what;
+        // MakePhotonBeam's TAR table covers the blocked road's zero-field look-up at 8 cm
+        // (depths 0 to 20 cm), so each field has the one cause its case names.
+        EXPECT_EQ(CalcMU(field, MakeMachine(), MakePhotonBeam()), 0.0) << c.what;
         EXPECT_FALSE(gTarselValid) << c.what;
         EXPECT_TRUE(gCalcStrg.isEmpty()) << c.what;
         ASSERT_EQ(gCalcWarnings.size(), 1) << c.what;
@@ -579,9 +581,12 @@ TEST_F(CalcMUTest, DosePointsOfAPhotonFieldAreCalculated)
     EXPECT_FALSE(gCalcStrg.isEmpty());
     point->dose = 12.5;
 
-    // An electron field's points are left as they are, with no warning.
+    // An electron field's points are left as they are, with no warning. The prescription lies
+    // inside the cone's tables: 2 cm deep (depths 0 to 4 cm) at SSD 100 (SSDs 100 to 110 cm).
     field->modality = 1;
     field->coneName = QStringLiteral("10x10");
+    field->calcDepth = field->physDepth = 2.0;
+    field->SSD = 100.0;
     CalcMU(field, MakeMachine(), MakeElectronBeam());
     EXPECT_TRUE(gTarselValid);
     EXPECT_EQ(point->dose, 12.5);
@@ -632,12 +637,14 @@ const InvalidCase kInvalidCases[] = {
      "factor product is infinite (UDF INF)"},
     {"electron user factor 0", true, [](FieldClass &f, BeamClass &) { f.userFactor = 0.0; }, 0.0,
      "factor product is 0 or negative (UDF .000)"},
-    // Point at x = 16 cm, outside the wedge's 30 cm maximum field: wedge factor 0.
+    // Point at x = 9 cm, outside the wedge's maximum field narrowed to 16 cm (8 cm each side
+    // of the axis): wedge factor 0. The point stays inside the X off-axis profile (0 to 10 cm).
     {"prescription point outside the wedge", false,
-     [](FieldClass &f, BeamClass &) {
+     [](FieldClass &f, BeamClass &b) {
          f.wedgeName = "W30";
          f.axisMode = 1;
-         f.RxOffAxisX = 16.0;
+         f.RxOffAxisX = 9.0;
+         b.modifiers[0]->maxFieldWidth = 16.0;
      },
      0.0, "(wedge .000)"},
     {"dynamic wedge angle not a number", false,
@@ -715,9 +722,13 @@ TEST_F(CalcMUTest, NamesMeaningNothingAreValid)
         EXPECT_NEAR(CalcMU(field, MakeMachine(), MakePhotonBeam()), 224.9994, 0.00005) << name;
         EXPECT_TRUE(gTarselValid) << name;
 
-        // An electron field needs its cone (below); the cutout may be none.
+        // An electron field needs its cone (below); the cutout may be none. The prescription
+        // lies inside the cone's tables: 2 cm deep (depths 0 to 4 cm) at SSD 100 (SSDs 100 to
+        // 110 cm).
         field->modality = 1;
         field->coneName = QStringLiteral("10x10");
+        field->calcDepth = field->physDepth = 2.0;
+        field->SSD = 100.0;
         field->cutoutName = name;
         CalcMU(field, MakeMachine(), MakeElectronBeam());
         EXPECT_TRUE(gTarselValid) << name;

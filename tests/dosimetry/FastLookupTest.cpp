@@ -27,7 +27,7 @@ bool SameBits(double a, double b)
 bool SameBracket(const TableBracket &a, const TableBracket &b)
 {
     return a.lower == b.lower && a.upper == b.upper && SameBits(a.weight, b.weight) &&
-           a.insidePair == b.insidePair;
+           a.insidePair == b.insidePair && a.outside == b.outside;
 }
 
 // Arguments around every entry of the axis: each entry, just below and above it, half way to
