@@ -198,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"CobaltProfilePointCountMissing", kCobalt, Cut::DropLine, "yOARNumPoints3", 0,
                 "yOARNumPoints3 is missing (numYOARprofiles is 3)", "Co-60"},
         // The tables of the clinic.
-        CutCase{"EquivalentSquareRowMissing", kSquareTable, Cut::DropLine, "row12", 0,
-                "row12 is missing (numRows is 12)", ""},
+        CutCase{"EquivalentSquareRowMissing", kSquareTable, Cut::DropLine, "row39", 0,
+                "row39 is missing (numRows is 39)", ""},
         CutCase{"DynamicWedgeRowShort", kWedgeTable, Cut::DropLastValue, "row41", 0,
                 "VarianEDW row41 (line 62) holds 2 of its 3 values", ""}),
     [](const auto &info) { return std::string(info.param.name); });
