@@ -523,7 +523,10 @@ def electron_file(energy):
 
 # ---------------------------------------------------------------- tables
 
-EQSQ_SIDES = [2, 4, 6, 8, 10, 12, 15, 20, 25, 30, 35, 40]
+# Sides of the table (cm), on a 1 cm grid: the table is read bilinearly between its grid
+# points, and on a coarser grid a square field between two points reads below its own side
+# (5 x 5 read as 4.85 from a 2 cm grid), which raises its MU by half a per cent.
+EQSQ_SIDES = list(range(2, 41))
 
 
 def eqsq_value(a, b):

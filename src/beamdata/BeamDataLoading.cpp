@@ -8,6 +8,7 @@
 #include "beamdata/KeyWordValues.h"
 #include "beamdata/TreatmentUnits.h"
 #include "beamdata/VarianEDWClass.h"
+#include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PrefsClass.h"
@@ -55,20 +56,25 @@ void ReportProblem(const QString &text, const QString &explanation)
     ShowMessage(text, explanation, MessageIcon::Caution);
 }
 
-// True when `text` begins with a number as Val reads it (so Val does not fall back to 0):
-// after white space, an optional sign and then a digit, or a point and a digit.
+// A file cut short in many places would list every place; the first few show where to look.
+constexpr qsizetype kMaxProblemsShown = 10;
+
+// Tells the user that the file named `fileName` was not loaded, and why.
+void RefuseFile(const QString &fileName, const QStringList &problems)
+{
+    QString explanation = problems.mid(0, kMaxProblemsShown).join(QStringLiteral("; "));
+    if (problems.size() > kMaxProblemsShown)
+        explanation += QStringLiteral("; and %1 more").arg(problems.size() - kMaxProblemsShown);
+    ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
+                      QStringLiteral(" was not loaded"),
+                  explanation + QStringLiteral("."));
+}
+
+// True when `text` begins with a number as Val reads it (so Val does not fall back to 0).
 bool IsNumber(const QString &text)
 {
-    const qsizetype n = text.size();
-    const auto isDigit = [&](qsizetype at) {
-        return at < n && text[at] >= u'0' && text[at] <= u'9';
-    };
-    qsizetype i = 0;
-    while (i < n && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    return isDigit(i) || (i < n && text[i] == u'.' && isDigit(i + 1));
+    double value = 0.0;
+    return ReadNumber(text, value);
 }
 
 void CheckCount(const QStringList &lines, const QString &key, QStringList &problems)
@@ -501,14 +507,13 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
 
     const QString type = KeyText(lines, QStringLiteral("type"), 2);
     if (type.compare(QLatin1String("eqsqrtable"), Qt::CaseInsensitive) == 0) {
-        const QStringList problems = CheckEqsqrTableFile(lines);
+        QStringList problems = CheckEqsqrTableFile(lines);
+        if (problems.isEmpty())
+            LoadEqsqrTable(lines, digest, problems);
         if (!problems.isEmpty()) {
-            ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
-                              QStringLiteral(" was not loaded"),
-                          problems.join(QStringLiteral("; ")) + QStringLiteral("."));
+            RefuseFile(fileName, problems);
             return;
         }
-        LoadEqsqrTable(lines, digest);
         if (gCheckSums)
             gCheckSums->UpdateList(fileName, digest);
         return;
@@ -516,9 +521,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     if (type.compare(QLatin1String("edwtable"), Qt::CaseInsensitive) == 0) {
         const QStringList problems = CheckEDWTableFile(lines);
         if (!problems.isEmpty()) {
-            ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
-                              QStringLiteral(" was not loaded"),
-                          problems.join(QStringLiteral("; ")) + QStringLiteral("."));
+            RefuseFile(fileName, problems);
             return;
         }
         if (gVarianEDW)
@@ -531,22 +534,24 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     const int32_t nameLine = GetKeyWordLineIndex(lines, QStringLiteral("machineName"));
     if (nameLine < 0)
         return;
+    const QString unitName = GetKeyWordLineField(lines, nameLine, 2);
 
     // A file whose "beamName" is empty makes no beam: it only creates or joins its unit (and
     // adds alternate names). The required keys describe a beam, so only a file that makes one
-    // is checked for them.
+    // is checked for them. The beam is read whole before its unit is touched, so a file that is
+    // refused leaves the units as they were.
     const QString beamName = KeyText(lines, QStringLiteral("beamName"), 2);
+    std::shared_ptr<BeamClass> beam;
     if (!beamName.isEmpty()) {
-        const QStringList problems = CheckBeamFile(lines);
+        QStringList problems = CheckBeamFile(lines);
+        if (problems.isEmpty())
+            beam = ReadNewBeam(unitName, lines, digest, problems);
         if (!problems.isEmpty()) {
-            ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
-                              QStringLiteral(" was not loaded"),
-                          problems.join(QStringLiteral("; ")) + QStringLiteral("."));
+            RefuseFile(fileName, problems);
             return;
         }
     }
 
-    const QString unitName = GetKeyWordLineField(lines, nameLine, 2);
     std::vector<QString> altNames;
     for (int32_t field = 2; field < 2 + kMaxAltNames; ++field) {
         const QString text = KeyText(lines, QStringLiteral("machineAltNames"), field);
@@ -567,7 +572,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
                                       "of this file was not loaded")
                            .arg(fileName, unitName, beamName);
 
-    AddNewBeam(machines, unitName, lines, digest);
+    AttachNewBeam(machines, unitName, beam);
     if (gCheckSums)
         gCheckSums->UpdateList(fileName, digest);
 }

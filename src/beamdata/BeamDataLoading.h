@@ -15,8 +15,10 @@ class MachineClass;
 // beams come in the same order on every machine) is read as Mac Roman lines, digested with MD5,
 // checked against its stored digest (asking before a changed file is loaded) and handed by its
 // "type" to the equivalent-square table reader, the dynamic-wedge table reader or the unit and
-// beam readers. Problems are reported through the message gateway; progress goes to the
-// installed BeamDataProgress.
+// beam readers. A file is taken whole or not at all: one whose values are out of range, or
+// whose counted blocks (tables, profiles, lists) are cut short, is refused with a message that
+// names the file and the keys and lines, and the rest of the folder still loads. Problems are
+// reported through the message gateway; progress goes to the installed BeamDataProgress.
 
 // Largest count a beam-data file may give for a list or table dimension.
 constexpr int32_t kMaxBeamDataCount = 1000;

@@ -1,6 +1,7 @@
 #include "beamdata/Co60Beams.h"
 
 #include "beamdata/BeamModifiers.h"
+#include "beamdata/CountedBlocks.h"
 #include "beamdata/KeyWordValues.h"
 #include "beamdata/OffAxisProfiles.h"
 #include "beamdata/PhotonBeams.h"
@@ -14,23 +15,35 @@ namespace {
 // have no off-axis table and no end factors in the file; they get the same neutral end
 // factors a photon wedge gets when its file gives none (1 at the thin end, 0.6 x the middle
 // factor at the thick end), so the off-axis correction never multiplies by 0.
-void ReadCo60Wedges(const std::shared_ptr<BeamClass> &beam, const QStringList &lines)
+void ReadCo60Wedges(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file)
 {
+    const QStringList &lines = file.Lines();
     beam->numWedges = KeyWhole(lines, QStringLiteral("numWedges"), 2);
     beam->numWedgeFieldSizes = KeyWhole(lines, QStringLiteral("numWedgeColumns"), 2);
+    if (beam->numWedges < 1)
+        return;
+    const QString wedgesKey = QStringLiteral("numWedges");
+    const int32_t factorColumns = beam->numWedgeFieldSizes;
+    const int32_t fieldSizeLine = file.Line(QStringLiteral("wedgeFieldSize"), 4, factorColumns + 3,
+                                            QStringLiteral("numWedgeColumns"), factorColumns);
     for (int32_t n = 1; n <= beam->numWedges; ++n) {
         const QString wedgeKey = NumberedKey(QStringLiteral("wedge"), n);
-        AddNewModifier(beam, ModifierClass::kWedge, KeyText(lines, wedgeKey, 2), QString(), 1.0,
+        const int32_t wedgeLine =
+            factorColumns > 0
+                ? file.Line(wedgeKey, 4, factorColumns + 3, wedgesKey, beam->numWedges)
+                : file.Line(wedgeKey, 2, 2, wedgesKey, beam->numWedges);
+        AddNewModifier(beam, ModifierClass::kWedge, file.Text(wedgeLine, 2), QString(), 1.0,
                        QStringLiteral("none"), QStringLiteral("0"), QStringLiteral("0"));
         ModifierClass &wedge = *beam->modifiers.back();
-        for (int32_t j = 1; j <= beam->numWedgeFieldSizes; ++j) {
-            wedge.factors.push_back(KeyNumber(lines, wedgeKey, j + 3));
-            wedge.fieldSize.push_back(KeyNumber(lines, QStringLiteral("wedgeFieldSize"), j + 3));
+        for (int32_t j = 1; j <= factorColumns; ++j) {
+            wedge.factors.push_back(file.Number(wedgeLine, j + 3));
+            wedge.fieldSize.push_back(file.Number(fieldSizeLine, j + 3));
         }
-        const QString wlKey = NumberedKey(QStringLiteral("wedgeWL"), n);
-        wedge.maxFieldWidth = KeyNumber(lines, wlKey, 3);
-        wedge.maxFieldLength = KeyNumber(lines, wlKey, 4);
-        wedge.wedgeAngle = KeyNumber(lines, wlKey, 5);
+        const int32_t wlLine =
+            file.Line(NumberedKey(QStringLiteral("wedgeWL"), n), 3, 5, wedgesKey, beam->numWedges);
+        wedge.maxFieldWidth = file.Number(wlLine, 3);
+        wedge.maxFieldLength = file.Number(wlLine, 4);
+        wedge.wedgeAngle = file.Number(wlLine, 5);
         wedge.thinEndFactor = 1.0;
         const size_t middle = size_t(std::max(beam->numWedgeFieldSizes, 0) / 2);
         wedge.thickEndfactor = 0.6 * (middle < wedge.factors.size() ? wedge.factors[middle] : 1.0);
@@ -59,10 +72,11 @@ double CalcCo60DoseRate(double calibFactor, double halfLife, int32_t calibYear, 
     return calibFactor * std::exp(-lambda * t);
 }
 
-void AddNewCo60Beam(const std::shared_ptr<BeamClass> &beam, const QStringList &lines)
+void AddNewCo60Beam(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file)
 {
     if (!beam)
         return;
+    const QStringList &lines = file.Lines();
     const QDateTime loadInstant = QDateTime::currentDateTime();
     beam->HVL = KeyNumber(lines, QStringLiteral("HVL"), 2) * 0.1;
     beam->halfLife = KeyNumber(lines, QStringLiteral("halfLife"), 2);
@@ -79,9 +93,9 @@ void AddNewCo60Beam(const std::shared_ptr<BeamClass> &beam, const QStringList &l
                1.0, beam->Co60doseRate);
 
     ReadPhotonScalars(beam, lines);
-    ReadTraysAndMisc(beam, lines);
-    ReadCo60Wedges(beam, lines);
+    ReadTraysAndMisc(beam, file);
+    ReadCo60Wedges(beam, file);
     PrepareBeamTables(beam);
-    ReadBeamTables(beam, lines, false);
-    ReadOffAxisProfiles(beam, lines);
+    ReadBeamTables(beam, file, false);
+    ReadOffAxisProfiles(beam, file);
 }

@@ -3,6 +3,7 @@
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/Co60Beams.h"
 #include "beamdata/Conversions.h"
+#include "beamdata/CountedBlocks.h"
 #include "beamdata/ElectronBeams.h"
 #include "beamdata/KeyWordValues.h"
 #include "beamdata/PhotonBeams.h"
@@ -25,23 +26,15 @@ std::vector<QString> ReadAltNames(const QStringList &lines, const QString &keyWo
 }
 } // namespace
 
-void AddNewBeam(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &unitName,
-                const QStringList &lines, const QString &digest)
+std::shared_ptr<BeamClass> ReadNewBeam(const QString &unitName, const QStringList &lines,
+                                       const QString &digest, QStringList &problems)
 {
     const QString beamName = KeyText(lines, QStringLiteral("beamName"), 2);
     if (beamName.isEmpty())
-        return;
-    const int32_t u = GetMachineIndex(machines, unitName);
-    if (u < 0 || size_t(u) >= machines.size() || !machines[size_t(u)])
-        return;
-    const std::shared_ptr<MachineClass> &machine = machines[size_t(u)];
-    if (GetBeamIndex(machine, beamName) >= 0)
-        return;
+        return nullptr;
 
     auto beam = std::make_shared<BeamClass>();
-    machine->beam.push_back(beam);
     beam->Init();
-    beam->index = int32_t(machine->beam.size()) - 1;
     beam->name = beamName;
     beam->machine = unitName;
     beam->checksum = digest;
@@ -96,20 +89,56 @@ void AddNewBeam(std::vector<std::shared_ptr<MachineClass>> &machines, const QStr
                                 .compare(QLatin1String("Co60"), Qt::CaseInsensitive) == 0
                         ? 1
                         : 0;
-    machine->subType = beam->subType;
 
+    CountedBlockReader file(lines);
     const QString type = KeyText(lines, QStringLiteral("type"), 2);
     if (type.compare(QLatin1String("photon"), Qt::CaseInsensitive) == 0) {
         beam->modality = 0;
         if (beam->subType == 1)
-            AddNewCo60Beam(beam, lines);
+            AddNewCo60Beam(beam, file);
         else
-            AddNewPhotonBeam(beam, lines);
+            AddNewPhotonBeam(beam, file);
     } else if (type.compare(QLatin1String("electron"), Qt::CaseInsensitive) == 0) {
         beam->modality = 1;
-        AddNewElectronBeam(beam, lines);
+        AddNewElectronBeam(beam, file);
     } else {
         beam->modality = 0;
-        AddNewPhotonBeam(beam, lines);
+        AddNewPhotonBeam(beam, file);
     }
+    problems << file.Problems();
+    return beam;
+}
+
+bool AttachNewBeam(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &unitName,
+                   const std::shared_ptr<BeamClass> &beam)
+{
+    if (!beam)
+        return false;
+    const int32_t u = GetMachineIndex(machines, unitName);
+    if (u < 0 || size_t(u) >= machines.size() || !machines[size_t(u)])
+        return false;
+    const std::shared_ptr<MachineClass> &machine = machines[size_t(u)];
+    if (GetBeamIndex(machine, beam->name) >= 0)
+        return false;
+    machine->beam.push_back(beam);
+    beam->index = int32_t(machine->beam.size()) - 1;
+    machine->subType = beam->subType;
+    return true;
+}
+
+bool AddNewBeam(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &unitName,
+                const QStringList &lines, const QString &digest, QStringList *problems)
+{
+    const QString beamName = KeyText(lines, QStringLiteral("beamName"), 2);
+    if (beamName.isEmpty())
+        return false;
+    const int32_t u = GetMachineIndex(machines, unitName);
+    if (u < 0 || size_t(u) >= machines.size() || !machines[size_t(u)] ||
+        GetBeamIndex(machines[size_t(u)], beamName) >= 0)
+        return false;
+    QStringList found;
+    const std::shared_ptr<BeamClass> beam = ReadNewBeam(unitName, lines, digest, found);
+    if (problems)
+        *problems << found;
+    return found.isEmpty() && AttachNewBeam(machines, unitName, beam);
 }

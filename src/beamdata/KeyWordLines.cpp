@@ -172,6 +172,15 @@ double GetKeyWordLineNumber(const QStringList &lines, int32_t lineIndex, int32_t
     return Val(KeyWordLineFieldView(lines[lineIndex], fieldNumber));
 }
 
+int32_t GetKeyWordLineFieldCount(const QStringList &lines, int32_t lineIndex)
+{
+    if (lineIndex < 0 || lineIndex >= lines.size())
+        return 0;
+    if (const KeyWordIndex *index = KeyWordIndexScope::Find(lines))
+        return index->FieldCount(lineIndex);
+    return int32_t(std::min<qsizetype>(lines[lineIndex].count(QLatin1Char('\t')) + 1, INT32_MAX));
+}
+
 int32_t GetKeyWordLineIndex(const QStringList &lines, const QString &keyWord)
 {
     if (const KeyWordIndex *index = KeyWordIndexScope::Find(lines))
@@ -285,6 +294,14 @@ QStringView KeyWordIndex::FieldView(int32_t lineIndex, int32_t fieldNumber) cons
     if (start > end)
         return QStringView();
     return QStringView(lines[lineIndex]).mid(start, end - start);
+}
+
+int32_t KeyWordIndex::FieldCount(int32_t lineIndex) const
+{
+    if (lineIndex < 0 || lineIndex >= lines.size())
+        return 0;
+    const qsizetype tabCount = tabStart[size_t(lineIndex) + 1] - tabStart[size_t(lineIndex)];
+    return int32_t(std::min<qsizetype>(tabCount + 1, INT32_MAX));
 }
 
 KeyWordIndexScope::KeyWordIndexScope(const QStringList &lines)

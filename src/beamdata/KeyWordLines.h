@@ -44,6 +44,10 @@ bool KeyWordMatches(const QString &line, const QString &keyWord);
 QString KeyWordLineField(const QString &line, int32_t fieldNumber);
 QStringView KeyWordLineFieldView(QStringView line, int32_t fieldNumber);
 
+// The number of fields of line `lineIndex` (its TABs plus one; 1 for an empty line); 0 for a
+// line that does not exist.
+int32_t GetKeyWordLineFieldCount(const QStringList &lines, int32_t lineIndex);
+
 // Val(GetKeyWordValue(lines, keyWord, fieldNumber)), read straight from the line: a table cell
 // costs no text of its own.
 double GetKeyWordNumber(const QStringList &lines, const QString &keyWord, int32_t fieldNumber);
@@ -71,6 +75,8 @@ public:
     QString Field(int32_t lineIndex, int32_t fieldNumber) const;
     // The same field as a view into the indexed line; empty when Field is empty.
     QStringView FieldView(int32_t lineIndex, int32_t fieldNumber) const;
+    // The number of fields of line `lineIndex`, as GetKeyWordLineFieldCount gives it.
+    int32_t FieldCount(int32_t lineIndex) const;
 
     // The keyword in the form under which KeyWordMatches' comparison makes two keywords equal:
     // each UTF-16 unit case-folded, a low surrogate after a high one folded as the pair's code

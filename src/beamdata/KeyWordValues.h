@@ -35,18 +35,6 @@ inline QString NumberedKey(const QString &stem, int32_t number)
     return stem + QString::number(number);
 }
 
-// The lines of the numbered keywords stem1 .. stem`count` (-1 for one that is absent), each
-// found once so that a table's cells are read by line: GetKeyWordLineNumber(lines, found[k - 1],
-// field) is KeyNumber(lines, NumberedKey(stem, k), field).
-inline std::vector<int32_t> NumberedKeyLines(const QStringList &lines, const QString &stem,
-                                             int32_t count)
-{
-    std::vector<int32_t> found;
-    for (int32_t k = 1; k <= count; ++k)
-        found.push_back(FindKeyWordLine(lines, NumberedKey(stem, k)));
-    return found;
-}
-
 // A colour from fields first, first + 1 and first + 2 (red, green, blue); each component is
 // made whole and held to 0..255, so a wrong number in the file gives a near colour, never an
 // invalid one.

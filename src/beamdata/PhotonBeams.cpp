@@ -2,6 +2,7 @@
 
 #include "beamdata/BeamModifiers.h"
 #include "beamdata/Conversions.h"
+#include "beamdata/CountedBlocks.h"
 #include "beamdata/DepthDoseTables.h"
 #include "beamdata/KeyWordValues.h"
 #include "beamdata/OffAxisProfiles.h"
@@ -15,31 +16,53 @@ namespace {
 
 constexpr int32_t kMaxAltNames = 16;
 
-void ReadModifierList(const std::shared_ptr<BeamClass> &beam, const QStringList &lines,
-                      const QString &stem, int32_t count, int32_t type)
+// Trays and miscellaneous modifiers: name, factor and picture (which may be left out).
+void ReadModifierList(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file,
+                      const QString &stem, const QString &countKey, int32_t count, int32_t type)
 {
     for (int32_t n = 1; n <= count; ++n) {
-        const QString key = NumberedKey(stem, n);
-        AddNewModifier(beam, type, KeyText(lines, key, 2), KeyText(lines, key, 4),
-                       KeyNumber(lines, key, 3), QStringLiteral("none"), QStringLiteral("0"),
-                       QStringLiteral("0"));
+        const int32_t line = file.Line(NumberedKey(stem, n), 2, 3, countKey, count);
+        AddNewModifier(beam, type, file.Text(line, 2), file.Text(line, 4), file.Number(line, 3),
+                       QStringLiteral("none"), QStringLiteral("0"), QStringLiteral("0"));
     }
 }
 
 // The physical wedges of a linac photon beam, appended after the trays and miscellaneous
-// modifiers.
-void ReadPhotonWedges(const std::shared_ptr<BeamClass> &beam, const QStringList &lines)
+// modifiers. Each wedge of the count has its factor row ("wedge" N, the factors from field 4)
+// and its limits ("wedgeWL" N: width, length and angle; the end factors may be left out), and
+// its off-axis row when the file gives an off-axis table.
+void ReadPhotonWedges(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file)
 {
+    const QStringList &lines = file.Lines();
     beam->numWedges = KeyWhole(lines, QStringLiteral("numWedges"), 2);
     beam->numWedgeFieldSizes = KeyWhole(lines, QStringLiteral("numWedgeColumns"), 2);
     beam->wedgeX1name = KeyText(lines, QStringLiteral("wedgeX1name"), 2);
     beam->wedgeX2name = KeyText(lines, QStringLiteral("wedgeX2name"), 2);
     beam->wedgeY1name = KeyText(lines, QStringLiteral("wedgeY1name"), 2);
     beam->wedgeY2name = KeyText(lines, QStringLiteral("wedgeY2name"), 2);
+    if (beam->numWedges < 1)
+        return;
+
+    const QString wedgesKey = QStringLiteral("numWedges");
+    const QString columnsKey = QStringLiteral("numWedgeColumns");
+    const int32_t factorColumns = beam->numWedgeFieldSizes;
+    const int32_t fieldSizeLine = file.Line(QStringLiteral("wedgeFieldSize"), 4, factorColumns + 3,
+                                            columnsKey, factorColumns);
+    const int32_t offAxisColumns = KeyWhole(lines, QStringLiteral("wedgeOAColumns"), 2);
+    const QString offAxisKey = QStringLiteral("wedgeOAColumns");
+    const int32_t offAxisDistanceLine =
+        offAxisColumns > 0 ? file.Line(QStringLiteral("wedgeOADistance"), 3, offAxisColumns + 2,
+                                       offAxisKey, offAxisColumns)
+                           : -1;
 
     for (int32_t n = 1; n <= beam->numWedges; ++n) {
-        const QString wedgeKey = NumberedKey(QStringLiteral("wedge"), n);
-        AddNewModifier(beam, ModifierClass::kWedge, KeyText(lines, wedgeKey, 2), QString(), 1.0,
+        // The name, and the factors from field 4 on when the beam has factor columns.
+        const int32_t wedgeLine = factorColumns > 0
+                                      ? file.Line(NumberedKey(QStringLiteral("wedge"), n), 4,
+                                                  factorColumns + 3, wedgesKey, beam->numWedges)
+                                      : file.Line(NumberedKey(QStringLiteral("wedge"), n), 2, 2,
+                                                  wedgesKey, beam->numWedges);
+        AddNewModifier(beam, ModifierClass::kWedge, file.Text(wedgeLine, 2), QString(), 1.0,
                        QStringLiteral("none"), QStringLiteral("0"), QStringLiteral("0"));
         ModifierClass &wedge = *beam->modifiers.back();
 
@@ -51,17 +74,18 @@ void ReadPhotonWedges(const std::shared_ptr<BeamClass> &beam, const QStringList 
             wedge.altNames.push_back(text);
         }
 
-        for (int32_t j = 1; j <= beam->numWedgeFieldSizes; ++j) {
-            wedge.factors.push_back(KeyNumber(lines, wedgeKey, j + 3));
-            wedge.fieldSize.push_back(KeyNumber(lines, QStringLiteral("wedgeFieldSize"), j + 3));
+        for (int32_t j = 1; j <= factorColumns; ++j) {
+            wedge.factors.push_back(file.Number(wedgeLine, j + 3));
+            wedge.fieldSize.push_back(file.Number(fieldSizeLine, j + 3));
         }
 
-        const QString wlKey = NumberedKey(QStringLiteral("wedgeWL"), n);
-        wedge.maxFieldWidth = KeyNumber(lines, wlKey, 3);
-        wedge.maxFieldLength = KeyNumber(lines, wlKey, 4);
-        wedge.wedgeAngle = KeyNumber(lines, wlKey, 5);
-        wedge.thinEndFactor = KeyNumber(lines, wlKey, 6);
-        wedge.thickEndfactor = KeyNumber(lines, wlKey, 7);
+        const int32_t wlLine =
+            file.Line(NumberedKey(QStringLiteral("wedgeWL"), n), 3, 5, wedgesKey, beam->numWedges);
+        wedge.maxFieldWidth = file.Number(wlLine, 3);
+        wedge.maxFieldLength = file.Number(wlLine, 4);
+        wedge.wedgeAngle = file.Number(wlLine, 5);
+        wedge.thinEndFactor = file.OptionalNumber(wlLine, 6);
+        wedge.thickEndfactor = file.OptionalNumber(wlLine, 7);
         if (!(wedge.thinEndFactor > 0))
             wedge.thinEndFactor = 1.0;
         if (!(wedge.thickEndfactor > 0)) {
@@ -73,14 +97,13 @@ void ReadPhotonWedges(const std::shared_ptr<BeamClass> &beam, const QStringList 
             wedge.thickEndfactor = 0.6 * middleFactor;
         }
 
-        const int32_t columns = KeyWhole(lines, QStringLiteral("wedgeOAColumns"), 2);
-        if (columns > 0) {
-            const QString oaKey = NumberedKey(QStringLiteral("wedgeOA"), n);
-            for (int32_t k = 0; k < columns; ++k)
-                wedge.offaxisDistance.push_back(
-                    KeyNumber(lines, QStringLiteral("wedgeOADistance"), k + 3));
-            for (int32_t k = 0; k < columns; ++k)
-                wedge.offaxisFactor.push_back(KeyNumber(lines, oaKey, k + 3));
+        if (offAxisColumns > 0) {
+            const int32_t oaLine = file.Line(NumberedKey(QStringLiteral("wedgeOA"), n), 3,
+                                             offAxisColumns + 2, offAxisKey, offAxisColumns);
+            for (int32_t k = 0; k < offAxisColumns; ++k)
+                wedge.offaxisDistance.push_back(file.Number(offAxisDistanceLine, k + 3));
+            for (int32_t k = 0; k < offAxisColumns; ++k)
+                wedge.offaxisFactor.push_back(file.Number(oaLine, k + 3));
         }
     }
 }
@@ -133,12 +156,15 @@ void ReadPhotonScalars(const std::shared_ptr<BeamClass> &beam, const QStringList
     beam->YOAR->numProfiles = KeyWhole(lines, QStringLiteral("numYOARprofiles"), 2);
 }
 
-void ReadTraysAndMisc(const std::shared_ptr<BeamClass> &beam, const QStringList &lines)
+void ReadTraysAndMisc(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file)
 {
+    const QStringList &lines = file.Lines();
     beam->numTrays = KeyWhole(lines, QStringLiteral("numTrays"), 2);
-    ReadModifierList(beam, lines, QStringLiteral("tray"), beam->numTrays, ModifierClass::kTray);
+    ReadModifierList(beam, file, QStringLiteral("tray"), QStringLiteral("numTrays"), beam->numTrays,
+                     ModifierClass::kTray);
     beam->numMisc = KeyWhole(lines, QStringLiteral("numMisc"), 2);
-    ReadModifierList(beam, lines, QStringLiteral("misc"), beam->numMisc, ModifierClass::kMisc);
+    ReadModifierList(beam, file, QStringLiteral("misc"), QStringLiteral("numMisc"), beam->numMisc,
+                     ModifierClass::kMisc);
 }
 
 void PrepareBeamTables(const std::shared_ptr<BeamClass> &beam)
@@ -158,18 +184,24 @@ void PrepareBeamTables(const std::shared_ptr<BeamClass> &beam)
     beam->EqCircle.push_back(0.0);
 }
 
-void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, const QStringList &lines,
+void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file,
                     bool extrapolateZeroField)
 {
     BeamClass &b = *beam;
     // Columns: field sizes (cm; at the surface at calibssd for PDD, at depth for TMR and TAR)
-    // and the rows over field size.
-    const int32_t fieldSizeLine = FindKeyWordLine(lines, QStringLiteral("fieldSize"));
-    const int32_t relSpScLine = FindKeyWordLine(lines, QStringLiteral("relSpSc"));
-    const int32_t dmaxLine = FindKeyWordLine(lines, QStringLiteral("Dmax"));
-    const int32_t relSpLine = FindKeyWordLine(lines, QStringLiteral("relSp"));
+    // and the rows over field size, each with a value for every column from field 3 on.
+    const QString columnsKey = QStringLiteral("numColumns");
+    const int32_t lastColumnField = b.numColumns + 2;
+    const int32_t fieldSizeLine =
+        file.Line(QStringLiteral("fieldSize"), 3, lastColumnField, columnsKey, b.numColumns);
+    const int32_t relSpScLine =
+        file.Line(QStringLiteral("relSpSc"), 3, lastColumnField, columnsKey, b.numColumns);
+    const int32_t dmaxLine =
+        file.Line(QStringLiteral("Dmax"), 3, lastColumnField, columnsKey, b.numColumns);
+    const int32_t relSpLine =
+        file.Line(QStringLiteral("relSp"), 3, lastColumnField, columnsKey, b.numColumns);
     for (int32_t j = 1; j <= b.numColumns; ++j) {
-        const double s = GetKeyWordLineNumber(lines, fieldSizeLine, j + 2);
+        const double s = file.Number(fieldSizeLine, j + 2);
         b.PDD[0][size_t(j)] = s;
         b.TMR[0][size_t(j)] = s;
         b.TAR[0][size_t(j)] = s;
@@ -177,18 +209,22 @@ void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, const QStringList &l
         const double r = s / gSqrtPi;
         b.EqCircle.push_back(r);
         b.SAR[0][size_t(j)] = r;
-        const double a = GetKeyWordLineNumber(lines, relSpScLine, j + 2);
+        const double a = file.Number(relSpScLine, j + 2);
         b.relSpSc.push_back(a);
-        b.Dmax.push_back(GetKeyWordLineNumber(lines, dmaxLine, j + 2));
-        const double p = GetKeyWordLineNumber(lines, relSpLine, j + 2);
+        b.Dmax.push_back(file.Number(dmaxLine, j + 2));
+        const double p = file.Number(relSpLine, j + 2);
         b.relSp.push_back(p);
         b.BSF.push_back(b.refSp * p);
         b.relSc.push_back(p > 0 ? a / p : 0.0);
     }
-    // Depths (cm).
-    const std::vector<int32_t> rowLines = NumberedKeyLines(lines, QStringLiteral("row"), b.numRows);
+    // Depth rows: the depth (cm) in field 2, then a value for every column.
+    std::vector<int32_t> rowLines;
+    rowLines.reserve(size_t(std::max(b.numRows, 0)));
+    for (int32_t k = 1; k <= b.numRows; ++k)
+        rowLines.push_back(file.Line(NumberedKey(QStringLiteral("row"), k), 2, lastColumnField,
+                                     QStringLiteral("numRows"), b.numRows));
     for (int32_t k = 1; k <= b.numRows; ++k) {
-        const double d = GetKeyWordLineNumber(lines, rowLines[size_t(k - 1)], 2);
+        const double d = file.Number(rowLines[size_t(k - 1)], 2);
         b.PDD[size_t(k)][0] = d;
         b.TMR[size_t(k)][0] = d;
         b.TAR[size_t(k)][0] = d;
@@ -203,7 +239,7 @@ void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, const QStringList &l
     for (int32_t k = 1; k <= b.numRows; ++k) {
         const int32_t line = rowLines[size_t(k - 1)];
         for (int32_t j = 1; j <= b.numColumns; ++j)
-            (b.*given)[size_t(k)][size_t(j)] = GetKeyWordLineNumber(lines, line, j + 2);
+            (b.*given)[size_t(k)][size_t(j)] = file.Number(line, j + 2);
     }
 
     switch (b.dataType) {
@@ -235,10 +271,11 @@ void ReadBeamTables(const std::shared_ptr<BeamClass> &beam, const QStringList &l
     }
 }
 
-void AddNewPhotonBeam(const std::shared_ptr<BeamClass> &beam, const QStringList &lines)
+void AddNewPhotonBeam(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file)
 {
     if (!beam)
         return;
+    const QStringList &lines = file.Lines();
     // Half-value layer of the block material (cm): a tenth of the file's value.
     beam->HVL = KeyNumber(lines, QStringLiteral("HVL"), 2) * 0.1;
     ReadPhotonScalars(beam, lines);
@@ -248,16 +285,16 @@ void AddNewPhotonBeam(const std::shared_ptr<BeamClass> &beam, const QStringList 
     if (edwName != QLatin1String("0"))
         beam->EDWName = edwName;
 
-    ReadTraysAndMisc(beam, lines);
+    ReadTraysAndMisc(beam, file);
     beam->numRates = KeyWhole(lines, QStringLiteral("numRates"), 2);
     for (int32_t n = 1; n <= beam->numRates; ++n) {
-        const QString key = NumberedKey(QStringLiteral("rate"), n);
-        AddNewRate(beam, KeyText(lines, key, 2), KeyNumber(lines, key, 3),
-                   KeyNumber(lines, key, 4));
+        const int32_t line = file.Line(NumberedKey(QStringLiteral("rate"), n), 2, 4,
+                                       QStringLiteral("numRates"), beam->numRates);
+        AddNewRate(beam, file.Text(line, 2), file.Number(line, 3), file.Number(line, 4));
     }
 
-    ReadPhotonWedges(beam, lines);
+    ReadPhotonWedges(beam, file);
     PrepareBeamTables(beam);
-    ReadBeamTables(beam, lines, true);
-    ReadOffAxisProfiles(beam, lines);
+    ReadBeamTables(beam, file, true);
+    ReadOffAxisProfiles(beam, file);
 }

@@ -1,5 +1,6 @@
 #include "beamdata/VarianEDWClass.h"
 
+#include "beamdata/CountedBlocks.h"
 #include "beamdata/KeyWordLines.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
@@ -57,6 +58,7 @@ bool VarianEDWClass::Load(const QStringList &lines, const QString &checkSum,
     auto value = [&](const QString &key, int32_t field) {
         return GetKeyWordValue(lines, key, field);
     };
+    CountedBlockReader file(lines);
 
     fresh.checksum = checkSum;
     const QString typeText = value(QStringLiteral("type"), 2);
@@ -92,8 +94,11 @@ bool VarianEDWClass::Load(const QStringList &lines, const QString &checkSum,
             return refuse(QStringLiteral("VarianEDW numItems is out of range, file may be "
                                          "damaged"));
         fresh.menuItems.clear();
-        for (int32_t i = 1; i <= items; ++i)
-            fresh.menuItems.push_back(value(QStringLiteral("item") + QString::number(i), 2));
+        for (int32_t i = 1; i <= items; ++i) {
+            const int32_t line = file.Line(QStringLiteral("item") + QString::number(i), 2, 2,
+                                           QStringLiteral("numItems"), items);
+            fresh.menuItems.push_back(file.Text(line, 2));
+        }
         fresh.numMenuItems = int32_t(fresh.menuItems.size());
     }
 
@@ -113,21 +118,33 @@ bool VarianEDWClass::Load(const QStringList &lines, const QString &checkSum,
     fresh.numColumns = columns;
     fresh.numRows = rows;
 
+    // The beam names and energies of the columns from field 3, and the rows: the jaw position
+    // in field 2, then one value per column.
+    const QString columnsKey = QStringLiteral("numColumns");
     fresh.beamNames.assign(size_t(columns) + 1, QString());
     fresh.beamNames[0] = QStringLiteral("MV");
+    const int32_t namesLine =
+        file.Line(QStringLiteral("beamName"), 3, columns + 2, columnsKey, columns);
     for (int32_t j = 1; j <= columns; ++j)
-        fresh.beamNames[size_t(j)] = value(QStringLiteral("beamName"), j + 2);
+        fresh.beamNames[size_t(j)] = file.Text(namesLine, j + 2);
 
     fresh.GSTT60table.assign(size_t(rows) + 1, std::vector<double>(size_t(columns) + 1, 0.0));
     fresh.CSTTtable.assign(size_t(rows) + 1, 0.0);
+    const int32_t energyLine =
+        file.Line(QStringLiteral("energy"), 3, columns + 2, columnsKey, columns);
     for (int32_t j = 1; j <= columns; ++j)
-        fresh.GSTT60table[0][size_t(j)] = Val(value(QStringLiteral("energy"), j + 2));
+        fresh.GSTT60table[0][size_t(j)] = file.Number(energyLine, j + 2);
     for (int32_t i = 1; i <= rows; ++i) {
-        const QString key = QStringLiteral("row") + QString::number(i);
-        fresh.GSTT60table[size_t(i)][0] = Val(value(key, 2));
+        const int32_t line = file.Line(QStringLiteral("row") + QString::number(i), 2, columns + 2,
+                                       QStringLiteral("numRows"), rows);
+        fresh.GSTT60table[size_t(i)][0] = file.Number(line, 2);
         for (int32_t j = 1; j <= columns; ++j)
-            fresh.GSTT60table[size_t(i)][size_t(j)] = Val(value(key, j + 2));
+            fresh.GSTT60table[size_t(i)][size_t(j)] = file.Number(line, j + 2);
     }
+    // A table cut short would read as zeros: the wedge factor would come from them.
+    if (!file.Whole())
+        return refuse(QStringLiteral("VarianEDW ") + file.Problems().constFirst() +
+                      QStringLiteral(", file may be damaged"));
     // The interpolation takes the first interval that holds a position, so positions that do
     // not rise would give factors from the wrong rows.
     for (int32_t i = 2; i <= rows; ++i) {

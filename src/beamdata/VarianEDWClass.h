@@ -41,7 +41,9 @@ public:
     // Reads an "edwtable" file (`lines`, read window over the whole file) into a copy of this
     // record and keeps `checkSum`; the copy replaces the record only when the file is whole:
     // "type", "name", "numColumns" and "numRows" given, counts within 1..1000 (menu items
-    // 0..1000) and jaw positions rising. Otherwise the record stays as it was and a message
+    // 0..1000), every counted line there with all its values (a menu item per "numItems", a
+    // beam name and an energy per column, "numRows" rows of a position and a value per column)
+    // and jaw positions rising. Otherwise the record stays as it was and a message
     // naming `fileName` is shown; false is returned. A missing "numItems" is reported but the
     // file is still taken, with the menu items unchanged.
     bool Load(const QStringList &lines, const QString &checkSum,

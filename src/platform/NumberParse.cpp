@@ -15,6 +15,14 @@ double Val(const QString &text)
 
 double Val(QStringView s)
 {
+    double value = 0.0;
+    ReadNumber(s, value);
+    return value;
+}
+
+bool ReadNumber(QStringView s, double &value)
+{
+    value = 0.0;
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i < n && (s[i] == u' ' || s[i] == u'\t'))
@@ -38,7 +46,7 @@ double Val(QStringView s)
         }
     }
     if (!digits)
-        return 0.0;
+        return false;
     qsizetype end = i;
     // An exponent counts only when digits follow it: "2e" reads as 2.
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
@@ -74,12 +82,12 @@ double Val(QStringView s)
     const char *last = number + length;
     if (*first == '+')
         ++first;
-    double value = 0.0;
     const auto [stop, error] = std::from_chars(first, last, value);
     if (error == std::errc() && stop == last)
-        return value;
+        return true;
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtod_l(number, nullptr, cLocale);
+    value = strtod_l(number, nullptr, cLocale);
+    return true;
 }
 
 int32_t ToInt32(double value)

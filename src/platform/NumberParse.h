@@ -10,6 +10,11 @@
 double Val(const QString &text);
 double Val(QStringView text);
 
+// The same reading, telling whether the text holds a number at all: true when a numeric
+// prefix with at least one digit follows the leading blanks. `value` is Val(text) either way
+// (0 when false), so a reader can check a cell and take its value in one pass.
+bool ReadNumber(QStringView text, double &value);
+
 // Converts to Int32 without undefined behaviour: rounds toward zero, saturates at the Int32
 // limits, and maps NaN to 0.
 int32_t ToInt32(double value);

@@ -2,6 +2,7 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/Co60Beams.h"
+#include "beamdata/CountedBlocks.h"
 #include "beamdata/PhotonBeams.h"
 #include "core/BeamClass.h"
 #include "platform/NumberParse.h"
@@ -350,7 +351,9 @@ TEST(BeamTables, CobaltKeepsAZeroFieldZeroThatAPhotonBeamExtrapolates)
         beam->Init();
         ReadPhotonScalars(beam, lines);
         PrepareBeamTables(beam);
-        ReadBeamTables(beam, lines, photon);
+        CountedBlockReader file(lines);
+        ReadBeamTables(beam, file, photon);
+        EXPECT_TRUE(file.Whole()) << file.Problems().join("; ").toStdString();
         EXPECT_NEAR(beam->PDD[2][1], photon ? 60.0 : 0.0, 1e-9) << photon;
     }
 }
@@ -359,14 +362,17 @@ TEST(BeamTables, FieldSizeRowsWithAZeroSp)
 {
     // relSc = relSpSc / relSp where relSp > 0, else 0; BSF = refSp x relSp.
     const QStringList lines = {"numColumns\t2",      "numRows\t0",         "refSp\t1.04",
-                               "fieldSize\t\t5\t10", "relSpSc\t\t0.93\t1", "relSp\t\t0.98\t0"};
+                               "fieldSize\t\t5\t10", "relSpSc\t\t0.93\t1", "relSp\t\t0.98\t0",
+                               "Dmax\t\t1.5\t1.5"};
     gBufferOffset = 0;
     gBufferNumLines = int32_t(lines.size()) - 1;
     auto beam = std::make_shared<BeamClass>();
     beam->Init();
     ReadPhotonScalars(beam, lines);
     PrepareBeamTables(beam);
-    ReadBeamTables(beam, lines, true);
+    CountedBlockReader file(lines);
+    ReadBeamTables(beam, file, true);
+    EXPECT_TRUE(file.Whole()) << file.Problems().join("; ").toStdString();
     ASSERT_EQ(beam->relSc.size(), 3u);
     EXPECT_DOUBLE_EQ(beam->relSc[1], 0.93 / 0.98);
     EXPECT_EQ(beam->relSc[2], 0);

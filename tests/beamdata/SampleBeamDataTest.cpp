@@ -5,6 +5,7 @@
 #include "core/MachineClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/EquivalentSquare.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -231,10 +232,13 @@ TEST_F(SampleBeamData, LoadedValuesAgreeWithTheFilesAndTheHandWorking)
         EXPECT_NEAR(beam->modifiers[1]->length, 6.0, 1e-12);
     }
 
-    // Equivalent square of 10 x 20: column 5 (side 10) of row8 (side 20) reads 13.0.
-    EXPECT_EQ(gEqSqrTable[0][5], 10.0);
-    EXPECT_EQ(gEqSqrTable[8][0], 20.0);
-    EXPECT_NEAR(gEqSqrTable[8][5], 13.0, 1e-12);
+    // Equivalent square of 10 x 20 on the 1 cm grid of sides 2..40: column 9 (side 10) of
+    // row19 (side 20) reads 13.0 (2 x 10 x 20 / 30 = 13.33, less 2.3 % for the 1 : 2 shape).
+    EXPECT_EQ(gEqSqrRows, 39);
+    EXPECT_EQ(gEqSqrColumns, 39);
+    EXPECT_EQ(gEqSqrTable[0][9], 10.0);
+    EXPECT_EQ(gEqSqrTable[19][0], 20.0);
+    EXPECT_NEAR(gEqSqrTable[19][9], 13.0, 1e-12);
 
     // Dynamic wedge: row21 is jaw position 0 with 0.34116 (6 MV) and 0.37984 (18 MV).
     EXPECT_EQ(gVarianEDW->beamNames[2], QStringLiteral("18 MV"));
@@ -332,6 +336,26 @@ TEST_F(SampleBeamData, ElectronFieldWithConeAndCutoutGivesTheHandMU)
     EXPECT_NEAR(gEOutputFactor, 0.887, 1e-9);
     EXPECT_NEAR(gCutoutFactor, 0.969, 1e-9);
     EXPECT_NEAR(mu, 239.1497, 1e-3);
+}
+
+// The sample equivalent-square table has a side every whole cm from 2 to 40, so a square field
+// of whole cm reads its own side and a rectangle its own cell. On a 2 cm grid a 5 x 5 field was
+// read between 4 and 6: 4 x .25 + T(4,6) 4.7 x .5 + 6 x .25 = 4.85, and its MU came out half a
+// per cent high.
+TEST_F(SampleBeamData, EquivalentSquaresOfWholeCentimetresReadTheirOwnCell)
+{
+    gPrefs->beamDataFolder = SampleFolder();
+    Load();
+    ASSERT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+    bool fromTable = false;
+    for (int side = 2; side <= 40; ++side) {
+        EXPECT_NEAR(EquivalentSqr(side, side, fromTable), side, 1e-12) << side;
+        EXPECT_TRUE(fromTable) << side;
+    }
+    // 10 x 5: row4 (side 5), column 9 (side 10) reads 6.5 (2 x 50 / 15 = 6.67, less 2.3 % for
+    // the 1 : 2 shape); the 2 cm grid gave 6.45 between the columns of 4 and 6.
+    EXPECT_NEAR(EquivalentSqr(10, 5, fromTable), 6.5, 1e-12);
+    EXPECT_TRUE(fromTable);
 }
 
 } // namespace

@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     1.030225},
         NewBeamCase{"CobaltPhoton", {"beamName\tC", "type\tPhoton", "subType\tco60"}, 1, 0, 1, 0},
-        NewBeamCase{"NoTypeReadsAsPhoton", {"beamName\tP", "subType\tCo60"}, 1, 0, 1, 0}),
+        NewBeamCase{"NoTypeReadsAsPhoton", {"beamName\tP", "subType\tCo60"}, 1, 0, 1, 0},
+        // The one depth row the count asks for is missing: the beam is not added.
+        NewBeamCase{
+            "CutShortTableAddsNothing", {"beamName\tP", "type\tphoton", "numRows\t1"}, 0, 0, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TreatmentUnits, SecondBeamOfTheSameNameOrAlternateNameIsNotAdded)

@@ -322,13 +322,15 @@ TEST_F(MainWindowAtWork, PendingTypedJawIsValidatedForItsOwnField)
 }
 
 // The equivalent squares for each plane the jaws may be defined in. Symmetric 10 x 10 jaws,
-// sample linac isocentre 100 cm, SSD 90 cm. The sample table is read bilinearly; for a square
-// s between sides a < b with t = (s - a) / (b - a):
+// sample linac isocentre 100 cm, SSD 90 cm. The sample table has a side every 1 cm and is read
+// bilinearly; for a square s between sides a < b with t = (s - a) / (b - a):
 //   E = T(a,a)(1-t)^2 + T(a,b) 2t(1-t) + T(b,b) t^2.
-// 9 x 9 (8..10, t 0.5): 8.0 x .25 + 8.8 x .5 + 10.0 x .25 = 8.9.
-// 11.11 (10..12, t .5556): 10 x .19753 + 10.9 x .49383 + 12 x .30864 = 11.06 -> 11.1.
-// 12.5 (12..15, t .1667): 12 x .69444 + 13.3 x .27778 + 15 x .02778 = 12.44 -> 12.4.
-// 11.25 (10..12, t .625): 10 x .140625 + 10.9 x .46875 + 12 x .390625 = 11.20 -> 11.2.
+// 9 x 9 is a grid point: T(9,9) = 9.0.
+// 11.11 (11..12, t .1111, T(11,12) 11.5): 11 x .79012 + 11.5 x .19753 + 12 x .01235 = 11.11
+//   -> 11.1.
+// 12.5 (12..13, t .5, T(12,13) 12.5): 12 x .25 + 12.5 x .5 + 13 x .25 = 12.5.
+// 11.25 (11..12, t .25): 11 x .5625 + 11.5 x .375 + 12 x .0625 = 11.25 -> 11.3 (half away
+//   from zero).
 TEST_F(MainWindowAtWork, EquivalentSquaresFollowThePlaneOfTheJaws)
 {
     ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
@@ -344,9 +346,9 @@ TEST_F(MainWindowAtWork, EquivalentSquaresFollowThePlaneOfTheJaws)
         double fsDistance;
         const char *atIso, *atSkin;
     } const cases[] = {
-        {0, 0.0, "Eq.Sqr @SAD = 10.0", "Eq.Sqr @skin = 8.9"},   // skin: 10 x 90/100 = 9
+        {0, 0.0, "Eq.Sqr @SAD = 10.0", "Eq.Sqr @skin = 9.0"},   // skin: 10 x 90/100 = 9
         {1, 0.0, "Eq.Sqr @SAD = 11.1", "Eq.Sqr @skin = 10.0"},  // iso: 10 x 100/90
-        {2, 80.0, "Eq.Sqr @SAD = 12.4", "Eq.Sqr @skin = 11.2"}, // 10 x 100/80, 10 x 90/80
+        {2, 80.0, "Eq.Sqr @SAD = 12.5", "Eq.Sqr @skin = 11.3"}, // 10 x 100/80, 10 x 90/80
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fsMode);

@@ -1,0 +1,225 @@
+#include "BeamDataTestSupport.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+
+#include <QDirIterator>
+
+// A beam-data file cut short inside a counted block (a table row, a field-size row, an
+// off-axis profile, a cone table, a list of modifiers or rates) would read its missing values
+// as zeros and give MUs that look valid. Each such file is refused with a message that names
+// the file, the key and the line, and everything else in the folder still loads. Every case
+// damages one file of a copy of the bundled sample folder.
+
+namespace {
+
+QString SampleFolder()
+{
+#ifdef TARSEL_SOURCE_DIR
+    const QString source = QStringLiteral(TARSEL_SOURCE_DIR);
+#else
+    const QString source = QStringLiteral(TARSEL_FIXTURES_DIR "/../..");
+#endif
+    return QDir(source).absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
+const char kPhoton6[] = "1 Sample Linac/01 Photon 6 MV.txt";
+const char kPhoton18[] = "1 Sample Linac/02 Photon 18 MV.txt";
+const char kElectron9[] = "1 Sample Linac/04 Electron 9 MeV.txt";
+const char kElectron12[] = "1 Sample Linac/05 Electron 12 MeV.txt";
+const char kCobalt[] = "2 Sample Cobalt/Cobalt-60.txt";
+const char kWedgeTable[] = "3 Tables/Dynamic Wedge Table.txt";
+const char kSquareTable[] = "3 Tables/Equivalent Square Table.txt";
+
+enum class Cut {
+    None,          // the file as shipped
+    DropLine,      // the line of `key` is gone
+    DropLastValue, // the line of `key` loses its last field
+    ClearValue,    // field `field` of the line of `key` is emptied
+    TextForValue,  // field `field` of the line of `key` reads "abc"
+    DropLastLines, // the last `field` lines of the file are gone
+};
+
+struct CutCase
+{
+    const char *name;
+    const char *file; // inside the sample folder
+    Cut cut;
+    const char *key;
+    int field;
+    const char *expected; // in the message, naming the key and the line
+    // The beam the file holds, which must be missing afterwards; empty for a table file.
+    const char *beam;
+};
+
+// The lines of `bytes` (LF line breaks, as the sample files have) damaged as `c` says.
+QByteArray Damaged(const QByteArray &bytes, const CutCase &c)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (c.cut == Cut::DropLastLines) {
+        lines.resize(lines.size() - c.field);
+    } else if (c.cut != Cut::None) {
+        const QByteArray key = QByteArray(c.key) + '\t';
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&](const QByteArray &line) { return line.startsWith(key); });
+        EXPECT_NE(at, lines.end()) << c.key;
+        if (at == lines.end())
+            return bytes;
+        QList<QByteArray> fields = at->split('\t');
+        if (c.cut == Cut::DropLine)
+            lines.erase(at);
+        else if (c.cut == Cut::DropLastValue)
+            *at = at->left(at->lastIndexOf('\t'));
+        else {
+            EXPECT_LT(c.field - 1, fields.size());
+            fields[c.field - 1] = c.cut == Cut::ClearValue ? QByteArray() : QByteArray("abc");
+            *at = fields.join('\t');
+        }
+    }
+    return lines.join('\n') + '\n';
+}
+
+class CutShortBeamFile : public BeamDataFolderTest, public ::testing::WithParamInterface<CutCase>
+{
+protected:
+    // The sample folder copied into the test's folder.
+    void CopySample()
+    {
+        const QDir sample(SampleFolder());
+        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            Put(sample.relativeFilePath(path), file.readAll());
+        }
+    }
+};
+
+TEST_P(CutShortBeamFile, RefusesThatFileNamingTheLineAndLoadsTheRest)
+{
+    const CutCase &c = GetParam();
+    CopySample();
+    const QString damagedPath = QDir(folder.path()).filePath(QString::fromLatin1(c.file));
+    QFile file(damagedPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray intact = file.readAll();
+    file.close();
+    Put(QString::fromLatin1(c.file), Damaged(intact, c));
+
+    const auto machines = Load();
+    const QString fileName = QFileInfo(damagedPath).fileName();
+    const bool wedgeTable = QByteArray(c.file) == kWedgeTable;
+    if (c.cut == Cut::None) {
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+    } else {
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join('\n').toStdString();
+        const MessageRequest &m = answers->messages[0];
+        const QString all = m.text + " / " + m.explanation;
+        EXPECT_TRUE(all.contains(fileName)) << all.toStdString();
+        EXPECT_TRUE(wedgeTable || m.text.contains(fileName + " was not loaded"))
+            << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromUtf8(c.expected))) << all.toStdString();
+    }
+
+    // The refused beam is missing and every other beam of the sample is there: six beams of
+    // the linac besides this one, the cobalt beam, and the two tables.
+    std::vector<QString> beams = {"6 MV", "18 MV", "6 MeV", "9 MeV", "12 MeV", "16 MeV", "20 MeV"};
+    bool cobalt = true;
+    if (QByteArray(c.file) == kCobalt && c.cut != Cut::None)
+        cobalt = false;
+    else if (c.cut != Cut::None && *c.beam)
+        beams.erase(std::find(beams.begin(), beams.end(), QString::fromLatin1(c.beam)));
+    ASSERT_EQ(machines.size(), cobalt ? 2u : 1u);
+    ASSERT_EQ(machines[0]->name, QStringLiteral("Sample Linac"));
+    ASSERT_EQ(machines[0]->beam.size(), beams.size());
+    for (size_t i = 0; i < beams.size(); ++i) {
+        EXPECT_EQ(machines[0]->beam[i]->name, beams[i]);
+        EXPECT_EQ(machines[0]->beam[i]->index, int32_t(i));
+    }
+    if (cobalt) {
+        EXPECT_EQ(machines[1]->name, QStringLiteral("Sample Cobalt"));
+        ASSERT_EQ(machines[1]->beam.size(), 1u);
+    }
+    const bool squareTable = QByteArray(c.file) == kSquareTable;
+    EXPECT_EQ(gEqSqrRows > 0, c.cut == Cut::None || !squareTable);
+    EXPECT_EQ(gVarianEDW->name == QStringLiteral("EDW"), c.cut == Cut::None || !wedgeTable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeamDataLoading, CutShortBeamFile,
+    ::testing::Values(
+        CutCase{"IntactSampleLoadsWithoutAMessage", kPhoton6, Cut::None, "", 0, "", ""},
+        // Photon depth-dose table: a depth row missing, one ending early, one with a value
+        // that is text and one with a value left empty.
+        CutCase{"TableLastRowMissing", kPhoton6, Cut::DropLine, "row22", 0,
+                "row22 is missing (numRows is 22)", "6 MV"},
+        CutCase{"TableRowLastNumberMissing", kPhoton6, Cut::DropLastValue, "row7", 0,
+                "row7 (line 87) holds 13 of its 14 values", "6 MV"},
+        CutCase{"TableRowWithText", kPhoton6, Cut::TextForValue, "row10", 8,
+                "row10 (line 90), field 8: \"abc\" is not a number", "6 MV"},
+        CutCase{"TableRowWithAnEmptyValue", kPhoton6, Cut::ClearValue, "row3", 5,
+                "row3 (line 83), field 5 is empty", "6 MV"},
+        // Field-size rows.
+        CutCase{"DmaxRowShort", kPhoton6, Cut::DropLastValue, "Dmax", 0,
+                "Dmax (line 80) holds 12 of its 13 values", "6 MV"},
+        CutCase{"TMRFieldSizesShort", kPhoton18, Cut::DropLastValue, "fieldSize", 0,
+                "fieldSize (line 77) holds 12 of its 13 values", "18 MV"},
+        // Off-axis profiles: the file's last line missing (the Y profile at 20 cm), its last
+        // 22 lines missing (from the points of the X profile at 20 cm on), a profile with a
+        // point fewer than its header says.
+        CutCase{"FileLastLineMissing", kPhoton6, Cut::DropLastLines, "", 1,
+                "yOAR4 is missing (yOARNumPoints4 is 13)", "6 MV"},
+        CutCase{"FileLast22LinesMissing", kPhoton6, Cut::DropLastLines, "", 22,
+                "xOARDist4 is missing (xOARNumPoints4 is 13)", "6 MV"},
+        CutCase{"ProfilePointsFewer", kPhoton6, Cut::DropLastValue, "xOAR2", 0,
+                "xOAR2 (line 112) holds 12 of its 13 values", "6 MV"},
+        // Modifier lists, rates and wedges.
+        CutCase{"TrayMissing", kPhoton6, Cut::DropLine, "tray1", 0,
+                "tray1 is missing (numTrays is 1)", "6 MV"},
+        CutCase{"WedgeFactorsShort", kPhoton6, Cut::DropLastValue, "wedge2", 0,
+                "wedge2 (line 65) holds 6 of its 7 values", "6 MV"},
+        CutCase{"WedgeLimitsMissing", kPhoton6, Cut::DropLine, "wedgeWL4", 0,
+                "wedgeWL4 is missing (numWedges is 4)", "6 MV"},
+        CutCase{"RateShort", kElectron9, Cut::DropLastValue, "rate2", 0,
+                "rate2 (line 43) holds 2 of its 3 values", "9 MeV"},
+        // Electron cone tables: a depth row missing, an SSD row and a cone line short.
+        CutCase{"ConeDepthRowMissing", kElectron9, Cut::DropLine, "row27", 0,
+                "row27 is missing (numRows is 27)", "9 MeV"},
+        CutCase{"ConeSSDRowShort", kElectron9, Cut::DropLastValue, "ssd3", 0,
+                "ssd3 (line 84) holds 5 of its 6 values", "9 MeV"},
+        CutCase{"ConeFactorsShort", kElectron12, Cut::DropLastValue, "coneFactor", 0,
+                "coneFactor (line 54) holds 4 of its 5 values", "12 MeV"},
+        // Cobalt-60: its unit has no other beam, so the unit is not created either.
+        CutCase{"CobaltTableRowShort", kCobalt, Cut::DropLastValue, "row19", 0,
+                "row19 (line 79) holds 12 of its 13 values", "Co-60"},
+        CutCase{"CobaltProfilePointCountMissing", kCobalt, Cut::DropLine, "yOARNumPoints3", 0,
+                "yOARNumPoints3 is missing (numYOARprofiles is 3)", "Co-60"},
+        // The tables of the clinic.
+        CutCase{"EquivalentSquareRowMissing", kSquareTable, Cut::DropLine, "row39", 0,
+                "row39 is missing (numRows is 39)", ""},
+        CutCase{"DynamicWedgeRowShort", kWedgeTable, Cut::DropLastValue, "row41", 0,
+                "VarianEDW row41 (line 62) holds 2 of its 3 values", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class CutShortFile : public BeamDataFolderTest
+{
+};
+
+// A file cut short in many places lists the first ten and counts the rest.
+TEST_F(CutShortFile, ManyProblemsAreCountedAfterTheFirstTen)
+{
+    QByteArray bytes = Fixture(QStringLiteral("PhotonPDD.txt"));
+    bytes.replace("numRows\t2", "numRows\t14");
+    Put(QStringLiteral("Long.txt"), bytes);
+    Load();
+    ASSERT_EQ(answers->messages.size(), 1u);
+    // Rows 3 to 14 are missing: twelve problems, ten shown.
+    EXPECT_EQ(answers->messages[0].explanation.count(QStringLiteral(" is missing")), 10);
+    EXPECT_TRUE(answers->messages[0].explanation.endsWith(QStringLiteral("; and 2 more.")))
+        << answers->messages[0].explanation.toStdString();
+}
+
+} // namespace
