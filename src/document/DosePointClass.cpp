@@ -24,6 +24,7 @@ void DosePointClass::Init(int32_t newIndex)
     underBlock = false;
     showRadii = false;
     inAir = false;
+    outOfData.clear();
     x = 0.0;
     y = 0.0;
     dose = 0.0;

@@ -61,6 +61,10 @@ public:
     double FFactor = 0.0;
     // Under an enabled block of material "Air": the dose is 0. Not stored, not transferred.
     bool inAir = false;
+    // One warning line per look-up of the last dose calculation that lay outside the beam data
+    // (a depth beyond a table, an off-axis distance beyond a profile): the dose was computed
+    // from clamped values. Not stored, not transferred.
+    QStringList outOfData;
     double Sc = 0.0;
     double trayFactor = 0.0;
     double miscFactor = 0.0;
@@ -72,7 +76,7 @@ public:
     // (else 100, 5, 5). h, v, effFields, effectiveField, numEffFields, geometricField, TARd0,
     // SARsum, BSFsum and FFactor are not touched.
     void Init(int32_t newIndex);
-    // Takes over the source's values, except inAir and entry 7 of effFields.
+    // Takes over the source's values, except inAir, outOfData and entry 7 of effFields.
     void Copy(const DosePointClass &source);
     // As Copy, with x negated; everything else (pixel, crossings, factors) unchanged.
     void Oppose(const DosePointClass &source);

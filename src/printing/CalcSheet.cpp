@@ -135,6 +135,9 @@ QString DosePointInvalidCause(const DosePointClass &p)
         return QStringLiteral("the point's calculation depth is negative");
     if (!(p.physDepth >= 0.0))
         return QStringLiteral("the point's physical depth is negative");
+    // A dose from values the beam data do not hold is no measured dose either.
+    if (!p.outOfData.isEmpty())
+        return p.outOfData.join(QLatin1Char(' '));
     return QString();
 }
 

@@ -86,8 +86,9 @@ inline const QString kInvalidMark = QStringLiteral("  INVALID - see WARNINGS");
 // entries make its dose meaningless (DosePointInvalidCause).
 QString DosePointLineText(int index, const DosePointClass &point);
 
-// Why a dose point's own entries make its dose meaningless: an SSD of 0 or less, or a negative
-// (or not-a-number) depth; empty when they do not.
+// Why a dose point's dose is meaningless: its own SSD of 0 or less, or a negative (or
+// not-a-number) depth; else the warnings of its last calculation's look-ups outside the beam
+// data; empty when there is none.
 QString DosePointInvalidCause(const DosePointClass &point);
 
 // Draws the sheet of the set-up into `page` (points of the painter) with the values of its

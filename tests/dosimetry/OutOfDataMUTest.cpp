@@ -260,4 +260,31 @@ TEST_F(OutOfDataOpenFieldTest, DosePointsAreNotInTheMUsWarnings)
     EXPECT_EQ(scope.Entries(), std::vector<OutOfDataEntry>{expected});
 }
 
+// The dose-point loop marks each point with its own look-ups outside the data: the point 15 cm
+// off axis beyond the 0 to 10 cm profile, the point on the axis none.
+TEST_F(OutOfDataOpenFieldTest, EachDosePointCarriesItsOwnLookUpsOutsideTheData)
+{
+    auto beam = mutest::MakePhotonBeam();
+    auto field = mutest::MakeAcceptanceField();
+    auto outside = std::make_shared<DosePointClass>();
+    outside->x = 15.0;
+    auto inside = std::make_shared<DosePointClass>();
+    inside->x = 0.0;
+    for (const auto &p : {outside, inside}) {
+        p->SSD = 90.0;
+        p->calcDepth = p->physDepth = 8.0;
+        p->outOfData = QStringList{QStringLiteral("left from an earlier calculation")};
+    }
+    field->dosePoint = {outside, inside};
+    field->numDosePoints = 2;
+
+    CalcMU(field, mutest::MakeMachine(), beam);
+    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    EXPECT_EQ(outside->outOfData,
+              QStringList{QString::fromStdString(
+                  Outside("The off-axis distance 15.0 cm lies outside the X off-axis profiles of "
+                          "\"6X\" (data cover 0.0 to 10.0 cm)"))});
+    EXPECT_TRUE(inside->outOfData.isEmpty()) << inside->outOfData.join('\n').toStdString();
+}
+
 } // namespace

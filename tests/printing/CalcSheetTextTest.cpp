@@ -181,4 +181,21 @@ TEST(CalcSheetText, DosePointLineOfMeaninglessEntries)
     }
 }
 
+// A dose computed from values outside the beam data is marked with the calculation's own
+// warnings; meaningless entries, the more basic cause, come first.
+TEST(CalcSheetText, DosePointLineOutsideTheData)
+{
+    DosePointClass p;
+    p.SSD = 100.0;
+    p.calcDepth = p.physDepth = 35.0;
+    const QString warning =
+        QStringLiteral("The depth 35.0 cm lies outside the TAR table of \"6 MV\" (data cover 0.0 "
+                       "to 30.0 cm); the nearest value in the data was used.");
+    p.outOfData = QStringList{warning};
+    EXPECT_EQ(DosePointInvalidCause(p), warning);
+    EXPECT_TRUE(DosePointLineText(0, p).endsWith(QStringLiteral("  INVALID: ") + warning));
+    p.SSD = 0.0;
+    EXPECT_EQ(DosePointInvalidCause(p), QStringLiteral("the point's SSD is 0 or negative"));
+}
+
 } // namespace
