@@ -52,6 +52,11 @@ QString JawsText(double X1, double X2, double Y1, double Y2)
            FormatNumber(Y2, mask) + "," + FormatNumber(Y1, mask) + "):";
 }
 
+double JawOpeningArea(const FieldClass &field)
+{
+    return (field.X1 + field.X2) * (field.Y2 + field.Y1);
+}
+
 BlockReadouts ComputeBlockReadouts(const FieldClass &field)
 {
     BlockReadouts r;
@@ -62,7 +67,7 @@ BlockReadouts ComputeBlockReadouts(const FieldClass &field)
                                         ? EffectiveFieldList(point->effFields, point->numEffFields)
                                         : FormatNumber(point->effectiveField, kOneDecimal);
     }
-    r.openArea = FormatNumber(field.area, kTwoDecimals);
+    r.openArea = FormatNumber(JawOpeningArea(field), kTwoDecimals);
     if (!field.block) {
         r.polyText = PolygonText(0);
         return r;

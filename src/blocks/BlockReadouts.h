@@ -50,6 +50,11 @@ struct BlockReadouts
 // The read-outs of `field` as they stand; nothing is written into the field or its block.
 BlockReadouts ComputeBlockReadouts(const FieldClass &field);
 
+// The area of the jaw opening, cm² in the plane the jaws are entered in: (X1 + X2) x (Y2 + Y1),
+// from the jaws as they stand (the field's stored `area` is only as current as the last main
+// window refresh, and the editor's drags change the jaws of its copy).
+double JawOpeningArea(const FieldClass &field);
+
 // The user's pick of candidate `row` in the equivalent-field menu: the block's fieldIndex and
 // its effectiveField become that candidate (the exact value, not its rounded text). False, with
 // nothing changed, when the row names no candidate.

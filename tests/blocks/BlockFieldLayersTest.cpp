@@ -341,7 +341,8 @@ TEST(BlockReadouts, PickStoresTheExactCandidate)
 TEST(BlockReadouts, LabelsAndTheSelectedDosePoint)
 {
     auto field = MakeField(5, 5, 5, 5);
-    field->area = 100.0;
+    // A stored area left from an earlier 14 x 14 opening: the read-out follows the jaws.
+    field->area = 196.0;
     SetPolygon(*field->block, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     field->block->area = 1.0;
     field->block->pctBlocked = 99.0;
@@ -362,6 +363,9 @@ TEST(BlockReadouts, LabelsAndTheSelectedDosePoint)
     EXPECT_EQ(r.dosePointEffectiveField, "9.9, 14.2");
     field->dosePointIndex = 1;
     EXPECT_EQ(ComputeBlockReadouts(*field).dosePointEffectiveField, "7.0");
+    // A 12 x 10 opening reads 120, not the 100 of the jaws before.
+    field->X1 = field->X2 = 6.0;
+    EXPECT_EQ(ComputeBlockReadouts(*field).openArea, "120.00");
     // An index a damaged file gives names no point.
     field->dosePointIndex = 2;
     EXPECT_FALSE(ComputeBlockReadouts(*field).hasDosePoint);

@@ -383,7 +383,7 @@ void BlockWndw::UpdateBlockStuff()
         ShowText(MLCFileType(), QStringLiteral("MLC not available"));
     }
     ShowText(PolyText(), PolygonText(block.numPoints));
-    ShowText(OpenArea(), FormatNumber(m_field->area, QStringLiteral("##.00")));
+    ShowText(OpenArea(), FormatNumber(JawOpeningArea(*m_field), QStringLiteral("##.00")));
     ShowText(BlockedArea(), FormatNumber(block.area, QStringLiteral("##.00")));
     ShowText(PctBlocked(), FormatNumber(block.pctBlocked, QStringLiteral("##.00")));
     ShowFieldText(ovalX(), FormatNumber(block.ovalX, QStringLiteral("##.0")));

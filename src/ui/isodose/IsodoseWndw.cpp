@@ -324,7 +324,8 @@ void IsodoseWndw::UpdateIsodosePicture()
 {
     DrawIsodosePicture();
     UpdateDoses();
-    IsodoseCanvas()->repaint();
+    // The event loop paints the canvas once, from the picture just drawn.
+    IsodoseCanvas()->update();
 }
 
 void IsodoseWndw::Validate()
@@ -406,8 +407,9 @@ void IsodoseWndw::CalcDoseBtn_Action(PushButton *)
         return;
     field->DoseMatrixValid = false;
     CalcDoseMatrix(field);
-    DrawIsodosePicture();
-    UpdateDoses();
+    // The canvas is a child of the window: updating the window alone left the new picture
+    // unpainted until some other change repainted the canvas.
+    UpdateIsodosePicture();
     UpdateWindow();
 }
 

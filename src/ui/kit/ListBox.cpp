@@ -74,6 +74,9 @@ ListBox::ListBox(QWidget *parent) : QTableWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrap(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Tab leaves the list for the next control: walking its cells would change the selected
+    // row (for the field list, the current field) under a user who only meant to move on.
+    setTabKeyNavigation(false);
     verticalHeader()->setVisible(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(15);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/UserEdit.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
@@ -40,7 +41,17 @@ TabPanel::TabPanel(QWidget *parent) : QWidget(parent), m_tabs(new Bar(this))
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        // Keyboard focus inside a page about to be hidden would move on to the next control of
+        // the window, typically a text field of another panel, with its text selected for
+        // overwriting. It goes to the tab bar first; a switch the user made then moves it on to
+        // the first control of the page shown.
+        QWidget *focus = QApplication::focusWidget();
+        for (int i = 0; focus && i < PageCount(); ++i)
+            if (i != index && m_pages[size_t(i)]->isAncestorOf(focus))
+                m_tabs->setFocus(Qt::OtherFocusReason);
         ShowPage(index);
+        if (m_userGesture)
+            FocusFirstControl(index);
         if (m_userGesture)
             MarkUserEdit(userEditFlag);
         if (Change)
@@ -75,6 +86,22 @@ int32_t TabPanel::Value() const
 void TabPanel::SetValue(int32_t value)
 {
     m_tabs->setCurrentIndex(value);
+}
+
+void TabPanel::FocusFirstControl(int index)
+{
+    QWidget *page = Page(index);
+    if (!page)
+        return;
+    // The first control of the page in the window's tab order; a reason other than Tab, so a
+    // text field does not select its text.
+    for (QWidget *w = m_tabs->nextInFocusChain(); w && w != m_tabs; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(window())) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void TabPanel::ShowPage(int index)

@@ -39,6 +39,8 @@ protected:
 private:
     class Bar;
     void ShowPage(int index);
+    // Gives keyboard focus to the first control of page `index` in the tab order, if any.
+    void FocusFirstControl(int index);
 
     Bar *m_tabs;
     std::vector<QWidget *> m_pages;

@@ -63,7 +63,6 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
     const BlockClass &block = *field->block;
     const int page = ModalityTabPanel()->Value();
     if (page == 0) {
-        PPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
         // While the user types, the text stays as typed (see ShowNumber).
         ShowNumber(PBlockThickness(), block.thickness, "##.0");
         // A thickness outside the arrows' range is kept and shown in red; the MU names it.
@@ -73,17 +72,31 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
             palette.setColor(QPalette::Text, gBrightRedC);
             PBlockThickness()->setPalette(palette);
         }
-        PBlockTrans()->setText(
-            Fmt(CalcBlockAtten(setup->pBeam, block.name, block.thickness), "##.0") +
-            QLatin1Char('%'));
         UpdatePBlocksMenu(field->block);
-        ShowChecked(PEqFieldBtn(), block.enable);
-        UpdateEqBlockedField(setup);
         PBlockCanvas()->update();
     } else if (page == 1) {
-        EPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
         EBlockCanvas()->update();
     }
+    UpdateBlockReadouts(setup);
+}
+
+void VekWndw::UpdateBlockReadouts(const std::shared_ptr<SetupClass> &setup)
+{
+    if (!setup || !setup->pField || !setup->pField->block)
+        return;
+    const auto &field = setup->pField;
+    EnsureFieldRasterCurrent(field);
+    const BlockClass &block = *field->block;
+    // Both pages' labels, whichever is shown: a page shown later must not show an old value.
+    PPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
+    EPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
+    PBlockTrans()->setText(Fmt(CalcBlockAtten(setup->pBeam, block.name, block.thickness), "##.0") +
+                           QLatin1Char('%'));
+    ShowChecked(PEqFieldBtn(), block.enable);
+    // Without an outline there is no irregular field to calculate: the box cannot be ticked,
+    // rather than being ticked and silently unticked by the next drawing.
+    PEqFieldBtn()->setEnabled(block.numPoints > 2);
+    UpdateEqBlockedField(setup);
 }
 
 void VekWndw::UpdatePBlocksMenu(const std::shared_ptr<BlockClass> &block)
@@ -116,15 +129,11 @@ void VekWndw::UpdateEqBlockedField(const std::shared_ptr<SetupClass> &setup)
     if (!setup || !setup->pField || !setup->pField->block)
         return;
     const BlockClass &block = *setup->pField->block;
-    const int page = ModalityTabPanel()->Value();
-    if (page == 0) {
-        if (block.effFieldMode == BlockClass::kEffFieldGeometric)
-            PBlockEffField()->setText(Fmt(block.geometricField, "##.0"));
-        else if (block.effFieldMode == BlockClass::kEffFieldScatter)
-            PBlockEffField()->setText(Fmt(block.effectiveField, "##.0"));
-    } else if (page == 1) {
-        EPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
-    }
+    if (block.effFieldMode == BlockClass::kEffFieldGeometric)
+        PBlockEffField()->setText(Fmt(block.geometricField, "##.0"));
+    else if (block.effFieldMode == BlockClass::kEffFieldScatter)
+        PBlockEffField()->setText(Fmt(block.effectiveField, "##.0"));
+    EPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
 }
 
 void VekWndw::PBlocksMenu_Change(PopupMenu *control)

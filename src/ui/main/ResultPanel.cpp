@@ -51,6 +51,10 @@ void VekWndw::UpdateSummary(const std::shared_ptr<SetupClass> &setup)
         m_result.MU = field.MU;
     }
     UpdateResult();
+    // The read-outs derived from the field's geometry and integration follow the same change
+    // as the MU: a jaw, depth or set-up change must not leave an old blocked percentage or
+    // equivalent field beside the new MU.
+    UpdateBlockReadouts(current);
     UpdateFieldRxList(setup ? setup : gSetup);
     gSummaryDirty = true;
     BuildSummary(setup ? setup : gSetup, gSummary);

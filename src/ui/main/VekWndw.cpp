@@ -37,6 +37,9 @@ VekWndw::VekWndw()
 {
     Layout();
     CreateControls();
+    // The field list is a chooser: it takes focus when clicked, never by Tab, so walking the
+    // form with Tab can neither stop in it nor change the current field.
+    FieldRxList()->setFocusPolicy(Qt::ClickFocus);
     RegisterIsodoseCommand(this);
 }
 

@@ -134,6 +134,10 @@ public:
     void UpdateBlocks(const std::shared_ptr<SetupClass> &setup);
     void UpdatePBlocksMenu(const std::shared_ptr<BlockClass> &block);
     void UpdateEqBlockedField(const std::shared_ptr<SetupClass> &setup);
+    // The block's derived read-outs on both pages (blocked percentage, equivalent field,
+    // transmission, the irregular-field box and whether it can be ticked), from the field as
+    // the last calculation left it; run by every refresh that follows a change.
+    void UpdateBlockReadouts(const std::shared_ptr<SetupClass> &setup);
     void UpdateEMiscMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateECutoutsMenu(const std::shared_ptr<SetupClass> &setup);
     // Applies the current field's cutout: its cone (by whole name) and its shape as the block.

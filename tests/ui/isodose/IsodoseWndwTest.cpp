@@ -223,6 +223,31 @@ TEST_F(IsodoseWindowTest, CalculateDrawsAndStopLeavesTheMatrixInvalid)
     EXPECT_FALSE(ProgressBarWndw::Instance()->StopBtn()->isVisible());
 }
 
+// The new picture reaches the screen: after Calculate the canvas is painted by the event loop
+// (before, only a later change of a check box painted it).
+TEST_F(IsodoseWindowTest, CalculatePaintsTheNewPicture)
+{
+    class PaintCounter : public QObject
+    {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+    window->IsodoseCanvas()->installEventFilter(&counter);
+    Field().plotMode = kPlotCrossPlane;
+    window->CalcDoseBtn()->click();
+    ASSERT_TRUE(Field().DoseMatrixValid);
+    // The platform may deliver the paint a little later under load: waited for, up to 2 s.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }, 2000));
+    window->IsodoseCanvas()->removeEventFilter(&counter);
+}
+
 TEST_F(IsodoseWindowTest, TypedThickEndFactorChangesNoBeamData)
 {
     // Give the field the first wedge of its beam.

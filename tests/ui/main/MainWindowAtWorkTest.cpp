@@ -22,6 +22,7 @@
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/ListBox.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
@@ -379,6 +380,59 @@ TEST_F(MainWindowAtWork, SSDFollowsTheDepthOnlyInAnIsocentricPhotonSetUp)
     field.SSD = 87.0;
     window->UpdateSSD(gSetup);
     EXPECT_DOUBLE_EQ(field.SSD, 87.0);
+}
+
+} // namespace
+
+namespace {
+
+// Tab walks the whole form from the patient's name back to it without ever changing the current
+// field, and never stops in the field list; the list takes focus only when clicked.
+TEST_F(MainWindowAtWork, TabWalksTheFormWithoutChangingTheCurrentField)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->patientName()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window->patientName());
+    const auto &patient = *gPatients[size_t(gPatientIndex)];
+    const int32_t field = patient.fieldIndex;
+    bool back = false;
+    for (int press = 0; press < 400 && !back; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), window->FieldRxList()) << "press " << press;
+        ASSERT_EQ(patient.fieldIndex, field) << "press " << press;
+        back = QApplication::focusWidget() == window->patientName();
+    }
+    EXPECT_TRUE(back);
+    EXPECT_EQ(window->FieldRxList()->focusPolicy(), Qt::ClickFocus);
+}
+
+// Switching the modality page by a click puts focus on the first control of the page shown; a
+// focus inside the page being hidden never moves on into another panel's text field (where the
+// next keystrokes would overwrite the patient's name).
+TEST_F(MainWindowAtWork, SwitchingPagesNeverFocusesAnotherPanelsTextField)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TabPanel *tabs = window->ModalityTabPanel();
+    ASSERT_EQ(tabs->Value(), 0);
+    window->PEnergyMenu()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const QRect electron = tabs->Tabs()->tabRect(1);
+    QTest::mouseClick(tabs->Tabs(), Qt::LeftButton, Qt::NoModifier, electron.center());
+    QApplication::processEvents();
+    ASSERT_EQ(tabs->Value(), 1);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(tabs->Page(1)->isAncestorOf(focus)) << focus->objectName().toStdString();
+    EXPECT_FALSE(window->patientName()->hasSelectedText());
+
+    // A switch made by code (the field's modality) takes focus out of the hidden page to the
+    // tab bar, not into a text field.
+    window->EEnergyMenu()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    tabs->SetValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), tabs->Tabs());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldWarnings.h"
+#include "platform/NumberFormat.h"
 #include "platform/ScriptedAnswerer.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -327,6 +328,65 @@ TEST_F(ModifierControls, BlockThicknessEntry)
     const QImage thumbnail = window->PBlockCanvas()->grab().toImage();
     EXPECT_TRUE(HasColour(thumbnail, gBlockBlueC));
     EXPECT_TRUE(HasColour(thumbnail, gWhiteC));
+}
+
+// Every refresh brings the block's read-outs up to date with the change before it: the
+// blocked percentage after a jaw change, the equivalent field after a change of prescription
+// depth or SSD. Each read-out equals what a calculation of a fresh copy of the field gives.
+TEST_F(ModifierControls, BlockReadoutsFollowEveryChange)
+{
+    OpenSixMV();
+    BlockClass &block = *Field().block;
+    block.x = {-3, 3, 3, -3};
+    block.y = {-3, -3, 3, 3};
+    block.numPoints = 4;
+    block.enable = true;
+    block.effFieldMode = BlockClass::kEffFieldScatter;
+    Field().bufferDirty = true;
+    Refresh();
+    ASSERT_TRUE(window->PEqFieldBtn()->isEnabled());
+
+    struct Edit
+    {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Edit edits[] = {
+        {"jaw arrow", [&] { Arrow(window->PFSX1arrows(), true); }},
+        {"jaw typed",
+         [&] {
+             Type(window->PX1(), QStringLiteral("7"));
+             TimerTick();
+         }},
+        {"prescription at Dmax", [&] { Click(window->RxDmaxBtn()); }},
+        {"prescription at depth", [&] { Click(window->RxDepthBtn()); }},
+        {"SSD typed", [&] { Type(window->PSSDField(), QStringLiteral("90")); }},
+    };
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const QString pctBefore = window->PPctBlockTxt()->text();
+        const QString effBefore = window->PBlockEffField()->text();
+        edit.act();
+        QApplication::processEvents();
+        auto copy = std::make_shared<FieldClass>(Field());
+        copy->buffer.reset();
+        copy->bufferDirty = true;
+        copy->block = std::make_shared<BlockClass>(block);
+        CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
+        EXPECT_EQ(window->PPctBlockTxt()->text(),
+                  FormatNumber(copy->block->pctBlocked, QStringLiteral("##.0")))
+            << "before: " << pctBefore.toStdString();
+        EXPECT_EQ(window->PBlockEffField()->text(),
+                  FormatNumber(copy->block->effectiveField, QStringLiteral("##.0")))
+            << "before: " << effBefore.toStdString();
+    }
+
+    // Without an outline the irregular-field box has no meaning: it cannot be ticked.
+    block.numPoints = 0;
+    Field().bufferDirty = true;
+    Refresh();
+    EXPECT_FALSE(window->PEqFieldBtn()->isEnabled());
+    EXPECT_FALSE(window->PEqFieldBtn()->isChecked());
 }
 
 // Electron page, 9 MeV, cone 10x10, then the cutout "3 cm circle": its circle key makes the
