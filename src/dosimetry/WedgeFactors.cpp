@@ -2,6 +2,7 @@
 
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/OutOfData.h"
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
@@ -89,10 +90,14 @@ double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
         return 1.0;
     const size_t n = sizes.size() - 1;
     double central = 0.0;
-    if (square <= sizes[0]) {
-        central = factors[0];
-    } else if (square >= sizes[n]) {
-        central = factors[n];
+    if (square <= sizes[0] || square >= sizes[n]) {
+        // The factor at the nearer end stands; a square beyond the measured sizes is said.
+        central = square <= sizes[0] ? factors[0] : factors[n];
+        OutOfDataSource source;
+        source.table = "factor table of wedge";
+        source.part = &wedge->name;
+        source.beam = &beam->name;
+        NoteOutOfData(source, OutOfDataQuantity::FieldSize, square, sizes[0], sizes[n]);
     } else {
         // No interval (sizes that do not rise, or a square that is not a number) leaves 0, so
         // the MU is refused rather than given with an unknown wedge factor.
@@ -111,10 +116,11 @@ double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
         const double end = s > 0.0 ? wedge->thickEndfactor : wedge->thinEndFactor;
         return central + (std::abs(s) / halfWidth) * (end - central);
     }
-    return central * InterpolateOffaxisWedgeFactor(wedge, s);
+    return central * InterpolateOffaxisWedgeFactor(wedge, s, &beam->name);
 }
 
-double InterpolateOffaxisWedgeFactor(const std::shared_ptr<ModifierClass> &wedge, double s)
+double InterpolateOffaxisWedgeFactor(const std::shared_ptr<ModifierClass> &wedge, double s,
+                                     const QString *beamName)
 {
     if (!wedge)
         return 1.0;
@@ -124,8 +130,14 @@ double InterpolateOffaxisWedgeFactor(const std::shared_ptr<ModifierClass> &wedge
     if (count == 0)
         return 1.0;
     const size_t n = count - 1;
-    if (s < distances[0])
-        return corrections[0];
+    if (s < distances[0] || s > distances[n]) {
+        OutOfDataSource source;
+        source.table = "off-axis table of wedge";
+        source.part = &wedge->name;
+        source.beam = beamName;
+        NoteOutOfData(source, OutOfDataQuantity::OffAxisDistance, s, distances[0], distances[n]);
+        return s < distances[0] ? corrections[0] : corrections[n];
+    }
     if (s >= distances[n])
         return corrections[n];
     for (size_t i = 0; i < n; ++i) {

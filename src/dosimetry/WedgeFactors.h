@@ -25,7 +25,9 @@ class ModifierClass;
 // length; otherwise the central-axis factor at the equivalent square of the jaws at the
 // isocentre (0 where sizes that do not rise leave no interval), times the off-axis correction
 // at the signed distance toward the thick end, or, without an off-axis table, blended linearly
-// toward thickEndfactor or thinEndFactor at the edge of the maximum field.
+// toward thickEndfactor or thinEndFactor at the edge of the maximum field. A square or a
+// distance beyond the ends of the wedge's tables is recorded as a look-up outside the beam
+// data (OutOfData.h).
 double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
                        const std::shared_ptr<ModifierClass> &wedge,
                        const std::shared_ptr<FieldClass> &field, double x, double y);
@@ -33,8 +35,10 @@ double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
 // Off-axis correction (a multiplier of the central-axis factor) at the signed distance s (cm
 // at the isocentre, positive toward the thick end), linear in the wedge's off-axis table and
 // clamped at its ends; 1 without a wedge or table, or where distances that do not rise leave
-// no interval. Only the entries both lists hold are read.
-double InterpolateOffaxisWedgeFactor(const std::shared_ptr<ModifierClass> &wedge, double s);
+// no interval. Only the entries both lists hold are read. A distance beyond the table's ends
+// is recorded as outside the data, naming the beam `beamName` when one is given.
+double InterpolateOffaxisWedgeFactor(const std::shared_ptr<ModifierClass> &wedge, double s,
+                                     const QString *beamName = nullptr);
 
 // The field's wedge factor at its prescription point: (0, 0) for axisMode 0, (RxOffAxisX,
 // RxOffAxisY) for axisMode 1. The dynamic wedge when gVarianEDW is selected for the field and

@@ -288,3 +288,57 @@ TEST_F(OutOfDataOpenFieldTest, EachDosePointCarriesItsOwnLookUpsOutsideTheData)
 }
 
 } // namespace
+
+namespace {
+
+bool HasWarning(const std::string &text)
+{
+    for (const QString &w : gCalcWarnings)
+        if (w.toStdString() == text)
+            return true;
+    return false;
+}
+
+// The physical wedge "W30" of MakePhotonBeam: factors over squares 5 to 20 cm, and here an
+// off-axis table over -10 to 10 cm toward the thick end. The acceptance field's 12 x 12 square
+// on the axis lies inside both; a 4 x 4 square lies below the factor table, and a prescription
+// point 12 cm toward the thick end beyond the off-axis table: each is said, and the MU invalid.
+TEST_F(OutOfDataOpenFieldTest, WedgeTablesBeyondTheirEndsAreSaid)
+{
+    auto beam = mutest::MakePhotonBeam();
+    auto field = mutest::MakeAcceptanceField();
+    field->wedgeName = QStringLiteral("W30");
+    field->wedgeOrientation = FieldClass::kWedgeHeelX2;
+    for (const auto &m : beam->modifiers) {
+        if (m && m->name == QStringLiteral("W30")) {
+            m->offaxisDistance = {-10.0, 0.0, 10.0};
+            m->offaxisFactor = {1.05, 1.0, 0.95};
+        }
+    }
+    const auto machine = mutest::MakeMachine();
+    const std::string factorTable =
+        Outside("The field size 4.0 cm lies outside the factor table of wedge \"W30\" of \"6X\" "
+                "(data cover 5.0 to 20.0 cm)");
+    const std::string offAxisTable =
+        Outside("The off-axis distance 12.0 cm lies outside the off-axis table of wedge \"W30\" "
+                "of \"6X\" (data cover -10.0 to 10.0 cm)");
+
+    CalcMU(field, machine, beam);
+    EXPECT_FALSE(HasWarning(factorTable));
+    EXPECT_FALSE(HasWarning(offAxisTable));
+    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+
+    field->X1 = field->X2 = field->Y1 = field->Y2 = 2.0;
+    CalcMU(field, machine, beam);
+    EXPECT_TRUE(HasWarning(factorTable)) << gCalcWarnings.join('\n').toStdString();
+    EXPECT_FALSE(gTarselValid);
+
+    field->X1 = field->X2 = field->Y1 = field->Y2 = 6.0;
+    field->axisMode = FieldClass::kAxisOffAxis;
+    field->RxOffAxisX = 12.0;
+    CalcMU(field, machine, beam);
+    EXPECT_TRUE(HasWarning(offAxisTable)) << gCalcWarnings.join('\n').toStdString();
+    EXPECT_FALSE(gTarselValid);
+}
+
+} // namespace
