@@ -481,6 +481,15 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     // from one index of its lines.
     const KeyWordIndexScope keyWords(lines);
 
+    // A beam file emptied by a failed copy or an editor would otherwise take its beam away
+    // without a word, and a field planned on that beam would lose it at the next start.
+    const bool empty = std::all_of(lines.cbegin(), lines.cend(),
+                                   [](const QString &line) { return line.trimmed().isEmpty(); });
+    if (empty) {
+        RefuseFile(fileName, {QStringLiteral("the file is empty")});
+        return;
+    }
+
     if (validate && gCheckSums) {
         const QString stored = gCheckSums->GetCheckSum(fileName);
         if (!stored.isEmpty() && stored != digest) {
@@ -535,6 +544,14 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     if (nameLine < 0)
         return;
     const QString unitName = GetKeyWordLineField(lines, nameLine, 2);
+
+    // Without a "beamName" line the beam's name would read as the absent key's "0", a beam
+    // nobody chose. A unit's own file says that it has no beam with an empty "beamName".
+    if (GetKeyWordLineIndex(lines, QStringLiteral("beamName")) < 0) {
+        RefuseFile(fileName, {QStringLiteral("beamName is missing (a file for a unit without a "
+                                             "beam gives beamName with nothing after it)")});
+        return;
+    }
 
     // A file whose "beamName" is empty makes no beam: it only creates or joins its unit (and
     // adds alternate names). The required keys describe a beam, so only a file that makes one

@@ -17,7 +17,9 @@ class MachineClass;
 // "type" to the equivalent-square table reader, the dynamic-wedge table reader or the unit and
 // beam readers. A file is taken whole or not at all: one whose values are out of range, or
 // whose counted blocks (tables, profiles, lists) are cut short, is refused with a message that
-// names the file and the keys and lines, and the rest of the folder still loads. Problems are
+// names the file and the keys and lines, and the rest of the folder still loads. So is a file
+// that holds nothing but blank lines, and a unit's file without a "beamName" line (a unit's
+// file without a beam gives "beamName" with an empty value, and loads without a word). Problems are
 // reported through the message gateway; progress goes to the installed BeamDataProgress.
 
 // Largest count a beam-data file may give for a list or table dimension.

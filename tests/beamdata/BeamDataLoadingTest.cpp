@@ -297,6 +297,67 @@ INSTANTIATE_TEST_SUITE_P(
                     "VarianEDW row positions do not ascend", "row3"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Files that would make no beam, or a beam nobody named, are told by name at the load: the
+// file is refused whole (no unit, no beam, no digest of it) and the good file beside it loads.
+struct NoBeamCase
+{
+    const char *name;
+    QByteArray bytes;
+    const char *expectedProblem; // in the explanation
+};
+
+TEST_F(BeamDataLoading, FileThatMakesNoNamedBeamIsToldByName)
+{
+    QByteArray withoutBeamName = Fixture(QStringLiteral("PhotonTMR.txt"));
+    ASSERT_TRUE(withoutBeamName.contains("beamName\t18X\n"));
+    withoutBeamName.replace("beamName\t18X\n", "");
+    const NoBeamCase cases[] = {
+        {"empty file", QByteArray(), "the file is empty"},
+        {"blank lines only", QByteArray("\r\n  \n\t\n"), "the file is empty"},
+        {"beam file without beamName", withoutBeamName, "beamName is missing"},
+    };
+    for (const NoBeamCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        gCheckSums->Init();
+        answers->messages.clear();
+        PutFixture(QStringLiteral("Electron.txt"));
+        Put(QStringLiteral("Unit B/NoBeam.txt"), c.bytes);
+
+        const auto machines = Load();
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join('\n').toStdString();
+        const MessageRequest &m = answers->messages[0];
+        EXPECT_TRUE(m.text.contains(QStringLiteral("NoBeam.txt was not loaded")))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.explanation.contains(QString::fromLatin1(c.expectedProblem)))
+            << m.explanation.toStdString();
+        ASSERT_EQ(machines.size(), 1u);
+        EXPECT_EQ(machines[0]->name, QStringLiteral("TestLinac"));
+        ASSERT_EQ(machines[0]->beam.size(), 1u);
+        EXPECT_EQ(machines[0]->beam[0]->name, QStringLiteral("9E"));
+        EXPECT_EQ(gCheckSums->numFiles, 1);
+    }
+}
+
+// A unit may be described in files of its own that carry no beam (an empty beamName): a
+// folder of such units loads them without a message.
+TEST_F(BeamDataLoading, UnitFolderWithoutBeamsGivesNoMessage)
+{
+    Put(QStringLiteral("Unit A/Unit.txt"), QByteArray("machineName\tLinacU\nbeamName\t\n"));
+    Put(QStringLiteral("Unit B/Unit.txt"),
+        QByteArray("machineName\tLinacV\nmachineAltNames\tLV\nbeamName\t\n"));
+
+    const auto machines = Load();
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+    EXPECT_EQ(answers->beeps, 0);
+    ASSERT_EQ(machines.size(), 2u);
+    EXPECT_EQ(machines[0]->name, QStringLiteral("LinacU"));
+    EXPECT_EQ(machines[1]->name, QStringLiteral("LinacV"));
+    EXPECT_TRUE(machines[0]->beam.empty());
+    EXPECT_TRUE(machines[1]->beam.empty());
+}
+
 TEST_F(BeamDataLoading, UnitFileWithoutABeamCreatesItsUnitQuietly)
 {
     // A file naming a unit and no beam creates the unit in its place of the walk and gives it
