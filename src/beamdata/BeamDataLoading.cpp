@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -29,8 +30,23 @@ namespace {
 const QString kTextFileType = QStringLiteral("text/plain");
 constexpr int32_t kMaxAltNames = 16;
 
-// Notes gathered during one load and reported once at its end.
-QStringList *gLoadNotes = nullptr;
+// What one load of the whole folder gathers as it walks; absent when a single file is read on
+// its own.
+struct FolderLoad
+{
+    // The beam-data folder; each file is known by its path inside it.
+    QString root;
+    // Notes reported once at the end of the load.
+    QStringList notes;
+    // How many text files of the folder bear each file name (letter case folded).
+    QHash<QString, int32_t> filesPerName;
+    // Paths of files (case folded) whose digest was found under their name alone, in a record
+    // written before paths were kept, with that name.
+    QHash<QString, QString> oldKeyOfPath;
+    // Paths (case folded) whose digest this load recorded.
+    QSet<QString> recorded;
+};
+FolderLoad *gFolderLoad = nullptr;
 
 // The file type name of an item: "text/plain" for ".txt" and ".text" (any letter case), else
 // empty.
@@ -59,15 +75,50 @@ void ReportProblem(const QString &text, const QString &explanation)
 // A file cut short in many places would list every place; the first few show where to look.
 constexpr qsizetype kMaxProblemsShown = 10;
 
-// Tells the user that the file named `fileName` was not loaded, and why.
-void RefuseFile(const QString &fileName, const QStringList &problems)
+// Tells the user that the file at `filePath` (inside the beam-data folder) was not loaded, and
+// why.
+void RefuseFile(const QString &filePath, const QStringList &problems)
 {
     QString explanation = problems.mid(0, kMaxProblemsShown).join(QStringLiteral("; "));
     if (problems.size() > kMaxProblemsShown)
         explanation += QStringLiteral("; and %1 more").arg(problems.size() - kMaxProblemsShown);
-    ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + fileName +
+    ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + filePath +
                       QStringLiteral(" was not loaded"),
                   explanation + QStringLiteral("."));
+}
+
+// The digest that the file at `path` (inside the beam-data folder) is checked against; empty
+// when there is none and the file loads without a question.
+QString StoredDigest(const QString &path, const QString &digest)
+{
+    const QString stored = gCheckSums->GetCheckSum(path);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (!stored.isEmpty() || slash < 0)
+        return stored;
+    // A record written before paths were kept knows the file by its name alone. The same digest
+    // means the same file. Where several files of the folder bear the name, the entry held the
+    // digest of whichever was read last and cannot say whether this one changed, so it asks
+    // nothing; where the file is the only one of that name, a different digest is a change.
+    const QString name = path.mid(slash + 1);
+    const QString old = gCheckSums->GetCheckSum(name);
+    if (old.isEmpty())
+        return QString();
+    if (gFolderLoad)
+        gFolderLoad->oldKeyOfPath.insert(path.toCaseFolded(), name);
+    if (old == digest)
+        return QString();
+    const bool shared = gFolderLoad && gFolderLoad->filesPerName.value(name.toCaseFolded()) > 1;
+    return shared ? QString() : old;
+}
+
+// Records the digest of the file at `path` that was just accepted.
+void RecordDigest(const QString &path, const QString &digest)
+{
+    if (!gCheckSums)
+        return;
+    gCheckSums->UpdateList(path, digest);
+    if (gFolderLoad)
+        gFolderLoad->recorded.insert(path.toCaseFolded());
 }
 
 // True when `text` begins with a number as Val reads it (so Val does not fall back to 0).
@@ -463,11 +514,13 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: cannot read ") + filePath, error);
         return;
     }
-    ReadBeamDataBytes(machines, bytes, info.fileName(), validate);
+    const QString path =
+        gFolderLoad ? QDir(gFolderLoad->root).relativeFilePath(filePath) : info.fileName();
+    ReadBeamDataBytes(machines, bytes, path, validate);
 }
 
 void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QByteArray bytes,
-                       const QString &fileName, bool &validate)
+                       const QString &filePath, bool &validate)
 {
     // A byte-order mark some editors write would otherwise glue itself to the first key.
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -481,11 +534,20 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     // from one index of its lines.
     const KeyWordIndexScope keyWords(lines);
 
+    // A beam file emptied by a failed copy or an editor would otherwise take its beam away
+    // without a word, and a field planned on that beam would lose it at the next start.
+    const bool empty = std::all_of(lines.cbegin(), lines.cend(),
+                                   [](const QString &line) { return line.trimmed().isEmpty(); });
+    if (empty) {
+        RefuseFile(filePath, {QStringLiteral("the file is empty")});
+        return;
+    }
+
     if (validate && gCheckSums) {
-        const QString stored = gCheckSums->GetCheckSum(fileName);
+        const QString stored = StoredDigest(filePath, digest);
         if (!stored.isEmpty() && stored != digest) {
             const QString explanation =
-                QStringLiteral("Data in the file ") + fileName +
+                QStringLiteral("Data in the file ") + filePath +
                 QStringLiteral(" has changed since the last time it was opened.") +
                 QStringLiteral(" To accept the changes click the 'Load' button.") +
                 QStringLiteral(" If you were not expecting changes then click the 'Don't load' "
@@ -494,7 +556,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
                 QStringLiteral(" To accept all files 'as-is' click the 'Skip file validation' "
                                "button.");
             const int answer =
-                AskQuestion(QStringLiteral("Load ") + fileName + QStringLiteral("?"), explanation,
+                AskQuestion(QStringLiteral("Load ") + filePath + QStringLiteral("?"), explanation,
                             {QStringLiteral("Load"), QStringLiteral("Don't load"),
                              QStringLiteral("Skip file validation")},
                             0, 1);
@@ -511,23 +573,21 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         if (problems.isEmpty())
             LoadEqsqrTable(lines, digest, problems);
         if (!problems.isEmpty()) {
-            RefuseFile(fileName, problems);
+            RefuseFile(filePath, problems);
             return;
         }
-        if (gCheckSums)
-            gCheckSums->UpdateList(fileName, digest);
+        RecordDigest(filePath, digest);
         return;
     }
     if (type.compare(QLatin1String("edwtable"), Qt::CaseInsensitive) == 0) {
         const QStringList problems = CheckEDWTableFile(lines);
         if (!problems.isEmpty()) {
-            RefuseFile(fileName, problems);
+            RefuseFile(filePath, problems);
             return;
         }
         if (gVarianEDW)
-            gVarianEDW->Load(lines, digest, fileName);
-        if (gCheckSums)
-            gCheckSums->UpdateList(fileName, digest);
+            gVarianEDW->Load(lines, digest, filePath);
+        RecordDigest(filePath, digest);
         return;
     }
 
@@ -535,6 +595,14 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     if (nameLine < 0)
         return;
     const QString unitName = GetKeyWordLineField(lines, nameLine, 2);
+
+    // Without a "beamName" line the beam's name would read as the absent key's "0", a beam
+    // nobody chose. A unit's own file says that it has no beam with an empty "beamName".
+    if (GetKeyWordLineIndex(lines, QStringLiteral("beamName")) < 0) {
+        RefuseFile(filePath, {QStringLiteral("beamName is missing (a file for a unit without a "
+                                             "beam gives beamName with nothing after it)")});
+        return;
+    }
 
     // A file whose "beamName" is empty makes no beam: it only creates or joins its unit (and
     // adds alternate names). The required keys describe a beam, so only a file that makes one
@@ -547,7 +615,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         if (problems.isEmpty())
             beam = ReadNewBeam(unitName, lines, digest, problems);
         if (!problems.isEmpty()) {
-            RefuseFile(fileName, problems);
+            RefuseFile(filePath, problems);
             return;
         }
     }
@@ -567,14 +635,14 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         AddNewLinacAltNames(machines, unit, altNames);
 
     // A second beam of the same name in one unit is not read; the user hears of it once.
-    if (gLoadNotes && !beamName.isEmpty() && GetBeamIndex(machines[size_t(unit)], beamName) >= 0)
-        *gLoadNotes << QStringLiteral("%1: unit \"%2\" already has a beam named \"%3\"; the beam "
-                                      "of this file was not loaded")
-                           .arg(fileName, unitName, beamName);
+    if (gFolderLoad && !beamName.isEmpty() && GetBeamIndex(machines[size_t(unit)], beamName) >= 0)
+        gFolderLoad->notes << QStringLiteral(
+                                  "%1: unit \"%2\" already has a beam named \"%3\"; the beam "
+                                  "of this file was not loaded")
+                                  .arg(filePath, unitName, beamName);
 
     AttachNewBeam(machines, unitName, beam);
-    if (gCheckSums)
-        gCheckSums->UpdateList(fileName, digest);
+    RecordDigest(filePath, digest);
 }
 
 void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &folder,
@@ -607,6 +675,46 @@ void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QSt
     }
 }
 
+namespace {
+
+// Counts the text files of `folder`'s tree by name (case folded), walking it as ParseFolder does.
+void CountFileNames(const QString &folder, QHash<QString, int32_t> &filesPerName)
+{
+    const QFileInfoList items =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &item : items) {
+        if (item.isDir()) {
+            if (!item.isSymLink())
+                CountFileNames(item.absoluteFilePath(), filesPerName);
+        } else if (!FileTypeName(item).isEmpty()) {
+            ++filesPerName[item.fileName().toCaseFolded()];
+        }
+    }
+}
+
+// Entries under a file's name alone, from a record written before paths were kept, are dropped
+// once every file that was checked against them is recorded under its path, so the next save
+// writes paths only. An entry stays while a file checked against it was not loaded (the user
+// declined a changed file, or it was refused), so that file is still checked at the next start,
+// and when a file at the top of the folder, whose path is its name, recorded it.
+void ForgetOldKeys(const FolderLoad &load)
+{
+    if (!gCheckSums)
+        return;
+    QSet<QString> keep;
+    for (auto it = load.oldKeyOfPath.cbegin(); it != load.oldKeyOfPath.cend(); ++it) {
+        if (!load.recorded.contains(it.key()))
+            keep.insert(it.value().toCaseFolded());
+    }
+    for (const QString &name : load.oldKeyOfPath) {
+        const QString folded = name.toCaseFolded();
+        if (!keep.contains(folded) && !load.recorded.contains(folded))
+            gCheckSums->Remove(name);
+    }
+}
+
+} // namespace
+
 void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
 {
     const QString folder = GetDataFolder();
@@ -634,11 +742,15 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
         return;
     }
 
-    QStringList notes;
-    gLoadNotes = &notes;
+    FolderLoad load;
+    load.root = QFileInfo(folder).absoluteFilePath();
+    CountFileNames(folder, load.filesPerName);
+    gFolderLoad = &load;
     ParseFolder(machines, folder, validate);
-    gLoadNotes = nullptr;
+    gFolderLoad = nullptr;
+    ForgetOldKeys(load);
 
+    QStringList &notes = load.notes;
     notes << FindNameCollisions(machines);
     if (!notes.isEmpty())
         ReportProblem(QStringLiteral("Module1 LoadBeamData: names in the beam data collide"),

@@ -13,11 +13,15 @@ class MachineClass;
 // The start-up load of the clinic's beam-data folder: every ".txt" or ".text" file of the
 // folder tree (walked depth first, each folder's items sorted by name in byte order so units and
 // beams come in the same order on every machine) is read as Mac Roman lines, digested with MD5,
-// checked against its stored digest (asking before a changed file is loaded) and handed by its
+// checked against the digest stored under its path inside the folder (asking before a changed
+// file is loaded; a record that knows files by their names alone is read once without a
+// question where it cannot tell one file from another, and replaced) and handed by its
 // "type" to the equivalent-square table reader, the dynamic-wedge table reader or the unit and
 // beam readers. A file is taken whole or not at all: one whose values are out of range, or
 // whose counted blocks (tables, profiles, lists) are cut short, is refused with a message that
-// names the file and the keys and lines, and the rest of the folder still loads. Problems are
+// names the file and the keys and lines, and the rest of the folder still loads. So is a file
+// that holds nothing but blank lines, and a unit's file without a "beamName" line (a unit's
+// file without a beam gives "beamName" with an empty value, and loads without a word). Problems are
 // reported through the message gateway; progress goes to the installed BeamDataProgress.
 
 // Largest count a beam-data file may give for a list or table dimension.
@@ -46,10 +50,13 @@ void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QSt
 void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &filePath,
                       bool &validate);
 
-// What OpenBeamDataFile does with the bytes of the file named `fileName` (no folder) once they
-// are read: decodes and digests them, runs the change check and hands them to their reader.
+// What OpenBeamDataFile does with the bytes of the file at `filePath` once they are read:
+// decodes and digests them, runs the change check and hands them to their reader. `filePath`
+// is the file's path inside the beam-data folder, folders joined by "/" (its name alone when
+// the file is read outside a load of the folder); messages name the file by it and its digest
+// is kept under it.
 void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QByteArray bytes,
-                       const QString &fileName, bool &validate);
+                       const QString &filePath, bool &validate);
 
 // The raw lines of a file's bytes, split at CR LF, CR or LF, without the breaks; at least one
 // line (an empty file gives one empty line).

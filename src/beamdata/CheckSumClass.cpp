@@ -48,6 +48,18 @@ void CheckSumClass::UpdateList(const QString &fileName, const QString &checkSum)
     numFiles = int32_t(fileNames.size());
 }
 
+void CheckSumClass::Remove(const QString &fileName)
+{
+    for (size_t i = 0; i < fileNames.size(); ++i) {
+        if (fileNames[i].compare(fileName, Qt::CaseInsensitive) == 0) {
+            fileNames.erase(fileNames.begin() + qsizetype(i));
+            checkSums.erase(checkSums.begin() + qsizetype(i));
+            break;
+        }
+    }
+    numFiles = int32_t(fileNames.size());
+}
+
 void CheckSumClass::Init()
 {
     fileNames.clear();

@@ -14,8 +14,11 @@
 class CheckSumClass
 {
 public:
-    // File names alone (no folder), in the order in which they were first recorded. Two names
-    // that differ only in letter case share one entry.
+    // Each file's path inside the beam-data folder ("Unit 2/Photon 6 MV.txt", folders joined by
+    // "/"), in the order in which they were first recorded. Two paths that differ only in letter
+    // case share one entry. Clinics keep many units whose files share names, so a file is known
+    // by its path; a record written before paths were kept holds file names alone, which the
+    // beam-data load reads once and replaces.
     std::vector<QString> fileNames;
     // The digest of fileNames[i], at the same index.
     std::vector<QString> checkSums;
@@ -27,6 +30,8 @@ public:
     // without regard to letter case (keeping the name as first recorded), or appends a new
     // entry.
     void UpdateList(const QString &fileName, const QString &checkSum);
+    // Removes the entry whose name equals `fileName` without regard to letter case, if any.
+    void Remove(const QString &fileName);
     // Empties the record.
     void Init();
     // The digest stored for `fileName` (letter case ignored); empty when it is not listed.

@@ -5,6 +5,7 @@
 #include "platform/MessageGateway.h"
 #include "platform/TextDecoding.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 bool SavePatientFile(const PatientClass &patient, const QString &path)
@@ -25,6 +26,17 @@ bool SavePatientFile(const PatientClass &patient, const QString &path)
 
 std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index)
 {
+    const int64_t size = QFileInfo(path).size();
+    if (size > kMaxPatientFileBytes) {
+        ShowMessage(QStringLiteral("The patient file could not be opened."),
+                    path + QStringLiteral(": the file holds %1 bytes; a patient file holds at most "
+                                          "%2 bytes (%3 MiB).")
+                               .arg(size)
+                               .arg(kMaxPatientFileBytes)
+                               .arg(kMaxPatientFileBytes / (1024 * 1024)),
+                    MessageIcon::Stop);
+        return nullptr;
+    }
     QByteArray bytes;
     QString error;
     if (!ReadWholeFile(path, bytes, &error)) {

@@ -7,6 +7,14 @@
 
 class PatientClass;
 
+// The largest patient file that is read, in bytes (192 MiB, about 201 MB). The largest patient
+// this program writes (16 fields, each with a block of 10,000 vertices and 256 dose points,
+// every number at its widest text of 24 characters and every text 1,000 bytes long) takes
+// about 165 MB; the limit leaves a fifth more. Reading needs about six times the file in
+// memory, so a larger file, which cannot be one of ours, is refused before it is read rather
+// than exhaust the memory.
+inline constexpr int64_t kMaxPatientFileBytes = int64_t(192) * 1024 * 1024;
+
 // Writes the patient to `path` safely: the whole text is written to a temporary file beside
 // it and renamed over the old file only when every write succeeded. On failure a message
 // names the file and the cause, the old file is left as it was and false is returned; the
@@ -15,7 +23,8 @@ bool SavePatientFile(const PatientClass &patient, const QString &path);
 
 // Reads the patient file at `path` (UTF-8, lines ended by CR, LF or CR LF) into a new patient
 // that gets `index` and fileName `path`. Returns null when the file cannot be read or is
-// refused; a message has then named the file and the cause. The caller puts the returned
+// refused (a file larger than kMaxPatientFileBytes is refused before it is read); a message
+// has then named the file and the cause. The caller puts the returned
 // patient in place of the current one, so a refused file changes nothing.
 std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index);
 

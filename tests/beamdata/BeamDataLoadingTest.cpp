@@ -297,6 +297,164 @@ INSTANTIATE_TEST_SUITE_P(
                     "VarianEDW row positions do not ascend", "row3"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Files that would make no beam, or a beam nobody named, are told by name at the load: the
+// file is refused whole (no unit, no beam, no digest of it) and the good file beside it loads.
+struct NoBeamCase
+{
+    const char *name;
+    QByteArray bytes;
+    const char *expectedProblem; // in the explanation
+};
+
+TEST_F(BeamDataLoading, FileThatMakesNoNamedBeamIsToldByName)
+{
+    QByteArray withoutBeamName = Fixture(QStringLiteral("PhotonTMR.txt"));
+    ASSERT_TRUE(withoutBeamName.contains("beamName\t18X\n"));
+    withoutBeamName.replace("beamName\t18X\n", "");
+    const NoBeamCase cases[] = {
+        {"empty file", QByteArray(), "the file is empty"},
+        {"blank lines only", QByteArray("\r\n  \n\t\n"), "the file is empty"},
+        {"beam file without beamName", withoutBeamName, "beamName is missing"},
+    };
+    for (const NoBeamCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        gCheckSums->Init();
+        answers->messages.clear();
+        PutFixture(QStringLiteral("Electron.txt"));
+        Put(QStringLiteral("Unit B/NoBeam.txt"), c.bytes);
+
+        const auto machines = Load();
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join('\n').toStdString();
+        const MessageRequest &m = answers->messages[0];
+        EXPECT_TRUE(m.text.contains(QStringLiteral("NoBeam.txt was not loaded")))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.explanation.contains(QString::fromLatin1(c.expectedProblem)))
+            << m.explanation.toStdString();
+        ASSERT_EQ(machines.size(), 1u);
+        EXPECT_EQ(machines[0]->name, QStringLiteral("TestLinac"));
+        ASSERT_EQ(machines[0]->beam.size(), 1u);
+        EXPECT_EQ(machines[0]->beam[0]->name, QStringLiteral("9E"));
+        EXPECT_EQ(gCheckSums->numFiles, 1);
+    }
+}
+
+// A unit may be described in files of its own that carry no beam (an empty beamName): a
+// folder of such units loads them without a message.
+TEST_F(BeamDataLoading, UnitFolderWithoutBeamsGivesNoMessage)
+{
+    Put(QStringLiteral("Unit A/Unit.txt"), QByteArray("machineName\tLinacU\nbeamName\t\n"));
+    Put(QStringLiteral("Unit B/Unit.txt"),
+        QByteArray("machineName\tLinacV\nmachineAltNames\tLV\nbeamName\t\n"));
+
+    const auto machines = Load();
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+    EXPECT_EQ(answers->beeps, 0);
+    ASSERT_EQ(machines.size(), 2u);
+    EXPECT_EQ(machines[0]->name, QStringLiteral("LinacU"));
+    EXPECT_EQ(machines[1]->name, QStringLiteral("LinacV"));
+    EXPECT_TRUE(machines[0]->beam.empty());
+    EXPECT_TRUE(machines[1]->beam.empty());
+}
+
+// A clinic keeps many units whose files bear the same names. Each file is checked against the
+// digest of its own path, so starting again asks nothing, and a change to one of them is still
+// asked about, by its path.
+TEST_F(BeamDataLoading, UnitsSharingFileNamesAskNothingOnTheNextStart)
+{
+    QFile::remove(CheckSumClass::FilePath());
+    Put(QStringLiteral("Unit A/Beam.txt"), Fixture(QStringLiteral("PhotonTMR.txt")));
+    Put(QStringLiteral("Unit B/Beam.txt"), Fixture(QStringLiteral("Electron.txt")));
+    // A start, then the record saved at quitting and read at the next start.
+    auto start = [&] {
+        const auto machines = Load();
+        EXPECT_TRUE(gCheckSums->Save());
+        gCheckSums->Init();
+        EXPECT_TRUE(gCheckSums->Load());
+        return machines;
+    };
+    start();
+    EXPECT_TRUE(answers->questions.empty());
+    EXPECT_EQ(gCheckSums->fileNames, (std::vector<QString>{"Unit A/Beam.txt", "Unit B/Beam.txt"}));
+
+    const auto machines = start();
+    EXPECT_TRUE(answers->questions.empty()) << answers->Texts().join('\n').toStdString();
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+    EXPECT_EQ(machines.size(), 2u);
+
+    QByteArray changed = Fixture(QStringLiteral("Electron.txt"));
+    changed.append("note\tedited\n");
+    Put(QStringLiteral("Unit B/Beam.txt"), changed);
+    start();
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(answers->questions[0].text, QStringLiteral("Load Unit B/Beam.txt?"));
+    QFile::remove(CheckSumClass::FilePath());
+}
+
+// A record saved before files were known by their paths holds one digest per file name: for
+// names that several units share, the digest of whichever file was read last. It is read
+// without a question where it cannot tell the files apart, still asks about a file that is the
+// only one of its name and changed, and the next save holds paths only.
+struct OldRecordCase
+{
+    const char *name;
+    bool cobaltChanged; // the only "Cobalt.txt" of the folder differs from its old digest
+    int questions;
+};
+
+class OldChecksumRecord : public BeamDataFolderTest,
+                          public ::testing::WithParamInterface<OldRecordCase>
+{
+};
+
+TEST_P(OldChecksumRecord, IsReadWithoutFalseQuestionsAndRewrittenWithPaths)
+{
+    const OldRecordCase &c = GetParam();
+    QFile::remove(CheckSumClass::FilePath());
+    Put(QStringLiteral("Unit A/Beam.txt"), Fixture(QStringLiteral("PhotonTMR.txt")));
+    Put(QStringLiteral("Unit B/Beam.txt"), Fixture(QStringLiteral("Electron.txt")));
+    Put(QStringLiteral("Unit C/Cobalt.txt"), Fixture(QStringLiteral("Cobalt.txt")));
+    Load();
+    const QString unitB = gCheckSums->GetCheckSum(QStringLiteral("Unit B/Beam.txt"));
+    const QString cobalt = gCheckSums->GetCheckSum(QStringLiteral("Unit C/Cobalt.txt"));
+    ASSERT_EQ(unitB.size(), 16);
+    ASSERT_EQ(cobalt.size(), 16);
+
+    gCheckSums->Init();
+    gCheckSums->UpdateList(QStringLiteral("Beam.txt"), unitB);
+    gCheckSums->UpdateList(QStringLiteral("Cobalt.txt"),
+                           c.cobaltChanged ? QString(16, QChar(0x41)) : cobalt);
+    ASSERT_TRUE(gCheckSums->Save());
+    gCheckSums->Init();
+    ASSERT_TRUE(gCheckSums->Load());
+    answers->questions.clear();
+    answers->messages.clear();
+
+    const auto machines = Load();
+    ASSERT_EQ(int(answers->questions.size()), c.questions)
+        << answers->Texts().join('\n').toStdString();
+    if (c.questions > 0) {
+        EXPECT_EQ(answers->questions[0].text, QStringLiteral("Load Unit C/Cobalt.txt?"));
+    }
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+    EXPECT_EQ(machines.size(), 3u);
+
+    ASSERT_TRUE(gCheckSums->Save());
+    CheckSumClass saved;
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.fileNames,
+              (std::vector<QString>{"Unit A/Beam.txt", "Unit B/Beam.txt", "Unit C/Cobalt.txt"}));
+    EXPECT_EQ(saved.GetCheckSum(QStringLiteral("Unit B/Beam.txt")), unitB);
+    EXPECT_EQ(saved.GetCheckSum(QStringLiteral("Unit C/Cobalt.txt")), cobalt);
+    QFile::remove(CheckSumClass::FilePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(BeamDataLoading, OldChecksumRecord,
+                         ::testing::Values(OldRecordCase{"Unchanged", false, 0},
+                                           OldRecordCase{"OnlyFileOfItsNameChanged", true, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(BeamDataLoading, UnitFileWithoutABeamCreatesItsUnitQuietly)
 {
     // A file naming a unit and no beam creates the unit in its place of the walk and gives it

@@ -44,6 +44,30 @@ TEST_F(CheckSums, UpdateListIgnoresLetterCaseAndKeepsTheFirstName)
     EXPECT_EQ(list.GetCheckSum(QStringLiteral("PHOTON 6 MV.TXT")),
               QString::fromLatin1(Digest('c')));
     EXPECT_EQ(list.GetCheckSum(QStringLiteral("other.txt")), QString());
+
+    list.Remove(QStringLiteral("photon 6 mv.txt"));
+    list.Remove(QStringLiteral("not listed.txt"));
+    EXPECT_EQ(list.fileNames, std::vector<QString>{"EDW.txt"});
+    EXPECT_EQ(list.checkSums, std::vector<QString>{QString::fromLatin1(Digest('b'))});
+    EXPECT_EQ(list.numFiles, 1);
+}
+
+// Files are kept by their paths inside the beam-data folder; a path is stored as it was given,
+// "/" and all, and comes back the same.
+TEST_F(CheckSums, PathsInsideTheFolderGoAndComeBackWhole)
+{
+    CheckSumClass list;
+    list.Init();
+    list.UpdateList(QStringLiteral("Unit A/Photon 6 MV.txt"), QString::fromLatin1(Digest('a')));
+    list.UpdateList(QStringLiteral("Unit B/Photon 6 MV.txt"), QString::fromLatin1(Digest('b')));
+    list.UpdateList(QStringLiteral("Photon 6 MV.txt"), QString::fromLatin1(Digest('c')));
+    ASSERT_EQ(list.numFiles, 3);
+    ASSERT_TRUE(list.Save());
+    CheckSumClass back;
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.fileNames, list.fileNames);
+    EXPECT_EQ(back.GetCheckSum(QStringLiteral("unit b/photon 6 mv.txt")),
+              QString::fromLatin1(Digest('b')));
 }
 
 TEST_F(CheckSums, FileLayoutOfThreeEntries)

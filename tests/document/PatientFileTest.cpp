@@ -5,6 +5,7 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
+#include "document/PatientCommands.h"
 #include "document/PatientCreation.h"
 #include "document/PatientFileValues.h"
 #include "document/SetupClass.h"
@@ -13,6 +14,7 @@
 #include "platform/TextDecoding.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <clocale>
@@ -834,6 +836,108 @@ TEST_F(PatientFile, SaveFailureIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     EXPECT_TRUE(bytes.startsWith("VekPatient\n"));
     EXPECT_TRUE(bytes.endsWith("VekPatientEOF\n"));
+}
+
+// The largest patient the writer can produce: every count at its greatest (16 fields, a block
+// of 10,000 vertices and 256 dose points in each), every number at its widest text (a sign, 17
+// digits, a point and a three-digit exponent: "-2.2250738585072014e-308", 24 characters) and
+// every text 1,000 bytes long. Worked out from the lines the writer really writes for that
+// patient, so a key added to the file is counted too.
+int64_t LargestWrittenPatientBytes()
+{
+    constexpr int64_t kWidestNumber = 24;
+    constexpr int64_t kLongestText = 1000;
+    auto patient = NewPatient();
+    for (int f = 0; f < PatientClass::kNumFields; ++f) {
+        FieldClass &field = *patient->field[size_t(f)];
+        field.block->numPoints = BlockClass::kMaxPoints;
+        field.block->x.assign(size_t(BlockClass::kMaxPoints), 0.0);
+        field.block->y.assign(size_t(BlockClass::kMaxPoints), 0.0);
+        field.dosePoint.clear();
+        for (int i = 0; i < FieldClass::kMaxDosePoints; ++i) {
+            auto point = std::make_shared<DosePointClass>();
+            point->Init(i);
+            field.dosePoint.push_back(point);
+        }
+        field.numDosePoints = FieldClass::kMaxDosePoints;
+    }
+    int64_t bytes = 0;
+    for (const QString &line : SaveToLines(*patient)) {
+        const QStringList values = line.split('\t');
+        bytes += values[0].toUtf8().size() + 1; // the key and the line end
+        for (qsizetype v = 1; v < values.size(); ++v) {
+            bool isNumber = false;
+            values[v].toDouble(&isNumber);
+            const bool isBoolean = values[v] == "true" || values[v] == "false";
+            bytes += 1 + (isNumber ? kWidestNumber : isBoolean ? 5 : kLongestText);
+        }
+    }
+    return bytes;
+}
+
+TEST_F(PatientFile, SizeLimitHoldsTheLargestPatientTheProgramWrites)
+{
+    const int64_t largest = LargestWrittenPatientBytes();
+    EXPECT_GT(largest, int64_t(100'000'000));
+    EXPECT_LT(largest, kMaxPatientFileBytes);
+    // The margin stays modest: a limit far above anything written would let a foreign file
+    // take memory the reader cannot afford.
+    EXPECT_GT(largest * 5 / 4, kMaxPatientFileBytes);
+}
+
+// The size is checked before a byte is read, on the one path every open takes (the Open
+// command, a recent patient, a file handed over by the desktop): a file too big to be a
+// patient is refused with its name and the limit, and the current patient, its file name and
+// its unsaved-changes flag stay as they were.
+TEST_F(PatientFile, OpeningAFileOverTheSizeLimitIsRefusedAndChangesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        int64_t extraBytes; // beyond a saved patient's own bytes; -1 for none
+        bool opens;
+    };
+    const QString saved = dir.filePath("saved.vek");
+    ASSERT_TRUE(SavePatientFile(*FilledPatient(), saved));
+    const int64_t savedSize = QFileInfo(saved).size();
+    const Case cases[] = {
+        {"a saved patient", -1, true},
+        {"one byte over the limit", kMaxPatientFileBytes + 1 - savedSize, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path = saved;
+        if (c.extraBytes >= 0) {
+            // A sparse file: its size is over the limit without writing 192 MiB to the disk.
+            path = dir.filePath("huge.vek");
+            ASSERT_TRUE(QFile::copy(saved, path));
+            QFile huge(path);
+            ASSERT_TRUE(huge.resize(savedSize + c.extraBytes));
+            ASSERT_EQ(QFileInfo(path).size(), kMaxPatientFileBytes + 1);
+        }
+        const auto current = gPatients[0];
+        current->fileName = dir.filePath("current.vek");
+        gPatientFileDirty = true;
+        answerer->messages.clear();
+
+        EXPECT_EQ(OpenPatientPath(path), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(answerer->messages.empty());
+            EXPECT_NE(gPatients[0], current);
+            EXPECT_EQ(gPatients[0]->fileName, QFileInfo(path).absoluteFilePath());
+            EXPECT_FALSE(gPatientFileDirty);
+            gPatients[0] = current;
+            continue;
+        }
+        ASSERT_EQ(answerer->messages.size(), 1u);
+        const QString explanation = answerer->messages[0].explanation;
+        EXPECT_TRUE(explanation.contains(path)) << explanation.toStdString();
+        EXPECT_TRUE(explanation.contains(QString::number(kMaxPatientFileBytes)))
+            << explanation.toStdString();
+        EXPECT_EQ(gPatients[0], current);
+        EXPECT_EQ(gPatients[0]->fileName, dir.filePath("current.vek"));
+        EXPECT_TRUE(gPatientFileDirty);
+    }
 }
 
 } // namespace
