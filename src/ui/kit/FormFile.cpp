@@ -186,11 +186,12 @@ ControlSpec Reader::Row(const QStringList &cells)
     const int height = Number(QStringLiteral("height"), cell(7));
     if (width < 0 || height < 0)
         Fail(QStringLiteral("%1: negative size").arg(row.name));
-    // A rectangle keeps its right and bottom pixel (left + width - 1) in an int: an edge past
-    // the int range would wrap round to the other side of the window.
+    // A rectangle works out its right and bottom pixel as (left + width) - 1 in int: both the
+    // sum and the pixel must lie in the int range, or the edge would wrap round to the other
+    // side of the window.
     const auto fits = [](int origin, int extent) {
-        const qint64 last = qint64(origin) + extent - 1;
-        return last >= std::numeric_limits<int>::min() && last <= std::numeric_limits<int>::max();
+        const qint64 end = qint64(origin) + extent;
+        return end <= std::numeric_limits<int>::max() && end - 1 >= std::numeric_limits<int>::min();
     };
     if (!fits(left, width) || !fits(top, height))
         Fail(QStringLiteral("%1: rectangle %2, %3, %4 x %5 reaches past the pixel range")

@@ -127,10 +127,14 @@ TEST(FormFile, RefusesMalformedFilesNamingFileLineAndReason)
         {"selected item that does not exist",
          good + "X\tLabel\tBox\t0\t30\t60\t80\t20\t9\t12\t0\tA\ta|b\t2\t\t1\t\tleft\t\t\t\n",
          "small.form:3: X: selected item 2 does not exist"},
-        // The right edge left + width - 1 = 2147483648 does not fit an int.
+        // left + width = 2147483649 and 2147483648 do not fit an int, even where the right
+        // pixel (2147483647) would.
         {"rectangle past the pixel range",
          good + "X\tLabel\tBox\t0\t2147483647\t60\t2\t20\t9\t12\t0\tA\t\t-1\t\t1\t\tleft\t\t\t\n",
          "small.form:3: X: rectangle 2147483647, 60, 2 x 20 reaches past the pixel range"},
+        {"rectangle whose sum passes the pixel range",
+         good + "X\tLabel\tBox\t0\t2147483647\t60\t1\t20\t9\t12\t0\tA\t\t-1\t\t1\t\tleft\t\t\t\n",
+         "small.form:3: X: rectangle 2147483647, 60, 1 x 20 reaches past the pixel range"},
         {"rectangle before the pixel range",
          good + "X\tLabel\tBox\t0\t30\t-2147483648\t80\t0\t9\t12\t0\tA\t\t-1\t\t1\t\tleft\t\t\t\n",
          "small.form:3: X: rectangle 30, -2147483648, 80 x 0 reaches past the pixel range"},
@@ -151,17 +155,19 @@ TEST(FormFile, RefusesMalformedFilesNamingFileLineAndReason)
     EXPECT_THROW(ReadForm(QStringLiteral("/nonexistent/x.form"), kFlags), FormError);
 }
 
-// The largest rectangle the pixel range holds is still read: its right edge is the int maximum.
-TEST(FormFile, ReadsARectangleEndingOnTheLastPixel)
+// The rectangles at the ends of the pixel range are still read: left + width up to the int
+// maximum (2147483645 + 2 = 2147483647, right pixel 2147483646), and a bottom pixel on the int
+// minimum (-2147483648 + 1 - 1).
+TEST(FormFile, ReadsRectanglesAtTheEndsOfThePixelRange)
 {
     const FormFile form = ParseForm(
         QStringLiteral("edge.form"),
         QString::fromLatin1(kHeader) +
-            "X\tLabel\twindow\t0\t2147483646\t-2147483648\t2\t1\t9\t12\t0\tA\t\t-1\t\t1\t\t"
+            "X\tLabel\twindow\t0\t2147483645\t-2147483648\t2\t1\t9\t12\t0\tA\t\t-1\t\t1\t\t"
             "left\t\t\t\n",
         kFlags);
     ASSERT_EQ(form.rows.size(), 1u);
-    EXPECT_EQ(form.rows[0].rect.right(), 2147483647);
+    EXPECT_EQ(form.rows[0].rect.right(), 2147483646);
     EXPECT_EQ(form.rows[0].rect.bottom(), -2147483648);
 }
 
