@@ -27,8 +27,10 @@
 #include "platform/ScriptedAnswerer.h"
 #include "platform/TextDecoding.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/kit/FormFile.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -477,6 +479,32 @@ void FuzzPlanningFile(const QByteArray &bytes)
     Require(gPDEStack.empty(), "planningfile", "no block stays on the stack");
 }
 
+void FuzzFormFile(const QByteArray &bytes)
+{
+    static bool flag = false;
+    static const QHash<QString, bool *> flags{{QStringLiteral("gFlag"), &flag}};
+    const QString text = QString::fromUtf8(bytes);
+    FormFile form;
+    try {
+        form = ParseForm(QStringLiteral("Fuzz.form"), text, flags);
+    } catch (const FormError &error) {
+        Require(QString::fromUtf8(error.what()).startsWith(QStringLiteral("Fuzz.form")), "formfile",
+                "a refused form names its file");
+        return;
+    }
+    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
+    QSet<QString> names;
+    for (const ControlSpec &row : form.rows) {
+        Require(!names.contains(row.name), "formfile", "every control has its own name");
+        names.insert(row.name);
+        Require(row.line >= 1 && row.line <= lines, "formfile", "a row names its own line");
+        Require(row.rect.width() >= 0 && row.rect.height() >= 0, "formfile",
+                "a rectangle has no negative size");
+        Require(QSet<QString>(row.events.begin(), row.events.end()).size() == row.events.size(),
+                "formfile", "no event is bound twice");
+    }
+}
+
 // Every input starts from no messages shown.
 template <void (*Reader)(const QByteArray &)> void Entry(const QByteArray &bytes)
 {
@@ -504,6 +532,7 @@ const std::vector<FuzzReader> &FuzzReaders()
         {"mlcfile", &Entry<&FuzzMLCFile>},
         {"ftplisting", &Entry<&FuzzFtpListing>},
         {"planningfile", &Entry<&FuzzPlanningFile>},
+        {"formfile", &Entry<&FuzzFormFile>},
     };
     return readers;
 }
