@@ -4,14 +4,22 @@
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/KeyWordLines.h"
 #include "beamdata/VarianEDWClass.h"
+#include "blocks/BlockFile.h"
+#include "blocks/MLCFile.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PrefsClass.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
+#include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
+#include "planimport/FtpListing.h"
+#include "planimport/PinnacleElement.h"
+#include "planimport/PinnacleElementList.h"
+#include "planimport/PinnacleFileSyntax.h"
+#include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -19,8 +27,10 @@
 #include "platform/ScriptedAnswerer.h"
 #include "platform/TextDecoding.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/kit/FormFile.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -348,6 +358,153 @@ void FuzzFormatNumber(const QByteArray &bytes)
             "formatnumber", "the text reads back as the number, rounded to the mask's places");
 }
 
+void FuzzBlockFile(const QByteArray &bytes)
+{
+    const NormalizedShape before{2, 0, 0, 1, 1};
+    NormalizedShape shape = before;
+    QString error;
+    if (!ParseBlockFile(SplitFileLines(bytes), shape, error)) {
+        Require(shape == before && error.startsWith(QStringLiteral("File not recognized ")),
+                "blockfile", "a refused file changes nothing and says so");
+        return;
+    }
+    Require(!shape.empty() && shape[0] >= 1 && shape.size() == size_t(1 + 2 * shape[0]),
+            "blockfile", "an accepted shape holds its count's pairs");
+    // Asymmetric jaws: X1 3, X2 7, Y1 6, Y2 2 cm, so the centre is (2, 2) and the half-extents
+    // 5 and 4.
+    JawFrame jaws;
+    jaws.X1 = 3.0;
+    jaws.X2 = 7.0;
+    jaws.Y1 = 6.0;
+    jaws.Y2 = 2.0;
+    jaws.cx = 2.0;
+    jaws.cy = 2.0;
+    if (!BlockFileShapeFits(shape, jaws, error))
+        return;
+    BlockClass block;
+    Require(ApplyNormalizedShape(block, jaws, shape), "blockfile", "a fitting shape is placed");
+    for (int32_t i = 0; i < block.numPoints; ++i)
+        Require(std::isfinite(block.x[i]) && std::isfinite(block.y[i]) &&
+                    std::fabs(block.x[i]) <= kMaxBlockFileReach &&
+                    std::fabs(block.y[i]) <= kMaxBlockFileReach,
+                "blockfile", "a placed vertex is a finite number within reach");
+    // What is placed saves and reads back, each vertex within the three decimals written.
+    NormalizedShape again;
+    Require(ParseBlockFile(SplitFileLines(BlockFileText(block, jaws)), again, error) &&
+                again.size() == shape.size(),
+            "blockfile", "a placed shape saves and reads back");
+    for (size_t i = 1; i < shape.size(); ++i)
+        Require(std::fabs(again[i] - shape[i]) <= 0.0005 + std::fabs(shape[i]) * 1e-12, "blockfile",
+                "a saved coordinate reads back within its last decimal");
+}
+
+void FuzzMLCFile(const QByteArray &bytes)
+{
+    const QStringList lines = SplitFileLines(bytes);
+    const MLCFileHeader header = ReadMLCHeader(lines);
+    Require(header.numFields >= 1 && header.numFields <= std::max<qsizetype>(1, lines.size()),
+            "mlcfile", "the field count is bound by the file's lines");
+    Require(header.fieldNames.size() == (header.numFields >= 2 ? header.numFields : 0), "mlcfile",
+            "every field of several is named");
+    for (const int32_t field : {0, header.numFields - 1}) {
+        MLCFieldShape shape;
+        shape.fieldLabel = QStringLiteral("before");
+        QString error;
+        if (!ReadMLCField(lines, field, shape, error)) {
+            Require(shape.numLeaves == 0 && shape.x.empty() && shape.y.empty() &&
+                        shape.fieldLabel == QStringLiteral("before") &&
+                        error.startsWith(QStringLiteral("File not recognized ")),
+                    "mlcfile", "a refused field changes nothing and says so");
+            continue;
+        }
+        Require((shape.numLeaves == 80 || shape.numLeaves == 120) &&
+                    shape.x.size() == size_t(2 * shape.numLeaves) &&
+                    shape.y.size() == shape.x.size(),
+                "mlcfile", "an accepted field has two vertices per leaf");
+        for (size_t i = 0; i < shape.x.size(); ++i)
+            Require(std::isfinite(shape.x[i]) && std::fabs(shape.x[i]) <= kMaxLeafPosition &&
+                        std::fabs(shape.y[i]) <= 20.0,
+                    "mlcfile", "every leaf lies within the collimator's reach");
+    }
+}
+
+void FuzzFtpListing(const QByteArray &bytes)
+{
+    for (const FtpListEntry &entry : ParseDirList(bytes)) {
+        Require(entry.isDir != entry.isFile, "ftplisting", "an entry is a file or a folder");
+        Require(!entry.name.isEmpty() && entry.name != QStringLiteral(".") &&
+                    entry.name != QStringLiteral("..") && !entry.name.contains(u'/') &&
+                    !entry.name.contains(u'\\'),
+                "ftplisting", "an entry's name stays inside its folder");
+        for (const QChar c : entry.name)
+            Require(c.unicode() >= 0x20 && (c.unicode() < 0x7F || c.unicode() > 0x9F), "ftplisting",
+                    "an entry's name holds no control character");
+    }
+    // The whole input as one line: refused or read, in one pass.
+    ParseDirListLine(QString::fromLatin1(bytes));
+}
+
+// The deepest level and the number of elements of a tree.
+void Measure(const PinnacleElementList &list, int32_t depth, int32_t &deepest, qint64 &count)
+{
+    for (const auto &element : list.item) {
+        ++count;
+        deepest = std::max(deepest, element->level);
+        Require(element->level == depth, "planningfile", "an element stands at its block's level");
+        if (element->container)
+            Measure(*element->container, depth + 1, deepest, count);
+    }
+}
+
+void FuzzPlanningFile(const QByteArray &bytes)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.Trial"));
+    Require(WriteFileAtomically(path, bytes), "planningfile", "the scratch file is written");
+    PinnacleElementList root;
+    const auto kept = std::make_shared<PinnacleElement>();
+    root.item.push_back(kept);
+    QString error;
+    const PinnacleParseLimits limits;
+    if (!ParsePinnacleFile(path, root, error, limits)) {
+        Require(root.item.size() == 1 && root.item[0] == kept && !error.isEmpty(), "planningfile",
+                "a refused file changes nothing and says why");
+    } else {
+        int32_t deepest = 0;
+        qint64 count = 0;
+        Measure(root, 0, deepest, count);
+        Require(count >= 1 && count <= limits.maxLines && deepest <= limits.maxDepth,
+                "planningfile", "an accepted tree stays within the limits");
+    }
+    Require(gPDEStack.empty(), "planningfile", "no block stays on the stack");
+}
+
+void FuzzFormFile(const QByteArray &bytes)
+{
+    static bool flag = false;
+    static const QHash<QString, bool *> flags{{QStringLiteral("gFlag"), &flag}};
+    const QString text = QString::fromUtf8(bytes);
+    FormFile form;
+    try {
+        form = ParseForm(QStringLiteral("Fuzz.form"), text, flags);
+    } catch (const FormError &error) {
+        Require(QString::fromUtf8(error.what()).startsWith(QStringLiteral("Fuzz.form")), "formfile",
+                "a refused form names its file");
+        return;
+    }
+    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
+    QSet<QString> names;
+    for (const ControlSpec &row : form.rows) {
+        Require(!names.contains(row.name), "formfile", "every control has its own name");
+        names.insert(row.name);
+        Require(row.line >= 1 && row.line <= lines, "formfile", "a row names its own line");
+        Require(row.rect.width() >= 0 && row.rect.height() >= 0, "formfile",
+                "a rectangle has no negative size");
+        Require(QSet<QString>(row.events.begin(), row.events.end()).size() == row.events.size(),
+                "formfile", "no event is bound twice");
+    }
+}
+
 // Every input starts from no messages shown.
 template <void (*Reader)(const QByteArray &)> void Entry(const QByteArray &bytes)
 {
@@ -360,12 +517,22 @@ template <void (*Reader)(const QByteArray &)> void Entry(const QByteArray &bytes
 const std::vector<FuzzReader> &FuzzReaders()
 {
     static const std::vector<FuzzReader> readers{
-        {"patientfile", &Entry<&FuzzPatientFile>},     {"beamfile", &Entry<&FuzzBeamFile>},
-        {"edwtable", &Entry<&FuzzWedgeTable>},         {"checksum", &Entry<&FuzzCheckSums>},
-        {"preferences", &Entry<&FuzzPreferences>},     {"windowstates", &Entry<&FuzzWindowStates>},
-        {"printsettings", &Entry<&FuzzPrintSettings>}, {"stafflist", &Entry<&FuzzStaffList>},
-        {"fieldlabels", &Entry<&FuzzFieldLabels>},     {"val", &Entry<&FuzzVal>},
+        {"patientfile", &Entry<&FuzzPatientFile>},
+        {"beamfile", &Entry<&FuzzBeamFile>},
+        {"edwtable", &Entry<&FuzzWedgeTable>},
+        {"checksum", &Entry<&FuzzCheckSums>},
+        {"preferences", &Entry<&FuzzPreferences>},
+        {"windowstates", &Entry<&FuzzWindowStates>},
+        {"printsettings", &Entry<&FuzzPrintSettings>},
+        {"stafflist", &Entry<&FuzzStaffList>},
+        {"fieldlabels", &Entry<&FuzzFieldLabels>},
+        {"val", &Entry<&FuzzVal>},
         {"formatnumber", &Entry<&FuzzFormatNumber>},
+        {"blockfile", &Entry<&FuzzBlockFile>},
+        {"mlcfile", &Entry<&FuzzMLCFile>},
+        {"ftplisting", &Entry<&FuzzFtpListing>},
+        {"planningfile", &Entry<&FuzzPlanningFile>},
+        {"formfile", &Entry<&FuzzFormFile>},
     };
     return readers;
 }

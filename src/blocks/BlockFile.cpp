@@ -4,6 +4,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -94,5 +95,33 @@ bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &e
         read.push_back(value);
     }
     shape = std::move(read);
+    return true;
+}
+
+bool BlockFileShapeFits(const NormalizedShape &shape, const JawFrame &jaws, QString &error)
+{
+    if (shape.empty())
+        return true;
+    const size_t pairs = (shape.size() - 1) / 2;
+    const size_t n = shape[0] >= 0.0 && shape[0] < double(pairs) ? size_t(shape[0]) : pairs;
+    const double halfW = jaws.Width() * 0.5, halfL = jaws.Length() * 0.5;
+    // The vertex as ApplyNormalizedShape places it.
+    for (size_t i = 0; i < n; ++i) {
+        const double x = jaws.cx + shape[2 * i + 1] * halfW;
+        const double y = jaws.cy + shape[2 * i + 2] * halfL;
+        const auto within = [](double v) {
+            return std::isfinite(v) && std::fabs(v) <= kMaxBlockFileReach;
+        };
+        if (!within(x) || !within(y)) {
+            error = kNotRecognized +
+                    QStringLiteral("(line 2, vertex %1 would lie at %2, %3 cm, beyond %4 cm of "
+                                   "the beam axis)")
+                        .arg(i + 1)
+                        .arg(x, 0, 'g', 6)
+                        .arg(y, 0, 'g', 6)
+                        .arg(kMaxBlockFileReach);
+            return false;
+        }
+    }
     return true;
 }

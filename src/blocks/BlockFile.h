@@ -26,3 +26,16 @@ QStringList SplitFileLines(const QByteArray &bytes);
 // with `error` "File not recognized " followed by the first line (a wrong first line) or by the
 // point line's count text, and `shape` untouched.
 bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &error);
+
+// The farthest a vertex read from a block file may lie from the beam axis, on either axis, cm
+// in the isocentre plane. No jaw opens past 20 cm and the editor's shapes stay within 40 cm of
+// the axis, but a vertex dragged off the canvas may lie further out and is a shape the user
+// made; only a vertex beyond ten metres, past any drag on a screen, is taken as damage.
+constexpr double kMaxBlockFileReach = 1000.0;
+
+// Whether the normalized shape of a parsed block file, put on `jaws` (the field it is opened
+// on), gives vertices that are finite and within kMaxBlockFileReach of the axis. A normalized
+// value that is finite on its own can still land out of range (1e308 times a half-extent of
+// 5 cm is infinite). When it does not fit: false, with `error` "File not recognized " and the
+// point line, the vertex and where it would land.
+bool BlockFileShapeFits(const NormalizedShape &shape, const JawFrame &jaws, QString &error);

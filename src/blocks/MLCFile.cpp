@@ -106,12 +106,15 @@ MLCFileHeader ReadMLCHeader(const QStringList &lines)
         GetKeywordFileValue(lines, QStringLiteral("Number of Fields "), kEquals, 0).trimmed();
     if (!count.isEmpty() && WholeNumber(count, fields) && fields >= 1)
         header.numFields = fields;
-    if (header.numFields >= 2) {
-        for (int32_t k = 0; k < header.numFields; ++k) {
-            const int32_t at = FindOccurrence(lines, QStringLiteral("Field "), k);
-            header.fieldNames << (at >= 0 ? ValueOf(lines[at], kEquals).trimmed() : QString());
-        }
-    }
+    // The "Field " lines in one pass. A field exists only through its "Field " line, so a
+    // count above them is no more fields; a file without any holds one.
+    QStringList names;
+    for (const QString &line : lines)
+        if (KeyMatches(line, QStringLiteral("Field "), kEquals))
+            names << ValueOf(line, kEquals).trimmed();
+    header.numFields = std::min<qsizetype>(header.numFields, std::max<qsizetype>(names.size(), 1));
+    if (header.numFields >= 2)
+        header.fieldNames = names.mid(0, header.numFields);
     return header;
 }
 

@@ -26,7 +26,7 @@ struct MLCFileHeader
     QString fileRev;     // "File Rev "
     QString patientName; // "Last Name, First Name" (the last name alone when they agree)
     QString patientID;   // "Patient ID "
-    int32_t numFields = 1;
+    int32_t numFields = 1;  // "Number of Fields ", at most the "Field " lines (1 without any)
     QStringList fieldNames; // one per field, in file order, when there are 2 or more
 };
 MLCFileHeader ReadMLCHeader(const QStringList &lines);

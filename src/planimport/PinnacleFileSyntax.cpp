@@ -41,6 +41,24 @@ QString TooLargeText(const QString &path, qint64 limit)
         .arg(QDir::toNativeSeparators(path), SizeText(limit));
 }
 
+// The lines SplitLines gives for `bytes` (a line ends at CR LF, LF or CR; a last line without
+// an end counts, an empty last one does not), stopping once `limit` is passed.
+qint64 CountLines(const QByteArray &bytes, qint64 limit)
+{
+    qint64 lines = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n && lines <= limit; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            ++lines;
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+        }
+    }
+    const bool openLast = n > 0 && bytes[n - 1] != '\r' && bytes[n - 1] != '\n';
+    return lines + (openLast ? 1 : 0);
+}
+
 } // namespace
 
 int32_t GetPinnacleElement(const QString &line, PinnacleElement &element)
@@ -98,6 +116,12 @@ bool ParsePinnacleFile(const QString &path, PinnacleElementList &root, QString &
         return false;
     if (bytes.size() > limits.maxBytes) { // the file grew while it was being read
         error = TooLargeText(path, limits.maxBytes);
+        return false;
+    }
+    if (CountLines(bytes, limits.maxLines) > limits.maxLines) {
+        error = QStringLiteral("The planning file \"%1\" has more than %2 lines and was not read.")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(limits.maxLines);
         return false;
     }
     QStringList lines = SplitLines(DecodeLatin1(bytes));

@@ -13,12 +13,17 @@
 class PinnacleElement;
 class PinnacleElementList;
 
-// What a planning file may hold before it is refused: a deeper nesting or a larger file is
-// not a plan but a damaged or hostile file, and reading it would cost unbounded memory.
+// What a planning file may hold before it is refused: a deeper nesting, a larger file or more
+// lines are not a plan but a damaged or hostile file, and reading it would cost unbounded
+// memory. Every line becomes one element of the tree (some 150 bytes even for an empty line),
+// so the line limit bounds the tree: a million elements stay within about 150 MB, while the
+// largest plans (a trial of many arcs, 60 leaf rows per control point) hold a few hundred
+// thousand lines.
 struct PinnacleParseLimits
 {
     int32_t maxDepth = 64;              // blocks open at once
     qint64 maxBytes = qint64(64) << 20; // file size, bytes (64 MiB)
+    qint64 maxLines = 1000000;          // lines, and so elements of the tree
 };
 
 // Classifies one line and fills the element's tag, value, type and container (a new empty
@@ -30,7 +35,8 @@ int32_t GetPinnacleElement(const QString &line, PinnacleElement &element);
 // Reads the file at `path` (ISO Latin-1) into a fresh tree and, when the whole file was
 // accepted, makes it the content of `root` (its earlier elements are dropped). False, with
 // `root` unchanged, when the file cannot be read (`error` empty: the callers decide whether
-// that is worth a word) or when it exceeds `limits` (`error` says why, naming the file).
+// that is worth a word) or when it exceeds `limits` (`error` says why, naming the file and the
+// limit). The lines are counted before any is decoded or stored.
 // Unbalanced blocks are no error: a stray block end returns to the top level and blocks still
 // open at the end stay open. An empty file gives one raw line with an empty value.
 bool ParsePinnacleFile(const QString &path, PinnacleElementList &root, QString &error,

@@ -104,6 +104,49 @@ TEST_F(BlockFile, RefusesMalformedFilesAndKeepsTheShape)
     }
 }
 
+TEST_F(BlockFile, RefusesAShapeThatWouldLieOutOfReachOnTheJaws)
+{
+    // Jaws of 10 cm each: centre (0, 0), half-extents 5. The file is read, but its vertex would
+    // lie at 1e308 x 5 cm, which is no number.
+    auto field = MakeField(5.0, 5.0, 5.0, 5.0);
+    const JawFrame jaws = JawFrameAtIsocenter(field, 100.0);
+    struct Case
+    {
+        const char *text;
+        const char *message; // empty: the shape fits
+    } const cases[] = {
+        {"VekBlock\n3\t0\t0\t1e308\t0\t0\t1\n",
+         "File not recognized (line 2, vertex 2 would lie at inf, 0 cm, beyond 1000 cm of the beam "
+         "axis)"},
+        {"VekBlock\n1\t0\t-1e308\n", "File not recognized (line 2, vertex 1 would lie at 0, -inf "
+                                     "cm, beyond 1000 cm of the beam "
+                                     "axis)"},
+        // 200.2 x 5 = 1001 cm; 200 x 5 = 1000 cm is the last that fits.
+        {"VekBlock\n2\t200\t-200\t-200.2\t0\n",
+         "File not recognized (line 2, vertex 2 would lie at -1001, 0 cm, beyond 1000 cm of the "
+         "beam axis)"},
+        {"VekBlock\n2\t200\t-200\t-200\t0\n", ""},
+        // A vertex well outside the jaws, as a large circle leaves it, is a shape: 7 x 5 = 35 cm.
+        {"VekBlock\n1\t7\t-7\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        NormalizedShape shape;
+        QString error;
+        ASSERT_TRUE(ParseBlockFile(SplitFileLines(QByteArray(c.text)), shape, error));
+        EXPECT_EQ(BlockFileShapeFits(shape, jaws, error), *c.message == '\0');
+        if (*c.message != '\0')
+            EXPECT_EQ(error, QString::fromLatin1(c.message));
+    }
+
+    // On closed jaws every normalized value lands on the centre, which fits.
+    auto closed = MakeField(0.0, 0.0, 0.0, 0.0);
+    NormalizedShape shape;
+    QString error;
+    ASSERT_TRUE(ParseBlockFile(SplitFileLines("VekBlock\n1\t1e308\t1e308\n"), shape, error));
+    EXPECT_TRUE(BlockFileShapeFits(shape, JawFrameAtIsocenter(closed, 100.0), error));
+}
+
 TEST_F(BlockFile, AnEmptyPolygonWritesACountOfZero)
 {
     auto field = MakeField(5.0, 5.0, 5.0, 5.0);

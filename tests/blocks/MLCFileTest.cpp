@@ -58,6 +58,51 @@ TEST(MLCFile, HeaderNamesThePatientAndTheFields)
     EXPECT_EQ(header.fieldNames, (QStringList{"AP", "PA"}));
 }
 
+TEST(MLCFile, FieldCountIsBoundByTheFieldLinesInTheFile)
+{
+    struct Case
+    {
+        const char *what;
+        QString count;     // "Number of Fields " value
+        int fieldLines;    // "Field " lines that follow
+        int32_t numFields; // what the header holds
+    } const cases[] = {
+        {"a count far above the lines", "999999999", 2, 2},
+        {"a count above the lines", "3", 2, 2},
+        {"a count below the lines", "2", 3, 2},
+        {"a huge count and no field line", "999999999", 0, 1},
+        {"no count", "", 3, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines;
+        if (!c.count.isEmpty())
+            lines << QStringLiteral("Number of Fields = ") + c.count;
+        for (int k = 0; k < c.fieldLines; ++k)
+            lines << QStringLiteral("Field = F%1").arg(k) << QStringLiteral("Leaf  1A = 1");
+        const MLCFileHeader header = ReadMLCHeader(lines);
+        EXPECT_EQ(header.numFields, c.numFields);
+        QStringList names;
+        for (int k = 0; c.numFields >= 2 && k < c.numFields; ++k)
+            names << QStringLiteral("F%1").arg(k);
+        EXPECT_EQ(header.fieldNames, names);
+    }
+}
+
+TEST(MLCFile, EveryFieldOfALongFileIsNamedInOrder)
+{
+    // 20,000 fields: each name is found in the one pass over the file.
+    const int fields = 20000;
+    QStringList lines{QStringLiteral("Number of Fields = %1").arg(fields)};
+    for (int k = 0; k < fields; ++k)
+        lines << QStringLiteral("Field = F%1").arg(k);
+    const MLCFileHeader header = ReadMLCHeader(lines);
+    EXPECT_EQ(header.numFields, fields);
+    ASSERT_EQ(header.fieldNames.size(), fields);
+    EXPECT_EQ(header.fieldNames.front(), "F0");
+    EXPECT_EQ(header.fieldNames.back(), "F19999");
+}
+
 TEST(MLCFile, EightyLeavesTraceTheOpeningDownBankAAndUpBankB)
 {
     // Every A at 5, every B at 5: the rectangle x from -5 to +5, y from +20 to -20, two

@@ -6,10 +6,15 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
+#include "planimport/FtpListing.h"
+#include "planimport/PinnacleElementList.h"
+#include "planimport/PinnacleFileSyntax.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -146,6 +151,42 @@ TEST_F(LargeFiles, BeamDataFilesAskingForMillionsOfCellsAreRefused)
         EXPECT_TRUE(all.contains(QString::fromLatin1(c.keys))) << all.toStdString();
         EXPECT_TRUE(machines.empty() || machines[0]->beam.empty());
     }
+}
+
+// A server listing whose one line is 64 KB or 1 MB of "-" (a backtracking reader took seconds,
+// then minutes): no entry, and the promises of the listing's fuzz entry hold.
+TEST_F(LargeFiles, ListingLinesOfAMegabyteAreNoEntries)
+{
+    for (const qsizetype size : {qsizetype(64) * 1024, qsizetype(1) << 20}) {
+        SCOPED_TRACE(size);
+        const QByteArray line(size, '-');
+        FindFuzzEntry("ftplisting")(line);
+        EXPECT_TRUE(ParseDirList(line + "\r\n").empty());
+    }
+}
+
+// An MLC file of 20,000 "Field " lines (200 KB; each name was once found by a scan from the
+// top): every promise of its fuzz entry holds.
+TEST_F(LargeFiles, MLCFileOfTwentyThousandFieldsKeepsItsPromises)
+{
+    QByteArray bytes = "Number of Fields = 20000\n";
+    for (int k = 0; k < 20000; ++k)
+        bytes += "Field = F" + QByteArray::number(k) + '\n';
+    FindFuzzEntry("mlcfile")(bytes);
+}
+
+// A planning file of 64 MiB of empty lines, within the size limit, once took 10 GB: it is
+// refused, naming the line limit, before a line is stored.
+TEST_F(LargeFiles, PlanningFileOfSixtyFourMebibytesOfEmptyLinesIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.Trial"));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray(qsizetype(64) << 20, '\n')));
+    PinnacleElementList root;
+    QString error;
+    EXPECT_FALSE(ParsePinnacleFile(path, root, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("more than 1000000 lines"))) << error.toStdString();
+    EXPECT_TRUE(root.item.empty());
 }
 
 } // namespace

@@ -125,6 +125,75 @@ TEST(FtpListing, NameWithControlCharacterIsNeitherKind)
     EXPECT_FALSE(e.isDir);
 }
 
+TEST(FtpListing, ReadsEachLineFormAndRefusesOthers)
+{
+    struct Case
+    {
+        const char *line;
+        const char *name; // empty: no usable name
+        char kind;        // 'f' a file, 'd' a folder, 0 neither
+    } const cases[] = {
+        {"-rw-r--r--   1 owner group 9 Dec 14 10:00 plan.Trial", "plan.Trial", 'f'},
+        {"-rw-r--r--   1 owner 9 Dec 14 10:00 no group", "no group", 'f'}, // group left out
+        {"drwxr-xr-x+  2 owner group 4096 Jan  3  2025  Plan 1 ", "Plan 1", 'd'},
+        {"-rw-r--r--@ 1 o g 9 Dec 14 10:00 a", "a", 'f'},
+        {"-rw-r--r--x.extra 1 o g 9 Dec 14 10:00 b", "b", 'f'}, // more after the permissions
+        {"-rw-r--r-- 1 o g 9 Dec 14 10:00\tc", "c", 'f'},       // a tab before the name
+        {"lrwxrwxrwx 1 o g 9 Dec 14 10:00 link -> target", "link", 0},
+        {"crw-r--r-- 1 o g 9 Dec 14 10:00 device", "device", 0},
+        {"-rw-r--r-- 1 o g 9 Dec 14 10:00 ", "", 0},    // no name
+        {"-rw-r--r-- 1 o g 9 Dec 14 10:00", "", 0},     // no blank after the time
+        {"-rw-r--r 1 o g 9 Dec 14 10:00 short", "", 0}, // eight permission characters
+        {" -rw-r--r-- 1 o g 9 Dec 14 10:00 lead", "", 0},
+        {"-rw-r--r-- x o g 9 Dec 14 10:00 links", "", 0},
+        {"-rw-r--r-- 1 o g 9 Dec x 10:00 day", "", 0},
+        {"-rw-r--r-- 1 o g 9 Dec 14 10h00 time", "", 0},
+        {"-rw-r--r-- 1 o g 9 Dec 14 10:00 one\n", "one", 'f'}, // a final line feed
+        {"-rw-r--r-- 1 o g 9 Dec 14 10:00 \ntwo", "", 0},      // a line feed in the name
+        {"12-14-26  10:00AM       <DIR>          Dos Folder", "Dos Folder", 'd'},
+        {"12-14-2026  22:00  1234  dos file", "dos file", 'f'},
+        {"12-14-26 10:00pm 1 x", "x", 'f'},
+        {"12-14-26 10:00 <DIR>x y", "", 0},
+        {"12-14-26 10:00 12a y", "", 0},
+        {"12-14-202 10:00 1 y", "", 0},
+        {"12-14-26 10:00 1 ", "", 0},
+        {"total 12", "", 0},
+        {"", "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const FtpListEntry e = ParseDirListLine(QString::fromLatin1(c.line));
+        EXPECT_EQ(e.name, QString::fromLatin1(c.name));
+        EXPECT_EQ(e.isDir, c.kind == 'd');
+        EXPECT_EQ(e.isFile, c.kind == 'f');
+    }
+}
+
+TEST(FtpListing, ALineIsBoundInLengthAndReadOnce)
+{
+    // A line of 8,192 characters is read; one more and it is no entry.
+    const QString columns = QStringLiteral("-rw-r--r-- 1 o g 9 Dec 14 10:00 ");
+    const QString longest = columns + QString(8192 - columns.size(), u'n');
+    EXPECT_TRUE(ParseDirListLine(longest).isFile);
+    EXPECT_EQ(ParseDirListLine(longest).name.size(), 8192 - columns.size());
+    EXPECT_FALSE(ParseDirListLine(longest + u'n').isFile);
+
+    // Lines that a backtracking reader takes quadratic time over: a run of mode characters, and
+    // a mode followed by columns that never end in a name. Both are no entry.
+    const QString dashes(64 * 1024, u'-');
+    for (const QString &line :
+         {QString(8000, u'-'), dashes, QString(1 << 20, u'-'),
+          QStringLiteral("-rw-r--r-- ") + QStringLiteral("1 a ").repeated(2000)}) {
+        const FtpListEntry e = ParseDirListLine(line);
+        EXPECT_FALSE(e.isFile || e.isDir) << line.size();
+    }
+    // A listing of one megabyte-long line and a good line keeps the good one.
+    const std::vector<FtpListEntry> entries =
+        ParseDirList(dashes.toLatin1() + "\r\n-rw-r--r-- 1 o g 9 Dec 14 10:00 kept\r\n");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("kept"));
+}
+
 TEST(FtpStatusSink, FormatsByteCountsByRange)
 {
     struct Case

@@ -200,4 +200,54 @@ TEST_F(PinnacleFileSyntax, FileLargerThanTheLimitIsRefusedNamingIt)
     EXPECT_EQ(defaults.maxDepth, 64);
 }
 
+TEST_F(PinnacleFileSyntax, MoreLinesThanTheLimitRefuseTheFileNamingTheLimit)
+{
+    // Lines are counted as the reader splits them: CR LF, CR and LF each end one line, and a
+    // last line without an end counts.
+    struct Case
+    {
+        const char *text;
+        bool accepted; // with at most 3 lines
+    } const cases[] = {
+        {"A = 1;\r\nB = 2;\rC = 3;\n", true},
+        {"A = 1;\r\nB = 2;\rC = 3;\nD", false},
+        {"\n\n\n", true},
+        {"\n\n\n\n", false},
+        {"\r\r\n\r\n", true},
+        {"\r\n\r\n\r\n\r", false},
+        {"", true},
+    };
+    PinnacleParseLimits limits;
+    limits.maxLines = 3;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto root = std::make_shared<PinnacleElementList>();
+        QString error;
+        WritePlanFile("first", "Kept = 1;\n");
+        ASSERT_TRUE(ParsePinnacleFile(PlanPath("first"), *root, error, limits));
+        WritePlanFile("lines", QString::fromLatin1(c.text));
+        EXPECT_EQ(ParsePinnacleFile(PlanPath("lines"), *root, error, limits), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(error, QStringLiteral("The planning file \"%1\" has more than 3 lines and "
+                                            "was not read.")
+                                 .arg(QDir::toNativeSeparators(PlanPath("lines"))));
+            EXPECT_EQ(DumpTree(root), QStringList{"0|1|Kept|1"}); // the earlier tree stays
+        }
+    }
+
+    // The default limit: a megabyte of empty lines (far within the size limit) is refused
+    // before any line is stored.
+    const PinnacleParseLimits defaults;
+    EXPECT_EQ(defaults.maxLines, 1000000);
+    auto root = std::make_shared<PinnacleElementList>();
+    QString error;
+    WritePlanFile("empty lines", QString(1000001, u'\n'));
+    EXPECT_FALSE(ParsePinnacleFile(PlanPath("empty lines"), *root, error));
+    EXPECT_EQ(error, QStringLiteral("The planning file \"%1\" has more than 1000000 lines and was "
+                                    "not read.")
+                         .arg(QDir::toNativeSeparators(PlanPath("empty lines"))));
+    EXPECT_TRUE(root->item.empty());
+    EXPECT_TRUE(gPDEStack.empty());
+}
+
 } // namespace

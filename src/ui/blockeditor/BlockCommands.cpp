@@ -424,7 +424,8 @@ void BlockWndw::ReadBlockFile(const QString &path)
         return;
     }
     NormalizedShape shape;
-    if (!ParseBlockFile(SplitFileLines(bytes), shape, error)) {
+    if (!ParseBlockFile(SplitFileLines(bytes), shape, error) ||
+        !BlockFileShapeFits(shape, Jaws(), error)) {
         ShowMessage(error, path, MessageIcon::Stop);
         return;
     }

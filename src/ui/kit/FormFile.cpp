@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <limits>
 
 namespace {
 
@@ -70,6 +72,7 @@ private:
     int m_line = 0;
     FormFile m_form;
     QHash<QString, int> m_pagesOfContainer; // container name -> its pages (0 for a group box)
+    QHash<QString, int> m_pageOfControl;    // every control read so far -> its page
 };
 
 int Reader::Number(const QString &column, const QString &text) const
@@ -150,7 +153,7 @@ ControlSpec Reader::Row(const QStringList &cells)
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(row.name).hasMatch())
         Fail(QStringLiteral("\"%1\" is not a control name").arg(row.name));
-    if (m_form.Find(row.name))
+    if (m_pageOfControl.contains(row.name))
         Fail(QStringLiteral("duplicate control name %1").arg(row.name));
 
     const auto kind = KindsByName().constFind(cell(1));
@@ -168,7 +171,7 @@ ControlSpec Reader::Row(const QStringList &cells)
         // parent's page.
         const int pages = m_pagesOfContainer.value(row.parent);
         const bool fits = pages > 0 ? row.page >= 1 && row.page <= pages
-                                    : row.page == m_form.Find(row.parent)->page;
+                                    : row.page == m_pageOfControl.value(row.parent);
         if (!fits)
             Fail(QStringLiteral("%1: parent %2 has no page %3")
                      .arg(row.name, row.parent)
@@ -177,11 +180,27 @@ ControlSpec Reader::Row(const QStringList &cells)
         Fail(QStringLiteral("%1: the window has no page %2").arg(row.name).arg(row.page));
     }
 
-    row.rect =
-        QRect(Number(QStringLiteral("left"), cell(4)), Number(QStringLiteral("top"), cell(5)),
-              Number(QStringLiteral("width"), cell(6)), Number(QStringLiteral("height"), cell(7)));
-    if (row.rect.width() < 0 || row.rect.height() < 0)
+    const int left = Number(QStringLiteral("left"), cell(4));
+    const int top = Number(QStringLiteral("top"), cell(5));
+    const int width = Number(QStringLiteral("width"), cell(6));
+    const int height = Number(QStringLiteral("height"), cell(7));
+    if (width < 0 || height < 0)
         Fail(QStringLiteral("%1: negative size").arg(row.name));
+    // A rectangle works out its right and bottom pixel as (left + width) - 1 in int: both the
+    // sum and the pixel must lie in the int range, or the edge would wrap round to the other
+    // side of the window.
+    const auto fits = [](int origin, int extent) {
+        const qint64 end = qint64(origin) + extent;
+        return end <= std::numeric_limits<int>::max() && end - 1 >= std::numeric_limits<int>::min();
+    };
+    if (!fits(left, width) || !fits(top, height))
+        Fail(QStringLiteral("%1: rectangle %2, %3, %4 x %5 reaches past the pixel range")
+                 .arg(row.name)
+                 .arg(left)
+                 .arg(top)
+                 .arg(width)
+                 .arg(height));
+    row.rect = QRect(left, top, width, height);
     row.tabOrder = Number(QStringLiteral("tab"), cell(8));
     if (cell(9) == QLatin1String("-"))
         row.textSize = -1;
@@ -235,11 +254,16 @@ ControlSpec Reader::Row(const QStringList &cells)
 
     if (!cell(20).isEmpty()) {
         row.events = cell(20).split(QLatin1Char(','));
-        for (const QString &event : row.events)
-            if (!identifier.match(event).hasMatch() || row.events.count(event) > 1)
+        QSet<QString> seen;
+        seen.reserve(row.events.size());
+        for (const QString &event : row.events) {
+            if (!identifier.match(event).hasMatch() || seen.contains(event))
                 Fail(QStringLiteral("%1: bad event list \"%2\"").arg(row.name, cell(20)));
+            seen.insert(event);
+        }
     }
 
+    m_pageOfControl.insert(row.name, row.page);
     if (row.kind == ControlKind::GroupBox)
         m_pagesOfContainer.insert(row.name, 0);
     else if (row.kind == ControlKind::TabPanel || row.kind == ControlKind::PagePanel)

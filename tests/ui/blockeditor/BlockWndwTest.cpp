@@ -287,6 +287,32 @@ TEST_F(BlockEditor, ARefusedFileChangesNeitherTheShapeNorItsFileName)
     EXPECT_FALSE(gPatientFileDirty);
 }
 
+TEST_F(BlockEditor, AFileWhoseVertexWouldLieOutOfReachChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("far.blk");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("VekBlock\n3\t0\t0\t1e308\t0\t0\t1\n");
+    file.close();
+    answers->fileAnswers = {path};
+    RunEditor([](BlockWndw &e) {
+        Click(e.HBBX2Btn());
+        const std::vector<double> x = e.WorkingField()->block->x;
+        Click(e.OpenBvlBtn());
+        EXPECT_EQ(e.WorkingField()->block->numPoints, 4);
+        EXPECT_EQ(e.WorkingField()->block->x, x);
+        EXPECT_TRUE(e.WorkingField()->block->fileName.isEmpty());
+        Click(e.CancelBtn());
+    });
+    ASSERT_FALSE(answers->messages.empty());
+    EXPECT_TRUE(answers->messages.back().text.startsWith(
+        "File not recognized (line 2, vertex 2 would lie at inf, "))
+        << answers->messages.back().text.toStdString();
+    EXPECT_EQ(answers->messages.back().explanation, path); // the file it concerns
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
 TEST_F(BlockEditor, AnMLCImportRenamesThePatientOnlyAfterAskingAndOnlyOnOK)
 {
     QTemporaryDir dir;

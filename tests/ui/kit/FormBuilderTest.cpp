@@ -127,6 +127,19 @@ TEST(FormFile, RefusesMalformedFilesNamingFileLineAndReason)
         {"selected item that does not exist",
          good + "X\tLabel\tBox\t0\t30\t60\t80\t20\t9\t12\t0\tA\ta|b\t2\t\t1\t\tleft\t\t\t\n",
          "small.form:3: X: selected item 2 does not exist"},
+        // left + width = 2147483649 and 2147483648 do not fit an int, even where the right
+        // pixel (2147483647) would.
+        {"rectangle past the pixel range",
+         good + "X\tLabel\tBox\t0\t2147483647\t60\t2\t20\t9\t12\t0\tA\t\t-1\t\t1\t\tleft\t\t\t\n",
+         "small.form:3: X: rectangle 2147483647, 60, 2 x 20 reaches past the pixel range"},
+        {"rectangle whose sum passes the pixel range",
+         good + "X\tLabel\tBox\t0\t2147483647\t60\t1\t20\t9\t12\t0\tA\t\t-1\t\t1\t\tleft\t\t\t\n",
+         "small.form:3: X: rectangle 2147483647, 60, 1 x 20 reaches past the pixel range"},
+        {"rectangle before the pixel range",
+         good + "X\tLabel\tBox\t0\t30\t-2147483648\t80\t0\t9\t12\t0\tA\t\t-1\t\t1\t\tleft\t\t\t\n",
+         "small.form:3: X: rectangle 30, -2147483648, 80 x 0 reaches past the pixel range"},
+        {"event named twice", good + "X\tLabel\tBox" + row + "\tAction,Open,Action\n",
+         "small.form:3: X: bad event list"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,6 +153,56 @@ TEST(FormFile, RefusesMalformedFilesNamingFileLineAndReason)
     }
     EXPECT_THROW(ParseForm(QStringLiteral("small.form"), good, kFlags), FormError); // no header
     EXPECT_THROW(ReadForm(QStringLiteral("/nonexistent/x.form"), kFlags), FormError);
+}
+
+// The rectangles at the ends of the pixel range are still read: left + width up to the int
+// maximum (2147483645 + 2 = 2147483647, right pixel 2147483646), and a bottom pixel on the int
+// minimum (-2147483648 + 1 - 1).
+TEST(FormFile, ReadsRectanglesAtTheEndsOfThePixelRange)
+{
+    const FormFile form = ParseForm(
+        QStringLiteral("edge.form"),
+        QString::fromLatin1(kHeader) +
+            "X\tLabel\twindow\t0\t2147483645\t-2147483648\t2\t1\t9\t12\t0\tA\t\t-1\t\t1\t\t"
+            "left\t\t\t\n",
+        kFlags);
+    ASSERT_EQ(form.rows.size(), 1u);
+    EXPECT_EQ(form.rows[0].rect.right(), 2147483646);
+    EXPECT_EQ(form.rows[0].rect.bottom(), -2147483648);
+}
+
+// Many rows and a long event list are read whole; the names and events seen are looked up, not
+// searched, so these read at once (and a name repeated at the end is still found).
+TEST(FormFile, ReadsManyRowsAndEventsAndStillFindsADuplicateAtTheEnd)
+{
+    const int rows = 20000, events = 20000;
+    QString text = QString::fromLatin1(kHeader);
+    text += QStringLiteral(
+        "Box\tGroupBox\twindow\t0\t0\t0\t10\t10\t1\t12\t0\t\t\t-1\t\t1\t\tleft\t\t\t\n");
+    for (int i = 0; i < rows; ++i)
+        text +=
+            QStringLiteral("L%1\tLabel\tBox\t0\t0\t0\t1\t1\t1\t12\t0\t\t\t-1\t\t1\t\tleft\t\t\t\n")
+                .arg(i);
+    QStringList names;
+    for (int i = 0; i < events; ++i)
+        names << QStringLiteral("E%1").arg(i);
+    text += QStringLiteral("Many\tLabel\tBox\t0\t0\t0\t1\t1\t1\t12\t0\t\t\t-1\t\t1\t\tleft\t\t\t") +
+            names.join(QLatin1Char(',')) + QLatin1Char('\n');
+    const FormFile form = ParseForm(QStringLiteral("big.form"), text, kFlags);
+    ASSERT_EQ(form.rows.size(), size_t(rows + 2));
+    EXPECT_EQ(form.rows.back().events.size(), events);
+    EXPECT_EQ(form.rows.back().line, rows + 3);
+
+    const QString repeated =
+        text +
+        QStringLiteral("L7\tLabel\tBox\t0\t0\t0\t1\t1\t1\t12\t0\t\t\t-1\t\t1\t\tleft\t\t\t\n");
+    try {
+        ParseForm(QStringLiteral("big.form"), repeated, kFlags);
+        ADD_FAILURE() << "accepted";
+    } catch (const FormError &e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  QStringLiteral("big.form:%1: duplicate control name L7").arg(rows + 4));
+    }
 }
 
 class FormBuilderTest : public ::testing::Test
