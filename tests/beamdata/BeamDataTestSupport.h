@@ -91,3 +91,26 @@ private:
     std::shared_ptr<CheckSumClass> savedCheckSums;
     std::shared_ptr<VarianEDWClass> savedEDW;
 };
+
+// The sample beam-data folder loaded into gMachines for the test, which must find it (the units
+// in the globals before are put back afterwards).
+class SampleBeamDataTest : public BeamDataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        BeamDataFolderTest::SetUp();
+        savedMachines = gMachines;
+        gPrefs->beamDataFolder = SampleBeamDataFolder();
+        gMachines = Load();
+        ASSERT_FALSE(gMachines.empty());
+    }
+    void TearDown() override
+    {
+        gMachines = savedMachines;
+        BeamDataFolderTest::TearDown();
+    }
+
+private:
+    std::vector<std::shared_ptr<MachineClass>> savedMachines;
+};

@@ -18,12 +18,6 @@
 
 namespace {
 
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
 // Every character 6 pixels wide; lines 13 pixels high with an ascent of 10.
 class FixedMeasure : public GraphTextMeasure
 {
@@ -69,16 +63,14 @@ std::vector<int> DepthTicks(const GraphFrame &frame)
     return xs;
 }
 
-class DepthDoseGraphs : public BeamDataFolderTest
+class DepthDoseGraphs : public SampleBeamDataTest
 {
 protected:
     void SetUp() override
     {
-        BeamDataFolderTest::SetUp();
-        savedMachines = gMachines;
-        gPrefs->beamDataFolder = SampleFolder();
-        gMachines = Load();
-        ASSERT_FALSE(gMachines.empty());
+        SampleBeamDataTest::SetUp();
+        if (HasFatalFailure())
+            return;
         gPatients.clear();
         AddNewPatient(gPatients);
         gPatientIndex = 0;
@@ -90,11 +82,6 @@ protected:
         setup = std::make_shared<SetupClass>();
         setup->pPatient = patient;
         setup->pMachine = gMachines[0];
-    }
-    void TearDown() override
-    {
-        gMachines = savedMachines;
-        BeamDataFolderTest::TearDown();
     }
 
     std::shared_ptr<BeamClass> Beam(const char *name)
@@ -120,7 +107,6 @@ protected:
         return f;
     }
 
-    std::vector<std::shared_ptr<MachineClass>> savedMachines;
     std::shared_ptr<PatientClass> patient;
     std::shared_ptr<SetupClass> setup;
     FixedMeasure measure;

@@ -19,35 +19,21 @@
 
 namespace {
 
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
 constexpr double kIsocentre = 100.0; // cm, the sample linac's
 
-class PointDoseConsistency : public BeamDataFolderTest
+class PointDoseConsistency : public SampleBeamDataTest
 {
 protected:
     void SetUp() override
     {
-        BeamDataFolderTest::SetUp();
-        savedMachines = gMachines;
-        gPrefs->beamDataFolder = SampleFolder();
-        gMachines = Load();
-        ASSERT_FALSE(gMachines.empty());
+        SampleBeamDataTest::SetUp();
+        if (HasFatalFailure())
+            return;
         linac = gMachines[0];
         const int32_t i = GetBeamIndex(linac, QStringLiteral("6 MV"));
         ASSERT_GE(i, 0);
         beam = linac->beam[size_t(i)];
     }
-    void TearDown() override
-    {
-        gMachines = savedMachines;
-        BeamDataFolderTest::TearDown();
-    }
-
     // A photon field on the 6 MV beam, jaws `half` cm each side at the isocentre, 200 cGy at
     // `depth` cm on the axis, no modifiers.
     std::shared_ptr<FieldClass> Field(int32_t setupMode, double SSD, double depth, double half)
@@ -98,7 +84,6 @@ protected:
         return point;
     }
 
-    std::vector<std::shared_ptr<MachineClass>> savedMachines;
     std::shared_ptr<MachineClass> linac;
     std::shared_ptr<BeamClass> beam;
 };

@@ -87,6 +87,19 @@ protected:
         Type(window->RxPhysDepth(), QStringLiteral("10"));
         ASSERT_NEAR(Field().MU, 300.7519, 1e-3);
     }
+    // A square block opening of half-side `half` cm round the axis, switched on, as the editor
+    // leaves it, and the window refreshed.
+    BlockClass &SquareOpening(double half)
+    {
+        BlockClass &block = *Field().block;
+        block.x = {-half, half, half, -half};
+        block.y = {-half, -half, half, half};
+        block.numPoints = 4;
+        block.enable = true;
+        Field().bufferDirty = true;
+        Refresh();
+        return block;
+    }
     void ElectronPage()
     {
         ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
@@ -270,13 +283,7 @@ TEST_F(ModifierControls, BlockThicknessEntry)
 {
     OpenSixMV();
     // A 6 x 6 cm square block opening inside the 10 x 10 field, as the editor leaves it.
-    BlockClass &block = *Field().block;
-    block.x = {-3, 3, 3, -3};
-    block.y = {-3, -3, 3, 3};
-    block.numPoints = 4;
-    block.enable = true;
-    Field().bufferDirty = true;
-    Refresh();
+    BlockClass &block = SquareOpening(3.0);
     EXPECT_EQ(window->PEqFieldBtn()->isChecked(), true);
     // Blocked: (100 - 36) / 100 of the opening = 64 %, within a pixel row of the raster.
     EXPECT_NEAR(window->PPctBlockTxt()->text().toDouble(), 64.0, 1.0)
@@ -336,11 +343,7 @@ TEST_F(ModifierControls, BlockThicknessEntry)
 TEST_F(ModifierControls, BlockReadoutsFollowEveryChange)
 {
     OpenSixMV();
-    BlockClass &block = *Field().block;
-    block.x = {-3, 3, 3, -3};
-    block.y = {-3, -3, 3, 3};
-    block.numPoints = 4;
-    block.enable = true;
+    BlockClass &block = SquareOpening(3.0);
     block.effFieldMode = BlockClass::kEffFieldScatter;
     Field().bufferDirty = true;
     Refresh();
