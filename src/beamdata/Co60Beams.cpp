@@ -35,15 +35,8 @@ void ReadCo60Wedges(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &
         AddNewModifier(beam, ModifierClass::kWedge, file.Text(wedgeLine, 2), QString(), 1.0,
                        QStringLiteral("none"), QStringLiteral("0"), QStringLiteral("0"));
         ModifierClass &wedge = *beam->modifiers.back();
-        for (int32_t j = 1; j <= factorColumns; ++j) {
-            wedge.factors.push_back(file.Number(wedgeLine, j + 3));
-            wedge.fieldSize.push_back(file.Number(fieldSizeLine, j + 3));
-        }
-        const int32_t wlLine =
-            file.Line(NumberedKey(QStringLiteral("wedgeWL"), n), 3, 5, wedgesKey, beam->numWedges);
-        wedge.maxFieldWidth = file.Number(wlLine, 3);
-        wedge.maxFieldLength = file.Number(wlLine, 4);
-        wedge.wedgeAngle = file.Number(wlLine, 5);
+        ReadWedgeFactorsAndField(wedge, n, file, wedgeLine, fieldSizeLine, factorColumns,
+                                 beam->numWedges);
         wedge.thinEndFactor = 1.0;
         const size_t middle = size_t(std::max(beam->numWedgeFieldSizes, 0) / 2);
         wedge.thickEndfactor = 0.6 * (middle < wedge.factors.size() ? wedge.factors[middle] : 1.0);

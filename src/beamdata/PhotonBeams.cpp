@@ -74,16 +74,8 @@ void ReadPhotonWedges(const std::shared_ptr<BeamClass> &beam, CountedBlockReader
             wedge.altNames.push_back(text);
         }
 
-        for (int32_t j = 1; j <= factorColumns; ++j) {
-            wedge.factors.push_back(file.Number(wedgeLine, j + 3));
-            wedge.fieldSize.push_back(file.Number(fieldSizeLine, j + 3));
-        }
-
-        const int32_t wlLine =
-            file.Line(NumberedKey(QStringLiteral("wedgeWL"), n), 3, 5, wedgesKey, beam->numWedges);
-        wedge.maxFieldWidth = file.Number(wlLine, 3);
-        wedge.maxFieldLength = file.Number(wlLine, 4);
-        wedge.wedgeAngle = file.Number(wlLine, 5);
+        const int32_t wlLine = ReadWedgeFactorsAndField(wedge, n, file, wedgeLine, fieldSizeLine,
+                                                        factorColumns, beam->numWedges);
         wedge.thinEndFactor = file.OptionalNumber(wlLine, 6);
         wedge.thickEndfactor = file.OptionalNumber(wlLine, 7);
         if (!(wedge.thinEndFactor > 0))
@@ -154,6 +146,22 @@ void ReadPhotonScalars(const std::shared_ptr<BeamClass> &beam, const QStringList
     beam->dataType = ReadBeamDataType(lines);
     beam->XOAR->numProfiles = KeyWhole(lines, QStringLiteral("numXOARProfiles"), 2);
     beam->YOAR->numProfiles = KeyWhole(lines, QStringLiteral("numYOARprofiles"), 2);
+}
+
+int32_t ReadWedgeFactorsAndField(ModifierClass &wedge, int32_t n, CountedBlockReader &file,
+                                 int32_t wedgeLine, int32_t fieldSizeLine, int32_t factorColumns,
+                                 int32_t numWedges)
+{
+    for (int32_t j = 1; j <= factorColumns; ++j) {
+        wedge.factors.push_back(file.Number(wedgeLine, j + 3));
+        wedge.fieldSize.push_back(file.Number(fieldSizeLine, j + 3));
+    }
+    const int32_t wlLine = file.Line(NumberedKey(QStringLiteral("wedgeWL"), n), 3, 5,
+                                     QStringLiteral("numWedges"), numWedges);
+    wedge.maxFieldWidth = file.Number(wlLine, 3);
+    wedge.maxFieldLength = file.Number(wlLine, 4);
+    wedge.wedgeAngle = file.Number(wlLine, 5);
+    return wlLine;
 }
 
 void ReadTraysAndMisc(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 class BeamClass;
 class CountedBlockReader;
+class ModifierClass;
 
 // Reads the photon keywords of a linac beam file into `beam` (after the common keywords), in
 // this order: the scalar keywords, trays, miscellaneous modifiers and dose rates; the physical
@@ -23,6 +25,13 @@ void ReadPhotonScalars(const std::shared_ptr<BeamClass> &beam, const QStringList
 // Trays (type 3) then miscellaneous modifiers (type 2), with their counts: each has its line with
 // a name and a factor (its picture may be left out).
 void ReadTraysAndMisc(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file);
+// The physical wedge number n's factors (its line `wedgeLine` from field 4, over the field sizes
+// of `fieldSizeLine`, `factorColumns` of them) and its maximum field and angle ("wedgeWL<n>"
+// fields 3 to 5, which the count numWedges requires). Returns the "wedgeWL<n>" line, -1 when
+// missing (noted by `file`).
+int32_t ReadWedgeFactorsAndField(ModifierClass &wedge, int32_t n, CountedBlockReader &file,
+                                 int32_t wedgeLine, int32_t fieldSizeLine, int32_t factorColumns,
+                                 int32_t numWedges);
 // Sizes PDD, TMR, TAR and SAR to rows 0..numRows by columns 0..numColumns, all 0, and gives
 // each field-size row its single entry 0. A negative count is taken as 0.
 void PrepareBeamTables(const std::shared_ptr<BeamClass> &beam);

@@ -13,16 +13,6 @@
 
 namespace {
 
-QString SampleFolder()
-{
-#ifdef TARSEL_SOURCE_DIR
-    const QString source = QStringLiteral(TARSEL_SOURCE_DIR);
-#else
-    const QString source = QStringLiteral(TARSEL_FIXTURES_DIR "/../..");
-#endif
-    return QDir(source).absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
 const char kPhoton6[] = "1 Sample Linac/01 Photon 6 MV.txt";
 const char kPhoton18[] = "1 Sample Linac/02 Photon 18 MV.txt";
 const char kElectron9[] = "1 Sample Linac/04 Electron 9 MeV.txt";
@@ -87,7 +77,7 @@ protected:
     // The sample folder copied into the test's folder.
     void CopySample()
     {
-        const QDir sample(SampleFolder());
+        const QDir sample(SampleBeamDataFolder());
         QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();

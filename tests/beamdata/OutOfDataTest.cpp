@@ -197,29 +197,21 @@ TEST(OutOfDataWarning, NamesTheQuantityTheTableTheBeamAndTheRange)
 
 // ---- The bundled sample data ----
 
-class SampleOutOfData : public BeamDataFolderTest
+class SampleOutOfData : public SampleBeamDataTest
 {
 protected:
     void SetUp() override
     {
-        BeamDataFolderTest::SetUp();
-        savedMachines = gMachines;
-        gPrefs->beamDataFolder = SampleBeamDataFolder();
-        machines = Load();
-        ASSERT_FALSE(machines.empty());
-        linac = machines[0];
-        gMachines = machines;
+        SampleBeamDataTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        linac = gMachines[0];
         photon = Beam("6 MV");
         electron = Beam("12 MeV");
         ASSERT_TRUE(photon && electron);
         const int32_t c = GetConeIndex(electron, QStringLiteral("10x10"));
         ASSERT_GE(c, 0);
         cone = electron->cone[size_t(c)];
-    }
-    void TearDown() override
-    {
-        gMachines = savedMachines;
-        BeamDataFolderTest::TearDown();
     }
 
 public:
@@ -256,14 +248,10 @@ public:
         return field;
     }
 
-    std::vector<std::shared_ptr<MachineClass>> machines;
     std::shared_ptr<MachineClass> linac;
     std::shared_ptr<BeamClass> photon;
     std::shared_ptr<BeamClass> electron;
     std::shared_ptr<ConeClass> cone;
-
-private:
-    std::vector<std::shared_ptr<MachineClass>> savedMachines;
 };
 
 struct LookUpCase

@@ -57,9 +57,6 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
     if (!setup || !setup->pField || !setup->pField->block)
         return;
     const auto &field = setup->pField;
-    // The blocked percentage and equivalent field come from the field's picture: bring it up
-    // to date first, so they are never those of an older shape or jaw opening.
-    EnsureFieldRasterCurrent(field);
     const BlockClass &block = *field->block;
     const int page = ModalityTabPanel()->Value();
     if (page == 0) {
@@ -85,11 +82,13 @@ void VekWndw::UpdateBlockReadouts(const std::shared_ptr<SetupClass> &setup)
     if (!setup || !setup->pField || !setup->pField->block)
         return;
     const auto &field = setup->pField;
+    // The blocked percentage and equivalent field come from the field's picture: bring it up
+    // to date first, so they are never those of an older shape or jaw opening.
     EnsureFieldRasterCurrent(field);
     const BlockClass &block = *field->block;
-    // Both pages' labels, whichever is shown: a page shown later must not show an old value.
+    // Both pages' labels, whichever is shown: a page shown later must not show an old value
+    // (the electron page's percentage comes with the equivalent field below).
     PPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
-    EPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
     PBlockTrans()->setText(Fmt(CalcBlockAtten(setup->pBeam, block.name, block.thickness), "##.0") +
                            QLatin1Char('%'));
     ShowChecked(PEqFieldBtn(), block.enable);
