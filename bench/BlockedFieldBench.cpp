@@ -122,7 +122,7 @@ BlockedScene MakeScene(bool blocked)
 }
 
 // One edit of the blocked field: the raster out of date, then the MU.
-[[gnu::noinline]] double RasterAndMUStep(const BlockedScene &scene)
+[[gnu::noinline]] FieldResult RasterAndMUStep(const BlockedScene &scene)
 {
     gCalcDosePointRadii = true;
     DrawField(scene.field);
@@ -130,7 +130,7 @@ BlockedScene MakeScene(bool blocked)
 }
 
 // The MU of a field whose raster is current (EnsureFieldRasterCurrent has nothing to do).
-[[gnu::noinline]] double CalcMUStep(const BlockedScene &scene)
+[[gnu::noinline]] FieldResult CalcMUStep(const BlockedScene &scene)
 {
     return CalcMU(scene.field, scene.unit, scene.beam);
 }
@@ -139,9 +139,9 @@ void BM_DrawFieldAndCalcMUBlocked20x20FivePoints(benchmark::State &state)
 {
     const BlockedScene scene = MakeScene(true);
     for (auto _ : state) {
-        const double mu = RasterAndMUStep(scene);
-        benchmark::DoNotOptimize(mu);
-        if (!(mu > 0.0) || !gTarselValid) {
+        const FieldResult result = RasterAndMUStep(scene);
+        benchmark::DoNotOptimize(result.MU);
+        if (!(result.MU > 0.0) || !result.valid) {
             state.SkipWithError("the blocked field gave no valid MU");
             break;
         }
@@ -155,9 +155,9 @@ void BM_CalcMUBlocked20x20FivePointsRasterCurrent(benchmark::State &state)
     gCalcDosePointRadii = true;
     DrawField(scene.field);
     for (auto _ : state) {
-        const double mu = CalcMUStep(scene);
-        benchmark::DoNotOptimize(mu);
-        if (!(mu > 0.0) || !gTarselValid || scene.field->bufferDirty) {
+        const FieldResult result = CalcMUStep(scene);
+        benchmark::DoNotOptimize(result.MU);
+        if (!(result.MU > 0.0) || !result.valid || scene.field->bufferDirty) {
             state.SkipWithError("the blocked field gave no valid MU");
             break;
         }
@@ -170,9 +170,9 @@ void BM_CalcMUOpenSSDFieldNoPoints(benchmark::State &state)
     const BlockedScene scene = MakeScene(false);
     DrawField(scene.field);
     for (auto _ : state) {
-        const double mu = CalcMUStep(scene);
-        benchmark::DoNotOptimize(mu);
-        if (!(mu > 0.0) || !gTarselValid) {
+        const FieldResult result = CalcMUStep(scene);
+        benchmark::DoNotOptimize(result.MU);
+        if (!(result.MU > 0.0) || !result.valid) {
             state.SkipWithError("the open field gave no valid MU");
             break;
         }
@@ -197,8 +197,9 @@ void BM_IsodoseNodeOnBlockedField(benchmark::State &state)
     const BlockedScene scene = MakeScene(true);
     gCalcDosePointRadii = true;
     DrawField(scene.field);
-    const double MU = CalcMU(scene.field, scene.unit, scene.beam);
-    const PointDoseField shared = PointDoseFieldFor(scene.field, scene.beam, MU);
+    const FieldResult result = CalcMU(scene.field, scene.unit, scene.beam);
+    const PointDoseField shared =
+        PointDoseFieldFor(scene.field, scene.beam, result.MU, result.factors);
     // Made once per matrix, as the matrix engine does.
     const SameColourReach reach(scene.field->Buffer(), *scene.field);
     auto node = std::make_shared<DosePointClass>();

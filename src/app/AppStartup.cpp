@@ -375,9 +375,6 @@ void App::SaveScreenshots()
                         save(preview, "preview-setup.png");
                         *field = kept;
                         field->bufferDirty = true;
-                        // The result globals describe the current field again.
-                        if (gSetup)
-                            CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
                     }
                     preview->hide();
                 });

@@ -70,47 +70,6 @@ extern std::shared_ptr<WindowsStateClass> gWindowsStates;
 extern bool gWindowsStatesLoaded; // the window-states file was read at start-up
 extern std::shared_ptr<HelpClass> gVekHelp;
 
-// ---- Results of the last monitor-unit calculation ----
-// CalcMU resets gCalcStrg, gOARFactor, gCalibFactor, gIsodoseFactor, gUserFactor, the six
-// indices and gTarselValid at its start; the other factors keep an earlier calculation's
-// values until this one sets them. Every factor is a dimensionless ratio (a fraction, never per
-// cent) unless its line says otherwise.
-extern QString gCalcStrg;     // the formula text of the MU
-extern bool gTarselValid;     // false: the MU is drawn in red and the sheet warns
-extern double gIsodoseFactor; // prescription isodose as a fraction (RxIsodose / 100), else 1
-extern double gCalibFactor;   // cGy per MU at calibration; cobalt-60: cGy per minute
-extern double gRateFactor;    // dose-rate factor
-extern double gMiscFactor;    // miscellaneous modifier factor
-extern double gWedgeFactor;   // wedge factor at the prescription point
-extern double gTrayFactor;    // tray factor
-extern double gCutoutFactor;  // electron cutout factor
-extern double gOARFactor;     // off-axis ratio at the prescription point
-extern double gUserFactor;    // the field's user factor (UDF)
-extern double gEPDD;          // electron depth dose as a fraction (the cone's per cent / 100)
-extern double gEOutputFactor; // electron output factor at the field's SSD
-extern double gSc;            // collimator scatter, at the jaws' square at the isocentre
-extern double gSp;            // phantom scatter (blocked roads: backscatter sum / refSp)
-extern double gSs;            // phantom scatter at the skin square (open SSD road)
-// Depth dose as a fraction: InterpolatePDD's per cent / 100 on the open SSD road; on the
-// blocked SSD road (TARd0 + SARsum) x ((f + dm) / (f + d))² / gBSF.
-extern double gPDD;
-extern double gTMR;       // tissue-maximum ratio (blocked SAD road: gTAR / gBSF)
-extern double gTAR;       // tissue-air ratio of the blocked roads: gTARd0 + gSARsum
-extern double gSADFactor; // inverse square from the calibration point to the isocentre
-extern double gSSDFactor; // inverse square from the calibration SSD to the field's SSD
-extern double gFFactor;   // the F factor of an SSD set-up at another SSD than calibssd
-extern double gTARd0;     // zero-area tissue-air ratio at the prescription depth
-extern double gSARsum;    // sector mean of the scatter-air ratio at the prescription point
-extern double gBSF;       // sector mean of the backscatter factor at the prescription point
-// Positions of the field's modifiers, dose rate and cone in the beam's lists; -1 for none or
-// for a name the beam does not have.
-extern int32_t gWedgeIndex;
-extern int32_t gTrayIndex;
-extern int32_t gMiscIndex;
-extern int32_t gRateIndex;
-extern int32_t gCutoutIndex;
-extern int32_t gConeIndex;
-
 // ---- Constant tables ----
 extern double gPi;  // the ten-digit literal 3.141592654, as the tables were computed with
 extern double gD2R; // degrees to radians

@@ -3,9 +3,9 @@
 #include "beamdata/Conversions.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
+#include "dosimetry/FieldResult.h"
 #include "dosimetry/SectorIntegration.h"
 
 bool TakesBlockedRoad(const FieldClass &field)
@@ -17,7 +17,7 @@ bool TakesBlockedRoad(const FieldClass &field)
 
 BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
                                      const std::shared_ptr<BeamClass> &beam, double physDepth,
-                                     double calcDepth, double isoEqSquare)
+                                     double calcDepth, double isoEqSquare, MUFactors &factors)
 {
     BlockedRoadResult result;
     if (!field || !beam || !field->block)
@@ -25,39 +25,40 @@ BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
     const FieldClass &f = *field;
     RxCalcEffectiveFieldTAR(field, beam, physDepth, calcDepth, f.bolus);
     const BlockClass &block = *f.block;
+    MUFactors &m = factors;
 
-    gTARd0 = block.TARd0;
-    gSARsum = block.SARsum;
-    gBSF = block.BSFsum;
-    gSc = InterpolateSc(beam, isoEqSquare);
+    m.TARd0 = block.TARd0;
+    m.SARsum = block.SARsum;
+    m.BSF = block.BSFsum;
+    m.Sc = InterpolateSc(beam, isoEqSquare);
     // A zero backscatter sum or reference scatter gives a factor of 0 (so no MU) instead of an
     // infinite or undefined one in the formula text.
-    gSp = beam->refSp > 0.0 ? gBSF / beam->refSp : 0.0;
-    gTAR = gTARd0 + gSARsum;
+    m.Sp = beam->refSp > 0.0 ? m.BSF / beam->refSp : 0.0;
+    m.TAR = m.TARd0 + m.SARsum;
 
     if (f.setupMode == FieldClass::kSetupSAD) {
-        gTMR = gBSF > 0.0 ? gTAR / gBSF : 0.0;
-        gSADFactor = beam->SADFactor;
+        m.TMR = m.BSF > 0.0 ? m.TAR / m.BSF : 0.0;
+        m.SADFactor = beam->SADFactor;
         result.layout = MUFormulaLayout::BlockedSAD;
     } else if (f.setupMode == FieldClass::kSetupSSD) {
         // Inverse square from the depth of maximum dose to the physical depth, without bolus.
         const double s = beam->calibssd + physDepth;
         const double q =
             s > 0.0 ? (beam->calibssd + InterpolateDmax(beam, beam->refFieldSize)) / s : 0.0;
-        gPDD = gBSF > 0.0 ? (gTAR * q * q) / gBSF : 0.0;
+        m.PDD = m.BSF > 0.0 ? (m.TAR * q * q) / m.BSF : 0.0;
         result.inverseSquare = q * q;
         // The integration was made at the treatment SSD, so its depth dose already holds the
         // scatter of that geometry: only the distance part of F carries it from the calibration
         // SSD. The full F would multiply by its TAR ratio a second time.
-        gFFactor = CalcFDistanceFactor(f.SSD, physDepth, beam->calibssd, beam->calibdepth);
-        gSSDFactor = CalcSSDFactor(f.SSD, beam->calibssd, beam->calibdepth);
+        m.FFactor = CalcFDistanceFactor(f.SSD, physDepth, beam->calibssd, beam->calibdepth);
+        m.SSDFactor = CalcSSDFactor(f.SSD, beam->calibssd, beam->calibdepth);
         result.layout = MUFormulaLayout::BlockedSSD;
     } else {
         return result;
     }
     result.formed = true;
     // The same factor list as the formula text of the road.
-    result.product = MUFactorProduct(MUFormulaTerms(result.layout, result.inverseSquare));
+    result.product = MUFactorProduct(MUFormulaTerms(result.layout, m, result.inverseSquare));
     result.MU = result.product > 0.0 ? f.RxDose / result.product : 0.0;
     return result;
 }

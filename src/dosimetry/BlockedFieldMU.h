@@ -9,6 +9,7 @@
 #include <memory>
 
 class BeamClass;
+struct MUFactors;
 class FieldClass;
 
 struct BlockedRoadResult
@@ -20,21 +21,21 @@ struct BlockedRoadResult
     MUFormulaLayout layout = MUFormulaLayout::BlockedSAD;
     double product = 0.0; // the product of the layout's factor list, left to right
     double MU = 0.0;      // RxDose / product when the product is greater than 0, else 0
-    // SSD set-up: ((f + dm) / (f + d))², the inverse square carried in gPDD (f calibssd, dm the
+    // SSD set-up: ((f + dm) / (f + d))², the inverse square carried in PDD (f calibssd, dm the
     // depth of maximum dose of the reference field, d the physical depth); 0 otherwise.
     double inverseSquare = 0.0;
 };
 
 // Runs the sector integration at the prescription point (physDepth, calcDepth: cm without
 // bolus, the depths of the MU calculation) and forms the blocked SAD or SSD factor product (the
-// layout's MUFormulaTerms) from the factor globals already set for the field (calibration,
-// isodose, off-axis, wedge, tray, miscellaneous, rate, user). isoEqSquare: equivalent square of the
-// jaws at the isocentre (cm), where Sc is read. Writes gTARd0, gSARsum, gBSF, gSc, gSp, gTAR and,
-// by set-up, gTMR and gSADFactor (SAD) or gPDD, gFFactor (the distance part of F alone:
-// CalcFDistanceFactor) and gSSDFactor (SSD).
+// layout's MUFormulaTerms) from the factors already set for the field (calibration, isodose,
+// off-axis, wedge, tray, miscellaneous, rate, user). isoEqSquare: equivalent square of the jaws
+// at the isocentre (cm), where Sc is read. Writes TARd0, SARsum, BSF, Sc, Sp, TAR and, by
+// set-up, TMR and SADFactor (SAD) or PDD, FFactor (the distance part of F alone:
+// CalcFDistanceFactor) and SSDFactor (SSD) into factors.
 BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
                                      const std::shared_ptr<BeamClass> &beam, double physDepth,
-                                     double calcDepth, double isoEqSquare);
+                                     double calcDepth, double isoEqSquare, MUFactors &factors);
 
 // True when the field takes the blocked road: block enabled, effFieldMode 1, 3 or more outline
 // points and pctBlocked above 0.

@@ -6,12 +6,13 @@
 
 class BeamClass;
 class FieldClass;
+struct MUFactors;
 
 // For a photon field with dose points: every point's factors and dose (cGy) for `MU`, each by
 // CalcPointDose (the routine the isodose display uses for its nodes) with the point's kept
 // sector integration, and its outOfData: one warning per look-up of that point outside the beam
-// data (they mark the point's dose; the MU does not depend on them). Reads the factor globals
-// the MU calculation of the same field has just set. Electron fields and fields without points
-// are left alone.
+// data (they mark the point's dose; the MU does not depend on them). factors: those of the MU
+// calculation of the same field. Electron fields and fields without points are left alone.
 void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
-                        const std::shared_ptr<BeamClass> &beam, double MU);
+                        const std::shared_ptr<BeamClass> &beam, double MU,
+                        const MUFactors &factors);

@@ -125,7 +125,7 @@ double GetDmax(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
     if (beam->modality == BeamClass::kModalityPhoton)
         return beam->calibdepth;
     if (beam->modality == BeamClass::kModalityElectron) {
-        const int32_t index = field ? GetConeIndex(beam, field->coneName) : gConeIndex;
+        const int32_t index = field ? GetConeIndex(beam, field->coneName) : -1;
         if (index < 0 || size_t(index) >= beam->cone.size() || !beam->cone[size_t(index)])
             return beam->calibdepth;
         return beam->cone[size_t(index)]->Dmax;

@@ -55,8 +55,8 @@ double GetOARFactor(const std::shared_ptr<FieldClass> &field,
                     const std::shared_ptr<BeamClass> &beam, double depth);
 
 // Reference depth of maximum dose (cm): no beam 0; photon beam (cobalt-60 included) its
-// calibdepth; electron beam the Dmax of the field's cone (of the cone gConeIndex names when no
-// field is given), or the beam's calibdepth when there is no such cone; any other modality 0.
+// calibdepth; electron beam the Dmax of the field's cone, or the beam's calibdepth without a
+// field or without such a cone; any other modality 0.
 double GetDmax(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<BeamClass> &beam);
 
 // Physical depth of the prescription point (cm): RxMode 0 the field's physDepth; RxMode 1 with

@@ -21,7 +21,7 @@ QString Format(double value, const char *mask)
 
 } // namespace
 
-FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field)
+FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const FieldResult *known)
 {
     FieldListRow row;
     for (int c = 0; c < FieldListRow::kColumns; ++c)
@@ -74,9 +74,10 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field)
 
     // This row's own calculation: the list never shows a value left from a file or from
     // another field.
-    field->MU = CalcMU(field, unit, beam);
+    const FieldResult result = known ? *known : CalcMU(field, unit, beam);
+    field->MU = result.MU;
     field->tpsRatio = field->TPSMU > 0.0 ? field->MU / field->TPSMU : 0.0;
-    row.valid = gTarselValid;
+    row.valid = result.valid;
     const char *muMask = row.cobalt ? "##.00" : "###";
     row.cells[14] = Format(field->MU, muMask);
     row.cells[15] = Format(field->TPSMU, muMask);

@@ -4,6 +4,7 @@
 #include <memory>
 
 class FieldClass;
+struct FieldResult;
 
 // One row of the main window's field list: the 17 cell texts of a field, each field calculated
 // for its own row.
@@ -28,9 +29,12 @@ struct FieldListRow
 // dose (cGy), MU and the planning system's MU ("###"; minutes "##.00" on a cobalt-60 beam) and
 // their ratio ("#.000")).
 //
-// The MU is calculated here for this field with its own unit and beam and stored in the field
-// with its ratio to the planning system's MU, as the result display does for the current field.
+// The MU is calculated here for this field with its own unit and beam, unless `known` gives
+// that calculation already (the current field's, which the window has just made), and stored
+// in the field with its ratio to the planning system's MU, as the result display does for the
+// current field.
 // A field whose unit or beam (or modality) is not in the beam data is shown cleared: its number,
 // its stored unit or beam name marked missing, its label and boxes, and nothing else; it is not
 // calculated and keeps its stored MU.
-FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field);
+FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field,
+                              const FieldResult *known = nullptr);

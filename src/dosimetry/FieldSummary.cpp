@@ -151,8 +151,9 @@ QString PhotonBlocksText(const FieldClass &field, const std::shared_ptr<BeamClas
 }
 
 QString PhotonModifiersLine(const std::shared_ptr<FieldClass> &fieldPtr,
-                            const std::shared_ptr<BeamClass> &beam)
+                            const std::shared_ptr<BeamClass> &beam, const FieldResult &result)
 {
+    const ModifierIndexes &index = result.indexes;
     const FieldClass &field = *fieldPtr;
     QString pieces;
     int32_t n = 0;
@@ -188,7 +189,7 @@ QString PhotonModifiersLine(const std::shared_ptr<FieldClass> &fieldPtr,
         pieces += GetWedgeName(fieldPtr) + QStringLiteral(" ") + orientation;
         ++n;
     }
-    if (gWedgeIndex >= 0) {
+    if (index.wedge >= 0) {
         pieces += QStringLiteral("wedge ") + field.wedgeName;
         const auto heel = [&](const QString &wedgeLabel, const QString &jawLabel) {
             return QStringLiteral(" oriented ") + wedgeLabel +
@@ -215,19 +216,19 @@ QString PhotonModifiersLine(const std::shared_ptr<FieldClass> &fieldPtr,
         pieces += orientation;
         ++n;
     }
-    if (gTrayIndex >= 0) {
+    if (index.tray >= 0) {
         if (n > 0)
             pieces += kSeparator;
         pieces += QStringLiteral("tray ") + field.trayName;
         ++n;
     }
-    if (gMiscIndex >= 0) {
+    if (index.misc >= 0) {
         if (n > 0)
             pieces += kSeparator;
         pieces += QStringLiteral("misc ") + field.miscName;
         ++n;
     }
-    if (gRateIndex >= 0) {
+    if (index.rate >= 0) {
         if (n > 0)
             pieces += kSeparator;
         pieces += QStringLiteral("dose rate ") + field.rateName;
@@ -311,7 +312,7 @@ bool HasWholeSetup(const std::shared_ptr<SetupClass> &setup,
 
 } // namespace
 
-void BuildPhotonSummary(const std::shared_ptr<SetupClass> &setup,
+void BuildPhotonSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
                         const std::shared_ptr<SummaryClass> &summary)
 {
     if (!HasWholeSetup(setup, summary))
@@ -328,7 +329,7 @@ void BuildPhotonSummary(const std::shared_ptr<SetupClass> &setup,
                           field.machineName + QStringLiteral(" using the ") + BeamNameOf(field) +
                           QStringLiteral(" photon beam") + QStringLiteral(". ");
     const QString setupLine = PhotonSetupLine(field, fieldPtr, beam);
-    const QString modifiers = PhotonModifiersLine(fieldPtr, beam);
+    const QString modifiers = PhotonModifiersLine(fieldPtr, beam, result);
     const QString isodose = field.RxIsodoseEnable
                                 ? QStringLiteral(" to ") + Fmt(field.RxIsodose, "##.0") +
                                       QStringLiteral(" % of the dose at")
@@ -342,11 +343,12 @@ void BuildPhotonSummary(const std::shared_ptr<SetupClass> &setup,
     summary->Rx = rx;
 }
 
-void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup,
+void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
                           const std::shared_ptr<SummaryClass> &summary)
 {
     if (!HasWholeSetup(setup, summary))
         return;
+    const ModifierIndexes &index = result.indexes;
     const PatientClass &patient = *setup->pPatient;
     const std::shared_ptr<BeamClass> &beam = setup->pBeam;
     const std::shared_ptr<FieldClass> &fieldPtr = setup->pField;
@@ -364,9 +366,9 @@ void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup,
         QStringLiteral(" using the ") + field.coneName + QStringLiteral(" electron cone");
     // The jaw setting of the cone the last calculation found; left out when that position
     // names no cone of this beam.
-    if (gConeIndex >= 0 && size_t(gConeIndex) < beam->cone.size() &&
-        beam->cone[size_t(gConeIndex)]) {
-        const ConeClass &c = *beam->cone[size_t(gConeIndex)];
+    if (index.cone >= 0 && size_t(index.cone) < beam->cone.size() &&
+        beam->cone[size_t(index.cone)]) {
+        const ConeClass &c = *beam->cone[size_t(index.cone)];
         cone += QStringLiteral(" (set jaws to ") + GetJawXname(beam) + QStringLiteral(",") +
                 GetJawYname(beam) + QStringLiteral(" of ") + Fmt(c.xField, "-##.0") +
                 QStringLiteral(" x ") + Fmt(c.yField, "-##.0") + QStringLiteral(" cm)");
@@ -379,22 +381,22 @@ void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup,
         QStringLiteral(". ");
 
     QString pieces;
-    if (gMiscIndex >= 0)
+    if (index.misc >= 0)
         pieces += QStringLiteral("misc ") + field.miscName + QStringLiteral(" (f=") +
-                  Fmt(gMiscFactor, "#.00") + QStringLiteral(")");
-    if (gRateIndex >= 0) {
-        if (gMiscIndex >= 0)
+                  Fmt(result.factors.misc, "#.00") + QStringLiteral(")");
+    if (index.rate >= 0) {
+        if (index.misc >= 0)
             pieces += kSeparator;
         pieces += QStringLiteral("dose rate ") + field.rateName + QStringLiteral(" (f=") +
-                  Fmt(gRateFactor, "#.00") + QStringLiteral(")");
+                  Fmt(result.factors.rate, "#.00") + QStringLiteral(")");
     }
     QString blockAndCutout;
     if (field.block && field.block->numPoints >= 3)
         blockAndCutout = QStringLiteral(", blocks: ") + Fmt(field.block->pctBlocked, "##.0") +
                          QStringLiteral("% of field is blocked");
-    if (gCutoutIndex >= 0)
+    if (index.cutout >= 0)
         blockAndCutout += QStringLiteral(", cutout ") + field.cutoutName + QStringLiteral(" (f=") +
-                          Fmt(gCutoutFactor, "#.00") + QStringLiteral(")");
+                          Fmt(result.factors.cutout, "#.00") + QStringLiteral(")");
     const QString modifiers =
         QStringLiteral("Beam modifiers: ") + pieces + blockAndCutout + QStringLiteral(". ");
 
@@ -412,7 +414,7 @@ void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup,
     summary->Rx = rx;
 }
 
-void BuildSummary(const std::shared_ptr<SetupClass> &setup,
+void BuildSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
                   const std::shared_ptr<SummaryClass> &summary)
 {
     if (!setup || !summary || !gSummaryDirty)
@@ -428,12 +430,10 @@ void BuildSummary(const std::shared_ptr<SetupClass> &setup,
     } else if (!setup->pField) {
         summary->line1 = QStringLiteral("no field is selected");
     } else if (setup->pField->modality == FieldClass::kModalityPhoton) {
-        CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
-        BuildPhotonSummary(setup, summary);
+        BuildPhotonSummary(setup, result, summary);
         summary->valid = true;
     } else if (setup->pField->modality == FieldClass::kModalityElectron) {
-        CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
-        BuildElectronSummary(setup, summary);
+        BuildElectronSummary(setup, result, summary);
         summary->valid = true;
     } else {
         summary->line1 = QStringLiteral("radiation modality not recognized");

@@ -127,14 +127,12 @@ void AddIf(QStringList &lines, const QString &message)
 
 } // namespace
 
-QString ValidateEverything(const std::shared_ptr<SetupClass> &setup)
+QString ValidateEverything(const std::shared_ptr<SetupClass> &setup, const FieldResult &result)
 {
     if (!setup || !setup->pField)
         return QString();
-    // The causes listed first must be those of this field's calculation.
-    CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
     FieldClass &field = *setup->pField;
-    QStringList lines = gCalcWarnings;
+    QStringList lines = result.warnings;
     const std::shared_ptr<BeamClass> &beam = setup->pBeam;
     if (!setup->pPatient || !beam ||
         (field.modality != FieldClass::kModalityPhoton &&

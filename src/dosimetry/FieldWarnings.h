@@ -9,6 +9,7 @@
 #include <memory>
 
 class SetupClass;
+struct FieldResult;
 
 // The line end of the warning text.
 inline const QString kWarningLineEnd = QStringLiteral("\n");
@@ -16,9 +17,8 @@ inline const QString kWarningLineEnd = QStringLiteral("\n");
 // The warning text of the set-up's field: "WARNINGS for field <index + 1>: " and a line end,
 // then one message and a line end per finding; the empty text when there is nothing to say.
 //
-// Order of the lines: first the causes of an invalid MU (gCalcWarnings) of a calculation of
-// this field with the set-up's unit and beam (the field is calculated first, CalcMUUnlessLast,
-// when the last CalcMU was of anything else), then for a photon field wedge size, tray,
+// Order of the lines: first the causes of an invalid MU in `result`, the calculation of this
+// field with the set-up's unit and beam, then for a photon field wedge size, tray,
 // prescription point, equivalent field, patient name, MR#, doctor, physicist, dosimetrist, field
 // label; for an electron field no cone, cone jaws, field-size definition, blocked output factor,
 // nearest block, off-axis, dose points, then the five staff lines and the field label.
@@ -36,5 +36,5 @@ inline const QString kWarningLineEnd = QStringLiteral("\n");
 // them.
 //
 // Without a field the text is empty. Without a patient or a beam, or for a modality other
-// than photon or electron, only the CalcMU causes are listed.
-QString ValidateEverything(const std::shared_ptr<SetupClass> &setup);
+// than photon or electron, only the calculation's causes are listed.
+QString ValidateEverything(const std::shared_ptr<SetupClass> &setup, const FieldResult &result);

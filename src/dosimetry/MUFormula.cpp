@@ -1,6 +1,6 @@
 #include "dosimetry/MUFormula.h"
 
-#include "core/Globals.h"
+#include "dosimetry/FieldResult.h"
 #include "platform/NumberFormat.h"
 
 #include <charconv>
@@ -20,46 +20,46 @@ MUFormulaTerm Term(const char *label, double value, const char *mask)
 }
 
 // How the blocked SAD road formed its TMR from the sector integration.
-QString BlockedTMRDetail()
+QString BlockedTMRDetail(const MUFactors &f)
 {
     QString text = QStringLiteral(" {((");
     text.reserve(64);
-    AppendFormulaNumber(text, gTARd0, kThree);
+    AppendFormulaNumber(text, f.TARd0, kThree);
     text += QLatin1String(" TAR0 + ");
-    AppendFormulaNumber(text, gSARsum, kThree);
+    AppendFormulaNumber(text, f.SARsum, kThree);
     text += QLatin1String(" SAR) / ");
-    AppendFormulaNumber(text, gBSF, kThree);
+    AppendFormulaNumber(text, f.BSF, kThree);
     text += QLatin1String(" BSF}");
     return text;
 }
 
 // How the blocked SSD road formed its depth dose (times F) from the sector integration.
-QString BlockedPDDDetail(double inverseSquare)
+QString BlockedPDDDetail(const MUFactors &f, double inverseSquare)
 {
     QString text = QStringLiteral(" {");
     text.reserve(112);
-    AppendFormulaNumber(text, gFFactor, kThree);
+    AppendFormulaNumber(text, f.FFactor, kThree);
     text += QLatin1String(" F x (");
-    AppendFormulaNumber(text, gTARd0, kThree);
+    AppendFormulaNumber(text, f.TARd0, kThree);
     text += QLatin1String(" TAR0 + ");
-    AppendFormulaNumber(text, gSARsum, kThree);
+    AppendFormulaNumber(text, f.SARsum, kThree);
     text += QLatin1String(" SAR) x ");
     AppendFormulaNumber(text, inverseSquare, kThree);
     text += QLatin1String("(((f+dm)/(f+d))^2)) / ");
-    AppendFormulaNumber(text, gBSF, kThree);
+    AppendFormulaNumber(text, f.BSF, kThree);
     text += QLatin1String(" BSF}");
     return text;
 }
 
 // The modifiers, off-axis ratio and user factor that end every photon list.
-void AppendPhotonModifiers(std::vector<MUFormulaTerm> &terms)
+void AppendPhotonModifiers(std::vector<MUFormulaTerm> &terms, const MUFactors &f)
 {
-    terms.push_back(Term("OAR", gOARFactor, kTwo));
-    terms.push_back(Term("wedge", gWedgeFactor, kTwo));
-    terms.push_back(Term("tray", gTrayFactor, kTwo));
-    terms.push_back(Term("misc", gMiscFactor, kTwo));
-    terms.push_back(Term("rate", gRateFactor, kTwo));
-    terms.push_back(Term("UDF", gUserFactor, kTwo));
+    terms.push_back(Term("OAR", f.OAR, kTwo));
+    terms.push_back(Term("wedge", f.wedge, kTwo));
+    terms.push_back(Term("tray", f.tray, kTwo));
+    terms.push_back(Term("misc", f.misc, kTwo));
+    terms.push_back(Term("rate", f.rate, kTwo));
+    terms.push_back(Term("UDF", f.user, kTwo));
 }
 
 } // namespace
@@ -134,50 +134,51 @@ void AppendFormulaNumber(QString &text, double value, const char *mask)
     text += QLatin1String(out, n);
 }
 
-std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, double inverseSquare)
+std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactors &f,
+                                          double inverseSquare)
 {
     std::vector<MUFormulaTerm> terms;
     // Room for the longest layout (12 terms) at once.
     terms.reserve(12);
-    terms.push_back(Term("calib", gCalibFactor, kTwo));
-    terms.push_back(Term("frac", gIsodoseFactor, kTwo));
+    terms.push_back(Term("calib", f.calib, kTwo));
+    terms.push_back(Term("frac", f.isodose, kTwo));
     switch (layout) {
     case MUFormulaLayout::Electron:
-        terms.push_back(Term("PDD", gEPDD, kThree));
-        terms.push_back(Term("OF", gEOutputFactor, kThree));
-        terms.push_back(Term("cutout", gCutoutFactor, kTwo));
-        terms.push_back(Term("misc", gMiscFactor, kTwo));
-        terms.push_back(Term("rate", gRateFactor, kTwo));
-        terms.push_back(Term("UDF", gUserFactor, kTwo));
+        terms.push_back(Term("PDD", f.EPDD, kThree));
+        terms.push_back(Term("OF", f.EOutput, kThree));
+        terms.push_back(Term("cutout", f.cutout, kTwo));
+        terms.push_back(Term("misc", f.misc, kTwo));
+        terms.push_back(Term("rate", f.rate, kTwo));
+        terms.push_back(Term("UDF", f.user, kTwo));
         return terms;
     case MUFormulaLayout::OpenSAD:
     case MUFormulaLayout::BlockedSAD: {
-        MUFormulaTerm tmr = Term("TMR", gTMR, kThree);
+        MUFormulaTerm tmr = Term("TMR", f.TMR, kThree);
         if (layout == MUFormulaLayout::BlockedSAD)
-            tmr.detail = BlockedTMRDetail();
+            tmr.detail = BlockedTMRDetail(f);
         terms.push_back(tmr);
-        terms.push_back(Term("Sc", gSc, kThree));
-        terms.push_back(Term("Sp", gSp, kThree));
-        terms.push_back(Term("SADf", gSADFactor, kThree));
+        terms.push_back(Term("Sc", f.Sc, kThree));
+        terms.push_back(Term("Sp", f.Sp, kThree));
+        terms.push_back(Term("SADf", f.SADFactor, kThree));
         break;
     }
     case MUFormulaLayout::OpenSSD:
     case MUFormulaLayout::BlockedSSD: {
         const bool blocked = layout == MUFormulaLayout::BlockedSSD;
         // The depth dose is printed with the F factor already applied.
-        terms.push_back({{{"PDD", gPDD}, {"F", gFFactor}},
+        terms.push_back({{{"PDD", f.PDD}, {"F", f.FFactor}},
                          "PDD",
                          kThree,
-                         blocked ? BlockedPDDDetail(inverseSquare) : QString()});
-        terms.push_back(Term("Sc", gSc, kThree));
-        // The open road reads the phantom scatter at the skin square (gSs); the blocked road
-        // takes it from the backscatter sum (gSp).
-        terms.push_back(Term("Sp", blocked ? gSp : gSs, kThree));
-        terms.push_back(Term("SSDf", gSSDFactor, kThree));
+                         blocked ? BlockedPDDDetail(f, inverseSquare) : QString()});
+        terms.push_back(Term("Sc", f.Sc, kThree));
+        // The open road reads the phantom scatter at the skin square (f.Ss); the blocked road
+        // takes it from the backscatter sum (f.Sp).
+        terms.push_back(Term("Sp", blocked ? f.Sp : f.Ss, kThree));
+        terms.push_back(Term("SSDf", f.SSDFactor, kThree));
         break;
     }
     }
-    AppendPhotonModifiers(terms);
+    AppendPhotonModifiers(terms, f);
     return terms;
 }
 
@@ -222,9 +223,4 @@ QString MUFormulaText(MUFormulaLayout layout, double rxDose,
     }
     text += QLatin1Char(']');
     return text;
-}
-
-QString BuildMUFormulaText(MUFormulaLayout layout, double rxDose, double inverseSquare)
-{
-    return MUFormulaText(layout, rxDose, MUFormulaTerms(layout, inverseSquare));
 }

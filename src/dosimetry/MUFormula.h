@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+struct MUFactors;
+
 // The five layouts of the formula text, one per road of the calculation.
 enum class MUFormulaLayout { OpenSAD, OpenSSD, BlockedSAD, BlockedSSD, Electron };
 
@@ -30,13 +32,14 @@ struct MUFormulaTerm
     QString detail;
 };
 
-// The list of the layout, from the factor globals as the road left them: calib, frac, then
+// The list of the layout, from the factors as the road left them: calib, frac, then
 //   OpenSAD, BlockedSAD: TMR, Sc, Sp, SADf;
-//   OpenSSD, BlockedSSD: PDD (gPDD x gFFactor in one number), Sc, Sp (gSs open, gSp blocked),
+//   OpenSSD, BlockedSSD: PDD (PDD x FFactor in one number), Sc, Sp (Ss open, Sp blocked),
 //     SSDf;
 // then OAR, wedge, tray, misc, rate, UDF; Electron: calib, frac, PDD, OF, cutout, misc, rate,
 // UDF. inverseSquare is the ratio ((f + dm) / (f + d))² that only the blocked SSD layout shows.
-std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, double inverseSquare = 0.0);
+std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactors &factors,
+                                          double inverseSquare = 0.0);
 
 // Product of every factor of the terms, multiplied left to right in double precision.
 double MUFactorProduct(const std::vector<MUFormulaTerm> &terms);
@@ -53,7 +56,3 @@ QString MUFormulaText(MUFormulaLayout layout, double rxDose,
 // remains), built without a text per number; any other mask, a magnitude of 10^15 or more and
 // a value that is not finite go through FormatNumber itself.
 void AppendFormulaNumber(QString &text, double value, const char *mask);
-
-// The formula text of the layout from the factor globals as they stand:
-// MUFormulaText(layout, rxDose, MUFormulaTerms(layout, inverseSquare)).
-QString BuildMUFormulaText(MUFormulaLayout layout, double rxDose, double inverseSquare = 0.0);

@@ -4,22 +4,28 @@
 #include "beamdata/Conversions.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/BlockTransmission.h"
 #include "dosimetry/EquivalentSquare.h"
+#include "dosimetry/FieldResult.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/OffAxisRatio.h"
 #include "dosimetry/SectorIntegration.h"
 #include "dosimetry/WedgeFactors.h"
 
 PointDoseField PointDoseFieldFor(const std::shared_ptr<FieldClass> &field,
-                                 const std::shared_ptr<BeamClass> &beam, double MU)
+                                 const std::shared_ptr<BeamClass> &beam, double MU,
+                                 const MUFactors &factors)
 {
     PointDoseField shared;
     shared.MU = MU;
+    shared.calib = factors.calib;
+    shared.tray = factors.tray;
+    shared.misc = factors.misc;
+    shared.rate = factors.rate;
+    shared.user = factors.user;
     shared.wedgeBeam = beam;
     if (!field || !beam)
         return shared;
@@ -73,10 +79,10 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
     p.OAR = CalcOARFactor(beam, p.physDepth, p.x, p.y);
     p.wedgeFactor = GetDPWedgeFactor(field, shared.wedgeBeam ? shared.wedgeBeam : beam, p.x, p.y);
     p.Sc = shared.Sc;
-    p.trayFactor = gTrayFactor;
-    p.miscFactor = gMiscFactor;
-    p.rateFactor = gRateFactor;
-    p.userFactor = gUserFactor;
+    p.trayFactor = shared.tray;
+    p.miscFactor = shared.misc;
+    p.rateFactor = shared.rate;
+    p.userFactor = shared.user;
     if (integration == PointIntegration::Kept)
         DPCalcEffectiveFieldTAR(field, beam, point);
     else
@@ -94,7 +100,7 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
     p.SSDFactor = CalcSSDFactor(p.SSD, b.calibssd, b.calibdepth);
 
     double dose = shared.MU;
-    dose *= gCalibFactor;
+    dose *= shared.calib;
     dose *= p.PDD;
     dose *= p.FFactor;
     dose *= p.Sp;

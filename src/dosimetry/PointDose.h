@@ -15,11 +15,19 @@
 class BeamClass;
 class DosePointClass;
 class FieldClass;
+struct MUFactors;
 
 // What every point of one field shares, from the MU calculation of that field.
 struct PointDoseField
 {
     double MU = 0.0; // the field's MU (minutes for a cobalt unit)
+    // The factors of the field's MU that hold for every point alike: the calibration (cGy per
+    // MU; cobalt-60: per minute), tray, miscellaneous modifier, dose rate and user factor.
+    double calib = 0.0;
+    double tray = 0.0;
+    double misc = 0.0;
+    double rate = 0.0;
+    double user = 1.0;
     // Collimator scatter, read at the equivalent square of the jaws at the isocentre, as the
     // MU's own.
     double Sc = 1.0;
@@ -30,10 +38,11 @@ struct PointDoseField
     std::shared_ptr<BeamClass> wedgeBeam;
 };
 
-// The shared values for a field and its beam, with the field's MU. Sc 1 and transmission 0
-// without a field or a beam.
+// The shared values for a field and its beam, with the field's MU and the factors of the
+// calculation that formed it. Sc 1 and transmission 0 without a field or a beam.
 PointDoseField PointDoseFieldFor(const std::shared_ptr<FieldClass> &field,
-                                 const std::shared_ptr<BeamClass> &beam, double MU);
+                                 const std::shared_ptr<BeamClass> &beam, double MU,
+                                 const MUFactors &factors);
 
 // How the point's sector integration is run: a dose point keeps its last integration (a
 // drawing and the MU that follows it integrate once); the isodose display's scratch point
@@ -41,10 +50,9 @@ PointDoseField PointDoseFieldFor(const std::shared_ptr<FieldClass> &field,
 enum class PointIntegration { Kept, Fresh };
 
 // Dose (cGy) at the point for the field's MU, from the point's x, y, SSD, physDepth, calcDepth
-// (cm), underBlock and stored crossings, and the factor globals the MU calculation of the same
-// field has just set (gCalibFactor, gTrayFactor, gMiscFactor, gRateFactor, gUserFactor). Writes
-// into the point, and multiplies left to right in this order:
-//   MU x gCalibFactor x PDD x FFactor x Sp x Sc x SSDFactor x OAR x wedgeFactor x trayFactor x
+// (cm), underBlock and stored crossings, and the shared factors of the field's MU (calib, tray,
+// misc, rate, user). Writes into the point, and multiplies left to right in this order:
+//   MU x calib x PDD x FFactor x Sp x Sc x SSDFactor x OAR x wedgeFactor x trayFactor x
 //   miscFactor x rateFactor x userFactor x BlockFactor
 // with
 //   - the sector integration at calcDepth + the field's bolus (TARd0, SARsum, BSFsum,

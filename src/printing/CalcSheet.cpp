@@ -67,16 +67,17 @@ SheetValues CalculateSheet(const std::shared_ptr<SetupClass> &setup)
     FieldClass &field = *setup->pField;
     const bool virgin = field.virgin;
     values.calculated = true;
-    values.MU = CalcMU(setup->pField, setup->pMachine, setup->pBeam);
-    values.valid = gTarselValid;
-    values.formula = gCalcStrg;
+    const FieldResult result = CalcMU(setup->pField, setup->pMachine, setup->pBeam);
+    values.MU = result.MU;
+    values.valid = result.valid;
+    values.formula = result.formula;
     if (field.TPSEnable && field.TPSMU > 0.0)
         values.tpsRatio = values.MU / field.TPSMU;
     auto summary = std::make_shared<SummaryClass>();
     gSummaryDirty = true;
-    BuildSummary(setup, summary);
+    BuildSummary(setup, result, summary);
     values.summary = *summary;
-    values.warnings = ValidateEverything(setup);
+    values.warnings = ValidateEverything(setup, result);
     field.virgin = virgin;
     return values;
 }

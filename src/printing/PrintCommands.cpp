@@ -8,8 +8,6 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/CalcMU.h"
-#include "dosimetry/FieldSummary.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
@@ -243,17 +241,13 @@ private:
     QMetaObject::Connection m_stopped;
 };
 
-// Puts the result globals and gSummary back on the current field after other fields were
-// calculated for their sheets.
+// Puts the current selection back after the sheets of other fields were made; the sheets kept
+// their results and summaries to themselves.
 void RestoreCurrentField()
 {
     if (!gSetup)
         gSetup = std::make_shared<SetupClass>();
     GetCurrentSetup(gPatientIndex, -1, *gSetup);
-    if (gSetup->pField && gSetup->pBeam)
-        CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
-    gSummaryDirty = true;
-    BuildSummary(gSetup, gSummary);
 }
 
 } // namespace

@@ -104,7 +104,6 @@ void InitWorkingState()
     gMLCImportInfo = false;
     ResetEditFlags();
     gCopyValid = false;
-    gTarselValid = false;
     gcx = 0;
     gcy = 0;
 }
@@ -155,7 +154,6 @@ void InitGlobals()
 
     gGenderStrg = {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("?"),
                    QStringLiteral("?")};
-    gCalcStrg.clear();
     gLabelIncrements = {10, 5, 5, 5, 5, 5, 2, 2, 2, 2, 1};
 
     InitStandardBlocks();

@@ -453,15 +453,16 @@ TEST_F(SampleOutOfData, APrescriptionOutsideTheDataIsSaidAndTheMUIsInvalid)
         // The second calculation of the same field says the same.
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE(pass);
-            const double mu = CalcMU(field, linac, beam);
+            FieldResult res = CalcMU(field, linac, beam);
+            const double mu = res.MU;
             std::vector<std::string> got;
-            for (const QString &w : gCalcWarnings)
+            for (const QString &w : res.warnings)
                 got.push_back(w.toStdString());
             EXPECT_EQ(got, expected);
-            EXPECT_EQ(gTarselValid, expected.empty());
+            EXPECT_EQ(res.valid, expected.empty());
             // The clamped value still forms an MU, shown invalid.
             EXPECT_GT(mu, 0.0);
-            EXPECT_FALSE(gCalcStrg.isEmpty());
+            EXPECT_FALSE(res.formula.isEmpty());
         }
     }
 }
@@ -475,9 +476,10 @@ TEST_F(SampleOutOfData, TheElectronMUBeyondTheConeTableIsShownInvalidEverywhere)
     const QString warning = QStringLiteral(
         "The depth 10.0 cm lies outside the depth-dose table of cone \"10x10\" of \"12 MeV\" "
         "(data cover 0.0 to 8.0 cm); the nearest value in the data was used.");
-    EXPECT_NEAR(CalcMU(field, linac, electron), 5882.3529, 1e-4);
-    EXPECT_NEAR(gEPDD, 0.034, 1e-12);
-    EXPECT_FALSE(gTarselValid);
+    const FieldResult res = CalcMU(field, linac, electron);
+    EXPECT_NEAR(res.MU, 5882.3529, 1e-4);
+    EXPECT_NEAR(res.factors.EPDD, 0.034, 1e-12);
+    EXPECT_FALSE(res.valid);
 
     const FieldListRow row = MakeFieldListRow(field);
     EXPECT_FALSE(row.valid);
@@ -488,14 +490,14 @@ TEST_F(SampleOutOfData, TheElectronMUBeyondTheConeTableIsShownInvalidEverywhere)
     setup->pMachine = linac;
     setup->pBeam = electron;
     setup->pField = field;
-    const QString sheet = ValidateEverything(setup);
+    const QString sheet = ValidateEverything(setup, res);
     EXPECT_TRUE(sheet.contains(warning)) << sheet.toStdString();
-    EXPECT_FALSE(gTarselValid);
 
     // Inside the data (8 cm, the same clamped-free value 3.4 %) nothing is said.
     field->calcDepth = field->physDepth = 8.0;
     EXPECT_TRUE(MakeFieldListRow(field).valid);
-    EXPECT_FALSE(ValidateEverything(setup).contains(QStringLiteral("lies outside")));
+    EXPECT_FALSE(ValidateEverything(setup, CalcMU(field, linac, electron))
+                     .contains(QStringLiteral("lies outside")));
 }
 
 } // namespace

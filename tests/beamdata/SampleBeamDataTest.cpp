@@ -278,9 +278,10 @@ TEST_F(SampleBeamData, OpenSSDFieldOnTheSampleLinacGivesTheHandMU)
     field->physDepth = 10.0;
     field->bolus = 0.0;
 
-    const double mu = CalcMU(field, linac, beam);
-    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
-    EXPECT_NEAR(gPDD, 0.6650, 1e-4);
+    FieldResult res = CalcMU(field, linac, beam);
+    const double mu = res.MU;
+    EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    EXPECT_NEAR(res.factors.PDD, 0.6650, 1e-4);
     EXPECT_NEAR(mu, 300.7519, 1e-3);
 }
 
@@ -304,10 +305,11 @@ TEST_F(SampleBeamData, OpenSADFieldOnTheSampleLinacGivesTheHandMU)
     field->physDepth = 10.0;
     field->bolus = 0.0;
 
-    const double mu = CalcMU(field, linac, beam);
-    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
-    EXPECT_NEAR(gTMR, 0.8969, 1e-4);
-    EXPECT_NEAR(gSADFactor, 1.0609, 1e-9);
+    FieldResult res = CalcMU(field, linac, beam);
+    const double mu = res.MU;
+    EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    EXPECT_NEAR(res.factors.TMR, 0.8969, 1e-4);
+    EXPECT_NEAR(res.factors.SADFactor, 1.0609, 1e-9);
     EXPECT_NEAR(mu, 210.1898, 1e-3);
 }
 
@@ -330,11 +332,12 @@ TEST_F(SampleBeamData, ElectronFieldWithConeAndCutoutGivesTheHandMU)
     field->physDepth = 2.5;
     field->bolus = 0.0;
 
-    const double mu = CalcMU(field, linac, beam);
-    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
-    EXPECT_NEAR(gEPDD, 0.973, 1e-9);
-    EXPECT_NEAR(gEOutputFactor, 0.887, 1e-9);
-    EXPECT_NEAR(gCutoutFactor, 0.969, 1e-9);
+    FieldResult res = CalcMU(field, linac, beam);
+    const double mu = res.MU;
+    EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    EXPECT_NEAR(res.factors.EPDD, 0.973, 1e-9);
+    EXPECT_NEAR(res.factors.EOutput, 0.887, 1e-9);
+    EXPECT_NEAR(res.factors.cutout, 0.969, 1e-9);
     EXPECT_NEAR(mu, 239.1497, 1e-3);
 }
 

@@ -85,12 +85,14 @@ protected:
     void SetUpSAD() { field->setupMode = 0, field->SSD = 95.0; }
     void SetUpSSD() { field->setupMode = 1, field->SSD = 100.0; }
 
+    // The MU of the field, checked valid; the whole result stays in `res`.
     double MU()
     {
-        const double mu = CalcMU(field, unit, beam);
-        EXPECT_TRUE(gTarselValid) << gCalcWarnings.join("; ").toStdString();
-        return mu;
+        res = CalcMU(field, unit, beam);
+        EXPECT_TRUE(res.valid) << res.warnings.join("; ").toStdString();
+        return res.MU;
     }
+    FieldResult res;
 };
 
 struct SetUpCase
@@ -157,7 +159,7 @@ TEST_F(BlockedCalcMUTest, HalfBlockedFieldLiesBetweenTheOpenAndTheHalfWidthField
     }
 }
 
-TEST_F(BlockedCalcMUTest, BlockedRoadSetsItsGlobalsAndFormulaText)
+TEST_F(BlockedCalcMUTest, BlockedRoadGivesItsFactorsAndFormulaText)
 {
     SetUpSAD();
     SetCircularBlock(0, 0, 3.0);
@@ -168,10 +170,10 @@ TEST_F(BlockedCalcMUTest, BlockedRoadSetsItsGlobalsAndFormulaText)
     EXPECT_GT(mu, 0.0);
     // The integration at depth 5 of a 3 cm circle (cm at the isocentre): the SAR radius in the
     // plane of the point is 3 x (95 + 5) / 100 = 3, SAR = a(5) x 3 = 0.0214, TAR0 = T0(5).
-    EXPECT_NEAR(gSARsum, A(5.0) * 3.0, 0.001);
-    EXPECT_NEAR(gTARd0, T0(5.0), 1e-9);
-    EXPECT_NEAR(gTMR * gSp * beam->refSp, gTAR, 1e-12);
-    EXPECT_TRUE(gCalcStrg.contains(" TAR0 + ")) << gCalcStrg.toStdString();
+    EXPECT_NEAR(res.factors.SARsum, A(5.0) * 3.0, 0.001);
+    EXPECT_NEAR(res.factors.TARd0, T0(5.0), 1e-9);
+    EXPECT_NEAR(res.factors.TMR * res.factors.Sp * beam->refSp, res.factors.TAR, 1e-12);
+    EXPECT_TRUE(res.formula.contains(" TAR0 + ")) << res.formula.toStdString();
 }
 
 TEST_F(BlockedCalcMUTest, DosePointAtThePrescriptionPointGetsThePrescribedDose)
@@ -207,7 +209,7 @@ TEST_F(BlockedCalcMUTest, RxModeOneIntegratesAtTheDepthOfMaximumDose)
     const double rasterTARd0 = field->block->TARd0;
     EXPECT_NEAR(rasterTARd0, T0(1.5), 1e-9);
     MU();
-    EXPECT_NEAR(gTARd0, rasterTARd0, 1e-12);
+    EXPECT_NEAR(res.factors.TARd0, rasterTARd0, 1e-12);
 }
 
 // The beam of the reviewer's measurement, with a SAR that rises realistically with radius:

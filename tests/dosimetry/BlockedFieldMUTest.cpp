@@ -19,10 +19,12 @@ namespace {
 //   depth of maximum dose 1.5 cm at every size; no Sc row (Sc 1); no off-axis profiles.
 // SSD 100 and physical depth 10: the SAR is read at the crossing radius x (100 + 10) / 100,
 // the backscatter factor at the radius x 100 / 100.
-// The calculation's own factor globals are set to 1 (calibration 1 cGy per MU).
+// The calculation's other factors are 1 (calibration 1 cGy per MU).
 class BlockedFieldMUTest : public RasterTest
 {
 protected:
+    MUFactors factors;
+
     void SetUp() override
     {
         RasterTest::SetUp();
@@ -43,8 +45,8 @@ protected:
         field->calcDepth = 10.0;
         field->physDepth = 10.0;
         field->RxDose = 200.0;
-        gCalibFactor = gIsodoseFactor = gOARFactor = gWedgeFactor = gTrayFactor = 1.0;
-        gMiscFactor = gRateFactor = gUserFactor = 1.0;
+        factors.calib = factors.isodose = factors.OAR = factors.wedge = factors.tray = 1.0;
+        factors.misc = factors.rate = factors.user = 1.0;
         // An aperture of radius 3 cm round the axis, rays cast by hand as the raster would:
         // open to 3 cm, then blocked to the jaws at 8 cm.
         SetCircularBlock(0, 0, 3.0);
@@ -70,15 +72,15 @@ TEST_F(BlockedFieldMUTest, SADRoadUsesTheIntegratedTAR)
     // 0.720976; P = 0.720976 x 1 (Sc) x 1 x 1.030225 = 0.742767; MU = 200 / 0.742767 =
     // 269.2634.
     ASSERT_TRUE(TakesBlockedRoad(*field));
-    const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
+    const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0, factors);
     EXPECT_TRUE(r.formed);
-    EXPECT_NEAR(gTARd0, 0.60, 1e-12);
-    EXPECT_NEAR(gSARsum, 0.139, 1e-12);
-    EXPECT_NEAR(gBSF, 1.025, 1e-12);
-    EXPECT_NEAR(gSp, 1.0, 1e-12);
-    EXPECT_NEAR(gTAR, 0.739, 1e-12);
-    EXPECT_NEAR(gTMR, 0.739 / 1.025, 1e-12);
-    EXPECT_NEAR(gTMR * gSp * beam->refSp, gTAR, 1e-12);
+    EXPECT_NEAR(factors.TARd0, 0.60, 1e-12);
+    EXPECT_NEAR(factors.SARsum, 0.139, 1e-12);
+    EXPECT_NEAR(factors.BSF, 1.025, 1e-12);
+    EXPECT_NEAR(factors.Sp, 1.0, 1e-12);
+    EXPECT_NEAR(factors.TAR, 0.739, 1e-12);
+    EXPECT_NEAR(factors.TMR, 0.739 / 1.025, 1e-12);
+    EXPECT_NEAR(factors.TMR * factors.Sp * beam->refSp, factors.TAR, 1e-12);
     EXPECT_NEAR(r.MU, 269.2634, 1e-4);
 }
 
@@ -88,11 +90,11 @@ TEST_F(BlockedFieldMUTest, SSDRoadCarriesTheInverseSquareFromDmax)
     // / 1.025 = 0.613857; SSD at calibssd: F = 1 and SSD factor 1; P = 0.613857 x 1 (Sc) x 1
     // (Sp) = 0.613857; MU = 200 / 0.613857 = 325.8087.
     field->setupMode = 1;
-    const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
+    const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0, factors);
     EXPECT_TRUE(r.formed);
-    EXPECT_NEAR(gPDD, 0.6138571, 1e-7);
-    EXPECT_NEAR(gFFactor, 1.0, 1e-12);
-    EXPECT_NEAR(gSSDFactor, 1.0, 1e-12);
+    EXPECT_NEAR(factors.PDD, 0.6138571, 1e-7);
+    EXPECT_NEAR(factors.FFactor, 1.0, 1e-12);
+    EXPECT_NEAR(factors.SSDFactor, 1.0, 1e-12);
     EXPECT_NEAR(r.inverseSquare, (101.5 / 110.0) * (101.5 / 110.0), 1e-12);
     EXPECT_NEAR(r.MU, 325.8087, 1e-4);
 }
@@ -100,21 +102,21 @@ TEST_F(BlockedFieldMUTest, SSDRoadCarriesTheInverseSquareFromDmax)
 TEST_F(BlockedFieldMUTest, UnknownSetUpAndZeroSumsGiveNoMU)
 {
     field->setupMode = 2;
-    BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
+    BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0, factors);
     EXPECT_FALSE(r.formed);
     EXPECT_DOUBLE_EQ(r.MU, 0.0);
-    EXPECT_NEAR(gTARd0, 0.60, 1e-12); // the integration and its globals still ran
+    EXPECT_NEAR(factors.TARd0, 0.60, 1e-12); // the integration and its factors still ran
     // Calibration SSD + depth of 0: q = 0, so PDD 0 and no MU.
     field->setupMode = 1;
     beam->calibssd = -10.0;
-    r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
-    EXPECT_DOUBLE_EQ(gPDD, 0.0);
+    r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0, factors);
+    EXPECT_DOUBLE_EQ(factors.PDD, 0.0);
     EXPECT_DOUBLE_EQ(r.MU, 0.0);
     // No reference scatter: Sp 0 instead of an infinite factor, no MU.
     beam->calibssd = 100.0;
     beam->refSp = 0.0;
-    r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
-    EXPECT_DOUBLE_EQ(gSp, 0.0);
+    r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0, factors);
+    EXPECT_DOUBLE_EQ(factors.Sp, 0.0);
     EXPECT_DOUBLE_EQ(r.MU, 0.0);
 }
 
@@ -252,13 +254,15 @@ TEST_F(EveryFactorBlockedFieldMUTest, EveryFactorOfTheBlockedRoadsEntersItsMU)
         SCOPED_TRACE(c.what);
         field->setupMode = c.setupMode;
         field->SSD = c.SSD;
-        const double mu = CalcMU(field, unit, beam);
-        EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('|').toStdString();
+        const FieldResult res = CalcMU(field, unit, beam);
+        const double mu = res.MU;
+        EXPECT_TRUE(res.valid) << res.warnings.join('|').toStdString();
         EXPECT_NEAR(mu, c.mu, c.mu * 1e-9);
-        EXPECT_EQ(gCalcStrg.toStdString(), std::string(c.text));
-        mutest::ExpectPrintedFactorsGiveMU(field->RxDose, mu);
-        // The road's own product, formed from the factors CalcMU left, is the same.
-        EXPECT_NEAR(CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0).MU, c.mu, c.mu * 1e-9);
+        EXPECT_EQ(res.formula.toStdString(), std::string(c.text));
+        mutest::ExpectPrintedFactorsGiveMU(res.formula, field->RxDose, mu);
+        // The road's own product, formed from the factors of that calculation, is the same.
+        MUFactors left = res.factors;
+        EXPECT_NEAR(CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0, left).MU, c.mu, c.mu * 1e-9);
     }
 }
 
@@ -278,14 +282,14 @@ TEST_F(BlockedFieldMUTest, DosePointAtThePrescriptionPointGetsThePrescribedDose)
         point->xCount = field->xcount;
         point->hCrossing = field->hCrossing;
         point->vCrossing = field->vCrossing;
-        const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0);
-        CalcDosePointDoses(field, beam, r.MU);
+        const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, 10.0, 10.0, 10.0, factors);
+        CalcDosePointDoses(field, beam, r.MU, factors);
         EXPECT_NEAR(point->dose, 200.0, 1e-9);
         EXPECT_DOUBLE_EQ(point->BlockFactor, 1.0);
         EXPECT_FALSE(point->inAir);
-        EXPECT_NEAR(point->PDD, gPDD, 1e-12);
-        EXPECT_NEAR(point->FFactor, gFFactor, 1e-12);
-        EXPECT_NEAR(point->Sp, gSp, 1e-12);
+        EXPECT_NEAR(point->PDD, factors.PDD, 1e-12);
+        EXPECT_NEAR(point->FFactor, factors.FFactor, 1e-12);
+        EXPECT_NEAR(point->Sp, factors.Sp, 1e-12);
         field->dosePoint.clear();
         field->numDosePoints = 0;
     }
@@ -304,7 +308,7 @@ TEST_F(BlockedFieldMUTest, DosePointFFactorIsItsDistancePartAlone)
     point->xCount = field->xcount;
     point->hCrossing = field->hCrossing;
     point->vCrossing = field->vCrossing;
-    CalcDosePointDoses(field, beam, 100.0);
+    CalcDosePointDoses(field, beam, 100.0, factors);
     EXPECT_NEAR(point->FFactor, 0.98332136, 1e-8);
 }
 
@@ -341,7 +345,7 @@ TEST_F(BlockedFieldMUTest, PointUnderTheBlockTakesItsTransmission)
         field->block->mode = c.mode;
         field->block->name = c.material;
         field->block->thickness = c.thickness;
-        CalcDosePointDoses(field, beam, 250.0);
+        CalcDosePointDoses(field, beam, 250.0, factors);
         EXPECT_NEAR(point->BlockFactor, c.blockFactor, 1e-12);
         EXPECT_EQ(point->inAir, c.inAir);
         if (c.blockFactor == 0.0) {
@@ -355,15 +359,15 @@ TEST_F(BlockedFieldMUTest, ElectronFieldsAndFieldsWithoutPointsAreLeftAlone)
     auto point = AddDosePoint(0.0, 0.0);
     point->dose = 12.0;
     field->modality = 1;
-    CalcDosePointDoses(field, beam, 250.0);
+    CalcDosePointDoses(field, beam, 250.0, factors);
     EXPECT_DOUBLE_EQ(point->dose, 12.0);
     field->modality = 0;
     field->numDosePoints = 0;
-    CalcDosePointDoses(field, beam, 250.0);
+    CalcDosePointDoses(field, beam, 250.0, factors);
     EXPECT_DOUBLE_EQ(point->dose, 12.0);
     // A count larger than the list reads only the points that exist.
     field->numDosePoints = 5;
-    CalcDosePointDoses(field, beam, 250.0);
+    CalcDosePointDoses(field, beam, 250.0, factors);
     EXPECT_NE(point->dose, 12.0);
 }
 

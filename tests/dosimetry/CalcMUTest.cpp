@@ -27,25 +27,26 @@ TEST_F(CalcMUTest, AcceptanceExampleOpenSAD)
 {
     auto beam = MakeAcceptanceBeam();
     auto field = MakeAcceptanceField();
-    const double mu = CalcMU(field, MakeMachine(), beam);
+    FieldResult res = CalcMU(field, MakeMachine(), beam);
+    const double mu = res.MU;
 
     // Jaws 6/6/6/6 at the isocentre: 12 x 12, equivalent square 2*12*12/24 = 12 cm.
     // Sc(12) = 1.000 + (12 - 10)/5 * (1.020 - 1.000) = 1.008.
-    EXPECT_NEAR(gSc, 1.008, 1e-12);
+    EXPECT_NEAR(res.factors.Sc, 1.008, 1e-12);
     // Jaws at SSD + depth = 98 cm: 6 * 98/100 = 5.88, square 11.76 cm.
     // Sp(11.76) = 1.000 + 1.76/5 * 0.012 = 1.004224.
-    EXPECT_NEAR(gSp, 1.004224, 1e-12);
+    EXPECT_NEAR(res.factors.Sp, 1.004224, 1e-12);
     // TMR at 11.76: depth 5: 0.935 + 0.352 * 0.007 = 0.937464; depth 10: 0.790 + 0.352 * 0.016
     // = 0.795632; depth 8 (weight 0.6): 0.937464 + 0.6 * (0.795632 - 0.937464) = 0.8523648.
-    EXPECT_NEAR(gTMR, 0.8523648, 1e-12);
+    EXPECT_NEAR(res.factors.TMR, 0.8523648, 1e-12);
     // ((100 + 1.5) / 100)^2.
-    EXPECT_NEAR(gSADFactor, 1.030225, 1e-12);
+    EXPECT_NEAR(res.factors.SADFactor, 1.030225, 1e-12);
     // 200 / (1 x 1 x 0.8523648 x 1.008 x 1.004224 x 1.030225 x 1 ...) = 200 / 0.88889143...
     EXPECT_NEAR(mu, 224.9994, 0.00005);
-    EXPECT_TRUE(gTarselValid);
-    EXPECT_TRUE(gCalcWarnings.isEmpty());
+    EXPECT_TRUE(res.valid);
+    EXPECT_TRUE(res.warnings.isEmpty());
     EXPECT_FALSE(field->virgin);
-    EXPECT_EQ(gCalcStrg,
+    EXPECT_EQ(res.formula,
               QStringLiteral("MU=200.0 Rx / [1.00 calib x 1.00 frac x .852 TMR x 1.008 Sc x 1.004 "
                              "Sp x 1.030 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x "
                              "1.00 rate x 1.00 UDF]"));
@@ -292,14 +293,15 @@ void ExpectRoad(const RoadCase &c)
     auto beam = c.beam();
     auto field = MakeAcceptanceField();
     c.setUp(*field);
-    const double mu = CalcMU(field, MakeMachine(), beam);
+    FieldResult res = CalcMU(field, MakeMachine(), beam);
+    const double mu = res.MU;
     EXPECT_NEAR(mu, c.mu, c.mu * 1e-9) << c.what;
-    EXPECT_EQ(gCalcStrg, c.text) << c.what;
-    EXPECT_TRUE(gTarselValid) << c.what << ": " << gCalcWarnings.join('|').toStdString();
-    EXPECT_EQ(gWedgeIndex, c.wedgeIndex) << c.what;
-    EXPECT_EQ(gTrayIndex, c.trayIndex) << c.what;
-    EXPECT_EQ(gConeIndex, c.coneIndex) << c.what;
-    EXPECT_EQ(gCutoutIndex, c.cutoutIndex) << c.what;
+    EXPECT_EQ(res.formula, c.text) << c.what;
+    EXPECT_TRUE(res.valid) << c.what << ": " << res.warnings.join('|').toStdString();
+    EXPECT_EQ(res.indexes.wedge, c.wedgeIndex) << c.what;
+    EXPECT_EQ(res.indexes.tray, c.trayIndex) << c.what;
+    EXPECT_EQ(res.indexes.cone, c.coneIndex) << c.what;
+    EXPECT_EQ(res.indexes.cutout, c.cutoutIndex) << c.what;
 }
 
 TEST_F(CalcMUTest, RoadsGiveHandWorkedMUAndFormulaText)
@@ -325,58 +327,39 @@ TEST_F(CalcMUTest, PrintedFactorsMultiplyToTheMU)
         SCOPED_TRACE(c.what);
         auto field = MakeAcceptanceField();
         c.setUp(*field);
-        const double mu = CalcMU(field, MakeMachine(), c.beam());
-        ExpectPrintedFactorsGiveMU(field->RxDose, mu);
+        FieldResult res = CalcMU(field, MakeMachine(), c.beam());
+        const double mu = res.MU;
+        ExpectPrintedFactorsGiveMU(res.formula, field->RxDose, mu);
     }
 }
 
-TEST_F(CalcMUTest, RoadsLeaveOtherRoadsGlobalsUnchanged)
+TEST_F(CalcMUTest, EachResultHoldsOnlyItsOwnRoadsFactors)
 {
-    gPDD = 0.123;
-    gFFactor = 0.456;
-    gSSDFactor = 0.789;
-    gSs = 0.321;
-    gCutoutFactor = 0.5;
-    gEPDD = 0.6;
-    gEOutputFactor = 0.7;
-    CalcMU(MakeAcceptanceField(), MakeMachine(), MakeAcceptanceBeam());
-    EXPECT_EQ(gPDD, 0.123);
-    EXPECT_EQ(gFFactor, 0.456);
-    EXPECT_EQ(gSSDFactor, 0.789);
-    EXPECT_EQ(gSs, 0.321);
-    EXPECT_EQ(gCutoutFactor, 0.5);
-    EXPECT_EQ(gEPDD, 0.6);
-    EXPECT_EQ(gEOutputFactor, 0.7);
-
-    // An electron field leaves the photon factors and gives OAR its reset value 0.
-    gWedgeFactor = 0.55;
-    gTrayFactor = 0.66;
-    gTMR = 0.77;
+    // An electron calculation right after a photon one: nothing of the photon road shows
+    // through in the electron result.
+    const FieldResult photon = CalcMU(MakeAcceptanceField(), MakeMachine(), MakeAcceptanceBeam());
+    ASSERT_GT(photon.factors.TMR, 0.0);
+    ASSERT_GT(photon.factors.OAR, 0.0);
     auto field = MakeAcceptanceField();
     field->modality = 1;
-    CalcMU(field, MakeMachine(), MakeElectronBeam());
-    EXPECT_EQ(gWedgeFactor, 0.55);
-    EXPECT_EQ(gTrayFactor, 0.66);
-    EXPECT_EQ(gTMR, 0.77);
-    EXPECT_EQ(gOARFactor, 0.0);
-    EXPECT_EQ(gWedgeIndex, -1);
-    EXPECT_EQ(gTrayIndex, -1);
+    const FieldResult electron = CalcMU(field, MakeMachine(), MakeElectronBeam());
+    EXPECT_EQ(electron.factors.wedge, 0.0);
+    EXPECT_EQ(electron.factors.tray, 0.0);
+    EXPECT_EQ(electron.factors.TMR, 0.0);
+    EXPECT_EQ(electron.factors.OAR, 0.0);
+    EXPECT_EQ(electron.indexes.wedge, -1);
+    EXPECT_EQ(electron.indexes.tray, -1);
+    // And the open SAD road reads no SSD-road quantity.
+    EXPECT_EQ(photon.factors.PDD, 0.0);
+    EXPECT_EQ(photon.factors.FFactor, 0.0);
+    EXPECT_EQ(photon.factors.SSDFactor, 0.0);
+    EXPECT_EQ(photon.factors.Ss, 0.0);
+    EXPECT_EQ(photon.factors.EPDD, 0.0);
 }
 
 // ---- Refusals and modes the calculation does not know ----
 
-void Scramble()
-{
-    gCalcStrg = QStringLiteral("old");
-    gTarselValid = true;
-    gUserFactor = 7.0;
-    gOARFactor = 7.0;
-    gCalibFactor = 7.0;
-    gIsodoseFactor = 7.0;
-    gWedgeIndex = gTrayIndex = gMiscIndex = gRateIndex = gCutoutIndex = gConeIndex = 3;
-}
-
-TEST_F(CalcMUTest, RefusedFieldResetsGlobalsAndLeavesVirgin)
+TEST_F(CalcMUTest, RefusedFieldGivesAnEmptyResultAndLeavesVirgin)
 {
     auto beam = MakeAcceptanceBeam();
     struct Case
@@ -391,21 +374,21 @@ TEST_F(CalcMUTest, RefusedFieldResetsGlobalsAndLeavesVirgin)
     for (const Case &c : cases) {
         auto field = MakeAcceptanceField();
         field->virgin = true;
-        Scramble();
-        const double mu = CalcMU(c.field ? field : nullptr, c.machine ? MakeMachine() : nullptr,
+        FieldResult res = CalcMU(c.field ? field : nullptr, c.machine ? MakeMachine() : nullptr,
                                  c.beam ? beam : nullptr);
+        const double mu = res.MU;
         EXPECT_EQ(mu, 0.0) << c.what;
-        EXPECT_FALSE(gTarselValid) << c.what;
-        EXPECT_TRUE(gCalcStrg.isEmpty()) << c.what;
-        EXPECT_EQ(gUserFactor, 1.0) << c.what;
-        EXPECT_EQ(gOARFactor, 0.0) << c.what;
-        EXPECT_EQ(gCalibFactor, 0.0) << c.what;
-        EXPECT_EQ(gIsodoseFactor, 0.0) << c.what;
-        for (int32_t index :
-             {gWedgeIndex, gTrayIndex, gMiscIndex, gRateIndex, gCutoutIndex, gConeIndex})
+        EXPECT_FALSE(res.valid) << c.what;
+        EXPECT_TRUE(res.formula.isEmpty()) << c.what;
+        EXPECT_EQ(res.factors.user, 1.0) << c.what;
+        EXPECT_EQ(res.factors.OAR, 0.0) << c.what;
+        EXPECT_EQ(res.factors.calib, 0.0) << c.what;
+        EXPECT_EQ(res.factors.isodose, 0.0) << c.what;
+        for (int32_t index : {res.indexes.wedge, res.indexes.tray, res.indexes.misc,
+                              res.indexes.rate, res.indexes.cutout, res.indexes.cone})
             EXPECT_EQ(index, -1) << c.what;
         EXPECT_TRUE(field->virgin) << c.what;
-        EXPECT_EQ(gCalcWarnings.size(), 1) << c.what;
+        EXPECT_EQ(res.warnings.size(), 1) << c.what;
     }
 }
 
@@ -418,17 +401,19 @@ TEST_F(CalcMUTest, PrescriptionPointUnderADrawnBlock)
     field->block->enable = false;
     field->xStart = false;
     field->virgin = true;
-    EXPECT_EQ(CalcMU(field, MakeMachine(), beam), 0.0);
-    EXPECT_FALSE(gTarselValid);
-    EXPECT_TRUE(gCalcStrg.isEmpty());
+    FieldResult res = CalcMU(field, MakeMachine(), beam);
+    EXPECT_EQ(res.MU, 0.0);
+    EXPECT_FALSE(res.valid);
+    EXPECT_TRUE(res.formula.isEmpty());
     EXPECT_TRUE(field->virgin);
-    ASSERT_EQ(gCalcWarnings.size(), 1);
-    EXPECT_TRUE(gCalcWarnings[0].contains(QStringLiteral("under a block")));
+    ASSERT_EQ(res.warnings.size(), 1);
+    EXPECT_TRUE(res.warnings[0].contains(QStringLiteral("under a block")));
 
     // Two points: calculated as the open field of the acceptance example.
     field->block->numPoints = 2;
-    EXPECT_NEAR(CalcMU(field, MakeMachine(), beam), 224.9994, 0.00005);
-    EXPECT_TRUE(gTarselValid);
+    res = CalcMU(field, MakeMachine(), beam);
+    EXPECT_NEAR(res.MU, 224.9994, 0.00005);
+    EXPECT_TRUE(res.valid);
     EXPECT_FALSE(field->virgin);
 }
 
@@ -438,11 +423,12 @@ TEST_F(CalcMUTest, OutOfDateBlockGeometryIsRefused)
     field->block->numPoints = 4;
     field->xStart = true;
     field->bufferDirty = true;
-    EXPECT_EQ(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 0.0);
-    EXPECT_FALSE(gTarselValid);
-    EXPECT_TRUE(gCalcStrg.isEmpty());
-    ASSERT_EQ(gCalcWarnings.size(), 1);
-    EXPECT_TRUE(gCalcWarnings[0].contains(QStringLiteral("out of date")));
+    FieldResult res = CalcMU(field, MakeMachine(), MakeAcceptanceBeam());
+    EXPECT_EQ(res.MU, 0.0);
+    EXPECT_FALSE(res.valid);
+    EXPECT_TRUE(res.formula.isEmpty());
+    ASSERT_EQ(res.warnings.size(), 1);
+    EXPECT_TRUE(res.warnings[0].contains(QStringLiteral("out of date")));
 }
 
 struct NoMUCase
@@ -482,12 +468,13 @@ TEST_F(CalcMUTest, FieldsWithoutAnMUAreInvalid)
         c.setUp(*field);
         // MakePhotonBeam's TAR table covers the blocked road's zero-field look-up at 8 cm
         // (depths 0 to 20 cm), so each field has the one cause its case names.
-        EXPECT_EQ(CalcMU(field, MakeMachine(), MakePhotonBeam()), 0.0) << c.what;
-        EXPECT_FALSE(gTarselValid) << c.what;
-        EXPECT_TRUE(gCalcStrg.isEmpty()) << c.what;
-        ASSERT_EQ(gCalcWarnings.size(), 1) << c.what;
-        EXPECT_TRUE(gCalcWarnings[0].contains(QLatin1String(c.warning)))
-            << c.what << ": " << gCalcWarnings[0].toStdString();
+        FieldResult res = CalcMU(field, MakeMachine(), MakePhotonBeam());
+        EXPECT_EQ(res.MU, 0.0) << c.what;
+        EXPECT_FALSE(res.valid) << c.what;
+        EXPECT_TRUE(res.formula.isEmpty()) << c.what;
+        ASSERT_EQ(res.warnings.size(), 1) << c.what;
+        EXPECT_TRUE(res.warnings[0].contains(QLatin1String(c.warning)))
+            << c.what << ": " << res.warnings[0].toStdString();
     }
 }
 
@@ -498,21 +485,23 @@ TEST_F(CalcMUTest, UnknownPrescriptionModeIsInvalid)
     auto field = MakeAcceptanceField();
     field->RxMode = 2;
     // MU = 200 / (0.6 x 1.008 x 1.00192 x 1.030225) = 320.1854...; only validity is checked.
-    EXPECT_GT(CalcMU(field, MakeMachine(), MakePhotonBeam()), 0.0);
-    EXPECT_NEAR(gTMR, 0.6, 1e-12);
-    EXPECT_FALSE(gTarselValid);
-    EXPECT_FALSE(gCalcStrg.isEmpty());
-    ASSERT_EQ(gCalcWarnings.size(), 1);
-    EXPECT_TRUE(gCalcWarnings[0].contains(QStringLiteral("prescription mode 2 is unknown")));
+    FieldResult res = CalcMU(field, MakeMachine(), MakePhotonBeam());
+    EXPECT_GT(res.MU, 0.0);
+    EXPECT_NEAR(res.factors.TMR, 0.6, 1e-12);
+    EXPECT_FALSE(res.valid);
+    EXPECT_FALSE(res.formula.isEmpty());
+    ASSERT_EQ(res.warnings.size(), 1);
+    EXPECT_TRUE(res.warnings[0].contains(QStringLiteral("prescription mode 2 is unknown")));
 
     // Electron: no MU and no text.
     field->modality = 1;
     field->coneName = "10x10";
-    EXPECT_EQ(CalcMU(field, MakeMachine(), MakeElectronBeam()), 0.0);
-    EXPECT_FALSE(gTarselValid);
-    EXPECT_TRUE(gCalcStrg.isEmpty());
-    ASSERT_EQ(gCalcWarnings.size(), 1);
-    EXPECT_TRUE(gCalcWarnings[0].contains(QStringLiteral("prescription mode 2 is unknown")));
+    res = CalcMU(field, MakeMachine(), MakeElectronBeam());
+    EXPECT_EQ(res.MU, 0.0);
+    EXPECT_FALSE(res.valid);
+    EXPECT_TRUE(res.formula.isEmpty());
+    ASSERT_EQ(res.warnings.size(), 1);
+    EXPECT_TRUE(res.warnings[0].contains(QStringLiteral("prescription mode 2 is unknown")));
 }
 
 TEST_F(CalcMUTest, ScatterBlockWithoutBlockingTakesOpenRoad)
@@ -544,8 +533,9 @@ TEST_F(CalcMUTest, ScatterBlockWithoutBlockingTakesOpenRoad)
         field->xStart = true;
         setUp(*field->block);
         // The acceptance example's open field.
-        EXPECT_NEAR(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 224.9994, 0.00005);
-        EXPECT_TRUE(gTarselValid);
+        FieldResult res = CalcMU(field, MakeMachine(), MakeAcceptanceBeam());
+        EXPECT_NEAR(res.MU, 224.9994, 0.00005);
+        EXPECT_TRUE(res.valid);
     }
 }
 
@@ -558,9 +548,10 @@ TEST_F(CalcMUTest, NegativeCalculationDepthReadsAtBolus)
     // Calculation depth 0, so TMR at 0 + 1.5 = 1.000; the physical depth stays -2: jaws at
     // 90 - 2 = 88 cm, 6 * 0.88 = 5.28, square 10.56, Sp = 1 + 0.56/5 * 0.012 = 1.001344.
     // MU = 200 / (1.000 x 1.008 x 1.001344 x 1.030225) = 192.333121.
-    EXPECT_NEAR(CalcMU(field, MakeMachine(), MakePhotonBeam()), 192.33312108, 1e-6);
-    EXPECT_NEAR(gTMR, 1.0, 1e-12);
-    EXPECT_NEAR(gSp, 1.001344, 1e-12);
+    FieldResult res = CalcMU(field, MakeMachine(), MakePhotonBeam());
+    EXPECT_NEAR(res.MU, 192.33312108, 1e-6);
+    EXPECT_NEAR(res.factors.TMR, 1.0, 1e-12);
+    EXPECT_NEAR(res.factors.Sp, 1.001344, 1e-12);
 }
 
 TEST_F(CalcMUTest, DosePointsOfAPhotonFieldAreCalculated)
@@ -571,14 +562,15 @@ TEST_F(CalcMUTest, DosePointsOfAPhotonFieldAreCalculated)
     point->Sc = 0.0;
     field->dosePoint = {point, point};
     field->numDosePoints = 2;
-    EXPECT_NEAR(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 224.9994, 0.00005);
-    EXPECT_TRUE(gTarselValid);
-    EXPECT_TRUE(gCalcWarnings.isEmpty());
+    FieldResult res = CalcMU(field, MakeMachine(), MakeAcceptanceBeam());
+    EXPECT_NEAR(res.MU, 224.9994, 0.00005);
+    EXPECT_TRUE(res.valid);
+    EXPECT_TRUE(res.warnings.isEmpty());
     // The point took the field's Sc (jaws' 12 cm square: 1.008); it has no crossings, so no
     // backscatter sum and dose 0.
     EXPECT_NEAR(point->Sc, 1.008, 1e-12);
     EXPECT_EQ(point->dose, 0.0);
-    EXPECT_FALSE(gCalcStrg.isEmpty());
+    EXPECT_FALSE(res.formula.isEmpty());
     point->dose = 12.5;
 
     // An electron field's points are left as they are, with no warning. The prescription lies
@@ -587,8 +579,8 @@ TEST_F(CalcMUTest, DosePointsOfAPhotonFieldAreCalculated)
     field->coneName = QStringLiteral("10x10");
     field->calcDepth = field->physDepth = 2.0;
     field->SSD = 100.0;
-    CalcMU(field, MakeMachine(), MakeElectronBeam());
-    EXPECT_TRUE(gTarselValid);
+    res = CalcMU(field, MakeMachine(), MakeElectronBeam());
+    EXPECT_TRUE(res.valid);
     EXPECT_EQ(point->dose, 12.5);
 }
 
@@ -704,13 +696,14 @@ TEST_F(CalcMUTest, InvalidResultsKeepFormulaAndNameTheCause)
             field->RxDose = 250.0;
         }
         c.setUp(*field, *beam);
-        const double mu = CalcMU(field, MakeMachine(), beam);
+        FieldResult res = CalcMU(field, MakeMachine(), beam);
+        const double mu = res.MU;
         EXPECT_NEAR(mu, c.mu, 0.0001) << c.what;
-        EXPECT_FALSE(gTarselValid) << c.what;
-        EXPECT_FALSE(gCalcStrg.isEmpty()) << c.what;
-        ASSERT_EQ(gCalcWarnings.size(), 1) << c.what;
-        EXPECT_TRUE(gCalcWarnings[0].contains(QLatin1String(c.warning)))
-            << c.what << ": " << gCalcWarnings[0].toStdString();
+        EXPECT_FALSE(res.valid) << c.what;
+        EXPECT_FALSE(res.formula.isEmpty()) << c.what;
+        ASSERT_EQ(res.warnings.size(), 1) << c.what;
+        EXPECT_TRUE(res.warnings[0].contains(QLatin1String(c.warning)))
+            << c.what << ": " << res.warnings[0].toStdString();
     }
 }
 
@@ -719,8 +712,9 @@ TEST_F(CalcMUTest, NamesMeaningNothingAreValid)
     for (const char *name : {"none", "None", ""}) {
         auto field = MakeAcceptanceField();
         field->wedgeName = field->trayName = field->miscName = field->rateName = name;
-        EXPECT_NEAR(CalcMU(field, MakeMachine(), MakePhotonBeam()), 224.9994, 0.00005) << name;
-        EXPECT_TRUE(gTarselValid) << name;
+        FieldResult res = CalcMU(field, MakeMachine(), MakePhotonBeam());
+        EXPECT_NEAR(res.MU, 224.9994, 0.00005) << name;
+        EXPECT_TRUE(res.valid) << name;
 
         // An electron field needs its cone (below); the cutout may be none. The prescription
         // lies inside the cone's tables: 2 cm deep (depths 0 to 4 cm) at SSD 100 (SSDs 100 to
@@ -730,10 +724,10 @@ TEST_F(CalcMUTest, NamesMeaningNothingAreValid)
         field->calcDepth = field->physDepth = 2.0;
         field->SSD = 100.0;
         field->cutoutName = name;
-        CalcMU(field, MakeMachine(), MakeElectronBeam());
-        EXPECT_TRUE(gTarselValid) << name;
-        EXPECT_EQ(gCutoutIndex, -1);
-        EXPECT_EQ(gCutoutFactor, 1.0);
+        res = CalcMU(field, MakeMachine(), MakeElectronBeam());
+        EXPECT_TRUE(res.valid) << name;
+        EXPECT_EQ(res.indexes.cutout, -1);
+        EXPECT_EQ(res.factors.cutout, 1.0);
     }
 }
 
@@ -748,13 +742,14 @@ TEST_F(CalcMUTest, ElectronFieldWithoutAConeIsInvalid)
         field->RxDose = 250.0;
         // No cone: depth dose and output factor count as 1, so MU = 250 / 1; the formula text
         // is still built, and the result is invalid.
-        EXPECT_NEAR(CalcMU(field, MakeMachine(), MakeElectronBeam()), 250.0, 1e-9) << name;
-        EXPECT_FALSE(gTarselValid) << name;
-        EXPECT_EQ(gConeIndex, -1);
-        EXPECT_EQ(gEPDD, 1.0);
-        EXPECT_EQ(gEOutputFactor, 1.0);
-        EXPECT_FALSE(gCalcStrg.isEmpty());
-        EXPECT_EQ(gCalcWarnings, QStringList{QStringLiteral("No electron cone selected")}) << name;
+        FieldResult res = CalcMU(field, MakeMachine(), MakeElectronBeam());
+        EXPECT_NEAR(res.MU, 250.0, 1e-9) << name;
+        EXPECT_FALSE(res.valid) << name;
+        EXPECT_EQ(res.indexes.cone, -1);
+        EXPECT_EQ(res.factors.EPDD, 1.0);
+        EXPECT_EQ(res.factors.EOutput, 1.0);
+        EXPECT_FALSE(res.formula.isEmpty());
+        EXPECT_EQ(res.warnings, QStringList{QStringLiteral("No electron cone selected")}) << name;
     }
 }
 
@@ -763,8 +758,9 @@ TEST_F(CalcMUTest, IsodoseZeroGivesFullTextAndZeroMU)
     auto field = MakeAcceptanceField();
     field->RxIsodoseEnable = true;
     field->RxIsodose = 0.0;
-    EXPECT_EQ(CalcMU(field, MakeMachine(), MakeAcceptanceBeam()), 0.0);
-    EXPECT_EQ(gCalcStrg,
+    FieldResult res = CalcMU(field, MakeMachine(), MakeAcceptanceBeam());
+    EXPECT_EQ(res.MU, 0.0);
+    EXPECT_EQ(res.formula,
               QStringLiteral("MU=200.0 Rx / [1.00 calib x .00 frac x .852 TMR x 1.008 Sc x 1.004 "
                              "Sp x 1.030 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x "
                              "1.00 rate x 1.00 UDF]"));
@@ -814,51 +810,23 @@ TEST_F(CalcMUTest, ElectronRoadEdgeCases)
         field->SSD = c.ssd;
         field->RxIsodoseEnable = c.isodose;
         field->RxIsodose = c.isodosePct;
-        const double mu = CalcMU(field, MakeMachine(), MakeElectronBeam());
-        EXPECT_NEAR(gEPDD, c.epdd, 1e-12) << c.what;
-        EXPECT_NEAR(gEOutputFactor, c.outputFactor, 1e-12) << c.what;
+        FieldResult res = CalcMU(field, MakeMachine(), MakeElectronBeam());
+        const double mu = res.MU;
+        EXPECT_NEAR(res.factors.EPDD, c.epdd, 1e-12) << c.what;
+        EXPECT_NEAR(res.factors.EOutput, c.outputFactor, 1e-12) << c.what;
         EXPECT_NEAR(mu, c.mu, 1e-6) << c.what;
         // A negative depth is kept as entered and makes the MU invalid, naming the depth.
-        EXPECT_EQ(gTarselValid, c.calcDepth >= 0.0) << c.what;
+        EXPECT_EQ(res.valid, c.calcDepth >= 0.0) << c.what;
         if (c.calcDepth < 0.0)
             EXPECT_TRUE(
-                gCalcWarnings.join(QLatin1Char(' ')).contains(QLatin1String("calculation depth")))
+                res.warnings.join(QLatin1Char(' ')).contains(QLatin1String("calculation depth")))
                 << c.what;
     }
 }
 
-// ---- The record of the last calculation ----
+// ---- Readers of a result ----
 
-TEST_F(CalcMUTest, RecordsWhatItCalculatedLast)
-{
-    auto machine = MakeMachine();
-    auto beam = MakePhotonBeam();
-    auto first = MakeAcceptanceField();
-    auto second = MakeAcceptanceField();
-    CalcMU(first, machine, beam);
-    EXPECT_EQ(LastCalculatedField(), first);
-    EXPECT_TRUE(IsLastCalculation(first, machine, beam));
-    EXPECT_FALSE(IsLastCalculation(second, machine, beam));
-    EXPECT_FALSE(IsLastCalculation(first, MakeMachine(), beam));
-    EXPECT_FALSE(IsLastCalculation(first, machine, MakePhotonBeam()));
-
-    // A refused calculation is recorded too: its warning describes that field.
-    CalcMU(second, nullptr, beam);
-    EXPECT_EQ(LastCalculatedField(), second);
-    EXPECT_TRUE(IsLastCalculation(second, nullptr, beam));
-
-    // Without a field the results describe none.
-    CalcMU(nullptr, machine, beam);
-    EXPECT_EQ(LastCalculatedField(), nullptr);
-    EXPECT_FALSE(IsLastCalculation(nullptr, machine, beam));
-
-    // A field that no longer exists is never taken for another one.
-    CalcMU(first, machine, beam);
-    first.reset();
-    EXPECT_EQ(LastCalculatedField(), nullptr);
-}
-
-TEST_F(CalcMUTest, SummaryAndWarningsComeFromACalculationOfTheirField)
+TEST_F(CalcMUTest, SummaryAndWarningsReadTheResultTheyAreGiven)
 {
     auto setup = std::make_shared<SetupClass>();
     setup->pMachine = MakeMachine();
@@ -871,93 +839,87 @@ TEST_F(CalcMUTest, SummaryAndWarningsComeFromACalculationOfTheirField)
     knownTray->trayName = QStringLiteral("Tray A");
     const QString cause = QStringLiteral("Tray \"Tray Z\" is not in the beam data");
 
-    // The warnings of the valid field, handed over after the invalid one was calculated.
-    CalcMU(unknownTray, setup->pMachine, setup->pBeam);
-    setup->pField = knownTray;
-    EXPECT_FALSE(ValidateEverything(setup).contains(cause));
-    EXPECT_EQ(LastCalculatedField(), knownTray);
-    EXPECT_TRUE(gTarselValid);
+    const FieldResult invalid = CalcMU(unknownTray, setup->pMachine, setup->pBeam);
+    const FieldResult valid = CalcMU(knownTray, setup->pMachine, setup->pBeam);
+    EXPECT_FALSE(invalid.valid);
+    EXPECT_TRUE(valid.valid);
+    // A later calculation of another field changes nothing in a result already made.
+    EXPECT_TRUE(invalid.warnings.join(' ').contains(cause));
 
-    // And the other way round: the invalid field's own cause is listed.
     setup->pField = unknownTray;
-    EXPECT_TRUE(ValidateEverything(setup).contains(cause));
-    EXPECT_FALSE(gTarselValid);
-
-    // The summary of the field with the tray names it (its calculation found the tray),
-    // although the field calculated last found none.
-    auto summary = std::make_shared<SummaryClass>();
+    EXPECT_TRUE(ValidateEverything(setup, invalid).contains(cause));
     setup->pField = knownTray;
+    EXPECT_FALSE(ValidateEverything(setup, valid).contains(cause));
+
+    // The summary names the tray its calculation found.
+    auto summary = std::make_shared<SummaryClass>();
     gSummaryDirty = true;
-    BuildSummary(setup, summary);
-    EXPECT_EQ(LastCalculatedField(), knownTray);
-    EXPECT_EQ(gTrayIndex, 1);
+    BuildSummary(setup, valid, summary);
+    EXPECT_EQ(valid.indexes.tray, 1);
     EXPECT_TRUE(summary->modifiers.contains(QStringLiteral("tray Tray A")))
         << summary->modifiers.toStdString();
-
-    // Handed the field calculated last, with its unit and beam, they take its results as they
-    // stand: a cause recorded for it stays in the list.
-    CalcMU(knownTray, setup->pMachine, setup->pBeam);
-    gCalcWarnings << QStringLiteral("A cause recorded for this field.");
-    EXPECT_TRUE(ValidateEverything(setup).contains(QStringLiteral("A cause recorded")));
-
-    // The same field with another beam is calculated again.
-    setup->pBeam = MakePhotonBeam();
-    EXPECT_FALSE(ValidateEverything(setup).contains(QStringLiteral("A cause recorded")));
-    EXPECT_TRUE(IsLastCalculation(knownTray, setup->pMachine, setup->pBeam));
 }
 
 // ---- Formula text layouts ----
 
-void SetFactors(double calib, double frac)
+MUFactors SetFactors(double calib, double frac)
 {
-    gCalibFactor = calib;
-    gIsodoseFactor = frac;
-    gOARFactor = gWedgeFactor = gTrayFactor = gMiscFactor = gRateFactor = gUserFactor = 1.0;
-    gCutoutFactor = 1.0;
+    MUFactors f;
+    f.calib = calib;
+    f.isodose = frac;
+    f.OAR = f.wedge = f.tray = f.misc = f.rate = f.user = 1.0;
+    f.cutout = 1.0;
+    return f;
+}
+
+QString FormulaText(MUFormulaLayout layout, double rxDose, const MUFactors &f,
+                    double inverseSquare = 0.0)
+{
+    return MUFormulaText(layout, rxDose, MUFormulaTerms(layout, f, inverseSquare));
 }
 
 TEST_F(CalcMUTest, FormulaTextLayouts)
 {
     // The two worked examples.
-    SetFactors(1.0, 1.0);
-    gTMR = 0.85;
-    gSc = 0.98;
-    gSp = 0.99;
-    gSADFactor = 0.97;
-    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::OpenSAD, 50.0),
+    MUFactors f = SetFactors(1.0, 1.0);
+    f.TMR = 0.85;
+    f.Sc = 0.98;
+    f.Sp = 0.99;
+    f.SADFactor = 0.97;
+    EXPECT_EQ(FormulaText(MUFormulaLayout::OpenSAD, 50.0, f),
               QStringLiteral("MU=50.0 Rx / [1.00 calib x 1.00 frac x .850 TMR x .980 Sc x .990 Sp "
                              "x .970 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x 1.00 "
                              "rate x 1.00 UDF]"));
-    gEPDD = 0.95;
-    gEOutputFactor = 0.98;
-    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::Electron, 50.0),
+    f.EPDD = 0.95;
+    f.EOutput = 0.98;
+    EXPECT_EQ(FormulaText(MUFormulaLayout::Electron, 50.0, f),
               QStringLiteral("MU=50.0(Rx) / [1.00(calib) x 1.00(frac) x .950(PDD) x .980(OF) x "
                              "1.00(cutout) x 1.00(misc) x 1.00(rate) x 1.00(UDF)]"));
 
-    // Open SSD: the PDD slot is gPDD x gFFactor = 0.8 x 1.02 = 0.816; Sp shows gSs.
-    gPDD = 0.8;
-    gFFactor = 1.02;
-    gSs = 1.004;
-    gSSDFactor = 0.95;
-    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::OpenSSD, 50.0),
+    // Open SSD: the PDD slot is PDD x F = 0.8 x 1.02 = 0.816; Sp shows Ss.
+    f.PDD = 0.8;
+    f.FFactor = 1.02;
+    f.Ss = 1.004;
+    f.SSDFactor = 0.95;
+    EXPECT_EQ(FormulaText(MUFormulaLayout::OpenSSD, 50.0, f),
               QStringLiteral("MU=50.0 Rx / [1.00 calib x 1.00 frac x .816 PDD x .980 Sc x 1.004 Sp "
                              "x .950 SSDf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x 1.00 "
                              "rate x 1.00 UDF]"));
 
-    // Blocked layouts, with gTMR = (0.2 + 0.6) / 1.0.
-    gTMR = 0.8;
-    gTARd0 = 0.2;
-    gSARsum = 0.6;
-    gBSF = 1.0;
-    gSp = 1.0;
-    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::BlockedSAD, 100.0),
+    // Blocked layouts, with TMR = (0.2 + 0.6) / 1.0.
+    f.TMR = 0.8;
+    f.TARd0 = 0.2;
+    f.SARsum = 0.6;
+    f.BSF = 1.0;
+    f.Sp = 1.0;
+    EXPECT_EQ(FormulaText(MUFormulaLayout::BlockedSAD, 100.0, f),
               QStringLiteral("MU=100.0 Rx / [1.00 calib x 1.00 frac x .800 TMR {((.200 TAR0 + .600 "
                              "SAR) / 1.000 BSF} x .980 Sc x 1.000 Sp x .970 SADf x 1.00 OAR x "
                              "1.00 wedge x 1.00 tray x 1.00 misc x 1.00 rate x 1.00 UDF]"));
     // 0.8 x 1.02 = 0.816 in front of " PDD {", the inverse-square ratio 0.9 right before its
     // label.
-    gBSF = 1.1;
-    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::BlockedSSD, 100.0, 0.9),
+    f.BSF = 1.1;
+    EXPECT_EQ(FormulaText(MUFormulaLayout::BlockedSSD, 100.0, f, 0.9),
               QStringLiteral("MU=100.0 Rx / [1.00 calib x 1.00 frac x .816 PDD {1.020 F x (.200 "
                              "TAR0 + .600 SAR) x .900(((f+dm)/(f+d))^2)) / 1.100 BSF} x .980 Sc x "
                              "1.000 Sp x .950 SSDf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc "
@@ -967,9 +929,9 @@ TEST_F(CalcMUTest, FormulaTextLayouts)
 TEST_F(CalcMUTest, FormulaTextRoundsToTheMasks)
 {
     // Calibration 0.987 with the "#.00" mask: .99; a dose of four integer digits keeps them.
-    SetFactors(0.987, 0.0);
-    gTMR = gSc = gSp = gSADFactor = 1.0;
-    EXPECT_EQ(BuildMUFormulaText(MUFormulaLayout::OpenSAD, 1234.5),
+    MUFactors f = SetFactors(0.987, 0.0);
+    f.TMR = f.Sc = f.Sp = f.SADFactor = 1.0;
+    EXPECT_EQ(FormulaText(MUFormulaLayout::OpenSAD, 1234.5, f),
               QStringLiteral("MU=1234.5 Rx / [.99 calib x .00 frac x 1.000 TMR x 1.000 Sc x 1.000 "
                              "Sp x 1.000 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x "
                              "1.00 rate x 1.00 UDF]"));

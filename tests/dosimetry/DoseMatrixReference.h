@@ -21,6 +21,7 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/BlockTransmission.h"
+#include "dosimetry/CalcMU.h"
 #include "dosimetry/DoseMatrix.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/EquivalentSquare.h"
@@ -44,7 +45,9 @@ inline double ReferenceNodeDose(const std::shared_ptr<FieldClass> &field,
     const double iso = GetBeamIsocenter(beam);
     double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
     CalcFSatIso(field, iso, X1, X2, Y1, Y2);
-    PointDoseField shared = PointDoseFieldFor(field, beam, field->MU);
+    // The factors every node shares, from the field's own calculation, as the matrix takes them.
+    PointDoseField shared =
+        PointDoseFieldFor(field, beam, field->MU, CalcMU(field, machine, beam).factors);
     const int32_t w = GetWedgeIndex(beam, field->wedgeName);
     if (thickEndFactor && w >= 0) {
         auto wedgeBeam = std::make_shared<BeamClass>(*beam);

@@ -301,7 +301,7 @@ TEST_F(DoseMatrixTest, MatrixAfterAnotherFieldsCalcMUEqualsItsReference)
     other->trayName = QStringLiteral("Tray");
     other->RxDose = 400.0;
     other->bufferDirty = true;
-    other->MU = CalcMU(other, gMachines[0], beam);
+    other->MU = CalcMU(other, gMachines[0], beam).MU;
     ASSERT_NE(other->MU, aloneMU);
 
     ASSERT_EQ(CalcDoseMatrix(field, gMachines[0], beam), DoseMatrixOutcome::Computed);

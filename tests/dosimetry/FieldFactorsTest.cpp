@@ -130,10 +130,7 @@ TEST_F(FieldFactorsTest, DepthOfMaximumDose)
     EXPECT_EQ(GetDmax(field, electron), 2.2);
     field->coneName = "6x6";
     EXPECT_EQ(GetDmax(field, electron), 2.0);
-    // Without a field, the cone of the last electron calculation.
-    gConeIndex = 0;
-    EXPECT_EQ(GetDmax(nullptr, electron), 2.2);
-    gConeIndex = -1;
+    // Without a field there is no cone: the beam's calibration depth.
     EXPECT_EQ(GetDmax(nullptr, electron), 2.0);
     EXPECT_EQ(GetDmax(field, MakePhotonBeam()), 1.5);
     EXPECT_EQ(GetDmax(field, nullptr), 0.0);

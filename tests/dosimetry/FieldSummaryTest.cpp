@@ -30,7 +30,6 @@ protected:
         gVarianEDW = std::make_shared<VarianEDWClass>();
         gVarianEDW->Init();
         gVarianEDW->name = QStringLiteral("EDW");
-        gWedgeIndex = gTrayIndex = gMiscIndex = gRateIndex = gConeIndex = gCutoutIndex = -1;
         setup = std::make_shared<SetupClass>();
         setup->pMachine = std::make_shared<MachineClass>();
         setup->pPatient = std::make_shared<PatientClass>();
@@ -51,16 +50,11 @@ protected:
         beam.wedgeY1name = QStringLiteral("In");
         beam.wedgeY2name = QStringLiteral("Out");
         summary = std::make_shared<SummaryClass>();
-        // The field counts as calculated with this unit and beam, as after the refresh that
-        // comes before every summary; each test then sets the modifier results of that
-        // calculation itself, since the sentences' wording is under test here.
-        CalcMU(setup->pField, setup->pMachine, setup->pBeam);
     }
     void TearDown() override
     {
         gEqSqrTable = savedEqSqr;
         gVarianEDW = savedEDW;
-        gWedgeIndex = gTrayIndex = gMiscIndex = gRateIndex = gConeIndex = gCutoutIndex = -1;
         gSummaryDirty = false;
     }
 
@@ -90,12 +84,15 @@ protected:
     std::string Build()
     {
         gSummaryDirty = true;
-        BuildSummary(setup, summary);
+        BuildSummary(setup, result, summary);
         return (summary->line1 + summary->setup + summary->modifiers + summary->Rx).toStdString();
     }
 
     std::shared_ptr<SetupClass> setup;
     std::shared_ptr<SummaryClass> summary;
+    // The calculation the sentences read; each test sets the modifier results of that
+    // calculation itself, since the sentences' wording is under test here.
+    FieldResult result;
     std::vector<std::vector<double>> savedEqSqr;
     std::shared_ptr<VarianEDWClass> savedEDW;
 };
@@ -148,8 +145,8 @@ TEST_F(SummaryTest, PhotonSSDFieldWithWedgeTrayAndBlock)
     f.wedgeName = QStringLiteral("W30");
     f.wedgeOrientation = 3;
     f.trayName = QStringLiteral("Tray A");
-    gWedgeIndex = 0;
-    gTrayIndex = 1;
+    result.indexes.wedge = 0;
+    result.indexes.tray = 1;
     BlockClass &b = *f.block;
     b.numPoints = 4;
     b.mode = 0;
@@ -222,11 +219,11 @@ TEST_F(SummaryTest, ElectronFieldWithConeAndCutout)
     f.RxMode = 0;
     f.calcDepth = f.physDepth = 2.5;
     f.axisMode = 0;
-    gConeIndex = 1;
-    gRateIndex = 0;
-    gRateFactor = 1.0;
-    gCutoutIndex = 2;
-    gCutoutFactor = 0.95;
+    result.indexes.cone = 1;
+    result.indexes.rate = 0;
+    result.factors.rate = 1.0;
+    result.indexes.cutout = 2;
+    result.factors.cutout = 0.95;
     Build();
     EXPECT_TRUE(summary->valid);
     EXPECT_EQ(summary->line1, QStringLiteral("Doe, Jane (ID=12345) will be treated on the Linac A "
@@ -258,10 +255,10 @@ TEST_F(SummaryTest, ElectronMiscAndRateSeparatorAndUnknownCone)
     f.RxOffAxisX = 1.0;
     f.RxOffAxisY = -2.0;
     setup->pBeam->gantryConfig = 1;
-    gMiscIndex = 0;
-    gMiscFactor = 0.98;
-    gRateIndex = 0;
-    gRateFactor = 1.0;
+    result.indexes.misc = 0;
+    result.factors.misc = 0.98;
+    result.indexes.rate = 0;
+    result.factors.rate = 1.0;
     Build();
     // Prone at gantry 0: looked up at 180, "PA" in the IEC table, printed as 000.
     EXPECT_TRUE(summary->setup.contains(QStringLiteral(" with gantry PA at 000 deg., ")));
@@ -305,10 +302,10 @@ TEST_P(PhotonModifierTable, BuildsTheModifiersLine)
     f.trayName = QStringLiteral("T");
     f.miscName = QStringLiteral("M");
     f.rateName = QStringLiteral("R");
-    gWedgeIndex = c.wedgeIndex;
-    gTrayIndex = c.trayIndex;
-    gMiscIndex = c.miscIndex;
-    gRateIndex = c.rateIndex;
+    result.indexes.wedge = c.wedgeIndex;
+    result.indexes.tray = c.trayIndex;
+    result.indexes.misc = c.miscIndex;
+    result.indexes.rate = c.rateIndex;
     setup->pBeam->MLCTrans = 0.02;
     BlockClass &b = *f.block;
     b.numPoints = c.blockPoints;
@@ -452,11 +449,11 @@ TEST_F(SummaryTest, WithoutARequestTheRecordStaysAsItWas)
     Build();
     const QString line1 = summary->line1;
     setup->pPatient->name = QStringLiteral("Someone Else");
-    BuildSummary(setup, summary); // gSummaryDirty is false now
+    BuildSummary(setup, result, summary); // gSummaryDirty is false now
     EXPECT_EQ(summary->line1, line1);
     EXPECT_TRUE(summary->valid);
-    BuildSummary(nullptr, summary);
-    BuildSummary(setup, nullptr);
+    BuildSummary(nullptr, result, summary);
+    BuildSummary(setup, result, nullptr);
     EXPECT_EQ(summary->line1, line1);
 }
 

@@ -32,7 +32,6 @@ protected:
         InitGlobals();
         savedPrefs = gPrefs;
         savedEDW = gVarianEDW;
-        savedWarnings = gCalcWarnings;
         gPrefs = std::make_shared<PrefsClass>();
         gPrefs->proximity = 1.5;
         gVarianEDW = std::make_shared<VarianEDWClass>();
@@ -81,28 +80,19 @@ protected:
         field->block->name = QStringLiteral("Cerrobend");
         field->block->enable = true;
         setup->pField = field;
-        CountAsCalculated();
     }
     void TearDown() override
     {
         gPrefs = savedPrefs;
         gVarianEDW = savedEDW;
-        gCalcWarnings = savedWarnings;
-    }
-
-    // The set-up's field counts as calculated with its unit and beam, with no cause of an
-    // invalid MU: the lines under test are the sheet's own findings, and a test adds a
-    // calculation's causes itself.
-    void CountAsCalculated()
-    {
-        CalcMU(setup->pField, setup->pMachine, setup->pBeam);
-        gCalcWarnings.clear();
     }
 
     std::shared_ptr<SetupClass> setup;
+    // The calculation the sheet's lines start from: no cause of an invalid MU, so the lines
+    // under test are the sheet's own findings; a test adds a calculation's causes itself.
+    FieldResult result;
     std::shared_ptr<PrefsClass> savedPrefs;
     std::shared_ptr<VarianEDWClass> savedEDW;
-    QStringList savedWarnings;
 };
 
 void Block(FieldClass &f, bool xStart, int32_t minxIndex, double minxRadius)
@@ -125,6 +115,7 @@ struct WarningCase
     const char *label;
     std::function<void(SetupClass &)> change;
     QStringList messages; // in order; empty for the empty text
+    QStringList causes;   // of the field's calculation
 };
 
 class WarningTable : public WarningsTest, public ::testing::WithParamInterface<WarningCase>
@@ -135,13 +126,14 @@ TEST_P(WarningTable, ListsTheMessagesOfTheField)
 {
     const WarningCase &c = GetParam();
     c.change(*setup);
+    result.warnings = c.causes;
     QString expected;
     if (!c.messages.isEmpty()) {
         expected = QStringLiteral("WARNINGS for field 3: ") + L;
         for (const QString &m : c.messages)
             expected += m + L;
     }
-    EXPECT_EQ(ValidateEverything(setup).toStdString(), expected.toStdString()) << c.label;
+    EXPECT_EQ(ValidateEverything(setup, result).toStdString(), expected.toStdString()) << c.label;
 }
 
 const QString kOffAxis = QStringLiteral(
@@ -232,12 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](SetupClass &s) { s.pField->wedgeName = QStringLiteral("EDW"); },
                     {QStringLiteral("the field is too large for the EDW wedge")}},
         WarningCase{"calculation causes first",
-                    [](SetupClass &s) {
-                        gCalcWarnings << QStringLiteral("Tray X is not in the beam data.");
-                        s.pField->fieldLabel.clear();
-                    },
+                    [](SetupClass &s) { s.pField->fieldLabel.clear(); },
                     {QStringLiteral("Tray X is not in the beam data."),
-                     QStringLiteral("no field label")}},
+                     QStringLiteral("no field label")},
+                    {QStringLiteral("Tray X is not in the beam data.")}},
         WarningCase{"example: open field under a jaw without label",
                     [](SetupClass &s) {
                         s.pField->axisMode = 1;
@@ -325,36 +315,37 @@ TEST_F(WarningsTest, AnElectronFieldWithoutAConeIsReportedOnce)
     setup->pBeam->modality = BeamClass::kModalityElectron;
     Electron(*setup->pField);
     setup->pField->coneName = QStringLiteral("none");
-    CalcMU(setup->pField, setup->pMachine, setup->pBeam);
-    ASSERT_TRUE(gCalcWarnings.contains(NoElectronConeWarning()));
-    const QString text = ValidateEverything(setup);
+    result = CalcMU(setup->pField, setup->pMachine, setup->pBeam);
+    ASSERT_TRUE(result.warnings.contains(NoElectronConeWarning()));
+    const QString text = ValidateEverything(setup, result);
     EXPECT_EQ(text.count(NoElectronConeWarning()), 1);
     EXPECT_FALSE(text.contains(QStringLiteral("no cone has been selected")));
 
     // A cone the calculation found leaves neither line.
     setup->pField->coneName = QStringLiteral("10x6");
-    CalcMU(setup->pField, setup->pMachine, setup->pBeam);
-    EXPECT_FALSE(ValidateEverything(setup).contains(QStringLiteral("cone"), Qt::CaseInsensitive));
+    result = CalcMU(setup->pField, setup->pMachine, setup->pBeam);
+    EXPECT_FALSE(
+        ValidateEverything(setup, result).contains(QStringLiteral("cone"), Qt::CaseInsensitive));
 }
 
 TEST_F(WarningsTest, OpenFieldRecordsThePointAgainstTheJaws)
 {
     FieldClass &f = *setup->pField;
     f.X1 = f.X2 = f.Y1 = f.Y2 = 5.0;
-    EXPECT_TRUE(ValidateEverything(setup).isEmpty());
+    EXPECT_TRUE(ValidateEverything(setup, result).isEmpty());
     EXPECT_TRUE(f.xStart);
     EXPECT_EQ(f.minxIndex, -1);
     EXPECT_DOUBLE_EQ(f.minxRadius, 5.0); // to the nearest jaw edge, 10 x 10 cm on the axis
 
     f.axisMode = 1;
     f.RxOffAxisX = 3.5;
-    ValidateEverything(setup);
+    ValidateEverything(setup, result);
     EXPECT_EQ(f.minxIndex, 0);
     EXPECT_DOUBLE_EQ(f.minxRadius, 1.5);
 
     f.RxOffAxisX = 5.0;
     f.minxRadius = 42.0;
-    ValidateEverything(setup);
+    ValidateEverything(setup, result);
     EXPECT_FALSE(f.xStart);
     EXPECT_DOUBLE_EQ(f.minxRadius, 42.0);
 }
@@ -364,7 +355,7 @@ TEST_F(WarningsTest, ProximityZeroNeverWarnsForAnOpenField)
     gPrefs->proximity = 0.0;
     setup->pField->axisMode = 1;
     setup->pField->RxOffAxisX = 4.99;
-    EXPECT_TRUE(ValidateEverything(setup).isEmpty());
+    EXPECT_TRUE(ValidateEverything(setup, result).isEmpty());
 }
 
 TEST_F(WarningsTest, StaleBlockedGeometryIsRedrawnBeforeItIsRead)
@@ -382,12 +373,11 @@ TEST_F(WarningsTest, StaleBlockedGeometryIsRedrawnBeforeItIsRead)
     b.name = QStringLiteral("Cerrobend");
     setup->pField = field;
     setup->pBeam = beam;
-    CountAsCalculated();
     // As left by a raster pass before the block was drawn around the axis.
     field->xStart = false;
     field->bufferDirty = true;
     // After the redraw the axis lies in the 6 x 6 cm aperture, 3 cm from its edges.
-    EXPECT_EQ(ValidateEverything(setup).toStdString(), std::string());
+    EXPECT_EQ(ValidateEverything(setup, result).toStdString(), std::string());
     EXPECT_FALSE(field->bufferDirty);
     EXPECT_TRUE(field->xStart);
     EXPECT_NEAR(field->minxRadius, 3.0, 0.1);
@@ -397,18 +387,19 @@ TEST_F(WarningsTest, IncompleteSetUpListsOnlyTheCalculationCauses)
 {
     auto noPatient = std::make_shared<SetupClass>(*setup);
     noPatient->pPatient.reset();
-    EXPECT_TRUE(ValidateEverything(noPatient).isEmpty());
+    EXPECT_TRUE(ValidateEverything(noPatient, result).isEmpty());
     // Without a beam the field's calculation is refused, and its cause is the only line.
     auto noBeam = std::make_shared<SetupClass>(*setup);
     noBeam->pBeam.reset();
-    EXPECT_EQ(ValidateEverything(noBeam).toStdString(),
-              (QStringLiteral("WARNINGS for field 3: ") + L +
-               QStringLiteral("The beam is not in the beam data.") + L)
-                  .toStdString());
+    EXPECT_EQ(
+        ValidateEverything(noBeam, CalcMU(noBeam->pField, noBeam->pMachine, nullptr)).toStdString(),
+        (QStringLiteral("WARNINGS for field 3: ") + L +
+         QStringLiteral("The beam is not in the beam data.") + L)
+            .toStdString());
     auto noField = std::make_shared<SetupClass>(*setup);
     noField->pField.reset();
-    EXPECT_TRUE(ValidateEverything(noField).isEmpty());
-    EXPECT_TRUE(ValidateEverything(nullptr).isEmpty());
+    EXPECT_TRUE(ValidateEverything(noField, result).isEmpty());
+    EXPECT_TRUE(ValidateEverything(nullptr, result).isEmpty());
 }
 
 } // namespace

@@ -292,14 +292,13 @@ inline void LoadDynamicWedge()
     edw.CSTTtable = std::vector<double>(4, 0.0);
 }
 
-// Checks that the numbers gCalcStrg prints as factors multiply to rxDose / mu (the true factor
+// Checks that the numbers a formula text prints as factors multiply to rxDose / mu (the true factor
 // product) within the rounding of their display masks. A number printed with k decimals lies
 // within h = 0.5 x 10^-k of the factor it shows, so the product P of the printed numbers and
 // the true product T differ by at most P x (prod(1 + h / printed) - 1). Numbers in braces only
 // explain how a blocked road formed the number before them and are not factors.
-inline void ExpectPrintedFactorsGiveMU(double rxDose, double mu)
+inline void ExpectPrintedFactorsGiveMU(const QString &text, double rxDose, double mu)
 {
-    const QString &text = gCalcStrg;
     const qsizetype open = text.indexOf(QLatin1Char('['));
     const qsizetype close = text.lastIndexOf(QLatin1Char(']'));
     ASSERT_TRUE(open >= 0 && close > open) << text.toStdString();

@@ -351,8 +351,9 @@ TEST_F(MixedDoseTest, GeometricFieldShareAtThePrescriptionPointIsThePrescribedDo
         b.enable = true;
         b.effFieldMode = 0;
         f->bufferDirty = true; // the calculation draws the raster, which stores geometricField
-        f->MU = CalcMU(f, gMachines[0], photon);
-        ASSERT_TRUE(gTarselValid) << gCalcWarnings.join(QStringLiteral(" / ")).toStdString();
+        const FieldResult res = CalcMU(f, gMachines[0], photon);
+        f->MU = res.MU;
+        ASSERT_TRUE(res.valid) << res.warnings.join(QStringLiteral(" / ")).toStdString();
         ASSERT_GT(b.pctBlocked, 0.0);
         EXPECT_NEAR(GetMixedRxPDose(f, photon, 10.0, 10.0), f->RxDose, 1e-6 * f->RxDose);
     }

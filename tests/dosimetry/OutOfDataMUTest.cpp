@@ -22,10 +22,10 @@ using testbeams::MakeTable;
 
 namespace {
 
-std::vector<std::string> Warnings()
+std::vector<std::string> Warnings(const FieldResult &res)
 {
     std::vector<std::string> lines;
-    for (const QString &w : gCalcWarnings)
+    for (const QString &w : res.warnings)
         lines.push_back(w.toStdString());
     return lines;
 }
@@ -89,9 +89,10 @@ TEST_F(OutOfDataOpenFieldTest, AFieldSizeBesideTheTablesIsSaid)
         auto field = mutest::MakeAcceptanceField();
         field->X1 = field->X2 = field->Y1 = field->Y2 = c.jaw;
         for (int pass = 0; pass < 2; ++pass) {
-            const double mu = CalcMU(field, mutest::MakeMachine(), beam);
-            EXPECT_EQ(Warnings(), c.warnings) << "pass " << pass;
-            EXPECT_EQ(gTarselValid, c.warnings.empty());
+            FieldResult res = CalcMU(field, mutest::MakeMachine(), beam);
+            const double mu = res.MU;
+            EXPECT_EQ(Warnings(res), c.warnings) << "pass " << pass;
+            EXPECT_EQ(res.valid, c.warnings.empty());
             EXPECT_GT(mu, 0.0);
         }
     }
@@ -205,9 +206,10 @@ TEST_F(OutOfDataBlockedTest, KeptIntegrationsSayWhatFreshOnesSay)
         // the kept result and still names what it read outside the data, every time.
         RxCalcEffectiveFieldTAR(field, beam, c.depth, c.depth, 0.0);
         for (int pass = 0; pass < 2; ++pass) {
-            const double mu = CalcMU(field, unit, beam);
-            EXPECT_EQ(Warnings(), c.warnings) << "pass " << pass;
-            EXPECT_EQ(gTarselValid, c.warnings.empty());
+            FieldResult res = CalcMU(field, unit, beam);
+            const double mu = res.MU;
+            EXPECT_EQ(Warnings(res), c.warnings) << "pass " << pass;
+            EXPECT_EQ(res.valid, c.warnings.empty());
             EXPECT_GT(mu, 0.0);
         }
     }
@@ -220,10 +222,10 @@ TEST_F(OutOfDataBlockedTest, AKeptIntegrationNamesTheBeamOfTheCalculation)
     CastAperture(6.0, 10.0);
     RxCalcEffectiveFieldTAR(field, beam, 10.0, 10.0, 0.0);
     beam->name = QStringLiteral("6X B");
-    CalcMU(field, unit, beam);
-    EXPECT_EQ(Warnings(), std::vector<std::string>{Outside(
-                              "The radius 6.6 cm lies outside the SAR table of \"6X B\" (data "
-                              "cover 0.0 to 6.0 cm)")});
+    FieldResult res = CalcMU(field, unit, beam);
+    EXPECT_EQ(Warnings(res), std::vector<std::string>{Outside(
+                                 "The radius 6.6 cm lies outside the SAR table of \"6X B\" (data "
+                                 "cover 0.0 to 6.0 cm)")});
 }
 
 // ---- Dose points ----
@@ -243,13 +245,14 @@ TEST_F(OutOfDataOpenFieldTest, DosePointsAreNotInTheMUsWarnings)
     field->dosePoint = {point};
     field->numDosePoints = 1;
 
-    const double mu = CalcMU(field, mutest::MakeMachine(), beam);
+    FieldResult res = CalcMU(field, mutest::MakeMachine(), beam);
+    const double mu = res.MU;
     EXPECT_NEAR(mu, 224.9994, 0.00005);
-    EXPECT_TRUE(gTarselValid);
-    EXPECT_TRUE(gCalcWarnings.isEmpty()) << gCalcWarnings.join('\n').toStdString();
+    EXPECT_TRUE(res.valid);
+    EXPECT_TRUE(res.warnings.isEmpty()) << res.warnings.join('\n').toStdString();
 
     const OutOfDataScope scope;
-    CalcDosePointDoses(field, beam, mu);
+    CalcDosePointDoses(field, beam, mu, res.factors);
     OutOfDataEntry expected;
     expected.table = QStringLiteral("X off-axis profiles");
     expected.beam = QStringLiteral("6X");
@@ -278,8 +281,8 @@ TEST_F(OutOfDataOpenFieldTest, EachDosePointCarriesItsOwnLookUpsOutsideTheData)
     field->dosePoint = {outside, inside};
     field->numDosePoints = 2;
 
-    CalcMU(field, mutest::MakeMachine(), beam);
-    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    FieldResult res = CalcMU(field, mutest::MakeMachine(), beam);
+    EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
     EXPECT_EQ(outside->outOfData,
               QStringList{QString::fromStdString(
                   Outside("The off-axis distance 15.0 cm lies outside the X off-axis profiles of "
@@ -291,9 +294,9 @@ TEST_F(OutOfDataOpenFieldTest, EachDosePointCarriesItsOwnLookUpsOutsideTheData)
 
 namespace {
 
-bool HasWarning(const std::string &text)
+bool HasWarning(const FieldResult &res, const std::string &text)
 {
-    for (const QString &w : gCalcWarnings)
+    for (const QString &w : res.warnings)
         if (w.toStdString() == text)
             return true;
     return false;
@@ -323,22 +326,22 @@ TEST_F(OutOfDataOpenFieldTest, WedgeTablesBeyondTheirEndsAreSaid)
         Outside("The off-axis distance 12.0 cm lies outside the off-axis table of wedge \"W30\" "
                 "of \"6X\" (data cover -10.0 to 10.0 cm)");
 
-    CalcMU(field, machine, beam);
-    EXPECT_FALSE(HasWarning(factorTable));
-    EXPECT_FALSE(HasWarning(offAxisTable));
-    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    FieldResult res = CalcMU(field, machine, beam);
+    EXPECT_FALSE(HasWarning(res, factorTable));
+    EXPECT_FALSE(HasWarning(res, offAxisTable));
+    EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
 
     field->X1 = field->X2 = field->Y1 = field->Y2 = 2.0;
-    CalcMU(field, machine, beam);
-    EXPECT_TRUE(HasWarning(factorTable)) << gCalcWarnings.join('\n').toStdString();
-    EXPECT_FALSE(gTarselValid);
+    res = CalcMU(field, machine, beam);
+    EXPECT_TRUE(HasWarning(res, factorTable)) << res.warnings.join('\n').toStdString();
+    EXPECT_FALSE(res.valid);
 
     field->X1 = field->X2 = field->Y1 = field->Y2 = 6.0;
     field->axisMode = FieldClass::kAxisOffAxis;
     field->RxOffAxisX = 12.0;
-    CalcMU(field, machine, beam);
-    EXPECT_TRUE(HasWarning(offAxisTable)) << gCalcWarnings.join('\n').toStdString();
-    EXPECT_FALSE(gTarselValid);
+    res = CalcMU(field, machine, beam);
+    EXPECT_TRUE(HasWarning(res, offAxisTable)) << res.warnings.join('\n').toStdString();
+    EXPECT_FALSE(res.valid);
 }
 
 } // namespace

@@ -122,8 +122,9 @@ TEST_P(RxPointTest, DosePointAtThePrescriptionPointOfABlockedFieldReceivesThePre
     const double a = c.half, b = 0.3 * c.half;
     SetBlock(*field, {-a, a, a, b, b, -a}, {-a, -a, b, b, a, a});
     auto point = AddPoint(*field, 0.0, 0.0, c.depth);
-    const double mu = CalcMU(field, linac, beam);
-    ASSERT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    FieldResult res = CalcMU(field, linac, beam);
+    const double mu = res.MU;
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
     ASSERT_TRUE(TakesBlockedRoad(*field));
     ASSERT_GT(mu, 0.0);
     EXPECT_FALSE(point->underBlock);
@@ -174,7 +175,8 @@ TEST_P(SamePlaceTest, IsodoseNodeAndDosePointAtTheSamePlaceReceiveTheSameDose)
     field->matrixHiRes = true;
     ASSERT_EQ(CalcDoseMatrix(field, linac, beam), DoseMatrixOutcome::Computed);
     // The matrix ran CalcMU with the point in the field: the point holds its dose.
-    ASSERT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    const FieldResult res = CalcMU(field, linac, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
     const auto i = size_t(std::lround((c.xNode + kMatrixHalfWidth) / kFineMatrixStep));
     const auto j = size_t(std::lround(c.depth / kFineMatrixStep));
     ASSERT_DOUBLE_EQ(field->XMatrix[i], c.xNode);
@@ -196,8 +198,9 @@ TEST_F(PointDoseConsistency, OutlineLargerThanTheJawsOpensNothingBeyondThem)
 {
     auto field = Field(FieldClass::kSetupSSD, 100.0, 10.0, 5.0);
     SetBlock(*field, {-10, 10, 10, -10}, {-10, -10, 10, 10}, BlockClass::kShapeMLC);
-    const double mu = CalcMU(field, linac, beam);
-    ASSERT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    FieldResult res = CalcMU(field, linac, beam);
+    const double mu = res.MU;
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
     EXPECT_DOUBLE_EQ(field->block->pctBlocked, 0.0);
     EXPECT_FALSE(TakesBlockedRoad(*field));
     EXPECT_NEAR(mu, 300.7519, 1e-3);
@@ -232,10 +235,12 @@ TEST_F(PointDoseConsistency, OutlinePastTheYJawsGivesTheMUOfTheClippedOutline)
     SetBlock(*past, {-3, 3, 3, -3}, {-10, -10, 10, 10}, BlockClass::kShapeMLC);
     auto clipped = Field(FieldClass::kSetupSSD, 100.0, 10.0, 5.0);
     SetBlock(*clipped, {-3, 3, 3, -3}, {-5, -5, 5, 5}, BlockClass::kShapeMLC);
-    const double muPast = CalcMU(past, linac, beam);
-    ASSERT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
-    const double muClipped = CalcMU(clipped, linac, beam);
-    ASSERT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    const FieldResult pastResult = CalcMU(past, linac, beam);
+    const double muPast = pastResult.MU;
+    ASSERT_TRUE(pastResult.valid) << pastResult.warnings.join('\n').toStdString();
+    const FieldResult clippedResult = CalcMU(clipped, linac, beam);
+    const double muClipped = clippedResult.MU;
+    ASSERT_TRUE(clippedResult.valid) << clippedResult.warnings.join('\n').toStdString();
     ASSERT_TRUE(TakesBlockedRoad(*past));
     EXPECT_DOUBLE_EQ(past->block->pctBlocked, clipped->block->pctBlocked);
     EXPECT_DOUBLE_EQ(muPast, muClipped);

@@ -17,25 +17,10 @@ namespace {
 
 using namespace pointdose;
 
-// The factor globals of the last calculation, set to 1 for these tests and restored after.
 class PointDoseTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        saved = {gCalibFactor, gTrayFactor, gMiscFactor, gRateFactor, gUserFactor};
-        gCalibFactor = gTrayFactor = gMiscFactor = gRateFactor = gUserFactor = 1.0;
-    }
-    void TearDown() override
-    {
-        gCalibFactor = saved[0];
-        gTrayFactor = saved[1];
-        gMiscFactor = saved[2];
-        gRateFactor = saved[3];
-        gUserFactor = saved[4];
-    }
-    std::vector<double> saved;
+    void SetUp() override { InitGlobals(); }
 };
 
 // A beam for the point-dose formula: SAR(d, r) = 0.01 r at every depth, backscatter
@@ -91,6 +76,8 @@ PointDoseField SharedWith(double MU, const std::shared_ptr<BeamClass> &beam)
     PointDoseField shared;
     shared.MU = MU;
     shared.Sc = 1.0;
+    // Calibration, tray, modifier, rate and user factor 1: the point's own factors are shown.
+    shared.calib = shared.tray = shared.misc = shared.rate = shared.user = 1.0;
     shared.wedgeBeam = beam;
     return shared;
 }
@@ -186,8 +173,9 @@ TEST_F(PointDoseTest, PointDoseWithTheCalculatedMUIsThePrescribedDose)
     InstalledUnit unit({beam});
     auto field = OpenField(beam, 1, 100.0);
     auto machine = gMachines[0];
-    field->MU = CalcMU(field, machine, beam);
-    ASSERT_TRUE(gTarselValid) << gCalcWarnings.join(QStringLiteral(" / ")).toStdString();
+    const FieldResult result = CalcMU(field, machine, beam);
+    field->MU = result.MU;
+    ASSERT_TRUE(result.valid) << result.warnings.join(QStringLiteral(" / ")).toStdString();
     // The open SSD MU by hand: SSD = calibssd, so F = 1 and the SSD factor is 1; Sp = 1,
     // Sc(10) = 1, PDD(10) = 55.6636 %: MU = 200 / 0.556636 = 359.301.
     EXPECT_NEAR(field->MU, 359.301, 0.01);
@@ -200,8 +188,9 @@ TEST_F(PointDoseTest, PointDoseWithTheCalculatedMUIsThePrescribedDose)
     EXPECT_FALSE(point->underBlock);
     EXPECT_EQ(point->h, field->hc);
     EXPECT_EQ(point->v, field->vc);
-    const double dose = CalcPointDose(field, beam, PointDoseFieldFor(field, beam, field->MU), point,
-                                      PointIntegration::Fresh);
+    const double dose =
+        CalcPointDose(field, beam, PointDoseFieldFor(field, beam, field->MU, result.factors), point,
+                      PointIntegration::Fresh);
     // Point: TAR(10, 0) x ((100 + 1.5) / (100 + 10))^2 / BSFsum = 0.65377 x 0.851426 = 0.556637,
     // the table's PDD: the point receives the prescription.
     EXPECT_NEAR(point->PDD, 0.556637, 1e-6);

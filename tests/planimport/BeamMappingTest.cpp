@@ -203,7 +203,7 @@ protected:
     }
 
     // The MU calculation of a mapped field on the unit and beam its names bind it to.
-    double Calculate(const std::shared_ptr<FieldClass> &field) const
+    FieldResult Calculate(const std::shared_ptr<FieldClass> &field) const
     {
         ValidateFieldBeam(field);
         return CalcMU(field, field->pMachine, field->pBeam);
@@ -318,10 +318,11 @@ TEST_F(BeamMappingTest, MappedOpenFieldGivesTheHandWorkedMU)
     //   SSDf = (101.5/111.5)^2 = 0.8286713990; OAR 1; wedge at square 10: 0.72.
     //   Product 0.674 x 1.0131014538 x 1.0024 x 0.8286713990 x 0.72 = 0.4083840194;
     //   MU = 180 / 0.4083840194 = 440.761615.
-    const double mu = Calculate(result.field);
-    EXPECT_TRUE(gTarselValid) << gCalcWarnings.join('\n').toStdString();
+    const FieldResult res = Calculate(result.field);
+    const double mu = res.MU;
+    EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
     EXPECT_NEAR(mu, 440.761615, 1e-5);
-    EXPECT_NEAR(gWedgeFactor, 0.72, 1e-12);
+    EXPECT_NEAR(res.factors.wedge, 0.72, 1e-12);
 }
 
 TEST_F(BeamMappingTest, UnknownUnitIsStoredWarnedAndInvalid)
@@ -342,9 +343,9 @@ TEST_F(BeamMappingTest, UnknownUnitIsStoredWarnedAndInvalid)
     EXPECT_EQ(result.field->wedgeName, QStringLiteral("W15"));
     EXPECT_EQ(result.field->SSD, 110.0);
 
-    Calculate(result.field);
-    EXPECT_FALSE(gTarselValid);
-    EXPECT_TRUE(gCalcWarnings.contains("The treatment unit is not in the beam data."));
+    const FieldResult res = Calculate(result.field);
+    EXPECT_FALSE(res.valid);
+    EXPECT_TRUE(res.warnings.contains("The treatment unit is not in the beam data."));
 }
 
 TEST_F(BeamMappingTest, UnknownWedgeIsStoredWarnedAndInvalid)
@@ -359,10 +360,10 @@ TEST_F(BeamMappingTest, UnknownWedgeIsStoredWarnedAndInvalid)
     EXPECT_EQ(result.field->wedgeName, QStringLiteral("W99"));
     EXPECT_EQ(result.warnings, QStringList{"Vek can't find a wedge named W99"});
 
-    Calculate(result.field);
-    EXPECT_FALSE(gTarselValid);
-    ASSERT_FALSE(gCalcWarnings.isEmpty());
-    EXPECT_TRUE(gCalcWarnings.join('\n').contains("\"W99\""));
+    const FieldResult res = Calculate(result.field);
+    EXPECT_FALSE(res.valid);
+    ASSERT_FALSE(res.warnings.isEmpty());
+    EXPECT_TRUE(res.warnings.join('\n').contains("\"W99\""));
 }
 
 TEST_F(BeamMappingTest, UnitAndWedgeNames)

@@ -73,8 +73,8 @@ TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFo
     EXPECT_TRUE(text.contains(QStringLiteral("MU = 301"))) << text.toStdString();
     EXPECT_EQ(SheetMU(screenMU), QStringLiteral("MU = 301"));
     // The sheet was calculated for this field: its formula and dose point are this field's.
-    ASSERT_TRUE(IsLastCalculation(gSetup->pField, gSetup->pMachine, gSetup->pBeam));
-    EXPECT_TRUE(text.contains(gCalcStrg.simplified())) << gCalcStrg.toStdString();
+    const FieldResult result = CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
+    EXPECT_TRUE(text.contains(result.formula.simplified())) << result.formula.toStdString();
     EXPECT_TRUE(text.contains(DosePointLineText(0, *point).simplified())) << text.toStdString();
     EXPECT_GT(point->dose, 0.0);
     EXPECT_TRUE(text.contains(QStringLiteral(", Qel version ") + gVersion)) << text.toStdString();
@@ -173,11 +173,9 @@ TEST_F(PrintingAtWork, PrintAllAsksForThePrintableFieldsAndPrintsEachWithItsOwnM
     EXPECT_TRUE(first.contains(QStringLiteral("Field #: 1"))) << first.toStdString();
     EXPECT_TRUE(second.contains(SheetMU(secondMU) + QStringLiteral(" "))) << second.toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("Field #: 2"))) << second.toStdString();
-    // The current field is current again, the summary and results describe it, nothing stored
-    // changed.
+    // The current field is current again, the summary describes it, nothing stored changed.
     EXPECT_EQ(Patient().fieldIndex, 0);
     EXPECT_EQ(gSetup->pField, Patient().field[0]);
-    EXPECT_TRUE(IsLastCalculation(gSetup->pField, gSetup->pMachine, gSetup->pBeam));
     EXPECT_EQ(gSummary->line1 + gSummary->setup + gSummary->Rx, summaryBefore);
     EXPECT_EQ(Patient().field[2]->machineName, QStringLiteral("No Such Unit"));
     EXPECT_EQ(gPatientFileDirty, dirty);
@@ -233,7 +231,7 @@ TEST_F(PrintingAtWork, PrintAllShowsItsProgressAndStopCancelsTheJob)
     Click(window->PrintAllBtn());
     EXPECT_FALSE(QFile::exists(pdf)) << "a stopped job prints nothing";
     EXPECT_EQ(Patient().fieldIndex, 0);
-    EXPECT_TRUE(IsLastCalculation(gSetup->pField, gSetup->pMachine, gSetup->pBeam));
+    EXPECT_EQ(gSetup->pField, Patient().field[0]);
     EXPECT_FALSE(progress->isVisible());
     QObject::disconnect(watch);
 }
@@ -277,8 +275,8 @@ TEST_F(PrintingAtWork, EachSheetShowsItsOwnCalculationInEitherOrder)
     EXPECT_EQ(a1, a2);
     EXPECT_EQ(b1, b2);
     EXPECT_NE(a1, b1);
-    EXPECT_TRUE(a1.contains(SheetMU(CalcMU(a->pField, a->pMachine, a->pBeam))));
-    EXPECT_TRUE(b1.contains(SheetMU(CalcMU(b->pField, b->pMachine, b->pBeam))));
+    EXPECT_TRUE(a1.contains(SheetMU(CalcMU(a->pField, a->pMachine, a->pBeam).MU)));
+    EXPECT_TRUE(b1.contains(SheetMU(CalcMU(b->pField, b->pMachine, b->pBeam).MU)));
 }
 
 // Each sheet prints the set-up picture of its own field, not the main window's: field 2 at IEC

@@ -144,7 +144,6 @@ TEST_F(InitGlobalsTest, ServiceObjectsAndWorkingState)
     EXPECT_EQ(gDragPointIndex, -1);
     EXPECT_EQ(gClosestLine, -1);
     EXPECT_TRUE(gMachinePictureDirty);
-    EXPECT_FALSE(gTarselValid);
     EXPECT_TRUE(gPlotGrid);
     EXPECT_FALSE(gPlotIntensity);
 }

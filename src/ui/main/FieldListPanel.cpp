@@ -62,7 +62,11 @@ void VekWndw::UpdateFieldRxList(const std::shared_ptr<SetupClass> &setup)
     const QSignalBlocker blocker(list);
     m_rowValid.assign(size_t(list->rowCount()), true);
     for (size_t i = 0; i < patient->field.size() && int(i) < list->rowCount(); ++i) {
-        const FieldListRow row = MakeFieldListRow(patient->field[i]);
+        // The current field's row reads the result the refresh has just made.
+        const bool isCurrent =
+            setup->pField && patient->field[i] == setup->pField && m_fieldResult.calculated;
+        const FieldListRow row =
+            MakeFieldListRow(patient->field[i], isCurrent ? &m_fieldResult : nullptr);
         for (int c = 0; c < FieldListRow::kColumns && c < list->columnCount(); ++c)
             if (c != FieldListRow::kPrintColumn && c != FieldListRow::kMixColumn)
                 SetCell(list, int(i), c, row.cells[c]);
@@ -70,9 +74,6 @@ void VekWndw::UpdateFieldRxList(const std::shared_ptr<SetupClass> &setup)
         list->SetCellCheck(int(i), FieldListRow::kMixColumn, row.mix);
         m_rowValid[i] = row.missing || row.valid;
     }
-    // The result globals describe the current field again, for whatever reads them next.
-    if (setup->pField && setup->pBeam)
-        CalcMUUnlessLast(setup->pField, setup->pMachine, setup->pBeam);
     const int current = patient->fieldIndex;
     if (current >= 0 && current < list->rowCount())
         list->selectRow(current);

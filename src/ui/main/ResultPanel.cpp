@@ -29,23 +29,22 @@
 
 void VekWndw::UpdateSummary(const std::shared_ptr<SetupClass> &setup)
 {
-    // The result box always shows the current selection.
+    // The result box always shows the current selection, calculated once here; every read-out
+    // of this refresh reads that one result.
     m_result = ShownResult();
+    m_fieldResult = FieldResult();
     const auto current = gSetup;
     if (current && current->pField) {
         FieldClass &field = *current->pField;
         m_result.present = true;
         if (current->pBeam) {
-            field.MU = CalcMU(current->pField, current->pMachine, current->pBeam);
-            m_result.cobalt = current->pBeam->subType == 1;
-            const auto &rates = current->pBeam->rate;
-            if (gRateIndex >= 0 && size_t(gRateIndex) < rates.size() && rates[size_t(gRateIndex)] &&
-                rates[size_t(gRateIndex)]->doseRate > 0.0)
-                m_result.minutes = field.MU / rates[size_t(gRateIndex)]->doseRate;
-            m_result.valid = gTarselValid;
+            m_fieldResult = CalcMU(current->pField, current->pMachine, current->pBeam);
+            field.MU = m_fieldResult.MU;
+            m_result.cobalt = m_fieldResult.cobalt;
+            m_result.minutes = m_fieldResult.minutes;
+            m_result.valid = m_fieldResult.valid;
         } else {
             field.MU = 0.0;
-            gTarselValid = false;
         }
         field.tpsRatio = field.TPSMU > 0.0 ? field.MU / field.TPSMU : 0.0;
         m_result.MU = field.MU;
@@ -57,7 +56,7 @@ void VekWndw::UpdateSummary(const std::shared_ptr<SetupClass> &setup)
     UpdateBlockReadouts(current);
     UpdateFieldRxList(setup ? setup : gSetup);
     gSummaryDirty = true;
-    BuildSummary(setup ? setup : gSetup, gSummary);
+    BuildSummary(setup ? setup : gSetup, m_fieldResult, gSummary);
     RefreshVisiblePreview();
     RefreshSecondaryWindows();
     ValidateIsodoseWndwIfVisible();

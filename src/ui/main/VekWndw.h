@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dosimetry/FieldResult.h"
 #include "dosimetry/GraphFrame.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/main/VekWndwControls.h"
@@ -154,6 +155,8 @@ public:
     // it is shown as valid (black) or not (red).
     QString ResultLine() const;
     bool ResultShownValid() const { return m_result.present && m_result.valid; }
+    // The calculation of the current field made by the last refresh (empty without one).
+    const FieldResult &CurrentResult() const { return m_fieldResult; }
     void UpdateTPSMU(const std::shared_ptr<FieldClass> &field);
     void UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field);
     void UpdateTPSEnable(const std::shared_ptr<FieldClass> &field);
@@ -386,6 +389,8 @@ private:
     std::weak_ptr<FieldClass> m_pendingJawField;
     // Per field-list row: the shown MU is valid (drawn black) or not (drawn red).
     std::vector<bool> m_rowValid = std::vector<bool>(16, true);
+    // The current field's calculation made by the last UpdateSummary.
+    FieldResult m_fieldResult;
     // What the result box shows: the last calculation of UpdateSummary.
     struct ShownResult
     {

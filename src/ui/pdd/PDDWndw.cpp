@@ -61,10 +61,10 @@ void CalculateMixedFields()
             continue;
         SetupClass setup;
         GetCurrentSetup(gPatientIndex, int32_t(i), setup);
-        field->MU = setup.pBeam ? CalcMU(field, setup.pMachine, setup.pBeam) : 0.0;
+        field->MU = setup.pBeam ? CalcMU(field, setup.pMachine, setup.pBeam).MU : 0.0;
     }
     if (gSetup->pField && gSetup->pBeam)
-        gSetup->pField->MU = CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
+        gSetup->pField->MU = CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam).MU;
 }
 
 PDDWndw *PDDWndw::Instance()

@@ -95,8 +95,9 @@ TEST_F(MainWindowAtWork, OpenPhotonFieldFromTheWindowGivesTheHandMU)
     EXPECT_DOUBLE_EQ(Field().userFactor, 0.0);
     EXPECT_FALSE(window->ResultShownValid());
     EXPECT_TRUE(HasColour(ResultPicture(), gBrightRedC));
-    EXPECT_TRUE(ValidateEverything(gSetup).contains(QStringLiteral("(UDF .000)")))
-        << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(
+        ValidateEverything(gSetup, window->CurrentResult()).contains(QStringLiteral("(UDF .000)")))
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
     Type(window->PUserFactorField(), QStringLiteral("1"));
     EXPECT_TRUE(window->ResultShownValid());
 
@@ -123,7 +124,8 @@ TEST_F(MainWindowAtWork, ElectronPageRunsTheElectronRoad)
     EXPECT_EQ(gSetup->pBeam->name, QStringLiteral("9 MeV"));
     EXPECT_EQ(gSetup->pBeam->modality, 1);
     // The electron formula names the cone's output factor.
-    EXPECT_TRUE(gCalcStrg.contains(QStringLiteral("(OF)"))) << gCalcStrg.toStdString();
+    const QString formula = window->CurrentResult().formula;
+    EXPECT_TRUE(formula.contains(QStringLiteral("(OF)"))) << formula.toStdString();
     // Without a cone the MU is invalid. The 10x10 cone sets the jaws to its collimator
     // setting ("coneFieldX/Y" 20.0 cm in the sample 9 MeV file), symmetric and locked, and the
     // MU is valid.
@@ -133,7 +135,8 @@ TEST_F(MainWindowAtWork, ElectronPageRunsTheElectronRoad)
     EXPECT_TRUE(Field().lockFieldSize);
     EXPECT_DOUBLE_EQ(Field().X1 + Field().X2, 20.0);
     EXPECT_DOUBLE_EQ(Field().Y1 + Field().Y2, 20.0);
-    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
     EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
 }
 
@@ -227,11 +230,13 @@ TEST_F(MainWindowAtWork, MeaninglessValuesAreKeptAndShownInvalid)
         Type(field, QLatin1String(c.typed));
         EXPECT_EQ(field->text(), QLatin1String(c.typed));
         EXPECT_FALSE(window->ResultShownValid());
-        EXPECT_TRUE(ValidateEverything(gSetup).contains(QLatin1String(c.warning)));
+        EXPECT_TRUE(
+            ValidateEverything(gSetup, window->CurrentResult()).contains(QLatin1String(c.warning)));
         Type(field, old);
         TimerTick();
     }
-    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
 
     window->PGantryField()->setFocus();
     window->PGantryField()->selectAll();

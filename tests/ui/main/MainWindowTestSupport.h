@@ -110,7 +110,7 @@ protected:
         copy->bufferDirty = true;
         if (Field().block)
             copy->block = std::make_shared<BlockClass>(*Field().block);
-        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
+        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam).MU;
     }
 
     ScriptedAnswerer::Scope answers;

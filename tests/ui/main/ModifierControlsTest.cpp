@@ -155,7 +155,8 @@ TEST_F(ModifierControls, WedgeAndTrayChosenInTheWindowGiveTheHandMU)
     EXPECT_EQ(window->PMaxL()->text(), QStringLiteral("40.0"));
     EXPECT_NEAR(Field().MU, 407.965, 1e-3);
     EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
-    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
 
     // A wedge stored under its alternate name is shown selected and used; the stored name is
     // kept as it is.
@@ -240,7 +241,8 @@ TEST_F(ModifierControls, DynamicWedgeAndItsAngle)
     EXPECT_EQ(window->DMaxW()->text(), QStringLiteral("20,10"));
     EXPECT_EQ(window->DMaxL()->text(), QStringLiteral("20,20"));
     EXPECT_FALSE(Warned(window->DMaxW()));
-    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
     EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
 
     // Y2 of 11 cm is beyond the wedge's Y2 limit of 10: the "Max W" cell turns red.
@@ -296,13 +298,15 @@ TEST_F(ModifierControls, BlockThicknessEntry)
     Type(thickness, QStringLiteral("7.55"));
     EXPECT_EQ(thickness->text(), QStringLiteral("7.55"));
     EXPECT_DOUBLE_EQ(block.thickness, 7.55);
-    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
 
     Type(thickness, QStringLiteral("25"));
     EXPECT_EQ(thickness->text(), QStringLiteral("25"));
     EXPECT_DOUBLE_EQ(block.thickness, 25.0);
     EXPECT_FALSE(window->ResultShownValid());
-    EXPECT_TRUE(ValidateEverything(gSetup).contains(QStringLiteral("block thickness")));
+    EXPECT_TRUE(ValidateEverything(gSetup, window->CurrentResult())
+                    .contains(QStringLiteral("block thickness")));
 
     struct Case
     {
@@ -319,7 +323,8 @@ TEST_F(ModifierControls, BlockThicknessEntry)
         Arrow(window->PBlockThickArrows(), c.up);
         EXPECT_NEAR(block.thickness, c.expected, 1e-9);
     }
-    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
 
     // The irregular-field box switches the block's calculation off and on.
     Click(window->PEqFieldBtn());
@@ -399,7 +404,8 @@ TEST_F(ModifierControls, CutoutShapesTheBlockAndTheMUFollows)
 {
     ElectronPage();
     ChooseRow(window->EConeMenu(), QStringLiteral("10x10"));
-    ASSERT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    ASSERT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
     const double coneOnly = Field().MU;
 
     ChooseRow(window->ECutoutMenu(), QStringLiteral("3 cm circle"));
@@ -410,7 +416,8 @@ TEST_F(ModifierControls, CutoutShapesTheBlockAndTheMUFollows)
     EXPECT_EQ(Field().coneName, QStringLiteral("10x10")); // the name names no cone
     EXPECT_EQ(window->ECutoutFactor()->text(), QStringLiteral(".94"));
     EXPECT_NE(window->EPctBlockTxt()->text(), QStringLiteral(".0"));
-    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
     // The cutout's factor divides the MU: 0.939 times fewer MU per cGy.
     EXPECT_NEAR(Field().MU, coneOnly / 0.939, 1e-6 * coneOnly);
     EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
@@ -449,7 +456,8 @@ TEST_F(ModifierControls, CutoutNamingAConeTakesThatCone)
     // The 15x15 cone's collimator setting in the sample 9 MeV file is 25 x 25 cm.
     EXPECT_DOUBLE_EQ(Field().X1 + Field().X2, 25.0);
     EXPECT_DOUBLE_EQ(Field().block->ovalX, 8.0);
-    EXPECT_TRUE(window->ResultShownValid()) << ValidateEverything(gSetup).toStdString();
+    EXPECT_TRUE(window->ResultShownValid())
+        << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
 }
 
 // Electron misc menu by keyboard and mouse; a cone or a miscellaneous item the beam lacks is

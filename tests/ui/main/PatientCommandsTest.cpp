@@ -69,7 +69,7 @@ double OwnMU(const FieldClass &field)
     auto copy = std::make_shared<FieldClass>(field);
     copy->buffer.reset();
     copy->bufferDirty = true;
-    return CalcMU(copy, unit, unit->beam[size_t(b)]);
+    return CalcMU(copy, unit, unit->beam[size_t(b)]).MU;
 }
 
 class PatientAtWork : public ::testing::Test
