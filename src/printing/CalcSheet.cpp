@@ -15,6 +15,7 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSummary.h"
 #include "dosimetry/FieldWarnings.h"
 #include "platform/NumberFormat.h"
@@ -67,6 +68,8 @@ SheetValues CalculateSheet(const std::shared_ptr<SetupClass> &setup)
     FieldClass &field = *setup->pField;
     const bool virgin = field.virgin;
     values.calculated = true;
+    // The sheet shows the field as the screen would: with its rules applied.
+    ApplyFieldRules(setup->pField, setup->pBeam);
     const FieldResult result = CalcMU(setup->pField, setup->pMachine, setup->pBeam);
     values.MU = result.MU;
     values.valid = result.valid;

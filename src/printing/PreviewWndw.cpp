@@ -294,7 +294,7 @@ void PreviewWndw::fieldMenu_Change(PopupMenu *control)
             ShowPage(main->ModalityTabPanel(), field->modality);
             gModalityDirty = true;
         }
-        main->UpdateNewFieldNumber(gSetup);
+        main->ShowCurrentField();
     } else {
         GetCurrentSetup(gPatientIndex, -1, *gSetup);
         UpdateFilePrintMenu(gPatients[size_t(gPatientIndex)]->fieldIndex);

@@ -18,6 +18,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/SectorIntegration.h"
 #include "platform/NumberFormat.h"
@@ -149,15 +150,8 @@ bool BlockWndw::EditCurrentField(QWidget *parent)
         editor->ApplyToCurrentField();
     editor->m_field.reset();
     editor->m_target.reset();
-    if (confirmed && main) {
-        main->UpdateFieldSize(gSetup);
-        main->UpdateEqSqr(gSetup);
-        main->UpdateModifiers(gSetup);
-        main->UpdateRadioButtons(gSetup);
-        main->UpdateFieldSetup(gSetup);
-        main->UpdateSummary(gSetup);
-        main->UpdateWindow();
-    }
+    if (confirmed && main)
+        main->RefreshFromModel();
     return confirmed;
 }
 
@@ -206,6 +200,8 @@ void BlockWndw::ApplyToCurrentField()
     if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size())
         owner = gPatients[size_t(gPatientIndex)];
     ApplyEditedField(*target, *m_field, owner.get(), m_patient);
+    // The jaws may have moved in the editor: the field's rules follow them.
+    ApplyFieldRules(target, gMachines);
 }
 
 void BlockWndw::OKBtn_Action(PushButton *)
@@ -440,7 +436,7 @@ void BlockWndw::Timer2_Action(QTimer *)
     // Served once: without this the summary would be redone every tick while the depth-dose
     // window is shown and the preview is not.
     gPreviewDirty = false;
-    main->UpdateSummary(gSetup);
+    main->RefreshFromModel();
 }
 
 void BlockWndw::PaintKey(Canvas *control, QPainter &g, const QColor &swatch, const QString &caption)

@@ -13,6 +13,7 @@
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRules.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/ControlFill.h"
@@ -64,7 +65,7 @@ void VekWndw::ApplyTypedAngle(int32_t which, bool *flag, TextField *control)
     const int32_t angle = int32_t(std::trunc(held));
     const bool limited = typed < 0.0 || typed > 359.0;
     AngleOf(*field, which) = angle;
-    MarkFieldChanged(field);
+    MarkFieldEdited(field);
     if (limited) {
         if (which == kGantry)
             UpdateGantry(field);
@@ -74,8 +75,7 @@ void VekWndw::ApplyTypedAngle(int32_t which, bool *flag, TextField *control)
             UpdateTable(field);
     }
     gMachinePictureDirty = true;
-    UpdateLinacPicture(gSetup, ModalityTabPanel()->Value());
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PGantryField_TextChange(TextField *control)
@@ -110,7 +110,7 @@ void VekWndw::StepAngle(int32_t which, int32_t direction)
         angle = 359;
     // An angle above 359 that came from the beam data is held at 359 as when typed.
     AngleOf(*field, which) = int32_t(std::min<int64_t>(angle, 359));
-    MarkFieldChanged(field);
+    MarkFieldEdited(field);
     if (which == kGantry)
         UpdateGantry(field);
     else if (which == kCollimator)
@@ -119,7 +119,7 @@ void VekWndw::StepAngle(int32_t which, int32_t direction)
         UpdateTable(field);
     gMachinePictureDirty = true;
     UpdateLinacPicture(gSetup, ModalityTabPanel()->Value());
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PGantryArrows_Down(UpDownArrows *)
@@ -180,14 +180,9 @@ void VekWndw::InitAngles(const std::shared_ptr<FieldClass> &field)
             field->tableAngle = beam->defaultTable;
         }
     }
-    MarkFieldChanged(field);
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateRadioButtons(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    RefreshFromModel();
 }
 
 void VekWndw::POrientationMenu_Change(PopupMenu *control)
@@ -200,6 +195,5 @@ void VekWndw::POrientationMenu_Change(PopupMenu *control)
     field->patientOrientation = control->currentIndex();
     gPatientFileDirty = true;
     control->update();
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    RefreshFromModel();
 }

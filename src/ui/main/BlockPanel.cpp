@@ -21,6 +21,7 @@
 #include "dosimetry/FieldInputChecks.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -146,10 +147,8 @@ void VekWndw::PBlocksMenu_Change(PopupMenu *control)
     if (row < 0 || row >= Materials().size())
         return; // the row of a missing stored material
     field->block->name = Materials()[row];
-    MarkFieldChanged(field);
-    UpdateBlocks(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PBlockThickness_TextChange(TextField *control)
@@ -162,10 +161,8 @@ void VekWndw::PBlockThickness_TextChange(TextField *control)
     // Kept as typed, whatever its range: a thickness the arrows would not give is shown red
     // and the MU names it, rather than the text being changed under the user's fingers.
     field->block->thickness = Val(control->text());
-    MarkFieldChanged(field);
-    UpdateBlocks(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::StepBlockThickness(double step)
@@ -206,9 +203,7 @@ void VekWndw::PEqFieldBtn_Action(CheckBox *)
     gPatientFileDirty = true;
     field->radiiValid = false;
     InvalidateDosimetry(field);
-    UpdateBlocks(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PBlockCanvas_Paint(Canvas *control, QPainter &g, const QRegion &)

@@ -15,6 +15,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRules.h"
 #include "ui/kit/Canvas.h"
 #include "ui/main/ControlFill.h"
 #include "ui/main/ModifierMenus.h"
@@ -62,7 +63,7 @@ void VekWndw::UpdateEMiscMenu(const std::shared_ptr<SetupClass> &setup)
     FillMenu(EMiscMenu(), rows.rows, rows.selected);
 }
 
-void VekWndw::UpdateECutouts(const std::shared_ptr<SetupClass> &setup)
+void VekWndw::ApplyCutout(const std::shared_ptr<SetupClass> &setup)
 {
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field) || !setup || !setup->pBeam)
@@ -76,13 +77,8 @@ void VekWndw::UpdateECutouts(const std::shared_ptr<SetupClass> &setup)
         return;
     // The cone the cutout is made for, when its name names one: its jaws go with it.
     const int32_t k = FindCutoutCone(beam, cutout.name);
-    if (k >= 0 && beam->cone[size_t(k)]->name != field->coneName) {
+    if (k >= 0 && beam->cone[size_t(k)]->name != field->coneName)
         field->coneName = beam->cone[size_t(k)]->name;
-        UpdateSetup();
-        UpdateEConeMenu(gSetup);
-        UpdateCone(gSetup);
-        UpdateFieldSize(gSetup);
-    }
     const CutoutShape shape = CutoutShapeOfKey(cutout.key);
     if (shape == CutoutShape::None || !field->block)
         return;
@@ -109,15 +105,9 @@ void VekWndw::ECutoutMenu_Change(PopupMenu *control)
     // No cutout: no cutout shape either, whatever made the block.
     if (name == QLatin1String("none") && field->block)
         field->block->Clear();
-    MarkFieldChanged(field);
-    UpdateSetup();
-    UpdateECutouts(gSetup);
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateEqSqr(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    ApplyCutout(gSetup);
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::EMiscMenu_Change(PopupMenu *control)
@@ -132,11 +122,7 @@ void VekWndw::EMiscMenu_Change(PopupMenu *control)
     if (name.isEmpty())
         return;
     field->miscName = name;
-    MarkFieldChanged(field);
-    UpdateSetup();
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdateEMiscMenu(gSetup);
-    UpdateBlocks(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }

@@ -39,15 +39,16 @@ inline void ShowText(QWidget *control, const QString &text)
     }
 }
 
-// Shows a number with a display mask. While the user is typing in the field and its text
-// already reads as that number under the mask, the text is left as typed ("1" is not turned
-// into "1.0" while "12" is being typed).
+// Shows a number with a display mask. While the user is typing in the field (it holds its
+// window's focus, active or not) and its text already reads as that number under the mask, the
+// text is left as typed ("1" is not turned into "1.0" while "12" is being typed).
 inline void ShowNumber(TextField *field, double value, const char *mask)
 {
     if (!field)
         return;
     const QString shown = FormatNumber(value, QLatin1String(mask));
-    if (field->hasFocus() && FormatNumber(Val(field->text()), QLatin1String(mask)) == shown)
+    const bool typing = field->hasFocus() || field->window()->focusWidget() == field;
+    if (typing && FormatNumber(Val(field->text()), QLatin1String(mask)) == shown)
         return;
     ShowText(field, shown);
 }

@@ -116,7 +116,7 @@ void VekWndw::FieldRxList_Change(ListBox *control)
         return;
     if (field->modality == 0 || field->modality == 1)
         ShowPage(ModalityTabPanel(), field->modality);
-    UpdateNewFieldNumber(gSetup);
+    ShowCurrentField();
 }
 
 void VekWndw::FieldRxList_CellAction(ListBox *control, int32_t row, int32_t column)
@@ -137,12 +137,11 @@ void VekWndw::FieldRxList_CellAction(ListBox *control, int32_t row, int32_t colu
         gPatientFileDirty = true;
         control->viewport()->update();
         if (index == patient->fieldIndex)
-            UpdateSummary(gSetup);
+            RefreshFromModel();
     } else if (column == FieldListRow::kMixColumn) {
         field->mix = ticked;
         gPatientFileDirty = true;
-        UpdateSummary(gSetup);
-        UpdateGraphs(gSetup);
+        RefreshFromModel();
     }
 }
 

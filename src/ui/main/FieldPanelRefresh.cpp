@@ -14,6 +14,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/DepthDoseGraphs.h"
 #include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldRules.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
@@ -159,16 +160,6 @@ void VekWndw::UpdateModifiers(const std::shared_ptr<SetupClass> &setup)
     UpdateLinacPicture(setup, ModalityTabPanel()->Value());
     UpdatePRateMenu(setup);
     UpdateModifierMenus(setup);
-}
-
-void VekWndw::MarkFieldChanged(const std::shared_ptr<FieldClass> &field)
-{
-    gPatientFileDirty = true;
-    if (!field)
-        return;
-    field->bufferDirty = true;
-    field->radiiValid = false;
-    InvalidateDosimetry(field);
 }
 
 void VekWndw::StepShownValue(UpDownArrows *arrows, double FieldClass::*value, double step,

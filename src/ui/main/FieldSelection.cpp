@@ -41,29 +41,17 @@ void VekWndw::fieldMenu_Change(PopupMenu *control)
     // handler, so the field keeps its stored set-up.
     if (field->modality == 0 || field->modality == 1)
         ShowPage(ModalityTabPanel(), field->modality);
-    UpdateNewFieldNumber(gSetup);
+    ShowCurrentField();
 }
 
-void VekWndw::UpdateNewFieldNumber(const std::shared_ptr<SetupClass> &)
+void VekWndw::ShowCurrentField()
 {
     FlushPendingJaw();
     if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size() &&
         gPatients[size_t(gPatientIndex)])
         SetFilePrintCaptions(gPatients[size_t(gPatientIndex)]->fieldIndex);
-    UpdateSetup();
-    UpdateTextColors(gSetup);
-    UpdateFieldMenu(gSetup);
-    UpdateLinacMenu(gSetup);
-    UpdateEnergyMenus(gSetup);
-    UpdateFieldSize(gSetup);
-    UpdateEqSqr(gSetup);
     gMachinePictureDirty = true;
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateRadioButtons(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    RefreshFromModel();
 }
 
 void VekWndw::UpdateFieldMenu(const std::shared_ptr<SetupClass> &setup)

@@ -12,6 +12,7 @@
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeValidation.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
@@ -79,15 +80,8 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
         ShowChecked(PSymBtn(), field.jawsMode == 0);
         ShowChecked(PAsymBtn(), field.jawsMode == 1);
     } else {
-        // A unit without independent jaws cannot give an off-centre field: the field is made
-        // symmetric about the central ray (each pair averaged), so the screen and the MU agree.
-        // A field without a beam is shown as stored.
-        if (beam && field.jawsMode != 0) {
-            field.jawsMode = 0;
-            field.SetX1((field.X1 + field.X2) / 2.0);
-            field.SetY2((field.Y1 + field.Y2) / 2.0);
-            MarkFieldChanged(setup->pField);
-        }
+        // A unit without independent jaws keeps the field symmetric (the field's rules); a
+        // field without a beam is shown as stored.
         ShowChecked(PSymBtn(), field.jawsMode == 0);
         ShowChecked(PAsymBtn(), field.jawsMode == 1);
         PAsymBtn()->setEnabled(!beam);
@@ -102,7 +96,6 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
         PX2Name()->setText(GetJawXname(beam));
         PY2Name()->setText(GetJawYname(beam));
         PY1Name()->setText(GetJawYname(beam));
-        field.area = (field.X1 + field.X2) * (field.Y2 + field.Y1);
         ShowNumber(PX1(), field.X1 + field.X2, "-##.0");
         ShowNumber(PY2(), field.Y2 + field.Y1, "-##.0");
         for (QWidget *w : std::initializer_list<QWidget *>{PX2(), PY1(), PX2Name(), PY1Name(),
@@ -120,7 +113,6 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
         ShowNumber(PX2(), field.X2, "-##.0");
         ShowNumber(PY1(), field.Y1, "-##.0");
         ShowNumber(PY2(), field.Y2, "-##.0");
-        field.area = (field.X1 + field.X2) * (field.Y2 + field.Y1);
     }
 
     ShowChecked(PFieldLock(), field.lockFieldSize);
@@ -151,12 +143,11 @@ void VekWndw::ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag)
     } else if (field->jawsMode == 0 && (jaw == kJawX1 || jaw == kJawY2)) {
         SetJaw(*field, jaw, v / 2.0); // the symmetric field shows the width or length
     }
-    MarkFieldChanged(field);
+    MarkFieldEdited(field);
     gFieldSizeChanged = jaw;
     m_pendingJawField = field;
     // The MU follows the typed value at once; the limits are applied at the timer's tick.
-    UpdateEqSqr(gSetup);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PX1_TextChange(TextField *control)
@@ -193,15 +184,11 @@ void VekWndw::FlushPendingJaw()
         beam = gSetup->pBeam;
     if (!beam)
         return;
-    const bool unchanged = ValidateFieldSize(field, beam, jaw);
-    field->bufferDirty = true;
-    if (!gSetup || gSetup->pField != field)
-        return;
-    if (!unchanged)
-        UpdateFieldSize(gSetup);
-    UpdateEqSqr(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    // The limits may have moved the jaw: an edit like any other.
+    ValidateFieldSize(field, beam, jaw);
+    MarkFieldEdited(field);
+    if (gSetup && gSetup->pField == field)
+        RefreshFromModel();
 }
 
 void VekWndw::FieldSizeTimer_Action(QTimer *)
@@ -227,10 +214,8 @@ void VekWndw::StepJaw(int32_t jaw, double direction)
         SetJaw(*field, jaw, (PairSum(*field, jaw) + step) / 2.0);
     if (gSetup && gSetup->pField == field)
         ValidateFieldSize(field, gSetup->pBeam, jaw);
-    MarkFieldChanged(field);
-    UpdateJawChanged(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PFSX1arrows_Down(UpDownArrows *)
@@ -279,7 +264,6 @@ void VekWndw::UpdateJawChanged(const std::shared_ptr<SetupClass> &setup)
         return;
     FieldClass &field = *setup->pField;
     if (field.jawsMode == 0) {
-        field.area = (field.X1 + field.X2) * (field.Y2 + field.Y1);
         ShowText(PX1(), FormatNumber(field.X1 + field.X2, QStringLiteral("-##.0")));
         ShowText(PY2(), FormatNumber(field.Y2 + field.Y1, QStringLiteral("-##.0")));
     } else if (field.jawsMode == 1) {
@@ -287,7 +271,6 @@ void VekWndw::UpdateJawChanged(const std::shared_ptr<SetupClass> &setup)
         ShowText(PX2(), FormatNumber(field.X2, QStringLiteral("-##.0")));
         ShowText(PY2(), FormatNumber(field.Y2, QStringLiteral("-##.0")));
         ShowText(PY1(), FormatNumber(field.Y1, QStringLiteral("-##.0")));
-        field.area = (field.X1 + field.X2) * (field.Y2 + field.Y1);
     }
     if (ModalityTabPanel()->Value() == 0) {
         UpdateEqSqr(setup);
@@ -307,10 +290,8 @@ void VekWndw::PSymBtn_Action(RadioButton *control)
     field->jawsMode = 0;
     field->SetX1((field->X1 + field->X2) / 2.0);
     field->SetY2((field->Y2 + field->Y1) / 2.0);
-    MarkFieldChanged(field);
-    UpdateFieldSize(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PAsymBtn_Action(RadioButton *control)
@@ -321,10 +302,8 @@ void VekWndw::PAsymBtn_Action(RadioButton *control)
     if (!GetCurrentField(field))
         return;
     field->jawsMode = 1;
-    MarkFieldChanged(field);
-    UpdateFieldSize(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PFieldLock_Action(CheckBox *control)
@@ -337,5 +316,5 @@ void VekWndw::PFieldLock_Action(CheckBox *control)
     // The box's own state is stored, so what is shown is what is kept.
     field->lockFieldSize = control->isChecked();
     gPatientFileDirty = true;
-    UpdateFieldSize(gSetup);
+    RefreshFromModel();
 }

@@ -16,6 +16,7 @@
 #include "document/PatientFolder.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldListRow.h"
+#include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
@@ -34,17 +35,14 @@ QString CurrentPatientFile()
 
 } // namespace
 
-void VekWndw::UpdateEverything()
+void VekWndw::ShowCurrentPatient()
 {
     gCalcDosePointRadii = true;
     UpdateSetup();
-    // The page follows the field's modality; a switch made here never runs the modality
-    // handler, so the field keeps its stored set-up.
-    if (gSetup->pField && (gSetup->pField->modality == 0 || gSetup->pField->modality == 1))
-        ShowPage(ModalityTabPanel(), gSetup->pField->modality);
-    UpdatePatient(gSetup);
-    UpdateNewFieldNumber(gSetup);
-    UpdateWindowTitle(gSetup);
+    if (gSetup->pPatient)
+        for (const auto &field : gSetup->pPatient->field)
+            ApplyFieldRules(field, gMachines);
+    ShowCurrentField();
 }
 
 void VekWndw::DoFileNew()
@@ -54,7 +52,7 @@ void VekWndw::DoFileNew()
     if (!SettleUnsavedChanges())
         return;
     NewCurrentPatient();
-    UpdateEverything();
+    ShowCurrentPatient();
 }
 
 void VekWndw::DoFileOpen(const QString &name)
@@ -67,7 +65,7 @@ void VekWndw::DoFileOpen(const QString &name)
     const bool opened = name.isEmpty() ? OpenPatientWithDialog() : OpenPatientByName(name);
     // A cancelled or refused open leaves the patient, its file and its flag as they were.
     if (opened)
-        UpdateEverything();
+        ShowCurrentPatient();
 }
 
 void VekWndw::DoFileOpenPath(const QString &path)
@@ -78,7 +76,7 @@ void VekWndw::DoFileOpenPath(const QString &path)
     if (!SettleUnsavedChanges())
         return;
     if (OpenPatientPath(path))
-        UpdateEverything();
+        ShowCurrentPatient();
 }
 
 bool VekWndw::DoFileSave()
@@ -117,7 +115,9 @@ void VekWndw::DoPasteField()
     std::shared_ptr<FieldClass> field;
     GetCurrentField(field);
     DoPaste(field);
-    UpdateEverything();
+    // The field now holds values from elsewhere: its rules apply as after an edit.
+    ApplyFieldRules(field, gMachines);
+    RefreshFromModel();
 }
 
 void VekWndw::DoOpposeField()
@@ -130,7 +130,9 @@ void VekWndw::DoOpposeField()
     std::shared_ptr<FieldClass> field;
     GetCurrentField(field);
     DoOppose(field);
-    UpdateEverything();
+    // The field now holds values from elsewhere: its rules apply as after an edit.
+    ApplyFieldRules(field, gMachines);
+    RefreshFromModel();
 }
 
 void VekWndw::DoClearField()
@@ -139,7 +141,9 @@ void VekWndw::DoClearField()
     std::shared_ptr<FieldClass> field;
     GetCurrentField(field);
     DoClear(field);
-    UpdateEverything();
+    // The field now holds values from elsewhere: its rules apply as after an edit.
+    ApplyFieldRules(field, gMachines);
+    RefreshFromModel();
 }
 
 void VekWndw::OpenButton_Action(PushButton *)

@@ -19,6 +19,7 @@
 #include "document/PatientClass.h"
 #include "document/PatientFolder.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
@@ -83,7 +84,7 @@ void VekWndw::patientName_TextChange(TextField *control)
         return;
     patient->name = control->text();
     gPatientFileDirty = true;
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 // The record number has no flag of its own: fills block its signal, so only the user's edits
@@ -95,7 +96,7 @@ void VekWndw::patientID_TextChange(TextField *control)
         return;
     patient->id = control->text();
     gPatientFileDirty = true;
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::doctor_TextChange(TextField *control)
@@ -108,7 +109,7 @@ void VekWndw::doctor_TextChange(TextField *control)
     patient->doctor = control->text();
     // A typed doctor is part of the patient's record like any other edit.
     gPatientFileDirty = true;
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 bool VekWndw::doctorPopup1_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t, int32_t)
@@ -130,7 +131,7 @@ bool VekWndw::doctorPopup1_ContextualMenuAction(PopupArrow *, QAction *item)
     patient->doctor = item->text();
     gPatientFileDirty = true;
     ShowText(doctor(), patient->doctor);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
     return true;
 }
 
@@ -185,7 +186,7 @@ void VekWndw::fieldName_TextChange(TextField *control)
     // A named field is printed with the others.
     field->enable = true;
     gPatientFileDirty = true;
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 bool VekWndw::fieldLabelPopup1_ConstructContextualMenu(PopupArrow *, QMenu *menu, int32_t, int32_t)
@@ -209,7 +210,7 @@ bool VekWndw::fieldLabelPopup1_ContextualMenuAction(PopupArrow *, QAction *item)
     gPatientFileDirty = true;
     field->enable = true;
     ShowText(fieldName(), field->fieldLabel);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
     return true;
 }
 
@@ -263,10 +264,8 @@ void VekWndw::RxCentralRayBtn_Action(RadioButton *)
     if (!GetCurrentField(field))
         return;
     field->axisMode = FieldClass::kAxisCentral;
-    MarkFieldChanged(field);
-    UpdateAxisMode(field);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::RxOffAxisBtn_Action(RadioButton *)
@@ -277,11 +276,8 @@ void VekWndw::RxOffAxisBtn_Action(RadioButton *)
     if (!GetCurrentField(field))
         return;
     field->axisMode = FieldClass::kAxisOffAxis;
-    MarkFieldChanged(field);
-    UpdateAxisMode(field);
-    UpdateFieldSetup(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::RxOffAxisX_TextChange(TextField *control)
@@ -295,10 +291,8 @@ void VekWndw::RxOffAxisX_TextChange(TextField *control)
     // Moving the point puts it off axis.
     field->axisMode = FieldClass::kAxisOffAxis;
     UpdateAxisMode(field);
-    MarkFieldChanged(field);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::RxOffAxisY_TextChange(TextField *control)
@@ -311,10 +305,8 @@ void VekWndw::RxOffAxisY_TextChange(TextField *control)
     field->RxOffAxisY = Val(control->text());
     field->axisMode = FieldClass::kAxisOffAxis;
     UpdateAxisMode(field);
-    MarkFieldChanged(field);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 // The arrows hold the point within half the beam's largest field (cm at the isocentre); without

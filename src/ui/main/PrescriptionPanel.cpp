@@ -9,6 +9,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRules.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
@@ -22,10 +23,8 @@ void VekWndw::RxDose_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->RxDose = Val(control->text());
-    MarkFieldChanged(field);
-    UpdateGraphs(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::RxDoseArrows_Down(UpDownArrows *control)
@@ -48,9 +47,8 @@ void VekWndw::RxIsodoseBtn_Action(CheckBox *control)
     if (!GetCurrentField(field))
         return;
     field->RxIsodoseEnable = control->isChecked();
-    MarkFieldChanged(field);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::RxIsodose_TextChange(TextField *control)
@@ -65,10 +63,8 @@ void VekWndw::RxIsodose_TextChange(TextField *control)
         field->RxIsodoseEnable = true;
         ShowChecked(RxIsodoseBtn(), true);
     }
-    MarkFieldChanged(field);
-    UpdateSSD(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::RxIsodoseArrows_Down(UpDownArrows *control)
@@ -91,10 +87,8 @@ void VekWndw::ApplyRxMode(RadioButton *control, int32_t mode)
     if (!GetCurrentField(field))
         return;
     field->RxMode = mode;
-    MarkFieldChanged(field);
-    UpdateSSD(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::RxDepthBtn_Action(RadioButton *control)
@@ -126,11 +120,8 @@ void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass:
         field->RxMode = 0;
         UpdateRxCalcDepthMode(field);
     }
-    MarkFieldChanged(field);
-    UpdateSSD(gSetup);
-    UpdateGraphs(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::RxPhysDepth_TextChange(TextField *control)
@@ -181,22 +172,15 @@ void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
         field->calcDepth = field->physDepth;
         ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
     }
-    MarkFieldChanged(field);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::UpdateRxCalcDepth(const std::shared_ptr<SetupClass> &setup)
 {
     if (!setup || !setup->pField || !setup->pBeam || ModalityTabPanel()->Value() != 0)
         return;
-    FieldClass &field = *setup->pField;
-    if (field.setupMode != 0)
-        return;
-    // A calculation depth entered for the planning system's match is the user's: it follows
-    // the set-up only while "C=P" holds the two depths together.
-    if ((field.RxMode == 0 || field.RxMode == 1) && field.RxDepthSync)
-        field.calcDepth = GetBeamIsocenter(setup->pBeam) - field.SSD;
+    // Under "C=P" an isocentric set-up's calculation depth follows it (the field's rules).
     UpdateRxDStuff(setup);
 }
 

@@ -11,6 +11,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRules.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/ControlFill.h"
@@ -48,11 +49,8 @@ void VekWndw::PRateMenu_Change(PopupMenu *control)
     if (row < 0 || row > rates)
         return; // the row of a missing stored rate: nothing was chosen
     field->rateName = control->currentText();
-    MarkFieldChanged(field);
-    UpdateSetup();
-    UpdatePRateMenu(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::UpdateUserFactor(const std::shared_ptr<FieldClass> &field)
@@ -70,8 +68,8 @@ void VekWndw::PUserFactorField_TextChange(TextField *control)
         return;
     // Kept as typed; a UDF of 0 or less makes the MU invalid with a warning.
     field->userFactor = Val(control->text());
-    MarkFieldChanged(field);
-    UpdateSummary(gSetup);
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 namespace {
@@ -85,8 +83,8 @@ void VekWndw::PUDFArrows_Down(UpDownArrows *control)
         return;
     field->userFactor -= control->ControlHeld() ? kUdfControlStep : kUdfStep;
     ShowText(PUserFactorField(), FormatNumber(field->userFactor, QStringLiteral("#.00")));
-    MarkFieldChanged(field);
-    UpdateSummary(gSetup);
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PUDFArrows_Up(UpDownArrows *control)
@@ -96,8 +94,8 @@ void VekWndw::PUDFArrows_Up(UpDownArrows *control)
         return;
     field->userFactor += control->ControlHeld() ? kUdfControlStep : kUdfStep;
     ShowText(PUserFactorField(), FormatNumber(field->userFactor, QStringLiteral("#.00")));
-    MarkFieldChanged(field);
-    UpdateSummary(gSetup);
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::UpdateBolus(const std::shared_ptr<FieldClass> &field)
@@ -114,11 +112,8 @@ void VekWndw::PBolus_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->bolus = Val(control->text());
-    MarkFieldChanged(field);
-    UpdateSSD(gSetup);
-    UpdateRxCalcDepth(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PBolusArrows_Down(UpDownArrows *control)

@@ -1,6 +1,5 @@
-// The refresh after every change and the result box: the MU of the current field is computed
-// here, synchronously, and the paint only draws it. Also the comparison with the planning
-// system's MU (TPS).
+// The result box, which draws the current field's result as the refresh left it, and the
+// comparison with the planning system's MU (TPS).
 
 #include "ui/main/VekWndw.h"
 
@@ -14,6 +13,7 @@
 #include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSummary.h"
 #include "platform/MessageGateway.h"
 #include "printing/PreviewWndw.h"
@@ -26,41 +26,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
-
-void VekWndw::UpdateSummary(const std::shared_ptr<SetupClass> &setup)
-{
-    // The result box always shows the current selection, calculated once here; every read-out
-    // of this refresh reads that one result.
-    m_result = ShownResult();
-    m_fieldResult = FieldResult();
-    const auto current = gSetup;
-    if (current && current->pField) {
-        FieldClass &field = *current->pField;
-        m_result.present = true;
-        if (current->pBeam) {
-            m_fieldResult = CalcMU(current->pField, current->pMachine, current->pBeam);
-            field.MU = m_fieldResult.MU;
-            m_result.cobalt = m_fieldResult.cobalt;
-            m_result.minutes = m_fieldResult.minutes;
-            m_result.valid = m_fieldResult.valid;
-        } else {
-            field.MU = 0.0;
-        }
-        field.tpsRatio = field.TPSMU > 0.0 ? field.MU / field.TPSMU : 0.0;
-        m_result.MU = field.MU;
-    }
-    UpdateResult();
-    // The read-outs derived from the field's geometry and integration follow the same change
-    // as the MU: a jaw, depth or set-up change must not leave an old blocked percentage or
-    // equivalent field beside the new MU.
-    UpdateBlockReadouts(current);
-    UpdateFieldRxList(setup ? setup : gSetup);
-    gSummaryDirty = true;
-    BuildSummary(setup ? setup : gSetup, m_fieldResult, gSummary);
-    RefreshVisiblePreview();
-    RefreshSecondaryWindows();
-    ValidateIsodoseWndwIfVisible();
-}
 
 void VekWndw::UpdateResult()
 {
@@ -140,17 +105,13 @@ void VekWndw::UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field)
 {
     if (!field)
         return;
+    // Without the comparison "C=P" holds (the field's rules).
     RxDepthSyncBtn()->setEnabled(field->TPSEnable);
-    if (!field->TPSEnable) {
-        // Without the comparison the calculation depth is the physical depth.
-        field->RxDepthSync = true;
-        field->calcDepth = field->physDepth;
-        ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
-    }
+    ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
     ShowChecked(RxDepthSyncBtn(), field->RxDepthSync);
 }
 
-void VekWndw::UpdateTPSEnable(const std::shared_ptr<FieldClass> &field)
+void VekWndw::AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field)
 {
     if (field && field->TPSEnable) {
         const int answer = AskQuestion(
@@ -163,19 +124,11 @@ void VekWndw::UpdateTPSEnable(const std::shared_ptr<FieldClass> &field)
             {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("I don't know")}, 0, 1);
         if (answer == 0) {
             field->RxDepthSync = true;
-            UpdateRxDepthSyncBtn(field);
             field->calcDepth = field->physDepth;
-            ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
-        } else if (answer == 2) {
-            field->RxDepthSync = true;
-            UpdateRxDepthSyncBtn(field);
         } else {
-            field->RxDepthSync = false;
-            UpdateRxDepthSyncBtn(field);
+            field->RxDepthSync = answer == 2;
         }
-        return;
     }
-    UpdateRxDepthSyncBtn(field);
 }
 
 void VekWndw::RxTPSMU_TextChange(TextField *control)
@@ -187,7 +140,7 @@ void VekWndw::RxTPSMU_TextChange(TextField *control)
         return;
     field->TPSMU = Val(control->text());
     gPatientFileDirty = true;
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::TPSEnableBtn_Action(CheckBox *control)
@@ -198,9 +151,8 @@ void VekWndw::TPSEnableBtn_Action(CheckBox *control)
     if (!GetCurrentField(field))
         return;
     field->TPSEnable = control->isChecked();
-    UpdateTPSEnable(field);
+    AskTPSDepthMatch(field);
     UpdateTPSMU(field);
-    MarkFieldChanged(field);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }

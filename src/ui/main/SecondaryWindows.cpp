@@ -66,8 +66,7 @@ void VekWndw::OpenBlockEditor(bool electron)
             "cutouts should be implemented as 'Cutout' modifiers. The user must choose the "
             "appropriate modifier."));
     BlockWndw::EditCurrentField(this);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    RefreshFromModel();
 }
 
 void VekWndw::PBlockShapeBtn_Action(BevelButton *)

@@ -14,6 +14,7 @@
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/RadioButton.h"
@@ -28,13 +29,8 @@ void VekWndw::PSADBtn_Action(RadioButton *control)
     if (!GetCurrentField(field))
         return;
     field->setupMode = 0;
-    MarkFieldChanged(field);
-    UpdateRadioButtons(gSetup);
-    UpdateSSD(gSetup);
-    UpdateFieldSize(gSetup);
-    UpdateEqSqr(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PSSDBtn_Action(RadioButton *control)
@@ -45,11 +41,8 @@ void VekWndw::PSSDBtn_Action(RadioButton *control)
     if (!GetCurrentField(field))
         return;
     field->setupMode = 1;
-    MarkFieldChanged(field);
-    UpdateRadioButtons(gSetup);
-    UpdateFieldSize(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PSSDField_TextChange(TextField *control)
@@ -61,13 +54,8 @@ void VekWndw::PSSDField_TextChange(TextField *control)
         return;
     // Kept as typed; an SSD of 0 or less makes the MU invalid with a warning.
     field->SSD = Val(control->text());
-    MarkFieldChanged(field);
-    UpdateEqSqr(gSetup);
-    UpdateRxCalcDepth(gSetup);
-    DrawField(field);
-    UpdateBlocks(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PSSDArrows_Down(UpDownArrows *control)
@@ -101,30 +89,24 @@ void VekWndw::PFSatIsoBtn_Action(RadioButton *control)
 {
     if (!ApplyFsMode(control, PFSatDirty, 0))
         return;
-    MarkFieldChanged(gSetup->pField);
-    UpdateEqSqr(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(gSetup->pField);
+    RefreshFromModel();
 }
 
 void VekWndw::PFSatSSDBtn_Action(RadioButton *control)
 {
     if (!ApplyFsMode(control, PFSatDirty, 1))
         return;
-    MarkFieldChanged(gSetup->pField);
-    UpdateEqSqr(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(gSetup->pField);
+    RefreshFromModel();
 }
 
 void VekWndw::PFSatDistBtn_Action(RadioButton *control)
 {
     if (!ApplyFsMode(control, PFSatDirty, 2))
         return;
-    MarkFieldChanged(gSetup->pField);
-    UpdateEqSqr(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(gSetup->pField);
+    RefreshFromModel();
 }
 
 void VekWndw::PFSatDistField_TextChange(TextField *control)
@@ -135,10 +117,8 @@ void VekWndw::PFSatDistField_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->fsDistance = Val(control->text());
-    MarkFieldChanged(field);
-    UpdateEqSqr(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::PFSatDistArrows_Down(UpDownArrows *control)
@@ -157,21 +137,8 @@ void VekWndw::UpdateSSD(const std::shared_ptr<SetupClass> &setup)
 {
     if (!setup || !setup->pField || !setup->pBeam || ModalityTabPanel()->Value() != 0)
         return;
-    FieldClass &field = *setup->pField;
-    if (field.setupMode != 0)
-        return;
-    // Depth of the prescription point below the skin, cm.
-    double depth = 0.0;
-    if (field.RxMode == 0)
-        depth = field.physDepth;
-    else if (field.RxMode == 1)
-        depth = GetDmax(setup->pField, setup->pBeam) - field.bolus;
-    const double ssd = GetBeamIsocenter(setup->pBeam) - depth;
-    if (field.SSD != ssd) {
-        field.SSD = ssd;
-        field.bufferDirty = true;
-    }
-    ShowNumber(PSSDField(), field.SSD, "###.0");
+    // An isocentric set-up's SSD follows the prescription depth (the field's rules).
+    ShowNumber(PSSDField(), setup->pField->SSD, "###.0");
 }
 
 void VekWndw::UpdateEqSqr(const std::shared_ptr<SetupClass> &setup)

@@ -17,6 +17,7 @@
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRules.h"
 #include "dosimetry/SetupPicture.h"
 #include "platform/MessageGateway.h"
 #include "printing/SheetPictures.h"
@@ -162,7 +163,7 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
                 field->beamName[size_t(m)] = beam->name;
                 break;
             }
-    MarkFieldChanged(field);
+    MarkFieldEdited(field);
     UpdateSetup();
     // Electrons need a linac: without a unit, or on a cobalt-60 unit, the field is a photon
     // field and the Photon page is shown.
@@ -173,16 +174,8 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
         }
         ShowPage(ModalityTabPanel(), 0);
     }
-    UpdateEnergyMenus(gSetup);
-    UpdateSSD(gSetup);
-    UpdateFieldSize(gSetup);
     gMachinePictureDirty = true;
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateRadioButtons(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    RefreshFromModel();
 }
 
 void VekWndw::ModalityTabPanel_Change(TabPanel *control)
@@ -216,19 +209,9 @@ void VekWndw::ModalityTabPanel_Change(TabPanel *control)
         // The beam found above is the one of the modality the field had before.
         field->SSD = gSetup->pBeam ? GetBeamIsocenter(gSetup->pBeam) : 100.0;
     }
-    MarkFieldChanged(field);
-    UpdateSetup();
-    UpdateEnergyMenus(gSetup);
-    UpdateFieldSize(gSetup);
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSSD(gSetup);
-    UpdateEqSqr(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateRadioButtons(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    RefreshFromModel();
 }
 
 void VekWndw::PEnergyMenu_Change(PopupMenu *control)
@@ -242,18 +225,8 @@ void VekWndw::PEnergyMenu_Change(PopupMenu *control)
     if (name.isEmpty() || field->beamName[0] == name)
         return;
     field->beamName[0] = name;
-    MarkFieldChanged(field);
-    UpdateSetup();
-    UpdatePEnergyMenu(gSetup);
-    UpdateFieldSize(gSetup);
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSSD(gSetup);
-    UpdateEqSqr(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateRadioButtons(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::EEnergyMenu_Change(PopupMenu *control)
@@ -271,19 +244,8 @@ void VekWndw::EEnergyMenu_Change(PopupMenu *control)
     if (field->block)
         field->block->Clear();
     field->cutoutName = QStringLiteral("none");
-    MarkFieldChanged(field);
-    UpdateSetup();
-    UpdateEConeMenu(gSetup);
-    UpdateCone(gSetup);
-    EGraphCanvas()->update();
-    UpdateEEnergyMenu(gSetup);
-    UpdateFieldSize(gSetup);
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateEqSqr(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }
 
 void VekWndw::UpdateEConeMenu(const std::shared_ptr<SetupClass> &setup)
@@ -308,23 +270,6 @@ void VekWndw::UpdateEConeMenu(const std::shared_ptr<SetupClass> &setup)
     FillMenu(EConeMenu(), rows, selected);
 }
 
-void VekWndw::UpdateCone(const std::shared_ptr<SetupClass> &setup)
-{
-    if (!setup || !setup->pBeam || !setup->pField)
-        return;
-    FieldClass &field = *setup->pField;
-    const int32_t k = GetConeIndex(setup->pBeam, field.coneName);
-    if (k >= 0 && size_t(k) < setup->pBeam->cone.size() && setup->pBeam->cone[size_t(k)]) {
-        const auto &cone = setup->pBeam->cone[size_t(k)];
-        field.lockFieldSize = true;
-        field.jawsMode = 0;
-        field.X1 = field.X2 = cone->xField / 2.0;
-        field.Y1 = field.Y2 = cone->yField / 2.0;
-    } else {
-        field.lockFieldSize = false;
-    }
-}
-
 void VekWndw::EConeMenu_Change(PopupMenu *control)
 {
     if (!TakeFlag(gConeDirty))
@@ -340,15 +285,6 @@ void VekWndw::EConeMenu_Change(PopupMenu *control)
     if (field->block)
         field->block->Clear();
     field->cutoutName = QStringLiteral("none");
-    MarkFieldChanged(field);
-    UpdateSetup();
-    UpdateCone(gSetup);
-    UpdateEConeMenu(gSetup);
-    UpdateFieldSize(gSetup);
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateEqSqr(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    MarkFieldEdited(field);
+    RefreshFromModel();
 }

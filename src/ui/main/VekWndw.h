@@ -106,8 +106,6 @@ public:
     void UpdateEEnergyMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateLinacPicture(const std::shared_ptr<SetupClass> &setup, int32_t page);
     void UpdateEConeMenu(const std::shared_ptr<SetupClass> &setup);
-    // An electron field's jaws follow its cone (symmetric, locked); no cone unlocks them.
-    void UpdateCone(const std::shared_ptr<SetupClass> &setup);
     void UpdateFieldSize(const std::shared_ptr<SetupClass> &setup);
     void UpdateJawChanged(const std::shared_ptr<SetupClass> &setup);
     void UpdateSSD(const std::shared_ptr<SetupClass> &setup);
@@ -141,15 +139,23 @@ public:
     void UpdateBlockReadouts(const std::shared_ptr<SetupClass> &setup);
     void UpdateEMiscMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateECutoutsMenu(const std::shared_ptr<SetupClass> &setup);
-    // Applies the current field's cutout: its cone (by whole name) and its shape as the block.
-    void UpdateECutouts(const std::shared_ptr<SetupClass> &setup);
+    // Applies the current field's chosen cutout to it: its cone (by whole name) and its shape as
+    // the block. Part of the cutout edit; the cone's jaws follow by the field's rules.
+    void ApplyCutout(const std::shared_ptr<SetupClass> &setup);
+
+    // ---- The one refresh ----
+    // Fills every control of the window from the model and the current field's result (the one
+    // place the MU is computed for the screen), calculated once first, and tells the open
+    // secondary windows to refresh theirs. Every handler calls it after changing the model; it
+    // writes nothing to the model.
+    void RefreshFromModel();
+    // Another field (or patient) has become current: a jaw typed into the field left is
+    // validated for it, the unit's picture is drawn anew, then the refresh.
+    void ShowCurrentField();
 
     // ---- Refresh methods of the patient and prescription panel ----
-    // The refresh after every change: calculates the current field (the one place the MU is
-    // computed for the screen), repaints the result, rebuilds the summary.
-    void UpdateSummary(const std::shared_ptr<SetupClass> &setup);
     void UpdateResult();
-    // Draws the result of the last UpdateSummary; computes nothing.
+    // Draws the result of the last refresh; computes nothing.
     void DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &setup);
     // The main line the result box shows ("MU = 300.8"), empty without a field, and whether
     // it is shown as valid (black) or not (red).
@@ -159,8 +165,9 @@ public:
     const FieldResult &CurrentResult() const { return m_fieldResult; }
     void UpdateTPSMU(const std::shared_ptr<FieldClass> &field);
     void UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field);
-    void UpdateTPSEnable(const std::shared_ptr<FieldClass> &field);
-    void UpdateNewFieldNumber(const std::shared_ptr<SetupClass> &setup);
+    // Part of ticking the planning-system comparison: asks whether the planning system's
+    // calculation depth is the physical one and sets "C=P" from the answer.
+    void AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field);
     void UpdateFieldMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateRxCalcDepth(const std::shared_ptr<SetupClass> &setup);
     void UpdateRxDStuff(const std::shared_ptr<SetupClass> &setup);
@@ -317,8 +324,10 @@ public:
     void DoFileOpenPath(const QString &path);
     bool DoFileSave();
     bool DoFileSaveAs();
-    // The whole window brought to the current patient and field; changes nothing stored.
-    void UpdateEverything();
+    // The window brought to a patient just opened or made: its fields' rules applied (a file
+    // from elsewhere may hold an SSD or jaws its beam would not give), then the refresh. The
+    // unsaved flag is left as it is.
+    void ShowCurrentPatient();
     void DoCopyField();
     void DoPasteField();
     void DoOpposeField();
@@ -389,9 +398,11 @@ private:
     std::weak_ptr<FieldClass> m_pendingJawField;
     // Per field-list row: the shown MU is valid (drawn black) or not (drawn red).
     std::vector<bool> m_rowValid = std::vector<bool>(16, true);
-    // The current field's calculation made by the last UpdateSummary.
+    // Calculates the current field for the refresh.
+    void CalculateCurrentField();
+    // The current field's calculation made by the last refresh.
     FieldResult m_fieldResult;
-    // What the result box shows: the last calculation of UpdateSummary.
+    // What the result box shows: the last calculation of the refresh.
     struct ShownResult
     {
         bool present = false; // a field was calculated
@@ -400,9 +411,6 @@ private:
         bool cobalt = false;
         bool valid = false;
     } m_result;
-    // A user change of the field: the patient has unsaved changes, and the raster, the dose-point
-    // rays and the dose matrix are out of date.
-    static void MarkFieldChanged(const std::shared_ptr<FieldClass> &field);
     // An arrow step of a field value shown in a text field: the value moves by `step` (by
     // `controlStep` with the Control key; both signed by the direction), is held at the bound
     // of its direction, shown with `mask` and applied as if typed, so the stored value is the

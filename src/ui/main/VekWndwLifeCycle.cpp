@@ -34,18 +34,7 @@ void VekWndw::Event_Open()
     // The page shown follows the current field's modality.
     if (gSetup->pField && (gSetup->pField->modality == 0 || gSetup->pField->modality == 1))
         ShowPage(ModalityTabPanel(), gSetup->pField->modality);
-    UpdateTextColors(gSetup);
-    UpdateLinacMenu(gSetup);
-    UpdateEnergyMenus(gSetup);
-    UpdateFieldSize(gSetup);
-    UpdateEqSqr(gSetup);
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateFieldSetup(gSetup);
-    UpdateRadioButtons(gSetup);
-    UpdateFieldMenu(gSetup);
-    UpdatePatient(gSetup);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::Event_Activate()
@@ -55,17 +44,10 @@ void VekWndw::Event_Activate()
         gPrefsDirty = false;
         UpdatePreferences();
     }
-    if (gBlockDirty) {
-        // The block was changed in the block editor; its enable state is the editor's to set.
-        gBlockDirty = false;
-        UpdateFieldSize(gSetup);
-        UpdateEqSqr(gSetup);
-        UpdateModifiers(gSetup);
-        UpdateRadioButtons(gSetup);
-        UpdateFieldSetup(gSetup);
-    }
-    UpdateSummary(gSetup);
-    UpdateWindow();
+    // A block changed in the block editor is shown by the refresh like any other change; its
+    // enable state is the editor's to set.
+    gBlockDirty = false;
+    RefreshFromModel();
 }
 
 void VekWndw::UpdatePreferences()

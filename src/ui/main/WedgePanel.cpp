@@ -16,6 +16,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/Canvas.h"
 #include "ui/main/ControlFill.h"
@@ -164,12 +165,12 @@ void VekWndw::UpdatePEDWMenu(const std::shared_ptr<SetupClass> &setup)
 
 void VekWndw::PWedgeOrientationMenu_Open(PopupMenu *)
 {
-    UpdateWedgeOrientations();
+    RefreshFromModel();
 }
 
 void VekWndw::PEDWAngleMenu_Open(PopupMenu *)
 {
-    UpdatePEDWMenu(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PWedgeMenu_Change(PopupMenu *control)
@@ -186,12 +187,9 @@ void VekWndw::PWedgeMenu_Change(PopupMenu *control)
         return; // the row of a missing stored wedge
     // The wedge's own name, never the row text with its alternate names.
     field->wedgeName = wedge ? wedge->name : QStringLiteral("none");
-    MarkFieldChanged(field);
-    UpdateSetup();
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PDynamicMenu_Change(PopupMenu *control)
@@ -208,14 +206,9 @@ void VekWndw::PDynamicMenu_Change(PopupMenu *control)
     // The dynamic wedge moves a Y jaw: its orientation is along Y.
     if (field->wedgeOrientation < 2)
         field->wedgeOrientation = 2;
-    MarkFieldChanged(field);
-    UpdateSetup();
-    UpdateWedgeOrientationMenu(gSetup);
-    UpdateModifiers(gSetup);
-    UpdateFactors(gSetup);
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdateLinacPicture(gSetup, ModalityTabPanel()->Value());
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PEDWAngleMenu_Change(PopupMenu *control)
@@ -231,12 +224,9 @@ void VekWndw::PEDWAngleMenu_Change(PopupMenu *control)
     field->EDWAngle = row == 0 ? QStringLiteral("none") : control->itemText(row);
     if (field->wedgeOrientation < 2)
         field->wedgeOrientation = 2;
-    MarkFieldChanged(field);
-    UpdateWedgeOrientationMenu(gSetup);
-    UpdateFactors(gSetup);
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdateLinacPicture(gSetup, ModalityTabPanel()->Value());
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PWedgeOrientationMenu_Change(PopupMenu *control)
@@ -251,11 +241,9 @@ void VekWndw::PWedgeOrientationMenu_Change(PopupMenu *control)
         return;
     field->wedgeOrientation = row;
     // The wedge's heel moves the dose distribution: the dose matrix is out of date too.
-    MarkFieldChanged(field);
-    UpdateFactors(gSetup);
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdateLinacPicture(gSetup, ModalityTabPanel()->Value());
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PTraysMenu_Change(PopupMenu *control)
@@ -272,12 +260,9 @@ void VekWndw::PTraysMenu_Change(PopupMenu *control)
     if (!chosen)
         return;
     field->trayName = tray ? tray->name : QStringLiteral("none");
-    MarkFieldChanged(field);
-    UpdateSetup();
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdateTrayMenu(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PMiscMenu_Change(PopupMenu *control)
@@ -294,12 +279,9 @@ void VekWndw::PMiscMenu_Change(PopupMenu *control)
     if (!chosen)
         return;
     field->miscName = misc ? misc->name : QStringLiteral("none");
-    MarkFieldChanged(field);
-    UpdateSetup();
+    MarkFieldEdited(field);
     gMachinePictureDirty = true;
-    UpdatePMiscMenu(gSetup);
-    UpdateFactors(gSetup);
-    UpdateSummary(gSetup);
+    RefreshFromModel();
 }
 
 void VekWndw::PTrayPicture_Paint(Canvas *control, QPainter &g, const QRegion &)

@@ -39,7 +39,7 @@ struct PatientWndwHost
     std::function<void()> updatePatientName;
     std::function<void()> updatePatientID;
     std::function<void()> updateDoctor;
-    // The main window's summary refresh (UpdateSummary with gSetup).
+    // The main window's refresh (RefreshFromModel).
     std::function<void()> updateSummary;
     // The main window shows the current field anew after an import: its modality page (a
     // switch made by code, which runs no modality handler) and every field control.

@@ -15,13 +15,13 @@ void CreatePatientWindows()
     host.updatePatientName = [] { VekWndw::Instance()->UpdatePatientName(gSetup); };
     host.updatePatientID = [] { VekWndw::Instance()->UpdatePatientID(gSetup); };
     host.updateDoctor = [] { VekWndw::Instance()->UpdateDoctor(gSetup); };
-    host.updateSummary = [] { VekWndw::Instance()->UpdateSummary(gSetup); };
+    host.updateSummary = [] { VekWndw::Instance()->RefreshFromModel(); };
     host.showCurrentField = [] {
         VekWndw *main = VekWndw::Instance();
         std::shared_ptr<FieldClass> field;
         if (GetCurrentField(field) && (field->modality == 0 || field->modality == 1))
             ShowPage(main->ModalityTabPanel(), field->modality);
-        main->UpdateNewFieldNumber(gSetup);
+        main->ShowCurrentField();
     };
     host.showTransferLog = [] { return FTPStatusWndw::Instance()->ShowConditional(); };
     host.showInspector = PinnacleFileWndw::ShowFromPatientWindow;

@@ -10,6 +10,7 @@
 #include "document/FieldInvalidation.h"
 #include "document/PatientClass.h"
 #include "dosimetry/FieldMask.h"
+#include "dosimetry/FieldRules.h"
 #include "planimport/BeamMapping.h"
 #include "planimport/FtpSession.h"
 #include "planimport/FtpStatusSink.h"
@@ -680,12 +681,9 @@ bool PatientWndw::InstallBeams(
             continue;
         }
         *field = *mapping.field;
-        // An import is a change of the patient: saved, and the field's raster, rays and dose
-        // matrix are out of date (D22).
-        gPatientFileDirty = true;
-        field->bufferDirty = true;
-        field->radiiValid = false;
-        InvalidateDosimetry(field);
+        // An import is an edit of the field like any other: the patient is unsaved, the field's
+        // raster, rays and dose matrix are out of date, and its rules apply.
+        MarkFieldEdited(field);
         any = true;
         for (const QString &warning : mapping.warnings)
             notes << QStringLiteral("%1: %2").arg(beam, warning);

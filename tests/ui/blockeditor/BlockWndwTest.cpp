@@ -156,7 +156,7 @@ TEST_F(BlockEditor, CancelAfterEveryKindOfEditChangesNothing)
 
 TEST_F(BlockEditor, OKAppliesTheShapeAndTheMUFollows)
 {
-    window->UpdateSummary(gSetup);
+    window->RefreshFromModel();
     const double openMU = Field().MU;
     ASSERT_GT(openMU, 0.0);
     Field().DoseMatrixValid = true;

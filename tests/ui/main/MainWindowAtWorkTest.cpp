@@ -17,6 +17,7 @@
 #include "document/PatientFile.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldWarnings.h"
 #include "platform/ScriptedAnswerer.h"
 #include "ui/kit/Canvas.h"
@@ -366,8 +367,8 @@ TEST_F(MainWindowAtWork, EquivalentSquaresFollowThePlaneOfTheJaws)
     }
 }
 
-// In an isocentric photon set-up the SSD follows the prescription depth; on the Electron page
-// or at a fixed SSD it is the user's.
+// In an isocentric photon set-up the SSD follows the prescription depth, on the sample data; at a
+// fixed SSD it is the user's.
 TEST_F(MainWindowAtWork, SSDFollowsTheDepthOnlyInAnIsocentricPhotonSetUp)
 {
     ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
@@ -375,15 +376,15 @@ TEST_F(MainWindowAtWork, SSDFollowsTheDepthOnlyInAnIsocentricPhotonSetUp)
     field.setupMode = 0;
     field.RxMode = 0;
     field.physDepth = 10.0;
-    window->UpdateSSD(gSetup);
+    ApplyFieldRules(gSetup->pField, gSetup->pBeam);
     EXPECT_DOUBLE_EQ(field.SSD, 90.0);
     field.RxMode = 1; // Dmax 1.5 cm of the sample 6 MV, bolus 0.5 cm: 100 - 1.0
     field.bolus = 0.5;
-    window->UpdateSSD(gSetup);
+    ApplyFieldRules(gSetup->pField, gSetup->pBeam);
     EXPECT_DOUBLE_EQ(field.SSD, 99.0);
     field.setupMode = 1;
     field.SSD = 87.0;
-    window->UpdateSSD(gSetup);
+    ApplyFieldRules(gSetup->pField, gSetup->pBeam);
     EXPECT_DOUBLE_EQ(field.SSD, 87.0);
 }
 

@@ -65,10 +65,7 @@ protected:
     // The whole panel filled again from the model, as after a change of field.
     void Refresh()
     {
-        window->UpdateSetup();
-        window->UpdateModifiers(gSetup);
-        window->UpdateFactors(gSetup);
-        window->UpdateSummary(gSetup);
+        window->RefreshFromModel();
         QApplication::processEvents();
     }
     // 6 MV on the sample linac, SSD 100, 10 x 10, 200 cGy at 10 cm: the open field's MU is

@@ -424,7 +424,7 @@ TEST_F(PatientAtWork, RowsOfLinacCobaltAndMissingUnits)
     gone.MU = 123.0;
     gone.enable = true;
     gPatientFileDirty = false;
-    window->UpdateEverything();
+    window->ShowCurrentPatient();
 
     const auto cells = [this](int row) {
         QStringList texts;

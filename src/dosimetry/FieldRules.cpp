@@ -1,0 +1,133 @@
+#include "dosimetry/FieldRules.h"
+
+#include "beamdata/BeamAccessors.h"
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/ConeClass.h"
+#include "core/Globals.h"
+#include "core/MachineClass.h"
+#include "document/FieldClass.h"
+#include "document/FieldInvalidation.h"
+#include "dosimetry/FieldFactors.h"
+
+namespace {
+
+// Sets `stored` to `value`, noting whether it changed.
+template <typename T> void Derive(T &stored, const T &value, bool &changed)
+{
+    if (stored != value) {
+        stored = value;
+        changed = true;
+    }
+}
+
+void SymmetricJaws(FieldClass &field, const BeamClass &beam, bool &changed)
+{
+    if (beam.hasAsymJaws || field.jawsMode == FieldClass::kJawsSymmetric)
+        return;
+    field.jawsMode = FieldClass::kJawsSymmetric;
+    field.SetX1((field.X1 + field.X2) / 2.0);
+    field.SetY2((field.Y1 + field.Y2) / 2.0);
+    changed = true;
+}
+
+void ConeJaws(FieldClass &field, const std::shared_ptr<BeamClass> &beam, bool &changed)
+{
+    if (field.modality != FieldClass::kModalityElectron)
+        return;
+    const int32_t k = GetConeIndex(beam, field.coneName);
+    if (k < 0 || size_t(k) >= beam->cone.size() || !beam->cone[size_t(k)]) {
+        Derive(field.lockFieldSize, false, changed);
+        return;
+    }
+    const ConeClass &cone = *beam->cone[size_t(k)];
+    Derive(field.lockFieldSize, true, changed);
+    Derive(field.jawsMode, FieldClass::kJawsSymmetric, changed);
+    Derive(field.X1, cone.xField / 2.0, changed);
+    Derive(field.X2, cone.xField / 2.0, changed);
+    Derive(field.Y1, cone.yField / 2.0, changed);
+    Derive(field.Y2, cone.yField / 2.0, changed);
+}
+
+void PrescriptionDepths(const std::shared_ptr<FieldClass> &fieldPtr,
+                        const std::shared_ptr<BeamClass> &beam, bool &changed)
+{
+    FieldClass &field = *fieldPtr;
+    // Without the planning system's MU to match there is no separate calculation depth.
+    if (!field.TPSEnable)
+        Derive(field.RxDepthSync, true, changed);
+    const bool isocentric =
+        field.modality == FieldClass::kModalityPhoton && field.setupMode == FieldClass::kSetupSAD;
+    const bool rxAtDepthOrDmax =
+        field.RxMode == FieldClass::kRxAtDepth || field.RxMode == FieldClass::kRxAtDmax;
+    if (isocentric) {
+        const double iso = GetBeamIsocenter(beam); // cm from the source
+        // Depth of the prescription point below the skin, cm.
+        double depth = 0.0;
+        if (field.RxMode == FieldClass::kRxAtDepth)
+            depth = field.physDepth;
+        else if (field.RxMode == FieldClass::kRxAtDmax)
+            depth = GetDmax(fieldPtr, beam) - field.bolus;
+        Derive(field.SSD, iso - depth, changed);
+        // A calculation depth entered for the planning system's match is the user's: it
+        // follows the set-up only while "C=P" holds the two depths together.
+        if (rxAtDepthOrDmax && field.RxDepthSync) {
+            Derive(field.calcDepth, iso - field.SSD, changed);
+            return;
+        }
+    }
+    if (!field.TPSEnable)
+        Derive(field.calcDepth, field.physDepth, changed);
+}
+
+} // namespace
+
+bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
+                     const std::shared_ptr<BeamClass> &beam)
+{
+    if (!field || !beam)
+        return false;
+    FieldClass &f = *field;
+    bool changed = false;
+    SymmetricJaws(f, *beam, changed);
+    ConeJaws(f, beam, changed);
+    Derive(f.area, (f.X1 + f.X2) * (f.Y2 + f.Y1), changed);
+    PrescriptionDepths(field, beam, changed);
+    if (changed) {
+        f.bufferDirty = true;
+        f.radiiValid = false;
+        InvalidateDosimetry(field);
+    }
+    return changed;
+}
+
+bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
+                     const std::vector<std::shared_ptr<MachineClass>> &units)
+{
+    if (!field)
+        return false;
+    const FieldClass &f = *field;
+    if (f.modality != FieldClass::kModalityPhoton && f.modality != FieldClass::kModalityElectron)
+        return false;
+    const int32_t u = GetMachineIndex(units, f.machineName);
+    if (u < 0 || size_t(u) >= units.size() || !units[size_t(u)])
+        return false;
+    if (size_t(f.modality) >= f.beamName.size())
+        return false;
+    const auto &unit = units[size_t(u)];
+    const int32_t b = GetBeamIndex(unit, f.beamName[size_t(f.modality)]);
+    if (b < 0 || size_t(b) >= unit->beam.size())
+        return false;
+    return ApplyFieldRules(field, unit->beam[size_t(b)]);
+}
+
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field)
+{
+    gPatientFileDirty = true;
+    if (!field)
+        return;
+    field->bufferDirty = true;
+    field->radiiValid = false;
+    InvalidateDosimetry(field);
+    ApplyFieldRules(field, gMachines);
+}

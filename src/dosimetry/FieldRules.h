@@ -1,0 +1,41 @@
+#pragma once
+
+// The rules that derive stored values of a field from its other values and its beam, in one
+// place, so that the screen, the printed sheet, a paste and an import all see the same field:
+// a field printed without ever being shown equals the same field printed after being shown.
+
+#include <memory>
+#include <vector>
+
+class BeamClass;
+class FieldClass;
+class MachineClass;
+
+// Brings the derived stored values of the field up to date with its other values and its beam
+// (none without a beam), in this order:
+//   - a unit without independent jaws: the jaws are made symmetric about the central ray (each
+//     pair averaged), since the unit cannot give an off-centre field;
+//   - an electron field: the jaws follow the cone the field names (symmetric, at half the
+//     cone's collimator setting, locked); a field without such a cone is unlocked;
+//   - area = (X1 + X2) x (Y1 + Y2), cm² in the field-size plane;
+//   - a photon field set up isocentrically (SAD): SSD = isocentre − the depth of the
+//     prescription point below the skin (physDepth; at Dmax, Dmax − bolus), cm;
+//   - without the planning system's MU to compare with, "C=P" holds;
+//   - a photon SAD field whose "C=P" holds (prescription at depth or at Dmax): calcDepth =
+//     isocentre − SSD, cm; otherwise, without the planning system's MU, calcDepth = physDepth.
+//     (At Dmax the two differ; the set-up's depth wins, so the rules settle in one pass.)
+// Returns true when a value changed; the field's raster, dose-point rays and dose matrix are
+// then marked out of date (the patient's unsaved flag is the editor's to set).
+bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
+                     const std::shared_ptr<BeamClass> &beam);
+
+// The same for the beam the field names among `units` (its unit by name, then the unit's beam
+// by the field's beam name of its modality), as every screen, sheet and list row binds it. A
+// field whose unit or beam is not in the beam data is left as stored.
+bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
+                     const std::vector<std::shared_ptr<MachineClass>> &units);
+
+// The one door for a user's edit of a field: the patient has unsaved changes; the raster, the
+// dose-point rays and the dose matrix are out of date; then the field's rules are applied with
+// the beam it names among the loaded units.
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field);

@@ -1,0 +1,78 @@
+// The one refresh of the main window: the current field is calculated once, then every
+// control is filled from the model and that result, in a fixed order, and the open secondary
+// windows are told to refresh theirs. Handlers change the model and call it; nothing here
+// writes to the model.
+
+#include "ui/main/VekWndw.h"
+
+#include "app/MenuBars.h"
+#include "core/Globals.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldSummary.h"
+#include "printing/PreviewWndw.h"
+#include "ui/isodose/IsodoseWndw.h"
+#include "ui/kit/TabPanel.h"
+#include "ui/main/ControlFill.h"
+
+void VekWndw::CalculateCurrentField()
+{
+    m_result = ShownResult();
+    m_fieldResult = FieldResult();
+    const auto &current = gSetup;
+    if (!current || !current->pField)
+        return;
+    FieldClass &field = *current->pField;
+    m_result.present = true;
+    if (current->pBeam) {
+        m_fieldResult = CalcMU(current->pField, current->pMachine, current->pBeam);
+        m_result.cobalt = m_fieldResult.cobalt;
+        m_result.minutes = m_fieldResult.minutes;
+        m_result.valid = m_fieldResult.valid;
+    }
+    // The MU and its ratio are kept with the field, as the field list and the file hold them.
+    field.MU = m_fieldResult.MU;
+    field.tpsRatio = field.TPSMU > 0.0 ? field.MU / field.TPSMU : 0.0;
+    m_result.MU = field.MU;
+}
+
+void VekWndw::RefreshFromModel()
+{
+    UpdateSetup();
+    const auto &setup = gSetup;
+    CalculateCurrentField();
+
+    // The page follows the field's modality; a page shown by code runs no handler.
+    if (setup->pField && (setup->pField->modality == 0 || setup->pField->modality == 1))
+        ShowPage(ModalityTabPanel(), setup->pField->modality);
+    // control <- value
+    UpdateTextColors(setup);   // the field's course colour
+    UpdateLinacMenu(setup);    // unit
+    UpdateEnergyMenus(setup);  // photon and electron energies, cones
+    UpdateFieldSize(setup);    // jaws, jaw mode, field-size plane, lock
+    UpdateEqSqr(setup);        // equivalent squares
+    UpdateModifiers(setup);    // unit picture, dose rate, wedges, trays, blocks, cutouts
+    UpdateFactors(setup);      // modifier factors and wedge limits
+    UpdateFieldSetup(setup);   // prescription, depths, SSD, bolus, TPS, angles
+    UpdateRadioButtons(setup); // isodose, axis, C=P, depth mode, set-up, orientation
+    UpdateRxOffAxis(setup);    // off-axis point arrows
+    UpdateGraphs(setup);       // electron depth-dose graph
+    UpdateFieldMenu(setup);    // field chooser
+    if (setup->pPatient)
+        SetFilePrintCaptions(setup->pPatient->fieldIndex); // the field number in the menus
+    UpdatePatient(setup);                                  // name, identifier, doctor
+    UpdateWindowTitle(setup);                              // patient file
+    UpdateResult();                                        // MU or minutes, valid or not
+    UpdateBlockReadouts(setup); // blocked share, equivalent field, transmission
+    UpdateFieldRxList(setup);   // every field's row
+    gSummaryDirty = true;
+    BuildSummary(setup, m_fieldResult, gSummary);
+    m_content->update();
+
+    // The open secondary windows follow the same model.
+    RefreshVisiblePreview();
+    RefreshSecondaryWindows();
+    ValidateIsodoseWndwIfVisible();
+}
