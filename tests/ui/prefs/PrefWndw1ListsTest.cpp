@@ -439,7 +439,8 @@ TEST_F(ListPanesTest, RenameInThePaneRenamesTheTableRow)
     w.DoctorsAddBtn()->click();
     TypeIntoEditor(list, QStringLiteral("Dunn"));
     w.DoctorsSaveBtn()->click();
-    EXPECT_EQ(answers->Texts().last(),
+    ASSERT_FALSE(answers->messages.empty());
+    EXPECT_EQ(answers->messages.back().text,
               QStringLiteral("The doctors list has been updated successfully."));
     EXPECT_EQ(TableNames("Doctors"), (QStringList{"Adams", "Baker-Lloyd", "Dunn"}));
 
