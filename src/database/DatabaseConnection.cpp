@@ -322,11 +322,9 @@ bool CreateLocalDatabaseFile()
 {
     QSqlDatabase db = LocalDatabase();
     if (!db.isValid() || !db.open()) {
-        ShowMessage(QStringLiteral("Database Error from CreateLocalDatabaseFile: ") +
-                    QStringLiteral("\n\n") +
-                    QStringLiteral("There was an error when creating the database \"") +
-                    QDir::toNativeSeparators(db.databaseName()) + QStringLiteral("\": ") +
-                    ErrorText(db.lastError()) + u'.');
+        ShowMessage(
+            QStringLiteral("The local database \"") + QDir::toNativeSeparators(db.databaseName()) +
+            QStringLiteral("\" could not be created: ") + ErrorSuffix(db.lastError()) + u'.');
         return false;
     }
     // The whole schema in one transaction: one write of the file instead of one per table,
@@ -347,12 +345,10 @@ bool CreateLocalDatabaseFile()
             failedTable, error))
         return true;
     ShowMessage(
-        QStringLiteral("Database Error from CreateLocalDatabaseFile: ") + error.nativeErrorCode() +
-        QStringLiteral("\n\nThere was an error when creating the database \"") +
-        QDir::toNativeSeparators(db.databaseName()) + u'"' +
-        (failedTable.isEmpty() ? QString()
-                               : QStringLiteral(" (table ") + failedTable + QStringLiteral(")")) +
-        QStringLiteral(": ") + ErrorText(error) + QStringLiteral("\n\nNo table was created."));
+        QStringLiteral("The local database \"") + QDir::toNativeSeparators(db.databaseName()) +
+        QStringLiteral("\" could not be created") +
+        (failedTable.isEmpty() ? QString() : QStringLiteral(" (table ") + failedTable + u')') +
+        QStringLiteral(": ") + ErrorSuffix(error) + QStringLiteral("\n\nNo table was created."));
     return false;
 }
 
@@ -376,8 +372,8 @@ bool OpenLocalFile(const QString &path, const QString &shownName)
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
             const QSqlError error = query.lastError();
-            ShowMessage(QStringLiteral("Unable to get TABLES from ") + LocalDescription() +
-                        QStringLiteral(": ") + ErrorSuffix(error));
+            ShowMessage(QStringLiteral("The list of tables of ") + LocalDescription() +
+                        QStringLiteral(" could not be read: ") + ErrorSuffix(error));
             return true;
         }
         QStringList tables;
@@ -633,7 +629,7 @@ bool ConnectToRemoteDatabase()
             while (query.next())
                 tables->append(query.value(0).toString());
         } else {
-            ShowMessage(QStringLiteral("Unable to get the list of tables from ") +
+            ShowMessage(QStringLiteral("The list of tables could not be read from ") +
                         RemoteDescription() + QStringLiteral(": ") +
                         ErrorSuffix(query.lastError()));
         }

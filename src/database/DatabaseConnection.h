@@ -46,7 +46,7 @@ bool ConnectToLocalDatabase();
 // Creates the file of the current local connection (which opens it) and its tables (Patients
 // and the four list tables), all in one transaction: a failure part-way rolls every table back.
 // Each table's launch text ("Creating new patients table", ...) follows its statement. Shows
-// "Database Error from CreateLocalDatabaseFile: ..." (naming the table and the database's
+// "The local database "<path>" could not be created ..." (naming the table and the database's
 // answer when a statement failed) and answers false on failure.
 bool CreateLocalDatabaseFile();
 

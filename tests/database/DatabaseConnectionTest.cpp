@@ -51,7 +51,10 @@ TEST_F(LocalDatabaseFile, FirstStartThatCannotCreateTheTablesLeavesNoFile)
     EXPECT_FALSE(QFileInfo::exists(Beside(QStringLiteral("VekDatabase.sqlite"))));
     ASSERT_EQ(answers->messages.size(), 1u);
     const QString text = answers->messages[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Database Error from CreateLocalDatabaseFile: ")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("The local database \"") +
+                        QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))) +
+                        QStringLiteral("\" could not be created (table Patients): ")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("(table Patients)"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("No table was created."))) << text.toStdString();
@@ -192,9 +195,9 @@ TEST_F(LocalDatabaseFile, FileThatIsNoDatabaseStillConnects)
     EXPECT_TRUE(Connect());
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("Unable to get TABLES from the local database \"") +
+        QStringLiteral("The list of tables of the local database \"") +
         QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))) +
-        QStringLiteral("\": ")))
+        QStringLiteral("\" could not be read: ")))
         << answers->messages[0].text.toStdString();
     EXPECT_TRUE(answers->messages[0].text.endsWith(u')'));
 }
@@ -230,10 +233,9 @@ TEST_F(LocalDatabaseFile, FileThatCannotBeCreatedIsReported)
     ASSERT_EQ(answers->messages.size(), 1u);
     // The message names the file and the reason.
     EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("Database Error from CreateLocalDatabaseFile: \n\nThere was an error when "
-                       "creating the database \"") +
+        QStringLiteral("The local database \"") +
         QDir::toNativeSeparators(Beside(QStringLiteral("no such folder/VekDatabase.sqlite"))) +
-        QStringLiteral("\": ")))
+        QStringLiteral("\" could not be created: ")))
         << answers->messages[0].text.toStdString();
 }
 
