@@ -45,18 +45,58 @@ int &ConnectionCounter()
     return counter;
 }
 
-QString ErrorCode(const QSqlError &error)
-{
-    QString code = error.nativeErrorCode();
-    return code.isEmpty() ? QStringLiteral("0") : code;
-}
-
 QString ErrorText(const QSqlError &error)
 {
-    QString text = error.databaseText();
+    QString text = error.databaseText().trimmed();
     if (text.isEmpty())
-        text = error.driverText();
+        text = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("no reason was given");
     return text;
+}
+
+// The database's reason with its code when it gave one (PostgreSQL's SQLSTATE, SQLite's result
+// code); a missing code is left out rather than shown as a meaningless "(0)".
+QString ErrorSuffix(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return ErrorText(error) + (code.isEmpty() ? QString() : QStringLiteral(" (") + code + u')');
+}
+
+// The seconds a statement may wait, as the connection in use was told at its connect.
+int &StatementSeconds(bool remote)
+{
+    static int local = 0;
+    static int server = 0;
+    return remote ? server : local;
+}
+
+// The reason a statement failed, said for the user: a time-out names the time-out and what
+// usually causes it, anything else is the database's own answer.
+QString FailureReason(const QSqlError &error, bool remote)
+{
+    const QString code = error.nativeErrorCode();
+    const int seconds = StatementSeconds(remote);
+    // 57014: a statement cancelled by statement_timeout; 55P03: a lock not granted in time.
+    if (remote && (code == QLatin1String("57014") || code == QLatin1String("55P03")))
+        return QStringLiteral("the server did not finish within %1 s, the database time-out of "
+                              "the Preferences; another user may be holding the table. (%2)")
+            .arg(seconds)
+            .arg(ErrorSuffix(error));
+    // SQLite's SQLITE_BUSY and SQLITE_LOCKED: another program holds the file.
+    if (!remote && (code == QLatin1String("5") || code == QLatin1String("6")))
+        return QStringLiteral("the file is locked by another program; Tarsel waited %1 s, the "
+                              "database time-out of the Preferences. (%2)")
+            .arg(seconds)
+            .arg(ErrorSuffix(error));
+    return ErrorSuffix(error);
+}
+
+QString Capitalized(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return text.left(1).toUpper() + text.mid(1);
 }
 
 struct ListTable
@@ -65,6 +105,9 @@ struct ListTable
     bool namedValue; // the field-label table; the others are names tables
     const char *newFileText;
 };
+
+QString LocalDescription();
+QString RemoteDescription();
 
 constexpr ListTable kListTables[] = {
     {kDoctorsTable, false, "Creating new doctors table"},
@@ -90,7 +133,6 @@ QString ListTableStatement(const ListTable &table)
 bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool remote)
 {
     std::vector<TableCreation> missing;
-    std::vector<const ListTable *> creators;
     for (const ListTable &table : kListTables) {
         const QString wanted = QString::fromLatin1(table.name);
         const bool present = std::any_of(existing.begin(), existing.end(), [&](const QString &t) {
@@ -100,30 +142,33 @@ bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool 
             continue;
         const QString statement = ListTableStatement(table);
         missing.push_back({wanted, remote ? PostgreSQLStatement(statement) : statement});
-        creators.push_back(&table);
     }
     if (missing.empty())
         return true;
     QString failedTable;
     QSqlError error;
     if (!CreateTablesInOneTransaction(db, missing, nullptr, failedTable, error)) {
-        QString source = remote ? QStringLiteral("ConnectToRemoteDatabase")
-                                : QStringLiteral("ConnectToLocalDatabase");
-        for (size_t i = 0; i < missing.size(); ++i)
-            if (missing[i].table == failedTable)
-                source = QString::fromLatin1(creators[i]->namedValue ? "Create%1NamedValueTable"
-                                                                     : "Create%1NamesTable")
-                             .arg(remote ? QStringLiteral("Remote") : QStringLiteral("Local"));
+        const QString task = failedTable.isEmpty()
+                                 ? QStringLiteral("creating the missing list tables")
+                                 : QStringLiteral("creating the table ") + failedTable;
         if (remote)
-            DisplayRemoteDatabaseError(source, false, error);
+            DisplayRemoteDatabaseError(task, false, error);
         else
-            DisplayLocalDatabaseError(source, false, error);
+            DisplayLocalDatabaseError(task, false, error);
         return false;
     }
+    // One message for the one event, however many tables it made.
+    QStringList names;
     for (const TableCreation &created : missing)
-        ShowMessage(QStringLiteral("Table ") + created.table +
-                    (remote ? QStringLiteral(" created on remote server")
-                            : QStringLiteral(" created on local database")));
+        names << created.table;
+    const QString list = names.size() == 1
+                             ? names.first()
+                             : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
+                                   QStringLiteral(" and ") + names.last();
+    ShowMessage((names.size() == 1 ? QStringLiteral("Table ") : QStringLiteral("Tables ")) + list +
+                (remote ? QStringLiteral(" created on ") + RemoteDescription()
+                        : QStringLiteral(" created in ") + LocalDescription()) +
+                u'.');
     return true;
 }
 
@@ -175,14 +220,32 @@ void RecordSettingsInUse(int32_t location)
                       p.databasePort, p.databaseUsername, p.databasePassword, p.databaseTimeOut};
 }
 
-QString ErrorSuffix(const QSqlError &error)
-{
-    return ErrorText(error) + QStringLiteral(" (") + ErrorCode(error) + QStringLiteral(")");
-}
-
 void ConnectFailed(const QString &reason)
 {
     ShowMessage(QStringLiteral("SQL server connection failed: ") + reason);
+}
+
+// "the local database "<path>"", the file of the local connection.
+QString LocalDescription()
+{
+    const QString path = LocalDatabaseExists() ? LocalDatabase().databaseName() : QString();
+    return QStringLiteral("the local database \"") + QDir::toNativeSeparators(path) + u'"';
+}
+
+// "the SQL server <host>:<port> (database <name>)", as the remote connection was made.
+QString ServerDescription(const QString &host, int port, const QString &database)
+{
+    return QStringLiteral("the SQL server ") + host +
+           (port > 0 ? QStringLiteral(":") + QString::number(port) : QString()) +
+           QStringLiteral(" (database ") + database + u')';
+}
+
+QString RemoteDescription()
+{
+    if (!RemoteDatabaseExists())
+        return QStringLiteral("the SQL server");
+    const QSqlDatabase db = RemoteDatabase();
+    return ServerDescription(db.hostName(), db.port(), db.databaseName());
 }
 
 } // namespace
@@ -244,10 +307,10 @@ void CloseLocalDatabase()
     QSqlDatabase::removeDatabase(name);
 }
 
-void DisplayLocalDatabaseError(const QString &source, bool rollback, const QSqlError &error)
+void DisplayLocalDatabaseError(const QString &task, bool rollback, const QSqlError &error)
 {
-    ShowMessage(QStringLiteral("Local database error from ") + source + QStringLiteral(": ") +
-                ErrorCode(error) + QStringLiteral("\n\n") + ErrorText(error));
+    ShowMessage(Capitalized(task) + QStringLiteral(" failed in ") + LocalDescription() +
+                QStringLiteral(": ") + FailureReason(error, false));
     if (rollback) {
         QSqlDatabase db = LocalDatabase();
         if (db.isOpen())
@@ -259,9 +322,9 @@ bool CreateLocalDatabaseFile()
 {
     QSqlDatabase db = LocalDatabase();
     if (!db.isValid() || !db.open()) {
-        ShowMessage(QStringLiteral("Database Error from CreateLocalDatabaseFile: ") +
-                    QStringLiteral("\n\n") +
-                    QStringLiteral("There was an error when creating the database."));
+        ShowMessage(
+            QStringLiteral("The local database \"") + QDir::toNativeSeparators(db.databaseName()) +
+            QStringLiteral("\" could not be created: ") + ErrorSuffix(db.lastError()) + u'.');
         return false;
     }
     // The whole schema in one transaction: one write of the file instead of one per table,
@@ -282,11 +345,10 @@ bool CreateLocalDatabaseFile()
             failedTable, error))
         return true;
     ShowMessage(
-        QStringLiteral("Database Error from CreateLocalDatabaseFile: ") + ErrorCode(error) +
-        QStringLiteral("\n\nThere was an error when creating the database") +
-        (failedTable.isEmpty() ? QString()
-                               : QStringLiteral(" (table ") + failedTable + QStringLiteral(")")) +
-        QStringLiteral(": ") + ErrorText(error) + QStringLiteral("\n\nNo table was created."));
+        QStringLiteral("The local database \"") + QDir::toNativeSeparators(db.databaseName()) +
+        QStringLiteral("\" could not be created") +
+        (failedTable.isEmpty() ? QString() : QStringLiteral(" (table ") + failedTable + u')') +
+        QStringLiteral(": ") + ErrorSuffix(error) + QStringLiteral("\n\nNo table was created."));
     return false;
 }
 
@@ -298,8 +360,7 @@ bool OpenLocalFile(const QString &path, const QString &shownName)
     if (QFileInfo::exists(path)) {
         QSqlDatabase db = LocalDatabase();
         if (!db.open()) {
-            DisplayLocalDatabaseError(QStringLiteral("ConnectToLocalDatabase"), false,
-                                      db.lastError());
+            DisplayLocalDatabaseError(QStringLiteral("opening the file"), false, db.lastError());
             return false;
         }
         LaunchMessage(shownName + QStringLiteral(" found"));
@@ -311,9 +372,8 @@ bool OpenLocalFile(const QString &path, const QString &shownName)
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
             const QSqlError error = query.lastError();
-            ShowMessage(QStringLiteral("Unable to get TABLES from local database: ") +
-                        ErrorText(error) + QStringLiteral(" (") + ErrorCode(error) +
-                        QStringLiteral(")"));
+            ShowMessage(QStringLiteral("The list of tables of ") + LocalDescription() +
+                        QStringLiteral(" could not be read: ") + ErrorSuffix(error));
             return true;
         }
         QStringList tables;
@@ -343,9 +403,13 @@ bool ConnectToLocalDatabase()
     // opened; the previous one is closed only once the new one is open.
     const QString previous = LocalConnectionName();
     const QString name = QStringLiteral("TarselLocalDatabase%1").arg(++ConnectionCounter());
+    const int seconds = gPrefs ? RemoteTimeOutSeconds(gPrefs->databaseTimeOut) : 15;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
+        // A file another program holds is waited for as long as the preference says, then
+        // reported; never for ever.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(seconds * 1000));
     }
     LocalConnectionName() = name;
     const bool existed = QFileInfo::exists(path);
@@ -360,6 +424,7 @@ bool ConnectToLocalDatabase()
     }
     DropConnection(previous);
     RecordSettingsInUse(0);
+    StatementSeconds(false) = seconds;
     return true;
 }
 
@@ -406,21 +471,34 @@ void HandleRemoteDatabaseError(const QString &)
         db.close();
     }
     if (wasOpen)
-        ShowMessage(QStringLiteral("The connection to the SQL server has been closed, try "
-                                   "reconnecting in Vek preferences."));
+        ShowMessage(QStringLiteral("The connection to ") + RemoteDescription() +
+                    QStringLiteral(" has been closed; connect again in the Database pane of the "
+                                   "Preferences."));
     gSQLServerConnected = false;
 }
 
-void DisplayRemoteDatabaseError(const QString &source, bool rollback, const QSqlError &error)
+void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error)
 {
-    ShowMessage(QStringLiteral("Remote database error from ") + source + QStringLiteral(": ") +
-                ErrorCode(error) + QStringLiteral("\n\n") + ErrorText(error));
     if (rollback) {
         QSqlDatabase db = RemoteDatabase();
         if (db.isOpen())
             db.rollback();
     }
-    HandleRemoteDatabaseError(source);
+    // One message for the failure and the closing it causes.
+    bool wasOpen = false;
+    if (RemoteDatabaseExists()) {
+        QSqlDatabase db = RemoteDatabase();
+        wasOpen = db.isOpen();
+        // Our own session ends here, and with it any transaction it held open on the server.
+        db.close();
+    }
+    gSQLServerConnected = false;
+    ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + RemoteDescription() +
+                QStringLiteral(": ") + FailureReason(error, true) +
+                (wasOpen ? QStringLiteral("\n\nThe connection to the SQL server has been "
+                                          "closed; connect again in the Database pane of the "
+                                          "Preferences.")
+                         : QString()));
 }
 
 namespace {
@@ -440,6 +518,7 @@ bool OpenRemoteConnection(const QString &name)
     // The server is reached only at the address the user gave; an empty one would make the
     // client look for a server of its own choosing.
     const QString host = p.databaseHost.trimmed();
+    const int seconds = RemoteTimeOutSeconds(p.databaseTimeOut);
     if (host.isEmpty()) {
         ConnectFailed(QStringLiteral("no server address is set."));
         return false;
@@ -465,14 +544,31 @@ bool OpenRemoteConnection(const QString &name)
         db.setUserName(p.databaseUsername);
         db.setPassword(p.databasePassword);
         db.setDatabaseName(databaseName);
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=%1").arg(RemoteTimeOutSeconds(p.databaseTimeOut)));
-        if (db.open())
-            return true;
-        error = db.lastError();
+        // A server that stops answering is given up after the time-out, in the connect and
+        // (through the kernel's TCP time-outs) while a statement waits for its answer.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%1;"
+                                            "keepalives_interval=1;keepalives_count=%1;"
+                                            "tcp_user_timeout=%2")
+                                 .arg(seconds)
+                                 .arg(qint64(seconds) * 1000));
+        if (db.open()) {
+            // Every statement of this session, a wait for another user's lock included, is
+            // cancelled by the server after the time-out, so no statement freezes the program.
+            QSqlQuery limit(db);
+            if (limit.exec(
+                    QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000)))
+                return true;
+            error = limit.lastError();
+        } else {
+            error = db.lastError();
+        }
     }
     DropConnection(name);
-    ConnectFailed(ErrorSuffix(error));
+    ConnectFailed(host +
+                  (port > 0 ? QStringLiteral(":") + QString::number(port)
+                            : QStringLiteral(" (default port)")) +
+                  QStringLiteral(", database ") + databaseName + QStringLiteral(": ") +
+                  ErrorSuffix(error));
     return false;
 }
 
@@ -499,8 +595,9 @@ bool ConnectToRemoteDatabase()
             !query.next()) {
             const QSqlError error = query.lastError();
             query.finish();
-            ShowMessage(QStringLiteral("Unable to get connections list from server: ") +
-                        ErrorSuffix(error));
+            ShowMessage(QStringLiteral("Unable to identify this program's session on ") +
+                        ServerDescription(db.hostName(), db.port(), db.databaseName()) +
+                        QStringLiteral(": ") + ErrorSuffix(error));
             db = QSqlDatabase();
             DropConnection(name);
             return false;
@@ -532,7 +629,8 @@ bool ConnectToRemoteDatabase()
             while (query.next())
                 tables->append(query.value(0).toString());
         } else {
-            ShowMessage(QStringLiteral("Unable to get list from server: ") +
+            ShowMessage(QStringLiteral("The list of tables could not be read from ") +
+                        RemoteDescription() + QStringLiteral(": ") +
                         ErrorSuffix(query.lastError()));
         }
     }
@@ -550,6 +648,7 @@ bool ConnectToRemoteDatabase()
     }
     DropConnection(previous);
     RecordSettingsInUse(1);
+    StatementSeconds(true) = RemoteTimeOutSeconds(gPrefs->databaseTimeOut);
     return true;
 }
 

@@ -46,7 +46,7 @@ bool ConnectToLocalDatabase();
 // Creates the file of the current local connection (which opens it) and its tables (Patients
 // and the four list tables), all in one transaction: a failure part-way rolls every table back.
 // Each table's launch text ("Creating new patients table", ...) follows its statement. Shows
-// "Database Error from CreateLocalDatabaseFile: ..." (naming the table and the database's
+// "The local database "<path>" could not be created ..." (naming the table and the database's
 // answer when a statement failed) and answers false on failure.
 bool CreateLocalDatabaseFile();
 
@@ -61,34 +61,39 @@ bool LocalDatabaseExists();
 // the duration of one routine, so the connection can be closed cleanly.
 QSqlDatabase LocalDatabase();
 
-// Shows "Local database error from <source>: <code>\n\n<message>" for `error`; with rollback
-// set, rolls the local database back afterwards.
-void DisplayLocalDatabaseError(const QString &source, bool rollback, const QSqlError &error);
+// Shows "<Task> failed in the local database "<path>": <reason>" for `error` (`task` says what
+// was being done, "reading the doctors list"; a locked file is named as such, with the time
+// waited); with rollback set, rolls the local database back afterwards.
+void DisplayLocalDatabaseError(const QString &task, bool rollback, const QSqlError &error);
 
 // ---- Remote road ----
 
-// The connection time-out sent to the server, whole seconds: the leading number of the
-// databaseTimeOut text; 15 when that is not above 0 or the text holds no number.
+// The database time-out, whole seconds: the leading number of the databaseTimeOut text; 15 when
+// that is not above 0 or the text holds no number. It bounds the connect to the server, every
+// statement on the server (statement_timeout, so a lock held by another user ends in a message)
+// and the wait for a local file that another program holds.
 int RemoteTimeOutSeconds(const QString &text);
 
 // Connects to the PostgreSQL server with the host, port, user name, password, database name
 // (empty: "VekDatabase"; only letters, digits and underscores) and time-out of gPrefs. On
 // success identifies this program's own session (its process id, client address and user
 // name go to gConnectionID, gConnectionAddress and gConnectionUsername), creates the missing
-// list tables, and replaces the previous remote connection. A failure is shown ("SQL server
-// connection failed: ...") and keeps the previous connection and the three globals as they
-// were. The password is never shown or logged.
+// list tables (one message names them all), and replaces the previous remote connection. A
+// failure is shown in one message ("SQL server connection failed: <host>:<port>, database
+// <name>: <the server's reason>") and keeps the previous connection and the three globals as
+// they were. The password is never shown or logged.
 bool ConnectToRemoteDatabase();
 
-// Shows "Remote database error from <source>: <code>\n\n<message>" for `error` (the code is
-// PostgreSQL's SQLSTATE); with rollback set, rolls the remote database back; then
-// HandleRemoteDatabaseError.
-void DisplayRemoteDatabaseError(const QString &source, bool rollback, const QSqlError &error);
+// Shows, in one message, "<Task> failed on the SQL server <host>:<port> (database <name>):
+// <reason> (<SQLSTATE>)" and that the connection has been closed; with rollback set, rolls the
+// remote database back first. Closes this program's session and clears gSQLServerConnected as
+// HandleRemoteDatabaseError does.
+void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error);
 
 // Ends the use of the remote connection after an error: closes this program's own session
-// (which rolls back any open transaction on the server), shows "The connection to the SQL
-// server has been closed, try reconnecting in Vek preferences." when it was open, and clears
-// gSQLServerConnected. Never touches another client's session.
+// (which rolls back any open transaction on the server), says that the connection to the
+// server (named) has been closed when it was open, and clears gSQLServerConnected. Never
+// touches another client's session.
 void HandleRemoteDatabaseError(const QString &source);
 
 // Closes this program's own session and drops the remote connection object. The caller

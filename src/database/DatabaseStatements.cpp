@@ -65,18 +65,30 @@ void DisplayError(const Usable &target, const QString &source, const QSqlError &
         DisplayLocalDatabaseError(source, false, error);
 }
 
-void ReportUnknownLocation(const char *wrapper)
+QString &CurrentTask()
 {
-    ShowMessage(QString::fromLatin1(wrapper) +
-                QStringLiteral(" error: database location constant not recognized"));
+    static QString task;
+    return task;
 }
 
-void ReportInvalidName(bool remote, const QString &source, const QString &name)
+void ReportUnknownLocation(const char *)
 {
-    ShowMessage((remote ? QStringLiteral("Remote database error from ")
-                        : QStringLiteral("Local database error from ")) +
-                source + QStringLiteral(": invalid table or column name \"") + name +
-                QStringLiteral("\""));
+    ShowMessage(QStringLiteral("The database location of the Preferences (%1) names neither the "
+                               "local file nor a SQL server, so %2 was not done.")
+                    .arg(gPrefs ? gPrefs->databaseLocation : 0)
+                    .arg(DatabaseTask::Current()));
+}
+
+void ReportInvalidName(bool remote, const QString &, const QString &name)
+{
+    QString task = DatabaseTask::Current();
+    if (!task.isEmpty())
+        task[0] = task[0].toUpper();
+    ShowMessage(task + QStringLiteral(" was refused before it reached the ") +
+                (remote ? QStringLiteral("SQL server") : QStringLiteral("local database")) +
+                QStringLiteral(": \"") + name +
+                QStringLiteral("\" is not a table or column name (only letters, digits and "
+                               "underscores)."));
 }
 
 bool PrepareAndRun(QSqlQuery &query, const QString &statement, const QVariantList &values)
@@ -107,7 +119,7 @@ bool Run(const char *wrapper, const QString &source, const QString &statement,
         const QSqlError error = query.lastError();
         // The statement is finished before the error handling may close the connection.
         query.finish();
-        DisplayError(*target, source, error);
+        DisplayError(*target, DatabaseTask::Current(), error);
         return false;
     }
     return true;
@@ -132,10 +144,11 @@ bool CreateTable(bool remote, const char *creator, const QString &statement, con
             return true;
         error = query.lastError();
     }
+    const QString task = QStringLiteral("creating the table ") + table;
     if (remote)
-        DisplayRemoteDatabaseError(source, false, error);
+        DisplayRemoteDatabaseError(task, false, error);
     else
-        DisplayLocalDatabaseError(source, false, error);
+        DisplayLocalDatabaseError(task, false, error);
     return false;
 }
 
@@ -172,13 +185,28 @@ bool EndTransaction(const char *wrapper, bool (QSqlDatabase::*end)())
     if (!target)
         return false;
     if (!((target->db).*end)()) {
-        DisplayError(*target, QString::fromLatin1(wrapper), target->db.lastError());
+        DisplayError(*target, DatabaseTask::Current(), target->db.lastError());
         return false;
     }
     return true;
 }
 
 } // namespace
+
+DatabaseTask::DatabaseTask(const QString &task) : m_previous(CurrentTask())
+{
+    CurrentTask() = task;
+}
+
+DatabaseTask::~DatabaseTask()
+{
+    CurrentTask() = m_previous;
+}
+
+QString DatabaseTask::Current()
+{
+    return CurrentTask().isEmpty() ? QStringLiteral("a database statement") : CurrentTask();
+}
 
 bool IsSafeSQLIdentifier(const QString &name)
 {
@@ -369,7 +397,7 @@ bool MySQLSelect(const QString &source, const QString &statement, std::optional<
     if (!PrepareAndRun(query, statement, values) || !query.isSelect()) {
         const QSqlError error = query.lastError();
         query.finish();
-        DisplayError(*target, QStringLiteral("MySQLSelect from ") + source, error);
+        DisplayError(*target, DatabaseTask::Current(), error);
         return false;
     }
     records.emplace(std::move(query));

@@ -14,11 +14,13 @@ class QSqlError;
 // The tables of the database, the statements that create them, and the wrappers through which
 // every other routine reaches the database. Each wrapper runs on the database that the
 // preference databaseLocation names (0 the local file, 1 the remote server), reports any
-// database error as "Local database error from <source>: <code>\n\n<message>" (remote:
-// "Remote database error from ", after which the remote connection is closed and every later
-// call on that road answers false silently until it is connected again), and answers false;
-// it answers false without a message when that database is not connected. Both roads run the
-// same bound statements.
+// database error in one message that says what was being done (the DatabaseTask in force),
+// which database (the local file's path, or the server's host, port and database) and the
+// database's reason, a time-out named as one (remote: the remote connection is then closed,
+// the same message says so, and every later call on that road answers false silently until it
+// is connected again), and answers false; it answers false without a message when that
+// database is not connected. Both roads run the same bound statements, each limited by the
+// database time-out of the preferences.
 //
 // Values always go in as bound parameters; a table or column name is accepted only when it is
 // made of letters, digits and underscores, and the program passes only its own constant names.
@@ -29,6 +31,22 @@ inline constexpr const char *kResidentsTable = "Residents";
 inline constexpr const char *kPlannersTable = "Planners";
 inline constexpr const char *kFieldLabelsTable = "FieldLabels";
 inline constexpr const char *kPatientsTable = "Patients";
+
+// What the program is doing while a scope of this kind lives ("reading the doctors list"), for
+// the message of any database failure inside it; scopes nest, the innermost wins.
+class DatabaseTask
+{
+public:
+    explicit DatabaseTask(const QString &task);
+    ~DatabaseTask();
+    DatabaseTask(const DatabaseTask &) = delete;
+    DatabaseTask &operator=(const DatabaseTask &) = delete;
+    // The task in force; "a database statement" outside every scope.
+    static QString Current();
+
+private:
+    QString m_previous;
+};
 
 // True when `name` may be put into a statement as a table or column name: [A-Za-z0-9_]+.
 bool IsSafeSQLIdentifier(const QString &name);
@@ -81,7 +99,7 @@ bool MySQLRollback();
 // Executes a statement that yields no rows; `values` are bound to its "?" placeholders in order.
 bool MySQLExecute(const QString &statement, const QVariantList &values = {});
 // Runs a query. `records` is emptied first and holds the forward-only record set only when the
-// answer is true. The error message names "MySQLSelect from " followed by `source`.
+// answer is true. `source` is not shown: the message names the DatabaseTask in force.
 bool MySQLSelect(const QString &source, const QString &statement, std::optional<QSqlQuery> &records,
                  const QVariantList &values = {});
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -20,7 +21,8 @@ QString ListFolder(const QString &folderName)
 
 } // namespace
 
-bool ReadListFile(const QString &folderName, const QString &fileName, QString &text)
+bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
+                  QString *shownPath)
 {
     const QString folder = ListFolder(folderName);
     if (!QFileInfo(folder).isDir())
@@ -32,6 +34,8 @@ bool ReadListFile(const QString &folderName, const QString &fileName, QString &t
     if (!ReadWholeFile(path, bytes))
         return false;
     text = DecodeUtf8(bytes);
+    if (shownPath)
+        *shownPath = QDir::toNativeSeparators(path);
     return true;
 }
 
@@ -56,6 +60,14 @@ bool SaveListFile(const QString &folderName, const QString &fileName, const QStr
     return true;
 }
 
+QString DamagedText(const QString &kind, const QString &path, const QString &header)
+{
+    return QStringLiteral("The ") + kind +
+           (path.isEmpty() ? QString() : QStringLiteral(" \"") + path + u'"') +
+           QStringLiteral(" appears to be damaged: its first line is not \"") + header +
+           QStringLiteral("\". The list was left as it was.");
+}
+
 QString OneLineField(const QString &field)
 {
     QString line = field;
@@ -68,6 +80,19 @@ QString OneLineField(const QString &field)
 QString ListNumberText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString ListNameOfTable(const QString &table)
+{
+    if (table == QLatin1String(kDoctorsTable))
+        return QStringLiteral("the doctors list");
+    if (table == QLatin1String(kResidentsTable))
+        return QStringLiteral("the residents list");
+    if (table == QLatin1String(kPlannersTable))
+        return QStringLiteral("the planners list");
+    if (table == QLatin1String(kFieldLabelsTable))
+        return QStringLiteral("the field labels list");
+    return QStringLiteral("the table ") + table;
 }
 
 bool FindTableRow(const QString &table, const QString &name, std::optional<QString> &rowName)
@@ -122,22 +147,88 @@ bool SelectWholeTable(const QString &source, const QString &table,
 {
     records.reset();
     if (!IsSafeSQLIdentifier(table)) {
-        ShowMessage(QStringLiteral("Database error from ") + source +
-                    QStringLiteral(": invalid table name \"") + table + QStringLiteral("\""));
+        ShowMessage(QStringLiteral("The list was not read: \"") + table +
+                    QStringLiteral("\" is not a table name (only letters, digits and "
+                                   "underscores)."));
         return false;
     }
     return MySQLSelect(source, QStringLiteral("SELECT * FROM ") + table, records);
 }
 
-bool WriteEntriesInOneTransaction(size_t first, size_t last,
-                                  const std::function<bool(size_t)> &write)
+namespace {
+
+// Whether `table` holds a row whose Name is exactly `name`; false when the select failed.
+bool TableHoldsRow(const QString &table, const QString &name, bool &holds)
 {
-    if (first > last)
+    std::optional<QSqlQuery> records;
+    if (!MySQLSelect(QStringLiteral("SaveListToTable"),
+                     QStringLiteral("SELECT Name FROM ") + table +
+                         QStringLiteral(" WHERE Name = ?"),
+                     records, {name}))
+        return false;
+    holds = records->next();
+    records.reset();
+    return true;
+}
+
+bool SaveRows(const QString &table, const std::vector<ListRowToSave> &rows,
+              const QStringList &storedNames)
+{
+    // Deletions first, so a name given up by one entry is free for another.
+    for (const QString &stored : storedNames) {
+        const bool kept = std::any_of(rows.begin(), rows.end(), [&](const ListRowToSave &row) {
+            return row.storedName == stored;
+        });
+        if (!kept && !MySQLExecute(QStringLiteral("DELETE FROM ") + table +
+                                       QStringLiteral(" WHERE Name = ?"),
+                                   {stored}))
+            return false;
+    }
+    // Then the entries that came from a row: each updates (and so renames) its own row; one
+    // whose row another user removed meanwhile is written as a new entry.
+    std::vector<const ListRowToSave *> fresh;
+    for (const ListRowToSave &row : rows) {
+        if (row.storedName.isEmpty()) {
+            fresh.push_back(&row);
+            continue;
+        }
+        bool holds = false;
+        if (!TableHoldsRow(table, row.storedName, holds))
+            return false;
+        if (!holds) {
+            fresh.push_back(&row);
+            continue;
+        }
+        if (!MyUpdateRecord(table, row.storedName, row.record))
+            return false;
+    }
+    for (const ListRowToSave *row : fresh)
+        if (!WriteTableRow(table, row->name, row->record))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &rows,
+                     QStringList &storedNames)
+{
+    if (!IsSafeSQLIdentifier(table)) {
+        ShowMessage(QStringLiteral("The list was not saved: \"") + table +
+                    QStringLiteral("\" is not a table name (only letters, digits and "
+                                   "underscores)."));
+        return false;
+    }
+    if (rows.empty() && storedNames.isEmpty())
         return true;
+    const DatabaseTask task(QStringLiteral("saving ") + ListNameOfTable(table));
     if (!BeginListTransaction())
         return false;
-    bool written = true;
-    for (size_t i = first; i <= last && written; ++i)
-        written = write(i);
-    return EndListTransaction(written);
+    if (!EndListTransaction(SaveRows(table, rows, storedNames)))
+        return false;
+    storedNames.clear();
+    for (const ListRowToSave &row : rows)
+        if (!storedNames.contains(row.name))
+            storedNames << row.name;
+    return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QSqlQuery;
-class QSqlRecord;
 
 // What the staff lists and the field-label list share for their files and tables.
 
@@ -15,12 +17,18 @@ inline constexpr const char *kStaffFolderName = "VekStaff";
 inline constexpr const char *kDataFolderName = "VekData";
 
 // Reads the list file `fileName` of the folder `folderName` beside the application as UTF-8.
-// False, silently, when the folder or the file is missing or cannot be read.
-bool ReadListFile(const QString &folderName, const QString &fileName, QString &text);
+// False, silently, when the folder or the file is missing or cannot be read. `path` (when
+// given) receives the file's path, for messages about its contents.
+bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
+                  QString *path = nullptr);
 
 // Replaces the list file atomically with `text` in UTF-8. A missing folder or a failed write
 // shows a message naming the file and answers false; the old file is then left as it was.
 bool SaveListFile(const QString &folderName, const QString &fileName, const QString &text);
+
+// The message for a list file whose first line is not `header`: it names the file (`kind`,
+// "names file") and its path when known, and says what the first line must be.
+QString DamagedText(const QString &kind, const QString &path, const QString &header);
 
 // A field as it may stand in a TAB-separated line: TAB, CR and LF become a blank.
 QString OneLineField(const QString &field);
@@ -28,6 +36,10 @@ QString OneLineField(const QString &field);
 // The text form of a number in a list file and in a Value column: the shortest text that reads
 // back as the same Double ("0" for 0, "2.5", "1e-07").
 QString ListNumberText(double value);
+
+// How a message names the list kept in `table`: "the doctors list", "the field labels list";
+// another table is "the table <name>".
+QString ListNameOfTable(const QString &table);
 
 // Looks in `table` for the first row whose Name equals `name` with letter case ignored, reading
 // the table through the select wrapper with the source "AddUserToDatabase". Answers false when
@@ -49,10 +61,22 @@ bool EndListTransaction(bool succeeded);
 bool SelectWholeTable(const QString &source, const QString &table,
                       std::optional<QSqlQuery> &records);
 
-// Writes the entries first..last (inclusive) with `write` inside one transaction: committed when
-// every write succeeded, rolled back at the first failure. An empty range writes nothing.
-bool WriteEntriesInOneTransaction(size_t first, size_t last,
-                                  const std::function<bool(size_t)> &write);
+// One entry of a list as a save to its table sees it.
+struct ListRowToSave
+{
+    QString name;       // the entry's name, the key of its row
+    QString storedName; // the row it was read from or last saved to; empty when none
+    QSqlRecord record;  // the columns to write, Name included
+};
+
+// Makes `table` hold exactly the saved list, in one transaction: every row named in
+// `storedNames` (the rows as last read or saved) that no entry keeps is deleted; an entry that
+// came from a row updates that row (renaming it when its name changed); an entry new to the
+// table updates the row of its name (letter case ignored) or is inserted. Rows other users
+// added since the last read are left alone. On success `storedNames` becomes the saved names;
+// on any failure everything is rolled back (already reported) and nothing changes.
+bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &rows,
+                     QStringList &storedNames);
 
 // Load and Save of a list record (staff list or field labels): from and to its table, or its
 // file in `folderName` beside the application. The list provides Read, Write,
@@ -66,10 +90,11 @@ void LoadListRecord(List &list, const char *folderName, const QString &fileName,
         return;
     }
     QString text;
-    if (!ReadListFile(QString::fromLatin1(folderName), fileName, text))
+    QString path;
+    if (!ReadListFile(QString::fromLatin1(folderName), fileName, text, &path))
         return;
     QTextStream stream(&text);
-    list.Read(stream);
+    list.Read(stream, path);
 }
 
 template <typename List>

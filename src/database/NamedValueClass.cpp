@@ -4,4 +4,5 @@ void NamedValueClass::Init()
 {
     name.clear();
     value = 0.0;
+    storedName.clear();
 }

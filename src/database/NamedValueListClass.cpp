@@ -1,5 +1,6 @@
 #include "database/NamedValueListClass.h"
 
+#include "database/DatabaseStatements.h"
 #include "database/ListStorage.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
@@ -21,15 +22,16 @@ void NamedValueListClass::Init()
 {
     numItems = 0;
     items.clear();
+    storedNames.clear();
 }
 
-void NamedValueListClass::Read(QTextStream &stream)
+void NamedValueListClass::Read(QTextStream &stream, const QString &path)
 {
     const QStringList lines = SplitLines(stream.readAll());
     if (lines.isEmpty() || lines.first().compare(kNamedValueHeader, Qt::CaseInsensitive) != 0) {
         // A refused file changes nothing: the list keeps what it held.
         Beep();
-        ShowMessage(QStringLiteral("The NamedValueList file appears to be damaged."));
+        ShowMessage(DamagedText(QStringLiteral("field labels file"), path, kNamedValueHeader));
         return;
     }
     decltype(items) fresh;
@@ -49,6 +51,7 @@ void NamedValueListClass::Read(QTextStream &stream)
     }
     items = std::move(fresh);
     numItems = static_cast<int32_t>(items.size());
+    storedNames.clear();
 }
 
 void NamedValueListClass::Write(QTextStream &stream) const
@@ -65,6 +68,8 @@ void NamedValueListClass::ReadFromDatabase(const QString &table)
 {
     items.clear();
     numItems = 0;
+    storedNames.clear();
+    const DatabaseTask task(QStringLiteral("reading ") + ListNameOfTable(table));
     std::optional<QSqlQuery> records;
     if (!SelectWholeTable(QStringLiteral("ReadFromDatabase"), table, records))
         return;
@@ -73,17 +78,17 @@ void NamedValueListClass::ReadFromDatabase(const QString &table)
         item->Init();
         item->name = records->value(QStringLiteral("Name")).toString();
         item->value = Val(records->value(QStringLiteral("Value")).toString());
+        item->storedName = item->name;
+        storedNames << item->name;
         items.push_back(item);
     }
     records.reset();
     numItems = static_cast<int32_t>(items.size());
 }
 
-bool NamedValueListClass::WriteEntryToTable(size_t index, const QString &table)
+ListRowToSave NamedValueListClass::RowToSave(size_t index) const
 {
     const auto &item = items.at(index);
-    if (!item)
-        return false;
     QSqlRecord record;
     QSqlField name(QStringLiteral("Name"), QMetaType(QMetaType::QString));
     name.setValue(item->name);
@@ -91,24 +96,46 @@ bool NamedValueListClass::WriteEntryToTable(size_t index, const QString &table)
     QSqlField value(QStringLiteral("Value"), QMetaType(QMetaType::QString));
     value.setValue(ListNumberText(item->value));
     record.append(value);
-    return WriteTableRow(table, item->name, record);
+    return {item->name, item->storedName, record};
+}
+
+void NamedValueListClass::NoteSaved(const std::vector<size_t> &saved)
+{
+    for (size_t i : saved)
+        items[i]->storedName = items[i]->name;
 }
 
 bool NamedValueListClass::AddUserToDatabase(int32_t index, const QString &table)
 {
-    if (index < 0 || static_cast<size_t>(index) >= items.size())
+    if (index < 0 || static_cast<size_t>(index) >= items.size() || !items[size_t(index)])
         return false;
     const size_t i = static_cast<size_t>(index);
-    return WriteEntriesInOneTransaction(i, i,
-                                        [&](size_t j) { return WriteEntryToTable(j, table); });
+    QStringList none;
+    const QString previous = items[i]->storedName;
+    if (!SaveListToTable(table, {RowToSave(i)}, none))
+        return false;
+    NoteSaved({i});
+    if (previous != items[i]->name)
+        storedNames.removeAll(previous);
+    if (!storedNames.contains(items[i]->name))
+        storedNames << items[i]->name;
+    return true;
 }
 
 bool NamedValueListClass::UpdateDatabase(const QString &table)
 {
-    if (items.empty())
-        return true;
-    return WriteEntriesInOneTransaction(0, items.size() - 1,
-                                        [&](size_t j) { return WriteEntryToTable(j, table); });
+    std::vector<ListRowToSave> rows;
+    std::vector<size_t> saved;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i])
+            continue;
+        rows.push_back(RowToSave(i));
+        saved.push_back(i);
+    }
+    if (!SaveListToTable(table, rows, storedNames))
+        return false;
+    NoteSaved(saved);
+    return true;
 }
 
 void NamedValueListClass::Load(const QString &fileName, bool useTable, const QString &table)

@@ -3,9 +3,12 @@
 #include "database/NamedValueClass.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+struct ListRowToSave;
 
 class QTextStream;
 
@@ -20,14 +23,16 @@ class NamedValueListClass
 public:
     int32_t numItems = 0;
     std::vector<std::shared_ptr<NamedValueClass>> items;
+    // The Names of the table's rows as last read or saved (see PersonsListClass).
+    QStringList storedNames;
 
     void Init();
 
     // Replaces the list with the entries read from `stream`, once the whole file was read. A
-    // first line other than "Vek NamedValueList" (letter case ignored) beeps, shows "The
-    // NamedValueList file appears to be damaged." and leaves the list as it was. Comment lines
+    // first line other than "Vek NamedValueList" (letter case ignored) beeps, shows a message
+    // naming the file `path` and leaves the list as it was. Comment lines
     // ("//") and blank lines give no entry; a value that is not a number reads as 0.
-    void Read(QTextStream &stream);
+    void Read(QTextStream &stream, const QString &path = QString());
     // Writes the whole list: name, TAB, value. TAB, CR and LF inside a name are written as a
     // blank.
     void Write(QTextStream &stream) const;
@@ -41,5 +46,8 @@ public:
     bool Save(const QString &fileName, bool useTable, const QString &table);
 
 private:
-    bool WriteEntryToTable(size_t index, const QString &table);
+    // The row entry `index` is saved as.
+    ListRowToSave RowToSave(size_t index) const;
+    // After a successful save of the entries in `saved`: each remembers its row.
+    void NoteSaved(const std::vector<size_t> &saved);
 };

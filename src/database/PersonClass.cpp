@@ -7,4 +7,5 @@ void PersonClass::Init()
     name.clear();
     mailDays = QStringLiteral("23456");
     mailSent = 0.0;
+    storedName.clear();
 }

@@ -11,6 +11,9 @@ public:
     QString name; // as listed and shown; the key of the person's table row
     QString mailDays = QStringLiteral("23456");
     double mailSent = 0.0; // seconds since 1 January 1904, local time
+    // The Name of the table row this entry was read from or last saved to; empty for an entry
+    // the table does not hold yet. A save renames that row when `name` differs.
+    QString storedName;
 
     void Init();
 };

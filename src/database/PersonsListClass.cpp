@@ -1,5 +1,6 @@
 #include "database/PersonsListClass.h"
 
+#include "database/DatabaseStatements.h"
 #include "database/ListStorage.h"
 #include "platform/MessageGateway.h"
 #include "platform/TextDecoding.h"
@@ -43,15 +44,16 @@ void PersonsListClass::Init()
 {
     numPersons = 0;
     persons.clear();
+    storedNames.clear();
 }
 
-void PersonsListClass::Read(QTextStream &stream)
+void PersonsListClass::Read(QTextStream &stream, const QString &path)
 {
     const QStringList lines = SplitLines(stream.readAll());
     if (lines.isEmpty() || lines.first().compare(kNamesHeader, Qt::CaseInsensitive) != 0) {
         // A refused file changes nothing: the list keeps what it held.
         Beep();
-        ShowMessage(QStringLiteral("The Vek names file appears to be damaged."));
+        ShowMessage(DamagedText(QStringLiteral("names file"), path, kNamesHeader));
         return;
     }
     decltype(persons) fresh;
@@ -74,6 +76,7 @@ void PersonsListClass::Read(QTextStream &stream)
     }
     persons = std::move(fresh);
     numPersons = static_cast<int32_t>(persons.size());
+    storedNames.clear();
 }
 
 void PersonsListClass::Write(QTextStream &stream) const
@@ -92,6 +95,8 @@ void PersonsListClass::ReadFromDatabase(const QString &table)
 {
     persons.clear();
     numPersons = 0;
+    storedNames.clear();
+    const DatabaseTask task(QStringLiteral("reading ") + ListNameOfTable(table));
     std::optional<QSqlQuery> records;
     if (!SelectWholeTable(QStringLiteral("ReadFromDatabase"), table, records))
         return;
@@ -102,17 +107,17 @@ void PersonsListClass::ReadFromDatabase(const QString &table)
         person->email = records->value(QStringLiteral("Email")).toBool();
         person->mailDays = records->value(QStringLiteral("Maildays")).toString();
         person->address = records->value(QStringLiteral("Address")).toString();
+        person->storedName = person->name;
+        storedNames << person->name;
         persons.push_back(person);
     }
     records.reset();
     numPersons = static_cast<int32_t>(persons.size());
 }
 
-bool PersonsListClass::WriteEntryToTable(size_t index, const QString &table)
+ListRowToSave PersonsListClass::RowToSave(size_t index) const
 {
     const auto &person = persons.at(index);
-    if (!person)
-        return false;
     QSqlRecord record;
     const auto add = [&record](const char *column, const QVariant &value) {
         QSqlField field(QString::fromLatin1(column), value.metaType());
@@ -124,24 +129,47 @@ bool PersonsListClass::WriteEntryToTable(size_t index, const QString &table)
     add("Maildays", person->mailDays);
     add("Address", person->address);
     add("Mailsent", MailSentMoment(person->mailSent));
-    return WriteTableRow(table, person->name, record);
+    return {person->name, person->storedName, record};
+}
+
+void PersonsListClass::NoteSaved(const std::vector<size_t> &saved)
+{
+    for (size_t i : saved)
+        persons[i]->storedName = persons[i]->name;
 }
 
 bool PersonsListClass::AddUserToDatabase(int32_t index, const QString &table)
 {
-    if (index < 0 || static_cast<size_t>(index) >= persons.size())
+    if (index < 0 || static_cast<size_t>(index) >= persons.size() || !persons[size_t(index)])
         return false;
     const size_t i = static_cast<size_t>(index);
-    return WriteEntriesInOneTransaction(i, i,
-                                        [&](size_t j) { return WriteEntryToTable(j, table); });
+    // The one entry alone: no other row is deleted.
+    QStringList none;
+    const QString previous = persons[i]->storedName;
+    if (!SaveListToTable(table, {RowToSave(i)}, none))
+        return false;
+    NoteSaved({i});
+    if (previous != persons[i]->name)
+        storedNames.removeAll(previous);
+    if (!storedNames.contains(persons[i]->name))
+        storedNames << persons[i]->name;
+    return true;
 }
 
 bool PersonsListClass::UpdateDatabase(const QString &table)
 {
-    if (persons.empty())
-        return true;
-    return WriteEntriesInOneTransaction(0, persons.size() - 1,
-                                        [&](size_t j) { return WriteEntryToTable(j, table); });
+    std::vector<ListRowToSave> rows;
+    std::vector<size_t> saved;
+    for (size_t i = 0; i < persons.size(); ++i) {
+        if (!persons[i])
+            continue;
+        rows.push_back(RowToSave(i));
+        saved.push_back(i);
+    }
+    if (!SaveListToTable(table, rows, storedNames))
+        return false;
+    NoteSaved(saved);
+    return true;
 }
 
 void PersonsListClass::Load(const QString &fileName, bool useTable, const QString &table)

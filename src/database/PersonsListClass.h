@@ -3,9 +3,12 @@
 #include "database/PersonClass.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+struct ListRowToSave;
 
 class QTextStream;
 
@@ -19,26 +22,32 @@ class PersonsListClass
 public:
     int32_t numPersons = 0;
     std::vector<std::shared_ptr<PersonClass>> persons;
+    // The Names of the table's rows as last read or saved; a save deletes those no entry keeps.
+    // Empty for a list read from its file.
+    QStringList storedNames;
 
     void Init();
 
     // Replaces the list with the entries of a names file read from `stream`, once the whole
-    // file was read. A first line other than "Vek Names" (letter case ignored) beeps, shows
-    // "The Vek names file appears to be damaged." and leaves the list as it was. Comment lines
+    // file was read. A first line other than "Vek Names" (letter case ignored) beeps, shows a
+    // message naming the file `path` and leaves the list as it was. Comment lines
     // ("//") and blank lines give no entry.
-    void Read(QTextStream &stream);
+    void Read(QTextStream &stream, const QString &path = QString());
     // Writes the whole list as a names file. TAB, CR and LF inside a field are written as a
     // blank, so every entry stays one line of four fields.
     void Write(QTextStream &stream) const;
 
-    // Replaces the list with the rows of `table`; the list stays empty when the select fails.
+    // Replaces the list with the rows of `table` (each entry remembers its row); the list stays
+    // empty when the select fails.
     void ReadFromDatabase(const QString &table);
-    // Updates the row whose Name matches entry `index` (letter case ignored), or inserts a new
-    // row, in one transaction. False (and nothing written) on a bad index or any failure.
+    // Saves entry `index` alone, in one transaction: it updates the row it came from (renaming
+    // it), else the row whose Name matches its name (letter case ignored), else a new row. False
+    // (and nothing written) on a bad index or any failure.
     bool AddUserToDatabase(int32_t index, const QString &table);
-    // Writes every entry as AddUserToDatabase does, all in one transaction: on any failure
-    // nothing of this save stays in the table. An empty list answers true and touches nothing.
-    // Rows whose names are not in the list are kept.
+    // Makes the table hold exactly this list, in one transaction (SaveListToTable): a renamed
+    // entry renames its row, a removed entry's row is deleted, a new entry is added; rows other
+    // users added since the last read stay. On any failure nothing of this save stays in the
+    // table. After a save, a read of the table gives the list saved.
     bool UpdateDatabase(const QString &table);
 
     // Flag set: ReadFromDatabase(table). Else reads `fileName` in "VekStaff"; a missing folder
@@ -50,6 +59,8 @@ public:
     bool Save(const QString &fileName, bool useTable, const QString &table);
 
 private:
-    // Writes entry `index` into `table` inside the caller's transaction.
-    bool WriteEntryToTable(size_t index, const QString &table);
+    // The row entry `index` is saved as.
+    ListRowToSave RowToSave(size_t index) const;
+    // After a successful save of the entries in `saved`: each remembers its row.
+    void NoteSaved(const std::vector<size_t> &saved);
 };

@@ -81,6 +81,7 @@ bool SaveCurrentPatientAs()
         return false;
     FileDialogRequest request;
     request.title = QStringLiteral("Save as...");
+    request.prompt = QStringLiteral("Save patient as...");
     const QString folder = GetPatientFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         request.folder = folder;
@@ -122,6 +123,7 @@ bool OpenPatientWithDialog()
         return false;
     FileDialogRequest request;
     request.title = QStringLiteral("Select an Vek patient file");
+    request.prompt = QStringLiteral("Open a patient file...");
     const QString folder = GetPatientFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         request.folder = folder;

@@ -159,14 +159,15 @@ void WriteDefaults(FieldClass &f)
     f.TPSMU = 0.0;
 }
 
-// The treatment unit named by the plan ("<unit>: <version>"), or by the field when the plan
-// names none. A unit the beam data lack is stored all the same and named in a warning: the
-// check must never run on another unit than the plan's.
+// The treatment unit named by the plan ("<unit>: <version>", the name itself may hold blanks),
+// or by the field when the plan names none. A unit the beam data lack is stored all the same and
+// named in a warning: the check must never run on another unit than the plan's.
 void MapUnit(Mapping &m)
 {
     FieldClass &f = m.field;
     QString name = GetStructureDatum(m.beam, QStringLiteral("MachineNameAndVersion"));
-    name = name.section(u' ', 0, 0).remove(u':').trimmed();
+    // The name runs up to the colon before the version; a value without one is all name.
+    name = name.section(u':', 0, 0).trimmed();
     const bool planNamesUnit = !name.isEmpty();
     if (planNamesUnit)
         f.machineName = name;
@@ -182,7 +183,8 @@ void MapUnit(Mapping &m)
         return;
     }
     f.pMachine.reset();
-    m.warnings << QStringLiteral("Vek can't find a treatment unit named ") + name;
+    m.warnings << QStringLiteral("The beam data hold no treatment unit named \"") + name +
+                      QStringLiteral("\".");
 }
 
 // Beam selection and identity: label, prescription, prescription point, SSD, unit, modality,
@@ -243,7 +245,8 @@ void MapIdentity(Mapping &m, const std::vector<PinnacleRx> &prescriptions, const
             f.beamName[size_t(f.modality)] = *energy;
             // Without the unit the beam cannot be looked up; the unit's warning says why.
             if (m.machine)
-                m.warnings << QStringLiteral("Vek can't find a beam named ") + *energy;
+                m.warnings << QStringLiteral("The unit's beam data hold no beam named \"") +
+                                  *energy + QStringLiteral("\".");
         }
     }
 
@@ -387,7 +390,8 @@ void MapWedge(Mapping &m, const Tree &wedge)
                 // Kept as named, so the field shows it missing and its MU is invalid: an open
                 // field's MU for a wedged beam would be off by the wedge factor.
                 f.wedgeName = *name;
-                m.warnings << QStringLiteral("Vek can't find a wedge named ") + *name;
+                m.warnings << QStringLiteral("The beam's data hold no wedge named \"") + *name +
+                                  QStringLiteral("\".");
             }
         }
     }
@@ -592,6 +596,8 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
     if (!m.fault.isEmpty())
         return Refused(QStringLiteral("The beam %1 %2.").arg(m.label, m.fault));
 
+    // An imported field has a label, so it is printed with the others as a named field is.
+    copy->enable = true;
     BeamMapping result;
     result.field = copy;
     result.warnings = m.warnings;

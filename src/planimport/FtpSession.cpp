@@ -4,8 +4,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <curl/curl.h>
 
 const QString FtpSession::kFilesDone = QStringLiteral("File Transfer Complete.");
@@ -41,14 +44,23 @@ struct FtpCurlGlue
     {
         auto *session = static_cast<FtpSession *>(self);
         const size_t bytes = size * count;
-        QByteArray &body =
-            session->m_listingRequest ? session->m_listing : session->m_bodies[session->m_index];
-        if (qint64(body.size()) + qint64(bytes) > FtpSession::kMaxFileBytes) {
+        if (session->m_currentBytes + qint64(bytes) > FtpSession::kMaxFileBytes) {
             session->m_tooLarge = true;
             return 0; // libcurl ends the transfer with a write error
         }
-        body.append(data, qsizetype(bytes));
-        session->m_currentBytes = body.size();
+        if (session->m_listingRequest) {
+            session->m_listing.append(data, qsizetype(bytes));
+            session->m_currentBytes = session->m_listing.size();
+            return bytes;
+        }
+        // Straight to the disk: a plan folder of many large files never sits in memory, and a
+        // full disk is found at the write that hits it.
+        QFile *file = session->m_file.get();
+        if (!file || file->write(data, qint64(bytes)) != qint64(bytes)) {
+            session->m_writeError = file ? file->errorString() : QStringLiteral("not open");
+            return 0;
+        }
+        session->m_currentBytes += qint64(bytes);
         return bytes;
     }
 
@@ -165,7 +177,16 @@ void FtpSession::Start(bool listing)
                 return;
             }
         }
-        m_bodies.assign(size_t(m_files.size()), QByteArray());
+        // A name asked for twice is fetched once.
+        m_files.removeDuplicates();
+        // Inside the local folder, so that moving the set in is a rename on one disk.
+        m_staging = std::make_unique<QTemporaryDir>(
+            QDir(m_localFolder).filePath(QStringLiteral(".tarsel-fetch-XXXXXX")));
+        if (!m_staging->isValid()) {
+            Fail(QStringLiteral("No staging folder could be made in \"%1\": %2")
+                     .arg(m_localFolder, m_staging->errorString()));
+            return;
+        }
     } else if (!BuildFtpUrl(m_host, m_serverFolder, QString(), error)) {
         Fail(error);
         return;
@@ -225,6 +246,8 @@ bool FtpSession::StartTransfer(int index)
     m_currentBytes = 0;
     m_reportedBytes = 0;
     m_errorBuffer[0] = '\0';
+    if (!m_listingRequest && !OpenStagedFile(index))
+        return false;
     emit status(m_listingRequest ? QStringLiteral("Listing %1").arg(m_serverFolder)
                                  : QStringLiteral("Fetching %1").arg(m_files.at(index)));
     CURL *easy = Easy(m_easy);
@@ -258,17 +281,28 @@ void FtpSession::CheckDone()
         const CURLcode code = message->data.result;
         curl_multi_remove_handle(Multi(m_multi), Easy(m_easy));
         if (code != CURLE_OK) {
-            QString text =
-                m_tooLarge
-                    ? QStringLiteral("\"%1\" is larger than a planning file can be.")
-                          .arg(CurrentName())
-                    : QStringLiteral("The transfer of \"%1\" failed: %2")
-                          .arg(CurrentName(), m_errorBuffer[0]
-                                                  ? QString::fromLatin1(m_errorBuffer)
-                                                  : QString::fromLatin1(curl_easy_strerror(code)));
-            if (!m_lastReply.isEmpty())
+            QString text;
+            if (m_tooLarge)
+                text = QStringLiteral("\"%1\" is larger than a planning file can be.")
+                           .arg(CurrentName());
+            else if (!m_writeError.isEmpty())
+                text = QStringLiteral("\"%1\" could not be written to the disk: %2. No local "
+                                      "file was changed.")
+                           .arg(ResolveInsideFolder(m_localFolder, CurrentName()), m_writeError);
+            else
+                text = QStringLiteral("The transfer of \"%1\" failed: %2")
+                           .arg(CurrentName(), m_errorBuffer[0]
+                                                   ? QString::fromLatin1(m_errorBuffer)
+                                                   : QString::fromLatin1(curl_easy_strerror(code)));
+            if (!m_lastReply.isEmpty() && m_writeError.isEmpty())
                 text += QStringLiteral("\nThe server's last answer: %1").arg(m_lastReply);
             Fail(text);
+            return;
+        }
+        if (!m_listingRequest && !CloseStagedFile()) {
+            Fail(QStringLiteral("\"%1\" could not be written to the disk: %2. No local file was "
+                                "changed.")
+                     .arg(ResolveInsideFolder(m_localFolder, CurrentName()), m_writeError));
             return;
         }
         if (!m_listingRequest && m_index + 1 < m_files.size()) {
@@ -284,13 +318,10 @@ void FtpSession::Finish()
 {
     if (!m_listingRequest) {
         // Every file has arrived; only now does any old copy get replaced.
-        for (int i = 0; i < m_files.size(); ++i) {
-            const QString path = ResolveInsideFolder(m_localFolder, m_files.at(i));
-            QString error;
-            if (!WriteFileAtomically(path, m_bodies[size_t(i)], &error)) {
-                Fail(QStringLiteral("\"%1\" could not be written: %2").arg(path, error));
-                return;
-            }
+        QString error;
+        if (!MoveStagedFilesIn(error)) {
+            Fail(error);
+            return;
         }
     }
     Cleanup();
@@ -299,10 +330,114 @@ void FtpSession::Finish()
     emit succeeded(m_result);
 }
 
+bool FtpSession::OpenStagedFile(int index)
+{
+    m_file.reset();
+    m_writeError.clear();
+    const QString path = ResolveInsideFolder(m_staging->path(), m_files.at(index));
+    auto file = std::make_unique<QFile>(path);
+    // Unbuffered, so a full disk or a refused name shows at the write that meets it.
+    if (path.isEmpty() ||
+        !file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        Fail(QStringLiteral("\"%1\" could not be written to the disk: %2. No local file was "
+                            "changed.")
+                 .arg(ResolveInsideFolder(m_localFolder, m_files.at(index)),
+                      path.isEmpty() ? QStringLiteral("the name cannot be used")
+                                     : file->errorString()));
+        return false;
+    }
+    m_file = std::move(file);
+    return true;
+}
+
+bool FtpSession::CloseStagedFile()
+{
+    if (!m_file)
+        return false;
+    const bool flushed = m_file->flush();
+    m_file->close();
+    if (!flushed || m_file->error() != QFileDevice::NoError) {
+        m_writeError = m_file->errorString();
+        return false;
+    }
+    m_file.reset();
+    return true;
+}
+
+bool FtpSession::MoveStagedFilesIn(QString &error)
+{
+    const QString kept = QStringLiteral(" No local file was changed.");
+    // A folder standing where a file goes is never moved or removed: the user put it there.
+    for (const QString &name : std::as_const(m_files)) {
+        const QFileInfo target(ResolveInsideFolder(m_localFolder, name));
+        if ((target.exists() || target.isSymLink()) && !target.isFile() && !target.isSymLink()) {
+            error = QStringLiteral("\"%1\" is a folder, so the fetched file cannot take its "
+                                   "place.")
+                        .arg(target.filePath()) +
+                    kept;
+            return false;
+        }
+    }
+    QTemporaryDir aside(QDir(m_localFolder).filePath(QStringLiteral(".tarsel-old-XXXXXX")));
+    if (!aside.isValid()) {
+        error = QStringLiteral("No folder for the old copies could be made in \"%1\": %2")
+                    .arg(m_localFolder, aside.errorString()) +
+                kept;
+        return false;
+    }
+    std::vector<int> movedAside;
+    std::vector<int> movedIn;
+    // Puts the old set back; answers the files that could not be restored.
+    const auto restore = [&]() {
+        QStringList lost;
+        for (int i : movedIn)
+            QFile::remove(ResolveInsideFolder(m_localFolder, m_files.at(i)));
+        for (int i : movedAside) {
+            const QString target = ResolveInsideFolder(m_localFolder, m_files.at(i));
+            if (!QFile::rename(ResolveInsideFolder(aside.path(), m_files.at(i)), target))
+                lost << target;
+        }
+        return lost;
+    };
+    const auto fail = [&](const QString &what) {
+        error = what;
+        const QStringList lost = restore();
+        if (lost.isEmpty()) {
+            error += kept;
+            return false;
+        }
+        m_localChanged = true;
+        aside.setAutoRemove(false);
+        error += QStringLiteral("\nThe old copies of %1 could not be put back; they are in "
+                                "\"%2\".")
+                     .arg(lost.join(QStringLiteral(", ")), aside.path());
+        return false;
+    };
+    for (int i = 0; i < m_files.size(); ++i) {
+        const QString target = ResolveInsideFolder(m_localFolder, m_files.at(i));
+        const QFileInfo info(target);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        QFile old(target);
+        if (!old.rename(ResolveInsideFolder(aside.path(), m_files.at(i))))
+            return fail(QStringLiteral("The old copy \"%1\" could not be moved aside: %2")
+                            .arg(target, old.errorString()));
+        movedAside.push_back(i);
+    }
+    for (int i = 0; i < m_files.size(); ++i) {
+        const QString target = ResolveInsideFolder(m_localFolder, m_files.at(i));
+        QFile fetched(ResolveInsideFolder(m_staging->path(), m_files.at(i)));
+        if (!fetched.rename(target))
+            return fail(QStringLiteral("\"%1\" could not be put in place: %2")
+                            .arg(target, fetched.errorString()));
+        movedIn.push_back(i);
+    }
+    return true;
+}
+
 void FtpSession::Fail(const QString &text)
 {
     Cleanup();
-    m_bodies.clear();
     m_state = State::Failed;
     m_result = text;
     // A request refused before it started still reports from the event loop, so the caller
@@ -338,6 +473,9 @@ void FtpSession::Cleanup()
         curl_multi_cleanup(Multi(m_multi));
     m_easy = nullptr;
     m_multi = nullptr;
+    // What was staged goes with the staging folder; the local folder keeps its old set.
+    m_file.reset();
+    m_staging.reset();
     // The password is needed no longer.
     m_password.fill(u'\0');
     m_password.clear();

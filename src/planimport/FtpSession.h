@@ -5,10 +5,12 @@
 // interface, driven by a short timer of the event loop (never a thread, never a blocking wait), and
 // logs in once for all its files.
 //
-// A fetch keeps every file in memory until all have arrived and only then writes them, each
-// atomically, into the local folder under the last component of its name; a failure or Stop
-// leaves every older copy as it was. The password goes to libcurl as the log-in secret only:
-// never into the address, and the reports show the password command as "PASS" alone.
+// A fetch streams each file, as it arrives, into a staging folder inside the local folder (no
+// file is held in memory), and only when every file has arrived moves the whole set into the
+// local folder under the last component of each name; a failure or Stop while fetching, writing
+// (full disk, a name the disk refuses) or moving leaves every older copy as it was. The password
+// goes to libcurl as the log-in secret only: never into the address, and the reports show the
+// password command as "PASS" alone.
 //
 // Reports: status (a step), response (a command sent or a reply received), progress (bytes of
 // the current file), then exactly one of succeeded ("File Transfer Complete." or "The file list
@@ -23,7 +25,11 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class QFile;
+class QTemporaryDir;
 
 class FtpSession : public QObject
 {
@@ -73,6 +79,9 @@ public:
     qint64 CurrentBytes() const { return m_currentBytes; }
     // The text of the final report; empty while running.
     QString ResultText() const { return m_result; }
+    // True when a failed fetch changed a file of the local folder: only when the old set could
+    // not be put back after a failed move (the report then names what was left where).
+    bool LocalFilesChanged() const { return m_localChanged; }
 
 signals:
     void status(const QString &text);
@@ -91,6 +100,9 @@ private:
     void CheckDone();
     void FinishStop();
     void ReportDebug(int type, const QByteArray &data);
+    bool OpenStagedFile(int index);
+    bool CloseStagedFile();
+    bool MoveStagedFilesIn(QString &error);
 
     friend struct FtpCurlGlue;
 
@@ -105,8 +117,11 @@ private:
     State m_state = State::Idle;
     bool m_listingRequest = false;
     QString m_host;
-    int m_index = -1;                 // file being fetched
-    std::vector<QByteArray> m_bodies; // one per file, kept until all arrived
+    int m_index = -1;                         // file being fetched
+    std::unique_ptr<QTemporaryDir> m_staging; // the fetched files until all have arrived
+    std::unique_ptr<QFile> m_file;            // the file being written into m_staging
+    QString m_writeError;                     // why the last write to disk failed
+    bool m_localChanged = false;
     QByteArray m_listing;
     qint64 m_currentBytes = 0;
     qint64 m_reportedBytes = 0;

@@ -85,11 +85,9 @@ PinnacleIdentity ReadPatientIdentity(const Tree &tree)
     identity.comment = GetStructureDatum(tree, QStringLiteral("Comment"));
     identity.doctor = GetStructureDatum(tree, QStringLiteral("RadiationOncologist"));
     // "Female" or "F"; a value that merely contains an F ("Unspecified") is not female.
-    identity.gender = GetStructureDatum(tree, QStringLiteral("Gender"))
-                              .trimmed()
-                              .startsWith(u'F', Qt::CaseInsensitive)
-                          ? 1
-                          : 0;
+    const QString gender = GetStructureDatum(tree, QStringLiteral("Gender")).trimmed();
+    identity.gender = gender.startsWith(u'F', Qt::CaseInsensitive) ? 1 : 0;
+    identity.genderGiven = !gender.isEmpty();
     return identity;
 }
 

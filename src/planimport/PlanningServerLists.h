@@ -48,8 +48,9 @@ struct PinnacleIdentity
     QString name;      // "LastName, FirstName"
     QString id;        // "MedicalRecordNumber"
     QString comment;
-    QString doctor;     // "RadiationOncologist"
-    int32_t gender = 0; // 1 when "Gender" starts with "F" (either case), else 0
+    QString doctor;           // "RadiationOncologist"
+    int32_t gender = 0;       // 1 when "Gender" starts with "F" (either case), else 0
+    bool genderGiven = false; // the file gives a "Gender" that is not blank
 };
 PinnacleIdentity ReadPatientIdentity(const std::shared_ptr<PinnacleElementList> &tree);
 

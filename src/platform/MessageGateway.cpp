@@ -3,11 +3,56 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+// Runs a file dialog and answers the chosen path, empty when cancelled. A prompt stands in a
+// line of its own above the dialog's controls; the platform's own dialog has no place for one,
+// so a dialog with a prompt is Qt's.
+QString RunFileDialog(const FileDialogRequest &request, const QString &start,
+                      QFileDialog::AcceptMode accept, QFileDialog::FileMode mode,
+                      const QString &filters)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, start, filters);
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!request.prompt.isEmpty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            auto *prompt = new QLabel(request.prompt, &dialog);
+            prompt->setObjectName(QStringLiteral("filePrompt"));
+            // Every control moves down one row to make room for the prompt at the top.
+            struct Placed
+            {
+                QLayoutItem *item;
+                int row, column, rows, columns;
+            };
+            std::vector<Placed> placed;
+            const int columns = std::max(1, grid->columnCount());
+            while (grid->count() > 0) {
+                Placed p{};
+                grid->getItemPosition(0, &p.row, &p.column, &p.rows, &p.columns);
+                p.item = grid->takeAt(0);
+                placed.push_back(p);
+            }
+            grid->addWidget(prompt, 0, 0, 1, columns);
+            for (const Placed &p : placed)
+                grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
 
 bool HaveWidgets()
 {
@@ -86,8 +131,8 @@ public:
         QString start = request.folder;
         if (!request.fileName.isEmpty())
             start = start.isEmpty() ? request.fileName : start + u'/' + request.fileName;
-        return QFileDialog::getOpenFileName(nullptr, request.title, start,
-                                            JoinFilters(request.filters));
+        return RunFileDialog(request, start, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                             JoinFilters(request.filters));
     }
 
     QString ChooseSaveFile(const FileDialogRequest &request) override
@@ -97,15 +142,16 @@ public:
         QString start = request.folder;
         if (!request.fileName.isEmpty())
             start = start.isEmpty() ? request.fileName : start + u'/' + request.fileName;
-        return QFileDialog::getSaveFileName(nullptr, request.title, start,
-                                            JoinFilters(request.filters));
+        return RunFileDialog(request, start, QFileDialog::AcceptSave, QFileDialog::AnyFile,
+                             JoinFilters(request.filters));
     }
 
     QString ChooseFolder(const FileDialogRequest &request) override
     {
         if (!HaveWidgets())
             return QString();
-        return QFileDialog::getExistingDirectory(nullptr, request.title, request.folder);
+        return RunFileDialog(request, request.folder, QFileDialog::AcceptOpen,
+                             QFileDialog::Directory, QString());
     }
 
     QColor ChooseColor(const ColorDialogRequest &request) override

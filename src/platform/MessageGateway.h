@@ -31,6 +31,7 @@ struct QuestionRequest
 struct FileDialogRequest
 {
     QString title;
+    QString prompt;      // what the user is asked for, shown above the file list; may be empty
     QString folder;      // the folder the dialog opens in
     QString fileName;    // suggested name (save dialogs; an open dialog selects it)
     QStringList filters; // e.g. "Patient files (*.vek)"

@@ -1,5 +1,7 @@
 #include "settings/SecretStore.h"
 
+#include "platform/MessageGateway.h"
+
 #ifdef TARSEL_HAVE_QTKEYCHAIN
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
@@ -11,6 +13,13 @@ std::shared_ptr<SecretStore> &CurrentStore()
 {
     static std::shared_ptr<SecretStore> store;
     return store;
+}
+
+// Whether the session-only note has been shown for the store in use.
+bool &SessionOnlyNoted()
+{
+    static bool noted = false;
+    return noted;
 }
 
 #ifdef TARSEL_HAVE_QTKEYCHAIN
@@ -52,12 +61,29 @@ bool KeychainSecretStore::Store(const QString &key, const QString &secret)
     job.setKey(key);
     job.setTextData(secret);
     RunJob(job);
+    keychainAnswers = job.error() == QKeychain::NoError;
     if (job.error() == QKeychain::NoError) {
         session.Store(key, secret);
         return true;
     }
 #endif
     return session.Store(key, secret);
+}
+
+bool KeychainSecretStore::KeepsAcrossRestarts()
+{
+#ifdef TARSEL_HAVE_QTKEYCHAIN
+    if (!keychainAnswers) {
+        QKeychain::ReadPasswordJob job(kKeychainService);
+        job.setKey(kPinnaclePasswordSecret);
+        RunJob(job);
+        keychainAnswers =
+            job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+    }
+    return *keychainAnswers;
+#else
+    return false;
+#endif
 }
 
 std::optional<QString> KeychainSecretStore::Retrieve(const QString &key)
@@ -70,6 +96,8 @@ std::optional<QString> KeychainSecretStore::Retrieve(const QString &key)
     QKeychain::ReadPasswordJob job(kKeychainService);
     job.setKey(key);
     RunJob(job);
+    if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound)
+        keychainAnswers = true;
     if (job.error() == QKeychain::NoError)
         return job.textData();
 #endif
@@ -79,6 +107,20 @@ std::optional<QString> KeychainSecretStore::Retrieve(const QString &key)
 void SetSecretStore(std::shared_ptr<SecretStore> store)
 {
     CurrentStore() = std::move(store);
+    SessionOnlyNoted() = false;
+}
+
+bool NoteSessionOnlyPassword()
+{
+    if (SessionOnlyNoted() || Secrets().KeepsAcrossRestarts())
+        return false;
+    SessionOnlyNoted() = true;
+    ShowMessage(QStringLiteral("The planning-server password is kept only until Tarsel quits."),
+                QStringLiteral("No system keychain is available to keep it across restarts, and "
+                               "Tarsel never writes a password into its settings files. Type it "
+                               "again here after the next start."),
+                MessageIcon::Caution);
+    return true;
 }
 
 SecretStore &Secrets()

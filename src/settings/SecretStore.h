@@ -17,6 +17,8 @@ public:
     virtual bool Store(const QString &key, const QString &secret) = 0;
     // The stored secret, or nothing when none is stored under key.
     virtual std::optional<QString> Retrieve(const QString &key) = 0;
+    // True when a secret stored now would still be there after a restart.
+    virtual bool KeepsAcrossRestarts() = 0;
 };
 
 // Keeps secrets in memory until the program ends.
@@ -25,6 +27,7 @@ class SessionSecretStore : public SecretStore
 public:
     bool Store(const QString &key, const QString &secret) override;
     std::optional<QString> Retrieve(const QString &key) override;
+    bool KeepsAcrossRestarts() override { return false; }
 
 private:
     std::map<QString, QString> secrets;
@@ -37,14 +40,23 @@ class KeychainSecretStore : public SecretStore
 public:
     bool Store(const QString &key, const QString &secret) override;
     std::optional<QString> Retrieve(const QString &key) override;
+    // Asks the keychain once (a read that either finds the entry, finds none, or finds no
+    // keychain) and answers from then on what it and every later store found.
+    bool KeepsAcrossRestarts() override;
 
 private:
     SessionSecretStore session;
+    std::optional<bool> keychainAnswers; // unknown until the keychain was asked
 };
 
 // Replaces the store; null restores the session-only store.
 void SetSecretStore(std::shared_ptr<SecretStore> store);
 SecretStore &Secrets();
+
+// Says once per run (per store installed), when the user has typed a planning-server password that
+// the secret store cannot keep across restarts, that it is kept until the program quits only. True
+// when it said so now.
+bool NoteSessionOnlyPassword();
 
 // Key of the planning-server password, stored in place of its slot in the preference file.
 inline const QString kPinnaclePasswordSecret = QStringLiteral("pinnaclePassword");

@@ -51,7 +51,10 @@ TEST_F(LocalDatabaseFile, FirstStartThatCannotCreateTheTablesLeavesNoFile)
     EXPECT_FALSE(QFileInfo::exists(Beside(QStringLiteral("VekDatabase.sqlite"))));
     ASSERT_EQ(answers->messages.size(), 1u);
     const QString text = answers->messages[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Database Error from CreateLocalDatabaseFile: ")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("The local database \"") +
+                        QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))) +
+                        QStringLiteral("\" could not be created (table Patients): ")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("(table Patients)"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("No table was created."))) << text.toStdString();
@@ -145,12 +148,12 @@ TEST_F(LocalDatabaseFile, ExistingFileGetsExactlyTheMissingListTables)
     const Case cases[] = {
         // Only FieldLabels missing.
         {"DROP TABLE FieldLabels",
-         {"Table FieldLabels created on local database"},
+         {"Table FieldLabels created in the local database \"%1\"."},
          {"Doctors", "FieldLabels", "Patients", "Planners", "Residents"}},
         // A lower-case doctors table counts as Doctors; a missing Patients table stays missing.
         {"DROP TABLE Doctors;DROP TABLE Patients;DROP TABLE Residents;"
          "CREATE TABLE doctors (Name varchar)",
-         {"Table Residents created on local database"},
+         {"Table Residents created in the local database \"%1\"."},
          {"FieldLabels", "Planners", "Residents", "doctors"}},
         // Nothing missing.
         {"", {}, {"Doctors", "FieldLabels", "Patients", "Planners", "Residents"}},
@@ -167,7 +170,12 @@ TEST_F(LocalDatabaseFile, ExistingFileGetsExactlyTheMissingListTables)
         launch.clear();
 
         ASSERT_TRUE(Connect());
-        EXPECT_EQ(answers->Texts(), c.expectedMessages);
+        // One message for the connect, naming the database file.
+        QStringList expectedMessages;
+        for (const QString &text : c.expectedMessages)
+            expectedMessages << text.arg(
+                QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))));
+        EXPECT_EQ(answers->Texts(), expectedMessages);
         EXPECT_EQ(launch, QStringList{"VekDatabase.sqlite found"});
         QStringList names;
         for (const QString &row : Tables())
@@ -187,7 +195,10 @@ TEST_F(LocalDatabaseFile, FileThatIsNoDatabaseStillConnects)
     EXPECT_TRUE(Connect());
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("Unable to get TABLES from local database: ")));
+        QStringLiteral("The list of tables of the local database \"") +
+        QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))) +
+        QStringLiteral("\" could not be read: ")))
+        << answers->messages[0].text.toStdString();
     EXPECT_TRUE(answers->messages[0].text.endsWith(u')'));
 }
 
@@ -207,9 +218,8 @@ TEST_F(LocalDatabaseFile, MissingTablesThatCannotAllBeMadeAreNotMadeAtAll)
     EXPECT_TRUE(Connect());
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("Local database error from CreateLocalNamesTable: 1\n\n")))
+        QStringLiteral("Creating the table Planners failed in the local database \"")))
         << answers->messages[0].text.toStdString();
-    EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("Planners")));
     QStringList names;
     for (const QString &row : Tables())
         names << row.section(u'|', 0, 0);
@@ -220,8 +230,13 @@ TEST_F(LocalDatabaseFile, FileThatCannotBeCreatedIsReported)
 {
     SetBesideApplicationFolder(Beside(QStringLiteral("no such folder")));
     EXPECT_FALSE(ConnectToLocalDatabase());
-    EXPECT_EQ(answers->Texts(), QStringList{"Database Error from CreateLocalDatabaseFile: \n\n"
-                                            "There was an error when creating the database."});
+    ASSERT_EQ(answers->messages.size(), 1u);
+    // The message names the file and the reason.
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("The local database \"") +
+        QDir::toNativeSeparators(Beside(QStringLiteral("no such folder/VekDatabase.sqlite"))) +
+        QStringLiteral("\" could not be created: ")))
+        << answers->messages[0].text.toStdString();
 }
 
 TEST_F(LocalDatabaseFile, DatabasePathPreferenceResolvesBesideTheApplication)
@@ -378,11 +393,10 @@ TEST_F(Wrappers, UnknownLocationIsReported)
     EXPECT_FALSE(MySQLExecute(QStringLiteral("DELETE FROM Doctors")));
     EXPECT_FALSE(
         MySQLSelect(QStringLiteral("x"), QStringLiteral("SELECT * FROM Doctors"), records));
-    EXPECT_EQ(answers->Texts(),
-              (QStringList{"MyInsertRecord error: database location constant not recognized",
-                           "MySQLCommit error: database location constant not recognized",
-                           "MySQLExecute error: database location constant not recognized",
-                           "MySQLSelect error: database location constant not recognized"}));
+    const QString refused = QStringLiteral("The database location of the Preferences (2) names "
+                                           "neither the local file nor a SQL server, so a "
+                                           "database statement was not done.");
+    EXPECT_EQ(answers->Texts(), (QStringList{refused, refused, refused, refused}));
 }
 
 TEST_F(Wrappers, DatabaseErrorsShowTheirOneForm)
@@ -396,10 +410,23 @@ TEST_F(Wrappers, DatabaseErrorsShowTheirOneForm)
     const QStringList texts = answers->Texts();
     ASSERT_EQ(texts.size(), 2);
     // SQLite reports both as its general error, code 1.
-    EXPECT_EQ(texts[0], QStringLiteral("Local database error from CreateLocalNamesTable: 1\n\n"
-                                       "table Doctors already exists"));
-    EXPECT_EQ(texts[1], QStringLiteral("Local database error from MySQLSelect from "
-                                       "ReadFromDatabase: 1\n\nno such table: NoSuchTable"));
+    // What was being done, which database, the reason and SQLite's code.
+    const QString file = QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite")));
+    EXPECT_EQ(texts[0], QStringLiteral("Creating the table Doctors failed in the local database "
+                                       "\"%1\": table Doctors already exists (1)")
+                            .arg(file));
+    {
+        const DatabaseTask task(QStringLiteral("reading the doctors list"));
+        EXPECT_FALSE(MySQLSelect(QStringLiteral("ReadFromDatabase"),
+                                 QStringLiteral("SELECT * FROM NoSuchTable"), records));
+    }
+    EXPECT_EQ(texts[1], QStringLiteral("A database statement failed in the local database \"%1\": "
+                                       "no such table: NoSuchTable (1)")
+                            .arg(file));
+    EXPECT_EQ(answers->Texts().value(2),
+              QStringLiteral("Reading the doctors list failed in the local database \"%1\": no "
+                             "such table: NoSuchTable (1)")
+                  .arg(file));
 }
 
 TEST_F(Wrappers, DeletionRemovesExactlyTheNamedRow)
@@ -441,7 +468,8 @@ TEST_F(Wrappers, DeletionWhoseCommitFailsLeavesNoTransactionOpen)
     EXPECT_FALSE(DoDeleteDBRecord(QStringLiteral("Doctors"), QStringLiteral("Lee")));
     ASSERT_GE(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("Local database error from MySQLCommit: ")));
+        QStringLiteral("A database statement failed in the local database \"")))
+        << answers->messages[0].text.toStdString();
     EXPECT_EQ(answers->messages.size(), 1u);
     // The deletion was undone and a new transaction can start.
     EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors")), QStringList{"Lee|"});

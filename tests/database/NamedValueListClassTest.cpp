@@ -105,9 +105,11 @@ TEST_F(NamedValueList, ReadsNamesAndValues)
         EXPECT_EQ(values, c.values);
         EXPECT_EQ(list.numItems, c.names.size());
         EXPECT_EQ(answers->beeps, c.damaged ? 1 : 0);
-        EXPECT_EQ(answers->Texts(), c.damaged ? QStringList{"The NamedValueList file appears to "
-                                                            "be damaged."}
-                                              : QStringList{});
+        EXPECT_EQ(answers->Texts(),
+                  c.damaged ? QStringList{"The field labels file appears to be damaged: its first "
+                                          "line is not \"Vek NamedValueList\". The list was left "
+                                          "as it was."}
+                            : QStringList{});
     }
 }
 
@@ -133,7 +135,12 @@ TEST_F(NamedValueList, DamagedFileLeavesTheListAsItWas)
     NamedValueListClass list = SampleLabels();
     list.Load(QStringLiteral("VekFieldLabels.txt"), false, QStringLiteral("FieldLabels"));
     ExpectSameItems(list, SampleLabels());
-    EXPECT_EQ(answers->Texts(), QStringList{"The NamedValueList file appears to be damaged."});
+    EXPECT_EQ(
+        answers->Texts(),
+        QStringList{QStringLiteral("The field labels file \"") +
+                    QDir::toNativeSeparators(Beside(QStringLiteral("VekData/VekFieldLabels.txt"))) +
+                    QStringLiteral("\" appears to be damaged: its first line is not \"Vek "
+                                   "NamedValueList\". The list was left as it was.")});
 }
 
 TEST_F(NamedValueList, MissingFolderLoadsNothingAndSavesNothing)

@@ -3,7 +3,9 @@
 #include "database/DatabaseStatements.h"
 #include "database/PersonsListClass.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTextStream>
 
 namespace {
@@ -150,9 +152,10 @@ TEST_F(PersonsList, HeaderCommentsBlankLinesAndLineEndings)
         EXPECT_EQ(names, c.names);
         EXPECT_EQ(list.numPersons, c.names.size());
         EXPECT_EQ(answers->beeps, c.damaged ? 1 : 0);
-        EXPECT_EQ(answers->Texts(), c.damaged ? QStringList{"The Vek names file appears to be "
-                                                            "damaged."}
-                                              : QStringList{});
+        EXPECT_EQ(answers->Texts(),
+                  c.damaged ? QStringList{"The names file appears to be damaged: its first line "
+                                          "is not \"Vek Names\". The list was left as it was."}
+                            : QStringList{});
     }
 }
 
@@ -180,7 +183,13 @@ TEST_F(PersonsList, DamagedFileLeavesTheListAsItWas)
     list.Load(QStringLiteral("VekResidents.txt"), false, QStringLiteral("Residents"));
     ExpectSameEntries(list, SampleList());
     EXPECT_EQ(answers->beeps, 1);
-    EXPECT_EQ(answers->Texts(), QStringList{"The Vek names file appears to be damaged."});
+    // The message names the file that was refused.
+    EXPECT_EQ(
+        answers->Texts(),
+        QStringList{QStringLiteral("The names file \"") +
+                    QDir::toNativeSeparators(Beside(QStringLiteral("VekStaff/VekResidents.txt"))) +
+                    QStringLiteral("\" appears to be damaged: its first line is not \"Vek "
+                                   "Names\". The list was left as it was.")});
 }
 
 TEST_F(PersonsList, MissingFolderOrFileLeavesTheListAlone)
@@ -286,7 +295,8 @@ TEST_F(PersonsList, FailedTableSaveRollsBackTheWholeSave)
     EXPECT_FALSE(list.Save(QStringLiteral("VekDoctors.txt"), true, QStringLiteral("Doctors")));
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("Local database error from MyInsertRecord: ")));
+        QStringLiteral("Saving the doctors list failed in the local database \"")))
+        << answers->messages[0].text.toStdString();
     EXPECT_TRUE(Rows(QStringLiteral("SELECT Name, '' FROM Doctors")).isEmpty());
     // No transaction was left open.
     EXPECT_TRUE(MySQLBeginTransaction());
@@ -320,6 +330,63 @@ TEST_F(PersonsList, AddUserToDatabaseChecksTheIndex)
     EXPECT_TRUE(answers->messages.empty());
 }
 
+// Another program holding the local file (a second instance in the middle of a save) makes a
+// read wait the database time-out and then end in one message that says so.
+TEST_F(PersonsList, FileLockedByAnotherProgramEndsInOneMessageAfterTheTimeOut)
+{
+    gPrefs->databaseTimeOut = QStringLiteral("1");
+    ASSERT_TRUE(Connect());
+    const QString other = QStringLiteral("OtherProgram");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(Beside(QStringLiteral("VekDatabase.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery hold(db);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    PersonsListClass list = SampleList();
+    list.ReadFromDatabase(QStringLiteral("Doctors"));
+    const qint64 waited = clock.elapsed();
+    QSqlDatabase::database(other, false).rollback();
+    QSqlDatabase::database(other, false).close();
+    QSqlDatabase::removeDatabase(other);
+
+    EXPECT_GE(waited, 800);
+    EXPECT_LT(waited, 8000);
+    EXPECT_EQ(list.numPersons, 0);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("Reading the doctors list failed in the local database \"%1\": the "
+                             "file is locked by another program; Tarsel waited 1 s, the database "
+                             "time-out of the Preferences. (database is locked (5))")
+                  .arg(QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite")))));
+}
+
+// On the local file too, a renamed entry renames its row and a removed one is deleted.
+TEST_F(PersonsList, RenameAndDeletionReachTheLocalTable)
+{
+    ASSERT_TRUE(Connect());
+    PersonsListClass list = SampleList();
+    ASSERT_TRUE(list.UpdateDatabase(QStringLiteral("Doctors")));
+    list.persons[0]->name = QStringLiteral("O'Brien-Walsh, Seán");
+    list.persons.erase(list.persons.begin() + 1);
+    list.numPersons = 2;
+    ASSERT_TRUE(list.UpdateDatabase(QStringLiteral("Doctors")));
+    PersonsListClass back;
+    back.ReadFromDatabase(QStringLiteral("Doctors"));
+    QStringList names;
+    for (const auto &person : back.persons)
+        names << person->name;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"O'Brien-Walsh, Seán", "Zoë Müller-Lüdenscheidt"}));
+    // The renamed row kept its other columns.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Maildays, Address FROM Doctors WHERE Name LIKE 'O%'")),
+              QStringList{"246|obrien@clinic.example"});
+    EXPECT_TRUE(answers->messages.empty());
+}
+
 TEST_F(PersonsList, ReadFromMissingTableIsReported)
 {
     ASSERT_TRUE(Connect());
@@ -328,7 +395,10 @@ TEST_F(PersonsList, ReadFromMissingTableIsReported)
     EXPECT_EQ(list.numPersons, 0);
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("Local database error from MySQLSelect from ReadFromDatabase: ")));
+        QStringLiteral("Reading the table Nurses failed in the local database \"") +
+        QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))) +
+        QStringLiteral("\": no such table: Nurses")))
+        << answers->messages[0].text.toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "database/PersonsListClass.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QThread>
@@ -156,9 +157,11 @@ TEST_F(RemoteServer, MissingListTablesAreCreatedAndALowerCaseOneIsKept)
               QString());
     ASSERT_TRUE(ConnectRemote());
     EXPECT_EQ(Tables(), (QStringList{"doctors", "fieldlabels", "planners", "residents"}));
-    EXPECT_EQ(answers->Texts(), (QStringList{"Table Residents created on remote server",
-                                             "Table Planners created on remote server",
-                                             "Table FieldLabels created on remote server"}));
+    // One message for the connect, naming every table it made and the server.
+    EXPECT_EQ(answers->Texts(),
+              QStringList{QStringLiteral("Tables Residents, Planners and FieldLabels created on "
+                                         "the SQL server 127.0.0.1:%1 (database VekDatabase).")
+                              .arg(server->Port())});
     EXPECT_EQ(AdminRows(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                        "table_name = 'doctors' ORDER BY ordinal_position")),
               (QStringList{"name", "extra"}));
@@ -191,11 +194,15 @@ TEST_F(RemoteServer, FailedTableCreationLeavesNoTableOnTheServer)
 
     EXPECT_FALSE(ConnectRemote());
     EXPECT_EQ(Tables(), QStringList{});
-    ASSERT_GE(answers->messages.size(), 1u);
-    // 42P07: PostgreSQL's code for a relation that already exists.
+    // One message: what failed, where, and why; 42P07 is PostgreSQL's code for a relation that
+    // already exists.
+    ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->Texts()[0].startsWith(
-        QStringLiteral("Remote database error from CreateRemoteNamesTable: 42P07\n\n")))
+        QStringLiteral("Creating the table Planners failed on the SQL server 127.0.0.1:%1 "
+                       "(database VekDatabase): ")
+            .arg(server->Port())))
         << answers->Texts()[0].toStdString();
+    EXPECT_TRUE(answers->Texts()[0].contains(QStringLiteral("(42P07)")));
     EXPECT_EQ(gPrefs->databaseLocation, 0);
     EXPECT_TRUE(gSQLConnected);
     EXPECT_FALSE(gSQLServerConnected);
@@ -252,6 +259,126 @@ TEST_F(RemoteServer, ListsRoundTripAndDeleteRemovesExactlyOneRow)
     EXPECT_TRUE(answers->messages.empty());
 }
 
+// A rename, a deletion and an addition reach the shared table as exactly that: after the save
+// and a reconnect the list reads back as it was saved, for a staff list and for the field
+// labels; a row another user added since the list was read stays.
+TEST_F(RemoteServer, RenameDeleteAndAddReadBackAsSaved)
+{
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    for (const char *table : {"Doctors", "FieldLabels"})
+        for (const char *name : {"Adams", "Baker", "Clark"})
+            ASSERT_EQ(server->Admin(QStringLiteral("INSERT INTO %1 (Name) VALUES ('%2')")
+                                        .arg(QLatin1String(table), QLatin1String(name))),
+                      QString());
+    // What the table holds, sorted: the list's rows and the other user's.
+    const QStringList expected{"Adams", "Baker-Lloyd", "Dunn", "Other-User"};
+
+    PersonsListClass doctors;
+    doctors.ReadFromDatabase(QStringLiteral("Doctors"));
+    NamedValueListClass labels;
+    labels.ReadFromDatabase(QStringLiteral("FieldLabels"));
+    ASSERT_EQ(doctors.numPersons, 3);
+    ASSERT_EQ(labels.numItems, 3);
+    for (const char *table : {"Doctors", "FieldLabels"})
+        ASSERT_EQ(server->Admin(QStringLiteral("INSERT INTO %1 (Name) VALUES ('Other-User')")
+                                    .arg(QLatin1String(table))),
+                  QString());
+
+    // Baker renamed, Clark removed, Dunn added, in the order the pane would hold them.
+    const auto edit = [](auto &entries, auto make) {
+        for (auto &entry : entries)
+            if (entry->name == QLatin1String("Baker"))
+                entry->name = QStringLiteral("Baker-Lloyd");
+        std::erase_if(entries, [](const auto &entry) { return entry->name == "Clark"; });
+        entries.push_back(make());
+    };
+    edit(doctors.persons, [] {
+        auto person = std::make_shared<PersonClass>();
+        person->Init();
+        person->name = QStringLiteral("Dunn");
+        return person;
+    });
+    doctors.numPersons = int32_t(doctors.persons.size());
+    edit(labels.items, [] {
+        auto item = std::make_shared<NamedValueClass>();
+        item->Init();
+        item->name = QStringLiteral("Dunn");
+        return item;
+    });
+    labels.numItems = int32_t(labels.items.size());
+    ASSERT_TRUE(doctors.UpdateDatabase(QStringLiteral("Doctors")));
+    ASSERT_TRUE(labels.UpdateDatabase(QStringLiteral("FieldLabels")));
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'\n').toStdString();
+
+    // A second save of the same list changes nothing.
+    ASSERT_TRUE(doctors.UpdateDatabase(QStringLiteral("Doctors")));
+
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    PersonsListClass doctorsBack;
+    doctorsBack.ReadFromDatabase(QStringLiteral("Doctors"));
+    NamedValueListClass labelsBack;
+    labelsBack.ReadFromDatabase(QStringLiteral("FieldLabels"));
+    QStringList doctorNames, labelNames;
+    for (const auto &person : doctorsBack.persons)
+        doctorNames << person->name;
+    for (const auto &item : labelsBack.items)
+        labelNames << item->name;
+    doctorNames.sort();
+    labelNames.sort();
+    EXPECT_EQ(doctorNames, expected);
+    EXPECT_EQ(labelNames, expected);
+    EXPECT_EQ(AdminRows(QStringLiteral("SELECT name FROM Doctors ORDER BY name")), expected);
+    EXPECT_EQ(AdminRows(QStringLiteral("SELECT name FROM FieldLabels ORDER BY name")), expected);
+}
+
+// A statement that waits on another user's lock ends after the database time-out with one
+// message that names the time-out, instead of freezing the program.
+TEST_F(RemoteServer, LockHeldByAnotherUserEndsInOneMessageAfterTheTimeOut)
+{
+    gPrefs->databaseTimeOut = QStringLiteral("2");
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    QSqlDatabase other = server->Open(QStringLiteral("SecondLocker"));
+    ASSERT_TRUE(other.isOpen());
+    ASSERT_TRUE(other.transaction());
+    QSqlQuery lock(other);
+    ASSERT_TRUE(lock.exec(QStringLiteral("LOCK TABLE Doctors IN ACCESS EXCLUSIVE MODE")));
+
+    QElapsedTimer clock;
+    clock.start();
+    PersonsListClass doctors;
+    doctors.ReadFromDatabase(QStringLiteral("Doctors"));
+    const qint64 waited = clock.elapsed();
+    other.rollback();
+
+    EXPECT_GE(waited, 1500);
+    EXPECT_LT(waited, 10000);
+    EXPECT_EQ(doctors.numPersons, 0);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Reading the doctors list failed on the SQL server 127.0.0.1:%1 (database "
+                       "VekDatabase): the server did not finish within 2 s")
+            .arg(server->Port())))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(57014)"))) << text.toStdString();
+}
+
+// A server that ends our session (a restart, an administrator) is one message, not two.
+TEST_F(RemoteServer, LostServerIsOneMessage)
+{
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    ASSERT_EQ(server->Admin(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(gConnectionID)),
+              QString());
+    PersonsListClass doctors;
+    doctors.ReadFromDatabase(QStringLiteral("Doctors"));
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("Reading the doctors list failed on the SQL server 127.0.0.1:%1")
+            .arg(server->Port())))
+        << answers->messages[0].text.toStdString();
+    EXPECT_FALSE(gSQLServerConnected);
+}
+
 TEST_F(RemoteServer, FailedStatementClosesTheConnectionAndLaterCallsAreSilent)
 {
     ASSERT_TRUE(ConnectRemoteAfresh());
@@ -267,13 +394,18 @@ TEST_F(RemoteServer, FailedStatementClosesTheConnectionAndLaterCallsAreSilent)
     doctors.persons.push_back(person);
     doctors.numPersons = 1;
     EXPECT_FALSE(doctors.UpdateDatabase(QStringLiteral("Doctors")));
-    ASSERT_EQ(answers->messages.size(), 2u);
-    // 42P01: PostgreSQL's code for a table that does not exist.
+    // One message for the one event: what failed, on which server, why (42P01: PostgreSQL's
+    // code for a table that does not exist), and that the connection was closed.
+    ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->Texts()[0].startsWith(
-        QStringLiteral("Remote database error from MySQLSelect from AddUserToDatabase: 42P01\n\n")))
+        QStringLiteral("Saving the doctors list failed on the SQL server 127.0.0.1:%1 (database "
+                       "VekDatabase): ")
+            .arg(server->Port())))
         << answers->Texts()[0].toStdString();
-    EXPECT_EQ(answers->Texts()[1], QStringLiteral("The connection to the SQL server has been "
-                                                  "closed, try reconnecting in Vek preferences."));
+    EXPECT_TRUE(answers->Texts()[0].contains(QStringLiteral("(42P01)")));
+    EXPECT_TRUE(answers->Texts()[0].endsWith(
+        QStringLiteral("The connection to the SQL server has been closed; connect again in the "
+                       "Database pane of the Preferences.")));
     EXPECT_FALSE(gSQLServerConnected);
     EXPECT_TRUE(SessionGone(id));
 

@@ -228,6 +228,7 @@ TEST_F(BeamMappingTest, AcceptanceBeamGivesTheWholeExpectedField)
     FieldClass expected = *old;
     expected.block = std::make_shared<BlockClass>(*old->block);
     expected.fieldLabel = QStringLiteral("Trial_1:AP");
+    expected.enable = true;                          // a labelled field is printed with the others
     expected.patientOrientation = 0;                 // supine, head first
     expected.machineName = QStringLiteral("LinacA"); // "TB1: 2" -> "TB1", LinacA's other name
     expected.modality = 0;
@@ -337,7 +338,7 @@ TEST_F(BeamMappingTest, UnknownUnitIsStoredWarnedAndInvalid)
     // Never the field's own unit LinacB: the check would run on another machine.
     EXPECT_EQ(result.field->machineName, QStringLiteral("TB9"));
     EXPECT_FALSE(result.field->pMachine);
-    EXPECT_EQ(result.warnings, QStringList{"Vek can't find a treatment unit named TB9"});
+    EXPECT_EQ(result.warnings, QStringList{"The beam data hold no treatment unit named \"TB9\"."});
     // The rest of the beam is still mapped, names as the plan gives them.
     EXPECT_EQ(result.field->beamName[0], QStringLiteral("6X"));
     EXPECT_EQ(result.field->wedgeName, QStringLiteral("W15"));
@@ -358,7 +359,7 @@ TEST_F(BeamMappingTest, UnknownWedgeIsStoredWarnedAndInvalid)
         InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
     ASSERT_TRUE(result.field);
     EXPECT_EQ(result.field->wedgeName, QStringLiteral("W99"));
-    EXPECT_EQ(result.warnings, QStringList{"Vek can't find a wedge named W99"});
+    EXPECT_EQ(result.warnings, QStringList{"The beam's data hold no wedge named \"W99\"."});
 
     const FieldResult res = Calculate(result.field);
     EXPECT_FALSE(res.valid);
@@ -384,14 +385,17 @@ TEST_F(BeamMappingTest, UnitAndWedgeNames)
          "",
          "LinacB",
          "W15",
-         {"Vek can't find a wedge named W15"}},
-        {"colons in the name", "\"LinacA: 3\"", "\"Lin:acA 3\"", "LinacA", "W15", {}},
+         {"The beam's data hold no wedge named \"W15\"."}},
+        // The name runs up to the colon; a value without a colon is all name.
+        {"no version", "\"LinacA: 3\"", "\"LinacA\"", "LinacA", "W15", {}},
+        {"no blank after the colon", "\"LinacA: 3\"", "\"LinacA:3\"", "LinacA", "W15", {}},
+        {"alternate name with a version", "\"LinacA: 3\"", "\"TB1: 7\"", "LinacA", "W15", {}},
         {"letter case counts",
          "\"LinacA: 3\"",
          "\"linaca: 3\"",
          "linaca",
          "W15",
-         {"Vek can't find a treatment unit named linaca"}},
+         {"The beam data hold no treatment unit named \"linaca\"."}},
         {"dynamic wedge", "\"W15\"", "\"edw60OUT\"", "LinacA", "VarianEDW", {}},
         {"no wedge wording", "\"W15\"", "\"No Wedge\"", "LinacA", "none", {}},
         {"no wedge context", "WedgeContext", "Context", "LinacA", "none", {}},
@@ -400,7 +404,7 @@ TEST_F(BeamMappingTest, UnitAndWedgeNames)
          "\"10X\"",
          "LinacA",
          "W15",
-         {"Vek can't find a beam named 10X"}},
+         {"The unit's beam data hold no beam named \"10X\"."}},
     };
     for (const auto &c : cases) {
         QString trial = QString::fromLatin1(kOpenTrialFile);
@@ -412,6 +416,25 @@ TEST_F(BeamMappingTest, UnitAndWedgeNames)
         EXPECT_EQ(result.field->wedgeName, QString::fromLatin1(c.wedgeName)) << c.what;
         EXPECT_EQ(result.warnings, c.warnings) << c.what;
     }
+}
+
+// A unit whose name holds a blank imports to that unit: "<name>: <version>" is read up to the
+// colon, not up to the first blank.
+TEST_F(BeamMappingTest, UnitNameWithABlankAndAVersionFindsTheUnit)
+{
+    linacA->name = QStringLiteral("Sample Linac");
+    QString trial = QString::fromLatin1(kOpenTrialFile);
+    trial.replace("\"LinacA: 3\"", "\"Sample Linac: 3\"");
+    const auto old = OldField();
+    old->enable = false; // a field not marked for printing
+    const BeamMapping result =
+        InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+    ASSERT_TRUE(result.field);
+    EXPECT_EQ(result.field->machineName, QStringLiteral("Sample Linac"));
+    EXPECT_EQ(result.field->pMachine, linacA);
+    EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join(u'\n').toStdString();
+    // Imported with a label, so it is among the fields Print All prints.
+    EXPECT_TRUE(result.field->enable);
 }
 
 TEST_F(BeamMappingTest, RefusalsLeaveTheFieldUnchanged)

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace ftptest;
 
@@ -97,6 +99,9 @@ TEST_F(FtpSessionTest, FetchesThePlanFilesInOneLogIn)
     EXPECT_EQ(r.responses.count(QStringLiteral("PASS")), 1);
     for (const QString &name : names)
         EXPECT_EQ(Local(name), "contents of " + name.toLatin1());
+    // The staging folder went with the move.
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"plan.PatientSetup", "plan.PlanInfo", "plan.Trial"}));
 }
 
 TEST_F(FtpSessionTest, ListsAFolderIntoFilesAndFolders)
@@ -195,6 +200,73 @@ TEST_F(FtpSessionTest, FailuresReportOnceAndLeaveOldCopiesAlone)
         EXPECT_EQ(Local(QStringLiteral("plan.Trial")), QByteArray("old trial"));
         EXPECT_FALSE(QFile::exists(QDir(local.path()).filePath("plan.Missing")));
         EXPECT_FALSE(QFile::exists(QDir(local.path()).filePath("plan.PlanInfo")));
+    }
+}
+
+// The disk refuses part of the set while it is written or moved in: the old set stays whole,
+// nothing staged is left behind, and the report names the local file and the cause.
+TEST_F(FtpSessionTest, AFailureOnTheDiskLeavesTheOldSetWhole)
+{
+    const QString plan = kServerFolder + QStringLiteral("Plan_2/");
+    server.Put(plan + QStringLiteral("plan.Trial"), "new trial");
+    server.Put(plan + QStringLiteral("plan.PlanInfo"), QByteArray(4 << 20, 'x'));
+    const QString trial = QDir(local.path()).filePath("plan.Trial");
+    const QString info = QDir(local.path()).filePath("plan.PlanInfo");
+
+    struct Case
+    {
+        const char *name;
+        bool fileSizeLimit; // the disk takes no more than 1 MiB per file
+        bool folderInPlace; // a folder stands where plan.PlanInfo goes
+        const char *says;
+    } const cases[] = {
+        {"file size limit while writing", true, false, "could not be written to the disk"},
+        {"folder where a file goes", false, true, "is a folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomically(trial, "old trial"));
+        if (c.folderInPlace)
+            ASSERT_TRUE(QDir().mkpath(QDir(info).filePath("inside")));
+        auto session = Session(server.Address(), kPassword);
+        session->SetServerDirectoryPathName(kFolder + QStringLiteral("Plan_2/"));
+        session->AddFileName(QStringLiteral("plan.Trial"));
+        session->AddFileName(QStringLiteral("plan.PlanInfo"));
+        Reports r;
+        Record(*session, r);
+        // A real refusal by the kernel: a write past the process's file-size limit fails with
+        // "File too large" (the signal that would end the process is ignored).
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.fileSizeLimit) {
+            rlimit small = saved;
+            small.rlim_cur = 1 << 20;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        session->StartGetFile();
+        WaitForEnd(*session, r);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        ASSERT_EQ(r.failures.size(), 1);
+        EXPECT_TRUE(r.failures.front().contains(QString::fromLatin1(c.says)))
+            << r.failures.front().toStdString();
+        EXPECT_TRUE(r.failures.front().contains(info)) << r.failures.front().toStdString();
+        EXPECT_TRUE(r.failures.front().contains(QStringLiteral("No local file was changed.")))
+            << r.failures.front().toStdString();
+        EXPECT_FALSE(session->LocalFilesChanged());
+        EXPECT_EQ(Local(QStringLiteral("plan.Trial")), QByteArray("old trial"));
+        QStringList left =
+            QDir(local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList expectedLeft = c.folderInPlace
+                                             ? QStringList{"plan.PlanInfo", "plan.Trial"}
+                                             : QStringList{"plan.Trial"};
+        EXPECT_EQ(left, expectedLeft);
+        if (c.folderInPlace) {
+            EXPECT_TRUE(QFileInfo(QDir(info).filePath("inside")).isDir());
+            QDir(info).removeRecursively();
+        }
     }
 }
 

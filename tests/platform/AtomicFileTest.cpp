@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,6 +49,35 @@ TEST(AtomicFile, UnwritableFolderIsReported)
     EXPECT_FALSE(
         WriteFileAtomically(blocker + QStringLiteral("/Doe.vek"), QByteArray("y"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A disk that refuses part of the file (here the kernel's file-size limit, as a full disk
+// would) keeps the old file and says the system's reason, never "Unknown error".
+TEST(AtomicFile, RefusedWriteKeepsTheOldFileAndNamesTheCause)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Doe.vek"));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray("old\n")));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1 << 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = WriteFileAtomically(path, QByteArray(1 << 20, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_NE(error, QStringLiteral("Unknown error"));
+    EXPECT_TRUE(error.contains(QStringLiteral("too large"), Qt::CaseInsensitive))
+        << error.toStdString();
+    QByteArray bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, QByteArray("old\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Doe.vek")});
 }
 
 TEST(AtomicFile, MissingFileCannotBeRead)

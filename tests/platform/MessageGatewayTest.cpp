@@ -1,6 +1,11 @@
 #include "platform/MessageGateway.h"
 #include "platform/ScriptedAnswerer.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +38,49 @@ TEST(MessageGateway, EmptyScriptAnswersTheDefaultButton)
     EXPECT_EQ(AskQuestion(QStringLiteral("Quit?"), QString(),
                           {QStringLiteral("Quit"), QStringLiteral("Don't quit")}, 1),
               1);
+}
+
+// The real dialogs show the request's prompt above their controls, and keep the title.
+TEST(MessageGateway, FileDialogsShowTheirPrompt)
+{
+    SetMessageAnswerer(nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case
+    {
+        const char *what;
+        QString (MessageAnswerer::*choose)(const FileDialogRequest &);
+        const char *title;
+        const char *prompt;
+    } const cases[] = {
+        {"save", &MessageAnswerer::ChooseSaveFile, "Save as...", "Save patient as..."},
+        {"open", &MessageAnswerer::ChooseOpenFile, "Select an Vek patient file",
+         "Open a patient file..."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FileDialogRequest request;
+        request.title = QString::fromLatin1(c.title);
+        request.prompt = QString::fromLatin1(c.prompt);
+        request.folder = folder.path();
+        QString shownTitle;
+        QStringList labels;
+        // Looks at the dialog once it is up, then cancels it as a user would.
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shownTitle = dialog->windowTitle();
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->isVisible())
+                    labels << label->text();
+            dialog->reject();
+        });
+        const QString chosen = (Messages().*c.choose)(request);
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_EQ(shownTitle, request.title);
+        EXPECT_TRUE(labels.contains(request.prompt)) << labels.join(u'|').toStdString();
+    }
 }
 
 } // namespace

@@ -116,7 +116,7 @@ void VekWndw::AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field)
     if (field && field->TPSEnable) {
         const int answer = AskQuestion(
             QStringLiteral("Is the TPS calculation depth the same as the physical depth?"),
-            QStringLiteral("If you anwswer 'Yes' or 'I don't know' then 'C=P' will activate but "
+            QStringLiteral("If you answer 'Yes' or 'I don't know' then 'C=P' will activate but "
                            "remain checked. If you answer 'No', then 'C=P' will activate "
                            "unchecked and the calc and phys depths must be entered "
                            "independently. You can always manually override 'C=P' at a later "

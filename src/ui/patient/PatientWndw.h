@@ -236,6 +236,12 @@ private:
     QString SelectedCell(ListBox *list, int column) const;
     bool InstallBeams(const std::vector<std::pair<std::shared_ptr<FieldClass>, QString>> &beams,
                       const QString &trial);
+    // Asks before beams replace fields that hold the user's work; false (nothing to change)
+    // when the user cancels.
+    bool MayReplaceFields(const std::vector<std::pair<std::shared_ptr<FieldClass>, QString>> &beams,
+                          const QString &trial);
+    // Widens the first column of `list` so its heading shows whole.
+    static void FitFirstHeading(ListBox *list);
 
     QWidget *m_content = nullptr;
     QHash<QString, QObject *> m_registry;
@@ -243,5 +249,7 @@ private:
     // What the running patient fetch is for: the row's "P3 ID" (the patient file must name
     // the same patient).
     QString m_fetchedPatientID;
+    // The row's doctor, for a patient file that names none.
+    QString m_fetchedDoctor;
     TransferProgress *m_progress = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
@@ -89,6 +90,52 @@ void ClearRows(ListBox *list)
 const QString kNoFolder =
     QStringLiteral("The destination folder for the pinnacle files does not exist");
 
+// Whether a field holds work that a beam import would replace: anything the user sets differs
+// from what a new field holds (the preferences' default unit and beams, no block, no dose
+// point, no prescription). The label is left out: choosing a plan writes the plan's name there.
+bool FieldHoldsWork(const FieldClass &field)
+{
+    FieldClass fresh;
+    fresh.Init(field.index);
+    return field.machineName != fresh.machineName || field.beamName != fresh.beamName ||
+           field.modality != fresh.modality || field.rateName != fresh.rateName ||
+           field.X1 != fresh.X1 || field.X2 != fresh.X2 || field.Y1 != fresh.Y1 ||
+           field.Y2 != fresh.Y2 || field.SSD != fresh.SSD || field.RxDose != fresh.RxDose ||
+           field.wedgeName != fresh.wedgeName || field.trayName != fresh.trayName ||
+           field.miscName != fresh.miscName || field.coneName != fresh.coneName ||
+           field.gantryAngle != fresh.gantryAngle ||
+           field.collimatorAngle != fresh.collimatorAngle || field.numDosePoints > 0 ||
+           (field.block && field.block->numPoints > 0);
+}
+
+// "field 3 ("AP boost")": the field's number as the field menu shows it, and its label.
+QString FieldWording(const FieldClass &field)
+{
+    QString text = QStringLiteral("field %1").arg(field.index + 1);
+    if (!field.fieldLabel.trimmed().isEmpty())
+        text += QStringLiteral(" (\"%1\")").arg(field.fieldLabel);
+    return text;
+}
+
+// A patient as the replace question names it: "Doe, Jane" (MR-555), leaving out what is blank.
+QString PatientWording(const QString &name, const QString &id)
+{
+    QString text = name.trimmed().isEmpty() ? QStringLiteral("the patient")
+                                            : QStringLiteral("\"%1\"").arg(name);
+    if (!id.trimmed().isEmpty())
+        text += QStringLiteral(" (%1)").arg(id);
+    return text;
+}
+
+// "a", "a and b", "a, b and c".
+QString JoinWithAnd(const QStringList &items)
+{
+    if (items.size() <= 1)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           items.last();
+}
+
 } // namespace
 
 // ---- Lists ----
@@ -153,7 +200,7 @@ bool PatientWndw::EnsurePinnacleFolder(bool create)
         return true;
     if (!create)
         return false;
-    ShowMessage(QStringLiteral("Creating desination folder for pinnacle files"));
+    ShowMessage(QStringLiteral("Creating destination folder for pinnacle files"));
     QDir().mkpath(folder);
     return QFileInfo(folder).isDir();
 }
@@ -217,11 +264,15 @@ bool PatientWndw::TakeFetchResult(Fetch fetch)
     timer->stop();
     const bool ok = session->GetState() == FtpSession::State::Succeeded;
     const QString result = session->ResultText();
+    const bool changed = session->LocalFilesChanged();
     session->deleteLater();
     session = nullptr;
     if (!ok)
-        ShowMessage(QStringLiteral("The planning-server transfer did not complete; no local file "
-                                   "was changed and no list was refilled."),
+        ShowMessage(changed ? QStringLiteral("The planning-server transfer did not complete and "
+                                             "some local files could not be put back; no list "
+                                             "was refilled.")
+                            : QStringLiteral("The planning-server transfer did not complete; no "
+                                             "local file was changed and no list was refilled."),
                     result, MessageIcon::Caution);
     return ok;
 }
@@ -251,6 +302,9 @@ void PatientWndw::GetPinnaclePatient()
         return;
     const QString path = Cell(patientList(), row, kPatientPath);
     m_fetchedPatientID = Cell(patientList(), row, kPatientP3ID);
+    m_fetchedDoctor = Cell(patientList(), row, kPatientMD);
+    if (m_fetchedDoctor.trimmed() == QLatin1String("?"))
+        m_fetchedDoctor.clear();
     if (!EnsurePinnacleFolder(true)) {
         ShowMessage(kNoFolder);
         return;
@@ -432,27 +486,52 @@ void PatientWndw::UpdatePlanList()
     const std::shared_ptr<PatientClass> patient = CurrentPatient();
     if (!patient)
         return;
-    const bool otherName = !patient->name.isEmpty() && patient->name != identity.name;
-    const bool otherID = !patient->id.isEmpty() && patient->id != identity.id;
+    // What the server gives: the file's values, the doctor from the patient's row when the
+    // file names none. Only these replace the open patient's; a blank never wipes a value.
+    const QString lastFirst = identity.name;
+    const bool nameGiven = !QString(lastFirst).remove(u',').trimmed().isEmpty();
+    const QString doctor =
+        identity.doctor.trimmed().isEmpty() ? m_fetchedDoctor.trimmed() : identity.doctor;
+    QStringList replaced;
+    if (nameGiven)
+        replaced << QStringLiteral("name");
+    if (!identity.id.trimmed().isEmpty())
+        replaced << QStringLiteral("ID");
+    if (!identity.comment.trimmed().isEmpty())
+        replaced << QStringLiteral("comment");
+    if (!doctor.isEmpty())
+        replaced << QStringLiteral("doctor");
+    if (identity.genderGiven)
+        replaced << QStringLiteral("gender");
+    const bool otherName = nameGiven && !patient->name.isEmpty() && patient->name != lastFirst;
+    const bool otherID =
+        !identity.id.trimmed().isEmpty() && !patient->id.isEmpty() && patient->id != identity.id;
     if ((otherName || otherID) &&
-        AskQuestion(QStringLiteral("Replace the patient \"%1\" (%2) by \"%3\" (%4) from the "
-                                   "planning server?")
-                        .arg(patient->name, patient->id, identity.name, identity.id),
-                    QStringLiteral("The name, ID, comment, doctor and gender of the open patient "
-                                   "are replaced; its fields stay as they are."),
+        AskQuestion(QStringLiteral("Replace %1 by %2 from the planning server?")
+                        .arg(PatientWording(patient->name, patient->id),
+                             PatientWording(nameGiven ? lastFirst : QString(), identity.id)),
+                    QStringLiteral("The %1 of the open patient %2 replaced; its fields stay as "
+                                   "they are.")
+                        .arg(JoinWithAnd(replaced),
+                             replaced.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")),
                     {QStringLiteral("Replace"), QStringLiteral("Cancel")}, 1, 1) != 0)
         return;
 
     gPinnaclePatientFile = tree;
-    patient->name = identity.name;
-    patient->id = identity.id;
-    patient->comment = identity.comment;
-    patient->doctor = identity.doctor;
-    patient->gender = identity.gender;
+    if (nameGiven)
+        patient->name = lastFirst;
+    if (!identity.id.trimmed().isEmpty())
+        patient->id = identity.id;
+    if (!identity.comment.trimmed().isEmpty())
+        patient->comment = identity.comment;
+    if (!doctor.isEmpty())
+        patient->doctor = doctor;
+    if (identity.genderGiven)
+        patient->gender = identity.gender;
     ShowText(patientName(), patient->name);
     ShowText(patientID(), patient->id);
     ShowText(comment(), patient->comment);
-    ShowText(doctor(), patient->doctor);
+    ShowText(this->doctor(), patient->doctor);
     UpdateButtons(gSetup);
     gPatientFileDirty = true;
     Call(Host().updatePatientName);
@@ -534,6 +613,38 @@ void PatientWndw::UpdateTrialListHeading()
     trialList()->SetHeading(0, first);
     trialList()->SetHeading(1, QStringLiteral("Created"));
     trialList()->SetHeading(2, QStringLiteral("Updated"));
+    FitFirstHeading(trialList());
+}
+
+void PatientWndw::FitFirstHeading(ListBox *list)
+{
+    QHeaderView *header = list->horizontalHeader();
+    const int columns = list->columnCount();
+    if (columns == 0)
+        return;
+    // The heading's whole text (and the sort arrow) fits: the first column takes what it needs
+    // and the others share the rest of the list's width, none narrower than its own heading.
+    // The whole heading is also its tip, in case the list itself is narrower than that.
+    if (QTableWidgetItem *item = list->horizontalHeaderItem(0))
+        item->setToolTip(item->text());
+    const int available = list->viewport()->width();
+    const int need = header->sectionSizeHint(0);
+    if (header->sectionSize(0) >= need)
+        return;
+    int othersNow = 0;
+    for (int c = 1; c < columns; ++c)
+        othersNow += header->sectionSize(c);
+    const int first = std::max(need, available - othersNow);
+    list->setColumnWidth(0, first);
+    if (columns == 1 || first + othersNow <= available)
+        return;
+    // Take the width from the other columns, in proportion, down to their own headings.
+    const int spare = std::max(0, available - first);
+    for (int c = 1; c < columns; ++c) {
+        const int own = header->sectionSizeHint(c);
+        const int share = othersNow > 0 ? header->sectionSize(c) * spare / othersNow : own;
+        list->setColumnWidth(c, std::max(own, std::min(header->sectionSize(c), share)));
+    }
 }
 
 void PatientWndw::UpdateTrialList()
@@ -587,6 +698,7 @@ void PatientWndw::UpdateBeamListHeading()
                                QStringLiteral("MLC")};
     for (int c = 0; c < headings.size(); ++c)
         beamList()->SetHeading(c, headings.at(c));
+    FitFirstHeading(beamList());
 }
 
 void PatientWndw::UpdateBeamList()
@@ -634,7 +746,34 @@ void PatientWndw::SelectPinnacleBeam()
         ShowMessage(QStringLiteral("You must first select a beam"));
         return;
     }
-    InstallBeams({{field, SelectedCell(beamList(), kBeamName)}}, SelectedCell(trialList(), 0));
+    const std::vector<std::pair<std::shared_ptr<FieldClass>, QString>> beams = {
+        {field, SelectedCell(beamList(), kBeamName)}};
+    if (!MayReplaceFields(beams, SelectedCell(trialList(), 0)))
+        return;
+    InstallBeams(beams, SelectedCell(trialList(), 0));
+}
+
+bool PatientWndw::MayReplaceFields(
+    const std::vector<std::pair<std::shared_ptr<FieldClass>, QString>> &beams, const QString &trial)
+{
+    QStringList built;
+    for (const auto &[field, beam] : beams)
+        if (field && FieldHoldsWork(*field))
+            built << FieldWording(*field);
+    if (built.isEmpty())
+        return true;
+    const QString text = beams.size() == 1
+                             ? QStringLiteral("Replace %1 by the beam \"%2\" of the trial \"%3\"?")
+                                   .arg(built.first(), beams.front().second, trial)
+                             : QStringLiteral("Replace %1 by beams of the trial \"%2\"?")
+                                   .arg(JoinWithAnd(built), trial);
+    // Cancel is the default: the field's own settings are lost once replaced.
+    return AskQuestion(text,
+                       built.size() == 1 ? QStringLiteral("The field holds settings of its own; "
+                                                          "they are lost when it is replaced.")
+                                         : QStringLiteral("These fields hold settings of their "
+                                                          "own; they are lost when replaced."),
+                       {QStringLiteral("Replace"), QStringLiteral("Cancel")}, 1, 1) == 0;
 }
 
 void PatientWndw::SelectAllPinnacleBeams()
@@ -660,6 +799,8 @@ void PatientWndw::SelectAllPinnacleBeams()
         else
             left << name;
     }
+    if (!MayReplaceFields(beams, SelectedCell(trialList(), 0)))
+        return;
     if (!left.isEmpty())
         ShowMessage(QStringLiteral("A patient holds %1 fields; these beams were not loaded: %2")
                         .arg(PatientClass::kNumFields)

@@ -151,6 +151,7 @@ bool PinnacleFileWndw::OpenPinnacleFile()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Select a Pinnacle file");
+    request.prompt = QStringLiteral("Select a Pinnacle file");
     const QString folder = PinnacleFolder();
     if (QFileInfo(folder).isDir())
         request.folder = folder;

@@ -68,7 +68,7 @@ bool PinnacleFileWndw::EnsurePinnacleFolder(bool create)
     if (QFileInfo(folder).isDir())
         return true;
     if (create) {
-        ShowMessage(QStringLiteral("Creating desination folder for pinnacle files"));
+        ShowMessage(QStringLiteral("Creating destination folder for pinnacle files"));
         QDir().mkpath(folder);
         if (QFileInfo(folder).isDir())
             return true;
@@ -115,10 +115,15 @@ bool PinnacleFileWndw::TakeResult(QPointer<FtpSession> &session, QTimer *timer, 
     timer->stop();
     const bool ok = session->GetState() == FtpSession::State::Succeeded;
     const QString result = session->ResultText();
+    const bool changed = session->LocalFilesChanged();
     session->deleteLater();
     session = nullptr;
+    // Only a move whose undo failed leaves local files changed; the caller's text says none was.
     if (!ok)
-        ShowMessage(what, result, MessageIcon::Caution);
+        ShowMessage(changed ? QStringLiteral("The plan's files could not be copied, and some "
+                                             "local files could not be put back.")
+                            : what,
+                    result, MessageIcon::Caution);
     return ok;
 }
 

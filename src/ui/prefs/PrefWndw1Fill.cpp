@@ -10,6 +10,7 @@
 #include "core/RateClass.h"
 #include "database/DatabaseConnection.h"
 #include "settings/PreferenceFile.h"
+#include "settings/SecretStore.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -342,6 +343,9 @@ void PrefWndw1::GetPinnacleValues()
     PrefsClass &p = *gPrefs;
     ReadBack(addressDirty, address()->text(), p.pinnacleAddress);
     ReadBack(loginDirty, login()->text(), p.pinnacleLogin);
+    // A password the user typed that no keychain will keep is said once, here where it is typed.
+    if (passwordDirty && !password()->text().isEmpty())
+        NoteSessionOnlyPassword();
     ReadBack(passwordDirty, password()->text(), p.pinnaclePassword);
     ReadBack(pathDirty, path()->text(), p.pinnaclePath);
     ReadBack(institutionDirty, institution()->text(), p.pinnacleInstitution);

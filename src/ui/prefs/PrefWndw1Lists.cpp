@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QSqlDatabase>
 
 namespace {
 
@@ -35,36 +36,37 @@ struct PaneTraits
     bool PrefsClass::*storeFlag;
     void (*load)();
     bool (*save)();
-    const char *saved;
-    const char *saveFailed;
-    const char *copied;
+    const char *listName; // as a message names the list
     const char *deleteQuestion;
 };
 
 const PaneTraits kPanes[PrefWndw1::kListPaneCount] = {
-    {kDoctorsTable, &PrefsClass::doctorsSQL, LoadDoctors, SaveDoctors,
-     "The VekDoctors name list has been sucessfully updated.",
-     "An error ocurred while updating the name list.",
-     "The Doctors SQL name table has been sucessfully updated.",
+    {kDoctorsTable, &PrefsClass::doctorsSQL, LoadDoctors, SaveDoctors, "doctors list",
      "Delete this person from the SQL database as well?"},
-    {kResidentsTable, &PrefsClass::residentsSQL, LoadResidents, SaveResidents,
-     "The VekResidents name list has been sucessfully updated.",
-     "An error ocurred while updating the name lists.",
-     "The Residents SQL name table has been sucessfully updated.",
+    {kResidentsTable, &PrefsClass::residentsSQL, LoadResidents, SaveResidents, "residents list",
      "Delete this person from the SQL database as well?"},
-    {kPlannersTable, &PrefsClass::plannersSQL, LoadPlanners, SavePlanners,
-     "The VekPlanners name list has been sucessfully updated.",
-     "An error ocurred while updating the name list.",
-     "The Planners SQL name table has been sucessfully updated.",
+    {kPlannersTable, &PrefsClass::plannersSQL, LoadPlanners, SavePlanners, "planners list",
      "Delete this person from the SQL database as well?"},
     {kFieldLabelsTable, &PrefsClass::fieldLabelsSQL, LoadFieldLabels, SaveFieldLabels,
-     "The Vek FieldLabels list has been sucessfully updated.",
-     "An error ocurred while updating the name list.",
-     "The FieldLabels SQL name table has been sucessfully updated.",
-     "Delete this field label from the SQL database as well?"},
+     "field labels list", "Delete this field label from the SQL database as well?"},
 };
 
-constexpr const char *kCopyFailed = "An error ocurred while updating the name list.";
+// Whether the database the wrappers would use is connected; a list kept in a table cannot be
+// saved, copied or deleted from without one, and the wrappers would answer false silently.
+bool DatabaseConnected()
+{
+    if (!gPrefs)
+        return false;
+    if (gPrefs->databaseLocation == 1)
+        return gSQLServerConnected && RemoteDatabaseExists() && RemoteDatabase().isOpen();
+    return gSQLConnected && LocalDatabaseExists() && LocalDatabase().isOpen();
+}
+
+QString NoDatabaseText(const QString &what)
+{
+    return what + QStringLiteral(": no database is connected. Connect in the Database pane "
+                                 "first.");
+}
 
 const PaneTraits &Traits(ListPane pane)
 {
@@ -100,6 +102,22 @@ void SetTextCell(ListBox *list, int row, int column, const QString &text)
     auto *cell = new QTableWidgetItem(text);
     cell->setFlags(cell->flags() | Qt::ItemIsEditable);
     list->setItem(row, column, cell);
+}
+
+// The name of the table row an entry was read from travels with its name cell, so an edited
+// name saves as a rename of that row, not as a new row beside the old one.
+constexpr int kStoredNameRole = Qt::UserRole + 1;
+
+void SetNameCell(ListBox *list, int row, const QString &name, const QString &storedName)
+{
+    SetTextCell(list, row, 0, name);
+    list->item(row, 0)->setData(kStoredNameRole, storedName);
+}
+
+QString StoredName(const ListBox *list, int row)
+{
+    const QTableWidgetItem *cell = list->item(row, 0);
+    return cell ? cell->data(kStoredNameRole).toString() : QString();
 }
 
 // A check-box cell, toggled by the list's own click handling, never opened as a text editor.
@@ -175,7 +193,7 @@ void PrefWndw1::InitList(ListPane pane)
                 continue;
             const int row = list->rowCount();
             list->insertRow(row);
-            SetTextCell(list, row, 0, person->name);
+            SetNameCell(list, row, person->name, person->storedName);
             SetCheckCell(list, row, 1, person->email);
             SetTextCell(list, row, 2, person->mailDays);
             SetTextCell(list, row, 3, person->address);
@@ -185,7 +203,7 @@ void PrefWndw1::InitList(ListPane pane)
             if (item) {
                 const int row = list->rowCount();
                 list->insertRow(row);
-                SetTextCell(list, row, 0, item->name);
+                SetNameCell(list, row, item->name, item->storedName);
             }
     }
     list->viewport()->update();
@@ -212,6 +230,7 @@ void PrefWndw1::UpdateList(ListPane pane)
             auto person = std::make_shared<PersonClass>();
             person->Init();
             person->name = CellText(list, row, 0);
+            person->storedName = StoredName(list, row);
             person->email = list->CellCheck(row, 1);
             person->mailDays = CellText(list, row, 2);
             person->address = CellText(list, row, 3);
@@ -228,6 +247,7 @@ void PrefWndw1::UpdateList(ListPane pane)
             continue;
         auto item = std::make_shared<NamedValueClass>();
         item->name = CellText(list, row, 0);
+        item->storedName = StoredName(list, row);
         item->value = 0.0;
         gFieldLabels->items.push_back(item);
     }
@@ -335,13 +355,33 @@ void PrefWndw1::DeleteListRow(ListPane pane)
         const int answer = AskQuestion(QString::fromLatin1(traits.deleteQuestion), QString(),
                                        {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
         const QString name = CellText(list, row, 0);
-        // A row whose table record stays would come back at the next load: it stays listed.
-        if (answer == 0 && !DoDeleteDBRecord(QString::fromLatin1(traits.table), name)) {
-            ShowMessage(QStringLiteral("\"") + name +
-                            QStringLiteral("\" could not be deleted from the SQL database, so "
-                                           "it stays in the list."),
-                        QString(), MessageIcon::Caution);
-            return;
+        const QString stored = StoredName(list, row);
+        const QString listName = QString::fromLatin1(traits.listName);
+        if (answer == 0) {
+            // A row whose table record stays would come back at the next load: it stays listed.
+            if (!DatabaseConnected()) {
+                ShowMessage(NoDatabaseText(QStringLiteral("\"") + name +
+                                           QStringLiteral("\" could not be deleted from the ") +
+                                           listName + QStringLiteral(" and stays in it")),
+                            QString(), MessageIcon::Caution);
+                return;
+            }
+            const DatabaseTask task(QStringLiteral("deleting \"") + name +
+                                    QStringLiteral("\" from the ") + listName);
+            // A failure has been reported by the database layer, naming the server and reason.
+            if (!DoDeleteDBRecord(QString::fromLatin1(traits.table),
+                                  stored.isEmpty() ? name : stored))
+                return;
+        }
+        // Either way the table row is no longer this list's to delete at the next save: gone
+        // already, or kept in the table at the user's word.
+        if (!stored.isEmpty()) {
+            if (IsStaff(pane)) {
+                if (const auto &staff = StaffList(pane))
+                    staff->storedNames.removeAll(stored);
+            } else if (gFieldLabels) {
+                gFieldLabels->storedNames.removeAll(stored);
+            }
         }
     }
     list->removeRow(row);
@@ -356,21 +396,56 @@ void PrefWndw1::DoSaveList(ListPane pane)
 {
     UpdateList(pane);
     const PaneTraits &traits = Traits(pane);
-    ShowMessage(QString::fromLatin1(traits.save() ? traits.saved : traits.saveFailed));
+    const QString listName = QString::fromLatin1(traits.listName);
+    const bool inTable = gPrefs && (*gPrefs).*traits.storeFlag;
+    if (inTable && !DatabaseConnected()) {
+        ShowMessage(
+            NoDatabaseText(QStringLiteral("The ") + listName + QStringLiteral(" was not saved")),
+            QString(), MessageIcon::Caution);
+        return;
+    }
+    // A failure has been reported where it happened, naming the file or the database.
+    if (!traits.save())
+        return;
+    if (inTable) {
+        // Every named row is now the table row of its name, so a later edit renames that row.
+        ListBox *list = PaneList(pane);
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (!CellText(list, row, 0).trimmed().isEmpty())
+                list->item(row, 0)->setData(kStoredNameRole, CellText(list, row, 0));
+    }
+    ShowMessage(QStringLiteral("The ") + listName +
+                QStringLiteral(" has been updated successfully."));
 }
 
 void PrefWndw1::DoCopyList(ListPane pane)
 {
     UpdateList(pane);
     const PaneTraits &traits = Traits(pane);
-    bool copied = false;
-    if (gPrefs && !((*gPrefs).*traits.storeFlag)) {
-        // The flag chooses the store for this one save only; the list stays in its file.
-        (*gPrefs).*traits.storeFlag = true;
-        copied = traits.save();
-        (*gPrefs).*traits.storeFlag = false;
+    const QString listName = QString::fromLatin1(traits.listName);
+    if (!gPrefs || (*gPrefs).*traits.storeFlag)
+        return;
+    if (!DatabaseConnected()) {
+        ShowMessage(NoDatabaseText(QStringLiteral("The ") + listName +
+                                   QStringLiteral(" was not copied to the database")),
+                    QString(), MessageIcon::Caution);
+        return;
     }
-    ShowMessage(QString::fromLatin1(copied ? traits.copied : kCopyFailed));
+    // The flag chooses the store for this one save only; the list stays in its file.
+    (*gPrefs).*traits.storeFlag = true;
+    const bool copied = traits.save();
+    (*gPrefs).*traits.storeFlag = false;
+    // The list still lives in its file; it holds no table rows of its own.
+    if (IsStaff(pane)) {
+        if (const auto &staff = StaffList(pane))
+            staff->storedNames.clear();
+    } else if (gFieldLabels) {
+        gFieldLabels->storedNames.clear();
+    }
+    if (copied)
+        ShowMessage(QStringLiteral("The ") + listName +
+                    QStringLiteral(" has been copied to the database table ") +
+                    QString::fromLatin1(traits.table) + u'.');
 }
 
 void PrefWndw1::StoreBoxClicked(ListPane pane, CheckBox *box)
@@ -409,11 +484,12 @@ void PrefWndw1::MoveFieldLabel(int step)
     if (row < 0 || target < 0 || target >= list->rowCount())
         return;
     const QString text = CellText(list, row, 0);
+    const QString stored = StoredName(list, row);
     {
         const QSignalBlocker blocker(list);
         list->removeRow(row);
         list->insertRow(target);
-        SetTextCell(list, target, 0, text);
+        SetNameCell(list, target, text, stored);
     }
     list->selectRow(target);
 }
@@ -508,6 +584,9 @@ void PrefWndw1::DatabaseMenu_Change(PopupMenu *menu)
 {
     if (!gPrefs || !TakeFlag(&databaseMenuDirty))
         return;
+    // The connection uses what the pane shows: the host, port, user and password just typed
+    // are taken first, and a failed connect leaves them in the fields for the user to mend.
+    ReadPreferencesFields();
     gPrefs->databaseLocation = menu->currentIndex();
     ResetDatabaseConnection();
     UpdatePrefsBtns();

@@ -119,6 +119,31 @@ protected:
             30000);
     }
 
+    // Refresh, the patient Doe, the plan Pelvis and its trial, all from the server; the beam
+    // list shows the trial's beam, chosen. `replace` answers the patient-replace question.
+    PatientWndw *OpenToTheBeam()
+    {
+        PatientWndw *w = Open();
+        w->PinnacleBtn()->click();
+        if (!WaitForRows(w->patientList(), 3))
+            return nullptr;
+        (*answers).questionAnswers.push_back(0); // Replace, should the patient be asked about
+        ClickRow(w->patientList(), 1);
+        if (!WaitForRows(w->planList(), 2))
+            return nullptr;
+        WaitForIdle(w);
+        ClickRow(w->planList(), 0);
+        if (!WaitForRows(w->trialList(), 1))
+            return nullptr;
+        WaitForIdle(w);
+        ClickRow(w->trialList(), 0);
+        ClickRow(w->beamList(), 0);
+        (*answers).questionAnswers.clear();
+        (*answers).questions.clear();
+        (*answers).messages.clear();
+        return w;
+    }
+
     FtpTestServer server;
 };
 
@@ -170,6 +195,93 @@ TEST_F(PlanningBrowserTest, ImportsAPatientAndABeamFromTheServer)
     EXPECT_EQ(field->machineName, QStringLiteral("LinacA"));
     EXPECT_TRUE(gPatientFileDirty);
     EXPECT_EQ(host.calls, QStringList{"field"});
+}
+
+// "Load selected beam" over a field the user built asks first, naming the field; Cancel
+// changes nothing, Replace imports the beam, and the imported field is printed with the others.
+// The trial heading shows whole.
+TEST_F(PlanningBrowserTest, LoadingOverABuiltFieldAsksFirst)
+{
+    PatientWndw *w = OpenToTheBeam();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->trialList()->Headings().value(0), QStringLiteral("For Plan_10 (Pelvis)"));
+    const QHeaderView *header = w->trialList()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
+
+    std::shared_ptr<FieldClass> field;
+    ASSERT_TRUE(GetCurrentField(field));
+    // Built by the user: another unit and an SSD of its own.
+    field->machineName = QStringLiteral("LinacB");
+    field->SSD = 90.0;
+    field->enable = false;
+    gPatientFileDirty = false;
+    (*answers).questionAnswers.push_back(1); // Cancel
+    w->OneBeamBtn()->click();
+    ASSERT_EQ((*answers).questions.size(), 1u);
+    EXPECT_EQ((*answers).questions[0].text,
+              QStringLiteral("Replace field 1 (\"Pelvis\") by the beam \"AP\" of the trial "
+                             "\"Open\"?"));
+    EXPECT_EQ((*answers).questions[0].buttons, (QStringList{"Replace", "Cancel"}));
+    ASSERT_TRUE(GetCurrentField(field));
+    EXPECT_EQ(field->machineName, QStringLiteral("LinacB"));
+    EXPECT_EQ(field->SSD, 90.0);
+    EXPECT_FALSE(gPatientFileDirty);
+
+    (*answers).questionAnswers.push_back(0); // Replace
+    w->OneBeamBtn()->click();
+    ASSERT_TRUE(GetCurrentField(field));
+    EXPECT_EQ(field->machineName, QStringLiteral("LinacA"));
+    EXPECT_EQ(field->SSD, 110.0);
+    EXPECT_TRUE(field->enable);
+    EXPECT_TRUE(gPatientFileDirty);
+}
+
+// A long plan name still fits the trial list's first heading.
+TEST_F(PlanningBrowserTest, TrialHeadingWithALongPlanNameFits)
+{
+    QString file = QString::fromLatin1(kPatientFile);
+    file.replace(QStringLiteral("\"Pelvis\""), QStringLiteral("\"Pelvis MLC boost phase two\""));
+    server.Put(kDoe + QStringLiteral("Patient"), file.toLatin1());
+    PatientWndw *w = OpenToTheBeam();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->trialList()->Headings().value(0),
+              QStringLiteral("For Plan_10 (Pelvis MLC boost phase two)"));
+    const QHeaderView *header = w->trialList()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
+    EXPECT_EQ(w->trialList()->horizontalHeaderItem(0)->toolTip(),
+              QStringLiteral("For Plan_10 (Pelvis MLC boost phase two)"));
+}
+
+// The replace question names what the server gives and replaces exactly that: a file without
+// a doctor takes the doctor of the patient's row, a file without a comment keeps the open
+// patient's comment, and no "()" stands for a missing ID.
+TEST_F(PlanningBrowserTest, PatientReplaceQuestionReplacesWhatItNames)
+{
+    QString file = QString::fromLatin1(kPatientFile);
+    file.remove(QStringLiteral("RadiationOncologist = \"Smith\";\r\n"));
+    server.Put(kDoe + QStringLiteral("Patient"), file.toLatin1());
+    Patient()->name = QStringLiteral("Open, Patient");
+    Patient()->id.clear();
+    Patient()->comment = QStringLiteral("keep me");
+    Patient()->doctor.clear();
+    PatientWndw *w = Open();
+    w->PinnacleBtn()->click();
+    ASSERT_TRUE(WaitForRows(w->patientList(), 3));
+    (*answers).questionAnswers.push_back(0); // Replace
+    ClickRow(w->patientList(), 1);
+    ASSERT_TRUE(WaitForRows(w->planList(), 2));
+    WaitForIdle(w);
+    ASSERT_EQ((*answers).questions.size(), 1u);
+    EXPECT_EQ((*answers).questions[0].text,
+              QStringLiteral("Replace \"Open, Patient\" by \"Doe, Jane\" (MR-555) from the "
+                             "planning server?"));
+    EXPECT_EQ((*answers).questions[0].explanation,
+              QStringLiteral("The name, ID, doctor and gender of the open patient are replaced; "
+                             "its fields stay as they are."));
+    EXPECT_EQ(Patient()->name, QStringLiteral("Doe, Jane"));
+    EXPECT_EQ(Patient()->doctor, QStringLiteral("SMITH"));
+    EXPECT_EQ(w->doctor()->text(), QStringLiteral("SMITH"));
+    EXPECT_EQ(Patient()->comment, QStringLiteral("keep me"));
 }
 
 // A patient file that names another patient than the row chosen is not taken: an old copy,

@@ -501,7 +501,7 @@ TEST_F(PlanFolderImportTest, MakesTheLocalFolderAfterSayingSo)
     Import();
     ASSERT_FALSE((*answers).Texts().isEmpty());
     EXPECT_EQ((*answers).Texts().front(),
-              QStringLiteral("Creating desination folder for pinnacle files"));
+              QStringLiteral("Creating destination folder for pinnacle files"));
     EXPECT_EQ(Local(QStringLiteral("plan.Points")), kPoints);
 }
 

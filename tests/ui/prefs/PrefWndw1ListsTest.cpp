@@ -158,7 +158,7 @@ TEST_F(ListPanesTest, RefillReloadsAListWhoseStoreChangedSoNoStoreGetsTheOthersL
     EXPECT_EQ(ReadBytes(StaffFile("VekDoctors.txt")), kDoctorsFile);
     EXPECT_EQ(TableNames("Doctors"), QStringList{"Table-Only"});
     EXPECT_EQ(answers->Texts().last(),
-              QStringLiteral("The VekDoctors name list has been sucessfully updated."));
+              QStringLiteral("The doctors list has been updated successfully."));
 
     // Cancel goes back to the table-backed list the same way.
     w.CancelBtn()->click();
@@ -255,7 +255,7 @@ TEST_F(ListPanesTest, SaveLeavesBlankRowsOutAndCopyFillsTheTableOnly)
 
     w.CopyPlannersButton()->click();
     EXPECT_EQ(answers->Texts().last(),
-              QStringLiteral("The Planners SQL name table has been sucessfully updated."));
+              QStringLiteral("The planners list has been copied to the database table Planners."));
     EXPECT_EQ(TableNames("Planners"), QStringList{"Nash"});
     EXPECT_FALSE(gPrefs->plannersSQL);
     EXPECT_FALSE(w.plannersSQLCheckBox()->isChecked());
@@ -293,7 +293,7 @@ TEST_F(ListPanesTest, FieldLabelsMoveAndTheirButtonsFollowTheRowCount)
     EXPECT_EQ(gFieldLabels->items[0]->name, QStringLiteral("LAT"));
     EXPECT_EQ(gFieldLabels->items[1]->value, 0.0);
     EXPECT_EQ(answers->Texts().last(),
-              QStringLiteral("The Vek FieldLabels list has been sucessfully updated."));
+              QStringLiteral("The field labels list has been updated successfully."));
 }
 
 // Against the test cluster: Connect with location Remote shows our own session; a failed
@@ -364,6 +364,96 @@ TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnF
     EXPECT_TRUE(w.Connection()->text().startsWith(QStringLiteral("Remote connection: ")));
     for (const QString &text : answers->Texts())
         EXPECT_FALSE(text.contains(QString::fromLatin1(PostgresTestServer::kPassword)));
+}
+
+// The Database pane connects with what it shows: host, port, user and password typed and then
+// "Remote" chosen in the menu reach the server at once. A failed choice keeps what was typed
+// and says, in one message, which host and port failed and why.
+TEST_F(ListPanesTest, ChoosingRemoteUsesTheTypedSettingsAndKeepsThemOnFailure)
+{
+    QString error;
+    PostgresTestServer *server = PostgresTestServer::Get(error);
+    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
+                               << error.toStdString();
+    ASSERT_EQ(server->Admin(
+                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
+              QString());
+    gPrefs->databaseTimeOut = QStringLiteral("3");
+    PrefWndw1 &w = Open();
+    ShowPageOf(w, w.DatabaseMenu());
+    // Port 1 on this computer: nothing listens there.
+    PasteOver(w.databaseHost(), QStringLiteral("127.0.0.1"));
+    PasteOver(w.databasePort(), QStringLiteral("1"));
+    PasteOver(w.databaseUsername(), QStringLiteral("tarsel"));
+    PasteOver(w.databasePassword(), QString::fromLatin1(PostgresTestServer::kPassword));
+    answers->messages.clear();
+    w.DatabaseMenu()->setFocus();
+    KeyClick(w.DatabaseMenu(), Qt::Key_Down);
+
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    const QString failure = answers->messages[0].text;
+    EXPECT_TRUE(failure.startsWith(
+        QStringLiteral("SQL server connection failed: 127.0.0.1:1, database VekDatabase: ")))
+        << failure.toStdString();
+    EXPECT_FALSE(failure.endsWith(QStringLiteral("(0)"))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(QString::fromLatin1(PostgresTestServer::kPassword)));
+    EXPECT_EQ(w.databaseHost()->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(w.databasePort()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.databaseUsername()->text(), QStringLiteral("tarsel"));
+    EXPECT_EQ(w.databasePassword()->text(), QString::fromLatin1(PostgresTestServer::kPassword));
+    EXPECT_EQ(gPrefs->databaseLocation, 0);
+    EXPECT_EQ(w.DatabaseMenu()->currentIndex(), 0);
+    EXPECT_TRUE(gSQLConnected);
+
+    // The port mended, the first choice of Remote connects with it.
+    PasteOver(w.databasePort(), QString::number(server->Port()));
+    answers->messages.clear();
+    w.DatabaseMenu()->setFocus();
+    KeyClick(w.DatabaseMenu(), Qt::Key_Down);
+    ASSERT_TRUE(gSQLServerConnected) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(w.DatabaseMenu()->currentIndex(), 1);
+    EXPECT_EQ(gPrefs->databasePort, QString::number(server->Port()));
+    // One message for the connect that made the tables.
+    EXPECT_EQ(answers->Texts(),
+              QStringList{QStringLiteral("Tables Doctors, Residents, Planners and FieldLabels "
+                                         "created on the SQL server 127.0.0.1:%1 (database "
+                                         "VekDatabase).")
+                              .arg(server->Port())});
+}
+
+// In the pane, an edited name saves as a rename of its table row, a deleted row (Yes) leaves
+// the table, and an added one joins it: the table then reads back as the list saved.
+TEST_F(ListPanesTest, RenameInThePaneRenamesTheTableRow)
+{
+    InsertNames("Doctors", {"Adams", "Baker", "Clark"});
+    gPrefs->doctorsSQL = true;
+    LoadDoctors();
+    PrefWndw1 &w = Open();
+    ListBox *list = w.doctorsList();
+    ShowPageOf(w, list);
+    ASSERT_EQ(Column0(list), (QStringList{"Adams", "Baker", "Clark"}));
+    list->item(1, 0)->setText(QStringLiteral("Baker-Lloyd"));
+    answers->questionAnswers = {0};
+    list->selectRow(2);
+    w.DoctorDeleteBtn()->click();
+    w.DoctorsAddBtn()->click();
+    TypeIntoEditor(list, QStringLiteral("Dunn"));
+    w.DoctorsSaveBtn()->click();
+    ASSERT_FALSE(answers->messages.empty());
+    EXPECT_EQ(answers->messages.back().text,
+              QStringLiteral("The doctors list has been updated successfully."));
+    EXPECT_EQ(TableNames("Doctors"), (QStringList{"Adams", "Baker-Lloyd", "Dunn"}));
+
+    // A second edit of the renamed row renames it again, and nothing else changes.
+    list->item(1, 0)->setText(QStringLiteral("Baker"));
+    w.DoctorsSaveBtn()->click();
+    EXPECT_EQ(TableNames("Doctors"), (QStringList{"Adams", "Baker", "Dunn"}));
+    LoadDoctors();
+    QStringList names;
+    for (const auto &person : gDoctors->persons)
+        names << person->name;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Adams", "Baker", "Dunn"}));
 }
 
 TEST_F(ListPanesTest, BrowseStoresTheChosenFileAndCancelChangesNothing)

@@ -518,6 +518,28 @@ TEST_F(PrefsWindowTest, SaveHandsThePasswordToTheSecretStoreOnly)
     EXPECT_EQ(gPrefs->pinnaclePassword, QStringLiteral("Ftp-s3cret"));
 }
 
+// Without a keychain the typed password lasts until the program quits: the window says so
+// once, when the typed password is taken, and never again in the same run.
+TEST_F(PrefsWindowTest, PasswordNoKeychainKeepsIsSaidOnceWhereItIsTyped)
+{
+    secrets->keeps = false;
+    PrefWndw1 &w = Open();
+    Retype(w.password(), QStringLiteral("Ftp-s3cret"));
+    w.SavePrefsBtn()->click();
+    ASSERT_EQ(answers->messages.size(), 2u);
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("The planning-server password is kept only until Tarsel quits."));
+    EXPECT_TRUE(answers->messages[1].text.startsWith(QStringLiteral("Preference settings")));
+
+    answers->messages.clear();
+    Retype(w.password(), QStringLiteral("Other-s3cret"));
+    w.SavePrefsBtn()->click();
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.startsWith(QStringLiteral("Preference settings")));
+    for (const QString &text : ShownTexts(*answers))
+        EXPECT_FALSE(text.contains(QLatin1String("s3cret")));
+}
+
 // After a start that read the preference file (and asked the keychain nothing), the window
 // shows the stored password, fetched when it is first built; Cancel goes back to it, and a
 // retyped password is the one Save stores.

@@ -28,15 +28,18 @@
 #include <map>
 #include <memory>
 
-// A secret store that keeps what it is given, for the checks of what reaches it.
+// A secret store that keeps what it is given, for the checks of what reaches it; `keeps` says
+// whether it stands for a keychain that keeps secrets across restarts.
 class RecordingSecretStore : public SecretStore
 {
 public:
     bool Store(const QString &key, const QString &secret) override
     {
         stored[key] = secret;
-        return true;
+        return keeps;
     }
+    bool KeepsAcrossRestarts() override { return keeps; }
+    bool keeps = true;
     std::optional<QString> Retrieve(const QString &key) override
     {
         ++retrieves;
