@@ -8,7 +8,9 @@
 #include "core/MachineClass.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
+#include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldSizeProjections.h"
 
 namespace {
 
@@ -92,6 +94,11 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
     SymmetricJaws(f, *beam, changed);
     ConeJaws(f, beam, changed);
     Derive(f.area, (f.X1 + f.X2) * (f.Y2 + f.Y1), changed);
+    // The equivalent square of the jaws at the isocentre, kept with the field in its file.
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
+    CalcFSatIso(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
+    bool fromTable = false;
+    Derive(f.eqSqr, EquivalentSqr(X1 + X2, Y1 + Y2, fromTable), changed);
     PrescriptionDepths(field, beam, changed);
     if (changed) {
         f.bufferDirty = true;

@@ -17,7 +17,8 @@ class MachineClass;
 //     pair averaged), since the unit cannot give an off-centre field;
 //   - an electron field: the jaws follow the cone the field names (symmetric, at half the
 //     cone's collimator setting, locked); a field without such a cone is unlocked;
-//   - area = (X1 + X2) x (Y1 + Y2), cm² in the field-size plane;
+//   - area = (X1 + X2) x (Y1 + Y2), cm² in the field-size plane, and eqSqr, the equivalent
+//     square of the jaws at the isocentre, cm;
 //   - a photon field set up isocentrically (SAD): SSD = isocentre − the depth of the
 //     prescription point below the skin (physDepth; at Dmax, Dmax − bolus), cm;
 //   - without the planning system's MU to compare with, "C=P" holds;

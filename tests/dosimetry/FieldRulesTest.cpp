@@ -41,7 +41,7 @@ std::shared_ptr<BeamClass> ElectronBeam()
 }
 
 // A photon field of 10 x 10 cm, SSD set-up at 100 cm, 10 cm deep, with its derived values
-// already consistent (area 100, calcDepth = physDepth, C=P on).
+// already consistent (area 100, equivalent square 10, calcDepth = physDepth, C=P on).
 std::shared_ptr<FieldClass> ConsistentField()
 {
     auto field = std::make_shared<FieldClass>();
@@ -50,6 +50,7 @@ std::shared_ptr<FieldClass> ConsistentField()
     field->jawsMode = 1;
     field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
     field->area = 100.0;
+    field->eqSqr = 10.0;
     field->SSD = 100.0;
     field->RxMode = FieldClass::kRxAtDepth;
     field->physDepth = field->calcDepth = 10.0;

@@ -279,6 +279,41 @@ TEST_F(PrintingAtWork, EachSheetShowsItsOwnCalculationInEitherOrder)
     EXPECT_TRUE(b1.contains(SheetMU(CalcMU(b->pField, b->pMachine, b->pBeam).MU)));
 }
 
+// A field printed without ever being shown gives the same sheet as after it was shown: the
+// sheet runs the field's rules as every edit does. Field 2 holds an SSD of 100 cm in an
+// isocentric set-up 10 cm deep and a calculation depth of 12 cm without a planning-system MU,
+// as a file from elsewhere might: its rules make the SSD 100 - 10 = 90 cm and the
+// calculation depth 10 cm.
+TEST_F(PrintingAtWork, AFieldPrintedUnseenEqualsTheFieldPrintedAfterBeingShown)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    SetUpOpenField(QStringLiteral("12"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+    FieldClass &second = *Patient().field[1];
+    second.setupMode = FieldClass::kSetupSAD;
+    second.SSD = 100.0;
+    second.TPSEnable = false;
+    second.calcDepth = 12.0;
+    auto setupOf = [](int k) {
+        auto setup = std::make_shared<SetupClass>();
+        GetCurrentSetup(gPatientIndex, k, *setup);
+        return setup;
+    };
+    const QString unseen = folder.filePath(QStringLiteral("unseen.pdf"));
+    ASSERT_TRUE(WriteSheetsToPdf({setupOf(1)}, unseen));
+    EXPECT_DOUBLE_EQ(second.SSD, 90.0);
+    EXPECT_DOUBLE_EQ(second.calcDepth, 10.0);
+
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    ASSERT_EQ(gSetup->pField.get(), &second);
+    const QString shown = folder.filePath(QStringLiteral("shown.pdf"));
+    ASSERT_TRUE(WriteSheetsToPdf({setupOf(1)}, shown));
+    const QString before = WithoutClock(PdfText(unseen, 1, true));
+    EXPECT_EQ(before, WithoutClock(PdfText(shown, 1, true)));
+    EXPECT_TRUE(before.contains(SheetMU(window->CurrentResult().MU))) << before.toStdString();
+}
+
 // Each sheet prints the set-up picture of its own field, not the main window's: field 2 at IEC
 // gantry 90 with the 30-degree wedge, heel X1, printed while field 1 (gantry 0, no wedge) is
 // current. In the 80-point picture (see the set-up picture's tests for the geometry) the head's

@@ -1,7 +1,8 @@
 // The read-only factor and limit labels beside the modifier menus: the factor of every
 // modifier the field names, the physical wedge's maximal field and the dynamic wedge's jaw
 // limits, warned in bold bright red when a wedge factor is not positive or a jaw at the
-// isocentre lies beyond a wedge's limits. They show the model; nothing is written into it.
+// isocentre lies beyond a wedge's limits. The wedge factors are those of the refresh's
+// calculation of the field. They show the model; nothing is written into it.
 
 #include "ui/main/VekWndw.h"
 
@@ -84,9 +85,11 @@ void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
                 label->setText(QString());
         } else {
             const auto &wedge = beam->modifiers[size_t(w)];
-            // The stored off-axis point whatever the axis mode, as the wedge's own check.
-            const double f =
-                CalcWedgeFactor(beam, wedge, field, field->RxOffAxisX, field->RxOffAxisY);
+            // The factor the MU was divided by: the result's, at the prescription point.
+            const bool fromResult = m_fieldResult.calculated && m_fieldResult.indexes.wedge == w;
+            const double f = fromResult ? m_fieldResult.factors.wedge
+                                        : CalcWedgeFactor(beam, wedge, field, field->RxOffAxisX,
+                                                          field->RxOffAxisY);
             Style(PWedgeFactor(), !(f > 0.0));
             PWedgeFactor()->setText(Fmt(f, "#.00"));
             const WedgeLimitWarnings limits =
@@ -111,8 +114,11 @@ void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
             DMaxL()->setText(Fmt(edw.maxX1, "##") + QLatin1Char(',') + Fmt(edw.maxX2, "##"));
             const double angle = edw.GetWedgeAngle(field->EDWAngle);                // degrees
             const double offAxisY = field->axisMode == 1 ? field->RxOffAxisY : 0.0; // cm
-            const double f = edw.CalcEDWFactor(field->beamName[0], angle, field->wedgeOrientation,
-                                               Y1, Y2, offAxisY);
+            // The factor the MU was divided by, when the refresh has calculated the field.
+            const double f = m_fieldResult.calculated
+                                 ? m_fieldResult.factors.wedge
+                                 : edw.CalcEDWFactor(field->beamName[0], angle,
+                                                     field->wedgeOrientation, Y1, Y2, offAxisY);
             Style(PDynamicFactor(), !(f > 0.0));
             PDynamicFactor()->setText(f > 0.0 ? Fmt(f, "##.00") : QStringLiteral("error"));
         }

@@ -152,7 +152,6 @@ void VekWndw::UpdateEqSqr(const std::shared_ptr<SetupClass> &setup)
     const double atIso = EquivalentSqr(x1 + x2, y1 + y2, fromTable);
     EqSqr()->setText(QStringLiteral("Eq.Sqr @SAD = ") +
                      FormatNumber(atIso, QStringLiteral("##.0")));
-    setup->pField->eqSqr = atIso;
     CalcFSatSkin(setup->pField, iso, x1, x2, y1, y2);
     const double atSkin = EquivalentSqr(x1 + x2, y1 + y2, fromTable);
     EqSqr1()->setText(QStringLiteral("Eq.Sqr @skin = ") +

@@ -18,8 +18,10 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldWarnings.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
 #include "platform/ScriptedAnswerer.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -392,6 +394,74 @@ TEST_F(ModifierControls, BlockReadoutsFollowEveryChange)
     Refresh();
     EXPECT_FALSE(window->PEqFieldBtn()->isEnabled());
     EXPECT_FALSE(window->PEqFieldBtn()->isChecked());
+}
+
+// After each kind of edit every derived read-out of the window equals what a calculation of a
+// fresh copy of the field gives: the result box, its validity, the field list's row, the
+// block's read-outs and the wedge factor beside its menu. One refresh fills them all, so a read-out
+// a handler forgets cannot stay behind.
+TEST_F(ModifierControls, EveryReadOutEqualsAFreshCalculationAfterEveryEdit)
+{
+    OpenSixMV();
+    BlockClass &block = SquareOpening(3.0);
+    block.effFieldMode = BlockClass::kEffFieldScatter;
+    Field().bufferDirty = true;
+    Refresh();
+
+    struct Edit
+    {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Edit edits[] = {
+        {"jaw arrow", [&] { Arrow(window->PFSX1arrows(), true); }},
+        {"jaw typed",
+         [&] {
+             Type(window->PX1(), QStringLiteral("12"));
+             TimerTick();
+         }},
+        {"SSD typed", [&] { Type(window->PSSDField(), QStringLiteral("95")); }},
+        {"prescription at Dmax", [&] { Click(window->RxDmaxBtn()); }},
+        {"prescription at depth", [&] { Click(window->RxDepthBtn()); }},
+        {"depth typed", [&] { Type(window->RxPhysDepth(), QStringLiteral("7")); }},
+        {"isocentric set-up", [&] { Click(window->PSADBtn()); }},
+        {"wedge chosen", [&] { ChooseRow(window->PWedgeMenu(), QStringLiteral("W30")); }},
+        {"point off axis", [&] { Type(window->RxOffAxisX(), QStringLiteral("2")); }},
+        {"dose typed", [&] { Type(window->RxDose(), QStringLiteral("180")); }},
+        {"user factor typed", [&] { Type(window->PUserFactorField(), QStringLiteral("0.97")); }},
+        {"fixed-SSD set-up", [&] { Click(window->PSSDBtn()); }},
+    };
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.act();
+        QApplication::processEvents();
+        auto copy = std::make_shared<FieldClass>(Field());
+        copy->buffer.reset();
+        copy->bufferDirty = true;
+        copy->block = std::make_shared<BlockClass>(block);
+        const FieldResult fresh = CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
+        ASSERT_GT(fresh.MU, 0.0);
+        EXPECT_EQ(window->ResultLine(),
+                  QStringLiteral("MU = ") + FormatNumber(fresh.MU, QStringLiteral("###.0")));
+        EXPECT_EQ(window->ResultShownValid(), fresh.valid);
+        const int row = gSetup->pPatient->fieldIndex;
+        ASSERT_TRUE(window->FieldRxList()->item(row, FieldListRow::kMUColumn));
+        EXPECT_EQ(window->FieldRxList()->item(row, FieldListRow::kMUColumn)->text(),
+                  FormatNumber(fresh.MU, QStringLiteral("###")));
+        EXPECT_EQ(window->PPctBlockTxt()->text(),
+                  FormatNumber(fresh.pctBlocked, QStringLiteral("##.0")));
+        EXPECT_EQ(window->PBlockEffField()->text(),
+                  FormatNumber(fresh.effectiveField, QStringLiteral("##.0")));
+        EXPECT_EQ(window->PWedgeFactor()->text(),
+                  fresh.indexes.wedge >= 0
+                      ? FormatNumber(fresh.factors.wedge, QStringLiteral("#.00"))
+                      : QString());
+        // The fields show the stored values, whatever derived them.
+        EXPECT_DOUBLE_EQ(Val(window->PSSDField()->text()),
+                         Val(FormatNumber(Field().SSD, QStringLiteral("###.0"))));
+        EXPECT_DOUBLE_EQ(Val(window->RxCalcDepth()->text()),
+                         Val(FormatNumber(Field().calcDepth, QStringLiteral("-##.0"))));
+    }
 }
 
 // Electron page, 9 MeV, cone 10x10, then the cutout "3 cm circle": its circle key makes the
