@@ -118,7 +118,7 @@ TEST_F(GapWindow, FormMatchesItsControlList)
 #undef CHECK_KIND
 
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel Gap Calculator"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Gap Calculator"));
     EXPECT_EQ(window->size(), QSize(680, 480));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -85,7 +85,7 @@ TEST_F(IsodoseWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
     EXPECT_EQ(window->ControlCount(), 63);
     EXPECT_EQ(window->size(), QSize(640, 514));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_EQ(window->windowTitle(), "Qel Isodose");
+    EXPECT_EQ(window->windowTitle(), "Tarsel Isodose");
     for (const ControlSpec &row : form.rows) {
         SCOPED_TRACE(row.name.toStdString());
         auto *widget = qobject_cast<QWidget *>(window->FindControl(row.name));

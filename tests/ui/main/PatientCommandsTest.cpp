@@ -378,7 +378,7 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
                 EXPECT_EQ(Patient().name, QStringLiteral("unknown"));
                 EXPECT_TRUE(Patient().fileName.isEmpty());
                 EXPECT_TRUE(gPatientFileDirty); // a new patient counts as changed
-                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Calculator"));
+                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel"));
             } else {
                 EXPECT_EQ(Patient().name, QStringLiteral("Roe"));
                 EXPECT_EQ(Patient().fileName, b);

@@ -323,7 +323,7 @@ TEST_F(MainWindowForm, WindowIsFixedAndTitled)
 {
     EXPECT_EQ(window->Content()->size(), QSize(986, 710));
     EXPECT_EQ(window->Content()->minimumSize(), window->Content()->maximumSize());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel Calculator"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel"));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowFullscreenButtonHint);
 }
