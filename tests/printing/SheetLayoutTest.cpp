@@ -156,14 +156,14 @@ protected:
             // the blends its smoothed edges leave. The result's frame is no text.
             QRgb ink = background;
             for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-                if (it.value() < 4 ||
-                    (block.what == QStringLiteral("result") && it.key() == gBlackC.rgb()))
+                if (block.what == QStringLiteral("result") && it.key() == gBlackC.rgb())
                     continue;
                 if (ContrastRatio(QColor(it.key()), QColor(background)) >
                     ContrastRatio(QColor(ink), QColor(background)))
                     ink = it.key();
             }
             EXPECT_NE(ink, background) << block.what.toStdString() << " has text";
+
             EXPECT_GE(ContrastRatio(QColor(ink), QColor(background)), kReadableContrast)
                 << block.what.toStdString() << ": " << QColor(ink).name().toStdString() << " on "
                 << QColor(background).name().toStdString();

@@ -18,6 +18,7 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/DoseMatrix.h"
+#include "platform/ScriptedAnswerer.h"
 #include "ui/SampleDataTestSupport.h"
 #include "ui/isodose/IsodoseLevels.h"
 #include "ui/kit/Canvas.h"
@@ -77,6 +78,18 @@ protected:
     }
     IsodoseWndw *window = nullptr;
 };
+
+// An electron field has no dose matrix: the button says so instead of doing nothing, and the
+// field keeps no matrix.
+TEST_F(IsodoseWindowTest, CalculatingAnElectronFieldSaysMatricesAreForPhotonFields)
+{
+    ScriptedAnswerer::Scope answers;
+    Field().modality = FieldClass::kModalityElectron;
+    window->CalcDoseBtn_Action(window->CalcDoseBtn());
+    EXPECT_TRUE(answers->Texts().contains(kPhotonOnlyMessage))
+        << answers->Texts().join(' ').toStdString();
+    EXPECT_FALSE(Field().DoseMatrixValid);
+}
 
 TEST_F(IsodoseWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
 {
