@@ -336,3 +336,27 @@ TEST_F(SheetLayoutAtWork, EveryPrintoutKeepsInsideTheMargins)
 }
 
 } // namespace
+
+namespace {
+
+// One source for the margins: the page-setup dialog is opened with the preferences' margins
+// (0.5 cm shows as 5 mm, not 0), and the margins it returns become the preferences'.
+TEST_F(SheetLayoutAtWork, PageSetupShowsAndKeepsThePreferencesMargins)
+{
+    gPrefs->leftMargin = gPrefs->topMargin = gPrefs->rightMargin = gPrefs->bottomMargin = 0.5;
+    const QPageLayout shown = LayoutWithPreferenceMargins(gPS->pageLayout);
+    EXPECT_EQ(shown.margins(QPageLayout::Millimeter), QMarginsF(5, 5, 5, 5));
+    EXPECT_EQ(shown.pageSize().id(), gPS->pageLayout.pageSize().id());
+
+    QPageLayout chosen = shown;
+    chosen.setMargins(QMarginsF(12, 8, 15, 20));
+    TakeMarginsIntoPreferences(chosen);
+    EXPECT_DOUBLE_EQ(gPrefs->leftMargin, 1.2);
+    EXPECT_DOUBLE_EQ(gPrefs->topMargin, 0.8);
+    EXPECT_DOUBLE_EQ(gPrefs->rightMargin, 1.5);
+    EXPECT_DOUBLE_EQ(gPrefs->bottomMargin, 2.0);
+    // The page the printouts draw on is the whole paper; the margins are kept by the drawing.
+    EXPECT_EQ(PrintablePagePoints().size(), QSizeF(612, 792));
+}
+
+} // namespace
