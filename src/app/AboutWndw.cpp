@@ -3,10 +3,12 @@
 #include "app/Pictures.h"
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "platform/AppVersion.h"
 #include "platform/MessageGateway.h"
 #include "settings/UpdateCheck.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ProgressWheel.h"
+#include "ui/kit/WindowPlacement.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -63,7 +65,8 @@ void AboutWndw::Layout()
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("About Qel Calculator"));
+    setWindowTitle(QStringLiteral("About ") + kProgramName);
+    KeepOnMainScreen(this, Placement::RememberInSession);
     setMinimumSize(64, 64);
     resize(500, 225);
 }

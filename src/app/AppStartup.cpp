@@ -5,6 +5,7 @@
 #include "app/LaunchWndw.h"
 #include "app/MenuBars.h"
 #include "app/ShellHosts.h"
+#include "app/VekHelpWndw.h"
 #include "beamdata/BeamDataProgress.h"
 #include "beamdata/CheckSumClass.h"
 #include "core/Globals.h"
@@ -19,6 +20,7 @@
 #include "dosimetry/CalcMU.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
+#include "printing/SheetScreenshots.h"
 #include "settings/ProgressDisplay.h"
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
@@ -326,7 +328,8 @@ bool App::Event_Open()
 // "Initialization complete" and the main window once the event loop has drawn it; then the main
 // window's File menu and the about window are each opened, saved and closed again, and each pane
 // of the preferences window is saved, so that the screen is left showing the main window alone;
-// last the isodose window is opened, each plane of the first field saved, and closed again.
+// then the sheets and printouts are drawn into pictures, and the help window saved; last the
+// isodose window is opened, each plane of the first field saved, and closed again.
 void App::SaveScreenshots()
 {
     const QString folder = qEnvironmentVariable("TARSEL_SCREENSHOT_DIR");
@@ -436,5 +439,18 @@ void App::SaveScreenshots()
             });
         });
         QTimer::singleShot(2800, this, [folder]() { SaveInspectorScreenshot(folder); });
+        // What the program prints: the sheets (every page) and each printout; and the help
+        // window.
+        QTimer::singleShot(3000, this, [folder, save]() {
+            SavePrintoutPictures(folder);
+            VekHelpWndw::ShowHelp();
+            QTimer::singleShot(300, [save]() {
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (window->isVisible() && window->inherits("VekHelpWndw")) {
+                        save(window, "help.png");
+                        window->hide();
+                    }
+            });
+        });
     });
 }

@@ -1,6 +1,7 @@
 #include "app/LaunchWndw.h"
 
 #include "app/Pictures.h"
+#include "platform/AppVersion.h"
 #include "ui/kit/ProgressWheel.h"
 
 #include <QCloseEvent>
@@ -49,7 +50,7 @@ void LaunchWndw::Layout()
 {
     // A document window with a title bar and no close, minimise, zoom or full-screen button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    setWindowTitle(QStringLiteral("Qel Calculator"));
+    setWindowTitle(kProgramName);
     setFixedSize(kWidth, kHeight);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

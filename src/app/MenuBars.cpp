@@ -167,7 +167,7 @@ MenuBarClass &MenuBar0()
             {
                 {"FileMenu", "FileNew", "New", "", K::Ordinary},
                 {"FileMenu", "UntitledSeparator0", "-", "", K::Separator},
-                {"FileMenu", "FileAbout", "About Tarsel Calculator...", "", K::About},
+                {"FileMenu", "FileAbout", "About Tarsel...", "", K::About},
                 {"FileMenu", "FilePrefs", "Preferences...", "", K::Preferences},
                 {"FileMenu", "FileQuit", "&Quit", "Cmd+Q", K::Quit},
             },
@@ -204,7 +204,7 @@ MenuBarClass &MenuBar1()
             {"FileMenu", "FilePrintXOAR", "Print XOAR...", "", K::Ordinary},
             {"FileMenu", "FilePrintYOAR", "Print YOAR...", "", K::Ordinary},
             {"FileMenu", "UntitledMenu1", "-", "", K::Separator},
-            {"FileMenu", "FileAbout", "About Tarsel Calculator...", "", K::About},
+            {"FileMenu", "FileAbout", "About Tarsel...", "", K::About},
             {"FileMenu", "FilePrefs", "Preferences...", "", K::Preferences},
             {"FileMenu", "FileQuit", "&Quit", "Cmd+Q", K::Quit},
             {"EditMenu", "EditUndo", "&Undo", "Cmd+Z", K::Ordinary},
@@ -226,19 +226,19 @@ MenuBarClass &MenuBar1()
 
 MenuBarClass &MenuBar2()
 {
-    static auto *bar = new MenuBarClass(
-        QStringLiteral("MenuBar2"), {{"FileMenu", "&File"}, {"EditMenu", "&Edit"}},
-        Join(
-            {
-                {"FileMenu", "FilePageSetup", "Page Setup...", "", K::Ordinary},
-                {"FileMenu", "FilePrint", "Print Field #1...", "", K::Ordinary},
-                {"FileMenu", "FilePrintAllIncluded", "Print All Included Fields...", "",
-                 K::Ordinary},
-                {"FileMenu", "FilePrefs", "Preferences...", "", K::Preferences},
-                {"FileMenu", "FileAbout", "About Tarsel Calculator...", "", K::About},
-                {"FileMenu", "FileQuit", "&Quit", "Cmd+Q", K::Quit},
-            },
-            StandardEditMenu()));
+    static auto *bar =
+        new MenuBarClass(QStringLiteral("MenuBar2"), {{"FileMenu", "&File"}, {"EditMenu", "&Edit"}},
+                         Join(
+                             {
+                                 {"FileMenu", "FilePageSetup", "Page Setup...", "", K::Ordinary},
+                                 {"FileMenu", "FilePrint", "Print Field #1...", "", K::Ordinary},
+                                 {"FileMenu", "FilePrintAllIncluded",
+                                  "Print All Included Fields...", "", K::Ordinary},
+                                 {"FileMenu", "FilePrefs", "Preferences...", "", K::Preferences},
+                                 {"FileMenu", "FileAbout", "About Tarsel...", "", K::About},
+                                 {"FileMenu", "FileQuit", "&Quit", "Cmd+Q", K::Quit},
+                             },
+                             StandardEditMenu()));
     return *bar;
 }
 

@@ -1,5 +1,7 @@
 #include "app/ProgressBarWndw.h"
 
+#include "platform/AppVersion.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -23,7 +25,7 @@ void ProgressBarWndw::Layout()
 {
     // An ordinary document window without title-bar buttons, not resizable.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowTitle(kProgramName + QStringLiteral(" Progress"));
     setFixedSize(340, 113);
 }
 

@@ -3,6 +3,8 @@
 #include "app/HelpClass.h"
 #include "app/MenuBars.h"
 #include "core/Globals.h"
+#include "platform/AppVersion.h"
+#include "ui/kit/WindowPlacement.h"
 
 #include <QMenuBar>
 #include <QPointer>
@@ -42,7 +44,8 @@ void VekHelpWndw::Layout()
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Qel Help"));
+    setWindowTitle(kProgramName + QStringLiteral(" Help"));
+    KeepOnMainScreen(this, Placement::RememberInSession);
 }
 
 void VekHelpWndw::CreateControls()

@@ -1,5 +1,8 @@
 #include "core/Colors.h"
 
+#include <algorithm>
+#include <cmath>
+
 QColor gGraphLineC, gPaleBrassC, gBlackC, gDarkerGrayC, gDarkGrayC, gDarkGreenC, gDarkBlueC,
     gMediumGrayC, gLightGrayC, gBrightGrayC, gVeryPaleGrayC, gWhiteC, gPalePinkC, gPaleBlueC,
     gPaleGreenC, gRedC, gOrangeC, gYellowC, gGreenC, gCyanC, gBlueC, gVioletC, gBeigeC, gBrightRedC,
@@ -87,4 +90,49 @@ void InitColors()
         gCourseColor[i] = courses[i];
         gCourseTextColor[i] = whiteText[i] ? gWhiteC : gBlackC;
     }
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double Luminance(const QColor &c)
+{
+    auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+bool ReadableOnAll(const QColor &colour, std::initializer_list<QColor> backgrounds, double minimum)
+{
+    for (const QColor &background : backgrounds)
+        if (ContrastRatio(colour, background) < minimum)
+            return false;
+    return true;
+}
+
+} // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor &colour, std::initializer_list<QColor> backgrounds, double minimum)
+{
+    if (ReadableOnAll(colour, backgrounds, minimum))
+        return colour;
+    // Lightness down in small steps, hue and saturation held: the text keeps its colour's
+    // meaning (red for a warning, green for the set-up) and only gets darker.
+    float h = 0, s = 0, l = 0, a = 1;
+    colour.getHslF(&h, &s, &l, &a);
+    QColor darker = colour;
+    for (int step = 1; step <= 100; ++step) {
+        const float lightness = std::max(0.0f, l - l * float(step) / 100.0f);
+        darker = QColor::fromHslF(h, s, lightness, a).toRgb();
+        if (ReadableOnAll(darker, backgrounds, minimum))
+            return darker;
+    }
+    return darker;
 }

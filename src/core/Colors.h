@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <initializer_list>
 #include <vector>
 
 // The colour palette. InitColors (run by InitGlobals) gives every colour its value; nothing
@@ -23,3 +24,15 @@ extern std::vector<QColor> gCourseColor;
 extern std::vector<QColor> gCourseTextColor;
 
 void InitColors();
+
+// Contrast ratio of two colours as the web's accessibility guidelines define it, from 1 (the
+// same luminance) to 21 (black on white): (L1 + 0.05) / (L2 + 0.05) of their relative
+// luminances, the lighter first.
+double ContrastRatio(const QColor &a, const QColor &b);
+// Text that must stay readable on paper and on screen needs a ratio of at least 4.5 : 1.
+inline constexpr double kReadableContrast = 4.5;
+// `colour` darkened, its hue and saturation kept, just enough to reach `minimum` against every
+// colour of `backgrounds` (each at most as dark as the result can get); `colour` itself when it
+// already does.
+QColor ReadableOn(const QColor &colour, std::initializer_list<QColor> backgrounds,
+                  double minimum = kReadableContrast);

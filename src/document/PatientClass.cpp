@@ -33,7 +33,8 @@ void PatientClass::Init()
     nameDirty = idDirty = commentDirty = residentDirty = false;
     doctorDirty = fieldIndexDirty = plannerDirty = physicistDirty = false;
     fieldIndex = 0;
-    gender = 0;
+    // A new patient's gender is not known until someone sets it.
+    gender = kGenderUnknown;
 
     field.clear();
     numFields = kNumFields;

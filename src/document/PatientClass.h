@@ -36,8 +36,12 @@ public:
     bool plannerDirty = false;
     int32_t index = 0; // position in gPatients
     int32_t numFields = 0;
-    QString fileName;   // full path of the patient's file; empty while it has none
-    int32_t gender = 0; // index into gGenderStrg
+    QString fileName; // full path of the patient's file; empty while it has none
+    // Index into gGenderStrg: male, female, or not known (never set, or not given).
+    static constexpr int32_t kGenderMale = 0;
+    static constexpr int32_t kGenderFemale = 1;
+    static constexpr int32_t kGenderUnknown = 2;
+    int32_t gender = kGenderUnknown;
     QString physicist;
     bool physicistDirty = false;
     int32_t numIsodoses = 0;

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -82,10 +83,14 @@ void NoSelectionPage(GraphFrame &frame, const QRect &rect, const GraphTextMeasur
 
 // The axis graph shared by the photon and the electron field: `maxDepth` the depth range (cm)
 // and `sample` the sampling, which calls `take` at each depth below the skin in order.
+// `tabulatedDmax` (cm, NaN when there is none) is the depth of maximum dose the beam data state
+// for an electron cone; the curve joins the rows of the cone's depth-dose table, so its peak
+// lies on a row and may differ from it: the graph then says which is which.
 GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
                      const std::shared_ptr<BeamClass> &beam, double rxDepth, double maxDepth,
                      const QRect &rect, const QColor &background, const GraphTextMeasure &m,
-                     const std::function<void(const std::function<void(double)> &)> &sample)
+                     const std::function<void(const std::function<void(double)> &)> &sample,
+                     double tabulatedDmax = std::numeric_limits<double>::quiet_NaN())
 {
     GraphFrame frame;
     frame.Fill(rect, background);
@@ -98,18 +103,45 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
         std::max(int(m.Width(QStringLiteral("100"), kPoints, false) + 8), 32);
     const int plotWidth = width - plotLeftMargin - 16;
     const int plotBottomMargin = std::max(textHeight + 2, 16);
-    const int plotHeight = height - plotBottomMargin - 2 * ascent;
     const int plotLeft = left + plotLeftMargin;
     const int plotBottom = top + height - plotBottomMargin - ascent;
+    // The captions (title, marker, note) have a band of their own above the plot, so that no
+    // grid line or marker line runs through them.
+    const int captionTop = top + 4;
     const int plotRight = plotLeft + plotWidth;
     const int plotCenterX = TruncPixel(plotLeft + plotWidth / 2.0);
-    const double pxPerPercent = 0.01 * plotHeight;
     const double bolus = field->bolus;
 
     // Without a depth range there is no depth scale: the percent scale alone is drawn and the
     // window keeps its last results.
     const bool scaled = std::isfinite(maxDepth) && maxDepth > 0.0 && plotWidth > 0;
     const double pxPerCm = scaled ? plotWidth / maxDepth : 0.0;
+
+    int32_t mixCount = 0;
+    std::vector<double> doses, depths;
+    double doseMax = 0.0, depthOfMax = 0.0;
+    if (scaled)
+        sample([&](double d) {
+            const double dose = GetMixedDose(field, beam, d, d, mixCount);
+            if (doseMax < dose) {
+                doseMax = dose;
+                depthOfMax = d;
+            }
+            doses.push_back(dose);
+            depths.push_back(d);
+        });
+    frame.sampleCount = int32_t(doses.size());
+    frame.doseMax = doseMax;
+    frame.depthOfMax = depthOfMax;
+
+    // The tabulated Dmax is noted when the curve's peak stands elsewhere (0.05 cm, the
+    // caption's rounding).
+    const bool noteDmax = scaled && std::isfinite(tabulatedDmax) && !doses.empty() &&
+                          std::abs(tabulatedDmax - depthOfMax) >= 0.05;
+    const int captionLines = noteDmax ? 3 : 2;
+    const int plotTop = captionTop + captionLines * textHeight + 2;
+    const int plotHeight = std::max(plotBottom - plotTop, 1);
+    const double pxPerPercent = 0.01 * plotHeight;
 
     int skinX = TruncPixel(plotLeft + pxPerCm * bolus);
     if (skinX > plotRight)
@@ -155,12 +187,18 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
         CentredText(frame, m, QStringLiteral("Depth (cm)"), plotCenterX, labelY, gBlackC);
     }
 
+    // Every tick is drawn; on a short graph only every second (or fifth ...) tick is
+    // labelled, so that the labels stand a line apart and never overprint one another.
+    const double tickSpacing = pxPerPercent * 10.0;
+    const int labelEvery =
+        tickSpacing > 0.0 ? std::max(1, int(std::ceil(textHeight / tickSpacing))) : 1;
     for (int p = 0; p <= 100; p += 10) {
         const int y = TruncPixel(plotBottom - pxPerPercent * p);
         frame.Line(plotLeft, y, plotLeft + 4, y, gBlackC);
         if (p > 0)
             frame.Line(plotLeft + 5, y, plotRight, y, gGraphLineC);
-        frame.Text(FormatNumber(p, QStringLiteral("###")), left + 4, y + halfAscent, gBlackC);
+        if ((p / 10) % labelEvery == 0)
+            frame.Text(FormatNumber(p, QStringLiteral("###")), left + 4, y + halfAscent, gBlackC);
     }
     if (!scaled)
         return frame;
@@ -175,22 +213,6 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
             CentredText(frame, m, FormatNumber(t, QStringLiteral("##.0")), x,
                         plotBottom + ascent + 2, gBlackC);
     }
-
-    int32_t mixCount = 0;
-    std::vector<double> doses, depths;
-    double doseMax = 0.0, depthOfMax = 0.0;
-    sample([&](double d) {
-        const double dose = GetMixedDose(field, beam, d, d, mixCount);
-        if (doseMax < dose) {
-            doseMax = dose;
-            depthOfMax = d;
-        }
-        doses.push_back(dose);
-        depths.push_back(d);
-    });
-    frame.sampleCount = int32_t(doses.size());
-    frame.doseMax = doseMax;
-    frame.depthOfMax = depthOfMax;
 
     // A largest dose of 0 (a field without MU) gives no per cent scale: no curve, no marker.
     const bool hasDose = std::isfinite(doseMax) && doseMax > 0.0;
@@ -213,15 +235,13 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
 
     int32_t markerX = skinX + RoundPixel(pxPerCm * field->PDDDepth);
     int32_t markerY = plotBottom;
-    const bool fromSkin = field->RxMode == FieldClass::kRxAtDepth;
-    if (fromSkin || field->RxMode == 1) {
+    // Depths are told from the skin, in both prescription modes: the word of the prescription's
+    // own "from skin" button.
+    if (field->RxMode == FieldClass::kRxAtDepth || field->RxMode == FieldClass::kRxAtDmax) {
         title += QStringLiteral(", max=") + FormatNumber(doseMax, QStringLiteral("###.0")) +
-                 QStringLiteral(" cGy at ") +
-                 (fromSkin ? FormatNumber(depthOfMax, QStringLiteral("-##.0")) +
-                                 QStringLiteral(" cm from skin")
-                           : FormatNumber(depthOfMax + bolus, QStringLiteral("##.0")) +
-                                 QStringLiteral(" cm from surface"));
-        RightText(frame, m, title, rect, top + ascent + 16, gBlackC);
+                 QStringLiteral(" cGy at ") + FormatNumber(depthOfMax, QStringLiteral("-##.0")) +
+                 QStringLiteral(" cm from skin");
+        RightText(frame, m, title, rect, captionTop + ascent, gBlackC);
         frame.title = title;
 
         const double doseAt = GetMixedDose(field, beam, field->PDDDepth, field->PDDDepth, mixCount);
@@ -233,13 +253,17 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
         }
         const QString markerText =
             QStringLiteral("dose=") + FormatNumber(doseAt, QStringLiteral("###.0")) +
-            QStringLiteral(" cGy at ") +
-            (fromSkin ? FormatNumber(field->PDDDepth, QStringLiteral("-##.0")) +
-                            QStringLiteral(" cm from skin")
-                      : FormatNumber(field->PDDDepth + bolus, QStringLiteral("-##.0")) +
-                            QStringLiteral(" cm from surface"));
-        RightText(frame, m, markerText, rect, top + textHeight + ascent + 16, gBrightBlueC);
+            QStringLiteral(" cGy at ") + FormatNumber(field->PDDDepth, QStringLiteral("-##.0")) +
+            QStringLiteral(" cm from skin");
+        RightText(frame, m, markerText, rect, captionTop + textHeight + ascent, gBrightBlueC);
         frame.markerText = markerText;
+    }
+    if (noteDmax) {
+        const QString note = QStringLiteral("tabulated Dmax = ") +
+                             FormatNumber(tabulatedDmax, QStringLiteral("#0.0")) +
+                             QStringLiteral(" cm; curve: table rows joined");
+        RightText(frame, m, note, rect, captionTop + 2 * textHeight + ascent, gBlackC);
+        frame.note = note;
     }
 
     frame.resultsWritten = true;
@@ -384,15 +408,17 @@ GraphFrame ElectronDepthDoseFrame(const std::shared_ptr<FieldClass> &field, cons
         maxDepth = std::isfinite(lastDepth) ? std::max(double(TruncPixel(lastDepth)), 8.0) : 0.0;
     }
     const double bolus = field->bolus;
-    return AxisGraph(field, beam, rxDepth, maxDepth, rect, background, measure,
-                     [&](const std::function<void(double)> &take) {
-                         if (count <= 0 || !std::isfinite(lastDepth))
-                             return;
-                         int steps = 0;
-                         for (double d = -bolus; d <= lastDepth - bolus && steps < kMaxSteps;
-                              d += 0.1, ++steps)
-                             take(d);
-                     });
+    return AxisGraph(
+        field, beam, rxDepth, maxDepth, rect, background, measure,
+        [&](const std::function<void(double)> &take) {
+            if (count <= 0 || !std::isfinite(lastDepth))
+                return;
+            int steps = 0;
+            for (double d = -bolus; d <= lastDepth - bolus && steps < kMaxSteps; d += 0.1, ++steps)
+                take(d);
+        },
+        std::isfinite(cone->Dmax) && cone->Dmax > 0.0 ? cone->Dmax
+                                                      : std::numeric_limits<double>::quiet_NaN());
 }
 
 GraphFrame AxisDepthDoseFrame(const std::shared_ptr<SetupClass> &setup, const QRect &rect,

@@ -35,6 +35,8 @@ struct FieldListRow
 // current field.
 // A field whose unit or beam (or modality) is not in the beam data is shown cleared: its number,
 // its stored unit or beam name marked missing, its label and boxes, and nothing else; it is not
-// calculated and keeps its stored MU.
+// calculated and keeps its stored MU. A unit or energy not chosen yet (empty or "none") is not
+// missing: the row shows a dash for it and its MU cell says what must be chosen ("choose a unit",
+// "choose an energy").
 FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field,
                               const FieldResult *known = nullptr);

@@ -17,11 +17,24 @@
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
+#include "platform/TextSpacing.h"
 
 namespace {
 
-// The separator between beam-modifier pieces: a comma and two blanks.
-const QString kSeparator = QStringLiteral(",  ");
+// The separator between beam-modifier pieces.
+const QString kSeparator = QStringLiteral(", ");
+
+// The beam-modifier sentence from its pieces (each piece after the first may begin with its own
+// ", "); no sentence at all when there is no modifier, rather than "Beam modifiers: .".
+QString ModifiersSentence(const QString &pieces)
+{
+    QString body = pieces.trimmed();
+    if (body.startsWith(u','))
+        body = body.mid(1).trimmed();
+    if (body.isEmpty())
+        return QString();
+    return QStringLiteral("Beam modifiers: ") + body + QStringLiteral(". ");
+}
 
 QString Fmt(double value, const char *mask)
 {
@@ -134,8 +147,11 @@ QString PhotonBlocksText(const FieldClass &field, const std::shared_ptr<BeamClas
         text += QStringLiteral(" from MLC file ") + block.fileName + QStringLiteral(" (") +
                 Fmt(mlcTrans * 100.0, "##.0") + QStringLiteral("% transmission),");
     } else if (block.mode == BlockClass::kShapeDrawn) {
-        text += QStringLiteral(" ") + block.name + QStringLiteral(" (") +
-                MaterialList(block, beam) + QStringLiteral("),");
+        // A block without a name or material says nothing here, rather than "()".
+        const QString materials = MaterialList(block, beam);
+        if (!block.name.isEmpty() || !materials.isEmpty())
+            text += QStringLiteral(" ") + block.name + QStringLiteral(" (") + materials +
+                    QStringLiteral("),");
     }
     text += QStringLiteral(" ") + Fmt(block.pctBlocked, "##.0") +
             QStringLiteral("% of field is blocked");
@@ -234,8 +250,7 @@ QString PhotonModifiersLine(const std::shared_ptr<FieldClass> &fieldPtr,
         pieces += QStringLiteral("dose rate ") + field.rateName;
         ++n;
     }
-    return QStringLiteral("Beam modifiers: ") + pieces + PhotonBlocksText(field, beam) +
-           QStringLiteral(". ");
+    return ModifiersSentence(pieces + PhotonBlocksText(field, beam));
 }
 
 QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClass> &fieldPtr,
@@ -266,9 +281,9 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
         sentence = QStringLiteral("The setup is not defined");
     }
 
-    const QString eqPart = QStringLiteral("cm (eq.sqr. = ") + Fmt(eq, "##.0") +
+    const QString eqPart = QStringLiteral(" cm (eq.sqr. = ") + Fmt(eq, "##.0") +
                            QStringLiteral(")") +
-                           (fromTable ? QString() : QStringLiteral("(from 4A/P)"));
+                           (fromTable ? QString() : QStringLiteral(" (from 4A/P)"));
     QString jaws;
     if (field.jawsMode == FieldClass::kJawsSymmetric) {
         jaws = QStringLiteral(" using symmetric jaws set to (") + GetJawXname(beam) +
@@ -304,6 +319,16 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
     return sentence + jaws + fieldSize + QStringLiteral(". ");
 }
 
+// The four sentences, with the blanks their joins leave put right.
+void SetSentences(SummaryClass &summary, const QString &line1, const QString &setup,
+                  const QString &modifiers, const QString &Rx)
+{
+    summary.line1 = TidySpacing(line1);
+    summary.setup = TidySpacing(setup);
+    summary.modifiers = TidySpacing(modifiers);
+    summary.Rx = TidySpacing(Rx);
+}
+
 bool HasWholeSetup(const std::shared_ptr<SetupClass> &setup,
                    const std::shared_ptr<SummaryClass> &summary)
 {
@@ -337,10 +362,7 @@ void BuildPhotonSummary(const std::shared_ptr<SetupClass> &setup, const FieldRes
     const QString rx = RxDoseHead(field) + isodose + DepthPhrase(field, calc, phys) +
                        BolusPart(field) + LocationPhrase(field, QString()) + QStringLiteral(". ");
 
-    summary->line1 = line1;
-    summary->setup = setupLine;
-    summary->modifiers = modifiers;
-    summary->Rx = rx;
+    SetSentences(*summary, line1, setupLine, modifiers, rx);
 }
 
 void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
@@ -397,8 +419,7 @@ void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup, const FieldR
     if (index.cutout >= 0)
         blockAndCutout += QStringLiteral(", cutout ") + field.cutoutName + QStringLiteral(" (f=") +
                           Fmt(result.factors.cutout, "#.00") + QStringLiteral(")");
-    const QString modifiers =
-        QStringLiteral("Beam modifiers: ") + pieces + blockAndCutout + QStringLiteral(". ");
+    const QString modifiers = ModifiersSentence(pieces + blockAndCutout);
 
     const QString isodose = field.RxIsodoseEnable
                                 ? QStringLiteral(" to ") + Fmt(field.RxIsodose, "##.0") +
@@ -408,10 +429,7 @@ void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup, const FieldR
                        BolusPart(field) + LocationPhrase(field, QStringLiteral(" ")) +
                        QStringLiteral(". ");
 
-    summary->line1 = line1;
-    summary->setup = setupLine;
-    summary->modifiers = modifiers;
-    summary->Rx = rx;
+    SetSentences(*summary, line1, setupLine, modifiers, rx);
 }
 
 void BuildSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,

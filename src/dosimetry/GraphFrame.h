@@ -69,6 +69,7 @@ struct GraphFrame
     double depthOfMax = 0.0;
     QString title;
     QString markerText;
+    QString note; // what the graph says about its own data (an electron cone's tabulated Dmax)
 
     void Fill(const QRect &rect, const QColor &colour);
     void Line(int x1, int y1, int x2, int y2, const QColor &colour);

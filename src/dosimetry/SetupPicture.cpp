@@ -194,7 +194,7 @@ void DrawLinacGantry(const std::shared_ptr<BeamClass> &beam, int32_t gantryConve
 
 void AddWedgeToPicture(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
                        int32_t gantryConvention, int64_t gantryAngle, const ModifierClass &wedge,
-                       QPainter &g, int width, int height)
+                       QPainter &g, int width, int height, QString *labelOut)
 {
     if (!beam)
         return;
@@ -230,12 +230,15 @@ void AddWedgeToPicture(const FieldClass &field, const std::shared_ptr<BeamClass>
     }
     if (!corners.isEmpty() && std::isfinite(b))
         FillAndFrame(g, corners, fill, gBlackC);
-    DrawWedgeLabel(g, label, f.cx, f.cy);
+    if (labelOut)
+        *labelOut = label;
+    else
+        DrawWedgeLabel(g, label, f.cx, f.cy);
 }
 
 void AddVarianEDWToPicture(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
                            int32_t gantryConvention, int64_t gantryAngle, double wedgeAngle,
-                           QPainter &g, int width, int height)
+                           QPainter &g, int width, int height, QString *labelOut)
 {
     if (!beam)
         return;
@@ -253,12 +256,18 @@ void AddVarianEDWToPicture(const FieldClass &field, const std::shared_ptr<BeamCl
     }
     if (!corners.isEmpty() && std::isfinite(h))
         FillAndFrame(g, corners, gPaleBrassC, gBlackC);
-    DrawWedgeLabel(g, label, f.cx, f.cy);
+    if (labelOut)
+        *labelOut = label;
+    else
+        DrawWedgeLabel(g, label, f.cx, f.cy);
 }
 
 void DrawSetupPicture(QImage &picture, const std::shared_ptr<BeamClass> &beam,
-                      const std::shared_ptr<FieldClass> &field, int32_t modality)
+                      const std::shared_ptr<FieldClass> &field, int32_t modality,
+                      QString *wedgeLabel)
 {
+    if (wedgeLabel)
+        wedgeLabel->clear();
     if (picture.isNull())
         return;
     picture.fill(gWhiteC);
@@ -286,7 +295,8 @@ void DrawSetupPicture(QImage &picture, const std::shared_ptr<BeamClass> &beam,
                 (o == FieldClass::kWedgeHeelY1 || o == FieldClass::kWedgeHeelY2) &&
                 IsNumericText(field->EDWAngle) && value > 0.0) {
                 angleText = FormatNumber(value, QStringLiteral("###"));
-                AddVarianEDWToPicture(*field, beam, convention, gantry, value, g, width, height);
+                AddVarianEDWToPicture(*field, beam, convention, gantry, value, g, width, height,
+                                      wedgeLabel);
             }
         } else {
             const int32_t index = GetWedgeIndex(beam, wedgeName);
@@ -294,7 +304,8 @@ void DrawSetupPicture(QImage &picture, const std::shared_ptr<BeamClass> &beam,
                 beam->modifiers[size_t(index)]) {
                 const ModifierClass &wedge = *beam->modifiers[size_t(index)];
                 angleText = FormatNumber(wedge.wedgeAngle, QStringLiteral("###"));
-                AddWedgeToPicture(*field, beam, convention, gantry, wedge, g, width, height);
+                AddWedgeToPicture(*field, beam, convention, gantry, wedge, g, width, height,
+                                  wedgeLabel);
             }
         }
     }

@@ -46,26 +46,31 @@ void DrawLinacGantry(const std::shared_ptr<BeamClass> &beam, int32_t gantryConve
 // The field's physical wedge over the unit, half the picture's width long, its thin-end angle
 // half the wedge's angle, turned with the gantry: a triangle with its thick end on the X1 (X2)
 // side for orientation 0 (1), a rectangle for Y1 (2, a darker brass) and Y2 (3); the beam's
-// name of the orientation written bold over the centre, never turned. Nothing without a beam.
+// name of the orientation written bold over the centre, never turned; with `labelOut` the name
+// is handed back instead, for a caller that writes it beside the picture. Nothing without a
+// beam.
 void AddWedgeToPicture(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
                        int32_t gantryConvention, int64_t gantryAngle, const ModifierClass &wedge,
-                       QPainter &g, int width, int height);
+                       QPainter &g, int width, int height, QString *labelOut = nullptr);
 
 // The dynamic wedge of angle wedgeAngle (degrees, above 0 and below 180) over the unit: a pale
 // brass triangle, thick end towards Y1 (orientation 2, left before turning) or Y2 (3, right),
-// turned with the gantry, and the orientation's name over the centre. Other orientations draw
-// only an empty label.
+// turned with the gantry, and the orientation's name over the centre (handed back in
+// `labelOut` instead when given). Other orientations draw only an empty label.
 void AddVarianEDWToPicture(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
                            int32_t gantryConvention, int64_t gantryAngle, double wedgeAngle,
-                           QPainter &g, int width, int height);
+                           QPainter &g, int width, int height, QString *labelOut = nullptr);
 
 // Redraws `picture` as the set-up picture of `field` on the beam `beam` for the modality shown
 // (0 photons: unit and wedge; 1 electrons: unit only; other values: nothing): a white background
 // (white is left out when the picture is shown), then the unit, the wedge and the wedge's angle
 // ("###", bold 12 pixels) in the top right corner. Without a beam or a field only the white
-// background. Reads the field and the beam data; writes nothing else.
+// background. Reads the field and the beam data; writes nothing else. With `wedgeLabel` the
+// wedge's orientation name is not written over the unit but handed back (empty without a
+// wedge), so that the calculation sheet prints it under the picture.
 void DrawSetupPicture(QImage &picture, const std::shared_ptr<BeamClass> &beam,
-                      const std::shared_ptr<FieldClass> &field, int32_t modality);
+                      const std::shared_ptr<FieldClass> &field, int32_t modality,
+                      QString *wedgeLabel = nullptr);
 
 // The main window's picture gMachinePicture: redrawn for the set-up's field and beam only while
 // gMachinePictureDirty is set, which it clears first.

@@ -261,8 +261,9 @@ void PrintBeamTable(QWidget *parent, const std::shared_ptr<SetupClass> &setup, B
     if (!setup || !setup->pBeam)
         return;
     const std::shared_ptr<BeamClass> beam = setup->pBeam;
-    PrintPage(parent,
-              [&](QPainter &g, const QRect &page) { DrawBeamTablePage(g, page, *beam, table); });
+    PrintPage(parent, [&](QPainter &g, const QRect &page) {
+        DrawBeamTablePage(g, PageInsideMargins(page), *beam, table);
+    });
 }
 
 void PrintOAR(QWidget *parent, const std::shared_ptr<SetupClass> &setup,
@@ -271,5 +272,7 @@ void PrintOAR(QWidget *parent, const std::shared_ptr<SetupClass> &setup,
     if (!setup || !setup->pBeam || !oar)
         return;
     const std::shared_ptr<BeamClass> beam = setup->pBeam;
-    PrintPage(parent, [&](QPainter &g, const QRect &page) { DrawOARPage(g, page, *beam, *oar); });
+    PrintPage(parent, [&](QPainter &g, const QRect &page) {
+        DrawOARPage(g, PageInsideMargins(page), *beam, *oar);
+    });
 }

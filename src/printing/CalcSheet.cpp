@@ -18,13 +18,16 @@
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSummary.h"
 #include "dosimetry/FieldWarnings.h"
+#include "platform/AppVersion.h"
 #include "platform/NumberFormat.h"
+#include "platform/TextSpacing.h"
 #include "printing/SheetDrawing.h"
 #include "printing/SheetPictures.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -107,6 +110,14 @@ SheetLayout ComputeSheetLayout(const QRect &page, double leftMargin, double topM
     return l;
 }
 
+QRect PageInsideMargins(const QRect &page)
+{
+    const PrefsClass prefs = gPrefs ? *gPrefs : PrefsClass();
+    const SheetLayout l = ComputeSheetLayout(page, prefs.leftMargin, prefs.topMargin,
+                                             prefs.rightMargin, prefs.bottomMargin);
+    return QRect(QPoint(l.sheetLeft, l.sheetTop), QPoint(l.sheetRight, l.sheetBottom));
+}
+
 QString ResultLineText(const FieldClass &field, double MU, double tpsRatio, bool cobaltMinutes,
                        bool valid)
 {
@@ -115,14 +126,14 @@ QString ResultLineText(const FieldClass &field, double MU, double tpsRatio, bool
     if (cobaltMinutes) {
         text = QStringLiteral("Min. = ") + FormatNumber(MU, QStringLiteral("##.00"));
         if (compare)
-            text += QStringLiteral("  (TPS = ") +
+            text += QStringLiteral(" (TPS = ") +
                     FormatNumber(field.TPSMU, QStringLiteral("##.00")) +
                     QStringLiteral(", Min/TPS = ") +
                     FormatNumber(tpsRatio, QStringLiteral("#.000")) + QStringLiteral(")");
     } else {
         text = QStringLiteral("MU = ") + FormatNumber(MU, QStringLiteral("###"));
         if (compare)
-            text += QStringLiteral("  (TPS = ") + FormatNumber(field.TPSMU, QStringLiteral("###")) +
+            text += QStringLiteral(" (TPS = ") + FormatNumber(field.TPSMU, QStringLiteral("###")) +
                     QStringLiteral(", MU/TPS = ") +
                     FormatNumber(tpsRatio, QStringLiteral("#.000")) + QStringLiteral(")");
     }
@@ -178,12 +189,39 @@ QString DosePointLineText(int index, const DosePointClass &p)
     // A dose from meaningless entries is printed as it came out, never as if it were real.
     const QString cause = DosePointInvalidCause(p);
     if (!cause.isEmpty())
-        text += QStringLiteral("  INVALID: ") + cause;
+        text += QStringLiteral(" INVALID: ") + cause;
     return text;
 }
 
-int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int top,
-                   int right, int)
+namespace {
+
+// Everything drawn on a page is noted with its rectangle when a list is given.
+void Note(std::vector<SheetBlock> *blocks, const QString &what, const QRect &rect)
+{
+    if (blocks && !rect.isEmpty())
+        blocks->push_back({what, rect});
+}
+
+// Wrapped text drawn and noted; returns its height.
+int DrawNotedText(QPainter &g, std::vector<SheetBlock> *blocks, const QString &what, int x,
+                  int baseline, int width, const QString &text)
+{
+    Note(blocks, what, WrappedTextRect(g, x, baseline, width, text));
+    return DrawWrappedText(g, x, baseline, width, text);
+}
+
+// The text colour of the sheet's white page: the given colour, darkened only as far as it must
+// be to read well (the pale green and light blue of the summary would not).
+QColor OnPaper(const QColor &colour)
+{
+    return ReadableOn(colour, {gWhiteC});
+}
+
+// Gap between the patient's name, the ID and the gender, points.
+constexpr int kHeaderGap = 28;
+
+int DrawHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int top, int right,
+               std::vector<SheetBlock> *blocks)
 {
     g.setPen(gBlackC);
     g.setFont(SheetFont(12, true));
@@ -195,18 +233,37 @@ int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int le
     const PatientClass *patient = setup->pPatient.get();
     const QString name = patient ? patient->name : QString();
     const QString id = patient ? patient->id : QString();
-    // A gender the tables do not know prints "?": the sheet never writes the record.
+    // Only a gender that was set is printed: M or F; an unset one prints nothing.
     const int gender = patient ? patient->gender : -1;
-    const QString genderLetter =
-        gender == 0 || gender == 1 ? gGenderStrg.at(size_t(gender)) : QStringLiteral("?");
-    const QString line1 = QStringLiteral("Patient: ") + (name.isEmpty() ? kNoPatientName : name) +
-                          QStringLiteral("       ID: ") + (id.isEmpty() ? kNoPatientName : id) +
-                          QStringLiteral("       (") + genderLetter + QStringLiteral(")");
-    y += DrawWrappedText(g, left, y, w, line1);
+    QStringList parts = {QStringLiteral("Patient: ") + (name.isEmpty() ? kNoPatientName : name),
+                         QStringLiteral("ID: ") + (id.isEmpty() ? kNoPatientName : id)};
+    if (gender == PatientClass::kGenderMale || gender == PatientClass::kGenderFemale)
+        parts << QStringLiteral("(") + gGenderStrg.at(size_t(gender)) + QStringLiteral(")");
+    // The parts stand apart by a gap rather than by a run of blanks; a line too long for the
+    // width is wrapped as one text.
+    const QFontMetrics bold = SheetFontMetrics(g);
+    int lineWidth = kHeaderGap * int(parts.size() - 1);
+    for (const QString &part : parts)
+        lineWidth += bold.horizontalAdvance(part);
+    if (lineWidth <= w) {
+        int x = left;
+        for (const QString &part : parts) {
+            Note(blocks, QStringLiteral("header"),
+                 QRect(x, y - bold.ascent(), bold.horizontalAdvance(part), bold.height()));
+            g.drawText(x, y, part);
+            x += bold.horizontalAdvance(part) + kHeaderGap;
+        }
+        y += bold.height();
+    } else {
+        y += DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w,
+                           parts.join(QLatin1Char(' ')));
+    }
 
     g.setFont(SheetFont(10, false));
-    const QString line2 = QStringLiteral("Comment: ") + (patient ? patient->comment : QString());
-    y += DrawWrappedText(g, left, y, w, line2) + SheetFontMetrics(g).height();
+    const QString line2 =
+        TidySpacing(QStringLiteral("Comment: ") + (patient ? patient->comment : QString()));
+    y += DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w, line2) +
+         SheetFontMetrics(g).height();
 
     int64_t angle = field.gantryAngle;
     if (field.patientOrientation == 1) {
@@ -223,24 +280,28 @@ int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int le
         orientation >= 0 && size_t(orientation) < gOrientationStrg.size()
             ? gOrientationStrg[size_t(orientation)].toLower()
             : QStringLiteral("?");
-    const QString line3 =
+    const QString line3 = TidySpacing(
         QStringLiteral("Field #: ") + QString::number(FieldNumber(*setup)) + QStringLiteral(" ") +
         field.fieldLabel + QStringLiteral(", Orientation: patient ") + orientationText +
         QStringLiteral(" with gantry ") + direction + QStringLiteral(" at ") +
-        FormatNumber(field.gantryAngle, QStringLiteral("000")) + QStringLiteral(" deg.");
-    const int h3 = DrawWrappedText(g, left, y, w, line3);
+        FormatNumber(field.gantryAngle, QStringLiteral("000")) + QStringLiteral(" deg."));
+    const int h3 = DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w, line3);
     y += h3;
     const int ascent = SheetFontMetrics(g).ascent();
-    g.fillRect(QRect(left, y - ascent + 2, w, ascent - 2), setup->pBeam->beamColor);
+    const QRect bar(left, y - ascent + 2, w, ascent - 2);
+    g.fillRect(bar, setup->pBeam->beamColor);
+    Note(blocks, QStringLiteral("beam colour bar"), bar);
     return y + h3;
 }
 
-int DrawPageFooter(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int, int right,
-                   int bottom)
+int DrawFooter(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int right,
+               int bottom, std::vector<SheetBlock> *blocks)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    if (const auto logo = VekLogo32x32())
+    if (const auto logo = VekLogo32x32()) {
         g.drawImage(QPoint(left, bottom - 32), *logo);
+        Note(blocks, QStringLiteral("logo"), QRect(QPoint(left, bottom - 32), logo->size()));
+    }
     if (!setup || !setup->pPatient)
         return bottom - 2;
     const PatientClass &patient = *setup->pPatient;
@@ -252,20 +313,39 @@ int DrawPageFooter(const std::shared_ptr<SetupClass> &setup, QPainter &g, int le
     // The left edge enters twice, as the sheet has always wrapped its footer.
     const int wrap = right - 2 * left - 36;
     const QLocale locale = QLocale::system();
-    const QString bottomLine =
-        (gPrefs ? gPrefs->clinicName : QString()) + QStringLiteral(", Qel version ") + gVersion +
-        QStringLiteral(", ") + locale.toString(now.date(), QLocale::ShortFormat) +
-        QStringLiteral(" ") + locale.toString(now.time(), QLocale::ShortFormat);
+    // One line in one piece: the clinic (when it has a name), the program and its version, the
+    // date and the time.
+    QStringList parts;
+    if (gPrefs && !gPrefs->clinicName.trimmed().isEmpty())
+        parts << gPrefs->clinicName.trimmed();
+    parts << kProgramName + QStringLiteral(" version ") + gVersion
+          << locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
+                 locale.toString(now.time(), QLocale::ShortFormat);
+    const QString bottomLine = TidySpacing(parts.join(QStringLiteral(", ")));
     const int yA = bottom - 2 - WrappedTextHeight(g, bottomLine, wrap) + metrics.ascent();
-    DrawWrappedText(g, x, yA, wrap, bottomLine);
+    DrawNotedText(g, blocks, QStringLiteral("footer"), x, yA, wrap, bottomLine);
     const QString staffLine =
         QStringLiteral("Doctor: _") + staff(patient.doctor) + QStringLiteral("_") +
         QStringLiteral(", Resident: _") + staff(patient.resident) + QStringLiteral("_") +
         QStringLiteral(", Physicist: _") + staff(patient.physicist) + QStringLiteral("_") +
         QStringLiteral(", Dosimetrist: _") + staff(patient.planner) + QStringLiteral("_");
     const int yB = yA - WrappedTextHeight(g, staffLine, wrap);
-    DrawWrappedText(g, x, yB, wrap, staffLine);
+    DrawNotedText(g, blocks, QStringLiteral("footer"), x, yB, wrap, staffLine);
     return yB - 2 * metrics.height();
+}
+
+} // namespace
+
+int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int top,
+                   int right, int)
+{
+    return DrawHeader(setup, g, left, top, right, nullptr);
+}
+
+int DrawPageFooter(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int, int right,
+                   int bottom)
+{
+    return DrawFooter(setup, g, left, right, bottom, nullptr);
 }
 
 namespace {
@@ -281,33 +361,109 @@ void DrawPlaceholderPage(QPainter &g, const QRect &page)
     g.drawText(int(page.width() / 2 - width / 2.0), page.height() / 2, text);
 }
 
-} // namespace
-
-void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect &page,
-              const SheetValues &values, SheetGeometry *geometry)
+bool CanDraw(const std::shared_ptr<SetupClass> &setup)
 {
-    if (page.width() <= 0 || page.height() <= 0)
-        return;
-    const bool complete =
-        setup && setup->pPatient && setup->pMachine && setup->pBeam && setup->pField;
-    const int modality = complete ? setup->pField->modality : -1;
-    if (!complete) {
-        DrawPlaceholderPage(g, page);
-        return;
-    }
-    if (modality != FieldClass::kModalityPhoton && modality != FieldClass::kModalityElectron)
-        return;
-    const bool photon = modality == FieldClass::kModalityPhoton;
-    const FieldClass &field = *setup->pField;
-    SheetGeometry local;
-    SheetGeometry &geo = geometry ? *geometry : local;
-    const PrefsClass prefs = gPrefs ? *gPrefs : PrefsClass();
-    const SheetLayout l = ComputeSheetLayout(page, prefs.leftMargin, prefs.topMargin,
-                                             prefs.rightMargin, prefs.bottomMargin);
-    geo.layout = l;
-    g.save();
-    g.fillRect(page, gWhiteC);
+    if (!setup || !setup->pPatient || !setup->pMachine || !setup->pBeam || !setup->pField)
+        return false;
+    const int modality = setup->pField->modality;
+    return modality == FieldClass::kModalityPhoton || modality == FieldClass::kModalityElectron;
+}
 
+// One line of the text that flows below the result: a warning or a dose point.
+struct FlowLine
+{
+    QString what;  // for the page's list of blocks
+    QString text;  // drawn wrapped
+    QColor colour; // text colour on the white page
+    bool bold = false;
+    bool swatch = false; // a dose point's colour square before the text
+    QColor swatchColour;
+    int height = 0; // wrapped height, points
+};
+
+// Where the text lines go: page by page, the index of the first line and one past the last.
+struct FlowPages
+{
+    std::vector<std::pair<int, int>> pages;
+};
+
+// The page's fixed parts: frame, body font metrics, where the text starts and wraps.
+struct PageFrame
+{
+    SheetLayout l;
+    int lineHeight = 0, lineAscent = 0;
+    int textX = 0, textWidth = 0;
+    int pointX = 0, pointWidth = 0;
+    int footerTop = 0;
+};
+
+PageFrame MakeFrame(QPainter &g, const QRect &page)
+{
+    PageFrame f;
+    const PrefsClass prefs = gPrefs ? *gPrefs : PrefsClass();
+    f.l = ComputeSheetLayout(page, prefs.leftMargin, prefs.topMargin, prefs.rightMargin,
+                             prefs.bottomMargin);
+    g.setFont(SheetFont(10, false));
+    const QFontMetrics body = SheetFontMetrics(g);
+    f.lineHeight = body.height();
+    f.lineAscent = body.ascent();
+    f.textX = f.l.innerLeft + f.lineAscent + 4;
+    f.textWidth = f.l.innerRight - f.textX;
+    f.pointX = f.textX + f.lineHeight + 8;
+    f.pointWidth = f.l.innerRight - f.pointX;
+    return f;
+}
+
+// The warnings (bold, in the warning red), then one line per dose point of a photon field.
+std::vector<FlowLine> FlowLines(QPainter &g, const PageFrame &f, const SetupClass &setup,
+                                const SheetValues &values)
+{
+    std::vector<FlowLine> lines;
+    g.setFont(SheetFont(10, true));
+    for (const QString &warning : values.warnings.split(kWarningLineEnd, Qt::SkipEmptyParts)) {
+        FlowLine line;
+        line.what = QStringLiteral("warnings");
+        line.text = TidySpacing(warning);
+        if (line.text.isEmpty())
+            continue;
+        line.colour = OnPaper(gRedC);
+        line.bold = true;
+        line.height = WrappedTextHeight(g, line.text, f.l.innerWidth);
+        lines.push_back(line);
+    }
+    g.setFont(SheetFont(10, false));
+    const FieldClass &field = *setup.pField;
+    if (field.modality == FieldClass::kModalityPhoton && field.numDosePoints > 0) {
+        const int count =
+            int(std::min<int64_t>(field.numDosePoints, int64_t(field.dosePoint.size())));
+        for (int i = 0; i < count; ++i) {
+            const auto &p = field.dosePoint[size_t(i)];
+            if (!p)
+                continue;
+            FlowLine line;
+            line.what = QStringLiteral("dose point ") + QString::number(i + 1);
+            line.text = TidySpacing(DosePointLineText(i, *p));
+            line.colour =
+                p->inAir || !DosePointInvalidCause(*p).isEmpty() ? OnPaper(gBrightRedC) : gBlackC;
+            line.swatch = true;
+            line.swatchColour = p->rgb;
+            line.height = WrappedTextHeight(g, line.text, f.pointWidth);
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The first page's text above the flowing lines: the machine picture, header, summary
+// sentences, formula and boxed result. Returns the baseline where the flowing lines begin.
+int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, const PageFrame &f,
+                     const SheetValues &values, SheetGeometry &geo)
+{
+    const SheetLayout &l = f.l;
+    const FieldClass &field = *setup->pField;
+    const bool photon = field.modality == FieldClass::kModalityPhoton;
+    int headerRight = l.innerRight;
+    int headerBottom = l.innerTop;
     if (photon) {
         QImage box(kMachineBoxWidth, kMachineBoxHeight, QImage::Format_RGB32);
         if (!box.isNull()) {
@@ -315,20 +471,17 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
             QPainter boxPainter(&box);
             DrawMachinePicture(boxPainter, box.size(), setup);
             boxPainter.end();
-            g.drawImage(QPoint(l.innerRight - kMachineBoxWidth, l.innerTop), box);
+            const QPoint at(l.innerRight - kMachineBoxWidth, l.innerTop);
+            g.drawImage(at, box);
+            Note(&geo.blocks, QStringLiteral("machine picture"), QRect(at, box.size()));
+            // The header wraps short of the picture, and the text below begins under it.
+            headerRight = at.x() - 6;
+            headerBottom = l.innerTop + kMachineBoxHeight + 2;
         }
     }
-
-    int cursorY = DrawPageHeader(setup, g, l.innerLeft, l.innerTop, l.innerRight, l.innerBottom);
-    g.setPen(gBlackC);
+    int cursorY = DrawHeader(setup, g, l.innerLeft, l.innerTop, headerRight, &geo.blocks);
     g.setFont(SheetFont(10, false));
-    const QFontMetrics body = SheetFontMetrics(g);
-    const int lineHeight = body.height();
-    const int lineAscent = body.ascent();
-    geo.lineHeight = lineHeight;
-    geo.lineAscent = lineAscent;
-    const int textX = l.innerLeft + lineAscent + 4;
-    const int textWidth = l.innerRight - textX;
+    cursorY = std::max(cursorY, headerBottom + f.lineAscent);
 
     const std::pair<const QString *, QColor> paragraphs[] = {
         {&values.summary.line1, gBlueC},
@@ -336,53 +489,222 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
         {&values.summary.modifiers, gBlackC},
         {&values.summary.Rx, gRedC},
         {&values.formula, gBlackC}};
-    for (const auto &[text, colour] : paragraphs) {
-        const int h = WrappedTextHeight(g, *text, textWidth);
-        g.setPen(colour);
-        FrameRect(g, QRect(l.innerLeft, cursorY - lineAscent, lineAscent, lineAscent), colour, 1);
-        DrawWrappedText(g, textX, cursorY, textWidth, *text);
-        cursorY += h;
+    int n = 0;
+    for (const auto &[source, colour] : paragraphs) {
+        ++n;
+        const QString text = TidySpacing(*source);
+        // A sentence with nothing to say (no beam modifiers) is left out, box and all.
+        if (text.isEmpty())
+            continue;
+        const QColor ink = OnPaper(colour);
+        const QRect square(l.innerLeft, cursorY - f.lineAscent, f.lineAscent, f.lineAscent);
+        FrameRect(g, square, ink, 1);
+        Note(&geo.blocks, QStringLiteral("paragraph box %1").arg(n), square);
+        g.setPen(ink);
+        cursorY += DrawNotedText(g, &geo.blocks, QStringLiteral("paragraph %1").arg(n), f.textX,
+                                 cursorY, f.textWidth, text);
     }
 
     // The boxed result, centred on the drawing area.
-    cursorY += lineHeight;
+    cursorY += f.lineHeight;
     const bool minutes = photon && setup->pBeam->subType == 1;
     const QString result = ResultLineText(field, values.MU, values.tpsRatio, minutes, values.valid);
     g.setFont(SheetFont(10, true));
     const int w = SheetFontMetrics(g).horizontalAdvance(result);
     const int half = int(w * 0.5);
-    const QRect box(l.centreX - half - 16, cursorY - lineAscent - 8, w + 32, lineAscent + 16);
+    const QRect box(l.centreX - half - 16, cursorY - f.lineAscent - 8, w + 32, f.lineAscent + 16);
     g.fillRect(box, gYellowC);
     FrameRect(g, box, gBlackC, 1);
-    g.setPen(values.valid ? gBlackC : gBrightRedC);
+    g.setPen(values.valid ? gBlackC : ReadableOn(gBrightRedC, {gYellowC}));
     g.drawText(l.centreX - half, cursorY, result);
+    Note(&geo.blocks, QStringLiteral("result"), box);
     g.setFont(SheetFont(10, false));
     geo.resultBaseline = cursorY;
-    cursorY += 2 * lineHeight;
+    return cursorY + 2 * f.lineHeight;
+}
 
-    if (photon && field.numDosePoints > 0) {
-        const int pointX = textX + lineHeight + 8;
-        const int pointWidth = l.innerWidth - pointX;
-        const int count = std::min<int64_t>(field.numDosePoints, int64_t(field.dosePoint.size()));
-        for (int i = 0; i < count; ++i) {
-            const auto &p = field.dosePoint[size_t(i)];
-            if (!p)
-                continue;
-            g.fillRect(QRect(textX + 1, cursorY - lineAscent - 1, lineHeight - 2, lineHeight - 2),
-                       p->rgb);
-            g.setPen(p->inAir || !DosePointInvalidCause(*p).isEmpty() ? gBrightRedC : gBlackC);
-            const QString text = DosePointLineText(i, *p);
-            const int h = WrappedTextHeight(g, text, pointWidth);
-            DrawWrappedText(g, pointX, cursorY, pointWidth, text);
-            cursorY += h;
+// The baseline at which the flowing lines begin on the first page, found by drawing its top
+// on a scratch picture (the same fonts, so the same heights).
+int FirstPageFlowTop(const std::shared_ptr<SetupClass> &setup, const PageFrame &f,
+                     const SheetValues &values)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter g(&scratch);
+    SheetGeometry geo;
+    return DrawFirstPageTop(setup, g, f, values, geo);
+}
+
+// The line that says where the sheet goes on, and the line that says where it came from.
+QString ContinuedOnText(int nextPage, int pageCount, int linesLeft)
+{
+    return QStringLiteral("Continued on page %1 of %2: %3 more %4 (warnings and dose points).")
+        .arg(nextPage + 1)
+        .arg(pageCount)
+        .arg(linesLeft)
+        .arg(linesLeft == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+}
+QString ContinuedFromText(int page, int pageCount)
+{
+    return QStringLiteral("Calculation sheet continued from page %1 (page %2 of %3).")
+        .arg(page)
+        .arg(page + 1)
+        .arg(pageCount);
+}
+
+// The continuation page's top: its header and the line saying where it comes from. Returns the
+// baseline where its flowing lines begin.
+int DrawContinuationTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, const PageFrame &f,
+                        int page, int pageCount, std::vector<SheetBlock> *blocks)
+{
+    const SheetLayout &l = f.l;
+    int cursorY = DrawHeader(setup, g, l.innerLeft, l.innerTop, l.innerRight, blocks);
+    g.setFont(SheetFont(10, true));
+    g.setPen(gBlackC);
+    cursorY += DrawNotedText(g, blocks, QStringLiteral("continued from"), l.innerLeft, cursorY,
+                             l.innerWidth, ContinuedFromText(page, pageCount));
+    g.setFont(SheetFont(10, false));
+    return cursorY + f.lineHeight;
+}
+
+// Lines placed page by page. `top` is the baseline of a page's first line; `limit` the lowest
+// baseline the line after a page's last may have (its room ends there). On the first page the
+// diagram's least room stays free below the limit. A page that does not take every remaining
+// line keeps one line free for the "continued" line. Every continuation page takes at least
+// one line, so even a line taller than a page cannot hold the sheet up.
+FlowPages Paginate(const std::vector<FlowLine> &lines, int firstTop, int firstLimit, int nextTop,
+                   int nextLimit, int lineHeight)
+{
+    FlowPages result;
+    size_t next = 0;
+    int top = firstTop, limit = firstLimit;
+    while (true) {
+        const size_t first = next;
+        int remaining = 0;
+        for (size_t k = next; k < lines.size(); ++k)
+            remaining += lines[k].height;
+        if (top + remaining <= limit) {
+            next = lines.size();
+        } else {
+            int y = top;
+            while (next < lines.size() && y + lines[next].height + lineHeight <= limit) {
+                y += lines[next].height;
+                ++next;
+            }
+            if (next == first && !result.pages.empty())
+                ++next;
         }
-        cursorY += lineHeight;
+        result.pages.emplace_back(int(first), int(next));
+        if (next >= lines.size())
+            break;
+        top = nextTop;
+        limit = nextLimit;
+    }
+    return result;
+}
+
+} // namespace
+
+void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect &page,
+              const SheetValues &values, SheetGeometry *geometry, int pageIndex)
+{
+    if (page.width() <= 0 || page.height() <= 0)
+        return;
+    const bool complete =
+        setup && setup->pPatient && setup->pMachine && setup->pBeam && setup->pField;
+    if (!complete) {
+        DrawPlaceholderPage(g, page);
+        return;
+    }
+    if (!CanDraw(setup))
+        return;
+    SheetGeometry local;
+    SheetGeometry &geo = geometry ? *geometry : local;
+    geo.blocks.clear();
+    g.save();
+    const PageFrame f = MakeFrame(g, page);
+    const SheetLayout &l = f.l;
+    geo.layout = l;
+    geo.lineHeight = f.lineHeight;
+    geo.lineAscent = f.lineAscent;
+    g.fillRect(page, gWhiteC);
+
+    // The flowing lines, and the pages they need. The continuation pages start below their
+    // header and the "continued from" line.
+    const std::vector<FlowLine> lines = FlowLines(g, f, *setup, values);
+    const int footerTop =
+        DrawFooter(setup, g, l.innerLeft, l.innerRight, l.innerBottom, &geo.blocks);
+    const int firstTop = FirstPageFlowTop(setup, f, values);
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter scratchPainter(&scratch);
+    const int nextTop = DrawContinuationTop(setup, scratchPainter, f, 1, 2, nullptr);
+    scratchPainter.end();
+    // The first page's lines end a blank line above the diagram's least room; the other pages'
+    // lines end at the footer.
+    const int firstLimit =
+        footerTop - DiagramLeastRoom(setup, f.lineHeight) - f.lineHeight + f.lineAscent;
+    const int nextLimit = footerTop + f.lineAscent;
+    const FlowPages flow = Paginate(lines, firstTop, firstLimit, nextTop, nextLimit, f.lineHeight);
+    const int pageCount = int(flow.pages.size());
+    const int shown = std::clamp(pageIndex, 0, pageCount - 1);
+    geo.page = shown;
+    geo.pageCount = pageCount;
+
+    int cursorY = 0;
+    if (shown == 0) {
+        cursorY = DrawFirstPageTop(setup, g, f, values, geo);
+    } else {
+        cursorY = DrawContinuationTop(setup, g, f, shown, pageCount, &geo.blocks);
     }
 
-    geo.diagramTop = cursorY;
-    geo.footerTop = DrawPageFooter(setup, g, l.innerLeft, l.innerTop, l.innerRight, l.innerBottom);
-    g.setPen(gBlackC);
+    const auto [first, end] = flow.pages[size_t(shown)];
+    for (int k = first; k < end; ++k) {
+        const FlowLine &line = lines[size_t(k)];
+        g.setFont(SheetFont(10, line.bold));
+        g.setPen(line.colour);
+        if (line.swatch) {
+            // The point's colour square within its own first line.
+            const QRect swatch(f.textX + 1, cursorY - f.lineAscent + 1, f.lineHeight - 2,
+                               f.lineHeight - 2);
+            g.fillRect(swatch, line.swatchColour);
+            Note(&geo.blocks, line.what + QStringLiteral(" colour"), swatch);
+            cursorY += DrawNotedText(g, &geo.blocks, line.what, f.pointX, cursorY, f.pointWidth,
+                                     line.text);
+        } else {
+            cursorY += DrawNotedText(g, &geo.blocks, line.what, l.innerLeft, cursorY, l.innerWidth,
+                                     line.text);
+        }
+    }
     g.setFont(SheetFont(10, false));
-    DrawDiagramAndSurroundings(setup, g, geo, values.warnings, values.diagramZoom);
+    if (shown + 1 < pageCount) {
+        const int left = int(lines.size()) - end;
+        g.setFont(SheetFont(10, true));
+        g.setPen(gBlackC);
+        cursorY +=
+            DrawNotedText(g, &geo.blocks, QStringLiteral("continued on"), l.innerLeft, cursorY,
+                          l.innerWidth, ContinuedOnText(shown + 1, pageCount, left));
+        g.setFont(SheetFont(10, false));
+    }
+    if (end > first || shown + 1 < pageCount)
+        cursorY += f.lineHeight;
+
+    geo.footerTop = footerTop;
+    if (shown == 0) {
+        geo.diagramTop = cursorY;
+        g.setPen(gBlackC);
+        g.setFont(SheetFont(10, false));
+        DrawDiagramAndSurroundings(setup, g, geo, values.diagramZoom);
+    }
     g.restore();
+}
+
+int SheetPageCount(const std::shared_ptr<SetupClass> &setup, const QRect &page,
+                   const SheetValues &values)
+{
+    if (!CanDraw(setup) || page.width() <= 0 || page.height() <= 0)
+        return 1;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter g(&scratch);
+    SheetGeometry geo;
+    DrawPage(setup, g, page, values, &geo, 0);
+    return geo.pageCount;
 }

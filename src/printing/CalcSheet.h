@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class DosePointClass;
 class FieldClass;
@@ -57,10 +58,24 @@ struct SheetLayout
 SheetLayout ComputeSheetLayout(const QRect &page, double leftMargin, double topMargin,
                                double rightMargin, double bottomMargin, double dotsPerInch = 72.0);
 
+// One thing the sheet drew (a text block or a picture) and the rectangle it covers, points.
+struct SheetBlock
+{
+    QString what; // "header", "result", "dose point 3", "diagram", ...
+    QRect rect;
+};
+
+// The part of a page rectangle (points) inside the preferences' margins: where every printout
+// draws, so that no printer clips it.
+QRect PageInsideMargins(const QRect &page);
+
 // Where the sheet placed its parts, for the tests and for the callers that draw below the
 // footer's top.
 struct SheetGeometry
 {
+    int page = 0;                   // the page drawn, from 0
+    int pageCount = 1;              // pages the sheet needs: the first, then its continuation pages
+    std::vector<SheetBlock> blocks; // everything the page drew, none overlapping another
     SheetLayout layout;
     int lineHeight = 0, lineAscent = 0;
     int resultBaseline = 0; // baseline of the boxed result line
@@ -78,11 +93,11 @@ struct SheetGeometry
 // number cannot be taken for a valid one, also in a black-and-white copy.
 QString ResultLineText(const FieldClass &field, double MU, double tpsRatio, bool cobaltMinutes,
                        bool valid);
-inline const QString kInvalidMark = QStringLiteral("  INVALID - see WARNINGS");
+inline const QString kInvalidMark = QStringLiteral(" INVALID - see WARNINGS");
 
 // The line of one dose point (index from 0) on the photon sheet: "Point #1 (name): X=-2.5, ..."
 // with every factor of its dose and the dose in cGy; " (point in air)" appended for a point the
-// calculation found under an air block, and "  INVALID: " with the cause for a point whose own
+// calculation found under an air block, and " INVALID: " with the cause for a point whose own
 // entries make its dose meaningless (DosePointInvalidCause).
 QString DosePointLineText(int index, const DosePointClass &point);
 
@@ -91,21 +106,33 @@ QString DosePointLineText(int index, const DosePointClass &point);
 // data; empty when there is none.
 QString DosePointInvalidCause(const DosePointClass &point);
 
-// Draws the sheet of the set-up into `page` (points of the painter) with the values of its
-// calculation; a set-up without patient, unit, beam or field gives a white page saying "No
-// beam energy selected". A page of no height draws nothing. `geometry` (optional) receives
-// where the parts went.
+// Draws page `pageIndex` (from 0) of the sheet of the set-up into `page` (points of the painter)
+// with the values of its calculation; a set-up without patient, unit, beam or field gives a
+// white page saying "No beam energy selected". A page of no height draws nothing. `geometry`
+// (optional) receives where the parts went and how many pages the sheet needs.
+//
+// The first page holds the header, the summary sentences, the formula, the boxed result, then
+// the warnings and the dose-point lines as they fit, and below them the field diagram with the
+// set-up picture, above the footer. Text never runs into the diagram: when the warnings and dose
+// points need more room than the page leaves above the diagram's least room, the first page
+// ends with a line saying on which page they continue, and the continuation pages (the same
+// header, "continued" and the page number, the footer) carry the rest. Every dose point of the
+// field (up to 256) is printed.
 void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect &page,
-              const SheetValues &values, SheetGeometry *geometry = nullptr);
+              const SheetValues &values, SheetGeometry *geometry = nullptr, int pageIndex = 0);
+// The number of pages DrawPage needs for the sheet of the set-up on `page` (1 for a set-up that
+// cannot be calculated).
+int SheetPageCount(const std::shared_ptr<SetupClass> &setup, const QRect &page,
+                   const SheetValues &values);
 
-// The header from `top` down, wrapped between left and right: patient, comment, field line and a
-// bar in the beam's colour. Returns the baseline at which the body text begins. Leaves the
-// painter's font and colour changed.
+// The header from `top` down, wrapped between left and right: patient (with the gender only
+// when it is set), comment, field line and a bar in the beam's colour. Returns the baseline at
+// which the body text begins. Leaves the painter's font and colour changed.
 int DrawPageHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int top,
                    int right, int bottom);
 // The footer from `bottom` up: the 32 x 32 logo and, with a patient, the staff line and the
-// line with the clinic, version, date and time. Returns the lowest y the page body may use.
-// Also used by the other printouts (depth-dose graphs, gap calculator).
+// line with the clinic, the program's name and version, date and time. Returns the lowest y the
+// page body may use. Also used by the other printouts (depth-dose graphs, gap calculator).
 int DrawPageFooter(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int top,
                    int right, int bottom);
 

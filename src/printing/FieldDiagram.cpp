@@ -1,5 +1,5 @@
 // The beam's-eye diagram of the sheet's field and what stands around it: modifier pictures, jaw
-// names, edge labels, the wedge's side view and the warnings.
+// names, edge labels, the wedge's side view and the set-up picture.
 
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
@@ -36,6 +36,9 @@ constexpr double kLargestPixel = 1.0e6;
 constexpr int kModifierBox = 50;
 // The strip kept free above the footer for the wedge's side view, points.
 constexpr int kWedgeStrip = 32;
+// The least side of the diagram the first page keeps room for, points: large enough to read
+// the field's shape and the centimetre grid.
+constexpr int kLeastDiagramSide = 200;
 // Centimetre lines of the grid on each side of the axis; every fifth one is a major line.
 constexpr int kGridLines = 19;
 
@@ -187,6 +190,13 @@ void DrawGrid(QPainter &g, double ppc, int axisX, int axisY, int width, int heig
     }
 }
 
+// A label's colour in the diagram: readable on the diagram's ground, the open field and a
+// blocked area.
+QColor DiagramInk(const QColor &colour)
+{
+    return ReadableOn(colour, {gPaleGreenC, gWhiteC, gBlockBlueC});
+}
+
 void DrawMark(QPainter &g, const QColor &colour, int x, int y)
 {
     g.setPen(QPen(colour, 0));
@@ -291,10 +301,10 @@ QImage DrawFieldDiagram(const std::shared_ptr<SetupClass> &setup, int diagramSid
     // edge than the preference.
     const double proximity = gPrefs ? gPrefs->proximity : 0.0;
     const bool flagged = !field.xStart || (field.minxIndex >= 0 && field.minxRadius < proximity);
-    const QColor flag = flagged ? gBrightRedC : gGreenC;
+    // Labels in the diagram stand on its ground, on the open field or on a blocked area: each is
+    // darkened (hue kept) until it reads on all three.
+    const QColor flag = DiagramInk(flagged ? gBrightRedC : gGreenC);
     g.setFont(SheetFont(12, true));
-    g.setPen(gLightGrayC);
-    g.drawText(rxX + 11, rxY - 5, QStringLiteral("Rx"));
     g.setPen(flag);
     g.drawText(rxX + 10, rxY - 6, QStringLiteral("Rx"));
     Line(g, flag, rxX + 4, rxY - 4, rxX + 8, rxY - 8);
@@ -309,7 +319,7 @@ QImage DrawFieldDiagram(const std::shared_ptr<SetupClass> &setup, int diagramSid
         const int py = axisY - Round(ppc * p->y);
         DrawMark(g, p->rgb, px, py);
         Line(g, p->rgb, px + 4, py - 4, px + 8, py - 8);
-        g.setPen(p->rgb);
+        g.setPen(DiagramInk(p->rgb));
         g.drawText(px + 10, py - 6, p->name);
     }
     FrameRect(g, jaws, gBlackC, 2);
@@ -323,8 +333,20 @@ QImage DrawFieldDiagram(const std::shared_ptr<SetupClass> &setup, int diagramSid
     return picture;
 }
 
+int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight)
+{
+    if (!setup || !setup->pField)
+        return 0;
+    const bool photon = setup->pField->modality == FieldClass::kModalityPhoton;
+    // The diagram with a jaw name and an edge label above and below it.
+    int room = kLeastDiagramSide + 4 * lineHeight + 8;
+    if (photon && setup->pBeam && ChooseWedge(*setup).present)
+        room += kWedgeStrip;
+    return std::max(room, kSetupPictureSide);
+}
+
 void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
-                                SheetGeometry &geo, const QString &warnings, double zoom)
+                                SheetGeometry &geo, double zoom)
 {
     const SheetLayout &l = geo.layout;
     const FieldClass &field = *setup->pField;
@@ -332,20 +354,39 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
     const WedgeChoice wedge = ChooseWedge(*setup);
     if (photon && wedge.present)
         geo.footerTop -= kWedgeStrip;
-    int side = std::min(l.innerWidth - 100, geo.footerTop - geo.diagramTop - 4 * geo.lineHeight);
+    // The set-up picture of this sheet's own field (not the main window's copy, which shows the
+    // current field) stands at the top left of the diagram's room.
+    const QRect setupRect(QPoint(l.innerLeft, geo.diagramTop),
+                          QSize(kSetupPictureSide, kSetupPictureSide));
+    const int labelBand = 2 * geo.lineHeight + 4; // jaw name and edge label, above and below
+    const int roomHeight = geo.footerTop - geo.diagramTop;
+    int side = std::min(l.innerWidth - 100, roomHeight - 2 * labelBand);
+    {
+        // The diagram with its top labels must not reach into the set-up picture: when the room
+        // is not tall enough to pass below it, the diagram stays clear of it at the side.
+        const int centreY = Int(geo.diagramTop + roomHeight * 0.5);
+        const int labelsTop = centreY - Int(side * 0.5) - labelBand;
+        // The picture and the wedge's side printed under it.
+        if (labelsTop <= setupRect.bottom() + geo.lineHeight + 4)
+            side = std::min(side, l.innerWidth - 2 * (kSetupPictureSide + 8));
+    }
     if (photon)
         side = std::max(side, 100);
     geo.diagramSide = side;
     const QImage picture = DrawFieldDiagram(setup, side, zoom, &geo.pixelsPerCm);
-    int warningsTop = geo.diagramTop;
     if (picture.isNull()) {
         if (side > 0) {
             // A paint never opens a dialog: the failure is written in place.
-            g.setPen(gBrightRedC);
-            g.drawText(l.innerLeft, geo.diagramTop,
-                       photon
-                           ? QStringLiteral("DrawPhotonPage: insufficient memory to continue")
-                           : QStringLiteral("DrawElectronPage: insufficient memory to continue"));
+            g.setPen(ReadableOn(gBrightRedC, {gWhiteC}));
+            const QString text =
+                photon ? QStringLiteral("DrawPhotonPage: insufficient memory to continue")
+                       : QStringLiteral("DrawElectronPage: insufficient memory to continue");
+            const int baseline = setupRect.bottom() + geo.lineHeight + geo.lineAscent;
+            g.drawText(l.innerLeft, baseline, text);
+            geo.blocks.push_back(
+                {QStringLiteral("diagram failure"),
+                 QRect(l.innerLeft, baseline - geo.lineAscent,
+                       SheetFontMetrics(g).horizontalAdvance(text), geo.lineHeight)});
         }
     } else {
         const int centreX = Int(l.innerLeft + l.innerWidth * 0.5);
@@ -355,6 +396,7 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
         geo.picture =
             QRect(centreX - halfWidth, centreY - halfHeight, picture.width(), picture.height());
         g.drawImage(geo.picture.topLeft(), picture);
+        geo.blocks.push_back({QStringLiteral("diagram"), geo.picture});
 
         if (photon) {
             QImage box(kModifierBox, kModifierBox, QImage::Format_RGB32);
@@ -364,14 +406,18 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
                     QPainter boxPainter(&box);
                     DrawTrayPicture(boxPainter, box.size(), setup);
                     boxPainter.end();
-                    g.drawImage(QPoint(l.innerRight - kModifierBox, geo.picture.top()), box);
+                    const QPoint at(l.innerRight - kModifierBox, geo.diagramTop);
+                    g.drawImage(at, box);
+                    geo.blocks.push_back({QStringLiteral("tray picture"), QRect(at, box.size())});
                 }
                 if (GetMiscIndex(setup->pBeam, field.miscName) >= 0) {
                     box.fill(gWhiteC);
                     QPainter boxPainter(&box);
                     DrawMiscPicture(boxPainter, box.size(), setup);
                     boxPainter.end();
-                    g.drawImage(QPoint(l.innerRight - kModifierBox, geo.picture.top() + 52), box);
+                    const QPoint at(l.innerRight - kModifierBox, geo.diagramTop + 52);
+                    g.drawImage(at, box);
+                    geo.blocks.push_back({QStringLiteral("misc picture"), QRect(at, box.size())});
                 }
             }
         }
@@ -380,14 +426,18 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
         const QFontMetrics metrics = SheetFontMetrics(g);
         const int lineHeight = geo.lineHeight, ascent = geo.lineAscent;
         const int descent = lineHeight - ascent;
-        auto right = [&](const QString &text, int y) {
-            g.drawText(centreX + halfWidth + 4, y, text);
+        auto label = [&](const QString &text, int x, int y) {
+            g.drawText(x, y, text);
+            geo.blocks.push_back(
+                {QStringLiteral("edge label ") + text,
+                 QRect(x, y - ascent, metrics.horizontalAdvance(text), lineHeight)});
         };
+        auto right = [&](const QString &text, int y) { label(text, centreX + halfWidth + 4, y); };
         auto left = [&](const QString &text, int y) {
-            g.drawText(centreX - halfWidth - metrics.horizontalAdvance(text) - 4, y, text);
+            label(text, centreX - halfWidth - metrics.horizontalAdvance(text) - 4, y);
         };
         auto centred = [&](const QString &text, int y) {
-            g.drawText(Int(centreX - metrics.horizontalAdvance(text) * 0.5), y, text);
+            label(text, Int(centreX - metrics.horizontalAdvance(text) * 0.5), y);
         };
         const int topY = centreY - halfHeight - descent - 4;
         const int bottomY = centreY + halfHeight + ascent + 4;
@@ -450,25 +500,30 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
                 g.setPen(QPen(gBlackC, 0));
                 g.setBrush(Qt::NoBrush);
                 g.drawPolygon(triangle);
+                geo.blocks.push_back({QStringLiteral("wedge side view"), triangle.boundingRect()});
             }
         }
     }
 
-    // The set-up picture of this sheet's own field (not the main window's copy, which shows the
-    // current field), at the top left of the diagram's room; the warnings begin below it.
     QImage setupPicture(kSetupPictureSide, kSetupPictureSide, QImage::Format_RGB32);
     if (!setupPicture.isNull()) {
-        DrawSetupPicture(setupPicture, setup->pBeam, setup->pField, field.modality);
-        g.drawImage(QPoint(l.innerLeft, geo.diagramTop), WhiteMadeTransparent(setupPicture));
-        warningsTop = geo.diagramTop + setupPicture.height() + geo.lineHeight;
+        QString wedgeLabel;
+        DrawSetupPicture(setupPicture, setup->pBeam, setup->pField, field.modality, &wedgeLabel);
+        g.drawImage(setupRect.topLeft(), WhiteMadeTransparent(setupPicture));
+        geo.blocks.push_back({QStringLiteral("set-up picture"), setupRect});
+        // The wedge's side ("Heel X2") under the picture, not over the unit it would hide.
+        if (!wedgeLabel.isEmpty()) {
+            g.setFont(SheetFont(10, true));
+            g.setPen(gBlackC);
+            const QFontMetrics metrics = SheetFontMetrics(g);
+            const int width = metrics.horizontalAdvance(wedgeLabel);
+            const int x = setupRect.left() + std::max(0, (setupRect.width() - width) / 2);
+            const int baseline = setupRect.bottom() + 2 + metrics.ascent();
+            g.drawText(x, baseline, wedgeLabel);
+            geo.blocks.push_back({QStringLiteral("edge label wedge side"),
+                                  QRect(x, baseline - metrics.ascent(), width, metrics.height())});
+            g.setFont(SheetFont(10, false));
+        }
     }
-    geo.setupPicture = QRect(QPoint(l.innerLeft, geo.diagramTop), setupPicture.size());
-
-    if (!warnings.isEmpty()) {
-        g.setPen(gRedC);
-        g.setFont(SheetFont(10, true));
-        DrawWrappedText(g, l.innerLeft, warningsTop, l.innerWidth, warnings);
-        g.setFont(SheetFont(10, false));
-        g.setPen(gBlackC);
-    }
+    geo.setupPicture = setupRect;
 }

@@ -9,6 +9,7 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldBinding.h"
+#include "platform/AppVersion.h"
 #include "platform/PrinterSetup.h"
 #include "printing/CalcSheet.h"
 #include "printing/PrintCommands.h"
@@ -19,6 +20,7 @@
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TabPanel.h"
+#include "ui/kit/WindowPlacement.h"
 #include "ui/main/ControlFill.h"
 #include "ui/main/VekWndw.h"
 
@@ -109,7 +111,8 @@ PreviewWndw::PreviewWndw()
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Qel Print Preview"));
+    setWindowTitle(kProgramName + QStringLiteral(" Print Preview"));
+    KeepOnMainScreen(this, Placement::KeepPosition);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     m_content = new PreviewContent(this);

@@ -4,6 +4,7 @@
 #include "app/ProgressBarWndw.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/PrefsClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
@@ -52,6 +53,15 @@ std::function<void()> &AfterPrintAll()
     return hook;
 }
 
+// The layout a drawing device is given: the same paper, no margins of its own, so that the
+// painter's origin is the paper's corner.
+QPageLayout FullPageLayout(QPageLayout layout)
+{
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setMargins(QMarginsF());
+    return layout;
+}
+
 bool Complete(const SetupClass &setup)
 {
     return setup.pPatient && setup.pMachine && setup.pBeam && setup.pField;
@@ -87,20 +97,23 @@ public:
             m_buffer.open(QIODevice::WriteOnly);
             m_pdf = std::make_unique<QPdfWriter>(&m_buffer);
             m_pdf->setResolution(kPdfResolution);
-            m_pdf->setPageLayout(gPS->pageLayout);
+            m_pdf->setPageLayout(FullPageLayout(gPS->pageLayout));
             m_pdf->setCreator(QStringLiteral("Tarsel"));
             m_path = pdf;
             m_device = m_pdf.get();
         } else {
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             m_printer->setPageLayout(gPS->pageLayout);
+            // The drawing keeps inside the preferences' margins itself: the painter starts at
+            // the paper's corner.
+            m_printer->setFullPage(true);
             if (!gPS->printerName.isEmpty())
                 m_printer->setPrinterName(gPS->printerName);
             if (dialog) {
                 QPrintDialog printDialog(m_printer.get(), parent);
                 const bool confirmed = printDialog.exec() == QDialog::Accepted;
                 if (copySettings) {
-                    gPS->pageLayout = m_printer->pageLayout();
+                    gPS->pageLayout = LayoutWithPreferenceMargins(m_printer->pageLayout());
                     gPS->printerName = m_printer->printerName();
                     gPrintSettings = gPS->SetupString();
                 }
@@ -112,20 +125,23 @@ public:
         return true;
     }
 
-    // Draws one sheet, on a new page after the first.
+    // Draws one sheet: its first page and its continuation pages, each on a new page after the
+    // job's first.
     bool Sheet(const std::shared_ptr<SetupClass> &setup, const SheetValues &values)
     {
-        if (!m_painter.isActive()) {
-            if (!m_painter.begin(m_device))
+        const QRect page = PrintablePagePoints().toRect();
+        int pages = 1;
+        for (int k = 0; k < pages; ++k) {
+            if (!NextPage())
                 return false;
-        } else if (!m_device->newPage()) {
-            return false;
+            m_painter.save();
+            ScaleToPoints(m_painter, *m_device);
+            SheetGeometry geometry;
+            DrawPage(setup, m_painter, page, values, &geometry, k);
+            pages = geometry.pageCount;
+            m_painter.restore();
+            ++m_pages;
         }
-        m_painter.save();
-        ScaleToPoints(m_painter, *m_device);
-        DrawPage(setup, m_painter, PrintablePagePoints().toRect(), values);
-        m_painter.restore();
-        ++m_pages;
         return true;
     }
 
@@ -133,12 +149,8 @@ public:
     // painter in points and the printable page.
     bool Page(const std::function<void(QPainter &, const QRect &)> &draw)
     {
-        if (!m_painter.isActive()) {
-            if (!m_painter.begin(m_device))
-                return false;
-        } else if (!m_device->newPage()) {
+        if (!NextPage())
             return false;
-        }
         m_painter.save();
         ScaleToPoints(m_painter, *m_device);
         draw(m_painter, PrintablePagePoints().toRect());
@@ -177,6 +189,14 @@ public:
     int Pages() const { return m_pages; }
 
 private:
+    // The painter on the job's first page, or on a new page after it.
+    bool NextPage()
+    {
+        if (!m_painter.isActive())
+            return m_painter.begin(m_device);
+        return m_device->newPage();
+    }
+
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPdfWriter> m_pdf;
     QBuffer m_buffer;
@@ -277,7 +297,30 @@ QRectF PrintablePagePoints()
     const QPageLayout layout =
         gPS ? gPS->pageLayout
             : QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
-    return QRectF(QPointF(0, 0), layout.paintRectPoints().size());
+    return QRectF(QPointF(0, 0), layout.fullRectPoints().size());
+}
+
+QPageLayout LayoutWithPreferenceMargins(QPageLayout layout)
+{
+    if (!gPrefs)
+        return layout;
+    // Preferences keep centimetres; the dialog shows millimetres.
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setUnits(QPageLayout::Millimeter);
+    layout.setMargins(QMarginsF(gPrefs->leftMargin * 10.0, gPrefs->topMargin * 10.0,
+                                gPrefs->rightMargin * 10.0, gPrefs->bottomMargin * 10.0));
+    return layout;
+}
+
+void TakeMarginsIntoPreferences(const QPageLayout &layout)
+{
+    if (!gPrefs)
+        return;
+    const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
+    gPrefs->leftMargin = mm.left() / 10.0;
+    gPrefs->topMargin = mm.top() / 10.0;
+    gPrefs->rightMargin = mm.right() / 10.0;
+    gPrefs->bottomMargin = mm.bottom() / 10.0;
 }
 
 void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device)
@@ -381,13 +424,14 @@ bool DoFilePageSetup(QWidget *parent)
     if (!gPS)
         gPS = std::make_shared<PrinterSetup>();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(gPS->pageLayout);
     if (!gPS->printerName.isEmpty())
         printer.setPrinterName(gPS->printerName);
+    printer.setPageLayout(LayoutWithPreferenceMargins(gPS->pageLayout));
     QPageSetupDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    gPS->pageLayout = printer.pageLayout();
+    TakeMarginsIntoPreferences(printer.pageLayout());
+    gPS->pageLayout = LayoutWithPreferenceMargins(printer.pageLayout());
     gPrintSettings = gPS->SetupString();
     return true;
 }
@@ -401,11 +445,12 @@ void InstallPageSetupDialog()
 {
     SetPageSetupDialogRunner([](PrinterSetup &setup) {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(setup.pageLayout);
+        printer.setPageLayout(LayoutWithPreferenceMargins(setup.pageLayout));
         QPageSetupDialog dialog(&printer, nullptr);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        setup.pageLayout = printer.pageLayout();
+        TakeMarginsIntoPreferences(printer.pageLayout());
+        setup.pageLayout = LayoutWithPreferenceMargins(printer.pageLayout());
         return true;
     });
 }

@@ -9,6 +9,7 @@
 // file"), or, once SetPrintToPdfFile names a file, to that PDF file without any dialog (tests,
 // and scripts through the environment variable TARSEL_PRINT_PDF).
 
+#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -32,10 +33,16 @@ void SetBeforePrintHook(std::function<void()> hook);
 // Runs after Print All has restored the current field (repaints of the preview).
 void SetAfterPrintAllHook(std::function<void()> hook);
 
-// The printable page of the printer set-up gPS, points, with its origin at the top left of the
-// printable area: the rectangle every printed sheet is drawn into. Letter without margins when
-// there is no set-up.
+// The whole page of the printer set-up gPS, points, with its origin at the paper's top left: the
+// rectangle every printout is drawn into (Letter when there is no set-up). The margins come from
+// one source, the preferences (cm): every printout keeps inside them itself, and the page-setup
+// dialog shows them and, confirmed, writes its margins back into the preferences.
 QRectF PrintablePagePoints();
+
+// `layout` with the preferences' margins (cm, shown in mm); unchanged without preferences.
+QPageLayout LayoutWithPreferenceMargins(QPageLayout layout);
+// The margins of a confirmed page set-up become the preferences' margins (cm).
+void TakeMarginsIntoPreferences(const QPageLayout &layout);
 
 // Scales `g` (open on `device`) so that one unit is one point (1/72 inch).
 void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device);

@@ -31,6 +31,26 @@ void PageSetupFromMainWindow(QWidget *parent)
 
 } // namespace
 
+std::vector<FormBinding> PrintButtonBindings(VekWndw *window)
+{
+    QPointer<VekWndw> guard(window);
+    const auto bind = [](const char *control, std::function<void()> action) {
+        return FormBinding{QLatin1String(control), QStringLiteral("Action"),
+                           [action](QObject *object) {
+                               auto *button = qobject_cast<PushButton *>(object);
+                               if (!button)
+                                   return false;
+                               button->Action = action;
+                               button->setEnabled(true);
+                               return true;
+                           }};
+    };
+    return {bind("PrintButton", [guard]() { DoPrint(guard, gSetup, 0); }),
+            bind("PrintAllBtn", [guard]() { PrintAllIncluded(guard); }),
+            bind("PageSetupButton", [guard]() { PageSetupFromMainWindow(guard); }),
+            bind("PreviewBtn", []() { ShowPreview(); })};
+}
+
 void InstallPrintCommands(VekWndw *window)
 {
     QPointer<VekWndw> guard(window);
@@ -44,19 +64,6 @@ void InstallPrintCommands(VekWndw *window)
         if (PreviewWndw *preview = PreviewWndw::Existing())
             preview->UpdateWindow();
     });
-
-    const std::pair<PushButton *, std::function<void()>> buttons[] = {
-        {window->PrintButton(), [guard]() { DoPrint(guard, gSetup, 0); }},
-        {window->PrintAllBtn(), [guard]() { PrintAllIncluded(guard); }},
-        {window->PageSetupButton(), [guard]() { PageSetupFromMainWindow(guard); }},
-        {window->PreviewBtn(), []() { ShowPreview(); }},
-    };
-    for (const auto &[button, action] : buttons) {
-        if (!button)
-            continue;
-        button->Action = action;
-        button->setEnabled(true);
-    }
 
     CommandRouter &router = CommandRouter::Instance();
     router.RegisterWindowHandler(window, QStringLiteral("FilePrint"), [guard]() {

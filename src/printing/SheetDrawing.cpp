@@ -33,6 +33,16 @@ int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &
     return height;
 }
 
+QRect WrappedTextRect(const QPainter &g, int x, int baseline, int width, const QString &text)
+{
+    const QFontMetrics metrics = SheetFontMetrics(g);
+    const QRect bounds = metrics.boundingRect(
+        QRect(x, baseline - metrics.ascent(), std::max(1, width), kUnboundedHeight), kWrapFlags,
+        text);
+    return QRect(bounds.left(), baseline - metrics.ascent(), bounds.width(),
+                 WrappedTextHeight(g, text, width));
+}
+
 void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen)
 {
     if (rect.width() <= 0 || rect.height() <= 0)

@@ -23,12 +23,18 @@ int WrappedTextHeight(const QPainter &g, const QString &text, int width);
 // Draws `text` with its first baseline at (x, baseline), wrapped to `width` (at least 1) in the
 // painter's pen colour; returns its height.
 int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &text);
+// The rectangle `text` covers when DrawWrappedText draws it at (x, baseline) wrapped to
+// `width`: as wide as its longest line, as high as its lines.
+QRect WrappedTextRect(const QPainter &g, int x, int baseline, int width, const QString &text);
 // The outline of `rect` with a pen of `pen` x `pen` points drawn inside the rectangle.
 void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen);
 
 // The field diagram centred between geometry.diagramTop and geometry.footerTop, the modifier
-// pictures, jaw names, edge labels, the wedge's side view, the set-up picture of the sheet's own
-// field at the room's top left and the warnings in bold red below it. zoom 0
+// pictures, jaw names, edge labels, the wedge's side view and the set-up picture of the sheet's
+// own field at the room's top left, none over another (each is added to geometry.blocks). zoom 0
 // takes the field's printZoom.
 void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
-                                SheetGeometry &geometry, const QString &warnings, double zoom);
+                                SheetGeometry &geometry, double zoom);
+// The least height the diagram's room needs below the text (points): a diagram of useful size
+// with its edge labels, and the wedge's side view when the field has a wedge.
+int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight);

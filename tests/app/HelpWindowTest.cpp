@@ -64,7 +64,7 @@ TEST_F(HelpWindow, ShowsTheHelpTextAsPlainText)
     EXPECT_EQ(window->HelpField()->toPlainText(),
               QString::fromUtf8("Tarsel help\n<b>not bold</b>\nZürich\n"));
     EXPECT_TRUE(window->HelpField()->isReadOnly());
-    EXPECT_EQ(window->windowTitle(), "Qel Help");
+    EXPECT_EQ(window->windowTitle(), "Tarsel Help");
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(window->menuBar()->objectName(), "MenuBar0");
     // Pressing Help again brings the same window forward.

@@ -36,7 +36,7 @@ std::vector<Row> Bar0()
     std::vector<Row> rows = {
         {"FileMenu", "FileNew", "New", "", K::Ordinary},
         {"FileMenu", "UntitledSeparator0", "-", "", K::Separator},
-        {"FileMenu", "FileAbout", "About Tarsel Calculator...", "", K::About},
+        {"FileMenu", "FileAbout", "About Tarsel...", "", K::About},
         {"FileMenu", "FilePrefs", "Preferences...", "", K::Preferences},
         {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q", K::Quit},
     };
@@ -66,7 +66,7 @@ std::vector<Row> Bar1()
         {"FileMenu", "FilePrintXOAR", "Print XOAR...", "", K::Ordinary},
         {"FileMenu", "FilePrintYOAR", "Print YOAR...", "", K::Ordinary},
         {"FileMenu", "UntitledMenu1", "-", "", K::Separator},
-        {"FileMenu", "FileAbout", "About Tarsel Calculator...", "", K::About},
+        {"FileMenu", "FileAbout", "About Tarsel...", "", K::About},
         {"FileMenu", "FilePrefs", "Preferences...", "", K::Preferences},
         {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q", K::Quit},
         {"EditMenu", "EditUndo", "&Undo", "Ctrl+Z", K::Ordinary},
@@ -92,7 +92,7 @@ std::vector<Row> Bar2()
         {"FileMenu", "FilePrint", "Print Field #1...", "", K::Ordinary},
         {"FileMenu", "FilePrintAllIncluded", "Print All Included Fields...", "", K::Ordinary},
         {"FileMenu", "FilePrefs", "Preferences...", "", K::Preferences},
-        {"FileMenu", "FileAbout", "About Tarsel Calculator...", "", K::About},
+        {"FileMenu", "FileAbout", "About Tarsel...", "", K::About},
         {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q", K::Quit},
     };
     rows.insert(rows.end(), std::begin(kEditRows), std::end(kEditRows));

@@ -110,7 +110,7 @@ TEST(LaunchWindow, IsBuiltHiddenWithItsControls)
     EXPECT_FALSE(LaunchWndw::ExistsAndVisible());
     LaunchWndw *launch = LaunchWndw::Instance();
     EXPECT_FALSE(launch->isVisible());
-    EXPECT_EQ(launch->windowTitle(), "Qel Calculator");
+    EXPECT_EQ(launch->windowTitle(), "Tarsel");
     EXPECT_EQ(launch->size(), QSize(500, 225));
     EXPECT_EQ(launch->minimumSize(), launch->maximumSize()); // not resizable
     EXPECT_FALSE(launch->windowFlags() & Qt::WindowCloseButtonHint);
@@ -201,7 +201,7 @@ TEST(ProgressWindow, CreatedHiddenAndReused)
 {
     ProgressBarWndw *window = ProgressBarWndw::Instance();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "Untitled");
+    EXPECT_EQ(window->windowTitle(), "Tarsel Progress");
     EXPECT_EQ(window->size(), QSize(340, 113));
     EXPECT_TRUE(window->Message()->text().isEmpty());
     EXPECT_FALSE(window->Comment()->isVisibleTo(window));
@@ -259,7 +259,7 @@ struct OneAnswerServer
 TEST_F(AboutWindow, OpensWithTheVersionAndEmptyFields)
 {
     AboutWndw *about = AboutWndw::Instance();
-    EXPECT_EQ(about->windowTitle(), "About Qel Calculator");
+    EXPECT_EQ(about->windowTitle(), "About Tarsel");
     EXPECT_EQ(about->Version()->text(), "Version " + gVersion);
     EXPECT_TRUE(about->fileName.isEmpty());
     EXPECT_TRUE(about->pathName.isEmpty());

@@ -75,7 +75,8 @@ TEST_F(PatientRecords, NewPatientHasItsInitialState)
     EXPECT_TRUE(p.id.isEmpty() && p.resident.isEmpty() && p.comment.isEmpty() &&
                 p.doctor.isEmpty() && p.planner.isEmpty() && p.physicist.isEmpty() &&
                 p.fileName.isEmpty());
-    EXPECT_EQ(p.gender, 0);
+    // Nobody has said the patient's gender yet: it is not known (not "M").
+    EXPECT_EQ(p.gender, PatientClass::kGenderUnknown);
     EXPECT_EQ(p.fieldIndex, 0);
     EXPECT_EQ(p.numFields, 16);
     ASSERT_EQ(p.field.size(), 16u);
@@ -104,14 +105,14 @@ TEST_F(PatientRecords, InitClearsFilePathAndKeepsIndex)
     p.fileName = QStringLiteral("/tmp/x.vek");
     p.name = QStringLiteral("Doe");
     p.nameDirty = true;
-    p.gender = 2;
+    p.gender = PatientClass::kGenderFemale;
     auto oldField = p.field[3];
     p.Init();
     EXPECT_EQ(p.index, 1);
     EXPECT_TRUE(p.fileName.isEmpty());
     EXPECT_EQ(p.name, QStringLiteral("unknown"));
     EXPECT_FALSE(p.nameDirty);
-    EXPECT_EQ(p.gender, 0);
+    EXPECT_EQ(p.gender, PatientClass::kGenderUnknown);
     EXPECT_NE(p.field[3], oldField); // new field objects
 }
 

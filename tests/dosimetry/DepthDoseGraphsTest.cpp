@@ -13,7 +13,9 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/DepthDoseGraphs.h"
+#include "platform/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -143,8 +145,10 @@ TEST_F(DepthDoseGraphs, PhotonLayoutTicksAndSamplesFollowTheBolus)
         // 60 segments join the 61 samples.
         EXPECT_EQ(CountLines(frame, gBrightRedC), 60);
         EXPECT_GT(frame.doseMax, 0.0);
-        // The percent labels: 50 at y = trunc(394 - 3.84 × 50) = 202, baseline + half ascent.
-        EXPECT_TRUE(HasText(frame, QStringLiteral("50"), 4, 202 + 5));
+        // The captions take two lines of 13 from 4 pixels below the top, so the plot runs
+        // from 4 + 26 + 2 = 32 down to 394: 362 pixels, 3.62 per cent. The percent labels:
+        // 50 at y = trunc(394 - 3.62 × 50) = 213, baseline + half ascent.
+        EXPECT_TRUE(HasText(frame, QStringLiteral("50"), 4, 213 + 5));
         EXPECT_TRUE(frame.title.startsWith(QStringLiteral("6 MV, max=")));
         EXPECT_TRUE(frame.title.endsWith(QStringLiteral(" cm from skin")));
         EXPECT_TRUE(frame.markerText.endsWith(QStringLiteral("at 10.0 cm from skin")));
@@ -163,10 +167,12 @@ TEST_F(DepthDoseGraphs, PrescriptionFromTheSurfaceCountsFromThePlotsLeftEdge)
     field->RxMode = 1; // calculation depth from the bolus surface: the beam's Dmax
     field->PDDDepth = 2;
     const GraphFrame frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure);
-    // The marker stands 2 cm below the skin either way: 54 + round(44.16) = 98.
+    // The marker stands 2 cm below the skin either way: 54 + round(44.16) = 98. Its depth is
+    // told from the skin too, as the prescription's own button says it (not 3.0 "from
+    // surface", the bolus's top).
     EXPECT_EQ(frame.results.markerX, 98);
-    EXPECT_TRUE(frame.title.endsWith(QStringLiteral(" cm from surface")));
-    EXPECT_TRUE(frame.markerText.endsWith(QStringLiteral("at 3.0 cm from surface")));
+    EXPECT_TRUE(frame.title.endsWith(QStringLiteral(" cm from skin")));
+    EXPECT_TRUE(frame.markerText.endsWith(QStringLiteral("at 2.0 cm from skin")));
 }
 
 TEST_F(DepthDoseGraphs, ElectronSamplesCoverTheConeTable)
@@ -186,6 +192,46 @@ TEST_F(DepthDoseGraphs, ElectronSamplesCoverTheConeTable)
         EXPECT_EQ(frame.sampleCount, samples);
         EXPECT_TRUE(frame.title.startsWith(QStringLiteral("6 MeV, max=")));
     }
+}
+
+// The main window's graph is 440 x 110: the plot runs from 32 (below the two caption lines,
+// 4 + 26 + 2) to 110 - 16 - 10 = 84, 52 pixels, 5.2 per ten per cent. Labels a line (13) apart
+// need every ceil(13 / 5.2) = 3rd tick: 0, 30, 60, 90. No grid line runs through the captions.
+TEST_F(DepthDoseGraphs, ASmallGraphKeepsItsLabelsApartAndItsCaptionsClear)
+{
+    const QRect small(0, 0, 440, 110);
+    auto field = ElectronField(1, 0.0);
+    field->PDDDepth = 1.0;
+    const GraphFrame frame = ElectronDepthDoseFrame(field, small, gBrightGrayC, measure);
+    ASSERT_TRUE(frame.resultsWritten);
+    std::vector<int> labelled;
+    for (int p = 0; p <= 100; p += 10)
+        if (std::any_of(frame.ops.begin(), frame.ops.end(), [&](const GraphOp &op) {
+                return op.kind == GraphOp::Kind::Text && op.from.x() == 4 &&
+                       op.text == FormatNumber(p, QStringLiteral("###"));
+            }))
+            labelled.push_back(p);
+    EXPECT_EQ(labelled, (std::vector<int>{0, 30, 60, 90}));
+    for (const GraphOp &op : frame.ops)
+        if (op.kind == GraphOp::Kind::Line && op.colour != gBlackC)
+            EXPECT_GE(std::min(op.from.y(), op.to.y()), 32) << "a line through the captions";
+}
+
+// The 12 MeV 10 x 10 cone states Dmax 2.8 cm; its depth-dose rows (every 0.5 cm) peak at the
+// 2.5 cm row (99.9 against 99.0 at 3.0), so the joined curve peaks at 2.5: the graph says
+// which is which. The 6 MeV cone's stated 1.3 cm is where its curve peaks (the 1.25 row, sampled
+// at 1.3): nothing to say.
+TEST_F(DepthDoseGraphs, TheConesTabulatedDmaxIsNotedWhenTheCurvePeaksElsewhere)
+{
+    auto field = ElectronField(1, 0.0);
+    field->beamName[1] = QStringLiteral("12 MeV");
+    const GraphFrame twelve = ElectronDepthDoseFrame(field, kCanvas, gBrightGrayC, measure);
+    ASSERT_TRUE(twelve.resultsWritten);
+    EXPECT_NEAR(twelve.depthOfMax, 2.5, 1e-9);
+    EXPECT_EQ(twelve.note, QStringLiteral("tabulated Dmax = 2.8 cm; curve: table rows joined"));
+    const GraphFrame six =
+        ElectronDepthDoseFrame(ElectronField(1, 0.0), kCanvas, gBrightGrayC, measure);
+    EXPECT_TRUE(six.note.isEmpty()) << six.note.toStdString();
 }
 
 TEST_F(DepthDoseGraphs, MixedFieldsAreNamedInTheTitle)

@@ -102,19 +102,19 @@ TEST_F(SummaryTest, PhotonSADField)
     PhotonSADField();
     Build();
     EXPECT_TRUE(summary->valid);
-    EXPECT_EQ(
-        summary->line1,
-        QStringLiteral("Doe, Jane will be treated on the Linac A using the 6X photon beam. "));
-    // Gantry 180 in the first convention is "AP"; two blanks after "deg."; the equivalent
-    // square of 10 x 10 without a table is 4A/P = 2 x 10 x 10 / 20 = 10.
+    EXPECT_EQ(summary->line1,
+              QStringLiteral("Doe, Jane will be treated on the Linac A using the 6X photon beam."));
+    // Gantry 180 in the first convention is "AP"; the equivalent square of 10 x 10 without a
+    // table is 4A/P = 2 x 10 x 10 / 20 = 10.
     EXPECT_EQ(summary->setup,
               QStringLiteral("The setup will be 100.0 cm SAD with the patient head toward gantry, "
                              "supine, gantry AP at 180 deg., collimator 000 deg., and table 000 "
-                             "deg.  using symmetric jaws set to (X,Y) of 10.0 x 10.0cm (eq.sqr. = "
-                             "10.0)(from 4A/P) Field size is defined at isocenter. "));
-    EXPECT_EQ(summary->modifiers, QStringLiteral("Beam modifiers: . "));
+                             "deg. using symmetric jaws set to (X,Y) of 10.0 x 10.0 cm (eq.sqr. = "
+                             "10.0) (from 4A/P) Field size is defined at isocenter."));
+    // No modifier: no modifier sentence at all.
+    EXPECT_TRUE(summary->modifiers.isEmpty()) << summary->modifiers.toStdString();
     EXPECT_EQ(summary->Rx, QStringLiteral("This field has been prescribed a dose of 200.0 cGy at a "
-                                          "depth of 10.0 cm on the central ray. "));
+                                          "depth of 10.0 cm on the central ray."));
     EXPECT_EQ(summary->len1, summary->line1.size());
     EXPECT_EQ(summary->lenSetup, summary->setup.size());
     EXPECT_EQ(summary->lenModifiers, summary->modifiers.size());
@@ -169,23 +169,23 @@ TEST_F(SummaryTest, PhotonSSDFieldWithWedgeTrayAndBlock)
     Build();
     EXPECT_EQ(
         summary->line1,
-        QStringLiteral("Roe, Richard will be treated on the Linac B using the 18X photon beam. "));
+        QStringLiteral("Roe, Richard will be treated on the Linac B using the 18X photon beam."));
     EXPECT_EQ(summary->setup,
               QStringLiteral("The setup will be 80.0 cm SSD with the patient head toward gantry, "
                              "prone, gantry LPO at 200 deg., collimator 090 deg., and table 005 "
-                             "deg.  using asymmetric jaws set to (X1,X2 Y1,Y2) of 2.5,7.5 x "
-                             "5.0,5.0cm (eq.sqr. = 10.0)(from 4A/P) Field size is defined at SSD "
-                             "of 80.0 cm. "));
+                             "deg. using asymmetric jaws set to (X1,X2 Y1,Y2) of 2.5,7.5 x "
+                             "5.0,5.0 cm (eq.sqr. = 10.0) (from 4A/P) Field size is defined at "
+                             "SSD of 80.0 cm."));
     // Cerrobend transmission: mu = 0.693 / 1.5 = 0.462 per cm, / 1.21 = 0.381818 per cm;
     // 100 x exp(-0.381818 x 5) = 100 x exp(-1.909091) = 14.82 %.
     EXPECT_EQ(summary->modifiers,
-              QStringLiteral("Beam modifiers: wedge W30 oriented Out (heel towards the Y2 jaw),  "
+              QStringLiteral("Beam modifiers: wedge W30 oriented Out (heel towards the Y2 jaw), "
                              "tray Tray A, blocks: Cerrobend (5.0 cm Cerrobend = 14.8% "
-                             "transmission), 12.3% of field is blocked, Eq. field = 8.8 cm. "));
+                             "transmission), 12.3% of field is blocked, Eq. field = 8.8 cm."));
     EXPECT_EQ(summary->Rx,
               QStringLiteral("This field has been prescribed a dose of 180.0 cGy to 95.0 % of the "
                              "dose at a phys depth of 12.0 cm (calc depth = 10.0 cm) with bolus = "
-                             ".5 cm at 2.0,-3.0 cm off axis from the central ray. "));
+                             ".5 cm at 2.0,-3.0 cm off axis from the central ray."));
 }
 
 TEST_F(SummaryTest, ElectronFieldWithConeAndCutout)
@@ -227,17 +227,17 @@ TEST_F(SummaryTest, ElectronFieldWithConeAndCutout)
     Build();
     EXPECT_TRUE(summary->valid);
     EXPECT_EQ(summary->line1, QStringLiteral("Doe, Jane (ID=12345) will be treated on the Linac A "
-                                             "using the 9E electron beam. "));
+                                             "using the 9E electron beam."));
     EXPECT_EQ(summary->setup,
               QStringLiteral("The setup will be patient head toward gantry, supine with gantry AP "
                              "at 000 deg., 100.0 cm SSD using the 10x10 electron cone (set jaws to "
-                             "X,Y of 15.0 x 15.0 cm) Field size is defined at isocenter . "));
+                             "X,Y of 15.0 x 15.0 cm) Field size is defined at isocenter."));
     EXPECT_EQ(summary->modifiers,
               QStringLiteral("Beam modifiers: dose rate 300 MU/min (f=1.00), blocks: 20.0% of "
-                             "field is blocked, cutout C4 (f=.95). "));
+                             "field is blocked, cutout C4 (f=.95)."));
     EXPECT_EQ(summary->Rx,
               QStringLiteral("This field has been prescribed a dose of 250.0 cGy to 90.0 % of the "
-                             "dose at  a depth of 2.5 cm on the central ray . "));
+                             "dose at a depth of 2.5 cm on the central ray."));
 }
 
 TEST_F(SummaryTest, ElectronMiscAndRateSeparatorAndUnknownCone)
@@ -263,12 +263,12 @@ TEST_F(SummaryTest, ElectronMiscAndRateSeparatorAndUnknownCone)
     // Prone at gantry 0: looked up at 180, "PA" in the IEC table, printed as 000.
     EXPECT_TRUE(summary->setup.contains(QStringLiteral(" with gantry PA at 000 deg., ")));
     EXPECT_TRUE(summary->setup.endsWith(
-        QStringLiteral(" using the 20x20 electron cone Field size is defined at isocenter . ")));
+        QStringLiteral(" using the 20x20 electron cone Field size is defined at isocenter.")));
     EXPECT_EQ(summary->modifiers,
-              QStringLiteral("Beam modifiers: misc M1 (f=.98),  dose rate R1 (f=1.00). "));
+              QStringLiteral("Beam modifiers: misc M1 (f=.98), dose rate R1 (f=1.00)."));
     // RxMode 1 without a cone: GetRxCalcDepth gives the beam's calibdepth (0 here).
     EXPECT_TRUE(summary->Rx.endsWith(
-        QStringLiteral(" at  Dmax = .0 cm at 1.0,-2.0 cm off axis from the central ray . ")))
+        QStringLiteral(" at Dmax = .0 cm at 1.0,-2.0 cm off axis from the central ray.")))
         << summary->Rx.toStdString();
 }
 
@@ -325,27 +325,26 @@ INSTANTIATE_TEST_SUITE_P(
     Modifiers, PhotonModifierTable,
     ::testing::Values(
         ModifierCase{"tray and rate", 0, false, -1, 0, -1, 0, 0, 0, "", 0,
-                     "Beam modifiers: tray T,  dose rate R. "},
+                     "Beam modifiers: tray T, dose rate R."},
         ModifierCase{"dynamic wedge X1", 0, true, -1, -1, -1, -1, 0, 0, "", 0,
-                     "Beam modifiers: EDW? WARNING: orientation Left is not supported. "},
+                     "Beam modifiers: EDW? WARNING: orientation Left is not supported."},
         ModifierCase{"dynamic wedge Y1", 2, true, -1, -1, -1, -1, 0, 0, "", 0,
-                     "Beam modifiers: EDW30  oriented In (heel towards the Y1 jaw). "},
+                     "Beam modifiers: EDW30 oriented In (heel towards the Y1 jaw)."},
         ModifierCase{"physical wedge X2", 1, false, 0, -1, -1, -1, 0, 0, "", 0,
-                     "Beam modifiers: wedge W15 oriented Right (heel towards the X2 jaw). "},
-        ModifierCase{"two-point block", 0, false, -1, -1, -1, -1, 2, 0, "Cerrobend", 0,
-                     "Beam modifiers: . "},
+                     "Beam modifiers: wedge W15 oriented Right (heel towards the X2 jaw)."},
+        ModifierCase{"two-point block", 0, false, -1, -1, -1, -1, 2, 0, "Cerrobend", 0, ""},
         ModifierCase{"block alone", 0, false, -1, -1, -1, -1, 3, 0, "Air", 0,
-                     "Beam modifiers: , blocks: Air (Air (scatter loss only)), 5.0% of field "
-                     "is blocked, Eq. field = 9.0 cm. "},
+                     "Beam modifiers: blocks: Air (Air (scatter loss only)), 5.0% of field "
+                     "is blocked, Eq. field = 9.0 cm."},
         ModifierCase{"lead and MLC", 0, false, -1, -1, -1, -1, 3, 0, "Lead+MLC", 2,
-                     "Beam modifiers: , blocks: Lead+MLC (.0 cm lead = .0% transmission, MLC = "
-                     "2.0% transmission), 5.0% of field is blocked, Eq. field = .0 cm. "},
+                     "Beam modifiers: blocks: Lead+MLC (.0 cm lead = .0% transmission, MLC = "
+                     "2.0% transmission), 5.0% of field is blocked, Eq. field = .0 cm."},
         ModifierCase{"unknown material", 0, false, -1, -1, 0, -1, 3, 0, "Tungsten", 0,
                      "Beam modifiers: misc M, blocks: Tungsten (), 5.0% of field is blocked, "
-                     "Eq. field = 9.0 cm. "},
+                     "Eq. field = 9.0 cm."},
         ModifierCase{"MLC file", 0, false, -1, -1, -1, -1, 3, 1, "MLC", 0,
-                     "Beam modifiers: , blocks: from MLC file leaves.mlc (2.0% transmission), "
-                     "5.0% of field is blocked, Eq. field = 9.0 cm. "}));
+                     "Beam modifiers: blocks: from MLC file leaves.mlc (2.0% transmission), "
+                     "5.0% of field is blocked, Eq. field = 9.0 cm."}));
 
 TEST_F(SummaryTest, DynamicWedgeTextOnlyWhenTheBeamHasThatWedge)
 {
@@ -356,7 +355,8 @@ TEST_F(SummaryTest, DynamicWedgeTextOnlyWhenTheBeamHasThatWedge)
     f.pBeam = setup->pBeam;
     setup->pBeam->EDWName = QStringLiteral("other");
     Build();
-    EXPECT_EQ(summary->modifiers, QStringLiteral("Beam modifiers: . "));
+    // No modifier: no modifier sentence at all.
+    EXPECT_TRUE(summary->modifiers.isEmpty()) << summary->modifiers.toStdString();
 }
 
 TEST_F(SummaryTest, RxPhrasesAndUnknownModes)
@@ -370,9 +370,9 @@ TEST_F(SummaryTest, RxPhrasesAndUnknownModes)
     f.fsMode = 5;
     Build();
     EXPECT_EQ(summary->setup, QStringLiteral("The setup is not defined using unknown jaw size "
-                                             "Field size is defined at an unknown distance. "));
+                                             "Field size is defined at an unknown distance."));
     EXPECT_EQ(summary->Rx, QStringLiteral("This field has been prescribed a dose of 200.0 cGy at "
-                                          "unknown depth unknown location. "));
+                                          "unknown depth unknown location."));
 }
 
 struct DispatchCase
@@ -435,11 +435,11 @@ TEST_F(SummaryTest, PhotonAndElectronBuildersAreChosenByModality)
 {
     PhotonSADField();
     Build();
-    EXPECT_TRUE(summary->line1.endsWith(QStringLiteral(" photon beam. ")));
+    EXPECT_TRUE(summary->line1.endsWith(QStringLiteral(" photon beam.")));
     setup->pField->modality = 1;
     setup->pField->beamName = {QString(), QStringLiteral("9E"), QString()};
     Build();
-    EXPECT_TRUE(summary->line1.endsWith(QStringLiteral(" electron beam. ")));
+    EXPECT_TRUE(summary->line1.endsWith(QStringLiteral(" electron beam.")));
     EXPECT_TRUE(summary->line1.contains(QStringLiteral("(ID=)")));
 }
 

@@ -76,16 +76,16 @@ struct ResultCase
 const ResultCase kResultCases[] = {
     // MU rounded to a whole number ("###"): 300.75 -> 301.
     {300.75, 0.0, false, 0.0, false, true, "MU = 301"},
-    {250.0, 245.0, true, 1.02, false, true, "MU = 250  (TPS = 245, MU/TPS = 1.020)"},
+    {250.0, 245.0, true, 1.02, false, true, "MU = 250 (TPS = 245, MU/TPS = 1.020)"},
     // The comparison is printed only while it is switched on.
     {250.0, 245.0, false, 1.02, false, true, "MU = 250"},
     {250.0, 0.0, true, 0.0, false, true, "MU = 250"},
     // Cobalt-60: minutes with two decimals, not rounded to whole minutes.
-    {2.5, 2.0, true, 1.25, true, true, "Min. = 2.50  (TPS = 2.00, Min/TPS = 1.250)"},
+    {2.5, 2.0, true, 1.25, true, true, "Min. = 2.50 (TPS = 2.00, Min/TPS = 1.250)"},
     {2.5, 0.0, false, 0.0, true, true, "Min. = 2.50"},
     // An invalid MU says so in words as well as in red.
-    {300.75, 0.0, false, 0.0, false, false, "MU = 301  INVALID - see WARNINGS"},
-    {0.0, 0.0, false, 0.0, false, false, "MU = 0  INVALID - see WARNINGS"},
+    {300.75, 0.0, false, 0.0, false, false, "MU = 301 INVALID - see WARNINGS"},
+    {0.0, 0.0, false, 0.0, false, false, "MU = 0 INVALID - see WARNINGS"},
 };
 
 TEST(CalcSheetText, ResultLine)
@@ -176,7 +176,7 @@ TEST(CalcSheetText, DosePointLineOfMeaninglessEntries)
         if (QByteArray(c.cause).isEmpty())
             EXPECT_FALSE(line.contains(QLatin1String("INVALID"))) << line.toStdString();
         else
-            EXPECT_TRUE(line.endsWith(QStringLiteral("  INVALID: ") + QString::fromUtf8(c.cause)))
+            EXPECT_TRUE(line.endsWith(QStringLiteral(" INVALID: ") + QString::fromUtf8(c.cause)))
                 << line.toStdString();
     }
 }
@@ -193,7 +193,7 @@ TEST(CalcSheetText, DosePointLineOutsideTheData)
                        "to 30.0 cm); the nearest value in the data was used.");
     p.outOfData = QStringList{warning};
     EXPECT_EQ(DosePointInvalidCause(p), warning);
-    EXPECT_TRUE(DosePointLineText(0, p).endsWith(QStringLiteral("  INVALID: ") + warning));
+    EXPECT_TRUE(DosePointLineText(0, p).endsWith(QStringLiteral(" INVALID: ") + warning));
     p.SSD = 0.0;
     EXPECT_EQ(DosePointInvalidCause(p), QStringLiteral("the point's SSD is 0 or negative"));
 }

@@ -119,7 +119,7 @@ TEST_F(PrintingAtWork, PreviewTitleAndPrintFromItsMenu)
 {
     SetUpOpenField(QStringLiteral("10"));
     PreviewWndw *preview = PreviewWndw::Instance();
-    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Qel Print Preview"));
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Tarsel Print Preview"));
     preview->show();
     QApplication::processEvents();
     // File > Print with the preview in front, as its menu bar dispatches it.

@@ -35,7 +35,7 @@ QString WithoutClock(const QString &pageText)
 {
     QStringList kept;
     for (const QString &line : pageText.split(u'\n'))
-        if (!line.contains(QStringLiteral("Qel version")))
+        if (!line.contains(QStringLiteral("Tarsel version")))
             kept << line;
     return kept.join(u'\n').simplified();
 }
@@ -44,6 +44,7 @@ TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFo
 {
     Patient().name = QStringLiteral("Doe, Jane");
     Patient().id = QStringLiteral("MR-4711");
+    Patient().gender = PatientClass::kGenderMale;
     SetUpOpenField(QStringLiteral("10"));
     FieldClass &field = Field();
     // One extra dose point as the block editor makes one (the field's SSD and depths), 2 cm
@@ -77,7 +78,7 @@ TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFo
     EXPECT_TRUE(text.contains(result.formula.simplified())) << result.formula.toStdString();
     EXPECT_TRUE(text.contains(DosePointLineText(0, *point).simplified())) << text.toStdString();
     EXPECT_GT(point->dose, 0.0);
-    EXPECT_TRUE(text.contains(QStringLiteral(", Qel version ") + gVersion)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tarsel version ") + gVersion)) << text.toStdString();
     // Printing changed nothing the patient file keeps.
     EXPECT_EQ(gPatientFileDirty, dirty);
     EXPECT_DOUBLE_EQ(field.MU, screenMU);

@@ -37,6 +37,7 @@
 #include "ui/kit/Slider.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
+#include "ui/kit/WindowPlacement.h"
 #include "ui/main/VekWndw.h"
 #include "ui/pdd/PDDWndw.h"
 
@@ -88,6 +89,7 @@ void ShowSelected(RadioButton *button, bool selected)
 BlockWndw::BlockWndw()
 {
     setWindowTitle(QStringLiteral("Blocks"));
+    KeepOnMainScreen(this, Placement::RememberInSession);
     setModal(true);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("BlockWndwContent"));

@@ -29,6 +29,30 @@ QString OrBlank(const QString &text)
 
 } // namespace
 
+namespace {
+
+// "Field = #2 (AP)": the chosen field's number and, when it has one, its label; "none" when no
+// field is chosen on that side.
+QString FieldLine(int32_t index, const QString &label)
+{
+    if (index < 0)
+        return QStringLiteral("Field = none");
+    QString text = QStringLiteral("Field = #") + QString::number(int64_t(index) + 1);
+    if (!label.isEmpty())
+        text += QStringLiteral(" (") + label + QStringLiteral(")");
+    return text;
+}
+
+// "Y1 = 5.00": the adjoining jaw and its opening (cm at the skin); "Jaw = 5.00" while no field
+// names the jaw.
+QString JawLine(const QString &name, double opening)
+{
+    return (name.isEmpty() ? QStringLiteral("Jaw") : name) + QStringLiteral(" = ") +
+           FormatNumber(opening, QStringLiteral("###.00"));
+}
+
+} // namespace
+
 void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
 {
     const int w = page.width();
@@ -74,18 +98,14 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
     const int half = W - (xm - x0);
     DrawWrappedText(g, x0, y, xm - x0, QStringLiteral("S1"));
     y += DrawWrappedText(g, xm, y, half, QStringLiteral("S2"));
-    DrawWrappedText(g, x0, y, xm - x0, QStringLiteral("Field = ") + gap.field1Name);
-    y += DrawWrappedText(g, xm, y, half, QStringLiteral("Field = ") + gap.field2Name);
+    DrawWrappedText(g, x0, y, xm - x0, FieldLine(gap.field1Index, gap.field1Name));
+    y += DrawWrappedText(g, xm, y, half, FieldLine(gap.field2Index, gap.field2Name));
     DrawWrappedText(g, x0, y, xm - x0,
                     QStringLiteral("SSD = ") + FormatNumber(gap.SSD1, QStringLiteral("###.0")));
     y += DrawWrappedText(
         g, xm, y, half, QStringLiteral("SSD = ") + FormatNumber(gap.SSD2, QStringLiteral("###.0")));
-    DrawWrappedText(g, x0, y, xm - x0,
-                    gap.jaw1Name + QStringLiteral(" = ") +
-                        FormatNumber(gap.field1ProximalJaw, QStringLiteral("###.00")));
-    y += 2 * DrawWrappedText(g, xm, y, half,
-                             gap.jaw2Name + QStringLiteral(" = ") +
-                                 FormatNumber(gap.field2ProximalJaw, QStringLiteral("###.00")));
+    DrawWrappedText(g, x0, y, xm - x0, JawLine(gap.jaw1Name, gap.field1ProximalJaw));
+    y += 2 * DrawWrappedText(g, xm, y, half, JawLine(gap.jaw2Name, gap.field2ProximalJaw));
 
     const int footerTop = DrawPageFooter(gSetup, g, x0, y0, x1, y1);
     // No room left above the footer: the page carries the text and the footer only.

@@ -3,6 +3,7 @@
 #include "core/Colors.h"
 #include "core/Globals.h"
 #include "document/SetupClass.h"
+#include "platform/AppVersion.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "ui/gap/GapPrintout.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/Slider.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
+#include "ui/kit/WindowPlacement.h"
 #include "ui/main/ControlFill.h"
 
 #include <QEvent>
@@ -71,7 +73,8 @@ void GapWndw::Layout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Qel Gap Calculator"));
+    setWindowTitle(kProgramName + QStringLiteral(" Gap Calculator"));
+    KeepOnMainScreen(this, Placement::RememberInSession);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("GapWndwContent"));
     m_content->setGeometry(0, 0, kContentWidth, kContentHeight);

@@ -35,5 +35,4 @@
     X(Label, StaticText1)                                                                          \
     X(Label, StaticText13)                                                                         \
     X(PopupMenu, Jaw1Menu)                                                                         \
-    X(PopupMenu, Jaw2Menu)                                                                         \
-    X(UpDownArrows, UpDownArrows1)
+    X(PopupMenu, Jaw2Menu)

@@ -3,8 +3,11 @@
 #include "core/Colors.h"
 #include "document/FieldClass.h"
 #include "dosimetry/DoseMatrix.h"
+#include "dosimetry/FieldMask.h"
 #include "dosimetry/IsodoseContour.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -90,6 +93,103 @@ void DrawGrid(QPainter &g, int width, int height, double s)
     }
 }
 
+// The scale of the 1 cm grid at the picture's edges: every major line's distance (cm) from the
+// beam axis along the bottom edge, and its depth (depth planes) or its distance from the axis
+// (beam's-eye view) along the left edge, with the axes' names.
+void DrawScale(QPainter &g, int32_t plotMode, int width, int height, QPoint origin, double s)
+{
+    if (!(s > 0.0))
+        return;
+    QFont font(QStringLiteral("System"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(9);
+    g.setFont(font);
+    const QFontMetrics metrics(font);
+    auto label = [&](const QString &text, int x, int baseline) {
+        const QRect box(x - 1, baseline - metrics.ascent() - 1, metrics.horizontalAdvance(text) + 2,
+                        metrics.height() + 1);
+        g.fillRect(box, gWhiteC);
+        g.setPen(gBlackC);
+        g.drawText(x, baseline, text);
+    };
+    const int gx = int(std::lround(width * 0.5));
+    const int gy = int(std::lround(height * 0.5));
+    const bool depthPlane = plotMode == kPlotCrossPlane || plotMode == kPlotInPlane;
+    for (int d = -kGridLines; d <= kGridLines; ++d) {
+        if (d % kMajorEvery != 0)
+            continue;
+        const int offset = int(std::lround(s * d));
+        // Across: cm from the beam axis.
+        const int x = gx + offset;
+        const QString across = QString::number(std::lround((x - origin.x()) / s));
+        const int ax = x - metrics.horizontalAdvance(across) / 2;
+        if (ax > 0 && ax + metrics.horizontalAdvance(across) < width - 24)
+            label(across, ax, height - metrics.descent() - 2);
+        // Down: depth below the surface, or cm from the axis in the beam's-eye view.
+        const int y = gy + offset;
+        const double down = depthPlane ? (y - origin.y()) / s : (origin.y() - y) / s;
+        const QString downText = QString::number(std::lround(down));
+        const int baseline = y + metrics.ascent() / 2;
+        if (y > metrics.height() + 12 && y < height - 2 * metrics.height())
+            label(downText, 2, baseline);
+    }
+    const QString acrossName =
+        plotMode == kPlotInPlane ? QStringLiteral("Y cm") : QStringLiteral("X cm");
+    label(acrossName, width - metrics.horizontalAdvance(acrossName) - 3,
+          height - metrics.descent() - 2);
+    label(depthPlane ? QStringLiteral("depth cm") : QStringLiteral("Y cm"), 2,
+          metrics.ascent() + 2);
+}
+
+// The field's edges as its raster (the mask at the isocentre) has them. In the beam's-eye view
+// each open pixel next to one that is not open; in a depth plane the openings of the mask's
+// central row (cross plane) or column (in plane), each edge followed down the divergent ray
+// from the source: at depth d it stands edge x (SSD + d) / isocentre distance from the axis.
+void DrawFieldEdges(QPainter &g, const FieldClass &f, int width, int height, QPoint origin,
+                    double s, double isocentre)
+{
+    if (!f.buffer || f.buffer->isNull() || !(f.hFactor > 0.0) || !(f.vFactor > 0.0) || !(s > 0.0))
+        return;
+    const QImage &mask = *f.buffer;
+    const uint32_t open = gWhiteC.rgb();
+    g.setPen(gDarkBlueC);
+    if (f.plotMode == kPlotBEV) {
+        for (int v = 0; v < mask.height(); ++v)
+            for (int h = 0; h < mask.width(); ++h) {
+                if (MaskPixel(mask, h, v) != open)
+                    continue;
+                if (MaskPixel(mask, h - 1, v) == open && MaskPixel(mask, h + 1, v) == open &&
+                    MaskPixel(mask, h, v - 1) == open && MaskPixel(mask, h, v + 1) == open)
+                    continue;
+                const double x = (h - f.hc) / f.hFactor; // cm at the isocentre
+                const double y = (f.vc - v) / f.vFactor;
+                g.drawPoint(Truncated(origin.x() + s * x), Truncated(origin.y() - s * y));
+            }
+        return;
+    }
+    if (f.plotMode != kPlotCrossPlane && f.plotMode != kPlotInPlane)
+        return;
+    if (!(isocentre > 0.0))
+        return;
+    const bool cross = f.plotMode == kPlotCrossPlane;
+    const int count = cross ? mask.width() : mask.height();
+    auto isOpen = [&](int k) {
+        return cross ? MaskPixel(mask, k, f.vc) == open : MaskPixel(mask, f.hc, k) == open;
+    };
+    const double depth = height / s; // cm shown below the surface
+    for (int k = -1; k < count; ++k) {
+        if (isOpen(k) == isOpen(k + 1))
+            continue;
+        // The edge between pixel k and k + 1, cm at the isocentre.
+        const double edge = cross ? (k + 0.5 - f.hc) / f.hFactor : (f.vc - (k + 0.5)) / f.vFactor;
+        const double top = edge * f.SSD / isocentre;
+        const double bottom = edge * (f.SSD + depth) / isocentre;
+        g.drawLine(Truncated(origin.x() + s * top), origin.y(), Truncated(origin.x() + s * bottom),
+                   Truncated(origin.y() + s * depth));
+    }
+    Q_UNUSED(width);
+}
+
 void DrawLines(QPainter &g, const FieldClass &f, const IsodoseLevels &levels, QPoint origin,
                double s)
 {
@@ -145,4 +245,6 @@ void DrawIsodosePicture(QImage &picture, const std::shared_ptr<FieldClass> &fiel
         DrawGrid(g, width, height, s);
     if (display.lines && drawable)
         DrawLines(g, f, levels, origin, s);
+    DrawFieldEdges(g, f, width, height, origin, s, display.isocentre);
+    DrawScale(g, f.plotMode, width, height, origin, s);
 }

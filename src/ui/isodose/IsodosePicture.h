@@ -31,6 +31,8 @@ struct IsodoseDisplay
     bool grid = true;       // gPlotGrid
     bool intensity = false; // gPlotIntensity
     bool lines = true;      // gPlotIsodoseLines
+    double isocentre = 0.0; // cm, the beam's source-to-axis distance; 0 leaves the depth planes'
+                            // field edges out
 };
 
 // Drawing origin (the pixel of X = 0, Y = 0) of a plane on a picture of this size.
@@ -38,7 +40,8 @@ QPoint IsodoseOrigin(int32_t plotMode, int width, int height);
 
 // Repaints the whole picture: white; without a field nothing more. Then the wash (switch on,
 // matrix valid, MaxDose > 0), the grid (switch on, whether or not the matrix is valid) and the
-// lines (switch on, matrix valid, MaxDose > 0), each over the ones before. Antialiasing off,
-// one-pixel lines.
+// lines (switch on, matrix valid, MaxDose > 0), each over the ones before; then the field's
+// edges as its raster has them (dark blue) and the grid's scale in cm at the left and bottom
+// edges. Antialiasing off, one-pixel lines.
 void DrawIsodosePicture(QImage &picture, const std::shared_ptr<FieldClass> &field,
                         const IsodoseLevels &levels, const IsodoseDisplay &display);

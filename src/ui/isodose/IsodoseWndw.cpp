@@ -2,6 +2,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/ProgressBarWndw.h"
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
@@ -12,6 +13,7 @@
 #include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/DoseMatrix.h"
+#include "platform/AppVersion.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -23,6 +25,7 @@
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/WindowPlacement.h"
 #include "ui/main/VekWndw.h"
 
 #include <QApplication>
@@ -124,7 +127,8 @@ void IsodoseWndw::Layout()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    setWindowTitle(QStringLiteral("Qel Isodose"));
+    setWindowTitle(kProgramName + QStringLiteral(" Isodose"));
+    KeepOnMainScreen(this, Placement::RememberInSession);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("IsodoseWndwContent"));
     m_content->setGeometry(0, 0, kContentWidth, kContentHeight);
@@ -244,8 +248,10 @@ void IsodoseWndw::DrawIsodosePicture()
     IsodoseLevels levels;
     for (int32_t k = 0; k < kShownIsodoseLevels; ++k)
         levels[size_t(k)] = {GetIsodoseValue(k), GetIsodoseEnable(k), GetIsodoseColor(k)};
-    ::DrawIsodosePicture(*gIsodosePicture, CurrentField(), levels,
-                         {gPlotGrid, gPlotIntensity, gPlotIsodoseLines});
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    const double isocentre = field && field->pBeam ? GetBeamIsocenter(field->pBeam) : 0.0;
+    ::DrawIsodosePicture(*gIsodosePicture, field, levels,
+                         {gPlotGrid, gPlotIntensity, gPlotIsodoseLines, isocentre});
 }
 
 void IsodoseWndw::UpdateWindow()
@@ -405,6 +411,12 @@ void IsodoseWndw::CalcDoseBtn_Action(PushButton *)
     const std::shared_ptr<FieldClass> field = CurrentField();
     if (!field)
         return;
+    // The dose engine integrates photon scatter; an electron field has no matrix to show, and
+    // the button says so rather than doing nothing.
+    if (field->modality != FieldClass::kModalityPhoton) {
+        ShowMessage(kPhotonOnlyMessage);
+        return;
+    }
     field->DoseMatrixValid = false;
     CalcDoseMatrix(field);
     // The canvas is a child of the window: updating the window alone left the new picture

@@ -24,7 +24,7 @@ class PushButton;
 class RadioButton;
 class TextField;
 
-// The isodose window, "Qel Isodose": the current field's dose over one plane (cross plane, in
+// The isodose window, "Tarsel Isodose": the current field's dose over one plane (cross plane, in
 // plane or beam's-eye view) as a 400 x 400 picture with a grey wash, a 1 cm grid and up to 13
 // isodose lines, with the choice of plane and resolution, the display switches, the patient's
 // 13 levels (value, on/off, colour, dose) and the wedge thick-end factor used by this window's
@@ -156,6 +156,9 @@ private:
 // window, as a handler of `mainWindow`: the item is enabled while the main window is the front
 // window.
 void RegisterIsodoseCommand(QWidget *mainWindow);
+// What "Calculate dose matrix" says for a field that is not a photon field.
+inline const QString kPhotonOnlyMessage =
+    QStringLiteral("Dose matrices are computed for photon fields only.");
 
 // The main window's refresh after every edit calls this: when the isodose window exists and is
 // visible, its Validate.

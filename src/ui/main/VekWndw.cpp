@@ -3,6 +3,7 @@
 #include "app/MenuBars.h"
 
 #include "core/EditFlags.h"
+#include "platform/AppVersion.h"
 #include "printing/PrintMenuCommands.h"
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/BevelButton.h"
@@ -60,7 +61,7 @@ void VekWndw::Layout()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    setWindowTitle(QStringLiteral("Qel Calculator"));
+    setWindowTitle(kProgramName);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("VekWndwContent"));
     m_content->setFixedSize(kContentWidth, kContentHeight);
@@ -94,10 +95,10 @@ void VekWndw::CreateControls()
     });
     m_unbound = builder.BuildForm(form, Bindings());
     if (!m_unbound.isEmpty())
-        qInfo("VekWndw.form: %lld events have no handler yet", qlonglong(m_unbound.size()));
+        qWarning("VekWndw.form: events without a handler: %s",
+                 qPrintable(m_unbound.join(QLatin1Char(' '))));
     InstallPrintCommands(this);
     InstallPatientCommands();
-    PatientBtn()->Action = ShowPatientWindow;
     FieldSizeTimer()->setSingleShot(false);
     FieldSizeTimer()->setInterval(2000);
     FieldSizeTimer()->start();

@@ -88,7 +88,7 @@ public:
     void Event_Open();
     // Reads the current selection again and applies what other windows changed meanwhile.
     void Event_Activate();
-    // The title names the current patient's file ("Tarsel Calculator" before the first save).
+    // The title names the current patient's file (the program's name alone before the first save).
     void UpdateWindowTitle(const std::shared_ptr<SetupClass> &setup);
 
     // ---- Refresh methods of the field set-up panel: they fill controls, never the model ----

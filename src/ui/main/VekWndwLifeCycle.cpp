@@ -11,6 +11,8 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "platform/AppVersion.h"
+#include "printing/PrintMenuCommands.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -19,6 +21,7 @@
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/ControlFill.h"
 #include "ui/main/FieldSizeTimerClass.h"
+#include "ui/patient/PatientWndwLink.h"
 
 #include <QEvent>
 
@@ -60,8 +63,10 @@ void VekWndw::UpdateWindowTitle(const std::shared_ptr<SetupClass> &setup)
 {
     if (!setup || !setup->pPatient)
         return;
-    setWindowTitle(setup->pPatient->fileName.isEmpty() ? QStringLiteral("Tarsel Calculator")
-                                                       : setup->pPatient->fileName);
+    // The patient's file and the program's one name; the name alone before the first save.
+    setWindowTitle(setup->pPatient->fileName.isEmpty()
+                       ? kProgramName
+                       : setup->pPatient->fileName + QStringLiteral(" - ") + kProgramName);
 }
 
 bool VekWndw::event(QEvent *event)
@@ -184,5 +189,15 @@ std::vector<FormBinding> VekWndw::Bindings()
             [](QTimer * c) -> auto & { return static_cast<FieldSizeTimerClass *>(c)->Action; }),
     };
     AppendPatientPanelBindings(bindings);
+    for (FormBinding &binding : PrintButtonBindings(this))
+        bindings.push_back(std::move(binding));
+    bindings.push_back(
+        {QStringLiteral("PatientBtn"), QStringLiteral("Action"), [](QObject *object) {
+             auto *button = qobject_cast<BevelButton *>(object);
+             if (!button)
+                 return false;
+             button->Action = ShowPatientWindow;
+             return true;
+         }});
     return bindings;
 }

@@ -7,6 +7,7 @@
 #include "database/PersonsListClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "platform/AppVersion.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
@@ -15,6 +16,7 @@
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/WindowPlacement.h"
 #include "ui/main/ControlFill.h"
 
 #include <QAction>
@@ -65,7 +67,8 @@ void PatientWndw::Layout()
     // window, so the patient can be edited beside it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowTitle(kProgramName + QStringLiteral(" Patient Details"));
+    KeepOnMainScreen(this, Placement::RememberInSession);
     setSizeGripEnabled(false);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("PatientWndwContent"));

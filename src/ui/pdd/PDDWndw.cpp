@@ -11,6 +11,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DepthDoseGraphs.h"
+#include "platform/AppVersion.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -23,6 +24,7 @@
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
+#include "ui/kit/WindowPlacement.h"
 #include "ui/main/ControlFill.h"
 
 #include <QEvent>
@@ -83,7 +85,8 @@ PDDWndw *PDDWndw::Existing()
 PDDWndw::PDDWndw() : QMainWindow(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Qel PDD"));
+    setWindowTitle(kProgramName + QStringLiteral(" Depth Dose"));
+    KeepOnMainScreen(this, Placement::RememberInSession);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     MenuBar0().InstallOn(this);

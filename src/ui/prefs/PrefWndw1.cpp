@@ -4,6 +4,7 @@
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "platform/AppVersion.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "settings/PreferenceFile.h"
@@ -19,6 +20,7 @@
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/WindowPlacement.h"
 #include "ui/prefs/PrefFill.h"
 #include "ui/prefs/PrefNumberFields.h"
 
@@ -109,7 +111,8 @@ void PrefWndw1::Layout()
     setWindowFlag(Qt::Sheet, true);
 #endif
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("Qel Preferences"));
+    setWindowTitle(kProgramName + QStringLiteral(" Preferences"));
+    KeepOnMainScreen(this, Placement::RememberInSession);
     setSizeGripEnabled(false);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("PrefWndw1Content"));

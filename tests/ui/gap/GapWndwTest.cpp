@@ -118,7 +118,7 @@ TEST_F(GapWindow, FormMatchesItsControlList)
 #undef CHECK_KIND
 
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel Gap Calculator"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Gap Calculator"));
     EXPECT_EQ(window->size(), QSize(680, 480));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -304,6 +304,20 @@ TEST_F(GapWindow, PrintsOnePageWithTheGapAndTheFooter)
     EXPECT_TRUE(text.contains(QStringLiteral("Gap = .60(S1) + .75(S2) = 1.35 cm at skin surface")));
     EXPECT_TRUE(text.contains(QStringLiteral("Junction depth = 6.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("SSD = 120.0")));
+    // No field chosen on either side: each says so, and its jaw line names no jaw.
+    EXPECT_TRUE(text.contains(QStringLiteral("S1 Field = none SSD = 100.0 Jaw = 10.00")))
+        << text.toStdString();
+    // A chosen field prints its number and label.
+    patient->field[2]->fieldLabel = QStringLiteral("Spine");
+    ChooseRow(window->Field1Menu(), 3);
+    SetPrintToPdfFile(pdf);
+    window->PrintBtn()->click();
+    SetPrintToPdfFile(QString());
+    QProcess again;
+    again.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(again.waitForFinished(60000));
+    const QString chosen = QString::fromUtf8(again.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(chosen.contains(QStringLiteral("Field = #3 (Spine)"))) << chosen.toStdString();
     // The page footer closes the page.
     EXPECT_TRUE(text.contains(QStringLiteral("Doctor:")));
 }

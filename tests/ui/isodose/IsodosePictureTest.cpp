@@ -56,7 +56,8 @@ TEST(IsodosePicture, WashAndGridAtInteriorPixels)
     EXPECT_EQ(At(picture, 250, 207), gMajorLine.rgb());
     EXPECT_EQ(At(picture, 203, 350), gMajorLine.rgb());
     EXPECT_EQ(At(picture, 210, 207), gMinorLine.rgb());
-    EXPECT_EQ(At(picture, 203, 390), gMinorLine.rgb());
+    // Row 380 (18 cm below the centre), above the scale's labels along the bottom edge.
+    EXPECT_EQ(At(picture, 203, 380), gMinorLine.rgb());
     // Grid lines other than the centre lines begin at pixel 1: row 0 of column 210 is wash.
     EXPECT_EQ(At(picture, 210, 0), qRgb(127, 127, 127));
     EXPECT_EQ(At(picture, 200, 0), gMajorLine.rgb());

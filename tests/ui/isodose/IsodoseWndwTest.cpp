@@ -18,6 +18,7 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/DoseMatrix.h"
+#include "platform/ScriptedAnswerer.h"
 #include "ui/SampleDataTestSupport.h"
 #include "ui/isodose/IsodoseLevels.h"
 #include "ui/kit/Canvas.h"
@@ -78,6 +79,18 @@ protected:
     IsodoseWndw *window = nullptr;
 };
 
+// An electron field has no dose matrix: the button says so instead of doing nothing, and the
+// field keeps no matrix.
+TEST_F(IsodoseWindowTest, CalculatingAnElectronFieldSaysMatricesAreForPhotonFields)
+{
+    ScriptedAnswerer::Scope answers;
+    Field().modality = FieldClass::kModalityElectron;
+    window->CalcDoseBtn_Action(window->CalcDoseBtn());
+    EXPECT_TRUE(answers->Texts().contains(kPhotonOnlyMessage))
+        << answers->Texts().join(' ').toStdString();
+    EXPECT_FALSE(Field().DoseMatrixValid);
+}
+
 TEST_F(IsodoseWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
 {
     const FormFile form = ReadForm(QStringLiteral(":/forms/IsodoseWndw.form"), window->FormFlags());
@@ -85,7 +98,7 @@ TEST_F(IsodoseWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
     EXPECT_EQ(window->ControlCount(), 63);
     EXPECT_EQ(window->size(), QSize(640, 514));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_EQ(window->windowTitle(), "Qel Isodose");
+    EXPECT_EQ(window->windowTitle(), "Tarsel Isodose");
     for (const ControlSpec &row : form.rows) {
         SCOPED_TRACE(row.name.toStdString());
         auto *widget = qobject_cast<QWidget *>(window->FindControl(row.name));

@@ -200,7 +200,7 @@ TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
     EXPECT_EQ(Patient().fileName, path);
     EXPECT_FALSE(gPatientFileDirty);
     EXPECT_EQ(window->patientName()->text(), QStringLiteral("Doe"));
-    EXPECT_EQ(window->windowTitle(), path);
+    EXPECT_EQ(window->windowTitle(), path + QStringLiteral(" - Tarsel"));
 
     ClickRow(1);
     EXPECT_EQ(Patient().fieldIndex, 1);
@@ -287,7 +287,7 @@ TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
     EXPECT_EQ(Patient().fileName, saved);
     EXPECT_EQ(Patient().field[2]->X1, 7.0);
     EXPECT_TRUE(gPatientFileDirty);
-    EXPECT_EQ(window->windowTitle(), saved);
+    EXPECT_EQ(window->windowTitle(), saved + QStringLiteral(" - Tarsel"));
 }
 
 // Every road that replaces the patient asks first, and obeys the answer.
@@ -378,7 +378,7 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
                 EXPECT_EQ(Patient().name, QStringLiteral("unknown"));
                 EXPECT_TRUE(Patient().fileName.isEmpty());
                 EXPECT_TRUE(gPatientFileDirty); // a new patient counts as changed
-                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Calculator"));
+                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel"));
             } else {
                 EXPECT_EQ(Patient().name, QStringLiteral("Roe"));
                 EXPECT_EQ(Patient().fileName, b);

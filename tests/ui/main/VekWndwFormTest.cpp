@@ -323,7 +323,11 @@ TEST_F(MainWindowForm, WindowIsFixedAndTitled)
 {
     EXPECT_EQ(window->Content()->size(), QSize(986, 710));
     EXPECT_EQ(window->Content()->minimumSize(), window->Content()->maximumSize());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel Calculator"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel"));
+    // Every event the form lists is bound when the form is built (the print and patient
+    // buttons too), so a clean start says nothing about handlers.
+    EXPECT_TRUE(window->UnboundEvents().isEmpty())
+        << window->UnboundEvents().join(' ').toStdString();
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowFullscreenButtonHint);
 }

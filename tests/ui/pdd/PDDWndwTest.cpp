@@ -78,7 +78,7 @@ TEST_F(PDDWindow, FormMatchesItsControlListAndEveryEventIsServed)
         EXPECT_EQ(form.rows[i].name, names[int(i)]);
     EXPECT_TRUE(window->UnboundEvents().isEmpty())
         << window->UnboundEvents().join(' ').toStdString();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qel PDD"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Depth Dose"));
     EXPECT_TRUE(window->CAXBtn()->isChecked());
     EXPECT_TRUE(window->PDDRadioButton()->isChecked());
 }

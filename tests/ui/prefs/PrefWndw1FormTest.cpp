@@ -301,7 +301,7 @@ TEST_F(PrefsWindowTest, EveryNamedControlIsInTheFormWithItsKind)
 TEST_F(PrefsWindowTest, WindowIsAFixedModalDialogWithoutFrameControls)
 {
     PrefWndw1 &w = Open();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Qel Preferences"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarsel Preferences"));
     EXPECT_EQ(w.size(), QSize(800, 600));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_EQ(w.windowModality(), Qt::WindowModal);

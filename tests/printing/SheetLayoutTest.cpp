@@ -1,0 +1,362 @@
+// The calculation sheet as the reader sees it: no two things drawn on a page overlap whatever the
+// number of warnings and dose points, every dose point reaches the paper (on continuation pages
+// when the first is full), every text reads against its background, the sheet names the program
+// once, as "Tarsel", and its text has no stray blanks.
+
+#include "PrintingTestSupport.h"
+
+#include "app/CommandRouter.h"
+#include "beamdata/BeamDataLookups.h"
+#include "core/Colors.h"
+#include "document/BlockClass.h"
+#include "document/CurrentSelection.h"
+#include "document/DosePointClass.h"
+#include "platform/AppVersion.h"
+#include "printing/CalcSheet.h"
+#include "ui/kit/PushButton.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace {
+
+// Letter in points, as the printer set-up's page.
+const QRect kLetter(0, 0, 612, 792);
+
+class SheetLayoutAtWork : public PrintingAtWork
+{
+protected:
+    // The 6 MV field with the 30-degree wedge (heel X2), the tray, a drawn block and `points`
+    // dose points, two of them flagged (one in air, one with a negative depth), and a patient
+    // without names, so that the warnings list several causes.
+    void SetUpBusyPhotonField(int points)
+    {
+        SetUpOpenField(QStringLiteral("10"));
+        FieldClass &field = Field();
+        field.wedgeName = QStringLiteral("W30");
+        field.wedgeOrientation = FieldClass::kWedgeHeelX2;
+        field.trayName = QStringLiteral("Block Tray");
+        field.block = std::make_shared<BlockClass>();
+        field.block->x = {-3.0, 3.0, 3.0, -3.0};
+        field.block->y = {-3.0, -3.0, 3.0, 3.0};
+        field.block->numPoints = 4;
+        field.dosePoint.clear();
+        for (int i = 0; i < points; ++i) {
+            auto p = std::make_shared<DosePointClass>();
+            p->Init(i);
+            p->name = QStringLiteral("P%1").arg(i + 1);
+            p->x = -4.0 + (i % 9);
+            p->y = -4.0 + (i / 9 % 9);
+            p->rgb = QColor::fromHsv((i * 37) % 360, 255, 230);
+            field.dosePoint.push_back(p);
+        }
+        if (points > 2)
+            field.dosePoint[1]->physDepth = -1.0;
+        field.numDosePoints = points;
+        field.bufferDirty = true;
+        field.radiiValid = false;
+    }
+
+    void SetUpElectronField()
+    {
+        SetUpOpenField(QStringLiteral("10"));
+        FieldClass &field = Field();
+        field.modality = FieldClass::kModalityElectron;
+        field.beamName[1] = QStringLiteral("12 MeV");
+        field.coneName = QStringLiteral("10x10");
+        GetCurrentSetup(gPatientIndex, -1, *gSetup);
+    }
+
+    struct Page
+    {
+        QImage image;
+        SheetGeometry geometry;
+    };
+
+    // Every page of the current field's sheet drawn on Letter, text without antialiasing so that
+    // each text pixel has the pen's own colour.
+    std::vector<Page> DrawSheet()
+    {
+        const SheetValues values = CalculateSheet(gSetup);
+        std::vector<Page> pages;
+        int count = 1;
+        for (int k = 0; k < count; ++k) {
+            Page page;
+            page.image = QImage(kLetter.size(), QImage::Format_RGB32);
+            page.image.fill(Qt::gray);
+            QPainter g(&page.image);
+            g.setRenderHint(QPainter::TextAntialiasing, false);
+            DrawPage(gSetup, g, kLetter, values, &page.geometry, k);
+            g.end();
+            count = page.geometry.pageCount;
+            pages.push_back(page);
+        }
+        EXPECT_EQ(SheetPageCount(gSetup, kLetter, values), count);
+        return pages;
+    }
+
+    static bool IsText(const QString &what)
+    {
+        static const QStringList kinds = {
+            QStringLiteral("header"),     QStringLiteral("paragraph "),
+            QStringLiteral("result"),     QStringLiteral("warnings"),
+            QStringLiteral("continued"),  QStringLiteral("footer"),
+            QStringLiteral("edge label"), QStringLiteral("diagram failure")};
+        if (what.startsWith(QStringLiteral("dose point ")))
+            return !what.endsWith(QStringLiteral(" colour"));
+        if (what.startsWith(QStringLiteral("paragraph box")))
+            return false;
+        for (const QString &kind : kinds)
+            if (what.startsWith(kind))
+                return true;
+        return false;
+    }
+
+    // No two blocks of a page meet, and each lies inside the page's margins.
+    static void ExpectNoOverlap(const Page &page)
+    {
+        const QRect inside = PageInsideMargins(kLetter);
+        const auto &blocks = page.geometry.blocks;
+        ASSERT_FALSE(blocks.empty());
+        for (size_t a = 0; a < blocks.size(); ++a) {
+            EXPECT_TRUE(inside.contains(blocks[a].rect))
+                << blocks[a].what.toStdString() << " leaves the margins";
+            for (size_t b = a + 1; b < blocks.size(); ++b)
+                EXPECT_FALSE(blocks[a].rect.intersects(blocks[b].rect))
+                    << "page " << page.geometry.page + 1 << ": " << blocks[a].what.toStdString()
+                    << " (" << blocks[a].rect.x() << "," << blocks[a].rect.y() << " "
+                    << blocks[a].rect.width() << "x" << blocks[a].rect.height() << ") overlaps "
+                    << blocks[b].what.toStdString() << " (" << blocks[b].rect.x() << ","
+                    << blocks[b].rect.y() << " " << blocks[b].rect.width() << "x"
+                    << blocks[b].rect.height() << ")";
+        }
+    }
+
+    // Each text block's ink against its background (the colour most of its rectangle has): at
+    // least 4.5 : 1.
+    static void ExpectReadableText(const Page &page)
+    {
+        for (const SheetBlock &block : page.geometry.blocks) {
+            if (!IsText(block.what))
+                continue;
+            QHash<QRgb, int> counts;
+            const QRect r = block.rect.intersected(page.image.rect());
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    ++counts[page.image.pixel(x, y)];
+            QRgb background = 0;
+            int most = -1;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > most) {
+                    most = it.value();
+                    background = it.key();
+                }
+            // The text's own colour is the one farthest from the background; the others are
+            // the blends its smoothed edges leave. The result's frame is no text.
+            QRgb ink = background;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (block.what == QStringLiteral("result") && it.key() == gBlackC.rgb())
+                    continue;
+                if (ContrastRatio(QColor(it.key()), QColor(background)) >
+                    ContrastRatio(QColor(ink), QColor(background)))
+                    ink = it.key();
+            }
+            EXPECT_NE(ink, background) << block.what.toStdString() << " has text";
+
+            EXPECT_GE(ContrastRatio(QColor(ink), QColor(background)), kReadableContrast)
+                << block.what.toStdString() << ": " << QColor(ink).name().toStdString() << " on "
+                << QColor(background).name().toStdString();
+        }
+    }
+
+    static int Count(const std::vector<Page> &pages, const QString &what)
+    {
+        int n = 0;
+        for (const Page &page : pages)
+            for (const SheetBlock &block : page.geometry.blocks)
+                n += block.what == what ? 1 : 0;
+        return n;
+    }
+};
+
+// One case per load of the page: a few dose points, a page's worth, and the 256 a field may
+// hold. A wedged, blocked field with a tray and the staff names missing has several warnings.
+TEST_F(SheetLayoutAtWork, NoTwoBlocksOverlapAndEveryDosePointIsPrinted)
+{
+    struct Case
+    {
+        int points;
+        int pages; // 1, or more than 1 when the text continues
+    } const cases[] = {{3, 1}, {16, 2}, {40, 2}, {256, 6}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.points);
+        SetUpBusyPhotonField(c.points);
+        const std::vector<Page> pages = DrawSheet();
+        if (c.pages == 1)
+            EXPECT_EQ(pages.size(), 1u);
+        else
+            EXPECT_GE(pages.size(), size_t(c.pages));
+        for (const Page &page : pages) {
+            ExpectNoOverlap(page);
+            ExpectReadableText(page);
+        }
+        // Every dose point once, on whichever page; the first page keeps the diagram.
+        for (int i = 1; i <= c.points; ++i)
+            EXPECT_EQ(Count(pages, QStringLiteral("dose point %1").arg(i)), 1) << i;
+        EXPECT_GE(Count(pages, QStringLiteral("warnings")), 3);
+        EXPECT_FALSE(pages[0].geometry.picture.isEmpty());
+        EXPECT_GE(pages[0].geometry.diagramSide, 200);
+        // A page followed by another says so at its end; the next says where it comes from.
+        for (size_t k = 0; k < pages.size(); ++k) {
+            const auto &blocks = pages[k].geometry.blocks;
+            const bool says = std::any_of(blocks.begin(), blocks.end(), [](const SheetBlock &b) {
+                return b.what == QStringLiteral("continued on");
+            });
+            EXPECT_EQ(says, k + 1 < pages.size()) << "page " << k + 1;
+            if (k > 0) {
+                EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [](const SheetBlock &b) {
+                    return b.what == QStringLiteral("continued from");
+                }));
+            }
+        }
+    }
+}
+
+TEST_F(SheetLayoutAtWork, ElectronSheetBlocksDoNotOverlapAndReadWell)
+{
+    SetUpElectronField();
+    ASSERT_TRUE(gSetup->pBeam);
+    const std::vector<Page> pages = DrawSheet();
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectNoOverlap(pages[0]);
+    ExpectReadableText(pages[0]);
+    EXPECT_FALSE(pages[0].geometry.picture.isEmpty());
+}
+
+// The diagram's own labels: the prescription point's "Rx" stands on the pale ground of the
+// diagram. Its colour, whatever the point's state, reads on the ground, the open field and a
+// blocked area.
+TEST_F(SheetLayoutAtWork, DiagramLabelsReadOnTheirGround)
+{
+    SetUpBusyPhotonField(3);
+    double ppc = 0.0;
+    const QImage diagram = DrawFieldDiagram(gSetup, 400, 1.0, &ppc);
+    ASSERT_FALSE(diagram.isNull());
+    // "Rx" is drawn from (axis + 10, axis - 6) upwards, 12 points high, at the centre (200, 200).
+    const QRect rx(210, 180, 20, 14);
+    const QSet<QRgb> ground = {gPaleGreenC.rgb(),           gWhiteC.rgb(),
+                               gBlockBlueC.rgb(),           gBlackC.rgb(),
+                               QColor(176, 176, 176).rgb(), QColor(224, 224, 224).rgb()};
+    // The label's colour: the one farthest from the ground among those not the diagram's own
+    // (the others are blends of its smoothed edges).
+    QColor ink;
+    double farthest = 0.0;
+    for (int y = rx.top(); y <= rx.bottom(); ++y)
+        for (int x = rx.left(); x <= rx.right(); ++x) {
+            const QRgb pixel = diagram.pixel(x, y);
+            if (ground.contains(pixel))
+                continue;
+            const double ratio = ContrastRatio(QColor(pixel), gPaleGreenC);
+            if (ratio > farthest) {
+                farthest = ratio;
+                ink = QColor(pixel);
+            }
+        }
+    ASSERT_TRUE(ink.isValid()) << "the Rx label is drawn";
+    for (const QColor &background : {gPaleGreenC, gWhiteC, gBlockBlueC})
+        EXPECT_GE(ContrastRatio(ink, background), kReadableContrast)
+            << ink.name().toStdString() << " on " << background.name().toStdString();
+}
+
+// The printed sheet read back: the footer and the window's title name the program once, as
+// "Tarsel"; the text has no run of blanks and no blank before a full stop or comma; an unset
+// gender prints nothing, and there is no modifier sentence without a modifier.
+TEST_F(SheetLayoutAtWork, PrintedTextNamesTheProgramOnceWithoutStrayBlanks)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    ASSERT_EQ(Patient().gender, PatientClass::kGenderUnknown);
+    Patient().name = QStringLiteral("Roe, Richard");
+    Click(window->PrintButton());
+    const QString raw = PdfText(pdf, 1, true);
+    const QString text = Normalized(raw);
+    EXPECT_TRUE(text.contains(QStringLiteral("Tarsel version ") + gVersion)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Qel"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("(M)"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Beam modifiers"))) << text.toStdString();
+    for (const QString &line : raw.split(u'\n')) {
+        EXPECT_FALSE(line.contains(QStringLiteral("  "))) << line.toStdString();
+        // A blank before a full stop that is not a number's decimal point (".985").
+        EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral(" \\.(\\D|$)"))))
+            << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral(" ,"))) << line.toStdString();
+    }
+    EXPECT_EQ(window->windowTitle(), kProgramName);
+}
+
+// Every printout keeps inside the preferences' margins, the sheet as the beam-data tables and
+// profiles: each word pdftotext finds lies inside them.
+TEST_F(SheetLayoutAtWork, EveryPrintoutKeepsInsideTheMargins)
+{
+    gPrefs->leftMargin = gPrefs->topMargin = gPrefs->rightMargin = gPrefs->bottomMargin = 2.0;
+    const QRect inside = PageInsideMargins(kLetter);
+    // 2 cm = 2 x 0.3937 x 72 = 56.69 points; each edge drops its fraction.
+    EXPECT_EQ(inside, QRect(QPoint(56, 56), QPoint(555, 735)));
+    SetUpOpenField(QStringLiteral("10"));
+    const std::vector<Page> pages = DrawSheet();
+    for (const SheetBlock &block : pages[0].geometry.blocks)
+        EXPECT_TRUE(inside.contains(block.rect)) << block.what.toStdString();
+
+    for (const char *item :
+         {"FilePrint", "FilePrintPDDTable", "FilePrintTMRTable", "FilePrintXOAR"}) {
+        SCOPED_TRACE(item);
+        QFile::remove(pdf);
+        CommandRouter::Instance().Dispatch(QLatin1String(item), window.get());
+        ASSERT_TRUE(QFile::exists(pdf));
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                           "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+        int words = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            ++words;
+            // A glyph's box may reach a point beyond its advance; the margin is whole points.
+            const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            EXPECT_TRUE(QRectF(inside).adjusted(-1, -1, 1, 1).contains(box))
+                << m.captured(5).toStdString() << " at " << box.x() << ", " << box.y();
+        }
+        EXPECT_GT(words, 10);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One source for the margins: the page-setup dialog is opened with the preferences' margins
+// (0.5 cm shows as 5 mm, not 0), and the margins it returns become the preferences'.
+TEST_F(SheetLayoutAtWork, PageSetupShowsAndKeepsThePreferencesMargins)
+{
+    gPrefs->leftMargin = gPrefs->topMargin = gPrefs->rightMargin = gPrefs->bottomMargin = 0.5;
+    const QPageLayout shown = LayoutWithPreferenceMargins(gPS->pageLayout);
+    EXPECT_EQ(shown.margins(QPageLayout::Millimeter), QMarginsF(5, 5, 5, 5));
+    EXPECT_EQ(shown.pageSize().id(), gPS->pageLayout.pageSize().id());
+
+    QPageLayout chosen = shown;
+    chosen.setMargins(QMarginsF(12, 8, 15, 20));
+    TakeMarginsIntoPreferences(chosen);
+    EXPECT_DOUBLE_EQ(gPrefs->leftMargin, 1.2);
+    EXPECT_DOUBLE_EQ(gPrefs->topMargin, 0.8);
+    EXPECT_DOUBLE_EQ(gPrefs->rightMargin, 1.5);
+    EXPECT_DOUBLE_EQ(gPrefs->bottomMargin, 2.0);
+    // The page the printouts draw on is the whole paper; the margins are kept by the drawing.
+    EXPECT_EQ(PrintablePagePoints().size(), QSizeF(612, 792));
+}
+
+} // namespace
