@@ -27,6 +27,23 @@ namespace {
 // Jaw numbers shared with ValidateFieldSize and gFieldSizeChanged.
 constexpr int32_t kJawX1 = 1, kJawX2 = 2, kJawY1 = 3, kJawY2 = 4;
 
+// The name of a jaw as the beam calls it; of the pair (the width or length) for symmetric jaws.
+QString JawName(const std::shared_ptr<BeamClass> &beam, const FieldClass &field, int32_t jaw)
+{
+    if (field.jawsMode == FieldClass::kJawsSymmetric)
+        return jaw == kJawX1 || jaw == kJawX2 ? GetJawXname(beam) : GetJawYname(beam);
+    switch (jaw) {
+    case kJawX1:
+        return GetJawX1name(beam);
+    case kJawX2:
+        return GetJawX2name(beam);
+    case kJawY1:
+        return GetJawY1name(beam);
+    default:
+        return GetJawY2name(beam);
+    }
+}
+
 // Sets one jaw through its setter; with symmetric jaws the setter also sets the partner.
 void SetJaw(FieldClass &field, int32_t jaw, double value)
 {
@@ -65,6 +82,13 @@ double JawValue(const FieldClass &field, int32_t jaw)
     default:
         return field.Y2;
     }
+}
+
+// The jaw as its field shows it: the pair's sum (width or length) for symmetric jaws.
+double ShownJaw(const FieldClass &field, int32_t jaw)
+{
+    return field.jawsMode == FieldClass::kJawsSymmetric ? PairSum(field, jaw)
+                                                        : JawValue(field, jaw);
 }
 
 } // namespace
@@ -184,11 +208,25 @@ void VekWndw::FlushPendingJaw()
         beam = gSetup->pBeam;
     if (!beam)
         return;
-    // The limits may have moved the jaw: an edit like any other.
-    ValidateFieldSize(field, beam, jaw);
+    // The limits may have moved the jaw: an edit like any other, and the user is told.
+    const double typed = ShownJaw(*field, jaw);
+    if (!ValidateFieldSize(field, beam, jaw))
+        NoteJawHeld(*field, beam, jaw, typed);
     MarkFieldEdited(field);
     if (gSetup && gSetup->pField == field)
         RefreshFromModel();
+}
+
+void VekWndw::NoteJawHeld(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
+                          int32_t jaw, double typed)
+{
+    const double held = ShownJaw(field, jaw);
+    if (held == typed)
+        return; // its partner moved instead; the typed jaw stands
+    // cm in the field-size plane, as the jaw's field shows it.
+    m_notice = QStringLiteral("%1 was held at %2 cm (typed %3 cm): the unit's limit.")
+                   .arg(JawName(beam, field, jaw), FormatNumber(held, QStringLiteral("-##.0")),
+                        FormatNumber(typed, QStringLiteral("-##.0")));
 }
 
 void VekWndw::FieldSizeTimer_Action(QTimer *)

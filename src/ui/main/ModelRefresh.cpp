@@ -36,6 +36,10 @@ void VekWndw::CalculateCurrentField()
     field.MU = m_fieldResult.MU;
     field.tpsRatio = field.TPSMU > 0.0 ? field.MU / field.TPSMU : 0.0;
     m_result.MU = field.MU;
+    m_result.cause = !m_fieldResult.valid && !m_fieldResult.warnings.isEmpty()
+                         ? m_fieldResult.warnings.first()
+                     : !current->pBeam ? QStringLiteral("The beam is not in the beam data.")
+                                       : m_notice;
 }
 
 void VekWndw::RefreshFromModel()
@@ -64,7 +68,8 @@ void VekWndw::RefreshFromModel()
         SetFilePrintCaptions(setup->pPatient->fieldIndex); // the field number in the menus
     UpdatePatient(setup);                                  // name, identifier, doctor
     UpdateWindowTitle(setup);                              // patient file
-    UpdateResult();                                        // MU or minutes, valid or not
+    m_notice.clear();
+    UpdateResult(); // MU or minutes, valid or not, its first cause; all causes in the tooltip
     UpdateBlockReadouts(setup); // blocked share, equivalent field, transmission
     UpdateFieldRxList(setup);   // every field's row
     gSummaryDirty = true;

@@ -29,6 +29,10 @@
 
 void VekWndw::UpdateResult()
 {
+    QStringList tip = m_fieldResult.warnings;
+    if (tip.isEmpty() && !m_result.cause.isEmpty())
+        tip << m_result.cause;
+    RxResultCanvas()->setToolTip(tip.join(QLatin1Char('\n')));
     RxResultCanvas()->update();
 }
 
@@ -75,6 +79,18 @@ void VekWndw::DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &)
         const QFontMetrics smallMetrics(small);
         g.drawText(cx - smallMetrics.horizontalAdvance(second) / 2,
                    baseline + bigMetrics.descent() + smallMetrics.ascent() + 1, second);
+    }
+    if (!m_result.cause.isEmpty()) {
+        // The first cause along the top, cut to the box; the tooltip has them all.
+        QFont small = big;
+        small.setPixelSize(9);
+        small.setBold(false);
+        g.setFont(small);
+        g.setPen(m_result.valid ? gBlackC : gBrightRedC);
+        const QFontMetrics smallMetrics(small);
+        const QString shown =
+            smallMetrics.elidedText(m_result.cause, Qt::ElideRight, box.width() - 4);
+        g.drawText(2, smallMetrics.ascent() + 1, shown);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class BeamClass;
 class BlockClass;
 class FieldClass;
 class SetupClass;
@@ -161,6 +162,10 @@ public:
     // it is shown as valid (black) or not (red).
     QString ResultLine() const;
     bool ResultShownValid() const { return m_result.present && m_result.valid; }
+    // The line under the result: the first cause of an invalid MU, else a note about the last
+    // change (a jaw held at the unit's limit); empty when there is nothing to say. The result's
+    // tooltip lists every cause.
+    QString ResultCauseLine() const { return m_result.cause; }
     // The calculation of the current field made by the last refresh (empty without one).
     const FieldResult &CurrentResult() const { return m_fieldResult; }
     void UpdateTPSMU(const std::shared_ptr<FieldClass> &field);
@@ -410,7 +415,13 @@ private:
         double minutes = 0.0; // treatment time at the selected dose rate; 0 for none
         bool cobalt = false;
         bool valid = false;
+        QString cause; // see ResultCauseLine
     } m_result;
+    // A note for the next refresh to show under the result (then cleared).
+    QString m_notice;
+    // Says under the result that the limits held a typed jaw at another value than typed.
+    void NoteJawHeld(const FieldClass &field, const std::shared_ptr<BeamClass> &beam, int32_t jaw,
+                     double typed);
     // An arrow step of a field value shown in a text field: the value moves by `step` (by
     // `controlStep` with the Control key; both signed by the direction), is held at the bound
     // of its direction, shown with `mask` and applied as if typed, so the stored value is the
