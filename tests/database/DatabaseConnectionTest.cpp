@@ -218,10 +218,14 @@ TEST_F(LocalDatabaseFile, MissingTablesThatCannotAllBeMadeAreNotMadeAtAll)
 
 TEST_F(LocalDatabaseFile, FileThatCannotBeCreatedIsReported)
 {
-    SetBesideApplicationFolder(Beside(QStringLiteral("no such folder")));
+    // A folder that the data folder itself cannot be made in: a plain file stands in the way.
+    WriteText(Beside(QStringLiteral("blocked")), QByteArray("not a folder"));
+    SetUserDataFolder(Beside(QStringLiteral("blocked/Tarsel")));
     EXPECT_FALSE(ConnectToLocalDatabase());
-    EXPECT_EQ(answers->Texts(), QStringList{"Database Error from CreateLocalDatabaseFile: \n\n"
-                                            "There was an error when creating the database."});
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
+    EXPECT_TRUE(answers->messages[0].explanation.contains(Beside(QStringLiteral("blocked/Tarsel"))))
+        << answers->messages[0].explanation.toStdString();
 }
 
 TEST_F(LocalDatabaseFile, DatabasePathPreferenceResolvesBesideTheApplication)
@@ -262,7 +266,7 @@ TEST_F(LocalDatabaseFile, DatabasePathNeverResolvesAgainstTheWorkingDirectory)
     const QString savedCurrent = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("beside")));
-    SetBesideApplicationFolder(QStringLiteral("beside"));
+    SetUserDataFolder(QStringLiteral("beside"));
     const QString absolute = Beside(QStringLiteral("Absolute.sqlite"));
     struct Case
     {

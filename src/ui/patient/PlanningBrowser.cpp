@@ -152,9 +152,7 @@ bool PatientWndw::EnsurePinnacleFolder(bool create)
         return true;
     if (!create)
         return false;
-    ShowMessage(QStringLiteral("Creating desination folder for pinnacle files"));
-    QDir().mkpath(folder);
-    return QFileInfo(folder).isDir();
+    return CreatePinnacleFolder();
 }
 
 FtpSession *PatientWndw::RunningTransfer() const
@@ -235,7 +233,7 @@ void PatientWndw::GetPinnacleInstitution()
     if (RunningTransfer())
         return;
     if (!EnsurePinnacleFolder(true)) {
-        ShowMessage(kNoFolder);
+        ShowMessage(kNoFolder, QDir::toNativeSeparators(PinnacleFolder()), MessageIcon::Caution);
         return;
     }
     StartFetch(kInstitutionFetch,
@@ -251,7 +249,7 @@ void PatientWndw::GetPinnaclePatient()
     const QString path = Cell(patientList(), row, kPatientPath);
     m_fetchedPatientID = Cell(patientList(), row, kPatientP3ID);
     if (!EnsurePinnacleFolder(true)) {
-        ShowMessage(kNoFolder);
+        ShowMessage(kNoFolder, QDir::toNativeSeparators(PinnacleFolder()), MessageIcon::Caution);
         return;
     }
     // The plans listed belong to the patient chosen before; they go before anything else

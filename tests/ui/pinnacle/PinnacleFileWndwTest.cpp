@@ -494,15 +494,19 @@ TEST_F(PlanFolderImportTest, NothingToCopyIsSaid)
         << (*answers).messages.front().explanation.toStdString();
 }
 
-// A missing VekPinnacle is made again, after telling the user.
-TEST_F(PlanFolderImportTest, MakesTheLocalFolderAfterSayingSo)
+// A missing VekPinnacle is made again without a box interrupting the import; the transfer log
+// says where it is.
+TEST_F(PlanFolderImportTest, MakesTheLocalFolderQuietlyAndLogsWhere)
 {
     ASSERT_TRUE(QDir(PlanPath(QString())).removeRecursively());
     Import();
-    ASSERT_FALSE((*answers).Texts().isEmpty());
-    EXPECT_EQ((*answers).Texts().front(),
-              QStringLiteral("Creating desination folder for pinnacle files"));
+    EXPECT_TRUE((*answers).Texts().isEmpty()) << (*answers).Texts().join(u'|').toStdString();
     EXPECT_EQ(Local(QStringLiteral("plan.Points")), kPoints);
+    ASSERT_NE(FTPStatusWndw::Existing(), nullptr);
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(PlanPath(QString())));
+    EXPECT_TRUE(FTPStatusWndw::Existing()->msg()->Text().contains(
+        QStringLiteral("Planning-server files are kept in ") + folder))
+        << FTPStatusWndw::Existing()->msg()->Text().toStdString();
 }
 
 } // namespace

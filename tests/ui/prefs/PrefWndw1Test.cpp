@@ -781,35 +781,71 @@ TEST_F(PrefsWindowTest, DefaultMenusSelectWithTheCalculationsMatcher)
     }
 }
 
-TEST_F(PrefsWindowTest, ChoosingAUnitRebuildsTheOtherMenusAndStoresOnlyWhatWasChosen)
+// A default unit the user chooses brings that unit's own defaults, as a unit change on the main
+// window does: its first beam of each modality and its first dose rate, "none" where it has
+// none. Nothing of the unit before stays behind as "(missing)" to reach every new field.
+TEST_F(PrefsWindowTest, ChoosingAUnitBringsThatUnitsDefaults)
 {
     LoadSmallUnits();
     gPrefs->defaultUnit = QStringLiteral("LA");
     gPrefs->defaultPBeam = QStringLiteral("10X");
+    gPrefs->defaultEBeam = QStringLiteral("6E");
     gPrefs->defaultRate = QStringLiteral("600");
     PrefWndw1 &w = Open();
+    struct Case
+    {
+        Qt::Key key;
+        const char *unit, *photon, *electron, *rate;
+    } const cases[] = {
+        // Cobalt: one photon beam, no electron beam, the one rate its beam holds (its count
+        // says three).
+        {Qt::Key_Down, "Cobalt", "Co-60", "none", "150.0 cGy/min"},
+        // Back to Linac A: its first photon beam (6X), its electron beam, and the first rate of
+        // its first beam (6X lists 300 before 600).
+        {Qt::Key_Up, "Linac A", "6X", "6E", "300"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        w.defaultLinacMenu()->setFocus();
+        KeyClick(w.defaultLinacMenu(), c.key);
+        EXPECT_EQ(w.defaultLinacMenu()->currentText(), QLatin1String(c.unit));
+        EXPECT_EQ(w.defaultPEnergyMenu()->currentText(), QLatin1String(c.photon));
+        EXPECT_EQ(w.defaultEEnergyMenu()->currentText(), QLatin1String(c.electron));
+        EXPECT_EQ(w.defaultRateMenu()->currentText(), QLatin1String(c.rate));
+        for (PopupMenu *menu :
+             {w.defaultPEnergyMenu(), w.defaultEEnergyMenu(), w.defaultRateMenu()})
+            EXPECT_FALSE(Rows(menu).join(u'|').contains(QStringLiteral("(missing)")))
+                << Rows(menu).join(u'|').toStdString();
+
+        w.OKBtn()->click();
+        EXPECT_EQ(gPrefs->defaultUnit, QLatin1String(c.unit));
+        EXPECT_EQ(gPrefs->defaultPBeam, QLatin1String(c.photon));
+        EXPECT_EQ(gPrefs->defaultEBeam, QLatin1String(c.electron));
+        EXPECT_EQ(gPrefs->defaultRate, QLatin1String(c.rate));
+        w.show();
+    }
+
+    // Cancel puts back the unit and the three defaults that came with the choice (to the copy
+    // that each showing of the window takes).
+    gSavePrefs->Copy(*gPrefs);
     w.defaultLinacMenu()->setFocus();
     KeyClick(w.defaultLinacMenu(), Qt::Key_Down); // Linac A -> Cobalt
-    EXPECT_EQ(w.defaultLinacMenu()->currentText(), QStringLiteral("Cobalt"));
-    EXPECT_EQ(Rows(w.defaultPEnergyMenu()), (QStringList{"none", "Co-60", "10X (missing)"}));
-    EXPECT_EQ(w.defaultPEnergyMenu()->currentText(), QStringLiteral("10X (missing)"));
-    EXPECT_EQ(w.defaultRateMenu()->currentText(), QStringLiteral("600 (missing)"));
-    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("LA")); // not before OK
-
-    w.OKBtn()->click();
+    w.CancelBtn()->click();
+    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("Linac A"));
+    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("6X"));
+    EXPECT_EQ(gPrefs->defaultEBeam, QStringLiteral("6E"));
+    EXPECT_EQ(gPrefs->defaultRate, QStringLiteral("300"));
     w.show();
-    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("Cobalt"));
-    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("10X"));
-    EXPECT_EQ(gPrefs->defaultRate, QStringLiteral("600"));
 
-    // A row the user picks stores its own name.
+    // A beam the user picks afterwards stores its own name.
     w.defaultPEnergyMenu()->setFocus();
-    KeyClick(w.defaultPEnergyMenu(), Qt::Key_Up); // 10X (missing) -> Co-60
+    KeyClick(w.defaultPEnergyMenu(), Qt::Key_Down); // 6X -> 10X
     w.OKBtn()->click();
-    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("Co-60"));
+    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("10X"));
 
     // With no unit loaded the unit menu rebuilds nothing.
     gMachines.clear();
+    w.show();
     w.InitPrefsBtn()->click();
     EXPECT_FALSE(w.allowChanges);
     EXPECT_EQ(Rows(w.defaultLinacMenu()), QStringList{"none"});
