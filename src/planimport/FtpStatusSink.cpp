@@ -51,10 +51,15 @@ void SetFtpLogProvider(std::function<FtpLog *()> provider)
 
 void LogTransferLine(const QString &line)
 {
-    if (VisibleLog())
+    // A few notes wait at most: with the log never shown, the oldest make room.
+    constexpr qsizetype kMaxPendingNotes = 20;
+    if (VisibleLog()) {
         Line(line);
-    else
-        PendingNotes().append(line);
+        return;
+    }
+    PendingNotes().append(line);
+    if (PendingNotes().size() > kMaxPendingNotes)
+        PendingNotes().removeFirst();
 }
 
 QString FormatBytes(int64_t bytes)

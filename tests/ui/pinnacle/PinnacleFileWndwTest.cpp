@@ -1,8 +1,10 @@
 #include "ui/patient/PatientWndwTestSupport.h"
 
 #include "core/Colors.h"
+#include "planimport/FtpStatusSink.h"
 #include "planimport/PinnacleElementList.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/TextArea.h"
 #include "ui/kit/TreeList.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
@@ -498,9 +500,14 @@ TEST_F(PlanFolderImportTest, NothingToCopyIsSaid)
 // says where it is.
 TEST_F(PlanFolderImportTest, MakesTheLocalFolderQuietlyAndLogsWhere)
 {
+    SetFtpLogProvider([]() -> FtpLog * { return FTPStatusWndw::Instance(); });
     ASSERT_TRUE(QDir(PlanPath(QString())).removeRecursively());
     Import();
-    EXPECT_TRUE((*answers).Texts().isEmpty()) << (*answers).Texts().join(u'|').toStdString();
+    SetFtpLogProvider(nullptr);
+    // Only the import's own two reports: no box about the folder.
+    EXPECT_EQ((*answers).Texts(),
+              (QStringList{"File list is now available",
+                           "Files are now available in the VekPinnacle folder"}));
     EXPECT_EQ(Local(QStringLiteral("plan.Points")), kPoints);
     ASSERT_NE(FTPStatusWndw::Existing(), nullptr);
     const QString folder = QDir::toNativeSeparators(QDir::cleanPath(PlanPath(QString())));

@@ -851,6 +851,56 @@ TEST_F(PrefsWindowTest, ChoosingAUnitBringsThatUnitsDefaults)
     EXPECT_EQ(Rows(w.defaultLinacMenu()), QStringList{"none"});
 }
 
+// A folder path longer than the preference file can hold (255 bytes) is never cut: OK and Save
+// Preferences refuse it with a message while the window stays open, the file keeps what it had,
+// and a path that fits is stored whole.
+TEST_F(PrefsWindowTest, FolderPathsTooLongForTheFileAreRefusedNotCut)
+{
+    PrefWndw1 &w = Open();
+    w.SavePrefsBtn()->click(); // the file as it was before
+    const QByteArray stored = FileBytes();
+    ASSERT_FALSE(stored.isEmpty());
+    struct Case
+    {
+        const char *what;
+        QString PrefsClass::*preference;
+    };
+    const Case cases[] = {
+        {"patients folder", &PrefsClass::patientFolder},
+        {"beam data folder", &PrefsClass::beamDataFolder},
+        {"database file", &PrefsClass::databaseFile},
+    };
+    // 256 bytes: a slash and 255 letters; each "é" is two bytes, so 128 of them are 256 too.
+    const QString tooLong = QStringLiteral("/") + QString(255, u'a');
+    const QString tooLongAccented = QStringLiteral("/") + QString(127, QChar(0xE9)) + u'x';
+    const QString fits = QStringLiteral("/") + QString(254, u'b');
+    for (const Case &c : cases) {
+        for (const QString &path : {tooLong, tooLongAccented}) {
+            SCOPED_TRACE(c.what);
+            ASSERT_GT(path.toUtf8().size(), 255);
+            answers->messages.clear();
+            (*gPrefs).*c.preference = path;
+            w.OKBtn()->click();
+            EXPECT_TRUE(w.isVisible());
+            w.SavePrefsBtn()->click();
+            EXPECT_EQ(FileBytes(), stored);
+            ASSERT_EQ(answers->messages.size(), 2u);
+            EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("not stored")))
+                << answers->messages[0].text.toStdString();
+            EXPECT_TRUE(answers->messages[0].explanation.contains(QStringLiteral("255 bytes")))
+                << answers->messages[0].explanation.toStdString();
+            (*gPrefs).*c.preference = QString();
+        }
+    }
+    // A path of 255 bytes is kept whole.
+    answers->messages.clear();
+    gPrefs->patientFolder = fits;
+    w.SavePrefsBtn()->click();
+    gPrefs->patientFolder.clear();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs->patientFolder, fits);
+}
+
 // ---- Isodose colours ----
 
 TEST_F(PrefsWindowTest, SwatchesShowAndChooseTheirLevelsColour)
