@@ -2,6 +2,7 @@
 #include "platform/Locations.h"
 
 #include <QApplication>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,24 @@ int HoldInstanceLock(const char *folder)
     InstanceLock lock;
     if (!lock.Take(QString::fromLocal8Bit(folder))) {
         std::printf("refused %s\n", qPrintable(lock.Holder()));
+        std::fflush(stdout);
+        return 3;
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    char buffer[64];
+    while (std::fgets(buffer, sizeof buffer, stdin))
+        ;
+    return 0;
+}
+
+// "--hold-lock-file PATH": the same for any lock file (the local database's creation lock).
+int HoldLockFile(const char *path)
+{
+    QLockFile lock(QString::fromLocal8Bit(path));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        std::printf("refused\n");
         std::fflush(stdout);
         return 3;
     }
@@ -45,6 +64,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(kApplicationName);
     if (argc == 3 && std::strcmp(argv[1], "--hold-instance-lock") == 0)
         return HoldInstanceLock(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--hold-lock-file") == 0)
+        return HoldLockFile(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -27,8 +27,9 @@ std::function<void(const QString &)> &LaunchSink()
 }
 
 // How long a connect waits for another program that is creating the same database file
-// (milliseconds); creating the five tables takes well under a second.
-constexpr int kCreationLockWaitMs = 10000;
+// (milliseconds); creating the five tables takes well under a second, so a holder that takes
+// longer is stuck, and this connect goes on without deleting anything.
+constexpr int kCreationLockWaitMs = 5000;
 
 void LaunchMessage(const QString &text)
 {

@@ -1,6 +1,7 @@
 #include "DatabaseTestSupport.h"
 
 #include "database/DatabaseStatements.h"
+#include "platform/LockHolder.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -214,6 +215,29 @@ TEST_F(LocalDatabaseFile, MissingTablesThatCannotAllBeMadeAreNotMadeAtAll)
     for (const QString &row : Tables())
         names << row.section(u'|', 0, 0);
     EXPECT_EQ(names, (QStringList{"FieldLabels", "Patients", "Residents"}));
+}
+
+// Two programs starting together: while another process holds the database's creation lock,
+// a connect whose creation fails leaves the file alone, for the other may be writing to it.
+// Once the lock is free, a failed creation of its own is cleared away as before.
+TEST_F(LocalDatabaseFile, AFileAnotherProcessMayHoldIsNeverDeleted)
+{
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    LockHolder other;
+    ASSERT_TRUE(other.StartOnFile(path + QStringLiteral(".lock"))) << other.said.toStdString();
+    // The journal's place taken by a folder: the file opens but no table can be written.
+    const QString journal = Beside(QStringLiteral("VekDatabase.sqlite-journal"));
+    ASSERT_TRUE(QDir().mkdir(journal));
+
+    EXPECT_FALSE(Connect());
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    EXPECT_EQ(other.Release(), 0);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(Connect());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_TRUE(QDir().rmdir(journal));
+    EXPECT_TRUE(Connect());
 }
 
 TEST_F(LocalDatabaseFile, FileThatCannotBeCreatedIsReported)

@@ -22,17 +22,10 @@ public:
     // ("held", or "refused <holder>").
     bool Start(const QString &folder)
     {
-        process.setProgram(QCoreApplication::applicationFilePath());
-        process.setArguments({QStringLiteral("--hold-instance-lock"), folder});
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start();
-        if (!process.waitForStarted(10000))
-            return false;
-        while (!process.canReadLine() && process.waitForReadyRead(10000))
-            ;
-        said = QString::fromLocal8Bit(process.readLine()).trimmed();
-        return said == QStringLiteral("held");
+        return Run(QStringLiteral("--hold-instance-lock"), folder);
     }
+    // The same for the lock file at `path`.
+    bool StartOnFile(const QString &path) { return Run(QStringLiteral("--hold-lock-file"), path); }
 
     qint64 Pid() const { return process.processId(); }
 
@@ -53,4 +46,19 @@ public:
 
     QProcess process;
     QString said;
+
+private:
+    bool Run(const QString &mode, const QString &target)
+    {
+        process.setProgram(QCoreApplication::applicationFilePath());
+        process.setArguments({mode, target});
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start();
+        if (!process.waitForStarted(10000))
+            return false;
+        while (!process.canReadLine() && process.waitForReadyRead(10000))
+            ;
+        said = QString::fromLocal8Bit(process.readLine()).trimmed();
+        return said == QStringLiteral("held");
+    }
 };
