@@ -5,11 +5,13 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/TextArea.h"
 #include "ui/prefs/PrefNumberFields.h"
 #include "ui/prefs/PrefsTestSupport.h"
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -849,6 +851,28 @@ TEST_F(PrefsWindowTest, ChoosingAUnitBringsThatUnitsDefaults)
     w.InitPrefsBtn()->click();
     EXPECT_FALSE(w.allowChanges);
     EXPECT_EQ(Rows(w.defaultLinacMenu()), QStringList{"none"});
+}
+
+// Where the user chose no folder, the folder areas show (greyed) the folders in use: the
+// patients folder and the local database in the user's data folder, the beam data beside the
+// program. A folder the user chose stays the user's text.
+TEST_F(PrefsWindowTest, FolderAreasShowTheFoldersInUse)
+{
+    gPrefs->patientFolder.clear();
+    gPrefs->databaseFile.clear();
+    PrefWndw1 &w = Open();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    EXPECT_EQ(w.patientFolder()->Text(), QString());
+    EXPECT_EQ(w.patientFolder()->placeholderText(),
+              QDir::toNativeSeparators(QDir(data).filePath(QStringLiteral("Vek Patients"))));
+    EXPECT_EQ(w.databaseFile()->placeholderText(),
+              QDir::toNativeSeparators(QDir(data).filePath(QStringLiteral("VekDatabase.sqlite"))));
+    EXPECT_TRUE(w.beamDataFolder()->placeholderText().endsWith(QStringLiteral("Vek Beam Data")));
+
+    gPrefs->patientFolder = QStringLiteral("/clinic/patients");
+    w.Refill();
+    EXPECT_EQ(w.patientFolder()->Text(), QStringLiteral("/clinic/patients"));
+    EXPECT_EQ(gPrefs->patientFolder, QStringLiteral("/clinic/patients"));
 }
 
 // A folder path longer than the preference file can hold (255 bytes) is never cut: OK and Save
