@@ -4,6 +4,7 @@
 #include "app/CommandRouter.h"
 #include "app/LaunchWndw.h"
 #include "core/Globals.h"
+#include "platform/InstanceLock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

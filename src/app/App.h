@@ -8,7 +8,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class InstanceLock;
 
 // One step of the start-up, in the order it runs.
 struct StartupStep
@@ -39,10 +42,13 @@ public:
     // ---- Start-up ----
     // The start-up steps, in order.
     std::vector<StartupStep> StartupSteps();
-    // Runs every step. A step that fails reports and the sequence goes on; an unexpected error
-    // inside a step is caught and reported; the launch window is hidden at the end whatever
-    // happened. Runs once. Answers whether the main window exists: without it the program has
-    // nothing to show and must not wait in the event loop.
+    // First takes the user's instance lock (one Tarsel per user): when another Tarsel of this
+    // user is running, says so and answers false at once, having read and written nothing (its
+    // close processing then does nothing either). Then runs every step. A step that fails
+    // reports and the sequence goes on; an unexpected error inside a step is caught and
+    // reported; the launch window is hidden at the end whatever happened. Runs once. Answers
+    // whether the main window exists: without it the program has nothing to show and must not
+    // wait in the event loop.
     bool Event_Open();
     // quitting false, the local database released, quit when the last window closes.
     void Init();
@@ -96,10 +102,15 @@ private:
     void Trace(const QString &event);
     void InstallWindowLinks();
     void SaveScreenshots();
+    // Takes the instance lock in the user's data folder; false when another Tarsel holds it.
+    bool TakeInstanceLock();
 
     AppServices m_services;
     QPointer<QMainWindow> m_mainWindow;
     bool m_opened = false;
     bool m_closed = false;
     bool m_appQuitting = false;
+    // The user's data folder did not exist when this start began.
+    bool m_dataFolderIsNew = false;
+    std::unique_ptr<InstanceLock> m_instanceLock;
 };

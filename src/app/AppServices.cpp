@@ -11,6 +11,7 @@
 #include "document/PatientCreation.h"
 #include "document/PatientFile.h"
 #include "document/PatientFolder.h"
+#include "document/UserDataFolder.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "printing/PreviewWndw.h"
@@ -35,6 +36,9 @@ AppServices DefaultAppServices()
     s.loadPreferences = LoadPreferences;
     s.savePreferences = SavePreferences;
     s.installPreferences = InstallPreferences;
+    s.prepareUserDataFolder = [](bool firstStart) {
+        PrepareUserDataFolder(firstStart, BesideApplicationFolder());
+    };
     s.loadCheckSums = []() { return gCheckSums && gCheckSums->Load(); };
     s.saveCheckSums = []() { return gCheckSums && gCheckSums->Save(); };
     s.connectLocalDatabase = ConnectToLocalDatabase;

@@ -22,6 +22,10 @@ struct AppServices
     std::function<void()> installSecretStore;
     std::function<bool()> loadPreferences;
     std::function<bool(bool confirm)> savePreferences;
+    // Creates the user's data folder and its patients folder; with `firstStart` (the data folder
+    // did not exist before this start) offers once to copy the files an earlier version left
+    // beside the program.
+    std::function<void(bool firstStart)> prepareUserDataFolder;
     std::function<void()> installPreferences;
     std::function<bool()> loadCheckSums;
     std::function<bool()> saveCheckSums;

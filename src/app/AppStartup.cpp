@@ -18,6 +18,8 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
+#include "platform/InstanceLock.h"
+#include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
 #include "printing/SheetScreenshots.h"
@@ -168,6 +170,10 @@ std::vector<StartupStep> App::StartupSteps()
                 gPrefsLoaded = m_services.savePreferences && m_services.savePreferences(false);
         }
     });
+    add("User data folder", [this]() {
+        if (m_services.prepareUserDataFolder)
+            m_services.prepareUserDataFolder(m_dataFolderIsNew);
+    });
     add("Checksums", [this]() {
         ShowStepText(QStringLiteral("Loading checksums"), true);
         if (!(m_services.loadCheckSums && m_services.loadCheckSums()) && m_services.saveCheckSums &&
@@ -312,6 +318,13 @@ bool App::Event_Open()
     if (m_opened)
         return !m_mainWindow.isNull();
     m_opened = true;
+    // Whether this is the data folder's first start is known only before the lock creates it.
+    m_dataFolderIsNew = !QFileInfo::exists(UserDataFolderPath());
+    if (!TakeInstanceLock()) {
+        // Nothing was read, so nothing may be written at the close either.
+        m_closed = true;
+        return false;
+    }
     {
         LaunchWindowGuard guard;
         for (const StartupStep &step : StartupSteps())
@@ -320,6 +333,35 @@ bool App::Event_Open()
     if (m_mainWindow)
         return true;
     ShowMessage(QStringLiteral("Tarsel could not open its main window and will quit."), QString(),
+                MessageIcon::Stop);
+    return false;
+}
+
+bool App::TakeInstanceLock()
+{
+    m_instanceLock = std::make_unique<InstanceLock>();
+    const QString folder = UserDataFolderPath();
+    if (m_instanceLock->Take(folder))
+        return true;
+    if (!m_instanceLock->Problem().isEmpty()) {
+        // The lock only guards against a second Tarsel; without it this one still works.
+        ShowMessage(QStringLiteral("Tarsel cannot make sure that it is the only Tarsel running "
+                                   "for you."),
+                    QStringLiteral("Its lock could not be taken: ") + m_instanceLock->Problem() +
+                        QStringLiteral(".\n\nDo not start a second Tarsel while this one runs: "
+                                       "each would save over the other's patient files."),
+                    MessageIcon::Caution);
+        return true;
+    }
+    const QString holder = m_instanceLock->Holder();
+    ShowMessage(QStringLiteral("Tarsel is already running."),
+                QStringLiteral("Another Tarsel") +
+                    (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')') +
+                    QStringLiteral(" is using your data folder \"") +
+                    QDir::toNativeSeparators(folder) +
+                    QStringLiteral("\". Switch to its window: two Tarsels would save over each "
+                                   "other's changes to patient files and the database. This one "
+                                   "closes without changing anything."),
                 MessageIcon::Stop);
     return false;
 }

@@ -23,9 +23,9 @@ int32_t GetMLCFieldOffset(const QStringList &lines, const QString &key, const QS
 // The header of an MLC file and its fields' names.
 struct MLCFileHeader
 {
-    QString fileRev;     // "File Rev "
-    QString patientName; // "Last Name, First Name" (the last name alone when they agree)
-    QString patientID;   // "Patient ID "
+    QString fileRev;        // "File Rev "
+    QString patientName;    // "Last Name, First Name" (the last name alone when they agree)
+    QString patientID;      // "Patient ID "
     int32_t numFields = 1;  // "Number of Fields ", at most the "Field " lines (1 without any)
     QStringList fieldNames; // one per field, in file order, when there are 2 or more
 };
@@ -37,7 +37,7 @@ struct MLCFieldShape
     int32_t numLeaves = 0;    // 80 or 120
     std::vector<double> x, y; // cm, block frame: down bank A (x = A), back up bank B (x = -B)
     QString fieldLabel;       // "Field ", empty when absent
-    bool hasGantry = false;   // "Gantry " present
+    bool hasGantry = false;   // "Gantry " present with a number
     int32_t gantryAngle = 0;  // whole degrees, brought into 0..359
     bool hasCollimator = false;
     int32_t collimatorAngle = 0;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +25,11 @@ std::function<void(const QString &)> &LaunchSink()
     static std::function<void(const QString &)> sink;
     return sink;
 }
+
+// How long a connect waits for another program that is creating the same database file
+// (milliseconds); creating the five tables takes well under a second, so a holder that takes
+// longer is stuck, and this connect goes on without deleting anything.
+constexpr int kCreationLockWaitMs = 5000;
 
 void LaunchMessage(const QString &text)
 {
@@ -258,11 +264,12 @@ void SetLaunchMessageSink(std::function<void(const QString &)> sink)
 QString ResolveLocalDatabasePath(const QString &preference, QString *shownName)
 {
     // Only an absolute folder can anchor a plain or relative name; any other would resolve
-    // against the working directory, so then no file location results (empty).
-    const QString beside = BesideApplicationFolder();
-    const bool anchored = QDir::isAbsolutePath(beside);
+    // against the working directory, so then no file location results (empty). The anchor is
+    // the user's data folder: a database beside the program would go with its next rebuild.
+    const QString data = UserDataFolder();
+    const bool anchored = QDir::isAbsolutePath(data);
     const QString fallback =
-        anchored ? QDir(beside).absoluteFilePath(QString::fromLatin1(kLocalDatabaseFileName))
+        anchored ? QDir(data).absoluteFilePath(QString::fromLatin1(kLocalDatabaseFileName))
                  : QString();
     if (shownName)
         *shownName = QString::fromLatin1(kLocalDatabaseFileName);
@@ -270,7 +277,7 @@ QString ResolveLocalDatabasePath(const QString &preference, QString *shownName)
         return fallback;
     if (!anchored && !QDir::isAbsolutePath(preference))
         return fallback;
-    QFileInfo info(QDir(beside), preference);
+    QFileInfo info(QDir(data), preference);
     if (info.isDir() || !info.absoluteDir().exists())
         return fallback;
     if (shownName)
@@ -396,8 +403,15 @@ bool ConnectToLocalDatabase()
     QString shownName;
     const QString path =
         ResolveLocalDatabasePath(gPrefs ? gPrefs->databaseFile : QString(), &shownName);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (UserDataFolder().isEmpty())
+            ShowMessage(QStringLiteral("The local database could not be opened."),
+                        QStringLiteral("Tarsel's data folder \"") +
+                            QDir::toNativeSeparators(UserDataFolderPath()) +
+                            QStringLiteral("\" does not exist and could not be created."),
+                        MessageIcon::Stop);
         return false;
+    }
 
     // The new connection gets its own name and becomes the current one while its file is
     // opened; the previous one is closed only once the new one is open.
@@ -412,13 +426,19 @@ bool ConnectToLocalDatabase()
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(seconds * 1000));
     }
     LocalConnectionName() = name;
+    // Another Tarsel (a second user on a shared folder, or one started at the same moment) may
+    // be creating the same file: whoever finds it missing creates it while holding the lock, so
+    // the other waits and then opens the finished database instead of creating its own.
+    QLockFile creation(path + QStringLiteral(".lock"));
+    const bool locked = creation.tryLock(kCreationLockWaitMs);
     const bool existed = QFileInfo::exists(path);
     if (!OpenLocalFile(path, shownName)) {
         LocalConnectionName() = previous;
         DropConnection(name);
         // A file this connect created but could not give its tables holds nothing: it goes,
-        // so the next start creates the database afresh instead of taking it as one.
-        if (!existed)
+        // so the next start creates the database afresh instead of taking it as one. Only
+        // while the lock is held is nobody else using it; without the lock it stays.
+        if (!existed && locked)
             QFile::remove(path);
         return false;
     }

@@ -16,7 +16,7 @@ class QSqlError;
 // Every connect opens its new connection first and replaces the connection of its road only
 // once the new one works, so a failed connect leaves the connection in use as it was.
 
-// The default local database file, a plain name resolved beside the application.
+// The default local database file, a plain name resolved in the user's data folder.
 inline constexpr const char *kLocalDatabaseFileName = "VekDatabase.sqlite";
 
 // Where start-up texts go while the launch window is visible: the application installs a sink
@@ -25,11 +25,11 @@ inline constexpr const char *kLocalDatabaseFileName = "VekDatabase.sqlite";
 void SetLaunchMessageSink(std::function<void(const QString &)> sink);
 
 // The absolute path of the local database file for a databaseFile preference: an absolute path
-// is taken as it is, a relative one inside the folder beside the application (never the working
-// directory). Empty text, a path whose folder does not exist or a path that names a folder
-// gives the default file beside the application. Empty when that folder is not absolute and
-// the preference is not an absolute path. `shownName` (when given) receives the text the
-// launch window shows: the preference's text, or the default file name.
+// is taken as it is, a relative one inside the user's data folder (never the working directory,
+// never the program's folder). Empty text, a path whose folder does not exist or a path that
+// names a folder gives the default file in the data folder. Empty when that folder is not
+// absolute and the preference is not an absolute path. `shownName` (when given) receives the text
+// the launch window shows: the preference's text, or the default file name.
 QString ResolveLocalDatabasePath(const QString &preference, QString *shownName = nullptr);
 
 // The default name of the database on the remote server.
@@ -38,9 +38,11 @@ inline constexpr const char *kRemoteDatabaseName = "VekDatabase";
 // Opens the local database file named by the preference databaseFile, creating it with its
 // tables when it does not exist, and creates the missing list tables (Doctors, Residents,
 // Planners, FieldLabels) of an existing file. Replaces the previous local connection once the
-// new one is open; a failed connect keeps the previous one, and a file it created but could not
-// give its tables is removed. True when the file is open, even when its list of tables could
-// not be read.
+// new one is open; a failed connect keeps the previous one. Finding and creating the file happen
+// under a lock file beside it ("<file>.lock"), so two programs starting together never both
+// create it; a file this connect created but could not give its tables is removed, and only
+// while that lock is held: a file another process may hold is never deleted. True when the file is
+// open, even when its list of tables could not be read.
 bool ConnectToLocalDatabase();
 
 // Creates the file of the current local connection (which opens it) and its tables (Patients

@@ -14,7 +14,14 @@
 
 namespace {
 
+// The lists the program learns are the user's data: they live in the user's data folder.
 QString ListFolder(const QString &folderName)
+{
+    return QDir(UserDataFolderPath()).filePath(folderName);
+}
+
+// A list installed beside the program (read-only) serves until the user's own copy exists.
+QString InstalledListFolder(const QString &folderName)
 {
     return QDir(BesideApplicationFolder()).filePath(folderName);
 }
@@ -24,10 +31,9 @@ QString ListFolder(const QString &folderName)
 bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
                   QString *shownPath)
 {
-    const QString folder = ListFolder(folderName);
-    if (!QFileInfo(folder).isDir())
-        return false;
-    const QString path = ResolveInsideFolder(folder, fileName);
+    QString path = ResolveInsideFolder(ListFolder(folderName), fileName);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        path = ResolveInsideFolder(InstalledListFolder(folderName), fileName);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QByteArray bytes;
@@ -46,6 +52,9 @@ bool SaveListFile(const QString &folderName, const QString &fileName, const QStr
     const QString shownPath = path.isEmpty() ? QDir(folder).filePath(fileName) : path;
     const QString failure =
         QStringLiteral("The file \"") + shownPath + QStringLiteral("\" could not be saved.");
+    // A list installed beside the program is edited as the user's own copy in the data folder.
+    if (!QFileInfo(folder).isDir() && QFileInfo(InstalledListFolder(folderName)).isDir())
+        QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         ShowMessage(failure,
                     QStringLiteral("The folder \"") + folder + QStringLiteral("\" does not exist."),

@@ -12,18 +12,22 @@ class QSqlQuery;
 
 // What the staff lists and the field-label list share for their files and tables.
 
-// Folders beside the application that hold the list files; never created by the program.
+// Folders that hold the list files: the user's own in the user's data folder, and, read-only,
+// one installed beside the application. The program creates the user's folder only to keep an
+// edited copy of an installed list.
 inline constexpr const char *kStaffFolderName = "VekStaff";
 inline constexpr const char *kDataFolderName = "VekData";
 
-// Reads the list file `fileName` of the folder `folderName` beside the application as UTF-8.
-// False, silently, when the folder or the file is missing or cannot be read. `path` (when
-// given) receives the file's path, for messages about its contents.
+// Reads the list file `fileName` of the folder `folderName` as UTF-8: the user's file in the data
+// folder, or else the one installed beside the application. False, silently, when neither
+// exists or the file cannot be read. `path` (when given) receives the file's path, for messages
+// about its contents.
 bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
                   QString *path = nullptr);
 
-// Replaces the list file atomically with `text` in UTF-8. A missing folder or a failed write
-// shows a message naming the file and answers false; the old file is then left as it was.
+// Replaces the list file in the user's data folder atomically with `text` in UTF-8. A missing
+// folder (when no installed list stands beside the application) or a failed write shows a
+// message naming the file and answers false; the old file is then left as it was.
 bool SaveListFile(const QString &folderName, const QString &fileName, const QString &text);
 
 // The message for a list file whose first line is not `header`: it names the file (`kind`,

@@ -9,6 +9,7 @@
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,12 +30,50 @@ void RefreshSetup()
     GetCurrentSetup(gPatientIndex, -1, *gSetup);
 }
 
+// The current patient's file as it was on disk when this program last read or wrote it, so a
+// save can tell whether something else (another program, another Tarsel of another user) has
+// changed the file since.
+struct FileStamp
+{
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+};
+
+FileStamp &CurrentFileStamp()
+{
+    static FileStamp stamp;
+    return stamp;
+}
+
+FileStamp StampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {path, -1, QDateTime()};
+    return {path, info.size(), info.lastModified()};
+}
+
+// True when the file at `path` is no longer the one this program last read or wrote there: a
+// different size or time, or a file where there was none. Unknown files count as unchanged.
+bool ChangedOnDisk(const QString &path)
+{
+    const FileStamp &known = CurrentFileStamp();
+    if (known.path != path)
+        return false;
+    const FileStamp now = StampOf(path);
+    if (now.size < 0)
+        return false; // gone: writing it again loses nothing
+    return now.size != known.size || now.modified != known.modified;
+}
+
 bool SaveTo(PatientClass &patient, const QString &path)
 {
     if (!SavePatientFile(patient, path))
         return false;
     patient.fileName = path;
     gPatientFileDirty = false;
+    CurrentFileStamp() = StampOf(path);
     return true;
 }
 
@@ -63,11 +102,25 @@ bool SaveCurrentPatient()
     if (!patient)
         return false;
     const QString path = patient->fileName;
-    // Only a file this patient was saved to under its own name is replaced without asking.
-    if (path.isEmpty() ||
-        !path.contains(patient->name + QStringLiteral("_vek"), Qt::CaseInsensitive) ||
-        !QFileInfo(path).isFile())
+    // A patient that has no file yet is the only one asked for a name.
+    if (path.isEmpty())
         return SaveCurrentPatientAs();
+    if (ChangedOnDisk(path)) {
+        const int answer = AskQuestion(
+            QStringLiteral("The file \"") + QDir::toNativeSeparators(path) +
+                QStringLiteral("\" was changed by another program since you opened it."),
+            QStringLiteral("Replace overwrites those changes with this patient as you see it; "
+                           "Save As keeps that file and saves this patient under another name."),
+            {QStringLiteral("Replace"), QStringLiteral("Save As..."), QStringLiteral("Cancel")}, 1,
+            2);
+        if (answer == 1)
+            return SaveCurrentPatientAs();
+        if (answer != 0)
+            return false;
+    } else if (!gPatientFileDirty && QFileInfo(path).isFile()) {
+        // Nothing changed since the file was read or written: the file already holds it.
+        return true;
+    }
     if (!SaveTo(*patient, path))
         return false;
     ShowMessage(path + QStringLiteral(" updated."));
@@ -100,20 +153,26 @@ void NewCurrentPatient()
         return;
     patient->Init();
     RefreshSetup();
-    gPatientFileDirty = true;
+    // Nobody has changed the new patient yet: leaving it loses nothing, so nothing is asked
+    // until its first change.
+    gPatientFileDirty = false;
 }
 
 bool OpenPatientPath(const QString &path)
 {
     if (!CurrentPatient() || path.isEmpty())
         return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Stamped before the read: a change made while reading makes the next save ask.
+    const FileStamp stamp = StampOf(absolute);
     auto opened = ReadPatientFile(path, gPatientIndex);
     if (!opened)
         return false;
-    opened->fileName = QFileInfo(path).absoluteFilePath();
+    opened->fileName = absolute;
     gPatients[size_t(gPatientIndex)] = opened;
     RefreshSetup();
     gPatientFileDirty = false;
+    CurrentFileStamp() = stamp;
     return true;
 }
 

@@ -16,16 +16,19 @@
 // not to save. False after Cancel or a save that failed or was cancelled.
 bool SettleUnsavedChanges();
 
-// Saves in place when the patient's file is one this patient was saved to under its name
-// ("<name>_vek" in the path, any case) and still exists, with the message "<path> updated.";
-// otherwise as Save As. True when the patient was saved.
+// Saves in place: to the file the patient was opened from or last saved to, with the message
+// "<path> updated."; only a patient without a file asks for a name (as Save As). When that file
+// was changed on disk by something else since this program read or wrote it, asks first
+// (Replace / Save As... / Cancel). A patient without changes whose file is there and unchanged
+// is not written again. True when the patient's file holds the patient.
 bool SaveCurrentPatient();
 // Asks for a file (starting in the patient folder, suggesting "<name>.vek") and saves there.
 // True when the patient was saved; false when cancelled or failed.
 bool SaveCurrentPatientAs();
 
-// Replaces the current patient by a new one, unsaved (the flag is set: a new patient counts
-// as changed). Does not ask; the caller settles unsaved changes first.
+// Replaces the current patient by a new one without a file. Nobody has changed it yet, so the
+// flag is cleared: its first change sets it. Does not ask; the caller settles unsaved changes
+// first.
 void NewCurrentPatient();
 
 // Reads the file at `path` and, when it is accepted, makes it the current patient (gPatients,

@@ -39,17 +39,24 @@ bool SamePath(const QString &a, const QString &b)
 
 } // namespace
 
+QString DefaultPatientFolderPath()
+{
+    const QString data = UserDataFolderPath();
+    return data.isEmpty() ? QString()
+                          : QDir(data).filePath(QString::fromLatin1(kPatientsFolderName));
+}
+
 QString GetPatientFolder()
 {
     if (gPrefs && !gPrefs->patientFolder.isEmpty() && QFileInfo(gPrefs->patientFolder).isDir())
         return QFileInfo(gPrefs->patientFolder).absoluteFilePath();
-    const QString application = BesideApplicationFolder();
-    if (application.isEmpty())
+    const QString data = UserDataFolder();
+    if (data.isEmpty())
         return QString();
-    const QString patients = QDir(application).filePath(QStringLiteral("Vek Patients"));
+    const QString patients = DefaultPatientFolderPath();
     if (!QFileInfo(patients).isDir())
         QDir().mkpath(patients);
-    return QFileInfo(patients).isDir() ? patients : application;
+    return QFileInfo(patients).isDir() ? patients : data;
 }
 
 std::vector<FolderEntry> ListFolderEntries(const QString &folder, int64_t maxEntries)

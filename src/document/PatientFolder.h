@@ -7,9 +7,17 @@
 // The folder that holds the patient files, and the two ways the program looks through it: the
 // recent-patients menu (the newest files) and the clean-up of outdated files.
 
+// The name of the default patients folder inside the user's data folder.
+inline constexpr const char *kPatientsFolderName = "Vek Patients";
+
+// The default patients folder ("Vek Patients" in the user's data folder), whether or not it
+// exists; empty when the platform names no data folder.
+QString DefaultPatientFolderPath();
+
 // The preference patientFolder when it names an existing folder (a missing folder is not
-// created); otherwise "Vek Patients" beside the application, created when missing; the
-// application's own folder when that cannot be made. Empty when there is no folder at all.
+// created); otherwise "Vek Patients" in the user's data folder, created when missing; the data
+// folder itself when that cannot be made. Empty when there is no folder at all. Never the
+// program's own folder: a rebuild or an update must not touch a patient file.
 QString GetPatientFolder();
 
 // One entry of a folder as the platform lists it.

@@ -3,6 +3,9 @@
 #include "planimport/FtpSession.h"
 #include "platform/NumberFormat.h"
 
+#include <QStringList>
+#include <utility>
+
 namespace {
 
 std::function<FtpLog *()> &Provider()
@@ -18,10 +21,22 @@ FtpLog *VisibleLog()
     return log && log->IsLogVisible() ? log : nullptr;
 }
 
+// The program's own notes made while the log was not on screen; they go out before the next
+// line that reaches the log, so a note made just before a transfer opens the log is not lost.
+QStringList &PendingNotes()
+{
+    static QStringList notes;
+    return notes;
+}
+
 void Line(const QString &text)
 {
-    if (FtpLog *log = VisibleLog())
+    if (FtpLog *log = VisibleLog()) {
+        const QStringList notes = std::exchange(PendingNotes(), QStringList());
+        for (const QString &note : notes)
+            log->AppendMessageLine(note);
         log->AppendMessageLine(text);
+    }
 }
 
 constexpr int64_t kKiB = 1024;
@@ -32,6 +47,19 @@ constexpr int64_t kMiB = 1024 * 1024;
 void SetFtpLogProvider(std::function<FtpLog *()> provider)
 {
     Provider() = std::move(provider);
+}
+
+void LogTransferLine(const QString &line)
+{
+    // A few notes wait at most: with the log never shown, the oldest make room.
+    constexpr qsizetype kMaxPendingNotes = 20;
+    if (VisibleLog()) {
+        Line(line);
+        return;
+    }
+    PendingNotes().append(line);
+    if (PendingNotes().size() > kMaxPendingNotes)
+        PendingNotes().removeFirst();
 }
 
 QString FormatBytes(int64_t bytes)

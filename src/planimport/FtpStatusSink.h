@@ -27,6 +27,10 @@ public:
 // reports go nowhere. The provider may create the log window.
 void SetFtpLogProvider(std::function<FtpLog *()> provider);
 
+// Adds one counted line to the transfer log (a note of the program's own, not a server's
+// report); while the log is not on screen the note waits for the next line that reaches it.
+void LogTransferLine(const QString &line);
+
 // Byte counts as the log shows them: up to 1,024 "n bytes", up to 1,048,576 "n KB" (whole
 // kibibytes, rounded), above that "n.n MB".
 QString FormatBytes(int64_t bytes);

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "planimport/FtpStatusSink.h"
 #include "planimport/PinnacleElementList.h"
 #include "planimport/PinnacleFileSyntax.h"
 #include "platform/Locations.h"
@@ -36,7 +37,19 @@ bool LoadPlanFile(QString PrefsClass::*nameField, const char *defaultName,
 
 QString PinnacleFolder()
 {
-    return QDir(BesideApplicationFolder()).filePath(QStringLiteral("VekPinnacle"));
+    return QDir(UserDataFolderPath()).filePath(QStringLiteral("VekPinnacle"));
+}
+
+bool CreatePinnacleFolder()
+{
+    const QString folder = PinnacleFolder();
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return false;
+    LogTransferLine(QStringLiteral("Planning-server files are kept in ") +
+                    QDir::toNativeSeparators(folder));
+    return true;
 }
 
 bool LoadPinnaclePlanTrialFile()

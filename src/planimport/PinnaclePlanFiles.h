@@ -14,8 +14,14 @@
 
 class PinnacleElementList;
 
-// The folder the planning-server files are fetched into.
+// The folder the planning-server files are fetched into: "VekPinnacle" in the user's data
+// folder, whether or not it exists yet.
 QString PinnacleFolder();
+
+// Makes the planning import folder when it is missing. Nothing interrupts the user for it (it
+// is made on the first refresh of a list): the transfer log says where it was made. False when
+// the folder neither exists nor could be made.
+bool CreatePinnacleFolder();
 
 // Each returns true when its tree holds its file: at once while its flag is set, else after
 // parsing the file now (and setting the flag). False when the file is missing or unreadable

@@ -10,6 +10,12 @@ QString &BesideOverride()
     static QString folder;
     return folder;
 }
+
+QString &DataOverride()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
 
 QString BesideApplicationFolder()
@@ -27,6 +33,26 @@ void SetBesideApplicationFolder(const QString &folder)
 QString PreferencesFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    return folder;
+}
+
+QString UserDataFolderPath()
+{
+    if (!DataOverride().isEmpty())
+        return DataOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void SetUserDataFolder(const QString &folder)
+{
+    DataOverride() = folder;
+}
+
+QString UserDataFolder()
+{
+    const QString folder = UserDataFolderPath();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
     return folder;

@@ -17,6 +17,17 @@ inline const QString kApplicationName = QStringLiteral("Tarsel");
 // through XDG_CONFIG_HOME.
 QString PreferencesFolder();
 
+// Tarsel's data folder: everything the program writes for the user other than preferences (the
+// "Vek Patients" folder, the local database, the learned lists, the planning import folder)
+// lives here (QStandardPaths::AppDataLocation), never beside the program, so that a rebuild or
+// an update of the program cannot touch a patient file. Created when missing; empty when it
+// neither exists nor can be created. Tests point it at a temporary folder through XDG_DATA_HOME
+// or SetUserDataFolder.
+QString UserDataFolder();
+// The data folder's path without creating it (empty when the platform names none).
+QString UserDataFolderPath();
+void SetUserDataFolder(const QString &folder);
+
 // A path inside `folder` for a file name that came from a data file or a server: only the
 // last component of the name is kept, so "../x" or "/etc/x" can never leave the folder.
 // Empty when nothing usable is left.

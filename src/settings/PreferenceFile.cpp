@@ -42,6 +42,37 @@ std::optional<AwaitedSecret> &PasswordAwaitingSecret()
 
 } // namespace
 
+QStringList OverlongPreferencePaths(const PrefsClass &prefs)
+{
+    const struct
+    {
+        QString PrefsClass::*path;
+        const char *name;
+    } paths[] = {
+        {&PrefsClass::beamDataFolder, "Beam data folder"},
+        {&PrefsClass::patientFolder, "Patients folder"},
+        {&PrefsClass::databaseFile, "Local database file"},
+    };
+    QStringList names;
+    for (const auto &entry : paths)
+        if ((prefs.*entry.path).toUtf8().size() > kMaxStoredTextBytes)
+            names << QString::fromLatin1(entry.name);
+    return names;
+}
+
+void ReportOverlongPreferencePaths(const QStringList &names)
+{
+    ShowMessage(QStringLiteral("The preferences were not stored: ") +
+                    names.join(QStringLiteral(", ")) +
+                    QString::fromLatin1(names.size() == 1 ? " has a path that is too long."
+                                                          : " have paths that are too long."),
+                QStringLiteral("The preference file keeps a path of at most %1 bytes; a shortened "
+                               "path would name another folder at the next start. Choose a "
+                               "folder with a shorter path.")
+                    .arg(kMaxStoredTextBytes),
+                MessageIcon::Stop);
+}
+
 bool LoadPreferences()
 {
     const QString path = SettingsFilePath(kPreferenceFileName);
@@ -92,6 +123,10 @@ bool SavePreferences(bool confirm)
     const QString path = SettingsFilePath(kPreferenceFileName);
     if (path.isEmpty() || !gPrefs)
         return false;
+    if (const QStringList overlong = OverlongPreferencePaths(*gPrefs); !overlong.isEmpty()) {
+        ReportOverlongPreferencePaths(overlong);
+        return false;
+    }
     // The stored password is fetched first when nothing has needed it yet, so that the save
     // hands the store its own password back instead of the file's placeholder.
     PlanningServerPassword();

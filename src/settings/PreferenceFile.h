@@ -3,6 +3,22 @@
 // The preference file "VekPrefs" in the user's Preferences folder, which keeps the live
 // preference record between runs.
 
+#include <QStringList>
+
+class PrefsClass;
+
+// The longest text one setting of the file can hold: its length byte counts UTF-8 bytes.
+inline constexpr int kMaxStoredTextBytes = 255;
+
+// The folder and file paths of `prefs` (beam data folder, patients folder, local database file)
+// that the file cannot hold whole, each named as the Preferences window names it. A shortened
+// path would name another folder, or none, at the next start, so such a record is never
+// written. Empty when every path fits.
+QStringList OverlongPreferencePaths(const PrefsClass &prefs);
+
+// The message that refuses those paths: what cannot be kept, and that nothing was stored.
+void ReportOverlongPreferencePaths(const QStringList &names);
+
 // Fills the live preference record from the file. False, with the record unchanged, when there
 // is no Preferences folder, no file, or the file was refused; a file that exists but cannot be
 // read (unreadable, short, damaged or too old) is also reported in a message naming it. When
@@ -21,6 +37,7 @@ const QString &PlanningServerPassword();
 // Writes the live preference record to the file, replacing it whole, and hands the planning-
 // server password to the secret store (fetching the stored one first when nothing has needed it
 // since the file was read, so a save never puts the file's placeholder over it). With confirm, a
-// successful save is confirmed in a message. False when there is no Preferences folder or the file
-// could not be written (then a message names the file).
+// successful save is confirmed in a message. False when there is no Preferences folder, a path
+// is longer than the file can hold (ReportOverlongPreferencePaths; the file keeps what it had)
+// or the file could not be written (then a message names the file).
 bool SavePreferences(bool confirm);

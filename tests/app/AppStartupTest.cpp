@@ -30,6 +30,7 @@ const QStringList kSteps = {
     "Create preference records",
     "Show launch window",
     "Preferences",
+    "User data folder",
     "Checksums",
     "Help file",
     "Database",
@@ -110,7 +111,12 @@ TEST_F(AppStartup, FirstLaunchRunsStepsInOrderAndCreatesDefaultFiles)
     EXPECT_EQ(FileSize(PrefsPath("VekChecksums")), 4);
     EXPECT_EQ(FileSize(PrefsPath("VekWindowsStates")), 122);
     EXPECT_EQ(FileSize(PrefsPath("VekPrint")), -1);
-    EXPECT_GT(FileSize(BesidePath("VekDatabase.sqlite")), 0);
+    // The local database and the empty patients folder are the user's data: they are in the
+    // data folder, and nothing is written beside the program.
+    EXPECT_GT(FileSize(DataPath("VekDatabase.sqlite")), 0);
+    EXPECT_TRUE(QFileInfo(DataPath("Vek Patients")).isDir());
+    EXPECT_EQ(QDir(besideDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
     // The settings files are in Tarsel's own folder, which start-up created; nothing lies loose
     // in the user's configuration folder.
     EXPECT_EQ(

@@ -19,7 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Each test gets an empty Preferences folder, an empty folder "beside the application", a
+// Each test gets an empty Preferences folder, an empty data home (the user's data folder is
+// Tarsel's folder inside it, as in the program), an empty folder "beside the application", a
 // recorder for messages, a session-only secret store and a plain stand-in for the main window;
 // the start-up's services are the real ones except the keychain, the main window and (unless a
 // test says otherwise) the beam data. Every step and launch text is recorded in `trace`.
@@ -32,6 +33,9 @@ protected:
         ASSERT_TRUE(besideDir.isValid());
         savedConfigHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", prefsDir.path().toUtf8());
+        ASSERT_TRUE(dataHomeDir.isValid());
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHomeDir.path().toUtf8());
         savedBeside = BesideApplicationFolder();
         SetBesideApplicationFolder(besideDir.path());
         SetSecretStore(std::make_shared<SessionSecretStore>());
@@ -76,11 +80,14 @@ protected:
         gMachines.clear();
         SetBesideApplicationFolder(savedBeside);
         qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        qputenv("XDG_DATA_HOME", savedDataHome);
     }
 
     // Runs the whole start-up with the services as the test left them.
     void RunStartup()
     {
+        // An earlier program of the test ends first, releasing the user's instance lock.
+        app.reset();
         app = std::make_unique<App>(services);
         app->Event_Open();
     }
@@ -112,6 +119,11 @@ protected:
         return QDir(prefsDir.path()).filePath(QStringLiteral("Tarsel/") + name);
     }
     QString BesidePath(const QString &name) const { return QDir(besideDir.path()).filePath(name); }
+    // A file in the user's data folder: Tarsel's own folder inside the data home.
+    QString DataPath(const QString &name) const
+    {
+        return QDir(dataHomeDir.path()).filePath(QStringLiteral("Tarsel/") + name);
+    }
 
     static qint64 FileSize(const QString &path)
     {
@@ -128,6 +140,7 @@ protected:
 
     QTemporaryDir prefsDir;
     QTemporaryDir besideDir;
+    QTemporaryDir dataHomeDir;
     ScriptedAnswerer::Scope answers;
     AppServices services;
     QStringList trace;
@@ -136,5 +149,6 @@ protected:
 
 private:
     QByteArray savedConfigHome;
+    QByteArray savedDataHome;
     QString savedBeside;
 };

@@ -129,6 +129,41 @@ TEST(MLCFile, EightyLeavesTraceTheOpeningDownBankAAndUpBankB)
     EXPECT_EQ(shape.collimatorAngle, 270);
 }
 
+// A gantry or collimator line without a number carries no angle: the field keeps the angle it
+// has (hasGantry false), as when the line is missing, rather than being turned to 0, an angle
+// nobody chose that the calculation sheet would print. Angles are whole degrees brought into
+// 0..359 (370 gives 10, -90 gives 270, 45.7 gives 45).
+TEST(MLCFile, AnAngleLineWithoutANumberLeavesTheFieldsAngle)
+{
+    struct Case
+    {
+        const char *gantryLine; // null: no gantry line at all
+        bool has;
+        int angle;
+    } const cases[] = {
+        {"Gantry = 370", true, 10}, {"Gantry = -90", true, 270}, {"Gantry = 45.7", true, 45},
+        {"Gantry =", false, 0},     {"Gantry =   ", false, 0},   {"Gantry = none", false, 0},
+        {nullptr, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gantryLine ? c.gantryLine : "(no line)");
+        QStringList lines = Header(80, 1);
+        QStringList field = FieldLines("AP", 80, 5, 5);
+        if (c.gantryLine)
+            field[1] = QLatin1String(c.gantryLine);
+        else
+            field.removeAt(1);
+        lines << field;
+        MLCFieldShape shape;
+        QString error;
+        ASSERT_TRUE(ReadMLCField(lines, 0, shape, error)) << error.toStdString();
+        EXPECT_EQ(shape.hasGantry, c.has);
+        if (c.has)
+            EXPECT_EQ(shape.gantryAngle, c.angle);
+        EXPECT_TRUE(shape.hasCollimator);
+    }
+}
+
 TEST(MLCFile, OneHundredTwentyLeavesHaveHalfCentimetreLeavesInTheMiddle)
 {
     // Leaf 11 spans y 10 to 9.5 (vertices 20, 21); leaf 50 spans -9.5 to -10 (98, 99); leaf 51

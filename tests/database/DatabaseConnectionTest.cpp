@@ -1,6 +1,7 @@
 #include "DatabaseTestSupport.h"
 
 #include "database/DatabaseStatements.h"
+#include "platform/LockHolder.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -226,17 +227,39 @@ TEST_F(LocalDatabaseFile, MissingTablesThatCannotAllBeMadeAreNotMadeAtAll)
     EXPECT_EQ(names, (QStringList{"FieldLabels", "Patients", "Residents"}));
 }
 
+// Two programs starting together: while another process holds the database's creation lock,
+// a connect whose creation fails leaves the file alone, for the other may be writing to it.
+// Once the lock is free, a failed creation of its own is cleared away as before.
+TEST_F(LocalDatabaseFile, AFileAnotherProcessMayHoldIsNeverDeleted)
+{
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    LockHolder other;
+    ASSERT_TRUE(other.StartOnFile(path + QStringLiteral(".lock"))) << other.said.toStdString();
+    // The journal's place taken by a folder: the file opens but no table can be written.
+    const QString journal = Beside(QStringLiteral("VekDatabase.sqlite-journal"));
+    ASSERT_TRUE(QDir().mkdir(journal));
+
+    EXPECT_FALSE(Connect());
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    EXPECT_EQ(other.Release(), 0);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(Connect());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_TRUE(QDir().rmdir(journal));
+    EXPECT_TRUE(Connect());
+}
+
 TEST_F(LocalDatabaseFile, FileThatCannotBeCreatedIsReported)
 {
-    SetBesideApplicationFolder(Beside(QStringLiteral("no such folder")));
+    // A folder that the data folder itself cannot be made in: a plain file stands in the way.
+    WriteText(Beside(QStringLiteral("blocked")), QByteArray("not a folder"));
+    SetUserDataFolder(Beside(QStringLiteral("blocked/Tarsel")));
     EXPECT_FALSE(ConnectToLocalDatabase());
     ASSERT_EQ(answers->messages.size(), 1u);
-    // The message names the file and the reason.
-    EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("The local database \"") +
-        QDir::toNativeSeparators(Beside(QStringLiteral("no such folder/VekDatabase.sqlite"))) +
-        QStringLiteral("\" could not be created: ")))
-        << answers->messages[0].text.toStdString();
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
+    EXPECT_TRUE(answers->messages[0].explanation.contains(Beside(QStringLiteral("blocked/Tarsel"))))
+        << answers->messages[0].explanation.toStdString();
 }
 
 TEST_F(LocalDatabaseFile, DatabasePathPreferenceResolvesBesideTheApplication)
@@ -277,7 +300,7 @@ TEST_F(LocalDatabaseFile, DatabasePathNeverResolvesAgainstTheWorkingDirectory)
     const QString savedCurrent = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("beside")));
-    SetBesideApplicationFolder(QStringLiteral("beside"));
+    SetUserDataFolder(QStringLiteral("beside"));
     const QString absolute = Beside(QStringLiteral("Absolute.sqlite"));
     struct Case
     {

@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// A temporary folder stands beside the application; messages are recorded; the preferences
-// are fresh defaults (local database, every list in its file). The local database is closed
-// and every setting restored afterwards.
+// A temporary folder stands beside the application and is the user's data folder; messages are
+// recorded; the preferences are fresh defaults (local database, every list in its file). The local
+// database is closed and every setting restored afterwards.
 class DatabaseFixture : public ::testing::Test
 {
 protected:
@@ -24,6 +24,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         SetBesideApplicationFolder(dir.path());
+        SetUserDataFolder(dir.path());
         savedPrefs = gPrefs;
         gPrefs = std::make_shared<PrefsClass>();
         gPrefs->Init();
@@ -38,6 +39,7 @@ protected:
         gSQLConnected = false;
         SetLaunchMessageSink(nullptr);
         SetBesideApplicationFolder(QString());
+        SetUserDataFolder(QString());
         gPrefs = savedPrefs;
     }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// A temporary folder beside the application with its "VekPinnacle" folder, recorded messages,
-// fresh global state, and the beam data of the mapping tests: unit "LinacA" (alternate name
-// "TB1") with the photon beam "6X" (the tables of mutest::MakePhotonBeam, wedges "W30" and
-// "W15", the latter also named "15deg") and the electron beam "9E" (cone "10x10"); unit
-// "LinacB" with a photon beam "6X" of its own.
+// A temporary folder beside the application, also the user's data folder, with its "VekPinnacle"
+// folder, recorded messages, fresh global state, and the beam data of the mapping tests: unit
+// "LinacA" (alternate name "TB1") with the photon beam "6X" (the tables of mutest::MakePhotonBeam,
+// wedges "W30" and "W15", the latter also named "15deg") and the electron beam "9E" (cone "10x10");
+// unit "LinacB" with a photon beam "6X" of its own.
 
 #include "dosimetry/MUTestSupport.h"
 
@@ -65,6 +65,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         InitGlobals();
         SetBesideApplicationFolder(dir.path());
+        SetUserDataFolder(dir.path());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("VekPinnacle")));
 
         photon = mutest::MakePhotonBeam();
@@ -94,6 +95,7 @@ protected:
         gPatients.clear();
         gPatientIndex = -1;
         SetBesideApplicationFolder(QString());
+        SetUserDataFolder(QString());
         mutest::GlobalsGuard::TearDown();
     }
 

@@ -524,6 +524,17 @@ void BlockWndw::SaveBvlBtn_Action(BevelButton *)
 {
     if (!m_field)
         return;
+    // A block file holds at least one point, so a file of no block could never be opened
+    // again: the user is told instead of being left with a file the editor refuses.
+    const BlockClass &block = *m_field->block;
+    if (std::min({std::max(block.numPoints, 0), int32_t(block.x.size()),
+                  int32_t(block.y.size())}) == 0) {
+        ShowMessage(QStringLiteral("There is no block to save."),
+                    QStringLiteral("Draw a block or choose a shape first; a block file holds at "
+                                   "least one point."),
+                    MessageIcon::Caution);
+        return;
+    }
     FileDialogRequest request;
     request.title = QStringLiteral("Save block file");
     request.fileName = QStringLiteral("Unknown.blk");

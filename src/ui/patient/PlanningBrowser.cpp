@@ -200,9 +200,7 @@ bool PatientWndw::EnsurePinnacleFolder(bool create)
         return true;
     if (!create)
         return false;
-    ShowMessage(QStringLiteral("Creating destination folder for pinnacle files"));
-    QDir().mkpath(folder);
-    return QFileInfo(folder).isDir();
+    return CreatePinnacleFolder();
 }
 
 FtpSession *PatientWndw::RunningTransfer() const
@@ -287,7 +285,7 @@ void PatientWndw::GetPinnacleInstitution()
     if (RunningTransfer())
         return;
     if (!EnsurePinnacleFolder(true)) {
-        ShowMessage(kNoFolder);
+        ShowMessage(kNoFolder, QDir::toNativeSeparators(PinnacleFolder()), MessageIcon::Caution);
         return;
     }
     StartFetch(kInstitutionFetch,
@@ -306,7 +304,7 @@ void PatientWndw::GetPinnaclePatient()
     if (m_fetchedDoctor.trimmed() == QLatin1String("?"))
         m_fetchedDoctor.clear();
     if (!EnsurePinnacleFolder(true)) {
-        ShowMessage(kNoFolder);
+        ShowMessage(kNoFolder, QDir::toNativeSeparators(PinnacleFolder()), MessageIcon::Caution);
         return;
     }
     // The plans listed belong to the patient chosen before; they go before anything else

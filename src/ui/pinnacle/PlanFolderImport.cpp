@@ -67,13 +67,10 @@ bool PinnacleFileWndw::EnsurePinnacleFolder(bool create)
     const QString folder = PinnacleFolder();
     if (QFileInfo(folder).isDir())
         return true;
-    if (create) {
-        ShowMessage(QStringLiteral("Creating destination folder for pinnacle files"));
-        QDir().mkpath(folder);
-        if (QFileInfo(folder).isDir())
-            return true;
-    }
-    ShowMessage(QStringLiteral("The destination folder for the pinnacle files does not exist"));
+    if (create && CreatePinnacleFolder())
+        return true;
+    ShowMessage(QStringLiteral("The destination folder for the pinnacle files does not exist"),
+                QDir::toNativeSeparators(folder), MessageIcon::Caution);
     return false;
 }
 

@@ -201,8 +201,8 @@ void PrefWndw1::CreateControls()
         if (auto *field = qobject_cast<TextField *>(control))
             field->SetMaxBytes(kStoredTextBytes);
         if (auto *area = qobject_cast<TextArea *>(control)) {
-            // Every area holds one path: a line break would make it name no folder or file.
-            area->SetMaxBytes(kStoredTextBytes);
+            // Every area holds one path: a line break would make it name no folder or file. A
+            // path is never cut while typed or pasted; OK says when it is too long to keep.
             area->SetLineBreaksAllowed(false);
         }
     }
@@ -372,10 +372,22 @@ void PrefWndw1::reject()
 
 // ---- Window-level handlers ----
 
+bool PrefWndw1::PathsFit()
+{
+    const QStringList overlong = gPrefs ? OverlongPreferencePaths(*gPrefs) : QStringList();
+    if (overlong.isEmpty())
+        return true;
+    // The window stays open on the path, so the user can shorten it or cancel.
+    ReportOverlongPreferencePaths(overlong);
+    return false;
+}
+
 void PrefWndw1::OKBtn_Action(PushButton *)
 {
     FinishTyping();
     ReadPreferencesFields();
+    if (!PathsFit())
+        return;
     GetPinnacleValues();
     gPrefsDirty = true;
     QDialog::accept();
@@ -393,6 +405,8 @@ void PrefWndw1::SavePrefsBtn_Action(PushButton *)
 {
     FinishTyping();
     ReadPreferencesFields();
+    if (!PathsFit())
+        return;
     GetPinnacleValues();
     if (SettingsFilePath(kPreferenceFileName).isEmpty()) {
         ShowMessage(QStringLiteral("The preferences could not be saved."),

@@ -356,6 +356,9 @@ private:
     void ShowConnection();
     // Takes the copy of gPrefs that Cancel restores.
     void TakeSnapshot();
+    // False, with the message shown, when a folder or file path is longer than the preference
+    // file can hold; OK and Save Preferences then store nothing and the window stays open.
+    bool PathsFit();
 
     ListBox *PaneList(ListPane pane) const;
     void AddListRow(ListPane pane);

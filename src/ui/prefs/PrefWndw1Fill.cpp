@@ -9,6 +9,8 @@
 #include "core/PrefsClass.h"
 #include "core/RateClass.h"
 #include "database/DatabaseConnection.h"
+#include "document/PatientFolder.h"
+#include "platform/Locations.h"
 #include "settings/PreferenceFile.h"
 #include "settings/SecretStore.h"
 #include "ui/kit/BevelButton.h"
@@ -22,6 +24,7 @@
 #include "ui/prefs/PrefFill.h"
 #include "ui/prefs/PrefNumberFields.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <algorithm>
@@ -72,24 +75,38 @@ void FillBeamMenu(PopupMenu *menu, const std::shared_ptr<MachineClass> &unit, in
 
 // "none", then every dose rate of the unit's beams, each name once where it first occurs; a
 // field stores a rate by name and each beam finds it by that exact name.
+QStringList UnitRateNames(const std::shared_ptr<MachineClass> &unit)
+{
+    QStringList names;
+    if (!unit)
+        return names;
+    for (const auto &beam : unit->beam) {
+        if (!beam)
+            continue;
+        // numRates and the list come from the same file; the shorter of the two is read.
+        const size_t rates = std::min(size_t(std::max(beam->numRates, 0)), beam->rate.size());
+        for (size_t k = 0; k < rates; ++k)
+            if (beam->rate[k] && !names.contains(beam->rate[k]->name))
+                names << beam->rate[k]->name;
+    }
+    return names;
+}
+
+// The unit's first beam of one modality, "none" when it has none (or there is no unit).
+QString FirstBeamName(const std::shared_ptr<MachineClass> &unit, int32_t modality)
+{
+    if (unit)
+        for (const auto &beam : unit->beam)
+            if (beam && beam->modality == modality)
+                return beam->name;
+    return QStringLiteral("none");
+}
+
 void FillRateMenu(PopupMenu *menu, const std::shared_ptr<MachineClass> &unit, const QString &stored)
 {
     std::vector<MenuRow> rows{{QStringLiteral("none"), QStringLiteral("none")}};
-    auto listed = [&rows](const QString &name) {
-        return std::any_of(rows.begin(), rows.end(),
-                           [&name](const MenuRow &row) { return row.name == name; });
-    };
-    if (unit) {
-        for (const auto &beam : unit->beam) {
-            if (!beam)
-                continue;
-            // numRates and the list come from the same file; the shorter of the two is read.
-            const size_t rates = std::min(size_t(std::max(beam->numRates, 0)), beam->rate.size());
-            for (size_t k = 0; k < rates; ++k)
-                if (beam->rate[k] && !listed(beam->rate[k]->name))
-                    rows.push_back({beam->rate[k]->name, beam->rate[k]->name});
-        }
-    }
+    for (const QString &name : UnitRateNames(unit))
+        rows.push_back({name, name});
     int selected = 0;
     if (!IsNoName(stored)) {
         const auto row = std::find_if(rows.begin(), rows.end(),
@@ -161,10 +178,20 @@ void PrefWndw1::UpdatePrefsMenus()
 
 void PrefWndw1::defaultLinacMenu_Change(PopupMenu *)
 {
-    // The unit's own choice is read back later; the other three menus now list its beams and
-    // rates and show the stored defaults again.
-    if (allowChanges)
-        UpdatePrefsMenus();
+    if (!allowChanges || !gPrefs)
+        return;
+    // A unit the user chose brings its own defaults, as a unit change on the main window does:
+    // its first beam of each modality and its first dose rate, "none" where it has none. The
+    // previous unit's names would otherwise be kept, shown missing, and reach every new field.
+    // The unit's own choice is read back at OK; Cancel restores all four.
+    if (defaultLinacMenuDirty) {
+        const std::shared_ptr<MachineClass> unit = UnitNamed(SelectedName(defaultLinacMenu()));
+        gPrefs->defaultPBeam = FirstBeamName(unit, kPhoton);
+        gPrefs->defaultEBeam = FirstBeamName(unit, kElectron);
+        const QStringList rates = UnitRateNames(unit);
+        gPrefs->defaultRate = rates.isEmpty() ? QStringLiteral("none") : rates.first();
+    }
+    UpdatePrefsMenus();
 }
 
 // ---- Check boxes, location menu and field-label buttons ----
@@ -283,6 +310,13 @@ void PrefWndw1::UpdatePrefsStuff()
     FillText(jawY1name(), p.jawY1name);
     FillText(beamDataFolder(), p.beamDataFolder);
     FillText(patientFolder(), p.patientFolder);
+    // Where the user chose no folder, the area shows (greyed) the one in use; a choice stays the
+    // user's own text.
+    beamDataFolder()->setPlaceholderText(QDir::toNativeSeparators(
+        QDir(BesideApplicationFolder()).filePath(QStringLiteral("Vek Beam Data"))));
+    patientFolder()->setPlaceholderText(QDir::toNativeSeparators(DefaultPatientFolderPath()));
+    databaseFile()->setPlaceholderText(
+        QDir::toNativeSeparators(ResolveLocalDatabasePath(QString())));
     FillText(unusedName(), p.unusedName);
     FillText(clinicName(), p.clinicName);
     FillText(billingCode(), p.billingCode);

@@ -21,6 +21,7 @@
 #include "ui/kit/TextArea.h"
 #include "ui/prefs/PrefFill.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QSqlDatabase>
@@ -618,6 +619,12 @@ void PrefWndw1::databaseBrowseBtn_Action(PushButton *)
     if (chosen.isEmpty() || !gPrefs)
         return;
     // The absolute path resolves to the same file at the next connect.
-    gPrefs->databaseFile = QFileInfo(chosen).absoluteFilePath();
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    if (path.toUtf8().size() > kStoredTextBytes) {
+        ShowMessage(QStringLiteral("This file's path is too long to be kept in the preferences."),
+                    QDir::toNativeSeparators(path), MessageIcon::Caution);
+        return;
+    }
+    gPrefs->databaseFile = path;
     FillText(databaseFile(), gPrefs->databaseFile);
 }

@@ -16,6 +16,7 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
 #include "ui/SampleDataTestSupport.h"
 #include "ui/blockeditor/MLCWndw.h"
@@ -264,6 +265,63 @@ TEST_F(BlockEditor, BlockFilesSaveAndOpenThroughTheDialogs)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("VekBlock\n4\t-1.000\t-1.000\t-1.000\t1.000\t"));
     EXPECT_EQ(Field().block->fileName, QFileInfo(path).absoluteFilePath());
+}
+
+// Every block the editor saves opens again as that block: reopened and saved once more, the
+// file is the same to the byte. A block with no point is not saved at all (a file of no
+// point could never be opened), and the user is told why before any dialog.
+TEST_F(BlockEditor, EverySavedBlockOpensAgainAndAnEmptyBlockIsNotSaved)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        BevelButton *(*shape)(BlockWndw &);
+    } const cases[] = {
+        {"half-beam X2", [](BlockWndw &e) { return e.HBBX2Btn(); }},
+        {"half-beam Y1", [](BlockWndw &e) { return e.HBBY1Btn(); }},
+        {"circle", [](BlockWndw &e) { return e.CircleBtn(); }},
+        {"ellipse", [](BlockWndw &e) { return e.EllipseBtn(); }},
+        {"rectangle", [](BlockWndw &e) { return e.RectBtn(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = dir.filePath(QString::fromLatin1(c.name) + ".blk");
+        const QString again = dir.filePath(QString::fromLatin1(c.name) + "-again.blk");
+        answers->fileAnswers = {first, first, again};
+        answers->messages.clear();
+        int32_t points = 0;
+        RunEditor([&c, &points](BlockWndw &e) {
+            Click(c.shape(e));
+            points = e.WorkingField()->block->numPoints;
+            Click(e.SaveBvlBtn());
+            Click(e.ClearBtn());
+            Click(e.OpenBvlBtn());
+            EXPECT_EQ(e.WorkingField()->block->numPoints, points);
+            Click(e.SaveBvlBtn());
+            Click(e.CancelBtn());
+        });
+        EXPECT_GT(points, 0);
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'|').toStdString();
+        QByteArray firstBytes, againBytes;
+        ASSERT_TRUE(ReadWholeFile(first, firstBytes));
+        ASSERT_TRUE(ReadWholeFile(again, againBytes));
+        EXPECT_EQ(firstBytes, againBytes);
+    }
+
+    const QString empty = dir.filePath("empty.blk");
+    answers->fileAnswers = {empty};
+    answers->fileDialogs.clear();
+    RunEditor([](BlockWndw &e) {
+        Click(e.ClearBtn());
+        ASSERT_EQ(e.WorkingField()->block->numPoints, 0);
+        Click(e.SaveBvlBtn());
+        Click(e.CancelBtn());
+    });
+    EXPECT_TRUE(answers->fileDialogs.empty());
+    EXPECT_FALSE(QFileInfo::exists(empty));
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("There is no block to save."));
 }
 
 TEST_F(BlockEditor, ARefusedFileChangesNeitherTheShapeNorItsFileName)

@@ -241,10 +241,20 @@ TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
     }
     EXPECT_NE(Patient().field[1]->MU, Patient().field[0]->MU);
 
-    // Save: the file is not one saved under "<name>_vek", so the save dialog asks.
-    const QString saved = PathOf(QStringLiteral("Doe_vek.vek"));
-    answers->fileAnswers = {saved};
+    // Save writes the file the patient was opened from, with the message and without a
+    // dialog, although its name holds no "<name>_vek".
     Command("FileSave");
+    ASSERT_EQ(answers->fileDialogs.size(), 1u);
+    EXPECT_FALSE(gPatientFileDirty);
+    EXPECT_EQ(Patient().fileName, path);
+    EXPECT_EQ(answers->messages.back().text, path + QStringLiteral(" updated."));
+    const auto inPlace = ReadPatientFile(path, 0);
+    ASSERT_TRUE(inPlace);
+    EXPECT_EQ(FileText(*inPlace), FileText(Patient()));
+    // Save As always asks, suggesting the patient's name.
+    const QString saved = PathOf(QStringLiteral("Doe_copy.vek"));
+    answers->fileAnswers = {saved};
+    Command("FileSaveAs");
     ASSERT_EQ(answers->fileDialogs.size(), 2u);
     EXPECT_EQ(answers->fileDialogs[1].fileName, QStringLiteral("Doe.vek"));
     EXPECT_FALSE(gPatientFileDirty);
@@ -252,10 +262,12 @@ TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
     const auto reread = ReadPatientFile(saved, 0);
     ASSERT_TRUE(reread);
     EXPECT_EQ(FileText(*reread), FileText(Patient()));
-    // Now saved in place, with the message, and no dialog.
+    // A change, then Save: in place in the new file, with the message, and no dialog.
+    Type(window->patientID(), QStringLiteral("MR-8"));
     Command("FileSave");
     EXPECT_EQ(answers->fileDialogs.size(), 2u);
     EXPECT_EQ(answers->messages.back().text, saved + QStringLiteral(" updated."));
+    EXPECT_EQ(ReadPatientFile(saved, 0)->id, QStringLiteral("MR-8"));
 
     // A typed jaw, then Open: the question comes first; Cancel keeps everything.
     Type(window->PX1(), QStringLiteral("7"));
@@ -302,7 +314,6 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
                 WriteThreeFieldPatient(QStringLiteral("A.vek"), QStringLiteral("Doe"));
             const QString b =
                 WriteThreeFieldPatient(QStringLiteral("B.vek"), QStringLiteral("Roe"));
-            QFile::remove(PathOf(QStringLiteral("kept.vek")));
             gPatientFileDirty = false;
             window->DoFileOpenPath(a);
             ASSERT_EQ(Patient().name, QStringLiteral("Doe"));
@@ -317,10 +328,11 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
                                         : answer == DontSave                    ? 1
                                                                                 : 2};
             answers->fileAnswers.clear();
-            if (answer == SaveOK)
-                answers->fileAnswers.push_back(PathOf(QStringLiteral("kept.vek")));
-            if (answer == SaveFails)
-                answers->fileAnswers.push_back(dir.filePath(QStringLiteral("no/such/x.vek")));
+            // Save writes the patient's own file in place; it fails when that file's folder
+            // has gone (a share that was removed).
+            const QString own =
+                answer == SaveFails ? dir.filePath(QStringLiteral("no/such/A.vek")) : a;
+            Patient().fileName = own;
             if (road == OpenMenu || road == OpenButton)
                 answers->fileAnswers.push_back(b);
 
@@ -361,23 +373,20 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
                 EXPECT_EQ(gPatients[0], before);
                 EXPECT_EQ(Patient().field[0]->RxDose, 250.0);
                 EXPECT_TRUE(gPatientFileDirty);
-                EXPECT_EQ(Patient().fileName, a);
+                EXPECT_EQ(Patient().fileName, own);
                 if (answer == SaveFails) {
                     ASSERT_FALSE(answers->messages.empty()); // the failed save names the file
-                    EXPECT_TRUE(answers->messages[0].explanation.contains(
-                        dir.filePath(QStringLiteral("no/such/x.vek"))));
+                    EXPECT_TRUE(answers->messages[0].explanation.contains(own) ||
+                                answers->messages[0].text.contains(own))
+                        << answers->messages[0].text.toStdString();
                 }
+                EXPECT_TRUE(answers->fileDialogs.empty() || road == OpenMenu || road == OpenButton);
                 continue;
-            }
-            if (answer == SaveOK) {
-                const auto kept = ReadPatientFile(PathOf(QStringLiteral("kept.vek")), 0);
-                ASSERT_TRUE(kept);
-                EXPECT_EQ(kept->field[0]->RxDose, 250.0);
             }
             if (road == New) {
                 EXPECT_EQ(Patient().name, QStringLiteral("unknown"));
                 EXPECT_TRUE(Patient().fileName.isEmpty());
-                EXPECT_TRUE(gPatientFileDirty); // a new patient counts as changed
+                EXPECT_FALSE(gPatientFileDirty); // nobody has changed the new patient yet
                 EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel"));
             } else {
                 EXPECT_EQ(Patient().name, QStringLiteral("Roe"));
@@ -385,10 +394,14 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
                 EXPECT_FALSE(gPatientFileDirty);
                 EXPECT_EQ(window->patientName()->text(), QStringLiteral("Roe"));
             }
-            // The file left behind keeps its content when it was not saved.
+            // The file left behind holds the change when it was saved (in place, without a
+            // dialog), and keeps its content when it was not.
             const auto onDisk = ReadPatientFile(a, 0);
             ASSERT_TRUE(onDisk);
-            EXPECT_EQ(onDisk->field[0]->RxDose, 200.0);
+            EXPECT_EQ(onDisk->field[0]->RxDose, answer == SaveOK ? 250.0 : 200.0);
+            if (answer == SaveOK)
+                EXPECT_EQ(answers->fileDialogs.size(),
+                          road == OpenMenu || road == OpenButton ? 1u : 0u);
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "PatientWndwTestSupport.h"
 
 #include "document/FieldClass.h"
+#include "planimport/FtpStatusSink.h"
 #include "settings/CountingSecretStore.h"
 #include "settings/PreferenceFile.h"
+#include "ui/kit/TextArea.h"
+#include "ui/pinnacle/FTPStatusWndw.h"
 
 using namespace patienttest;
 
@@ -318,6 +321,28 @@ TEST_F(PlanningBrowserTest, FirstLoginFetchesTheStoredPassword)
     EXPECT_EQ(keychain->retrieves, 1);
     EXPECT_TRUE((*answers).messages.empty());
     WaitForIdle(w);
+}
+
+// The first Refresh on a fresh data folder makes the planning import folder there without a box
+// and lists the patients; the transfer log says where the folder is.
+TEST_F(PlanningBrowserTest, FirstRefreshMakesTheImportFolderWithoutABox)
+{
+    ASSERT_TRUE(QDir(PlanPath(QString())).removeRecursively());
+    SetFtpLogProvider([]() -> FtpLog * { return FTPStatusWndw::Instance(); });
+    PatientWndw *w = Open();
+    w->show();
+    w->PinnacleBtn()->click();
+    EXPECT_TRUE(WaitForRows(w->patientList(), 3));
+    WaitForIdle(w);
+    SetFtpLogProvider(nullptr);
+    EXPECT_TRUE((*answers).messages.empty()) << (*answers).Texts().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(PlanPath(QString())).isDir());
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(PlanPath(QString())));
+    ASSERT_NE(FTPStatusWndw::Existing(), nullptr);
+    EXPECT_TRUE(FTPStatusWndw::Existing()->msg()->Text().contains(
+        QStringLiteral("Planning-server files are kept in ") + folder))
+        << FTPStatusWndw::Existing()->msg()->Text().toStdString();
+    delete FTPStatusWndw::Existing();
 }
 
 TEST_F(PlanningBrowserTest, RefusesAPatientFileOfAnotherPatient)

@@ -1,8 +1,10 @@
 #include "ui/patient/PatientWndwTestSupport.h"
 
 #include "core/Colors.h"
+#include "planimport/FtpStatusSink.h"
 #include "planimport/PinnacleElementList.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/TextArea.h"
 #include "ui/kit/TreeList.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
@@ -494,15 +496,24 @@ TEST_F(PlanFolderImportTest, NothingToCopyIsSaid)
         << (*answers).messages.front().explanation.toStdString();
 }
 
-// A missing VekPinnacle is made again, after telling the user.
-TEST_F(PlanFolderImportTest, MakesTheLocalFolderAfterSayingSo)
+// A missing VekPinnacle is made again without a box interrupting the import; the transfer log
+// says where it is.
+TEST_F(PlanFolderImportTest, MakesTheLocalFolderQuietlyAndLogsWhere)
 {
+    SetFtpLogProvider([]() -> FtpLog * { return FTPStatusWndw::Instance(); });
     ASSERT_TRUE(QDir(PlanPath(QString())).removeRecursively());
     Import();
-    ASSERT_FALSE((*answers).Texts().isEmpty());
-    EXPECT_EQ((*answers).Texts().front(),
-              QStringLiteral("Creating destination folder for pinnacle files"));
+    SetFtpLogProvider(nullptr);
+    // Only the import's own two reports: no box about the folder.
+    EXPECT_EQ((*answers).Texts(),
+              (QStringList{"File list is now available",
+                           "Files are now available in the VekPinnacle folder"}));
     EXPECT_EQ(Local(QStringLiteral("plan.Points")), kPoints);
+    ASSERT_NE(FTPStatusWndw::Existing(), nullptr);
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(PlanPath(QString())));
+    EXPECT_TRUE(FTPStatusWndw::Existing()->msg()->Text().contains(
+        QStringLiteral("Planning-server files are kept in ") + folder))
+        << FTPStatusWndw::Existing()->msg()->Text().toStdString();
 }
 
 } // namespace

@@ -25,6 +25,7 @@ protected:
         PrefsWindowTest::SetUp();
         ASSERT_TRUE(beside.isValid());
         SetBesideApplicationFolder(beside.path());
+        SetUserDataFolder(beside.path());
         QDir(beside.path()).mkpath(QStringLiteral("VekStaff"));
         QDir(beside.path()).mkpath(QStringLiteral("VekData"));
         savedDoctors = gDoctors;
@@ -52,6 +53,7 @@ protected:
         gPlanners = savedPlanners;
         gFieldLabels = savedLabels;
         SetBesideApplicationFolder(QString());
+        SetUserDataFolder(QString());
         PrefsWindowTest::TearDown();
     }
 

@@ -5,11 +5,13 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/TextArea.h"
 #include "ui/prefs/PrefNumberFields.h"
 #include "ui/prefs/PrefsTestSupport.h"
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -803,38 +805,146 @@ TEST_F(PrefsWindowTest, DefaultMenusSelectWithTheCalculationsMatcher)
     }
 }
 
-TEST_F(PrefsWindowTest, ChoosingAUnitRebuildsTheOtherMenusAndStoresOnlyWhatWasChosen)
+// A default unit the user chooses brings that unit's own defaults, as a unit change on the main
+// window does: its first beam of each modality and its first dose rate, "none" where it has
+// none. Nothing of the unit before stays behind as "(missing)" to reach every new field.
+TEST_F(PrefsWindowTest, ChoosingAUnitBringsThatUnitsDefaults)
 {
     LoadSmallUnits();
     gPrefs->defaultUnit = QStringLiteral("LA");
     gPrefs->defaultPBeam = QStringLiteral("10X");
+    gPrefs->defaultEBeam = QStringLiteral("6E");
     gPrefs->defaultRate = QStringLiteral("600");
     PrefWndw1 &w = Open();
+    struct Case
+    {
+        Qt::Key key;
+        const char *unit, *photon, *electron, *rate;
+    } const cases[] = {
+        // Cobalt: one photon beam, no electron beam, the one rate its beam holds (its count
+        // says three).
+        {Qt::Key_Down, "Cobalt", "Co-60", "none", "150.0 cGy/min"},
+        // Back to Linac A: its first photon beam (6X), its electron beam, and the first rate of
+        // its first beam (6X lists 300 before 600).
+        {Qt::Key_Up, "Linac A", "6X", "6E", "300"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        w.defaultLinacMenu()->setFocus();
+        KeyClick(w.defaultLinacMenu(), c.key);
+        EXPECT_EQ(w.defaultLinacMenu()->currentText(), QLatin1String(c.unit));
+        EXPECT_EQ(w.defaultPEnergyMenu()->currentText(), QLatin1String(c.photon));
+        EXPECT_EQ(w.defaultEEnergyMenu()->currentText(), QLatin1String(c.electron));
+        EXPECT_EQ(w.defaultRateMenu()->currentText(), QLatin1String(c.rate));
+        for (PopupMenu *menu :
+             {w.defaultPEnergyMenu(), w.defaultEEnergyMenu(), w.defaultRateMenu()})
+            EXPECT_FALSE(Rows(menu).join(u'|').contains(QStringLiteral("(missing)")))
+                << Rows(menu).join(u'|').toStdString();
+
+        w.OKBtn()->click();
+        EXPECT_EQ(gPrefs->defaultUnit, QLatin1String(c.unit));
+        EXPECT_EQ(gPrefs->defaultPBeam, QLatin1String(c.photon));
+        EXPECT_EQ(gPrefs->defaultEBeam, QLatin1String(c.electron));
+        EXPECT_EQ(gPrefs->defaultRate, QLatin1String(c.rate));
+        w.show();
+    }
+
+    // Cancel puts back the unit and the three defaults that came with the choice (to the copy
+    // that each showing of the window takes).
+    gSavePrefs->Copy(*gPrefs);
     w.defaultLinacMenu()->setFocus();
     KeyClick(w.defaultLinacMenu(), Qt::Key_Down); // Linac A -> Cobalt
-    EXPECT_EQ(w.defaultLinacMenu()->currentText(), QStringLiteral("Cobalt"));
-    EXPECT_EQ(Rows(w.defaultPEnergyMenu()), (QStringList{"none", "Co-60", "10X (missing)"}));
-    EXPECT_EQ(w.defaultPEnergyMenu()->currentText(), QStringLiteral("10X (missing)"));
-    EXPECT_EQ(w.defaultRateMenu()->currentText(), QStringLiteral("600 (missing)"));
-    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("LA")); // not before OK
-
-    w.OKBtn()->click();
+    w.CancelBtn()->click();
+    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("Linac A"));
+    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("6X"));
+    EXPECT_EQ(gPrefs->defaultEBeam, QStringLiteral("6E"));
+    EXPECT_EQ(gPrefs->defaultRate, QStringLiteral("300"));
     w.show();
-    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("Cobalt"));
-    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("10X"));
-    EXPECT_EQ(gPrefs->defaultRate, QStringLiteral("600"));
 
-    // A row the user picks stores its own name.
+    // A beam the user picks afterwards stores its own name.
     w.defaultPEnergyMenu()->setFocus();
-    KeyClick(w.defaultPEnergyMenu(), Qt::Key_Up); // 10X (missing) -> Co-60
+    KeyClick(w.defaultPEnergyMenu(), Qt::Key_Down); // 6X -> 10X
     w.OKBtn()->click();
-    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("Co-60"));
+    EXPECT_EQ(gPrefs->defaultPBeam, QStringLiteral("10X"));
 
     // With no unit loaded the unit menu rebuilds nothing.
     gMachines.clear();
+    w.show();
     w.InitPrefsBtn()->click();
     EXPECT_FALSE(w.allowChanges);
     EXPECT_EQ(Rows(w.defaultLinacMenu()), QStringList{"none"});
+}
+
+// Where the user chose no folder, the folder areas show (greyed) the folders in use: the
+// patients folder and the local database in the user's data folder, the beam data beside the
+// program. A folder the user chose stays the user's text.
+TEST_F(PrefsWindowTest, FolderAreasShowTheFoldersInUse)
+{
+    gPrefs->patientFolder.clear();
+    gPrefs->databaseFile.clear();
+    PrefWndw1 &w = Open();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    EXPECT_EQ(w.patientFolder()->Text(), QString());
+    EXPECT_EQ(w.patientFolder()->placeholderText(),
+              QDir::toNativeSeparators(QDir(data).filePath(QStringLiteral("Vek Patients"))));
+    EXPECT_EQ(w.databaseFile()->placeholderText(),
+              QDir::toNativeSeparators(QDir(data).filePath(QStringLiteral("VekDatabase.sqlite"))));
+    EXPECT_TRUE(w.beamDataFolder()->placeholderText().endsWith(QStringLiteral("Vek Beam Data")));
+
+    gPrefs->patientFolder = QStringLiteral("/clinic/patients");
+    w.Refill();
+    EXPECT_EQ(w.patientFolder()->Text(), QStringLiteral("/clinic/patients"));
+    EXPECT_EQ(gPrefs->patientFolder, QStringLiteral("/clinic/patients"));
+}
+
+// A folder path longer than the preference file can hold (255 bytes) is never cut: OK and Save
+// Preferences refuse it with a message while the window stays open, the file keeps what it had,
+// and a path that fits is stored whole.
+TEST_F(PrefsWindowTest, FolderPathsTooLongForTheFileAreRefusedNotCut)
+{
+    PrefWndw1 &w = Open();
+    w.SavePrefsBtn()->click(); // the file as it was before
+    const QByteArray stored = FileBytes();
+    ASSERT_FALSE(stored.isEmpty());
+    struct Case
+    {
+        const char *what;
+        QString PrefsClass::*preference;
+    };
+    const Case cases[] = {
+        {"patients folder", &PrefsClass::patientFolder},
+        {"beam data folder", &PrefsClass::beamDataFolder},
+        {"database file", &PrefsClass::databaseFile},
+    };
+    // 256 bytes: a slash and 255 letters; each "é" is two bytes, so 128 of them are 256 too.
+    const QString tooLong = QStringLiteral("/") + QString(255, u'a');
+    const QString tooLongAccented = QStringLiteral("/") + QString(127, QChar(0xE9)) + u'x';
+    const QString fits = QStringLiteral("/") + QString(254, u'b');
+    for (const Case &c : cases) {
+        for (const QString &path : {tooLong, tooLongAccented}) {
+            SCOPED_TRACE(c.what);
+            ASSERT_GT(path.toUtf8().size(), 255);
+            answers->messages.clear();
+            (*gPrefs).*c.preference = path;
+            w.OKBtn()->click();
+            EXPECT_TRUE(w.isVisible());
+            w.SavePrefsBtn()->click();
+            EXPECT_EQ(FileBytes(), stored);
+            ASSERT_EQ(answers->messages.size(), 2u);
+            EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("not stored")))
+                << answers->messages[0].text.toStdString();
+            EXPECT_TRUE(answers->messages[0].explanation.contains(QStringLiteral("255 bytes")))
+                << answers->messages[0].explanation.toStdString();
+            (*gPrefs).*c.preference = QString();
+        }
+    }
+    // A path of 255 bytes is kept whole.
+    answers->messages.clear();
+    gPrefs->patientFolder = fits;
+    w.SavePrefsBtn()->click();
+    gPrefs->patientFolder.clear();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs->patientFolder, fits);
 }
 
 // ---- Isodose colours ----

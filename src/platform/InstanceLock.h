@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// One Tarsel per user: the program holds a lock file in the user's data folder for as long as
+// it runs. Two programs of one user would each keep their own copy of a patient and save over
+// the other's changes, and both would write the same local database; the second one is told
+// and stops before it reads or writes anything. A lock left by a program that ended without
+// releasing it (a crash, a power cut) is recognised by its process id and taken over.
+class InstanceLock
+{
+public:
+    InstanceLock();
+    ~InstanceLock();
+    InstanceLock(const InstanceLock &) = delete;
+    InstanceLock &operator=(const InstanceLock &) = delete;
+
+    // The lock file's name inside the data folder.
+    static constexpr const char *kFileName = "Tarsel.lock";
+
+    // Takes the lock in `folder` (created when missing). True when this program holds it now;
+    // false when another running program holds it (Holder() says which) or the lock file cannot
+    // be written (Problem() says why).
+    bool Take(const QString &folder);
+    bool Held() const;
+
+    // "process <pid> on <host>" for the program that holds the lock; empty when unknown.
+    QString Holder() const { return m_holder; }
+    // Why the lock could not be taken when no other program holds it; empty otherwise.
+    QString Problem() const { return m_problem; }
+    // The lock file's path (empty before Take).
+    QString Path() const { return m_path; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_path;
+    QString m_holder;
+    QString m_problem;
+};

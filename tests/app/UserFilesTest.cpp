@@ -1,0 +1,183 @@
+// The user's files as a new user meets them: a first start puts the patients folder and the
+// local database in the user's data folder, Save writes the patient's own file in place, an
+// untouched patient asks nothing, and a second Tarsel of the same user stops before it reads
+// or writes anything.
+
+#include "AppTestSupport.h"
+
+#include "beamdata/BeamDataLoading.h"
+#include "core/PrefsClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientFile.h"
+#include "document/PatientFolder.h"
+#include "platform/AtomicFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/LockHolder.h"
+#include "ui/kit/TextField.h"
+#include "ui/main/VekWndw.h"
+
+#include <QDateTime>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+
+QString SampleFolder()
+{
+    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
+        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
+}
+
+// The whole patient file of a patient, for comparing two patients.
+QString FileText(const PatientClass &patient)
+{
+    QString text;
+    QTextStream out(&text);
+    patient.Save(out);
+    out.flush();
+    return text;
+}
+
+void Type(TextField *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+class UserFiles : public AppSandbox
+{
+protected:
+    void SetUp() override
+    {
+        AppSandbox::SetUp();
+        // The real main window on the bundled sample beam data.
+        services.mainWindow = DefaultAppServices().mainWindow;
+        services.loadBeamData = [](std::vector<std::shared_ptr<MachineClass>> &machines) {
+            gPrefs->beamDataFolder = SampleFolder();
+            LoadBeamData(machines);
+        };
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        AppSandbox::TearDown();
+    }
+
+    QPointer<QMainWindow> window;
+};
+
+TEST_F(UserFiles, AFirstStartKeepsTheUsersFilesInTheDataFolderAndSaveWritesInPlace)
+{
+    RunStartup();
+    window = app->MainWindow();
+    auto *vek = qobject_cast<VekWndw *>(window.data());
+    ASSERT_TRUE(vek);
+
+    // The folders the user's files go to, in the data folder; nothing beside the program.
+    EXPECT_TRUE(QFileInfo(DataPath("Vek Patients")).isDir());
+    EXPECT_GT(FileSize(DataPath("VekDatabase.sqlite")), 0);
+    EXPECT_TRUE(QFileInfo::exists(DataPath(QString::fromLatin1(InstanceLock::kFileName))));
+    EXPECT_EQ(GetPatientFolder(), DataPath("Vek Patients"));
+    EXPECT_EQ(QDir(besideDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_TRUE(answers->questions.empty());
+
+    // New asks nothing and leaves a patient nobody has changed.
+    vek->DoFileNew();
+    EXPECT_FALSE(gPatientFileDirty);
+    EXPECT_TRUE(answers->questions.empty());
+
+    // A change, then Save As: the dialog starts in the patients folder of the data folder.
+    Type(vek->patientName(), QStringLiteral("Roe"));
+    EXPECT_TRUE(gPatientFileDirty);
+    const QString path = DataPath("Vek Patients/Roe.vek");
+    answers->fileAnswers = {path};
+    ASSERT_TRUE(vek->DoFileSaveAs());
+    ASSERT_EQ(answers->fileDialogs.size(), 1u);
+    EXPECT_EQ(answers->fileDialogs[0].folder, DataPath("Vek Patients"));
+    EXPECT_FALSE(gPatientFileDirty);
+
+    // Another change, then Save: the same file, without a dialog or a question, and the file
+    // reads back as the patient on the screen.
+    Type(vek->fieldName(), QStringLiteral("Boost"));
+    EXPECT_TRUE(gPatientFileDirty);
+    ASSERT_TRUE(vek->DoFileSave());
+    EXPECT_EQ(answers->fileDialogs.size(), 1u);
+    EXPECT_TRUE(answers->questions.empty());
+    EXPECT_FALSE(gPatientFileDirty);
+    const auto saved = ReadPatientFile(path, 0);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name, QStringLiteral("Roe"));
+    EXPECT_EQ(saved->field[0]->fieldLabel, QStringLiteral("Boost"));
+    EXPECT_EQ(FileText(*saved), FileText(*gPatients[size_t(gPatientIndex)]));
+
+    // Open it, then Save without a change: the file is not written again, nothing is asked.
+    {
+        // An old time on the file shows whether anything rewrote it.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                     QFileDevice::FileModificationTime));
+    }
+    answers->fileAnswers = {path};
+    vek->DoFileOpen(QString());
+    ASSERT_EQ(answers->fileDialogs.size(), 2u);
+    EXPECT_EQ(gPatients[size_t(gPatientIndex)]->fileName, path);
+    EXPECT_FALSE(gPatientFileDirty);
+    QByteArray before;
+    ASSERT_TRUE(ReadWholeFile(path, before));
+    const QDateTime stamped = QFileInfo(path).lastModified();
+    answers->messages.clear();
+    ASSERT_TRUE(vek->DoFileSave());
+    QByteArray after;
+    ASSERT_TRUE(ReadWholeFile(path, after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QFileInfo(path).lastModified(), stamped);
+    EXPECT_EQ(answers->fileDialogs.size(), 2u);
+    EXPECT_TRUE(answers->questions.empty());
+    EXPECT_TRUE(answers->messages.empty());
+
+    // New, then Quit: nothing is asked.
+    vek->DoFileNew();
+    CommandRouter::Instance().Dispatch(QStringLiteral("FileQuit"), window);
+    EXPECT_TRUE(answers->questions.empty());
+    EXPECT_TRUE(app->quitting);
+}
+
+// A second Tarsel of the same user, started while the first runs (a real second process holds
+// the lock), says so and stops: no preference file, no database, no patients folder, and its
+// close writes nothing either. Once the first has ended, the program starts.
+TEST_F(UserFiles, ASecondTarselOfTheSameUserStopsBeforeReadingOrWriting)
+{
+    LockHolder first;
+    ASSERT_TRUE(first.Start(DataPath(QString()))) << first.said.toStdString();
+
+    app = std::make_unique<App>(services);
+    EXPECT_FALSE(app->Event_Open());
+    app->Event_Close();
+
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("Tarsel is already running."));
+    EXPECT_TRUE(
+        answers->messages[0].explanation.contains(QStringLiteral("process %1").arg(first.Pid())))
+        << answers->messages[0].explanation.toStdString();
+    EXPECT_EQ(answers->messages[0].icon, MessageIcon::Stop);
+    EXPECT_TRUE(Steps().isEmpty());
+    EXPECT_EQ(QDir(prefsDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QDir(DataPath(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QString::fromLatin1(InstanceLock::kFileName)});
+
+    EXPECT_EQ(first.Release(), 0);
+    answers->messages.clear();
+    RunStartup();
+    window = app->MainWindow();
+    EXPECT_TRUE(window);
+    EXPECT_TRUE(QFileInfo(DataPath("Vek Patients")).isDir());
+    EXPECT_GT(FileSize(PrefsPath("VekPrefs")), 0);
+}
+
+} // namespace
