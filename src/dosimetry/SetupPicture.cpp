@@ -105,13 +105,20 @@ void FillAndFrame(QPainter &g, const QRect &rect, const QColor &fill, const QCol
 
 // The wedge's label: bold, centred on the picture's centre with its baseline on the centre line,
 // never turned, in black (the colour every wedge outline leaves).
-void DrawWedgeLabel(QPainter &g, const QString &label, double cx, double cy)
+// The wedge's orientation name along the picture's bottom edge, on a white plate, so it is
+// never written over the unit's drawing.
+void DrawWedgeLabel(QPainter &g, const QString &label, double cx, int height)
 {
     g.setFont(PictureFont(true));
-    const int w = QFontMetrics(g.font()).horizontalAdvance(label);
-    g.setPen(gBlackC);
-    if (!label.isEmpty())
-        g.drawText(Int(cx - 0.5 * w), Int(cy), label);
+    const QFontMetrics metrics(g.font());
+    const int w = metrics.horizontalAdvance(label);
+    if (!label.isEmpty()) {
+        const int left = Int(cx - 0.5 * w);
+        const int top = height - metrics.height();
+        g.fillRect(QRect(left - 1, top, w + 2, metrics.height()), gWhiteC);
+        g.setPen(gBlackC);
+        g.drawText(left, top + metrics.ascent(), label);
+    }
     g.setFont(PictureFont(false));
 }
 
@@ -233,7 +240,7 @@ void AddWedgeToPicture(const FieldClass &field, const std::shared_ptr<BeamClass>
     if (labelOut)
         *labelOut = label;
     else
-        DrawWedgeLabel(g, label, f.cx, f.cy);
+        DrawWedgeLabel(g, label, f.cx, height);
 }
 
 void AddVarianEDWToPicture(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
@@ -259,7 +266,7 @@ void AddVarianEDWToPicture(const FieldClass &field, const std::shared_ptr<BeamCl
     if (labelOut)
         *labelOut = label;
     else
-        DrawWedgeLabel(g, label, f.cx, f.cy);
+        DrawWedgeLabel(g, label, f.cx, height);
 }
 
 void DrawSetupPicture(QImage &picture, const std::shared_ptr<BeamClass> &beam,

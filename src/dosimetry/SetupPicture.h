@@ -46,16 +46,16 @@ void DrawLinacGantry(const std::shared_ptr<BeamClass> &beam, int32_t gantryConve
 // The field's physical wedge over the unit, half the picture's width long, its thin-end angle
 // half the wedge's angle, turned with the gantry: a triangle with its thick end on the X1 (X2)
 // side for orientation 0 (1), a rectangle for Y1 (2, a darker brass) and Y2 (3); the beam's
-// name of the orientation written bold over the centre, never turned; with `labelOut` the name
-// is handed back instead, for a caller that writes it beside the picture. Nothing without a
-// beam.
+// name of the orientation written bold on a white plate along the picture's bottom edge, clear
+// of the gantry at its centre, never turned; with `labelOut` the name is handed back instead,
+// for a caller that writes it beside the picture. Nothing without a beam.
 void AddWedgeToPicture(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
                        int32_t gantryConvention, int64_t gantryAngle, const ModifierClass &wedge,
                        QPainter &g, int width, int height, QString *labelOut = nullptr);
 
 // The dynamic wedge of angle wedgeAngle (degrees, above 0 and below 180) over the unit: a pale
 // brass triangle, thick end towards Y1 (orientation 2, left before turning) or Y2 (3, right),
-// turned with the gantry, and the orientation's name over the centre (handed back in
+// turned with the gantry, and the orientation's name as for the physical wedge (handed back in
 // `labelOut` instead when given). Other orientations draw only an empty label.
 void AddVarianEDWToPicture(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
                            int32_t gantryConvention, int64_t gantryAngle, double wedgeAngle,
