@@ -110,49 +110,6 @@ TEST_F(MainWindowAtWork, OpenPhotonFieldFromTheWindowGivesTheHandMU)
     EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
 }
 
-// An invalid MU says why beside it: the first cause under the result, every cause in the
-// result's tooltip. A jaw typed beyond the unit's limit says it was held there, until the next
-// change. Sample 6 MV: field width at most 40 cm.
-TEST_F(MainWindowAtWork, TheResultSaysWhyItIsInvalidAndWhenAJawWasHeld)
-{
-    ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
-    ChooseRow(window->PEnergyMenu(), QStringLiteral("6 MV"));
-    Click(window->PSSDBtn());
-    Type(window->PSSDField(), QStringLiteral("100"));
-    Click(window->PSymBtn());
-    Type(window->PX1(), QStringLiteral("10"));
-    Type(window->PY2(), QStringLiteral("10"));
-    TimerTick();
-    Type(window->RxDose(), QStringLiteral("200"));
-    Type(window->RxPhysDepth(), QStringLiteral("10"));
-    ASSERT_TRUE(window->ResultShownValid());
-    EXPECT_EQ(window->ResultCauseLine(), QString());
-    EXPECT_EQ(window->RxResultCanvas()->toolTip(), QString());
-
-    // A user factor of 0: the causes, the first shown, all in the tooltip.
-    Type(window->PUserFactorField(), QStringLiteral("0"));
-    const QStringList causes = window->CurrentResult().warnings;
-    ASSERT_FALSE(causes.isEmpty());
-    EXPECT_FALSE(window->ResultShownValid());
-    EXPECT_EQ(window->ResultCauseLine(), causes.first());
-    EXPECT_EQ(window->RxResultCanvas()->toolTip(), causes.join(QLatin1Char('\n')));
-    Type(window->PUserFactorField(), QStringLiteral("1"));
-    ASSERT_TRUE(window->ResultShownValid());
-
-    // 50 cm typed for the width: held at 40.
-    Type(window->PX1(), QStringLiteral("50"));
-    TimerTick();
-    EXPECT_DOUBLE_EQ(Field().X1 + Field().X2, 40.0);
-    EXPECT_TRUE(window->ResultShownValid());
-    EXPECT_TRUE(
-        window->ResultCauseLine().contains(QStringLiteral("held at 40.0 cm (typed 50.0 cm)")))
-        << window->ResultCauseLine().toStdString();
-    EXPECT_EQ(window->RxResultCanvas()->toolTip(), window->ResultCauseLine());
-    // The next change clears the note.
-    Type(window->RxDose(), QStringLiteral("180"));
-    EXPECT_EQ(window->ResultCauseLine(), QString());
-}
-
 TEST_F(MainWindowAtWork, ElectronPageRunsTheElectronRoad)
 {
     ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));

@@ -86,6 +86,16 @@ protected:
         Type(window->RxPhysDepth(), QStringLiteral("10"));
         ASSERT_NEAR(Field().MU, 300.7519, 1e-3);
     }
+    // A calculation of a fresh copy of the current field with its own copy of `block`: what
+    // every read-out must show after an edit.
+    FieldResult FreshCalculation(const BlockClass &block)
+    {
+        auto copy = std::make_shared<FieldClass>(Field());
+        copy->buffer.reset();
+        copy->bufferDirty = true;
+        copy->block = std::make_shared<BlockClass>(block);
+        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
+    }
     // A square block opening of half-side `half` cm round the axis, switched on, as the editor
     // leaves it, and the window refreshed.
     BlockClass &SquareOpening(double half)
@@ -375,16 +385,12 @@ TEST_F(ModifierControls, BlockReadoutsFollowEveryChange)
         const QString effBefore = window->PBlockEffField()->text();
         edit.act();
         QApplication::processEvents();
-        auto copy = std::make_shared<FieldClass>(Field());
-        copy->buffer.reset();
-        copy->bufferDirty = true;
-        copy->block = std::make_shared<BlockClass>(block);
-        CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
+        const FieldResult fresh = FreshCalculation(block);
         EXPECT_EQ(window->PPctBlockTxt()->text(),
-                  FormatNumber(copy->block->pctBlocked, QStringLiteral("##.0")))
+                  FormatNumber(fresh.pctBlocked, QStringLiteral("##.0")))
             << "before: " << pctBefore.toStdString();
         EXPECT_EQ(window->PBlockEffField()->text(),
-                  FormatNumber(copy->block->effectiveField, QStringLiteral("##.0")))
+                  FormatNumber(fresh.effectiveField, QStringLiteral("##.0")))
             << "before: " << effBefore.toStdString();
     }
 
@@ -435,11 +441,7 @@ TEST_F(ModifierControls, EveryReadOutEqualsAFreshCalculationAfterEveryEdit)
         SCOPED_TRACE(edit.what);
         edit.act();
         QApplication::processEvents();
-        auto copy = std::make_shared<FieldClass>(Field());
-        copy->buffer.reset();
-        copy->bufferDirty = true;
-        copy->block = std::make_shared<BlockClass>(block);
-        const FieldResult fresh = CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
+        const FieldResult fresh = FreshCalculation(block);
         ASSERT_GT(fresh.MU, 0.0);
         EXPECT_EQ(window->ResultLine(),
                   QStringLiteral("MU = ") + FormatNumber(fresh.MU, QStringLiteral("###.0")));
@@ -462,6 +464,40 @@ TEST_F(ModifierControls, EveryReadOutEqualsAFreshCalculationAfterEveryEdit)
         EXPECT_DOUBLE_EQ(Val(window->RxCalcDepth()->text()),
                          Val(FormatNumber(Field().calcDepth, QStringLiteral("-##.0"))));
     }
+}
+
+// An invalid MU says why beside it: the first cause under the result, every cause in the
+// result's tooltip. A jaw typed beyond the unit's limit says it was held there, until the next
+// change. Sample 6 MV: field width at most 40 cm.
+TEST_F(ModifierControls, TheResultSaysWhyItIsInvalidAndWhenAJawWasHeld)
+{
+    OpenSixMV();
+    ASSERT_TRUE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultCauseLine(), QString());
+    EXPECT_EQ(window->RxResultCanvas()->toolTip(), QString());
+
+    // A user factor of 0: the causes, the first shown, all in the tooltip.
+    Type(window->PUserFactorField(), QStringLiteral("0"));
+    const QStringList causes = window->CurrentResult().warnings;
+    ASSERT_FALSE(causes.isEmpty());
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultCauseLine(), causes.first());
+    EXPECT_EQ(window->RxResultCanvas()->toolTip(), causes.join(QLatin1Char('\n')));
+    Type(window->PUserFactorField(), QStringLiteral("1"));
+    ASSERT_TRUE(window->ResultShownValid());
+
+    // 50 cm typed for the width: held at 40.
+    Type(window->PX1(), QStringLiteral("50"));
+    TimerTick();
+    EXPECT_DOUBLE_EQ(Field().X1 + Field().X2, 40.0);
+    EXPECT_TRUE(window->ResultShownValid());
+    EXPECT_TRUE(
+        window->ResultCauseLine().contains(QStringLiteral("held at 40.0 cm (typed 50.0 cm)")))
+        << window->ResultCauseLine().toStdString();
+    EXPECT_EQ(window->RxResultCanvas()->toolTip(), window->ResultCauseLine());
+    // The next change clears the note.
+    Type(window->RxDose(), QStringLiteral("180"));
+    EXPECT_EQ(window->ResultCauseLine(), QString());
 }
 
 // Electron page, 9 MeV, cone 10x10, then the cutout "3 cm circle": its circle key makes the
