@@ -65,7 +65,7 @@ struct FieldResult
     // rate above 0; 0 otherwise.
     double minutes = 0.0;
     bool cobalt = false; // the beam is a cobalt-60 beam: MU holds minutes
-    // Valid exactly when warnings is empty (D7): otherwise the MU is shown red and the sheet
+    // Valid exactly when warnings is empty: otherwise the MU is shown red and the sheet
     // lists the causes.
     bool valid = false;
     QStringList warnings; // why the MU is not valid, one sentence per cause, in the order found
