@@ -143,7 +143,7 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
         warnings << QStringLiteral("The beam is not in the beam data.");
         return false;
     }
-    // D8: crossings, pctBlocked, xStart and the block's sums are brought up to date first.
+    // The crossings, pctBlocked, xStart and the block's sums are brought up to date first.
     EnsureFieldRasterCurrent(field);
     const BlockClass *block = field->block.get();
     if (block && (block->numPoints > 2 || block->enable) && field->bufferDirty) {

@@ -20,7 +20,7 @@ struct FieldListRow
     bool enable = false;  // the Print box
     bool mix = false;     // the Mix box
     bool missing = false; // the field's unit or beam is not in the beam data
-    bool valid = false;   // the MU was formed and is valid (D7)
+    bool valid = false;   // the MU was formed and is valid
     bool cobalt = false;  // the row's beam is a cobalt-60 beam: minutes, not MU
 };
 

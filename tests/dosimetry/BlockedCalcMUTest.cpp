@@ -121,7 +121,7 @@ TEST_F(BlockedCalcMUTest, BlockEqualToTheJawsGivesTheOpenFieldMU)
         SetBlock({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
         field->block->enable = true;
         field->block->effFieldMode = c.effFieldMode;
-        field->bufferDirty = true; // the block changed; CalcMU redraws the raster (D8)
+        field->bufferDirty = true; // the block changed; CalcMU redraws the raster
         const double blocked = MU();
         EXPECT_NEAR(blocked / open, 1.0, 0.01);
     }

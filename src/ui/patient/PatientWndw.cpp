@@ -363,7 +363,7 @@ void PatientWndw::StoreStaff(TextField *field, bool &flag, QString PatientClass:
     if (!TakeFlag(flag) || !patient)
         return;
     (*patient).*member = field->text();
-    // A typed staff name is a change of the patient like any other, so it is saved (D22).
+    // A typed staff name is a change of the patient like any other, so it is saved.
     gPatientFileDirty = true;
     if (isDoctor)
         Call(Host().updateDoctor);

@@ -56,7 +56,7 @@ struct PatientWndwHost
 //
 // Upper half: every user edit (typed, pasted, chosen from a menu, a gender click) is stored in
 // the current patient at once and marks the patient file changed; filling the controls from
-// the patient never writes back (D11). OK only hides the window.
+// the patient never writes back. OK only hides the window.
 //
 // Lower half: each list choice fetches the next planning file over FTP into the folder
 // "VekPinnacle" beside the program (or, with "Use local files", reads the copy there) and

@@ -10,7 +10,7 @@ class FtpSession;
 class Label;
 class PushButton;
 
-// The progress of one planning-server transfer (D26): when the transfer still runs after
+// The progress of one planning-server transfer: when the transfer still runs after
 // kDelayMs, a modal window shows the file, the bytes so far and Stop. The event loop keeps
 // running, so windows keep painting, but no other window takes input until the transfer
 // ends; Stop ends it without writing anything. The window closes itself at the end.
