@@ -169,8 +169,9 @@ TEST_F(SaveInPlace, AFileChangedOnDiskIsNotOverwrittenWithoutAsking)
             EXPECT_EQ(ReadPatientFile(other, 0)->id, QStringLiteral("MINE"));
             EXPECT_EQ(Patient().fileName, other);
         }
-        if (c.button == 0)
+        if (c.button == 0) {
             EXPECT_EQ(ReadPatientFile(path, 0)->id, QStringLiteral("MINE"));
+        }
         answers->questions.clear();
     }
 }

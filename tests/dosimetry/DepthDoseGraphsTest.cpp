@@ -212,9 +212,11 @@ TEST_F(DepthDoseGraphs, ASmallGraphKeepsItsLabelsApartAndItsCaptionsClear)
             }))
             labelled.push_back(p);
     EXPECT_EQ(labelled, (std::vector<int>{0, 30, 60, 90}));
-    for (const GraphOp &op : frame.ops)
-        if (op.kind == GraphOp::Kind::Line && op.colour != gBlackC)
+    for (const GraphOp &op : frame.ops) {
+        if (op.kind == GraphOp::Kind::Line && op.colour != gBlackC) {
             EXPECT_GE(std::min(op.from.y(), op.to.y()), 32) << "a line through the captions";
+        }
+    }
 }
 
 // The 12 MeV 10 x 10 cone states Dmax 2.8 cm; its depth-dose rows (every 0.5 cm) peak at the
