@@ -186,7 +186,7 @@ void PreviewWndw::UpdateWindow()
     if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size() &&
         gPatients[size_t(gPatientIndex)])
         ShowRow(fieldMenu(), gPatients[size_t(gPatientIndex)]->fieldIndex);
-    m_content->repaint();
+    m_content->update();
 }
 
 void PreviewWndw::UpdateControls()

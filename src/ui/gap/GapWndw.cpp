@@ -220,14 +220,16 @@ void GapWndw::Calc()
     line->setPalette(palette);
 }
 
+// Both mark what changed for the next paint: a change paints once, however many marks it
+// makes.
 void GapWndw::UpdateWindow()
 {
-    repaint();
+    update();
 }
 
 void GapWndw::UpdateGraph()
 {
-    GapCanvas()->repaint();
+    GapCanvas()->update();
 }
 
 void GapWndw::Redraw()

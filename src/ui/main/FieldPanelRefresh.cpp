@@ -40,7 +40,8 @@ void VekWndw::UpdateSetup()
 
 void VekWndw::UpdateWindow()
 {
-    m_content->repaint();
+    // Marked for the next paint, never painted within the handler.
+    m_content->update();
 }
 
 void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)

@@ -397,7 +397,7 @@ void PDDWndw::PDDCanvas_MouseDrag(Canvas *, int32_t x, int32_t)
     // The dose-at depth is stored in the patient file: the move is a change to save.
     gPatientFileDirty = true;
     Draw();
-    PDDCanvas()->repaint();
+    PDDCanvas()->update();
     UpdateStuff();
 }
 
@@ -410,7 +410,7 @@ void PDDWndw::PDDCanvas_MouseUp(Canvas *, int32_t, int32_t)
 void PDDWndw::PDDCanvas_MouseExit(Canvas *)
 {
     Draw();
-    PDDCanvas()->repaint();
+    PDDCanvas()->update();
 }
 
 void PDDWndw::PlotLine_Paint(Canvas *canvas, QPainter &painter, const QRegion &)
