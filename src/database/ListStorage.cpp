@@ -241,3 +241,16 @@ bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &row
             storedNames << row.name;
     return true;
 }
+
+bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames)
+{
+    // The one entry alone: no other row is deleted.
+    QStringList none;
+    if (!SaveListToTable(table, {row}, none))
+        return false;
+    if (row.storedName != row.name)
+        storedNames.removeAll(row.storedName);
+    if (!storedNames.contains(row.name))
+        storedNames << row.name;
+    return true;
+}

@@ -82,6 +82,10 @@ struct ListRowToSave
 bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &rows,
                      QStringList &storedNames);
 
+// Saves one entry alone as its row of `table` (no other row is deleted) and records the row's
+// name in `storedNames` in place of the one it had. False (already reported) when it failed.
+bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames);
+
 // Load and Save of a list record (staff list or field labels): from and to its table, or its
 // file in `folderName` beside the application. The list provides Read, Write,
 // ReadFromDatabase and UpdateDatabase.

@@ -110,15 +110,9 @@ bool NamedValueListClass::AddUserToDatabase(int32_t index, const QString &table)
     if (index < 0 || static_cast<size_t>(index) >= items.size() || !items[size_t(index)])
         return false;
     const size_t i = static_cast<size_t>(index);
-    QStringList none;
-    const QString previous = items[i]->storedName;
-    if (!SaveListToTable(table, {RowToSave(i)}, none))
+    if (!SaveListRowToTable(table, RowToSave(i), storedNames))
         return false;
     NoteSaved({i});
-    if (previous != items[i]->name)
-        storedNames.removeAll(previous);
-    if (!storedNames.contains(items[i]->name))
-        storedNames << items[i]->name;
     return true;
 }
 

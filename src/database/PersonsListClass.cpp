@@ -143,16 +143,9 @@ bool PersonsListClass::AddUserToDatabase(int32_t index, const QString &table)
     if (index < 0 || static_cast<size_t>(index) >= persons.size() || !persons[size_t(index)])
         return false;
     const size_t i = static_cast<size_t>(index);
-    // The one entry alone: no other row is deleted.
-    QStringList none;
-    const QString previous = persons[i]->storedName;
-    if (!SaveListToTable(table, {RowToSave(i)}, none))
+    if (!SaveListRowToTable(table, RowToSave(i), storedNames))
         return false;
     NoteSaved({i});
-    if (previous != persons[i]->name)
-        storedNames.removeAll(previous);
-    if (!storedNames.contains(persons[i]->name))
-        storedNames << persons[i]->name;
     return true;
 }
 

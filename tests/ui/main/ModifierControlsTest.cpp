@@ -96,6 +96,17 @@ protected:
         copy->block = std::make_shared<BlockClass>(block);
         return CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
     }
+    // The open 6 MV field with a 6 x 6 cm opening whose MU comes from the scatter integration,
+    // the window refreshed.
+    BlockClass &ScatterBlockedSixMV()
+    {
+        OpenSixMV();
+        BlockClass &block = SquareOpening(3.0);
+        block.effFieldMode = BlockClass::kEffFieldScatter;
+        Field().bufferDirty = true;
+        Refresh();
+        return block;
+    }
     // A square block opening of half-side `half` cm round the axis, switched on, as the editor
     // leaves it, and the window refreshed.
     BlockClass &SquareOpening(double half)
@@ -356,11 +367,7 @@ TEST_F(ModifierControls, BlockThicknessEntry)
 // depth or SSD. Each read-out equals what a calculation of a fresh copy of the field gives.
 TEST_F(ModifierControls, BlockReadoutsFollowEveryChange)
 {
-    OpenSixMV();
-    BlockClass &block = SquareOpening(3.0);
-    block.effFieldMode = BlockClass::kEffFieldScatter;
-    Field().bufferDirty = true;
-    Refresh();
+    BlockClass &block = ScatterBlockedSixMV();
     ASSERT_TRUE(window->PEqFieldBtn()->isEnabled());
 
     struct Edit
@@ -408,11 +415,7 @@ TEST_F(ModifierControls, BlockReadoutsFollowEveryChange)
 // a handler forgets cannot stay behind.
 TEST_F(ModifierControls, EveryReadOutEqualsAFreshCalculationAfterEveryEdit)
 {
-    OpenSixMV();
-    BlockClass &block = SquareOpening(3.0);
-    block.effFieldMode = BlockClass::kEffFieldScatter;
-    Field().bufferDirty = true;
-    Refresh();
+    BlockClass &block = ScatterBlockedSixMV();
 
     struct Edit
     {
