@@ -1,0 +1,70 @@
+// Time of opening a saved patient of 16 blocked 6 MV fields with 50 dose points each, as
+// File > Open reads it: the file read, decoded and parsed into a new patient. The patient is
+// made, calculated and saved once before the measured step, so the file carries every field's
+// and every dose point's crossing tables as a calculated patient's file does.
+//
+// The step's instructions are counted with
+//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/OpenPatientBench
+// and divided by the calls callgrind reports for the step.
+
+#include "SampleWorld.h"
+
+#include "document/PatientFile.h"
+#include "dosimetry/FieldListRow.h"
+#include "platform/ScriptedAnswerer.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Every field of the current patient calculated, as the field list calculates its rows.
+void CalculateEveryField()
+{
+    for (const auto &field : gPatients[0]->field)
+        MakeFieldListRow(field);
+}
+
+[[gnu::noinline]] std::shared_ptr<PatientClass> OpenPatientStep(const QString &path)
+{
+    return ReadPatientFile(path, 0);
+}
+
+void BM_OpenSixteenFieldsFiftyPoints(benchmark::State &state)
+{
+    ScriptedAnswerer::Scope answers;
+    QTemporaryDir folder;
+    if (!folder.isValid() || !bench::MakeSixteenFieldPatient(50)) {
+        state.SkipWithError("the sample patient could not be made");
+        return;
+    }
+    CalculateEveryField();
+    const QString path = folder.filePath(QStringLiteral("sixteen_vek.txt"));
+    if (!SavePatientFile(*gPatients[0], path)) {
+        state.SkipWithError("the sample patient could not be saved");
+        return;
+    }
+    for (auto _ : state) {
+        const std::shared_ptr<PatientClass> opened = OpenPatientStep(path);
+        benchmark::DoNotOptimize(opened.get());
+        if (!opened || opened->field.size() != 16 || opened->field[15]->numDosePoints != 50) {
+            state.SkipWithError("the saved patient did not read back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenSixteenFieldsFiftyPoints)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
