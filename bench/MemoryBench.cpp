@@ -80,6 +80,50 @@ void BM_SixteenFieldsOpenAndCalculated(benchmark::State &state)
 }
 BENCHMARK(BM_SixteenFieldsOpenAndCalculated)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// For comparison, every field calculated as the current field is, each keeping its picture.
+// The peak is the process's: run each benchmark in a process of its own
+// (--benchmark_filter=Calculated$ and --benchmark_filter=EveryPictureKept).
+[[gnu::noinline]] double CalculateEveryFieldKeepingPicturesStep()
+{
+    double sum = 0.0;
+    for (const auto &field : gPatients[0]->field)
+        sum += CalcMU(field, field->pMachine, field->pBeam).MU;
+    return sum;
+}
+
+void BM_SixteenFieldsOpenAndCalculatedEveryPictureKept(benchmark::State &state)
+{
+    ScriptedAnswerer::Scope answers;
+    QTemporaryDir folder;
+    if (!folder.isValid() || !bench::MakeSixteenFieldPatient(50)) {
+        state.SkipWithError("the sample patient could not be made");
+        return;
+    }
+    const QString path = folder.filePath(QStringLiteral("sixteen_vek.txt"));
+    if (!SavePatientFile(*gPatients[0], path)) {
+        state.SkipWithError("the sample patient could not be saved");
+        return;
+    }
+    gPatients[0] = ReadPatientFile(path, 0);
+    if (!gPatients[0]) {
+        state.SkipWithError("the saved patient did not read back");
+        return;
+    }
+    // Each field bound to its unit and beam as the list binds it.
+    for (const auto &field : gPatients[0]->field)
+        MakeFieldListRow(field);
+    for (auto _ : state) {
+        for (const auto &field : gPatients[0]->field)
+            field->bufferDirty = true;
+        benchmark::DoNotOptimize(CalculateEveryFieldKeepingPicturesStep());
+    }
+    state.counters["peak_MB"] = PeakResidentMB();
+    state.counters["raster_MB"] = RasterMB(*gPatients[0]);
+}
+BENCHMARK(BM_SixteenFieldsOpenAndCalculatedEveryPictureKept)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -5,7 +5,9 @@
 //
 // The step's instructions are counted with
 //   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/OpenPatientBench
-// and divided by the calls callgrind reports for the step.
+//     --benchmark_filter=FiftyPoints$
+// and divided by the calls callgrind reports for the step; --benchmark_filter=TablesAtOnce
+// counts the open that enters every dose point's tables at once, for comparison.
 
 #include "SampleWorld.h"
 
@@ -55,6 +57,43 @@ void BM_OpenSixteenFieldsFiftyPoints(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenSixteenFieldsFiftyPoints)->Unit(benchmark::kMillisecond);
+
+// The plain open for comparison: every dose point's tables entered from their text at once,
+// as a reader that parses every table on open does.
+[[gnu::noinline]] std::shared_ptr<PatientClass> OpenPatientTablesAtOnceStep(const QString &path)
+{
+    std::shared_ptr<PatientClass> patient = ReadPatientFile(path, 0);
+    if (patient)
+        for (const auto &field : patient->field)
+            for (const auto &point : field->dosePoint)
+                point->EnterStoredCrossings();
+    return patient;
+}
+
+void BM_OpenSixteenFieldsFiftyPointsTablesAtOnce(benchmark::State &state)
+{
+    ScriptedAnswerer::Scope answers;
+    QTemporaryDir folder;
+    if (!folder.isValid() || !bench::MakeSixteenFieldPatient(50)) {
+        state.SkipWithError("the sample patient could not be made");
+        return;
+    }
+    CalculateEveryField();
+    const QString path = folder.filePath(QStringLiteral("sixteen_vek.txt"));
+    if (!SavePatientFile(*gPatients[0], path)) {
+        state.SkipWithError("the sample patient could not be saved");
+        return;
+    }
+    for (auto _ : state) {
+        const std::shared_ptr<PatientClass> opened = OpenPatientTablesAtOnceStep(path);
+        benchmark::DoNotOptimize(opened.get());
+        if (!opened || opened->field.size() != 16 || opened->field[15]->numDosePoints != 50) {
+            state.SkipWithError("the saved patient did not read back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenSixteenFieldsFiftyPointsTablesAtOnce)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

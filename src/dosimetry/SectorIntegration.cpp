@@ -362,6 +362,8 @@ void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !point)
         return;
     DosePointClass &p = *point;
+    // The integration reads each ray's crossings up to its count.
+    p.EnterStoredCrossingsUnlessCast();
     StoreInPoint(IntegrateOnce(&p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
                                p.physDepth, p.calcDepth + field->bolus, p.effFields),
                  p);
@@ -374,6 +376,7 @@ void DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !point)
         return;
     DosePointClass &p = *point;
+    p.EnterStoredCrossingsUnlessCast();
     StoreInPoint(Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
                            p.physDepth, p.calcDepth + field->bolus, p.effFields),
                  p);
