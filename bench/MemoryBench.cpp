@@ -82,7 +82,7 @@ BENCHMARK(BM_SixteenFieldsOpenAndCalculated)->Unit(benchmark::kMillisecond)->Ite
 
 // For comparison, every field calculated as the current field is, each keeping its picture.
 // The peak is the process's: run each benchmark in a process of its own
-// (--benchmark_filter=Calculated$ and --benchmark_filter=EveryPictureKept).
+// (--benchmark_filter=Calculated/ and --benchmark_filter=EveryPictureKept).
 [[gnu::noinline]] double CalculateEveryFieldKeepingPicturesStep()
 {
     double sum = 0.0;

@@ -166,6 +166,23 @@ void DosePointClass::Save(const QString &prefix, QTextStream &out) const
     SaveCrossingTable(prefix + "vCrossing", entered.vCrossing, out);
 }
 
+namespace {
+
+// Enters one held line into its table (only the cells still marked unread when `marked`) and
+// lets the line go.
+void EnterStoredLine(QString &line, CrossingTable &table, bool marked)
+{
+    if (line.isEmpty())
+        return;
+    if (marked)
+        FillUnreadCells(line, table);
+    else
+        FillCrossingTable(line, table);
+    line.clear();
+}
+
+} // namespace
+
 bool DosePointClass::HoldsStoredCrossings() const
 {
     return !m_storedHCrossing.isEmpty() || !m_storedVCrossing.isEmpty();
@@ -173,17 +190,8 @@ bool DosePointClass::HoldsStoredCrossings() const
 
 void DosePointClass::EnterStoredCrossings()
 {
-    if (!HoldsStoredCrossings())
-        return;
-    if (m_storedCellsMarked) {
-        FillUnreadCells(m_storedHCrossing, hCrossing);
-        FillUnreadCells(m_storedVCrossing, vCrossing);
-    } else {
-        FillCrossingTable(m_storedHCrossing, hCrossing);
-        FillCrossingTable(m_storedVCrossing, vCrossing);
-    }
-    m_storedHCrossing.clear();
-    m_storedVCrossing.clear();
+    EnterStoredLine(m_storedHCrossing, hCrossing, m_storedCellsMarked);
+    EnterStoredLine(m_storedVCrossing, vCrossing, m_storedCellsMarked);
     m_storedCellsMarked = false;
 }
 
@@ -204,14 +212,23 @@ void DosePointClass::EnterStoredCrossingsUnlessCast()
 
 bool DosePointClass::ReadDPhcrossing(const QString &key, const QStringList &lines, QString &error)
 {
-    // A line held from an earlier read is entered first, as reading it then would have.
-    EnterStoredCrossings();
+    // A line held from an earlier read is entered first, as reading it then would have; the
+    // other table's line stays held unless the cells of both are marked.
+    if (m_storedCellsMarked)
+        EnterStoredCrossings();
+    else
+        EnterStoredLine(m_storedHCrossing, hCrossing, false);
     return FindCrossingTableLineChecked(key, hCrossing, lines, m_storedHCrossing, error);
 }
 
 bool DosePointClass::ReadDPvcrossing(const QString &key, const QStringList &lines, QString &error)
 {
-    EnterStoredCrossings();
+    // A line held from an earlier read is entered first, as reading it then would have; the
+    // other table's line stays held unless the cells of both are marked.
+    if (m_storedCellsMarked)
+        EnterStoredCrossings();
+    else
+        EnterStoredLine(m_storedVCrossing, vCrossing, false);
     return FindCrossingTableLineChecked(key, vCrossing, lines, m_storedVCrossing, error);
 }
 

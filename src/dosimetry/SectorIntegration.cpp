@@ -118,14 +118,9 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
 // are a few entries long.
 bool SameBits(const double *a, const double *b, size_t n)
 {
-    for (size_t k = 0; k < n; ++k) {
-        uint64_t x = 0, y = 0;
-        std::memcpy(&x, a + k, sizeof x);
-        std::memcpy(&y, b + k, sizeof y);
-        if (x != y)
-            return false;
-    }
-    return true;
+    // Byte for byte: equal bytes are equal bit patterns (0.0 and -0.0 differ, a NaN equals
+    // itself), compared a vector register at a time.
+    return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
 }
 
 bool SameBits(double a, double b)
