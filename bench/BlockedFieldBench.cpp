@@ -1,22 +1,19 @@
 // Time of the field raster plus the MU calculation of a blocked 20 x 20 cm photon field with
 // five dose points (the work done after each edit of a blocked field), of the MU calculation
 // alone with the raster current, of an open SSD field without points, and of one isodose node
-// (a point's rays, its sector integration and its dose on a raster painted once).
+// (a point's rays, its sector integration and its dose on a raster painted once), all on the
+// bundled sample beam data (the sample linac's 6 MV beam).
 //
 // Each benchmark's work per iteration sits in a function of its own whose name ends in "Step",
 // so that an instruction count that does not depend on the machine's load can be taken with
 //   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/BlockedFieldBench
 // and divided by the calls callgrind reports for the step.
 
-#include "beamdata/FieldSizeFactors.h"
+#include "SampleWorld.h"
+
+#include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
-#include "core/MachineClass.h"
-#include "document/BlockClass.h"
-#include "document/DosePointClass.h"
-#include "document/FieldClass.h"
-#include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldRaster.h"
@@ -26,25 +23,7 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 namespace {
-
-std::vector<std::vector<double>> Table(const std::vector<double> &sizes,
-                                       const std::vector<double> &depths, double base, double perCm)
-{
-    std::vector<std::vector<double>> table;
-    std::vector<double> heading{0.0};
-    heading.insert(heading.end(), sizes.begin(), sizes.end());
-    table.push_back(heading);
-    for (double d : depths) {
-        std::vector<double> row{d};
-        for (double s : sizes)
-            row.push_back((base + perCm * s) * std::exp(-0.04 * d));
-        table.push_back(row);
-    }
-    return table;
-}
 
 struct BlockedScene
 {
@@ -53,70 +32,33 @@ struct BlockedScene
     std::shared_ptr<FieldClass> field;
 };
 
-// A 6 MV beam on a unit, and a 20 x 20 cm field at SSD 90 with a corner block and five dose
-// points on an 800 x 800 raster, set up SAD; `blocked` false leaves the block and the points
-// out and sets the field up SSD.
+// The sample linac's 6 MV beam and a 20 x 20 cm field on it at SSD 90 and 10 cm depth, set up
+// SAD with the corner block and five dose points on an 800 x 800 raster; `blocked` false
+// leaves the block and the points out and sets the field up SSD. A scene without a unit or
+// beam means the sample data did not load.
 BlockedScene MakeScene(bool blocked)
 {
-    InitGlobals();
     BlockedScene scene;
-    auto beam = std::make_shared<BeamClass>();
-    beam->Init();
-    beam->name = "6X";
-    beam->isocenter = 100.0;
-    beam->maxFieldWidth = beam->maxFieldLength = 40.0;
-    beam->calibfactor = 1.0;
-    beam->refSp = 1.03;
-    beam->refFieldSize = 10.0;
-    const std::vector<double> sizes{0, 4, 8, 12, 16, 20, 30, 40};
-    const std::vector<double> depths{0, 1.5, 5, 10, 15, 20, 30};
-    beam->TAR = Table(sizes, depths, 0.9, 0.004);
-    beam->TMR = Table(sizes, depths, 0.9, 0.003);
-    beam->PDD = Table(sizes, depths, 90.0, 0.3);
-    beam->SAR = Table({0, 2, 4, 6, 8, 10, 15, 20}, depths, 0.0, 0.01);
-    beam->EqCircle = {0, 0, 2, 4, 6, 8, 10, 15, 20};
-    beam->BSF = {0, 1.0, 1.01, 1.02, 1.03, 1.035, 1.04, 1.05, 1.055};
-    auto unit = std::make_shared<MachineClass>();
-    unit->name = "Unit";
-    unit->beam = {beam};
-    gMachines = {unit};
-    gSetup->pBeam = beam;
+    if (!bench::LoadSampleWorld())
+        return scene;
+    scene.unit = gMachines[0];
+    const int32_t beamIndex = GetBeamIndex(scene.unit, QStringLiteral("6 MV"));
+    if (beamIndex < 0 || size_t(beamIndex) >= scene.unit->beam.size())
+        return scene;
+    scene.beam = scene.unit->beam[size_t(beamIndex)];
+    gSetup->pMachine = scene.unit;
+    gSetup->pBeam = scene.beam;
 
     auto field = std::make_shared<FieldClass>();
-    field->block = std::make_shared<BlockClass>();
-    field->block->Init();
-    field->bufferWidth = field->bufferHeight = 800;
-    field->machineName = "Unit";
-    field->beamName = {"6X", "none", QString()};
-    field->SSD = 90.0;
-    field->X1 = field->X2 = field->Y1 = field->Y2 = 10.0;
-    field->calcDepth = field->physDepth = 10.0;
-    field->RxDose = 200.0;
-    field->userFactor = 1.0;
-    if (!blocked)
+    field->Init(0);
+    bench::MakeBlockedSampleField(*field, blocked ? 5 : 0);
+    if (!blocked) {
         field->setupMode = FieldClass::kSetupSSD;
-    if (blocked) {
-        // An aperture with a corner block: the 20 x 20 opening less a 8 x 8 cm corner.
-        field->block->x = {-10, 10, 10, 2, 2, -10};
-        field->block->y = {-10, -10, 2, 2, 10, 10};
-        field->block->numPoints = 6;
-        field->block->enable = true;
-        field->block->effFieldMode = 1;
-        field->block->name = "Cerrobend";
-        field->block->thickness = 7.5;
-        for (int k = 0; k < 5; ++k) {
-            auto point = std::make_shared<DosePointClass>();
-            point->x = -6.0 + 3.0 * k;
-            point->y = 1.0;
-            point->SSD = 90.0;
-            point->calcDepth = point->physDepth = 10.0;
-            field->dosePoint.push_back(point);
-        }
-        field->numDosePoints = 5;
+        field->block->x.clear();
+        field->block->y.clear();
+        field->block->numPoints = 0;
+        field->block->enable = false;
     }
-    field->bufferDirty = true;
-    scene.unit = unit;
-    scene.beam = beam;
     scene.field = field;
     return scene;
 }
@@ -138,6 +80,10 @@ BlockedScene MakeScene(bool blocked)
 void BM_DrawFieldAndCalcMUBlocked20x20FivePoints(benchmark::State &state)
 {
     const BlockedScene scene = MakeScene(true);
+    if (!scene.beam) {
+        state.SkipWithError("the sample data did not load");
+        return;
+    }
     for (auto _ : state) {
         const FieldResult result = RasterAndMUStep(scene);
         benchmark::DoNotOptimize(result.MU);
@@ -152,6 +98,10 @@ BENCHMARK(BM_DrawFieldAndCalcMUBlocked20x20FivePoints)->Unit(benchmark::kMillise
 void BM_CalcMUBlocked20x20FivePointsRasterCurrent(benchmark::State &state)
 {
     const BlockedScene scene = MakeScene(true);
+    if (!scene.beam) {
+        state.SkipWithError("the sample data did not load");
+        return;
+    }
     gCalcDosePointRadii = true;
     DrawField(scene.field);
     for (auto _ : state) {
@@ -168,6 +118,10 @@ BENCHMARK(BM_CalcMUBlocked20x20FivePointsRasterCurrent)->Unit(benchmark::kMicros
 void BM_CalcMUOpenSSDFieldNoPoints(benchmark::State &state)
 {
     const BlockedScene scene = MakeScene(false);
+    if (!scene.beam) {
+        state.SkipWithError("the sample data did not load");
+        return;
+    }
     DrawField(scene.field);
     for (auto _ : state) {
         const FieldResult result = CalcMUStep(scene);
@@ -195,6 +149,10 @@ BENCHMARK(BM_CalcMUOpenSSDFieldNoPoints)->Unit(benchmark::kMicrosecond);
 void BM_IsodoseNodeOnBlockedField(benchmark::State &state)
 {
     const BlockedScene scene = MakeScene(true);
+    if (!scene.beam) {
+        state.SkipWithError("the sample data did not load");
+        return;
+    }
     gCalcDosePointRadii = true;
     DrawField(scene.field);
     const FieldResult result = CalcMU(scene.field, scene.unit, scene.beam);

@@ -2,6 +2,10 @@
 
 #include "platform/NumberFormat.h"
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 // The innermost open scope; the program calculates on one thread.
@@ -152,7 +156,9 @@ void NoteOutOfData(const OutOfDataSource &source, OutOfDataQuantity quantity, do
     RecordOutOfData(entry);
 }
 
-QString OutOfDataWarning(const OutOfDataEntry &entry)
+namespace {
+
+QString ComposeOutOfDataWarning(const OutOfDataEntry &entry)
 {
     const double end = LiesBelow(entry) ? entry.first : entry.last;
     const QString mask = LengthMask(entry.value, end);
@@ -165,6 +171,46 @@ QString OutOfDataWarning(const OutOfDataEntry &entry)
     text += QStringLiteral(" (data cover %1 to %2 cm); the nearest value in the data was used.")
                 .arg(FormatNumber(entry.first, rangeMask), FormatNumber(entry.last, rangeMask));
     return text;
+}
+
+bool SameBitsEntry(const OutOfDataEntry &a, const OutOfDataEntry &b)
+{
+    return a.quantity == b.quantity &&
+           std::bit_cast<uint64_t>(a.value) == std::bit_cast<uint64_t>(b.value) &&
+           std::bit_cast<uint64_t>(a.first) == std::bit_cast<uint64_t>(b.first) &&
+           std::bit_cast<uint64_t>(a.last) == std::bit_cast<uint64_t>(b.last) &&
+           a.table == b.table && a.beam == b.beam;
+}
+
+// The texts of the last warnings composed. A point's dose, recalculated after every edit, lists
+// the same few look-ups each time, and their texts (three numbers laid out through masks) cost
+// more than the dose. The text depends only on the entry, so an entry equal to the bit takes
+// the kept text. The program calculates on one thread.
+constexpr size_t kKeptWarnings = 64;
+
+struct KeptWarning
+{
+    OutOfDataEntry entry;
+    QString text;
+};
+
+} // namespace
+
+QString OutOfDataWarning(const OutOfDataEntry &entry)
+{
+    thread_local std::vector<KeptWarning> kept;
+    thread_local size_t next = 0;
+    for (const KeptWarning &k : kept)
+        if (SameBitsEntry(k.entry, entry))
+            return k.text;
+    KeptWarning made{entry, ComposeOutOfDataWarning(entry)};
+    if (kept.size() < kKeptWarnings) {
+        kept.push_back(made);
+    } else {
+        kept[next] = made;
+        next = (next + 1) % kKeptWarnings;
+    }
+    return made.text;
 }
 
 QStringList OutOfDataWarnings(const std::vector<OutOfDataEntry> &entries)

@@ -104,6 +104,10 @@ void DosePointClass::Transfer(const DosePointClass &source, double xSign)
     xCount.resize(size_t(kCrossingRows), 0.0);
     hCrossing = source.hCrossing;
     vCrossing = source.vCrossing;
+    // The tables travel with whatever of them is still held as text.
+    m_storedHCrossing = source.m_storedHCrossing;
+    m_storedVCrossing = source.m_storedVCrossing;
+    m_storedCellsMarked = source.m_storedCellsMarked;
 }
 
 void DosePointClass::Save(const QString &prefix, QTextStream &out) const
@@ -146,18 +150,86 @@ void DosePointClass::Save(const QString &prefix, QTextStream &out) const
     Save1Color(prefix + "rgb", rgb, out);
     Save1Color(prefix + "startPixel", startPixel, out);
     Save1Array(prefix + "xcount", kCrossingRows, xCount, out);
-    SaveCrossingTable(prefix + "hCrossing", hCrossing, out);
-    SaveCrossingTable(prefix + "vCrossing", vCrossing, out);
+    if (!HoldsStoredCrossings()) {
+        SaveCrossingTable(prefix + "hCrossing", hCrossing, out);
+        SaveCrossingTable(prefix + "vCrossing", vCrossing, out);
+        return;
+    }
+    DosePointClass entered;
+    entered.hCrossing = hCrossing;
+    entered.vCrossing = vCrossing;
+    entered.m_storedHCrossing = m_storedHCrossing;
+    entered.m_storedVCrossing = m_storedVCrossing;
+    entered.m_storedCellsMarked = m_storedCellsMarked;
+    entered.EnterStoredCrossings();
+    SaveCrossingTable(prefix + "hCrossing", entered.hCrossing, out);
+    SaveCrossingTable(prefix + "vCrossing", entered.vCrossing, out);
+}
+
+namespace {
+
+// Enters one held line into its table (only the cells still marked unread when `marked`) and
+// lets the line go.
+void EnterStoredLine(QString &line, CrossingTable &table, bool marked)
+{
+    if (line.isEmpty())
+        return;
+    if (marked)
+        FillUnreadCells(line, table);
+    else
+        FillCrossingTable(line, table);
+    line.clear();
+}
+
+} // namespace
+
+bool DosePointClass::HoldsStoredCrossings() const
+{
+    return !m_storedHCrossing.isEmpty() || !m_storedVCrossing.isEmpty();
+}
+
+void DosePointClass::EnterStoredCrossings()
+{
+    EnterStoredLine(m_storedHCrossing, hCrossing, m_storedCellsMarked);
+    EnterStoredLine(m_storedVCrossing, vCrossing, m_storedCellsMarked);
+    m_storedCellsMarked = false;
+}
+
+void DosePointClass::PrepareCrossingsForCast()
+{
+    if (!HoldsStoredCrossings() || m_storedCellsMarked)
+        return;
+    MarkUnreadCells(m_storedHCrossing, hCrossing);
+    MarkUnreadCells(m_storedVCrossing, vCrossing);
+    m_storedCellsMarked = true;
+}
+
+void DosePointClass::EnterStoredCrossingsUnlessCast()
+{
+    if (!m_storedCellsMarked)
+        EnterStoredCrossings();
 }
 
 bool DosePointClass::ReadDPhcrossing(const QString &key, const QStringList &lines, QString &error)
 {
-    return ReadCrossingTableChecked(key, hCrossing, lines, error);
+    // A line held from an earlier read is entered first, as reading it then would have; the
+    // other table's line stays held unless the cells of both are marked.
+    if (m_storedCellsMarked)
+        EnterStoredCrossings();
+    else
+        EnterStoredLine(m_storedHCrossing, hCrossing, false);
+    return FindCrossingTableLineChecked(key, hCrossing, lines, m_storedHCrossing, error);
 }
 
 bool DosePointClass::ReadDPvcrossing(const QString &key, const QStringList &lines, QString &error)
 {
-    return ReadCrossingTableChecked(key, vCrossing, lines, error);
+    // A line held from an earlier read is entered first, as reading it then would have; the
+    // other table's line stays held unless the cells of both are marked.
+    if (m_storedCellsMarked)
+        EnterStoredCrossings();
+    else
+        EnterStoredLine(m_storedVCrossing, vCrossing, false);
+    return FindCrossingTableLineChecked(key, vCrossing, lines, m_storedVCrossing, error);
 }
 
 bool DosePointClass::Read(const QString &prefix, const QStringList &lines, QString &error)

@@ -31,6 +31,9 @@ public:
     int32_t index = 0;
     // The raster pixel of the point is not the white of the open field.
     bool underBlock = false;
+    // The crossing tables. A point read from a file keeps its tables' lines as text until they
+    // are needed (EnterStoredCrossings): the first calculation casts the rays again, so most
+    // points never need the stored values except to write them back.
     CrossingTable hCrossing = NewCrossingTable(); // cm, 73 rays by 9 positions
     CrossingTable vCrossing = NewCrossingTable(); // cm, growing downward
     // Number of positions recorded for each ray (entries 0..72).
@@ -82,7 +85,21 @@ public:
     void Oppose(const DosePointClass &source);
 
     // Writes the point's 43 lines, each key starting with `prefix` ("FieldN.dosePointI.").
+    // Crossing-table lines still held as text are written as entering them would leave the
+    // tables, so a point read and saved unchanged writes the same bytes.
     void Save(const QString &prefix, QTextStream &out) const;
+    // True while a crossing-table line read from the file is not yet entered in the tables.
+    bool HoldsStoredCrossings() const;
+    // Enters the crossing-table lines held since reading into hCrossing and vCrossing, as
+    // reading them at once would have; a cell the ray cast has written since keeps the cast's
+    // value. Does nothing when no line is held.
+    void EnterStoredCrossings();
+    // Before the ray cast writes into the tables: the cells the held lines would fill are marked
+    // unread, so that the lines need not be read for the cells the cast overwrites.
+    void PrepareCrossingsForCast();
+    // Before a reader of the crossings up to xCount (the sector integration, the radii drawn in
+    // the block editor): enters the held lines unless a cast has written those cells since.
+    void EnterStoredCrossingsUnlessCast();
     // Reads the crossing-table line of `key` into hCrossing / vCrossing; false, with `error`
     // set, when the line declares more rows or columns than the table has.
     bool ReadDPhcrossing(const QString &key, const QStringList &lines, QString &error);
@@ -93,4 +110,9 @@ public:
 
 private:
     void Transfer(const DosePointClass &source, double xSign);
+
+    // The hCrossing and vCrossing lines of the file, not yet entered (empty: nothing held).
+    QString m_storedHCrossing, m_storedVCrossing;
+    // The cells the held lines fill are marked unread and a cast has written over the mark.
+    bool m_storedCellsMarked = false;
 };

@@ -27,14 +27,32 @@ bool ReadArrayChecked(const QString &key, std::vector<double> &target, const QSt
     return false;
 }
 
+namespace {
+
+QString CrossingTableTooLarge(const QString &key)
+{
+    return QStringLiteral("%1 declares more than %2 rows or %3 columns.")
+        .arg(key)
+        .arg(kCrossingRows)
+        .arg(kCrossingColumns);
+}
+
+} // namespace
+
 bool ReadCrossingTableChecked(const QString &key, std::vector<std::vector<double>> &table,
                               const QStringList &lines, QString &error)
 {
     if (ReadCrossingTable(key, table, lines))
         return true;
-    error = QStringLiteral("%1 declares more than %2 rows or %3 columns.")
-                .arg(key)
-                .arg(kCrossingRows)
-                .arg(kCrossingColumns);
+    error = CrossingTableTooLarge(key);
+    return false;
+}
+
+bool FindCrossingTableLineChecked(const QString &key, const std::vector<std::vector<double>> &table,
+                                  const QStringList &lines, QString &line, QString &error)
+{
+    if (FindCrossingTableLine(key, table, lines, line))
+        return true;
+    error = CrossingTableTooLarge(key);
     return false;
 }

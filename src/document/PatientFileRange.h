@@ -19,3 +19,6 @@ bool ReadArrayChecked(const QString &key, std::vector<double> &target, const QSt
 // ReadCrossingTable that refuses a row or column count greater than the table's.
 bool ReadCrossingTableChecked(const QString &key, std::vector<std::vector<double>> &table,
                               const QStringList &lines, QString &error);
+// FindCrossingTableLine with the same refusal: `line` receives the table's line, unread.
+bool FindCrossingTableLineChecked(const QString &key, const std::vector<std::vector<double>> &table,
+                                  const QStringList &lines, QString &line, QString &error);

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -160,13 +161,43 @@ bool Read1Array(const QString &key, std::vector<double> &target, const QStringLi
     return true;
 }
 
-bool ReadCrossingTable(const QString &key, CrossingTable &table, const QStringList &lines)
+namespace {
+
+// The row and column counts of a crossing-table line (fields 2 and 3), read as the whole-line
+// split reads them, without splitting the cells.
+void CrossingLineCounts(const QString &line, int32_t &rows, int32_t &columns)
 {
-    const QStringList fields = FindLineFields(key, lines);
-    if (fields.isEmpty())
+    const QStringView text(line);
+    QStringView fields[3];
+    qsizetype start = 0;
+    for (int n = 0; n < 3; ++n) {
+        if (start > text.size()) {
+            fields[n] = QStringView();
+            continue;
+        }
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
+        const qsizetype end = tab < 0 ? text.size() : tab;
+        fields[n] = text.mid(start, end - start);
+        start = tab < 0 ? text.size() + 1 : tab + 1;
+    }
+    rows = ToInt32(Val(fields[1].toString()));
+    columns = ToInt32(Val(fields[2].toString()));
+}
+
+// The signalling-free NaN that marks an unread cell.
+constexpr uint64_t kUnreadCellBits = 0x7ff8'7e11'ce11'0001ull;
+
+} // namespace
+
+bool FindCrossingTableLine(const QString &key, const CrossingTable &table, const QStringList &lines,
+                           QString &line)
+{
+    line.clear();
+    const int32_t at = FindKeyWordLine(lines, key);
+    if (at < 0)
         return true;
-    const int32_t rows = ToInt32(Val(FieldOf(fields, 2)));
-    const int32_t columns = ToInt32(Val(FieldOf(fields, 3)));
+    int32_t rows = 0, columns = 0;
+    CrossingLineCounts(lines[at], rows, columns);
     if (rows < 1 || columns < 1)
         return true;
     if (size_t(rows) > table.size())
@@ -175,6 +206,17 @@ bool ReadCrossingTable(const QString &key, CrossingTable &table, const QStringLi
         if (size_t(columns) > table[size_t(i)].size())
             return false;
     }
+    line = lines[at];
+    return true;
+}
+
+void FillCrossingTable(const QString &line, CrossingTable &table)
+{
+    if (line.isEmpty())
+        return;
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    const int32_t rows = ToInt32(Val(FieldOf(fields, 2)));
+    const int32_t columns = ToInt32(Val(FieldOf(fields, 3)));
     qsizetype k = 0;
     for (int32_t i = 0; i < rows; ++i) {
         for (int32_t j = 0; j < columns; ++j) {
@@ -182,5 +224,47 @@ bool ReadCrossingTable(const QString &key, CrossingTable &table, const QStringLi
             ++k;
         }
     }
+}
+
+bool IsUnreadCell(double cell)
+{
+    return std::bit_cast<uint64_t>(cell) == kUnreadCellBits;
+}
+
+void MarkUnreadCells(const QString &line, CrossingTable &table)
+{
+    if (line.isEmpty())
+        return;
+    int32_t rows = 0, columns = 0;
+    CrossingLineCounts(line, rows, columns);
+    const double unread = std::bit_cast<double>(kUnreadCellBits);
+    for (int32_t i = 0; i < rows; ++i)
+        std::fill_n(table[size_t(i)].begin(), columns, unread);
+}
+
+void FillUnreadCells(const QString &line, CrossingTable &table)
+{
+    if (line.isEmpty())
+        return;
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    const int32_t rows = ToInt32(Val(FieldOf(fields, 2)));
+    const int32_t columns = ToInt32(Val(FieldOf(fields, 3)));
+    qsizetype k = 0;
+    for (int32_t i = 0; i < rows; ++i) {
+        for (int32_t j = 0; j < columns; ++j) {
+            double &cell = table[size_t(i)][size_t(j)];
+            if (IsUnreadCell(cell))
+                cell = Val(FieldOf(fields, k + 4));
+            ++k;
+        }
+    }
+}
+
+bool ReadCrossingTable(const QString &key, CrossingTable &table, const QStringList &lines)
+{
+    QString line;
+    if (!FindCrossingTableLine(key, table, lines, line))
+        return false;
+    FillCrossingTable(line, table);
     return true;
 }

@@ -60,4 +60,27 @@ bool Read1Array(const QString &key, std::vector<double> &target, const QStringLi
 // the row and column counts in fields 2 and 3, then the cells row by row (a missing cell reads
 // 0). Counts of 0 or below fill nothing; no line leaves the table as it was. A row or column
 // count beyond the table's size would address cells outside it: false and nothing filled.
+// The same as FindCrossingTableLine followed by FillCrossingTable.
 bool ReadCrossingTable(const QString &key, CrossingTable &table, const QStringList &lines);
+
+// The checks of ReadCrossingTable without the filling: `line` receives the key's whole line
+// when it would fill cells of `table`, and is made empty when it would fill none (no line, or
+// a count of 0 or below). False, `line` empty, when a count is beyond the table's size. Only
+// the two counts are read, not the cells.
+bool FindCrossingTableLine(const QString &key, const CrossingTable &table, const QStringList &lines,
+                           QString &line);
+// Fills `table` in place from a line FindCrossingTableLine gave for it, as ReadCrossingTable
+// does; an empty line fills nothing.
+void FillCrossingTable(const QString &line, CrossingTable &table);
+
+// A cell whose value is still the one the line of FindCrossingTableLine holds, not yet read
+// from its text: a quiet NaN with a payload of its own. Arithmetic never makes this bit
+// pattern (a NaN it makes carries the payload of an operand), and the calculation never uses a
+// stored cell as an operand, so a cell holding it was never written after the mark.
+bool IsUnreadCell(double cell);
+// Marks every cell the line would fill (rows × columns of its counts) as unread.
+void MarkUnreadCells(const QString &line, CrossingTable &table);
+// Fills only the cells still marked unread from the line; the others keep what was written
+// over the mark. Marking, writing some cells, then this, leaves the table exactly as filling
+// it from the line first and writing the same cells afterwards.
+void FillUnreadCells(const QString &line, CrossingTable &table);

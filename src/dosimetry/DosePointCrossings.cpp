@@ -17,6 +17,7 @@ void CalcDPRadii(const QImage &picture, const std::shared_ptr<FieldClass> &field
     p.v = f.vc - RoundPixel(f.vFactor * p.y);
     p.startPixel = QColor::fromRgb(MaskPixel(picture, p.h, p.v));
     p.underBlock = p.startPixel.rgb() != gWhiteC.rgb();
+    p.PrepareCrossingsForCast();
     CastSectorRays(picture, f, p.h, p.v, p.startPixel.rgb(), p.xCount, p.hCrossing, p.vCrossing,
                    reach);
 }

@@ -8,6 +8,7 @@
 #include "document/FieldClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
@@ -94,6 +95,9 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
     // This row's own calculation: the list never shows a value left from a file or from
     // another field.
     const FieldResult result = known ? *known : CalcMU(field, unit, beam);
+    // A field the list calculates for its row only needs no picture afterwards.
+    if (!known)
+        ReleaseFieldRaster(field);
     field->MU = result.MU;
     field->tpsRatio = field->TPSMU > 0.0 ? field->MU / field->TPSMU : 0.0;
     row.valid = result.valid;

@@ -32,7 +32,8 @@ struct FieldListRow
 // The MU is calculated here for this field with its own unit and beam, unless `known` gives
 // that calculation already (the current field's, which the window has just made), and stored
 // in the field with its ratio to the planning system's MU, as the result display does for the
-// current field.
+// current field. A field other than the current one then lets its raster picture go
+// (ReleaseFieldRaster): a patient's sixteen pictures would hold 40 MB.
 // A field whose unit or beam (or modality) is not in the beam data is shown cleared: its number,
 // its stored unit or beam name marked missing, its label and boxes, and nothing else; it is not
 // calculated and keeps its stored MU. A unit or energy not chosen yet (empty or "none") is not

@@ -4,8 +4,11 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
+#include "core/Globals.h"
 #include "document/BlockClass.h"
+#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
+#include "document/SetupClass.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -163,12 +166,34 @@ void DrawField(const std::shared_ptr<FieldClass> &field)
     }
 }
 
+namespace {
+
+// The field the main window shows, by the set-up or by the current patient's field index.
+bool IsCurrentField(const std::shared_ptr<FieldClass> &field)
+{
+    if (gSetup && gSetup->pField == field)
+        return true;
+    std::shared_ptr<FieldClass> current;
+    return GetCurrentField(current) && current == field;
+}
+
+} // namespace
+
 void EnsureFieldRasterCurrent(const std::shared_ptr<FieldClass> &field)
 {
-    if (!field || !field->bufferDirty)
+    if (!field)
+        return;
+    if (!field->bufferDirty && (field->buffer || !IsCurrentField(field)))
         return;
     // The points' crossings follow the field's geometry too, not only on a block edit.
     if (field->numDosePoints > 0)
         gCalcDosePointRadii = true;
     DrawField(field);
+}
+
+void ReleaseFieldRaster(const std::shared_ptr<FieldClass> &field)
+{
+    if (!field || !field->buffer || field->bufferDirty || IsCurrentField(field))
+        return;
+    field->buffer.reset();
 }

@@ -35,6 +35,14 @@ double CountBlockedPixelsOneByOne(const QImage &mask, const FieldClass &field);
 void DrawField(const std::shared_ptr<FieldClass> &field);
 
 // Runs DrawField, with the dose points' crossings recast too, when the field's bufferDirty is
-// set, so that crossings, pctBlocked and xStart are never older than the field's geometry.
-// The MU calculation calls it before it reads them.
+// set, so that crossings, pctBlocked and xStart are never older than the field's geometry, and
+// when the current field (the set-up's or the current patient's) has no raster picture, so that
+// a field whose picture was released gets it back when it becomes current. The MU calculation
+// calls it before it reads them.
 void EnsureFieldRasterCurrent(const std::shared_ptr<FieldClass> &field);
+
+// Frees the raster picture of a field that is not current: its MU, blocked percentage and dose
+// points need only the crossings and sums the raster left in the field, which stay. The
+// picture is painted again, the same to the pixel, when the field becomes current or a dose
+// matrix needs it. The current field keeps its picture.
+void ReleaseFieldRaster(const std::shared_ptr<FieldClass> &field);

@@ -551,6 +551,7 @@ void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &m
         const std::shared_ptr<DosePointClass> &p = f.dosePoint[size_t(j)];
         if (!p)
             continue;
+        p->PrepareCrossingsForCast();
         CastSectorRays(mask, f, p->h, p->v, p->startPixel.rgb(), p->xCount, p->hCrossing,
                        p->vCrossing);
         DPCalcEffectiveFieldTAR(field, f.pBeam, p);

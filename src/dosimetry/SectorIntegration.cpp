@@ -118,14 +118,9 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
 // are a few entries long.
 bool SameBits(const double *a, const double *b, size_t n)
 {
-    for (size_t k = 0; k < n; ++k) {
-        uint64_t x = 0, y = 0;
-        std::memcpy(&x, a + k, sizeof x);
-        std::memcpy(&y, b + k, sizeof y);
-        if (x != y)
-            return false;
-    }
-    return true;
+    // Byte for byte: equal bytes are equal bit patterns (0.0 and -0.0 differ, a NaN equals
+    // itself), compared a vector register at a time.
+    return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
 }
 
 bool SameBits(double a, double b)
@@ -362,6 +357,8 @@ void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !point)
         return;
     DosePointClass &p = *point;
+    // The integration reads each ray's crossings up to its count.
+    p.EnterStoredCrossingsUnlessCast();
     StoreInPoint(IntegrateOnce(&p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
                                p.physDepth, p.calcDepth + field->bolus, p.effFields),
                  p);
@@ -374,6 +371,7 @@ void DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam || !point)
         return;
     DosePointClass &p = *point;
+    p.EnterStoredCrossingsUnlessCast();
     StoreInPoint(Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
                            p.physDepth, p.calcDepth + field->bolus, p.effFields),
                  p);

@@ -195,6 +195,42 @@ TEST(OutOfDataWarning, NamesTheQuantityTheTableTheBeamAndTheRange)
     EXPECT_EQ(OutOfDataWarnings(entries), expected);
 }
 
+// A warning asked for again (the same look-up on every recalculation) reads the same; so does
+// each of more look-ups than are kept at once, asked for in turn twice over, and two entries a
+// bit apart keep texts of their own.
+TEST(OutOfDataWarning, RepeatedLookUpsReadTheSame)
+{
+    // Depth v cm beyond a depth-dose table covering 0 to 30 cm: "v.0" against "30.0" differ at
+    // one decimal, so one is shown.
+    const auto text = [](int32_t v) {
+        return QStringLiteral("The depth %1.0 cm lies outside the depth-dose table of \"6 MV\" "
+                              "(data cover 0.0 to 30.0 cm); the nearest value in the data was "
+                              "used.")
+            .arg(v);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int32_t v = 31; v <= 130; ++v)
+            EXPECT_EQ(OutOfDataWarning(Entry("depth-dose table", "6 MV", OutOfDataQuantity::Depth,
+                                             double(v), 0.0, 30.0)),
+                      text(v))
+                << v;
+    // 8.04 shows two decimals against the range end 8.0 ("8.0" equal at one, "8.04" and "8.00"
+    // differ at two); the double just above 8.0 equals 8.0 at one to five decimals, so the
+    // longest mask, six, is shown: "8.000000".
+    const double above = std::nextafter(8.0, 9.0);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(
+            OutOfDataWarning(Entry("TMR table", "6X", OutOfDataQuantity::Depth, 8.04, 0.0, 8.0)),
+            QStringLiteral("The depth 8.04 cm lies outside the TMR table of \"6X\" (data "
+                           "cover 0.0 to 8.0 cm); the nearest value in the data was used."));
+        EXPECT_EQ(
+            OutOfDataWarning(Entry("TMR table", "6X", OutOfDataQuantity::Depth, above, 0.0, 8.0)),
+            QStringLiteral("The depth 8.000000 cm lies outside the TMR table of \"6X\" "
+                           "(data cover 0.0 to 8.0 cm); the nearest value in the data was "
+                           "used."));
+    }
+}
+
 // ---- The bundled sample data ----
 
 class SampleOutOfData : public SampleBeamDataTest

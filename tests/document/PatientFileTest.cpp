@@ -309,8 +309,12 @@ void ExpectSameDosePoint(const DosePointClass &a, const DosePointClass &b)
     EXPECT_EQ(a.rgb, b.rgb);
     EXPECT_EQ(a.startPixel, b.startPixel);
     EXPECT_EQ(a.xCount, b.xCount);
-    EXPECT_EQ(a.hCrossing, b.hCrossing);
-    EXPECT_EQ(a.vCrossing, b.vCrossing);
+    // A point read from a file holds its tables as text until they are entered.
+    DosePointClass enteredA = a, enteredB = b;
+    enteredA.EnterStoredCrossings();
+    enteredB.EnterStoredCrossings();
+    EXPECT_EQ(enteredA.hCrossing, enteredB.hCrossing);
+    EXPECT_EQ(enteredA.vCrossing, enteredB.vCrossing);
 }
 
 void ExpectSameBlock(const BlockClass &a, const BlockClass &b)
@@ -609,6 +613,8 @@ TEST_F(PatientFile, DosePointSectionsFollowTheirCount)
     const FieldClass &f = *p->field[0];
     ASSERT_EQ(f.dosePoint.size(), 3u);
     EXPECT_EQ(f.dosePointIndex, 1);
+    for (const auto &point : f.dosePoint)
+        point->EnterStoredCrossings();
     const DosePointClass &a = *f.dosePoint[0];
     EXPECT_EQ(a.index, 5);
     EXPECT_EQ(a.name, QStringLiteral("A"));

@@ -122,10 +122,12 @@ void DrawRadii(QPainter &g, const BlockFieldFrame &frame, const FieldClass &f)
              SectorRadiiLines(f.xcount, f.hCrossing, f.vCrossing, f.xStart, frame.mapping))
             g.drawLine(line);
     if (const std::shared_ptr<DosePointClass> point = SelectedDosePoint(f);
-        point && point->showRadii)
+        point && point->showRadii) {
+        point->EnterStoredCrossingsUnlessCast();
         for (const QLine &line : SectorRadiiLines(point->xCount, point->hCrossing, point->vCrossing,
                                                   !point->underBlock, frame.mapping))
             g.drawLine(line);
+    }
 }
 
 void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
