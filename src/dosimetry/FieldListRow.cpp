@@ -2,9 +2,11 @@
 
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldFactors.h"
@@ -12,6 +14,8 @@
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -30,7 +34,69 @@ bool Unset(const QString &name)
 // How the list shows a choice not made yet: a dash, not a name that would look missing.
 const QString kUnsetCell = QStringLiteral("\u2013");
 
+// The beam name of the field's modality; empty for a modality the program does not know.
+QString RowBeamName(const FieldClass &field)
+{
+    const bool knownModality = field.modality == FieldClass::kModalityPhoton ||
+                               field.modality == FieldClass::kModalityElectron;
+    return knownModality && size_t(field.modality) < field.beamName.size()
+               ? field.beamName[size_t(field.modality)]
+               : QString();
+}
+
+// The unit and beam the field names, looked up without changing any stored name; null where
+// the beam data lack them.
+void RowUnitAndBeam(const FieldClass &field, const QString &beamName,
+                    std::shared_ptr<MachineClass> &unit, std::shared_ptr<BeamClass> &beam)
+{
+    unit = nullptr;
+    beam = nullptr;
+    const int32_t unitIndex = GetMachineIndex(gMachines, field.machineName);
+    if (unitIndex >= 0 && size_t(unitIndex) < gMachines.size())
+        unit = gMachines[size_t(unitIndex)];
+    const bool knownModality = field.modality == FieldClass::kModalityPhoton ||
+                               field.modality == FieldClass::kModalityElectron;
+    if (unit && knownModality) {
+        const int32_t beamIndex = GetBeamIndex(unit, beamName);
+        if (beamIndex >= 0 && size_t(beamIndex) < unit->beam.size())
+            beam = unit->beam[size_t(beamIndex)];
+    }
+}
+
+// Stamps of change. One counter serves every field, so that a stamp, once given, is never
+// given again: a field whose stamp is unchanged has not been changed since it was read.
+uint64_t gLastStamp = 0;
+uint64_t gListGeneration = 0;
+
+std::unordered_map<const FieldClass *, uint64_t> &FieldStamps()
+{
+    static std::unordered_map<const FieldClass *, uint64_t> stamps;
+    return stamps;
+}
+
 } // namespace
+
+void NoteFieldChanged(const FieldClass &field)
+{
+    FieldStamps()[&field] = ++gLastStamp;
+}
+
+uint64_t FieldChangeStamp(const FieldClass &field)
+{
+    const auto &stamps = FieldStamps();
+    const auto found = stamps.find(&field);
+    return found == stamps.end() ? 0 : found->second;
+}
+
+void NoteFieldListInputsChanged()
+{
+    ++gListGeneration;
+}
+
+uint64_t FieldListGeneration()
+{
+    return gListGeneration;
+}
 
 FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const FieldResult *known)
 {
@@ -44,22 +110,10 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
     row.enable = field->enable;
     row.mix = field->mix;
 
-    // The unit and beam the field names, looked up without changing any stored name.
-    const bool knownModality = field->modality == FieldClass::kModalityPhoton ||
-                               field->modality == FieldClass::kModalityElectron;
-    const QString beamName = knownModality && size_t(field->modality) < field->beamName.size()
-                                 ? field->beamName[size_t(field->modality)]
-                                 : QString();
-    const int32_t unitIndex = GetMachineIndex(gMachines, field->machineName);
+    const QString beamName = RowBeamName(*field);
     std::shared_ptr<MachineClass> unit;
-    if (unitIndex >= 0 && size_t(unitIndex) < gMachines.size())
-        unit = gMachines[size_t(unitIndex)];
     std::shared_ptr<BeamClass> beam;
-    if (unit && knownModality) {
-        const int32_t beamIndex = GetBeamIndex(unit, beamName);
-        if (beamIndex >= 0 && size_t(beamIndex) < unit->beam.size())
-            beam = unit->beam[size_t(beamIndex)];
-    }
+    RowUnitAndBeam(*field, beamName, unit, beam);
     if (!beam && (Unset(field->machineName) || (unit && Unset(beamName)))) {
         // Nothing is missing from the beam data: the unit or the energy has not been chosen
         // yet, and the MU column says which.
@@ -105,5 +159,58 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
     row.cells[14] = Format(field->MU, muMask);
     row.cells[15] = Format(field->TPSMU, muMask);
     row.cells[16] = Format(field->tpsRatio, "#.000");
+    return row;
+}
+
+FieldListRow FieldListRowCache::Row(size_t position, const std::shared_ptr<FieldClass> &field,
+                                    bool current, const FieldResult *known)
+{
+    if (m_entries.size() <= position)
+        m_entries.resize(position + 1);
+    Entry &entry = m_entries[position];
+    if (!field) {
+        entry = Entry();
+        return MakeFieldListRow(field);
+    }
+    std::shared_ptr<MachineClass> unit;
+    std::shared_ptr<BeamClass> beam;
+    RowUnitAndBeam(*field, RowBeamName(*field), unit, beam);
+    const double proximity = gPrefs ? gPrefs->proximity : 0.0;
+    const bool kept = !current && !entry.wasCurrent && entry.field.lock() == field &&
+                      entry.stamp == FieldChangeStamp(*field) &&
+                      entry.generation == FieldListGeneration() && entry.unit == unit &&
+                      entry.beam == beam && entry.wedgeData == gVarianEDW &&
+                      entry.proximity == proximity;
+    if (kept) {
+        FieldListRow row = entry.row;
+        // What the list itself edits is read from the field every time.
+        row.cells[0] = QString::number(int64_t(field->index) + 1);
+        row.cells[2] = field->fieldLabel.isEmpty() ? QStringLiteral("?") : field->fieldLabel;
+        row.enable = field->enable;
+        row.mix = field->mix;
+        if (beam) {
+            // As the calculation left them: the field bound to its unit and beam, its MU and
+            // ratio those of the kept row.
+            field->pMachine = unit;
+            field->pBeam = beam;
+            field->MU = entry.MU;
+            field->tpsRatio = entry.tpsRatio;
+        }
+        return row;
+    }
+    if (!known)
+        ++m_calculations;
+    FieldListRow row = MakeFieldListRow(field, known);
+    entry.field = field;
+    entry.stamp = FieldChangeStamp(*field);
+    entry.generation = FieldListGeneration();
+    entry.unit = unit;
+    entry.beam = beam;
+    entry.wedgeData = gVarianEDW;
+    entry.proximity = proximity;
+    entry.row = row;
+    entry.MU = field->MU;
+    entry.tpsRatio = field->tpsRatio;
+    entry.wasCurrent = current;
     return row;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QStringList>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+class BeamClass;
 class FieldClass;
+class MachineClass;
+class VarianEDWClass;
 struct FieldResult;
 
 // One row of the main window's field list: the 17 cell texts of a field, each field calculated
@@ -41,3 +46,51 @@ struct FieldListRow
 // "choose an energy").
 FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field,
                               const FieldResult *known = nullptr);
+
+// Change stamps that let the field list keep a row instead of calculating its field again.
+// A field's stamp moves whenever its stored state is changed (an edit, a paste, a block written
+// back, a plan imported); the list's generation moves when something every row reads changes
+// (the preferences, the beam data). A new field object always starts unseen: the list keys its
+// rows by the field object itself, not by its address.
+void NoteFieldChanged(const FieldClass &field);
+uint64_t FieldChangeStamp(const FieldClass &field);
+void NoteFieldListInputsChanged();
+uint64_t FieldListGeneration();
+
+// The rows of one field list, each kept with what its calculation read: the field object and
+// its change stamp, the list's generation, the unit, beam and wedge data it was calculated
+// with, and the preference its warnings read. A row is calculated again when any of these
+// differs, and once after its field stops being the current one; otherwise the kept row is
+// answered and the field's MU and ratio are what that calculation stored.
+class FieldListRowCache
+{
+public:
+    // The row at `position` of the list for `field` (see MakeFieldListRow). The current
+    // field's row is always made anew, from `known` when the window has just calculated it.
+    FieldListRow Row(size_t position, const std::shared_ptr<FieldClass> &field, bool current,
+                     const FieldResult *known = nullptr);
+    // How many rows this cache calculated itself (not answered from what was kept, nor made
+    // from the window's result) since it was made.
+    uint64_t Calculations() const { return m_calculations; }
+    void Clear() { m_entries.clear(); }
+
+private:
+    struct Entry
+    {
+        std::weak_ptr<FieldClass> field;
+        uint64_t stamp = 0;
+        uint64_t generation = 0;
+        std::shared_ptr<MachineClass> unit;
+        std::shared_ptr<BeamClass> beam;
+        std::shared_ptr<VarianEDWClass> wedgeData;
+        double proximity = 0.0; // cm, the preference the field's warnings read
+        FieldListRow row;
+        double MU = 0.0;
+        double tpsRatio = 0.0;
+        // The row was the current field's, made from the window's result: a field is edited
+        // while it is current, so its row is calculated again once it is not.
+        bool wasCurrent = false;
+    };
+    std::vector<Entry> m_entries;
+    uint64_t m_calculations = 0;
+};

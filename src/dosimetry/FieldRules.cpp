@@ -10,6 +10,7 @@
 #include "document/FieldInvalidation.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldSizeProjections.h"
 
 namespace {
@@ -137,4 +138,5 @@ void MarkFieldEdited(const std::shared_ptr<FieldClass> &field)
     field->radiiValid = false;
     InvalidateDosimetry(field);
     ApplyFieldRules(field, gMachines);
+    NoteFieldChanged(*field);
 }

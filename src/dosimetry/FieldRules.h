@@ -38,5 +38,6 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
 
 // The one door for a user's edit of a field: the patient has unsaved changes; the raster, the
 // dose-point rays and the dose matrix are out of date; then the field's rules are applied with
-// the beam it names among the loaded units.
+// the beam it names among the loaded units, and the field list calculates the field's row
+// again.
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field);

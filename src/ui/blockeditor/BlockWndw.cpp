@@ -17,6 +17,7 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldBinding.h"
+#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -204,6 +205,7 @@ void BlockWndw::ApplyToCurrentField()
     ApplyEditedField(*target, *m_field, owner.get(), m_patient);
     // The jaws may have moved in the editor: the field's rules follow them.
     ApplyFieldRules(target, gMachines);
+    NoteFieldChanged(*target);
 }
 
 void BlockWndw::OKBtn_Action(PushButton *)

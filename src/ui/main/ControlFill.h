@@ -69,14 +69,21 @@ inline void ShowRow(PopupMenu *menu, int row)
     }
 }
 
-// Replaces a menu's rows and selects one, without raising its change handler.
+// Replaces a menu's rows and selects one, without raising its change handler. A menu that
+// already holds exactly these rows keeps them (the unit and energy lists change only with the
+// beam data, a field's wedge and tray lists with its beam): only the selection follows.
 inline void FillMenu(PopupMenu *menu, const QStringList &rows, int selected)
 {
     if (!menu)
         return;
+    bool same = menu->count() == rows.size();
+    for (int row = 0; same && row < rows.size(); ++row)
+        same = menu->itemText(row) == rows[row];
     const QSignalBlocker blocker(menu);
-    menu->clear();
-    menu->addItems(rows);
+    if (!same) {
+        menu->clear();
+        menu->addItems(rows);
+    }
     menu->setCurrentIndex(selected);
 }
 

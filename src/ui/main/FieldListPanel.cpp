@@ -61,25 +61,35 @@ void VekWndw::UpdateFieldRxList(const std::shared_ptr<SetupClass> &setup)
     const auto &patient = setup->pPatient;
     const QSignalBlocker blocker(list);
     m_rowValid.assign(size_t(list->rowCount()), true);
+    m_rowLook.resize(size_t(list->rowCount()), -1);
     for (size_t i = 0; i < patient->field.size() && int(i) < list->rowCount(); ++i) {
-        // The current field's row reads the result the refresh has just made.
-        const bool isCurrent =
-            setup->pField && patient->field[i] == setup->pField && m_fieldResult.calculated;
+        // The current field's row reads the result the refresh has just made; the others are
+        // calculated only when their field or its data changed.
+        const bool isCurrent = setup->pField && patient->field[i] == setup->pField;
         const FieldListRow row =
-            MakeFieldListRow(patient->field[i], isCurrent ? &m_fieldResult : nullptr);
+            m_rowCache.Row(i, patient->field[i], isCurrent,
+                           isCurrent && m_fieldResult.calculated ? &m_fieldResult : nullptr);
+        // Each changed text repaints its own cell; an unchanged one is left alone.
         for (int c = 0; c < FieldListRow::kColumns && c < list->columnCount(); ++c)
             if (c != FieldListRow::kPrintColumn && c != FieldListRow::kMixColumn)
                 SetCell(list, int(i), c, row.cells[c]);
         list->SetCellCheck(int(i), FieldListRow::kPrintColumn, row.enable);
         list->SetCellCheck(int(i), FieldListRow::kMixColumn, row.mix);
         m_rowValid[i] = row.missing || row.valid;
+        // The row's colours follow the MU's validity, the Print box and the current field.
+        const int look = (m_rowValid[i] ? 1 : 0) | (row.enable ? 2 : 0) |
+                         (int(i) == patient->fieldIndex ? 4 : 0);
+        if (m_rowLook[i] != look) {
+            m_rowLook[i] = look;
+            list->viewport()->update(QRect(0, list->rowViewportPosition(int(i)),
+                                           list->viewport()->width(), list->rowHeight(int(i))));
+        }
     }
     const int current = patient->fieldIndex;
     if (current >= 0 && current < list->rowCount())
         list->selectRow(current);
     else
         list->clearSelection();
-    list->viewport()->update();
 }
 
 void VekWndw::UpdateFieldRxListHeadings()

@@ -74,7 +74,9 @@ void VekWndw::RefreshFromModel()
     UpdateFieldRxList(setup);   // every field's row
     gSummaryDirty = true;
     BuildSummary(setup, m_fieldResult, gSummary);
-    m_content->update();
+    // Nothing here repaints the whole window: a control whose text, check or selection was
+    // set repaints itself, each drawn picture (result, unit, block, graph, tray) was marked by
+    // its own fill above, and the field list marked only the rows that changed.
 
     // The open secondary windows follow the same model.
     RefreshVisiblePreview();

@@ -42,6 +42,8 @@ void VekWndw::ShowCurrentPatient()
     if (gSetup->pPatient)
         for (const auto &field : gSetup->pPatient->field)
             ApplyFieldRules(field, gMachines);
+    // Another patient, or the same one read anew: no kept row is trusted.
+    m_rowCache.Clear();
     ShowCurrentField();
 }
 
@@ -117,6 +119,8 @@ void VekWndw::DoPasteField()
     DoPaste(field);
     // The field now holds values from elsewhere: its rules apply as after an edit.
     ApplyFieldRules(field, gMachines);
+    if (field)
+        NoteFieldChanged(*field);
     RefreshFromModel();
 }
 
@@ -132,6 +136,8 @@ void VekWndw::DoOpposeField()
     DoOppose(field);
     // The field now holds values from elsewhere: its rules apply as after an edit.
     ApplyFieldRules(field, gMachines);
+    if (field)
+        NoteFieldChanged(*field);
     RefreshFromModel();
 }
 
@@ -143,6 +149,8 @@ void VekWndw::DoClearField()
     DoClear(field);
     // The field now holds values from elsewhere: its rules apply as after an edit.
     ApplyFieldRules(field, gMachines);
+    if (field)
+        NoteFieldChanged(*field);
     RefreshFromModel();
 }
 

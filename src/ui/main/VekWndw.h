@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldResult.h"
 #include "dosimetry/GraphFrame.h"
 #include "ui/kit/FormBuilder.h"
@@ -162,6 +163,8 @@ public:
     // it is shown as valid (black) or not (red).
     QString ResultLine() const;
     bool ResultShownValid() const { return m_result.present && m_result.valid; }
+    // How many field-list rows the refreshes have calculated so far (the others were kept).
+    uint64_t FieldListCalculations() const { return m_rowCache.Calculations(); }
     // The line under the result: the first cause of an invalid MU, else a note about the last
     // change (a jaw held at the unit's limit); empty when there is nothing to say. The result's
     // tooltip lists every cause.
@@ -403,6 +406,11 @@ private:
     std::weak_ptr<FieldClass> m_pendingJawField;
     // Per field-list row: the shown MU is valid (drawn black) or not (drawn red).
     std::vector<bool> m_rowValid = std::vector<bool>(16, true);
+    // Per field-list row, what its painting reads besides its texts (validity, the Print box,
+    // the current field): a change repaints the row.
+    std::vector<int> m_rowLook;
+    // The field list's rows, calculated again only when their field or its data changed.
+    FieldListRowCache m_rowCache;
     // Calculates the current field for the refresh.
     void CalculateCurrentField();
     // The current field's calculation made by the last refresh.

@@ -55,6 +55,8 @@ void VekWndw::Event_Activate()
 
 void VekWndw::UpdatePreferences()
 {
+    // Every row's warnings and texts may read a changed preference: all are calculated again.
+    NoteFieldListInputsChanged();
     UpdateWedgeOrientations();
     UpdateFieldRxListHeadings();
 }
