@@ -202,11 +202,17 @@ void Note(std::vector<SheetBlock> *blocks, const QString &what, const QRect &rec
         blocks->push_back({what, rect});
 }
 
-// Wrapped text drawn and noted; returns its height.
+// Whether a part of the page is drawn, or only measured to find where the next part begins
+// (the measures are the drawing's own, so both give the same positions).
+enum class Ink { kDraw, kMeasure };
+
+// Wrapped text drawn (or only measured) and noted; returns its height.
 int DrawNotedText(QPainter &g, std::vector<SheetBlock> *blocks, const QString &what, int x,
-                  int baseline, int width, const QString &text)
+                  int baseline, int width, const QString &text, Ink ink = Ink::kDraw)
 {
     Note(blocks, what, WrappedTextRect(g, x, baseline, width, text));
+    if (ink == Ink::kMeasure)
+        return WrappedTextHeight(g, text, width);
     return DrawWrappedText(g, x, baseline, width, text);
 }
 
@@ -221,7 +227,7 @@ QColor OnPaper(const QColor &colour)
 constexpr int kHeaderGap = 28;
 
 int DrawHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, int top, int right,
-               std::vector<SheetBlock> *blocks)
+               std::vector<SheetBlock> *blocks, Ink ink = Ink::kDraw)
 {
     g.setPen(gBlackC);
     g.setFont(SheetFont(12, true));
@@ -250,19 +256,20 @@ int DrawHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, 
         for (const QString &part : parts) {
             Note(blocks, QStringLiteral("header"),
                  QRect(x, y - bold.ascent(), bold.horizontalAdvance(part), bold.height()));
-            g.drawText(x, y, part);
+            if (ink == Ink::kDraw)
+                g.drawText(x, y, part);
             x += bold.horizontalAdvance(part) + kHeaderGap;
         }
         y += bold.height();
     } else {
         y += DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w,
-                           parts.join(QLatin1Char(' ')));
+                           parts.join(QLatin1Char(' ')), ink);
     }
 
     g.setFont(SheetFont(10, false));
     const QString line2 =
         TidySpacing(QStringLiteral("Comment: ") + (patient ? patient->comment : QString()));
-    y += DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w, line2) +
+    y += DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w, line2, ink) +
          SheetFontMetrics(g).height();
 
     int64_t angle = field.gantryAngle;
@@ -285,7 +292,7 @@ int DrawHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, 
         field.fieldLabel + QStringLiteral(", Orientation: patient ") + orientationText +
         QStringLiteral(" with gantry ") + direction + QStringLiteral(" at ") +
         FormatNumber(field.gantryAngle, QStringLiteral("000")) + QStringLiteral(" deg."));
-    const int h3 = DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w, line3);
+    const int h3 = DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w, line3, ink);
     y += h3;
     const int ascent = SheetFontMetrics(g).ascent();
     const QRect bar(left, y - ascent + 2, w, ascent - 2);
@@ -457,7 +464,7 @@ std::vector<FlowLine> FlowLines(QPainter &g, const PageFrame &f, const SetupClas
 // The first page's text above the flowing lines: the machine picture, header, summary
 // sentences, formula and boxed result. Returns the baseline where the flowing lines begin.
 int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, const PageFrame &f,
-                     const SheetValues &values, SheetGeometry &geo)
+                     const SheetValues &values, SheetGeometry &geo, Ink ink = Ink::kDraw)
 {
     const SheetLayout &l = f.l;
     const FieldClass &field = *setup->pField;
@@ -467,19 +474,21 @@ int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, cons
     if (photon) {
         QImage box(kMachineBoxWidth, kMachineBoxHeight, QImage::Format_RGB32);
         if (!box.isNull()) {
-            box.fill(gWhiteC);
-            QPainter boxPainter(&box);
-            DrawMachinePicture(boxPainter, box.size(), setup);
-            boxPainter.end();
             const QPoint at(l.innerRight - kMachineBoxWidth, l.innerTop);
-            g.drawImage(at, box);
+            if (ink == Ink::kDraw) {
+                box.fill(gWhiteC);
+                QPainter boxPainter(&box);
+                DrawMachinePicture(boxPainter, box.size(), setup);
+                boxPainter.end();
+                g.drawImage(at, box);
+            }
             Note(&geo.blocks, QStringLiteral("machine picture"), QRect(at, box.size()));
             // The header wraps short of the picture, and the text below begins under it.
             headerRight = at.x() - 6;
             headerBottom = l.innerTop + kMachineBoxHeight + 2;
         }
     }
-    int cursorY = DrawHeader(setup, g, l.innerLeft, l.innerTop, headerRight, &geo.blocks);
+    int cursorY = DrawHeader(setup, g, l.innerLeft, l.innerTop, headerRight, &geo.blocks, ink);
     g.setFont(SheetFont(10, false));
     cursorY = std::max(cursorY, headerBottom + f.lineAscent);
 
@@ -496,13 +505,13 @@ int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, cons
         // A sentence with nothing to say (no beam modifiers) is left out, box and all.
         if (text.isEmpty())
             continue;
-        const QColor ink = OnPaper(colour);
+        const QColor paperColour = OnPaper(colour);
         const QRect square(l.innerLeft, cursorY - f.lineAscent, f.lineAscent, f.lineAscent);
-        FrameRect(g, square, ink, 1);
+        FrameRect(g, square, paperColour, 1);
         Note(&geo.blocks, QStringLiteral("paragraph box %1").arg(n), square);
-        g.setPen(ink);
+        g.setPen(paperColour);
         cursorY += DrawNotedText(g, &geo.blocks, QStringLiteral("paragraph %1").arg(n), f.textX,
-                                 cursorY, f.textWidth, text);
+                                 cursorY, f.textWidth, text, ink);
     }
 
     // The boxed result, centred on the drawing area.
@@ -516,22 +525,23 @@ int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, cons
     g.fillRect(box, gYellowC);
     FrameRect(g, box, gBlackC, 1);
     g.setPen(values.valid ? gBlackC : ReadableOn(gBrightRedC, {gYellowC}));
-    g.drawText(l.centreX - half, cursorY, result);
+    if (ink == Ink::kDraw)
+        g.drawText(l.centreX - half, cursorY, result);
     Note(&geo.blocks, QStringLiteral("result"), box);
     g.setFont(SheetFont(10, false));
     geo.resultBaseline = cursorY;
     return cursorY + 2 * f.lineHeight;
 }
 
-// The baseline at which the flowing lines begin on the first page, found by drawing its top
-// on a scratch picture (the same fonts, so the same heights).
+// The baseline at which the flowing lines begin on the first page, found by measuring its top
+// with a painter on a scratch picture (the same fonts, so the same heights).
 int FirstPageFlowTop(const std::shared_ptr<SetupClass> &setup, const PageFrame &f,
                      const SheetValues &values)
 {
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter g(&scratch);
     SheetGeometry geo;
-    return DrawFirstPageTop(setup, g, f, values, geo);
+    return DrawFirstPageTop(setup, g, f, values, geo, Ink::kMeasure);
 }
 
 // The line that says where the sheet goes on, and the line that says where it came from.
@@ -554,14 +564,15 @@ QString ContinuedFromText(int page, int pageCount)
 // The continuation page's top: its header and the line saying where it comes from. Returns the
 // baseline where its flowing lines begin.
 int DrawContinuationTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, const PageFrame &f,
-                        int page, int pageCount, std::vector<SheetBlock> *blocks)
+                        int page, int pageCount, std::vector<SheetBlock> *blocks,
+                        Ink ink = Ink::kDraw)
 {
     const SheetLayout &l = f.l;
-    int cursorY = DrawHeader(setup, g, l.innerLeft, l.innerTop, l.innerRight, blocks);
+    int cursorY = DrawHeader(setup, g, l.innerLeft, l.innerTop, l.innerRight, blocks, ink);
     g.setFont(SheetFont(10, true));
     g.setPen(gBlackC);
     cursorY += DrawNotedText(g, blocks, QStringLiteral("continued from"), l.innerLeft, cursorY,
-                             l.innerWidth, ContinuedFromText(page, pageCount));
+                             l.innerWidth, ContinuedFromText(page, pageCount), ink);
     g.setFont(SheetFont(10, false));
     return cursorY + f.lineHeight;
 }
@@ -636,7 +647,7 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
     const int firstTop = FirstPageFlowTop(setup, f, values);
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter scratchPainter(&scratch);
-    const int nextTop = DrawContinuationTop(setup, scratchPainter, f, 1, 2, nullptr);
+    const int nextTop = DrawContinuationTop(setup, scratchPainter, f, 1, 2, nullptr, Ink::kMeasure);
     scratchPainter.end();
     // The first page's lines end a blank line above the diagram's least room; the other pages'
     // lines end at the footer.

@@ -1,7 +1,7 @@
 #include "printing/PrintCommands.h"
 
 #include "app/MenuBars.h"
-#include "app/ProgressBarWndw.h"
+#include "app/WorkProgress.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
@@ -16,16 +16,12 @@
 #include "settings/PrintSettingsFile.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressBar>
-#include <QPushButton>
 
 namespace {
 
@@ -213,52 +209,23 @@ class PrintAllProgress
 {
 public:
     explicit PrintAllProgress(int sheets)
-        : m_window(ProgressBarWndw::Instance()), m_sheets(std::max(sheets, 1))
+        : m_progress(QStringLiteral("Printing the included fields"), true, true),
+          m_sheets(std::max(sheets, 1))
     {
-        m_stopped = QObject::connect(m_window->StopBtn(), &QPushButton::clicked, m_window,
-                                     [this] { m_stopRequested = true; });
-        m_window->setWindowModality(Qt::ApplicationModal);
-        m_window->Message()->setText(QStringLiteral("Printing the included fields"));
-        m_window->Comment()->setText(QString());
-        m_window->Comment()->show();
-        m_window->ProgressBar1()->setRange(0, m_sheets);
-        m_window->ProgressBar1()->setValue(0);
-        m_window->StopBtn()->show();
-        m_window->show();
-        m_window->repaint();
-        QCoreApplication::processEvents();
     }
-    ~PrintAllProgress()
-    {
-        // The shared window is left as it was made: hidden, empty, at 0 of 100.
-        QObject::disconnect(m_stopped);
-        m_window->StopBtn()->hide();
-        m_window->Comment()->hide();
-        m_window->hide();
-        m_window->setWindowModality(Qt::NonModal);
-        m_window->Message()->setText(QString());
-        m_window->Comment()->setText(QString());
-        m_window->ProgressBar1()->setRange(0, 100);
-        m_window->ProgressBar1()->setValue(0);
-    }
-    // Shows that `done` sheets are printed and the next is field `fieldNumber` (from 1; 0 when
-    // all are done), lets the windows paint, and answers false once Stop was clicked.
+    // Reports that `done` sheets are printed and the next is field `fieldNumber` (from 1; 0 when
+    // all are done); answers false once Stop was clicked.
     bool Step(int done, int fieldNumber)
     {
-        m_window->ProgressBar1()->setValue(std::min(done, m_sheets));
         const QString sheet = QStringLiteral("Field #%1 (sheet %2 of %3)");
-        m_window->Comment()->setText(
+        return m_progress.Report(
+            std::min(done, m_sheets), m_sheets,
             fieldNumber > 0 ? sheet.arg(fieldNumber).arg(done + 1).arg(m_sheets) : QString());
-        m_window->repaint();
-        QCoreApplication::processEvents();
-        return !m_stopRequested;
     }
 
 private:
-    ProgressBarWndw *m_window;
+    WorkProgress m_progress;
     int m_sheets;
-    bool m_stopRequested = false;
-    QMetaObject::Connection m_stopped;
 };
 
 // Puts the current selection back after the sheets of other fields were made; the sheets kept

@@ -4,6 +4,7 @@
 #include "PrintingTestSupport.h"
 
 #include "app/ProgressBarWndw.h"
+#include "app/WorkProgress.h"
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -183,9 +185,17 @@ TEST_F(PrintingAtWork, PrintAllAsksForThePrintableFieldsAndPrintsEachWithItsOwnM
 }
 
 // Print All shows its progress, sheet by sheet, in the progress window, which keeps every other
-// window from input while it is shown; Stop cancels the whole job and changes nothing.
+// window from input while it is shown; Stop cancels the whole job and changes nothing. The
+// progress window's clock moves 0.25 s at each reading, as if every sheet took that long: the
+// window shows at the first sheet and takes every step.
 TEST_F(PrintingAtWork, PrintAllShowsItsProgressAndStopCancelsTheJob)
 {
+    qint64 now = 0;
+    WorkProgress::SetClock([&now] { return now += 250; });
+    struct RealClockAfterwards
+    {
+        ~RealClockAfterwards() { WorkProgress::SetClock({}); }
+    } restore;
     SetUpOpenField(QStringLiteral("10"));
     ChooseRow(window->fieldMenu(), QStringLiteral("2"));
     SetUpOpenField(QStringLiteral("20"));
@@ -313,6 +323,41 @@ TEST_F(PrintingAtWork, AFieldPrintedUnseenEqualsTheFieldPrintedAfterBeingShown)
     const QString before = WithoutClock(PdfText(unseen, 1, true));
     EXPECT_EQ(before, WithoutClock(PdfText(shown, 1, true)));
     EXPECT_TRUE(before.contains(SheetMU(window->CurrentResult().MU))) << before.toStdString();
+}
+
+// A paragraph too long for one line is printed whole, its words in order, over several lines,
+// and in the same lines each time the sheet is printed (the second time from kept measures).
+TEST_F(PrintingAtWork, WrappedParagraphPrintsWholeAndTheSameEachTime)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    const QString comment = QStringLiteral(
+        "Left breast tangents after lumpectomy; match the supraclavicular field at the marked "
+        "line, check the couch angle and the bolus on every fraction, and call the physicist "
+        "before the first treatment.");
+    Patient().comment = comment;
+    auto setup = std::make_shared<SetupClass>();
+    GetCurrentSetup(gPatientIndex, -1, *setup);
+    const QString once = folder.filePath(QStringLiteral("once.pdf"));
+    const QString again = folder.filePath(QStringLiteral("again.pdf"));
+    ASSERT_TRUE(WriteSheetsToPdf({setup}, once));
+    ASSERT_TRUE(WriteSheetsToPdf({setup}, again));
+    auto linesOf = [](const QString &pdfPath) {
+        QStringList kept;
+        for (const QString &line : PdfText(pdfPath, 1, true).split(u'\n'))
+            if (!line.contains(QStringLiteral("Tarsel version")))
+                kept << line;
+        return kept;
+    };
+    const QStringList first = linesOf(once);
+    EXPECT_EQ(first, linesOf(again));
+    const QString text = Normalized(first.join(u'\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Comment: ") + comment)) << text.toStdString();
+    // Wrapped: the line that begins the comment does not end it.
+    const auto start = std::find_if(first.begin(), first.end(), [](const QString &line) {
+        return line.contains(QStringLiteral("Comment: Left breast"));
+    });
+    ASSERT_NE(start, first.end()) << first.join(u'\n').toStdString();
+    EXPECT_FALSE(start->contains(QStringLiteral("first treatment."))) << start->toStdString();
 }
 
 // Each sheet prints the set-up picture of its own field, not the main window's: field 2 at IEC

@@ -1,7 +1,7 @@
 #include "ui/isodose/IsodoseWndw.h"
 
 #include "app/CommandRouter.h"
-#include "app/ProgressBarWndw.h"
+#include "app/WorkProgress.h"
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
@@ -34,8 +34,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace {
@@ -346,47 +344,17 @@ bool IsodoseWndw::CalcDoseMatrix(const std::shared_ptr<FieldClass> &field)
 {
     if (!field)
         return false;
-    ProgressBarWndw *progress = ProgressBarWndw::Instance();
-    QProgressBar *bar = progress->ProgressBar1();
-    QPushButton *stop = progress->StopBtn();
-    bool stopRequested = false;
-    const QMetaObject::Connection stopped =
-        QObject::connect(stop, &QPushButton::clicked, progress, [&] { stopRequested = true; });
     // While the matrix is computed, only the progress window takes input: the other windows
     // keep painting but no click or key can change the model meanwhile.
-    progress->setWindowModality(Qt::ApplicationModal);
-    progress->Message()->setText(QStringLiteral("Calculating dose matrix"));
-    progress->Comment()->setText(QString());
-    bar->setValue(0);
-    stop->show();
-    progress->show();
-    progress->repaint();
-    QCoreApplication::processEvents();
-
+    WorkProgress progress(QStringLiteral("Calculating dose matrix"), false, true);
     DoseMatrixOptions options;
     options.thickEndFactor = ThickEndFactorFor(gSetup ? gSetup->pBeam : nullptr, field->wedgeName);
-    options.progress = [&](int32_t row, int32_t rows) {
-        // Every computation sets the bar's range, so a short one never leaves it too small for
-        // the next.
-        bar->setRange(0, rows - 1);
-        bar->setValue(row);
-        progress->Comment()->setText(QStringLiteral("row %1 of %2").arg(row + 1).arg(rows));
-        progress->repaint();
-        QCoreApplication::processEvents();
-        return !stopRequested;
+    options.progress = [&progress](int32_t row, int32_t rows) {
+        return progress.Report(row, rows - 1,
+                               QStringLiteral("row %1 of %2").arg(row + 1).arg(rows));
     };
     const DoseMatrixOutcome outcome = ::CalcDoseMatrix(field, gSetup ? gSetup->pMachine : nullptr,
                                                        gSetup ? gSetup->pBeam : nullptr, options);
-
-    // The shared progress window is left as it was made: hidden, empty, at 0 of 100.
-    QObject::disconnect(stopped);
-    stop->hide();
-    progress->hide();
-    progress->setWindowModality(Qt::NonModal);
-    progress->Message()->setText(QString());
-    progress->Comment()->setText(QString());
-    bar->setRange(0, 100);
-    bar->setValue(0);
     return outcome == DoseMatrixOutcome::Computed;
 }
 

@@ -1,0 +1,77 @@
+// Time of Print All of the benchmark world's patient (16 blocked 6 MV fields of the bundled
+// sample linac, five dose points each, every field included) to a PDF file in a temporary folder:
+// each sheet calculated, laid out and drawn, the progress window shown as the user sees it, and
+// the PDF written.
+//
+// The progress window reads its clock from real time; under valgrind the program runs some fifty
+// times slower than natively, so there the clock is slowed as much, and the window shows and
+// paints as often as it would in a native run of the same work.
+//
+// The work per iteration sits in a function of its own whose name ends in "Step":
+//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/PrintAllBench
+// and the instructions divided by the calls callgrind reports for the step.
+
+#include "SampleWorld.h"
+#include "app/WorkProgress.h"
+#include "platform/PrinterSetup.h"
+#include "platform/ScriptedAnswerer.h"
+#include "printing/PrintCommands.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <valgrind/valgrind.h>
+
+namespace {
+
+// How much slower than natively a program runs under valgrind's callgrind, roughly.
+constexpr qint64 kValgrindSlowdown = 50;
+
+[[gnu::noinline]] void PrintAllStep(ScriptedAnswerer &answers)
+{
+    answers.questionAnswers.push_back(0); // "Print"
+    PrintAllIncluded(nullptr);
+}
+
+void BM_PrintAllSixteenFieldsToPdf(benchmark::State &state)
+{
+    if (!bench::MakeSixteenFieldPatient(5)) {
+        state.SkipWithError("the sample data did not load");
+        return;
+    }
+    gPS = std::make_shared<PrinterSetup>();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("all.pdf"));
+    SetPrintToPdfFile(pdf);
+    ScriptedAnswerer::Scope answers;
+    QElapsedTimer clock;
+    clock.start();
+    if (RUNNING_ON_VALGRIND)
+        WorkProgress::SetClock([&clock] { return clock.elapsed() / kValgrindSlowdown; });
+    for (auto _ : state) {
+        PrintAllStep(*answers);
+        if (!QFileInfo::exists(pdf)) {
+            state.SkipWithError("no PDF was written");
+            break;
+        }
+    }
+    state.counters["pdf_bytes"] = double(QFileInfo(pdf).size());
+    WorkProgress::SetClock({});
+    SetPrintToPdfFile(QString());
+}
+BENCHMARK(BM_PrintAllSixteenFieldsToPdf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
