@@ -14,6 +14,11 @@ template <typename Record> bool NameMatches(const Record &record, const QString 
 }
 } // namespace
 
+bool IsNoneName(const QString &name)
+{
+    return name.isEmpty() || name.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+}
+
 int32_t GetMachineIndex(const std::vector<std::shared_ptr<MachineClass>> &machines,
                         const QString &name)
 {

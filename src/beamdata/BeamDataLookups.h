@@ -18,6 +18,13 @@ int32_t GetBeamIndex(const std::shared_ptr<MachineClass> &machine, const QString
 
 class BeamClass;
 
+// A stored name that names nothing: empty, or the word "none" in any letter case ("None",
+// "NONE"). A field's unit, beams, wedge, tray, miscellaneous modifier, cone, cutout, rate and
+// dynamic-wedge angle and the preferences' default names all use this one meaning, so a menu
+// shows "none" exactly when the calculation uses no modifier. Spaces count: " none" is a name,
+// which the beam data lack. Real names are matched by the exact look-ups below.
+bool IsNoneName(const QString &name);
+
 // Modifier, rate and cone look-ups by the name a field stores: the index (= position) of the
 // first matching record in list order, compared byte for byte (letter case and spaces count);
 // -1 when the beam is null, the list is empty or nothing matches. A caller that gets -1 uses a

@@ -77,6 +77,27 @@ QString DamagedText(const QString &kind, const QString &path, const QString &hea
            QStringLiteral("\". The list was left as it was.");
 }
 
+bool ReadListEntries(QTextStream &stream, const QString &header, const QString &kind,
+                     const QString &path, const std::function<void(const QStringList &)> &entry)
+{
+    const QStringList lines = SplitLines(stream.readAll());
+    if (lines.isEmpty() || lines.first().compare(header, Qt::CaseInsensitive) != 0) {
+        Beep();
+        ShowMessage(DamagedText(kind, path, header));
+        return false;
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(QStringLiteral("//")))
+            continue;
+        // A blank line (a hand-edited file's stray last line, say) is no entry.
+        if (line.trimmed().isEmpty())
+            continue;
+        entry(line.split(u'\t'));
+    }
+    return true;
+}
+
 QString OneLineField(const QString &field)
 {
     QString line = field;
@@ -162,6 +183,17 @@ bool SelectWholeTable(const QString &source, const QString &table,
         return false;
     }
     return MySQLSelect(source, QStringLiteral("SELECT * FROM ") + table, records);
+}
+
+bool ForEachListRow(const QString &table, const std::function<void(const QSqlQuery &)> &row)
+{
+    const DatabaseTask task(QStringLiteral("reading ") + ListNameOfTable(table));
+    std::optional<QSqlQuery> records;
+    if (!SelectWholeTable(QStringLiteral("ReadFromDatabase"), table, records))
+        return false;
+    while (records->next())
+        row(*records);
+    return true;
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,14 @@ bool SaveListFile(const QString &folderName, const QString &fileName, const QStr
 // The message for a list file whose first line is not `header`: it names the file (`kind`,
 // "names file") and its path when known, and says what the first line must be.
 QString DamagedText(const QString &kind, const QString &path, const QString &header);
+
+// Reads the entries of a list file (staff names, field labels). The first line must be `header`
+// (letter case ignored); every later line that is neither a comment ("//") nor blank is one
+// entry, handed to `entry` as its TAB-separated fields. A file with another first line is
+// refused with a beep and the damaged-file message naming `kind` and `path`: false, and `entry`
+// is never called, so the caller's list keeps what it held.
+bool ReadListEntries(QTextStream &stream, const QString &header, const QString &kind,
+                     const QString &path, const std::function<void(const QStringList &)> &entry);
 
 // A field as it may stand in a TAB-separated line: TAB, CR and LF become a blank.
 QString OneLineField(const QString &field);
@@ -85,6 +95,71 @@ bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &row
 // Saves one entry alone as its row of `table` (no other row is deleted) and records the row's
 // name in `storedNames` in place of the one it had. False (already reported) when it failed.
 bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames);
+
+// Selects every row of `table` (SelectWholeTable, source "ReadFromDatabase") while the
+// database task "reading <the list>" is shown, and hands each row to `row`. False when the
+// select failed (already reported).
+bool ForEachListRow(const QString &table, const std::function<void(const QSqlQuery &)> &row);
+
+// Replaces `entries` with one entry a row of `table`, filled from its row by `fill`, each
+// remembering its row (storedName := name), and `storedNames` with the rows' names. Both stay
+// empty when the select fails (already reported).
+template <typename Entry>
+void ReadListEntriesFromTable(const QString &table, std::vector<std::shared_ptr<Entry>> &entries,
+                              QStringList &storedNames,
+                              const std::function<void(const QSqlQuery &, Entry &)> &fill)
+{
+    entries.clear();
+    storedNames.clear();
+    ForEachListRow(table, [&](const QSqlQuery &row) {
+        auto entry = std::make_shared<Entry>();
+        entry->Init();
+        fill(row, *entry);
+        entry->storedName = entry->name;
+        storedNames << entry->name;
+        entries.push_back(entry);
+    });
+}
+
+// The table saves of a list whose entries (persons, field labels) each carry `name` and
+// `storedName`; `rowToSave(i)` is the row entry i is saved as. After a successful save each
+// saved entry remembers its row (storedName := name); after a failure nothing changes.
+
+// Saves entry `index` alone (SaveListRowToTable). False on a bad index or any failure.
+template <typename Entry>
+bool SaveListEntryToTable(std::vector<std::shared_ptr<Entry>> &entries, int32_t index,
+                          const QString &table, QStringList &storedNames,
+                          const std::function<ListRowToSave(size_t)> &rowToSave)
+{
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !entries[size_t(index)])
+        return false;
+    const size_t i = static_cast<size_t>(index);
+    if (!SaveListRowToTable(table, rowToSave(i), storedNames))
+        return false;
+    entries[i]->storedName = entries[i]->name;
+    return true;
+}
+
+// Makes the table hold exactly the entries (SaveListToTable); empty slots are passed over.
+template <typename Entry>
+bool SaveListEntriesToTable(std::vector<std::shared_ptr<Entry>> &entries, const QString &table,
+                            QStringList &storedNames,
+                            const std::function<ListRowToSave(size_t)> &rowToSave)
+{
+    std::vector<ListRowToSave> rows;
+    std::vector<size_t> saved;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i])
+            continue;
+        rows.push_back(rowToSave(i));
+        saved.push_back(i);
+    }
+    if (!SaveListToTable(table, rows, storedNames))
+        return false;
+    for (size_t i : saved)
+        entries[i]->storedName = entries[i]->name;
+    return true;
+}
 
 // Load and Save of a list record (staff list or field labels): from and to its table, or its
 // file in `folderName` beside the application. The list provides Read, Write,

@@ -2,8 +2,6 @@
 
 #include "database/DatabaseStatements.h"
 #include "database/ListStorage.h"
-#include "platform/MessageGateway.h"
-#include "platform/TextDecoding.h"
 
 #include <QDateTime>
 #include <QSqlField>
@@ -49,22 +47,8 @@ void PersonsListClass::Init()
 
 void PersonsListClass::Read(QTextStream &stream, const QString &path)
 {
-    const QStringList lines = SplitLines(stream.readAll());
-    if (lines.isEmpty() || lines.first().compare(kNamesHeader, Qt::CaseInsensitive) != 0) {
-        // A refused file changes nothing: the list keeps what it held.
-        Beep();
-        ShowMessage(DamagedText(QStringLiteral("names file"), path, kNamesHeader));
-        return;
-    }
     decltype(persons) fresh;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (line.startsWith(QStringLiteral("//")))
-            continue;
-        // A blank line (a hand-edited file's stray last line, say) names nobody.
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = line.split(u'\t');
+    const auto entry = [&](const QStringList &fields) {
         auto person = std::make_shared<PersonClass>();
         person->Init();
         person->name = fields.value(0);
@@ -73,7 +57,10 @@ void PersonsListClass::Read(QTextStream &stream, const QString &path)
         const QString address = fields.value(3);
         person->address = address.isEmpty() ? person->name + kPlaceholderMailDomain : address;
         fresh.push_back(person);
-    }
+    };
+    // A refused file changes nothing: the list keeps what it held.
+    if (!ReadListEntries(stream, kNamesHeader, QStringLiteral("names file"), path, entry))
+        return;
     persons = std::move(fresh);
     numPersons = static_cast<int32_t>(persons.size());
     storedNames.clear();
@@ -93,25 +80,13 @@ void PersonsListClass::Write(QTextStream &stream) const
 
 void PersonsListClass::ReadFromDatabase(const QString &table)
 {
-    persons.clear();
-    numPersons = 0;
-    storedNames.clear();
-    const DatabaseTask task(QStringLiteral("reading ") + ListNameOfTable(table));
-    std::optional<QSqlQuery> records;
-    if (!SelectWholeTable(QStringLiteral("ReadFromDatabase"), table, records))
-        return;
-    while (records->next()) {
-        auto person = std::make_shared<PersonClass>();
-        person->Init();
-        person->name = records->value(QStringLiteral("Name")).toString();
-        person->email = records->value(QStringLiteral("Email")).toBool();
-        person->mailDays = records->value(QStringLiteral("Maildays")).toString();
-        person->address = records->value(QStringLiteral("Address")).toString();
-        person->storedName = person->name;
-        storedNames << person->name;
-        persons.push_back(person);
-    }
-    records.reset();
+    ReadListEntriesFromTable<PersonClass>(
+        table, persons, storedNames, [](const QSqlQuery &row, PersonClass &person) {
+            person.name = row.value(QStringLiteral("Name")).toString();
+            person.email = row.value(QStringLiteral("Email")).toBool();
+            person.mailDays = row.value(QStringLiteral("Maildays")).toString();
+            person.address = row.value(QStringLiteral("Address")).toString();
+        });
     numPersons = static_cast<int32_t>(persons.size());
 }
 
@@ -132,37 +107,16 @@ ListRowToSave PersonsListClass::RowToSave(size_t index) const
     return {person->name, person->storedName, record};
 }
 
-void PersonsListClass::NoteSaved(const std::vector<size_t> &saved)
-{
-    for (size_t i : saved)
-        persons[i]->storedName = persons[i]->name;
-}
-
 bool PersonsListClass::AddUserToDatabase(int32_t index, const QString &table)
 {
-    if (index < 0 || static_cast<size_t>(index) >= persons.size() || !persons[size_t(index)])
-        return false;
-    const size_t i = static_cast<size_t>(index);
-    if (!SaveListRowToTable(table, RowToSave(i), storedNames))
-        return false;
-    NoteSaved({i});
-    return true;
+    return SaveListEntryToTable(persons, index, table, storedNames,
+                                [this](size_t i) { return RowToSave(i); });
 }
 
 bool PersonsListClass::UpdateDatabase(const QString &table)
 {
-    std::vector<ListRowToSave> rows;
-    std::vector<size_t> saved;
-    for (size_t i = 0; i < persons.size(); ++i) {
-        if (!persons[i])
-            continue;
-        rows.push_back(RowToSave(i));
-        saved.push_back(i);
-    }
-    if (!SaveListToTable(table, rows, storedNames))
-        return false;
-    NoteSaved(saved);
-    return true;
+    return SaveListEntriesToTable(persons, table, storedNames,
+                                  [this](size_t i) { return RowToSave(i); });
 }
 
 void PersonsListClass::Load(const QString &fileName, bool useTable, const QString &table)

@@ -61,6 +61,4 @@ public:
 private:
     // The row entry `index` is saved as.
     ListRowToSave RowToSave(size_t index) const;
-    // After a successful save of the entries in `saved`: each remembers its row.
-    void NoteSaved(const std::vector<size_t> &saved);
 };

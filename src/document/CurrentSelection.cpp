@@ -67,7 +67,7 @@ int32_t GetCurrentSetup(int32_t patientIndex, int32_t fieldIndex, SetupClass &se
     if (field.beamName.size() < 2)
         field.beamName.resize(2);
     const QString &beamName = field.beamName[size_t(m)];
-    if (beamName.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0)
+    if (IsNoneName(beamName))
         return m;
 
     // A beam the unit lacks stays named in the field and leaves the set-up without a beam, so

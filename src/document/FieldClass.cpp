@@ -15,15 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool IsNone(const QString &name)
-{
-    return name.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 FieldClass::FieldClass() = default;
 FieldClass::~FieldClass() = default;
 
@@ -114,11 +105,11 @@ void FieldClass::Reset(bool keepObjects)
         for (const auto &beam : unit->beam) {
             if (!beam)
                 continue;
-            if (beam->modality == BeamClass::kModalityPhoton && IsNone(machineName)) {
+            if (beam->modality == BeamClass::kModalityPhoton && IsNoneName(machineName)) {
                 machineName = unit->name;
                 beamName[0] = beam->name;
             }
-            if (beam->modality == BeamClass::kModalityElectron && IsNone(machineName)) {
+            if (beam->modality == BeamClass::kModalityElectron && IsNoneName(machineName)) {
                 machineName = unit->name;
                 beamName[1] = beam->name;
             }

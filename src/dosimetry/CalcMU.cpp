@@ -1,6 +1,7 @@
 #include "dosimetry/CalcMU.h"
 
 #include "beamdata/BeamAccessors.h"
+#include "beamdata/BeamDataLookups.h"
 #include "beamdata/Conversions.h"
 #include "beamdata/DepthDoseTables.h"
 #include "beamdata/FieldSizeFactors.h"
@@ -43,18 +44,12 @@ QString Quoted(const QString &text)
     return QStringLiteral("\"") + text + QStringLiteral("\"");
 }
 
-// A name the field uses to say "no modifier".
-bool NamesNothing(const QString &name)
-{
-    return name.isEmpty() || name.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
-}
-
 // A chosen modifier, rate, cone or cutout that the beam does not have would silently
 // count as factor 1.
 void CheckResolved(QStringList &warnings, const QString &kind, const QString &name, int32_t index,
                    const std::shared_ptr<BeamClass> &beam)
 {
-    if (NamesNothing(name) || index >= 0)
+    if (IsNoneName(name) || index >= 0)
         return;
     warnings << QStringLiteral("%1 %2 is not in the beam data of %3; it was counted as 1.")
                     .arg(kind, Quoted(name), Quoted(beam->name));
@@ -68,13 +63,14 @@ void CheckDynamicWedge(QStringList &warnings, const std::shared_ptr<FieldClass> 
     if (!gVarianEDW || !gVarianEDW->IsSelected(*field, *beam))
         return;
     const VarianEDWClass &edw = *gVarianEDW;
-    if (!IsNumericText(field->EDWAngle)) {
+    double angle = 0.0; // degrees
+    if (!ReadWholeNumber(field->EDWAngle, angle)) {
         warnings << QStringLiteral("The dynamic wedge angle %1 is not a number.")
                         .arg(Quoted(field->EDWAngle));
-    } else if (Val(field->EDWAngle) > edw.GSTTangle) {
+    } else if (angle > edw.GSTTangle) {
         warnings << QStringLiteral("The dynamic wedge angle %1 exceeds the table's angle %2.")
                         .arg(Quoted(field->EDWAngle), FormatNumber(edw.GSTTangle, "##"));
-    } else if (Val(field->EDWAngle) < 0.0) {
+    } else if (angle < 0.0) {
         // The factor would be read at 0 degrees, an open field, for an angle nobody can set.
         warnings << QStringLiteral("The dynamic wedge angle %1 is below 0.")
                         .arg(Quoted(field->EDWAngle));
@@ -188,7 +184,7 @@ double ElectronRoad(FieldResult &r, const std::shared_ptr<FieldClass> &field,
     CheckResolved(r.warnings, QStringLiteral("Cutout"), field->cutoutName, r.indexes.cutout, beam);
     CheckResolved(r.warnings, QStringLiteral("Cone"), field->coneName, r.indexes.cone, beam);
     // Without a cone the depth dose and output factor would silently count as 1.
-    if (NamesNothing(field->coneName))
+    if (IsNoneName(field->coneName))
         r.warnings << NoElectronConeWarning();
 
     return FormRoadMU(r, MUFormulaLayout::Electron, field->RxDose);

@@ -36,7 +36,7 @@ void ValidateFieldBeam(const std::shared_ptr<FieldClass> &field)
     // is lengthened rather than indexed past its end.
     if (f.beamName.size() <= size_t(m))
         f.beamName.resize(size_t(m) + 1);
-    if (f.beamName[size_t(m)].compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0) {
+    if (IsNoneName(f.beamName[size_t(m)])) {
         f.pBeam.reset();
         return;
     }

@@ -24,13 +24,6 @@ QString Format(double value, const char *mask)
     return FormatNumber(value, QLatin1String(mask));
 }
 
-// A name the user has not chosen yet: empty or "none".
-bool Unset(const QString &name)
-{
-    return name.trimmed().isEmpty() ||
-           name.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
-}
-
 // How the list shows a choice not made yet: a dash, not a name that would look missing.
 const QString kUnsetCell = QStringLiteral("\u2013");
 
@@ -114,11 +107,11 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
     std::shared_ptr<MachineClass> unit;
     std::shared_ptr<BeamClass> beam;
     RowUnitAndBeam(*field, beamName, unit, beam);
-    if (!beam && (Unset(field->machineName) || (unit && Unset(beamName)))) {
+    if (!beam && (IsNoneName(field->machineName) || (unit && IsNoneName(beamName)))) {
         // Nothing is missing from the beam data: the unit or the energy has not been chosen
         // yet, and the MU column says which.
         row.cells[1] = kUnsetCell;
-        row.cells[FieldListRow::kMUColumn] = Unset(field->machineName)
+        row.cells[FieldListRow::kMUColumn] = IsNoneName(field->machineName)
                                                  ? QStringLiteral("choose a unit")
                                                  : QStringLiteral("choose an energy");
         return row;

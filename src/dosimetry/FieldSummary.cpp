@@ -319,71 +319,10 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
     return sentence + jaws + fieldSize + QStringLiteral(". ");
 }
 
-// The four sentences, with the blanks their joins leave put right.
-void SetSentences(SummaryClass &summary, const QString &line1, const QString &setup,
-                  const QString &modifiers, const QString &Rx)
+QString ElectronSetupLine(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
+                          const FieldResult &result)
 {
-    summary.line1 = TidySpacing(line1);
-    summary.setup = TidySpacing(setup);
-    summary.modifiers = TidySpacing(modifiers);
-    summary.Rx = TidySpacing(Rx);
-}
-
-bool HasWholeSetup(const std::shared_ptr<SetupClass> &setup,
-                   const std::shared_ptr<SummaryClass> &summary)
-{
-    return setup && summary && setup->pPatient && setup->pBeam && setup->pField;
-}
-
-} // namespace
-
-void BuildPhotonSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
-                        const std::shared_ptr<SummaryClass> &summary)
-{
-    if (!HasWholeSetup(setup, summary))
-        return;
-    const PatientClass &patient = *setup->pPatient;
-    const std::shared_ptr<BeamClass> &beam = setup->pBeam;
-    const std::shared_ptr<FieldClass> &fieldPtr = setup->pField;
-    const FieldClass &field = *fieldPtr;
-
-    const double calc = GetRxCalcDepth(fieldPtr, beam); // cm
-    const double phys = field.physDepth;                // cm
-
-    const QString line1 = patient.name + QStringLiteral(" will be treated on the ") +
-                          field.machineName + QStringLiteral(" using the ") + BeamNameOf(field) +
-                          QStringLiteral(" photon beam") + QStringLiteral(". ");
-    const QString setupLine = PhotonSetupLine(field, fieldPtr, beam);
-    const QString modifiers = PhotonModifiersLine(fieldPtr, beam, result);
-    const QString isodose = field.RxIsodoseEnable
-                                ? QStringLiteral(" to ") + Fmt(field.RxIsodose, "##.0") +
-                                      QStringLiteral(" % of the dose at")
-                                : QStringLiteral(" at");
-    const QString rx = RxDoseHead(field) + isodose + DepthPhrase(field, calc, phys) +
-                       BolusPart(field) + LocationPhrase(field, QString()) + QStringLiteral(". ");
-
-    SetSentences(*summary, line1, setupLine, modifiers, rx);
-}
-
-void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
-                          const std::shared_ptr<SummaryClass> &summary)
-{
-    if (!HasWholeSetup(setup, summary))
-        return;
     const ModifierIndexes &index = result.indexes;
-    const PatientClass &patient = *setup->pPatient;
-    const std::shared_ptr<BeamClass> &beam = setup->pBeam;
-    const std::shared_ptr<FieldClass> &fieldPtr = setup->pField;
-    const FieldClass &field = *fieldPtr;
-
-    const double calc = GetRxCalcDepth(fieldPtr, beam); // cm
-    const double phys = field.physDepth;                // cm
-
-    const QString line1 = patient.name + QStringLiteral(" (ID=") + patient.id +
-                          QStringLiteral(") will be treated on the ") + field.machineName +
-                          QStringLiteral(" using the ") + BeamNameOf(field) +
-                          QStringLiteral(" electron beam") + QStringLiteral(". ");
-
     QString cone =
         QStringLiteral(" using the ") + field.coneName + QStringLiteral(" electron cone");
     // The jaw setting of the cone the last calculation found; left out when that position
@@ -395,13 +334,16 @@ void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup, const FieldR
                 GetJawYname(beam) + QStringLiteral(" of ") + Fmt(c.xField, "-##.0") +
                 QStringLiteral(" x ") + Fmt(c.yField, "-##.0") + QStringLiteral(" cm)");
     }
-    const QString setupLine =
-        QStringLiteral("The setup will be patient ") + OrientationPhrase(field) +
-        QStringLiteral(" with gantry ") + DirectionName(field, beam) + QStringLiteral(" at ") +
-        Fmt(field.gantryAngle, "000") + QStringLiteral(" deg., ") + Fmt(field.SSD, "###.0") +
-        QStringLiteral(" cm SSD") + cone + QStringLiteral(" Field size is defined at isocenter ") +
-        QStringLiteral(". ");
+    return QStringLiteral("The setup will be patient ") + OrientationPhrase(field) +
+           QStringLiteral(" with gantry ") + DirectionName(field, beam) + QStringLiteral(" at ") +
+           Fmt(field.gantryAngle, "000") + QStringLiteral(" deg., ") + Fmt(field.SSD, "###.0") +
+           QStringLiteral(" cm SSD") + cone +
+           QStringLiteral(" Field size is defined at isocenter ") + QStringLiteral(". ");
+}
 
+QString ElectronModifiersLine(const FieldClass &field, const FieldResult &result)
+{
+    const ModifierIndexes &index = result.indexes;
     QString pieces;
     if (index.misc >= 0)
         pieces += QStringLiteral("misc ") + field.miscName + QStringLiteral(" (f=") +
@@ -419,17 +361,89 @@ void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup, const FieldR
     if (index.cutout >= 0)
         blockAndCutout += QStringLiteral(", cutout ") + field.cutoutName + QStringLiteral(" (f=") +
                           Fmt(result.factors.cutout, "#.00") + QStringLiteral(")");
-    const QString modifiers = ModifiersSentence(pieces + blockAndCutout);
+    return ModifiersSentence(pieces + blockAndCutout);
+}
 
+// The field a summary describes, with the records its sentences read.
+struct SummarySubject
+{
+    const PatientClass &patient;
+    const std::shared_ptr<BeamClass> &beam;
+    const std::shared_ptr<FieldClass> &field;
+};
+
+// What a photon and an electron field's sentences do not share.
+struct ModalitySentences
+{
+    QString patient;   // how line 1 names the patient
+    QString beamKind;  // " photon beam", " electron beam"
+    QString setup;     // the set-up sentence
+    QString modifiers; // the beam-modifier sentence, empty without a modifier
+    // The blank the electron prescription keeps after "at" and "central ray"; the tidying of
+    // the sentences removes it where it would double.
+    QString blank;
+};
+
+ModalitySentences PhotonSentences(const SummarySubject &subject, const FieldResult &result)
+{
+    return {subject.patient.name, QStringLiteral(" photon beam"),
+            PhotonSetupLine(*subject.field, subject.field, subject.beam),
+            PhotonModifiersLine(subject.field, subject.beam, result), QString()};
+}
+
+ModalitySentences ElectronSentences(const SummarySubject &subject, const FieldResult &result)
+{
+    return {
+        subject.patient.name + QStringLiteral(" (ID=") + subject.patient.id + QStringLiteral(")"),
+        QStringLiteral(" electron beam"), ElectronSetupLine(*subject.field, subject.beam, result),
+        ElectronModifiersLine(*subject.field, result), QStringLiteral(" ")};
+}
+
+// The frame both kinds of field share: the preconditions, the treatment sentence and the
+// prescription sentence around the modality's own set-up and modifier sentences, and the
+// tidying of all four.
+void BuildSentences(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
+                    const std::shared_ptr<SummaryClass> &summary,
+                    ModalitySentences (*sentencesOf)(const SummarySubject &, const FieldResult &))
+{
+    if (!setup || !summary || !setup->pPatient || !setup->pBeam || !setup->pField)
+        return;
+    const SummarySubject subject{*setup->pPatient, setup->pBeam, setup->pField};
+    const FieldClass &field = *subject.field;
+    const ModalitySentences own = sentencesOf(subject, result);
+
+    const double calc = GetRxCalcDepth(subject.field, subject.beam); // cm
+    const double phys = field.physDepth;                             // cm
+
+    const QString line1 = own.patient + QStringLiteral(" will be treated on the ") +
+                          field.machineName + QStringLiteral(" using the ") + BeamNameOf(field) +
+                          own.beamKind + QStringLiteral(". ");
     const QString isodose = field.RxIsodoseEnable
                                 ? QStringLiteral(" to ") + Fmt(field.RxIsodose, "##.0") +
-                                      QStringLiteral(" % of the dose at ")
-                                : QStringLiteral(" at ");
+                                      QStringLiteral(" % of the dose at") + own.blank
+                                : QStringLiteral(" at") + own.blank;
     const QString rx = RxDoseHead(field) + isodose + DepthPhrase(field, calc, phys) +
-                       BolusPart(field) + LocationPhrase(field, QStringLiteral(" ")) +
-                       QStringLiteral(". ");
+                       BolusPart(field) + LocationPhrase(field, own.blank) + QStringLiteral(". ");
 
-    SetSentences(*summary, line1, setupLine, modifiers, rx);
+    // The blanks the joins leave are put right.
+    summary->line1 = TidySpacing(line1);
+    summary->setup = TidySpacing(own.setup);
+    summary->modifiers = TidySpacing(own.modifiers);
+    summary->Rx = TidySpacing(rx);
+}
+
+} // namespace
+
+void BuildPhotonSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
+                        const std::shared_ptr<SummaryClass> &summary)
+{
+    BuildSentences(setup, result, summary, PhotonSentences);
+}
+
+void BuildElectronSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,
+                          const std::shared_ptr<SummaryClass> &summary)
+{
+    BuildSentences(setup, result, summary, ElectronSentences);
 }
 
 void BuildSummary(const std::shared_ptr<SetupClass> &setup, const FieldResult &result,

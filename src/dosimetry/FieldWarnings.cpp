@@ -24,11 +24,6 @@
 
 namespace {
 
-bool IsNone(const QString &name)
-{
-    return name.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
-}
-
 bool IsBlocked(const FieldClass &field)
 {
     return field.block && field.block->numPoints > 2;
@@ -169,7 +164,7 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup, const Field
         AddIf(lines, WedgeSizeWarning(field, beam, jaws));
         if (blocked && field.block->mode == BlockClass::kShapeDrawn &&
             field.block->name.compare(QStringLiteral("MLC"), Qt::CaseInsensitive) != 0 &&
-            IsNone(field.trayName))
+            IsNoneName(field.trayName))
             lines << QStringLiteral("no tray has been selected for the block");
         AddIf(lines, point);
         if (blocked && !field.block->enable)
@@ -192,7 +187,7 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup, const Field
             lines << QStringLiteral("electron beam field size must be defined at isocenter in "
                                     "this version, please set the field size definition to "
                                     "isocenter");
-        if (blocked && IsNone(field.cutoutName)) {
+        if (blocked && IsNoneName(field.cutoutName)) {
             lines << QStringLiteral(
                 "output factors for blocked electron beams are not calculated in this version");
             if (field.minxIndex >= 0 && field.minxRadius < beam->EReq)

@@ -13,6 +13,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -120,11 +121,6 @@ void DrawWedgeLabel(QPainter &g, const QString &label, double cx, int height)
         g.drawText(left, top + metrics.ascent(), label);
     }
     g.setFont(PictureFont(false));
-}
-
-bool IsNone(const QString &name)
-{
-    return name.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -289,18 +285,19 @@ void DrawSetupPicture(QImage &picture, const std::shared_ptr<BeamClass> &beam,
         DrawLinacGantry(beam, convention, gantry, g, width, height);
         const QString &wedgeName = field->wedgeName;
         const QString edwName = gVarianEDW ? gVarianEDW->name : QString();
-        const bool wedged = modality == FieldClass::kModalityPhoton && !IsNone(wedgeName);
+        const bool wedged = modality == FieldClass::kModalityPhoton && !IsNoneName(wedgeName);
         if (!wedged) {
             // Electrons, or no wedge: the unit alone.
         } else if (wedgeName.compare(edwName, Qt::CaseInsensitive) == 0) {
             // The dynamic wedge, drawn only when every part of it is given; no physical wedge
             // of that name is looked for.
             const int32_t o = field->wedgeOrientation;
-            const double value = field->EDWAngle.trimmed().toDouble();
+            double value = 0.0;
+            const bool numeric = ReadWholeNumber(field->EDWAngle, value);
             if (!beam->EDWName.isEmpty() && !edwName.isEmpty() &&
                 beam->EDWName.compare(edwName, Qt::CaseInsensitive) == 0 &&
-                (o == FieldClass::kWedgeHeelY1 || o == FieldClass::kWedgeHeelY2) &&
-                IsNumericText(field->EDWAngle) && value > 0.0) {
+                (o == FieldClass::kWedgeHeelY1 || o == FieldClass::kWedgeHeelY2) && numeric &&
+                value > 0.0) {
                 angleText = FormatNumber(value, QStringLiteral("###"));
                 AddVarianEDWToPicture(*field, beam, convention, gantry, value, g, width, height,
                                       wedgeLabel);

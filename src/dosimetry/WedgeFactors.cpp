@@ -190,21 +190,15 @@ QString GetWedgeName(const std::shared_ptr<FieldClass> &field)
                          beamEDWName.compare(edwName, Qt::CaseInsensitive) == 0;
     if (!dynamic)
         return text;
-    if (!IsNumericText(field->EDWAngle)) {
+    double angle = 0.0; // degrees
+    if (!ReadWholeNumber(field->EDWAngle, angle)) {
         text += QStringLiteral("?");
     } else if (field->wedgeOrientation == FieldClass::kWedgeHeelX1 ||
                field->wedgeOrientation == FieldClass::kWedgeHeelX2) {
         text += QStringLiteral("?");
     } else if (field->wedgeOrientation == FieldClass::kWedgeHeelY1 ||
                field->wedgeOrientation == FieldClass::kWedgeHeelY2) {
-        text += FormatNumber(Val(field->EDWAngle), QStringLiteral("##"));
+        text += FormatNumber(angle, QStringLiteral("##"));
     }
     return text;
-}
-
-bool IsNumericText(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
 }

@@ -57,7 +57,3 @@ double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
 // "##" for a numeric EDWAngle and a wedge along Y (orientation 2 or 3), "?" for a wedge along X
 // or an angle that is not a number. Empty without a field or without pBeam.
 QString GetWedgeName(const std::shared_ptr<FieldClass> &field);
-
-// True when the text, leading and trailing blanks aside, is one whole number in the C locale
-// (a dynamic-wedge angle as the field stores it).
-bool IsNumericText(const QString &text);

@@ -15,6 +15,13 @@ double Val(QStringView text);
 // (0 when false), so a reader can check a cell and take its value in one pass.
 bool ReadNumber(QStringView text, double &value);
 
+// The one check that a text is a number: true when the whole text, blanks around it aside
+// (spaces, TABs, line ends), is one finite number in the grammar Val reads, C locale ("12.5",
+// "-3", "+.5", "1e3"; not "12.5abc", "1,5", "2e", "", "1e400"). `value` is the number read when
+// the text has that form, also when it is too large to be finite (then the result is false),
+// and 0 otherwise.
+bool ReadWholeNumber(QStringView text, double &value);
+
 // Converts to Int32 without undefined behaviour: rounds toward zero, saturates at the Int32
 // limits, and maps NaN to 0.
 int32_t ToInt32(double value);

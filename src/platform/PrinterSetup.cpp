@@ -1,7 +1,8 @@
 #include "platform/PrinterSetup.h"
 
+#include "platform/NumberParse.h"
+
 #include <QStringList>
-#include <cmath>
 
 namespace {
 
@@ -17,9 +18,7 @@ QString Number(double value)
 
 bool ReadLength(const QString &text, double &value)
 {
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) && value >= 0.0 && value <= kLargestLength;
+    return ReadWholeNumber(text, value) && value >= 0.0 && value <= kLargestLength;
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // Checks of a text typed into a numeric field of the preferences window. The text counts as a
-// number only when the whole of it (blanks around it aside) is one: an optional sign, digits
-// with at most one point, and an optional exponent. Zero passes both checks.
+// number only when ReadWholeNumber accepts it: the whole of it (blanks around it aside) is one
+// finite number. Zero passes both checks.
 
 // True when the text is a number and not negative. value is set to the number read, also when
 // it is negative; to 0 when the text is not a number.

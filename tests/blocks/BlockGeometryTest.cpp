@@ -1,6 +1,7 @@
 #include "BlockTestSupport.h"
 
 #include "blocks/BlockGeometry.h"
+#include "dosimetry/FieldRaster.h"
 
 #include <gtest/gtest.h>
 
@@ -277,4 +278,72 @@ TEST_F(BlockGeometry, ClickedOnLineSegmentOnlyBesideTheSegment)
     EXPECT_EQ(ClickedOnLineSegment(1, 1, 0, 0, 2, 0), -1.0);     // on the circle, not inside
     EXPECT_EQ(ClickedOnLineSegment(1.9, 0.5, 0, 0, 2, 0), -1.0); // beyond the circle
     EXPECT_EQ(ClickedOnLineSegment(0, 0, 1, 1, 1, 1), -1.0);     // a segment of length 0
+}
+
+TEST(CutoutShape, KeysAndTheBlocksTheyBuild)
+{
+    struct Key
+    {
+        const char *key;
+        CutoutShape shape;
+    } const keys[] = {
+        {"circle", CutoutShape::Circle},  {"Circle", CutoutShape::Circle},
+        {"OVAL", CutoutShape::Oval},      {"rectangle", CutoutShape::Rectangle},
+        {"rect", CutoutShape::Rectangle}, {"square", CutoutShape::Rectangle},
+        {"circles", CutoutShape::None},   {"none", CutoutShape::None},
+        {"", CutoutShape::None},
+    };
+    for (const Key &k : keys)
+        EXPECT_EQ(CutoutShapeOfKey(QLatin1String(k.key)), k.shape) << k.key;
+
+    // Square key, width 4 and length 6: a 4 x 6 rectangle, area 24 cm².
+    BlockClass block;
+    block.Init();
+    block.ovalX = 4.0;
+    block.ovalY = 6.0;
+    block.fileName = QStringLiteral("old.blk");
+    BuildCutoutBlock(block, CutoutShape::Rectangle);
+    EXPECT_EQ(block.numPoints, 4);
+    EXPECT_DOUBLE_EQ(BlockPolygonArea(block), 24.0);
+    EXPECT_TRUE(block.fileName.isEmpty());
+    EXPECT_EQ(block.mode, BlockClass::kShapeDrawn);
+
+    // Circle of diameter 3: 24 points on a radius of 1.5 cm; the 24-gon's area is
+    // 24/2 x 1.5² x sin(15°) = 12 x 2.25 x 0.258819 = 6.98811 cm².
+    block.ovalX = 3.0;
+    BuildCutoutBlock(block, CutoutShape::Circle);
+    ASSERT_EQ(block.numPoints, 24);
+    for (int32_t k = 0; k < block.numPoints; ++k)
+        EXPECT_NEAR(std::hypot(block.x[size_t(k)], block.y[size_t(k)]), 1.5, 1e-12);
+    EXPECT_NEAR(BlockPolygonArea(block), 6.98811, 1e-5);
+
+    // Oval 4 wide, 6 long: extremes ±2 across and ±3 along.
+    block.ovalX = 4.0;
+    block.ovalY = 6.0;
+    BuildCutoutBlock(block, CutoutShape::Oval);
+    ASSERT_EQ(block.numPoints, 24);
+    EXPECT_NEAR(block.x[0], 2.0, 1e-12);
+    EXPECT_NEAR(block.y[6], 3.0, 1e-12);
+
+    // No shape leaves the block as it was.
+    BuildCutoutBlock(block, CutoutShape::None);
+    EXPECT_EQ(block.numPoints, 24);
+}
+
+TEST_F(BlockGeometry, ACutoutSitsOnTheAxisWhereADrawnShapeSitsOnTheOpening)
+{
+    // The same 4 x 4 rectangle on X1 2, X2 8 (opening centre x 3), Y1 = Y2 = 5: the editor's
+    // Rect button centres it on the opening, (1, -2) .. (5, 2); a cutout centres it on the
+    // axis, (-2, -2) .. (2, 2), because the cutout sits in the cone on the axis.
+    auto drawn = MakeField(2.0, 8.0, 5.0, 5.0);
+    drawn->block->ovalX = 4.0;
+    drawn->block->ovalY = 4.0;
+    MakeSimpleBlock(drawn, SimpleShape::Rect, kIso);
+    ExpectPolygon(*drawn->block, {{1, -2}, {1, 2}, {5, 2}, {5, -2}});
+
+    auto cutout = MakeField(2.0, 8.0, 5.0, 5.0);
+    cutout->block->ovalX = 4.0;
+    cutout->block->ovalY = 4.0;
+    BuildCutoutBlock(*cutout->block, CutoutShape::Rectangle);
+    ExpectPolygon(*cutout->block, {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}});
 }

@@ -458,3 +458,90 @@ TEST_F(SummaryTest, WithoutARequestTheRecordStaysAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// Both modalities' prescription sentences come from one frame: the same dose, isodose, depth,
+// bolus and location phrases, whatever blanks the electron sentence keeps around them.
+struct FrameCase
+{
+    const char *label;
+    int32_t modality;
+    bool isodose;
+    int32_t axisMode;
+    double bolus; // cm
+    const char *rx;
+};
+
+class SummaryFrameTable : public SummaryTest, public ::testing::WithParamInterface<FrameCase>
+{
+};
+
+TEST_P(SummaryFrameTable, WritesThePrescriptionAlikeForPhotonsAndElectrons)
+{
+    const FrameCase &c = GetParam();
+    PhotonSADField();
+    FieldClass &f = *setup->pField;
+    f.modality = c.modality;
+    f.beamName = {QStringLiteral("6X"), QStringLiteral("9E"), QString()};
+    f.RxIsodoseEnable = c.isodose;
+    f.RxIsodose = 90.0;
+    f.axisMode = c.axisMode;
+    f.RxOffAxisX = 2.0;
+    f.RxOffAxisY = -3.0;
+    f.bolus = c.bolus;
+    Build();
+    EXPECT_TRUE(summary->valid) << c.label;
+    EXPECT_EQ(summary->Rx.toStdString(), std::string(c.rx)) << c.label;
+}
+
+// Dose 200 cGy, depth 10 cm (calc = phys), isodose 90 %, off axis (2, -3) cm, bolus 1.5 cm.
+INSTANTIATE_TEST_SUITE_P(
+    Frame, SummaryFrameTable,
+    ::testing::Values(
+        FrameCase{"photon, central", 0, false, 0, 0.0,
+                  "This field has been prescribed a dose of 200.0 cGy at a depth of 10.0 cm on "
+                  "the central ray."},
+        FrameCase{"electron, central", 1, false, 0, 0.0,
+                  "This field has been prescribed a dose of 200.0 cGy at a depth of 10.0 cm on "
+                  "the central ray."},
+        FrameCase{"photon, isodose, off axis, bolus", 0, true, 1, 1.5,
+                  "This field has been prescribed a dose of 200.0 cGy to 90.0 % of the dose at a "
+                  "depth of 10.0 cm with bolus = 1.5 cm at 2.0,-3.0 cm off axis from the central "
+                  "ray."},
+        FrameCase{"electron, isodose, off axis, bolus", 1, true, 1, 1.5,
+                  "This field has been prescribed a dose of 200.0 cGy to 90.0 % of the dose at a "
+                  "depth of 10.0 cm with bolus = 1.5 cm at 2.0,-3.0 cm off axis from the central "
+                  "ray."}));
+
+TEST_F(SummaryTest, EachBuilderNeedsThePatientTheBeamAndTheField)
+{
+    using Builder = void (*)(const std::shared_ptr<SetupClass> &, const FieldResult &,
+                             const std::shared_ptr<SummaryClass> &);
+    const Builder builders[] = {BuildPhotonSummary, BuildElectronSummary};
+    for (Builder build : builders) {
+        for (int missing = 0; missing < 3; ++missing) {
+            PhotonSADField();
+            auto partial = std::make_shared<SetupClass>(*setup);
+            if (missing == 0)
+                partial->pPatient.reset();
+            else if (missing == 1)
+                partial->pBeam.reset();
+            else
+                partial->pField.reset();
+            summary->Init();
+            summary->line1 = QStringLiteral("kept");
+            build(partial, result, summary);
+            EXPECT_EQ(summary->line1, QStringLiteral("kept")) << missing;
+            EXPECT_TRUE(summary->setup.isEmpty()) << missing;
+            EXPECT_TRUE(summary->Rx.isEmpty()) << missing;
+        }
+        // With all three the builder writes its four sentences.
+        build(setup, result, summary);
+        EXPECT_TRUE(summary->line1.startsWith(QStringLiteral("Doe, Jane")))
+            << summary->line1.toStdString();
+        EXPECT_FALSE(summary->Rx.isEmpty());
+    }
+}
+
+} // namespace

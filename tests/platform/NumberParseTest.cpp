@@ -84,6 +84,50 @@ TEST(NumberReaderBits, EqualsStrtodOfTheNumericPrefix)
     }
 }
 
+// A text counts as a number only when all of it is one: a dynamic-wedge angle, a preference
+// field and a printer set-up length are refused, not read as their prefix or as 0. Blanks around
+// the number (a line end, a no-break space) are no part of it.
+TEST(WholeNumberCheck, AcceptsOnlyATextThatIsOneFiniteNumber)
+{
+    struct Case
+    {
+        const char *text;
+        bool accepted;
+        double value;
+    } const cases[] = {
+        {"45", true, 45.0},
+        {" 12.5 ", true, 12.5},
+        {"-3", true, -3.0},
+        {"+.5", true, 0.5},
+        {"5.", true, 5.0},
+        {"1e3", true, 1000.0},
+        {"2.5E-1", true, 0.25},
+        {"\n30\t", true, 30.0},
+        {"\xC2\xA0+7", true, 7.0},
+        {"", false, 0.0},
+        {"   ", false, 0.0},
+        {"none", false, 0.0},
+        {"12.5abc", false, 0.0},
+        {"1,5", false, 0.0},
+        {"1.2.3", false, 0.0},
+        {"12 34", false, 0.0},
+        {"2e", false, 0.0},
+        {"3e+", false, 0.0},
+        {"-", false, 0.0},
+        {".", false, 0.0},
+        {"inf", false, 0.0},
+        {"nan", false, 0.0},
+        {"0x10", false, 0.0},
+        {"1e400", false, HUGE_VAL},
+        {"-1e400", false, -HUGE_VAL},
+    };
+    for (const Case &c : cases) {
+        double value = 99.0;
+        EXPECT_EQ(ReadWholeNumber(QString::fromUtf8(c.text), value), c.accepted) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
 TEST(SaturatingInt32, ClampsAndMapsNaNToZero)
 {
     EXPECT_EQ(ToInt32(3e9), std::numeric_limits<int32_t>::max());

@@ -5,6 +5,7 @@
 #include "ui/main/VekWndw.h"
 
 #include "beamdata/BeamDataLookups.h"
+#include "blocks/BlockGeometry.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/ConeClass.h"

@@ -5,19 +5,12 @@
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
 #include "core/ModifierClass.h"
-#include "document/BlockClass.h"
 #include "document/FieldClass.h"
 
-#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-bool IsNone(const QString &name)
-{
-    return name.isEmpty() || name == QLatin1String("none");
-}
 
 QString Missing(const QString &name)
 {
@@ -34,7 +27,7 @@ void AddRow(MenuRows &menu, const QString &text, int32_t item)
 void EndRows(MenuRows &menu, bool found, const QString &stored)
 {
     menu.namedRows = int(menu.rows.size());
-    if (!found && !IsNone(stored)) {
+    if (!found && !IsNoneName(stored)) {
         AddRow(menu, Missing(stored), -1);
         menu.selected = int(menu.rows.size()) - 1;
     }
@@ -140,7 +133,7 @@ MenuRows EDWAngleRows(const std::shared_ptr<BeamClass> &beam, const FieldClass &
         return menu;
     }
     const int count = std::min<int>(edw->numMenuItems, int(edw->menuItems.size()));
-    bool found = IsNone(field.EDWAngle);
+    bool found = IsNoneName(field.EDWAngle);
     for (int k = 0; k < count; ++k) {
         AddRow(menu, edw->menuItems[size_t(k)], -1);
         if (!found && edw->menuItems[size_t(k)] == field.EDWAngle) {
@@ -172,52 +165,6 @@ int32_t FindCutoutCone(const std::shared_ptr<BeamClass> &beam, const QString &cu
         }
     }
     return best;
-}
-
-CutoutShape CutoutShapeOfKey(const QString &key)
-{
-    const auto is = [&](const char *word) {
-        return key.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-    };
-    if (is("circle"))
-        return CutoutShape::Circle;
-    if (is("oval"))
-        return CutoutShape::Oval;
-    if (is("rectangle") || is("rect") || is("square"))
-        return CutoutShape::Rectangle;
-    return CutoutShape::None;
-}
-
-void BuildCutoutBlock(BlockClass &block, CutoutShape shape)
-{
-    // A point every 15 degrees outlines a circle or ellipse closely enough for its area.
-    constexpr int kRoundPoints = 24;
-    std::vector<double> x, y;
-    const double hx = block.ovalX / 2.0, hy = block.ovalY / 2.0; // half sizes, cm at isocentre
-    switch (shape) {
-    case CutoutShape::None:
-        return;
-    case CutoutShape::Circle:
-    case CutoutShape::Oval: {
-        const double ry = shape == CutoutShape::Circle ? hx : hy;
-        for (int k = 0; k < kRoundPoints; ++k) {
-            const double a = qDegreesToRadians(15.0 * k);
-            x.push_back(hx * std::cos(a));
-            y.push_back(ry * std::sin(a));
-        }
-        break;
-    }
-    case CutoutShape::Rectangle:
-        x = {-hx, hx, hx, -hx};
-        y = {-hy, -hy, hy, hy};
-        break;
-    }
-    block.x = x;
-    block.y = y;
-    block.numPoints = int32_t(x.size());
-    block.fileName.clear();
-    block.blockType = 0;
-    block.mode = BlockClass::kShapeDrawn;
 }
 
 WedgeLimitWarnings WedgeLimits(int32_t orientation, double maxFieldWidth, double maxFieldLength,

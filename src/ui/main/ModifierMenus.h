@@ -16,7 +16,6 @@
 #include <vector>
 
 class BeamClass;
-class BlockClass;
 class FieldClass;
 class ModifierClass;
 class VarianEDWClass;
@@ -64,15 +63,6 @@ MenuRows EDWAngleRows(const std::shared_ptr<BeamClass> &beam, const FieldClass &
 // than '.'), letter case ignored, the longest such name winning; -1 when none. So "15x15 circle"
 // takes the cone "15x15", never "5x5".
 int32_t FindCutoutCone(const std::shared_ptr<BeamClass> &beam, const QString &cutoutName);
-
-// The block shape a cutout key stands for ("circle", "oval", "rectangle", "rect", "square",
-// whole key, letter case ignored).
-enum class CutoutShape { None, Circle, Oval, Rectangle };
-CutoutShape CutoutShapeOfKey(const QString &key);
-// Replaces the block's polygon with the shape centred on the central axis (cm at the
-// isocentre): a 24-point circle of diameter ovalX, a 24-point ellipse ovalX wide and ovalY long,
-// or an ovalX by ovalY rectangle. Marks it a drawn block (mode, blockType 0, no file).
-void BuildCutoutBlock(BlockClass &block, CutoutShape shape);
 
 // Styles of the physical wedge's two limit labels: warn when a jaw at the isocentre (cm) lies
 // beyond half the wedge's maximal width or length along its direction (strict comparison).

@@ -29,7 +29,7 @@ void VekWndw::UpdatePRateMenu(const std::shared_ptr<SetupClass> &setup)
             if (int32_t(i) == found)
                 selected = int(rows.size()) - 1;
         }
-        if (found < 0 && !stored.isEmpty() && stored != QLatin1String("none")) {
+        if (found < 0 && !IsNoneName(stored)) {
             rows << MissingRow(stored);
             selected = int(rows.size()) - 1;
         }

@@ -26,11 +26,6 @@
 
 namespace {
 
-bool IsNone(const QString &name)
-{
-    return name.isEmpty() || name == QLatin1String("none");
-}
-
 // The rows of an energy menu: "none", then the unit's beams of modality m. `selected` is the
 // row of the field's stored beam, a missing row added at the end when the unit lacks it.
 QStringList EnergyRows(const std::shared_ptr<MachineClass> &machine, const QString &stored, int m,
@@ -46,7 +41,7 @@ QStringList EnergyRows(const std::shared_ptr<MachineClass> &machine, const QStri
                 if (found >= 0 && beam->index == found)
                     selected = int(rows.size()) - 1;
             }
-    if (selected == 0 && !IsNone(stored)) {
+    if (selected == 0 && !IsNoneName(stored)) {
         rows << MissingRow(stored);
         selected = int(rows.size()) - 1;
     }
@@ -89,7 +84,7 @@ void VekWndw::UpdateLinacMenu(const std::shared_ptr<SetupClass> &setup)
             if (int32_t(k) == found)
                 selected = int(k) + 1;
         }
-        if (found < 0 && !IsNone(stored)) {
+        if (found < 0 && !IsNoneName(stored)) {
             rows << MissingRow(stored);
             selected = int(rows.size()) - 1;
         }
@@ -262,7 +257,7 @@ void VekWndw::UpdateEConeMenu(const std::shared_ptr<SetupClass> &setup)
             if (int32_t(k) == found)
                 selected = int(rows.size()) - 1;
         }
-        if (found < 0 && !IsNone(stored)) {
+        if (found < 0 && !IsNoneName(stored)) {
             rows << MissingRow(stored);
             selected = int(rows.size()) - 1;
         }

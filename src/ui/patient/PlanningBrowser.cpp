@@ -14,15 +14,14 @@
 #include "dosimetry/FieldRules.h"
 #include "planimport/BeamMapping.h"
 #include "planimport/FtpSession.h"
-#include "planimport/FtpStatusSink.h"
 #include "planimport/PinnacleElementList.h"
 #include "planimport/PinnacleFileSyntax.h"
 #include "planimport/PinnaclePlanFiles.h"
 #include "planimport/PinnacleQueries.h"
 #include "planimport/PlanningServerLists.h"
+#include "planimport/PlanningServerTransfer.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
-#include "settings/PreferenceFile.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
@@ -225,12 +224,7 @@ QTimer *PatientWndw::FetchTimer(Fetch fetch) const
 
 void PatientWndw::StartFetch(Fetch fetch, const QString &folder, const QStringList &files)
 {
-    auto *session = new FtpSession(this);
-    AttachStatusSink(session);
-    // The host only from the preferences; the password is the preference record's, which the
-    // secret store supplies at the first login (it never stands in the address or the log).
-    session->SetLoginInfo(gPrefs->pinnacleAddress, gPrefs->pinnacleLogin, PlanningServerPassword());
-    session->SetServerDirectoryPathName(folder);
+    FtpSession *session = NewPlanningServerSession(this, folder, gPrefs->FTPtimeout);
     if (Host().showTransferLog && Host().showTransferLog()) {
         show();
         raise();
@@ -239,10 +233,8 @@ void PatientWndw::StartFetch(Fetch fetch, const QString &folder, const QStringLi
         m_sessions[fetch]->deleteLater();
     m_sessions[fetch] = session;
     FetchTimer(fetch)->start();
-    session->SetLocalDirectoryPathName(PinnacleFolder());
     for (const QString &file : files)
         session->AddFileName(file);
-    session->SetTimeoutSeconds(gPrefs->FTPtimeout);
     if (!m_progress)
         m_progress = new TransferProgress(this);
     m_progress->Watch(session);
@@ -251,28 +243,12 @@ void PatientWndw::StartFetch(Fetch fetch, const QString &folder, const QStringLi
 
 bool PatientWndw::TakeFetchResult(Fetch fetch)
 {
-    QPointer<FtpSession> &session = m_sessions[fetch];
-    QTimer *timer = FetchTimer(fetch);
-    if (!session) {
-        timer->stop();
-        return false;
-    }
-    if (session->GetState() == FtpSession::State::Running)
-        return false;
-    timer->stop();
-    const bool ok = session->GetState() == FtpSession::State::Succeeded;
-    const QString result = session->ResultText();
-    const bool changed = session->LocalFilesChanged();
-    session->deleteLater();
-    session = nullptr;
-    if (!ok)
-        ShowMessage(changed ? QStringLiteral("The planning-server transfer did not complete and "
-                                             "some local files could not be put back; no list "
-                                             "was refilled.")
-                            : QStringLiteral("The planning-server transfer did not complete; no "
-                                             "local file was changed and no list was refilled."),
-                    result, MessageIcon::Caution);
-    return ok;
+    return TakeTransferEnd(
+        m_sessions[fetch], FetchTimer(fetch),
+        QStringLiteral("The planning-server transfer did not complete; no local file was changed "
+                       "and no list was refilled."),
+        QStringLiteral("The planning-server transfer did not complete and some local files could "
+                       "not be put back; no list was refilled."));
 }
 
 void PatientWndw::PinnacleBtn_Action(PushButton *)

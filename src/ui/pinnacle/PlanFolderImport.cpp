@@ -6,10 +6,9 @@
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
 #include "planimport/FtpSession.h"
-#include "planimport/FtpStatusSink.h"
 #include "planimport/PinnaclePlanFiles.h"
+#include "planimport/PlanningServerTransfer.h"
 #include "platform/MessageGateway.h"
-#include "settings/PreferenceFile.h"
 #include "ui/kit/Label.h"
 #include "ui/patient/PatientWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
@@ -84,18 +83,11 @@ FtpSession *PinnacleFileWndw::RunningTransfer() const
 
 FtpSession *PinnacleFileWndw::NewSession(const QString &folder, int32_t timeoutSeconds)
 {
-    auto *session = new FtpSession(this);
-    AttachStatusSink(session);
-    // The host only from the preferences; the password is the preference record's, which the
-    // secret store supplies at the first login (it never stands in the address or the log).
-    session->SetLoginInfo(gPrefs->pinnacleAddress, gPrefs->pinnacleLogin, PlanningServerPassword());
-    session->SetServerDirectoryPathName(folder);
+    FtpSession *session = NewPlanningServerSession(this, folder, timeoutSeconds);
     if (FTPStatusWndw::Instance()->ShowConditional()) {
         show();
         raise();
     }
-    session->SetLocalDirectoryPathName(PinnacleFolder());
-    session->SetTimeoutSeconds(timeoutSeconds);
     if (!m_progress)
         m_progress = new TransferProgress(this);
     return session;
@@ -103,25 +95,10 @@ FtpSession *PinnacleFileWndw::NewSession(const QString &folder, int32_t timeoutS
 
 bool PinnacleFileWndw::TakeResult(QPointer<FtpSession> &session, QTimer *timer, const QString &what)
 {
-    if (!session) {
-        timer->stop();
-        return false;
-    }
-    if (session->GetState() == FtpSession::State::Running)
-        return false;
-    timer->stop();
-    const bool ok = session->GetState() == FtpSession::State::Succeeded;
-    const QString result = session->ResultText();
-    const bool changed = session->LocalFilesChanged();
-    session->deleteLater();
-    session = nullptr;
     // Only a move whose undo failed leaves local files changed; the caller's text says none was.
-    if (!ok)
-        ShowMessage(changed ? QStringLiteral("The plan's files could not be copied, and some "
-                                             "local files could not be put back.")
-                            : what,
-                    result, MessageIcon::Caution);
-    return ok;
+    return TakeTransferEnd(session, timer, what,
+                           QStringLiteral("The plan's files could not be copied, and some local "
+                                          "files could not be put back."));
 }
 
 void PinnacleFileWndw::GetPinnaclePlanFolder()

@@ -97,11 +97,6 @@ MenuRow MissingRow(const QString &name)
     return {name + QStringLiteral(" (missing)"), name};
 }
 
-bool IsNoName(const QString &name)
-{
-    return name.isEmpty() || name == QLatin1String("none");
-}
-
 void ShowPane(ListBox *list, PagePanel *panel, int pane)
 {
     if (list && pane >= 0 && pane < list->rowCount()) {

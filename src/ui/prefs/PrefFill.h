@@ -35,8 +35,6 @@ void FillRow(PopupMenu *menu, int row);
 QString SelectedName(const PopupMenu *menu);
 // The row of a stored name that no row matches: kept, and marked missing.
 MenuRow MissingRow(const QString &name);
-// True for a stored name that names nothing: empty or "none".
-bool IsNoName(const QString &name);
 
 // Selects row `pane` of the pane list and shows the same page.
 void ShowPane(ListBox *list, PagePanel *panel, int pane);

@@ -37,7 +37,7 @@ constexpr int32_t kElectron = 1;
 // The unit the calculation would use for `name` (exact name, then alternate names), or null.
 std::shared_ptr<MachineClass> UnitNamed(const QString &name)
 {
-    if (IsNoName(name))
+    if (IsNoneName(name))
         return nullptr;
     const int32_t index = GetMachineIndex(gMachines, name);
     for (const auto &unit : gMachines)
@@ -53,8 +53,8 @@ void FillBeamMenu(PopupMenu *menu, const std::shared_ptr<MachineClass> &unit, in
 {
     std::vector<MenuRow> rows{{QStringLiteral("none"), QStringLiteral("none")}};
     int selected = 0;
-    const int32_t wanted = IsNoName(stored) ? -1 : GetBeamIndex(unit, stored);
-    bool found = IsNoName(stored);
+    const int32_t wanted = IsNoneName(stored) ? -1 : GetBeamIndex(unit, stored);
+    bool found = IsNoneName(stored);
     if (unit) {
         for (const auto &beam : unit->beam) {
             if (!beam || beam->modality != modality)
@@ -108,7 +108,7 @@ void FillRateMenu(PopupMenu *menu, const std::shared_ptr<MachineClass> &unit, co
     for (const QString &name : UnitRateNames(unit))
         rows.push_back({name, name});
     int selected = 0;
-    if (!IsNoName(stored)) {
+    if (!IsNoneName(stored)) {
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [&stored](const MenuRow &r) { return r.name == stored; });
         if (row != rows.end()) {
@@ -158,7 +158,7 @@ void PrefWndw1::InitPrefsLinacMenu()
             selected = int(rows.size());
         rows.push_back({machine->name, machine->name});
     }
-    if (!IsNoName(stored) && !unit) {
+    if (!IsNoneName(stored) && !unit) {
         selected = int(rows.size());
         rows.push_back(MissingRow(stored));
     }

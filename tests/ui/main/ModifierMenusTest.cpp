@@ -1,5 +1,5 @@
 // The modifier menus' rows and selections, the wedge limit warnings, the block thumbnail's view
-// and the cutout's cone and shape, as pure functions over small beams built in code.
+// and the cutout's cone, as pure functions over small beams built in code.
 
 #include "ui/main/ModifierMenus.h"
 #include "beamdata/VarianEDWClass.h"
@@ -89,6 +89,12 @@ TEST(ModifierMenuRows, SelectTheRowTheCalculationUses)
          Rows({"none", "Block Tray", "Tray B", "Block Tray", "Acrylic (missing)"}), 4},
         {ModifierClass::kTray, "none", Rows({"none", "Block Tray", "Tray B", "Block Tray"}), 0},
         {ModifierClass::kTray, "", Rows({"none", "Block Tray", "Tray B", "Block Tray"}), 0},
+        // "none" in capitals names nothing, as it does for the MU: the "none" row, not a
+        // missing "None", which would say a tray is lacking while the MU is valid without one.
+        {ModifierClass::kTray, "None", Rows({"none", "Block Tray", "Tray B", "Block Tray"}), 0},
+        {ModifierClass::kTray, "NONE", Rows({"none", "Block Tray", "Tray B", "Block Tray"}), 0},
+        {ModifierClass::kTray, " none",
+         Rows({"none", "Block Tray", "Tray B", "Block Tray", " none (missing)"}), 4},
         {ModifierClass::kMisc, "Block Tray", Rows({"none", "Acrylic", "Block Tray"}), 2},
         {ModifierClass::kCutout, "15x15 circle", Rows({"none", "15x15 circle"}), 1},
         {ModifierClass::kCutout, "15X15 Circle",
@@ -292,54 +298,4 @@ TEST(FindCutoutCone, WholeNameNotAPartOfAnother)
         EXPECT_EQ(FindCutoutCone(beam, QLatin1String(c.cutout)), c.cone);
     }
     EXPECT_EQ(FindCutoutCone(nullptr, QStringLiteral("5x5")), -1);
-}
-
-TEST(CutoutShape, KeysAndTheBlocksTheyBuild)
-{
-    struct Key
-    {
-        const char *key;
-        CutoutShape shape;
-    } const keys[] = {
-        {"circle", CutoutShape::Circle},  {"Circle", CutoutShape::Circle},
-        {"OVAL", CutoutShape::Oval},      {"rectangle", CutoutShape::Rectangle},
-        {"rect", CutoutShape::Rectangle}, {"square", CutoutShape::Rectangle},
-        {"circles", CutoutShape::None},   {"none", CutoutShape::None},
-        {"", CutoutShape::None},
-    };
-    for (const Key &k : keys)
-        EXPECT_EQ(CutoutShapeOfKey(QLatin1String(k.key)), k.shape) << k.key;
-
-    // Square key, width 4 and length 6: a 4 x 6 rectangle, area 24 cm².
-    BlockClass block;
-    block.Init();
-    block.ovalX = 4.0;
-    block.ovalY = 6.0;
-    block.fileName = QStringLiteral("old.blk");
-    BuildCutoutBlock(block, CutoutShape::Rectangle);
-    EXPECT_EQ(block.numPoints, 4);
-    EXPECT_DOUBLE_EQ(BlockPolygonArea(block), 24.0);
-    EXPECT_TRUE(block.fileName.isEmpty());
-    EXPECT_EQ(block.mode, BlockClass::kShapeDrawn);
-
-    // Circle of diameter 3: 24 points on a radius of 1.5 cm; the 24-gon's area is
-    // 24/2 x 1.5² x sin(15°) = 12 x 2.25 x 0.258819 = 6.98811 cm².
-    block.ovalX = 3.0;
-    BuildCutoutBlock(block, CutoutShape::Circle);
-    ASSERT_EQ(block.numPoints, 24);
-    for (int32_t k = 0; k < block.numPoints; ++k)
-        EXPECT_NEAR(std::hypot(block.x[size_t(k)], block.y[size_t(k)]), 1.5, 1e-12);
-    EXPECT_NEAR(BlockPolygonArea(block), 6.98811, 1e-5);
-
-    // Oval 4 wide, 6 long: extremes ±2 across and ±3 along.
-    block.ovalX = 4.0;
-    block.ovalY = 6.0;
-    BuildCutoutBlock(block, CutoutShape::Oval);
-    ASSERT_EQ(block.numPoints, 24);
-    EXPECT_NEAR(block.x[0], 2.0, 1e-12);
-    EXPECT_NEAR(block.y[6], 3.0, 1e-12);
-
-    // No shape leaves the block as it was.
-    BuildCutoutBlock(block, CutoutShape::None);
-    EXPECT_EQ(block.numPoints, 24);
 }
