@@ -14,6 +14,8 @@
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldRaster.h"

@@ -9,6 +9,8 @@
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"

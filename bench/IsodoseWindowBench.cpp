@@ -13,6 +13,7 @@
 
 #include "SampleWorld.h"
 #include "app/WorkProgress.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "dosimetry/DoseMatrix.h"
 #include "ui/isodose/IsodoseWndw.h"

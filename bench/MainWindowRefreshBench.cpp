@@ -9,6 +9,7 @@
 // and divided by the calls callgrind reports for the step.
 
 #include "SampleWorld.h"
+#include "core/PatientState.h"
 
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/VekWndw.h"

@@ -9,6 +9,7 @@
 //   heaptrack build/bench/MemoryBench
 
 #include "SampleWorld.h"
+#include "core/PatientState.h"
 
 #include "document/CurrentSelection.h"
 #include "document/PatientFile.h"

@@ -10,6 +10,7 @@
 // counts the open that enters every dose point's tables at once, for comparison.
 
 #include "SampleWorld.h"
+#include "core/PatientState.h"
 
 #include "document/PatientFile.h"
 #include "dosimetry/FieldListRow.h"

@@ -13,6 +13,7 @@
 
 #include "SampleWorld.h"
 #include "app/WorkProgress.h"
+#include "core/SettingsState.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
 #include "printing/PrintCommands.h"

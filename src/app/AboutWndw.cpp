@@ -1,8 +1,9 @@
 #include "app/AboutWndw.h"
 
 #include "app/Pictures.h"
-#include "core/Globals.h"
+#include "core/ConstantTables.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/AppVersion.h"
 #include "platform/MessageGateway.h"
 #include "settings/UpdateCheck.h"

@@ -3,7 +3,8 @@
 #include "app/AboutWndw.h"
 #include "app/CommandRouter.h"
 #include "app/LaunchWndw.h"
-#include "core/Globals.h"
+#include "core/EditFlags.h"
+#include "core/PatientState.h"
 #include "platform/InstanceLock.h"
 
 #include <QApplication>

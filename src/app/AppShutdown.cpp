@@ -1,6 +1,8 @@
 #include "app/App.h"
 
-#include "core/Globals.h"
+#include "core/DatabaseState.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
 #include "document/PatientClass.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"

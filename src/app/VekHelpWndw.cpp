@@ -2,7 +2,7 @@
 
 #include "app/HelpClass.h"
 #include "app/MenuBars.h"
-#include "core/Globals.h"
+#include "core/SettingsState.h"
 #include "platform/AppVersion.h"
 #include "ui/kit/WindowPlacement.h"
 

@@ -1,7 +1,7 @@
 #include "beamdata/BeamAccessors.h"
 
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "beamdata/CountedBlocks.h"
 #include "beamdata/KeyWordValues.h"
-#include "core/Globals.h"
+#include "core/TreatmentUnitsState.h"
 
 #include <algorithm>
 

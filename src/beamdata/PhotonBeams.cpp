@@ -8,7 +8,7 @@
 #include "beamdata/OffAxisProfiles.h"
 #include "beamdata/PolyFit.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
+#include "core/ConstantTables.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "beamdata/CountedBlocks.h"
 #include "beamdata/KeyWordLines.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
+#include "core/ConstantTables.h"
 #include "core/WedgeHeel.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"

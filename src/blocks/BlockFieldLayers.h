@@ -9,6 +9,7 @@
 // through RoundPixel, so a wild coordinate from a file can never overflow a pixel position.
 
 #include "blocks/BlockCanvasMapping.h"
+#include "core/DrawingState.h"
 #include "document/PatientFileValues.h"
 
 #include <QLine>

@@ -1,6 +1,6 @@
 #include "blocks/BlockGeometry.h"
 
-#include "core/Globals.h"
+#include "core/ConstantTables.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldSizeProjections.h"

@@ -1,6 +1,6 @@
 #include "blocks/EditedField.h"
 
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"

@@ -1,7 +1,7 @@
 #include "core/BeamClass.h"
 
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 
 namespace {
 

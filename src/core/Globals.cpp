@@ -1,4 +1,11 @@
 #include "core/Globals.h"
+#include "core/ConstantTables.h"
+#include "core/DatabaseState.h"
+#include "core/DrawingState.h"
+#include "core/ImportState.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 
 // Start values hold from program start until InitGlobals or other code changes them; the
 // arrays with a declared shape exist with that shape and zero, false or empty elements.

@@ -1,7 +1,8 @@
 #include "database/DatabaseConnection.h"
 
-#include "core/Globals.h"
+#include "core/DatabaseState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/DatabaseStatements.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"

@@ -1,7 +1,8 @@
 #include "database/DatabaseStatements.h"
 
-#include "core/Globals.h"
+#include "core/DatabaseState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
 #include "platform/MessageGateway.h"
 

@@ -1,7 +1,8 @@
 #include "database/StaffListLoading.h"
 
-#include "core/Globals.h"
+#include "core/DatabaseState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
 

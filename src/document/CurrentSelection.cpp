@@ -2,8 +2,9 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"

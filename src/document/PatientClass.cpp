@@ -2,7 +2,8 @@
 
 #include "beamdata/KeyWordLines.h"
 #include "core/Colors.h"
-#include "core/Globals.h"
+#include "core/ConstantTables.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
 #include "document/PatientFileRange.h"
 #include "document/PatientFileValues.h"

@@ -1,6 +1,6 @@
 #include "document/PatientCommands.h"
 
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"

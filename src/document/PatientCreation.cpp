@@ -1,7 +1,8 @@
 #include "document/PatientCreation.h"
 
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 

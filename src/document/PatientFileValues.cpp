@@ -1,7 +1,6 @@
 #include "document/PatientFileValues.h"
 
 #include "beamdata/KeyWordLines.h"
-#include "core/Globals.h"
 #include "platform/NumberParse.h"
 
 #include <QLocale>

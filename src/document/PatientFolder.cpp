@@ -1,7 +1,7 @@
 #include "document/PatientFolder.h"
 
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"

@@ -1,7 +1,7 @@
 #include "dosimetry/EquivalentSquare.h"
 
 #include "beamdata/TableInterpolation.h"
-#include "core/Globals.h"
+#include "core/TreatmentUnitsState.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/TableInterpolation.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "document/FieldClass.h"
 #include "dosimetry/OffAxisRatio.h"
 

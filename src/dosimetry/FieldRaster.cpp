@@ -4,7 +4,7 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"

@@ -1,8 +1,9 @@
 #include "dosimetry/SectorCrossings.h"
 
 #include "core/Colors.h"
+#include "core/ConstantTables.h"
+#include "core/DrawingState.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldFactors.h"

@@ -5,7 +5,7 @@
 #include "beamdata/OutOfData.h"
 #include "beamdata/TableInterpolation.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
+#include "core/ConstantTables.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"

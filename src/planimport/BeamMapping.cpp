@@ -2,9 +2,9 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"

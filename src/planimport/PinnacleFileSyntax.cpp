@@ -1,6 +1,6 @@
 #include "planimport/PinnacleFileSyntax.h"
 
-#include "core/Globals.h"
+#include "core/ImportState.h"
 #include "planimport/PinnacleElement.h"
 #include "planimport/PinnacleElementList.h"
 #include "platform/AtomicFile.h"

@@ -1,7 +1,8 @@
 #include "planimport/PinnaclePlanFiles.h"
 
-#include "core/Globals.h"
+#include "core/ImportState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "planimport/FtpStatusSink.h"
 #include "planimport/PinnacleElementList.h"
 #include "planimport/PinnacleFileSyntax.h"

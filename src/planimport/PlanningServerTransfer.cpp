@@ -1,7 +1,7 @@
 #include "planimport/PlanningServerTransfer.h"
 
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "planimport/FtpSession.h"
 #include "planimport/FtpStatusSink.h"
 #include "planimport/PinnaclePlanFiles.h"

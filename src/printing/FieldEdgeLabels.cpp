@@ -1,7 +1,7 @@
 #include "printing/FieldEdgeLabels.h"
 
 #include "beamdata/BeamAccessors.h"
-#include "core/Globals.h"
+#include "core/ConstantTables.h"
 #include "document/FieldClass.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "app/MenuBars.h"
 #include "app/WorkProgress.h"
-#include "core/EditFlags.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"

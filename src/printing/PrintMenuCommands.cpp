@@ -2,7 +2,7 @@
 
 #include "app/CommandRouter.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/SetupClass.h"
 #include "printing/BeamDataPrintouts.h"
 #include "printing/PreviewWndw.h"

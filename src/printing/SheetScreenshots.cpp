@@ -2,8 +2,9 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
 #include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
 #include "document/DosePointClass.h"

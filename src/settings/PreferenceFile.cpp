@@ -1,7 +1,7 @@
 #include "settings/PreferenceFile.h"
 
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
 #include "platform/MessageGateway.h"

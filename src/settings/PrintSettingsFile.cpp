@@ -1,6 +1,6 @@
 #include "settings/PrintSettingsFile.h"
 
-#include "core/Globals.h"
+#include "core/SettingsState.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"

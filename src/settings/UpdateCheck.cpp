@@ -1,7 +1,7 @@
 #include "settings/UpdateCheck.h"
 
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
 

@@ -1,6 +1,6 @@
 #include "settings/WindowsStatesFile.h"
 
-#include "core/Globals.h"
+#include "core/SettingsState.h"
 #include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
 #include "settings/SettingsFolder.h"

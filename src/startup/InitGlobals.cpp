@@ -1,4 +1,13 @@
+#include "core/Colors.h"
+#include "core/ConstantTables.h"
+#include "core/DatabaseState.h"
+#include "core/DrawingState.h"
+#include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/ImportState.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 
 #include "beamdata/VarianEDWClass.h"
 #include "database/NamedValueListClass.h"

@@ -1,4 +1,9 @@
 #include "AppTestSupport.h"
+#include "core/DatabaseState.h"
+#include "core/Globals.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "settings/CountingSecretStore.h"
 
 #include "app/AboutWndw.h"

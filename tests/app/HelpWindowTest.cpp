@@ -1,7 +1,7 @@
 #include "app/HelpClass.h"
 #include "app/MenuBars.h"
 #include "app/VekHelpWndw.h"
-#include "core/Globals.h"
+#include "core/SettingsState.h"
 #include "platform/Locations.h"
 
 #include <QCoreApplication>

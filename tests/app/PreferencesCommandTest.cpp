@@ -1,6 +1,8 @@
 #include "app/AppTestSupport.h"
 #include "app/MenuBars.h"
+#include "core/EditFlags.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/prefs/PrefWndw1.h"

@@ -1,4 +1,7 @@
 #include "AppTestSupport.h"
+#include "core/DatabaseState.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
 
 #include "beamdata/CheckSumClass.h"
 #include "document/PatientClass.h"

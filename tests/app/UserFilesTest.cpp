@@ -4,6 +4,8 @@
 // or writes anything.
 
 #include "AppTestSupport.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
 
 #include "beamdata/BeamDataLoading.h"
 #include "core/PrefsClass.h"

@@ -1,4 +1,5 @@
 #include "beamdata/BeamAccessors.h"
+#include "core/SettingsState.h"
 
 #include "dosimetry/MUTestSupport.h"
 

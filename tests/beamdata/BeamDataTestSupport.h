@@ -6,6 +6,8 @@
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "platform/ScriptedAnswerer.h"
 
 #include <QDir>

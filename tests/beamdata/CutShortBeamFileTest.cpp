@@ -1,4 +1,5 @@
 #include "BeamDataTestSupport.h"
+#include "core/TreatmentUnitsState.h"
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"

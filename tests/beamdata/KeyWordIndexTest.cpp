@@ -1,6 +1,6 @@
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/KeyWordLines.h"
-#include "core/Globals.h"
+#include "core/TreatmentUnitsState.h"
 #include "platform/NumberParse.h"
 #include "platform/TextDecoding.h"
 

@@ -1,5 +1,5 @@
 #include "beamdata/KeyWordLines.h"
-#include "core/Globals.h"
+#include "core/TreatmentUnitsState.h"
 
 #include <gtest/gtest.h>
 

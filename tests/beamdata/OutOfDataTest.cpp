@@ -13,6 +13,7 @@
 
 #include "BeamDataTestSupport.h"
 #include "OutOfDataTestSupport.h"
+#include "core/TreatmentUnitsState.h"
 
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/DepthDoseTables.h"

@@ -1,4 +1,6 @@
 #include "BeamDataTestSupport.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"

@@ -4,6 +4,7 @@
 #include "beamdata/CommonBeamKeywords.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/TreatmentUnitsState.h"
 
 #include <gtest/gtest.h>
 

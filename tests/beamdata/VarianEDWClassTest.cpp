@@ -3,6 +3,7 @@
 #include "beamdata/BeamDataLoading.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
 #include "platform/ScriptedAnswerer.h"
 

@@ -1,4 +1,5 @@
 #include "BlockTestSupport.h"
+#include "core/EditFlags.h"
 
 #include "blocks/BlockCanvasEditing.h"
 

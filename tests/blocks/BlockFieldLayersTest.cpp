@@ -6,7 +6,11 @@
 #include "beamdata/VarianEDWClass.h"
 #include "blocks/BlockCanvasEditing.h"
 #include "blocks/BlockReadouts.h"
+#include "core/DrawingState.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
 #include "core/ModifierClass.h"
+#include "core/TreatmentUnitsState.h"
 
 #include "BlockTestSupport.h"
 

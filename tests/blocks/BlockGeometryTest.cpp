@@ -1,4 +1,5 @@
 #include "BlockTestSupport.h"
+#include "core/ConstantTables.h"
 
 #include "blocks/BlockGeometry.h"
 #include "dosimetry/FieldRaster.h"

@@ -1,7 +1,7 @@
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 
 #include <gtest/gtest.h>
 

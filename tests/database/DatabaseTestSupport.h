@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/Globals.h"
+#include "core/DatabaseState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"

@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "core/SettingsState.h"
 
 #include "database/DatabaseStatements.h"
 #include "database/PersonsListClass.h"

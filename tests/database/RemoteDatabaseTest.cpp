@@ -1,5 +1,7 @@
 #include "DatabaseTestSupport.h"
 #include "PostgresTestServer.h"
+#include "core/DatabaseState.h"
+#include "core/SettingsState.h"
 
 #include "database/DatabaseStatements.h"
 #include "database/NamedValueListClass.h"

@@ -1,4 +1,6 @@
 #include "database/StaffListLoading.h"
+#include "core/DatabaseState.h"
+#include "core/SettingsState.h"
 
 #include "database/DatabaseTestSupport.h"
 #include "database/NamedValueListClass.h"

@@ -3,9 +3,13 @@
 
 #include "document/FieldClipboard.h"
 #include "core/BeamClass.h"
+#include "core/ConstantTables.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"

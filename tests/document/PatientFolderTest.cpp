@@ -1,8 +1,8 @@
 // The patient folder: the recent-patients rows and the clean-up of outdated patient files.
 
 #include "document/PatientFolder.h"
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
 

@@ -2,7 +2,10 @@
 // that something else changed on disk since it was read is not overwritten without asking.
 
 #include "core/Globals.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/PatientClass.h"
 #include "document/PatientCommands.h"
 #include "document/PatientCreation.h"

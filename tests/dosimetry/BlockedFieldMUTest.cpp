@@ -1,4 +1,6 @@
 #include "dosimetry/BlockedFieldMU.h"
+#include "core/ConstantTables.h"
+#include "core/TreatmentUnitsState.h"
 #include "dosimetry/DosePointMU.h"
 #include "dosimetry/FieldRaster.h"
 

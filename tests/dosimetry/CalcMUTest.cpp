@@ -1,4 +1,5 @@
 #include "dosimetry/CalcMU.h"
+#include "core/EditFlags.h"
 
 #include "MUTestSupport.h"
 

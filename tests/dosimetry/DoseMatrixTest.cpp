@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
+#include "core/TreatmentUnitsState.h"
 #include "dosimetry/CalcMU.h"
 
 #include <cmath>

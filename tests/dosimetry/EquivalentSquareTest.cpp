@@ -1,6 +1,6 @@
 #include "dosimetry/EquivalentSquare.h"
 
-#include "core/Globals.h"
+#include "core/TreatmentUnitsState.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include "core/Colors.h"
 #include "core/ConeClass.h"
+#include "core/EditFlags.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldRaster.h"

@@ -3,6 +3,7 @@
 // stored name the beam data lack, still shown as missing.
 
 #include "../beamdata/BeamDataTestSupport.h"
+#include "core/TreatmentUnitsState.h"
 
 #include "core/MachineClass.h"
 #include "document/FieldClass.h"

@@ -1,4 +1,7 @@
 #include "dosimetry/FieldRaster.h"
+#include "core/Colors.h"
+#include "core/DrawingState.h"
+#include "core/EditFlags.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/SectorCrossings.h"

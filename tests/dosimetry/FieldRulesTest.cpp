@@ -2,8 +2,8 @@
 
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PatientState.h"
 #include "document/FieldClass.h"
 
 #include <gtest/gtest.h>

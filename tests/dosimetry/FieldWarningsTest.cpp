@@ -8,6 +8,8 @@
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"

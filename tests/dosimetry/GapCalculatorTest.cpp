@@ -4,6 +4,8 @@
 #include "core/Colors.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"

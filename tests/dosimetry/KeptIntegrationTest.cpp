@@ -6,6 +6,8 @@
 // result, so a kept result that outlived its inputs would be seen.
 
 #include "RasterTestSupport.h"
+#include "core/ConstantTables.h"
+#include "core/EditFlags.h"
 
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/FieldRaster.h"

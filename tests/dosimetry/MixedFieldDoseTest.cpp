@@ -3,6 +3,8 @@
 #include "PointDoseTestSupport.h"
 #include "core/ConeClass.h"
 #include "core/Globals.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/PatientClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"

@@ -3,6 +3,7 @@
 // reading beyond the scatter tables, kept integrations saying what fresh ones say, and dose
 // points, which are not the prescription point, left out of the MU's warnings.
 
+#include "core/ConstantTables.h"
 #include "dosimetry/CalcMU.h"
 
 #include "MUTestSupport.h"

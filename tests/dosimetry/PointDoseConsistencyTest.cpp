@@ -6,8 +6,8 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"

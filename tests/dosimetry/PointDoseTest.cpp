@@ -4,6 +4,7 @@
 #include "beamdata/FieldSizeFactors.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/DosePointClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"

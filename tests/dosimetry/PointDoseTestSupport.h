@@ -2,8 +2,8 @@
 
 #include "TestBeams.h"
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 

@@ -7,8 +7,11 @@
 #include "TestBeams.h"
 
 #include "core/BeamClass.h"
+#include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"

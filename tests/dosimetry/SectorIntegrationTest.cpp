@@ -1,4 +1,5 @@
 #include "dosimetry/SectorIntegration.h"
+#include "core/ConstantTables.h"
 #include "dosimetry/FieldRaster.h"
 
 #include "RasterTestSupport.h"

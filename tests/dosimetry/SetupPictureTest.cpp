@@ -15,9 +15,11 @@
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
+#include "core/DrawingState.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/ModifierClass.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 

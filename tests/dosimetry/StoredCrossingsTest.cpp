@@ -9,6 +9,8 @@
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"

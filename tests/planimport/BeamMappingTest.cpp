@@ -1,4 +1,6 @@
 #include "PlanTestSupport.h"
+#include "core/EditFlags.h"
+#include "core/PatientState.h"
 
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"

@@ -1,4 +1,5 @@
 #include "PlanTestSupport.h"
+#include "core/ImportState.h"
 
 #include <QFile>
 

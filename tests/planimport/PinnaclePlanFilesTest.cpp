@@ -1,4 +1,6 @@
 #include "PlanTestSupport.h"
+#include "core/ImportState.h"
+#include "core/SettingsState.h"
 
 #include "core/PrefsClass.h"
 #include "planimport/PinnacleQueries.h"

@@ -9,6 +9,8 @@
 #include "dosimetry/MUTestSupport.h"
 
 #include "core/Globals.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
 #include "planimport/PinnacleElement.h"
 #include "planimport/PinnacleElementList.h"

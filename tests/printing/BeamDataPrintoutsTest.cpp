@@ -3,6 +3,8 @@
 // sample beam from the running main window's File menu read back from a PDF.
 
 #include "PrintingTestSupport.h"
+#include "core/Globals.h"
+#include "core/PatientState.h"
 
 #include "app/CommandRouter.h"
 #include "core/BeamClass.h"

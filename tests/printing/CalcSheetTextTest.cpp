@@ -1,7 +1,6 @@
 // The calculation sheet's frame and its texts: the layout quantities worked out by hand from the
 // margins, and the result and dose-point lines as the chart shows them.
 
-#include "core/Globals.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "printing/CalcSheet.h"

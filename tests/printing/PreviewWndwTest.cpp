@@ -7,6 +7,7 @@
 #include "app/CommandRouter.h"
 #include "app/MenuBars.h"
 #include "core/Colors.h"
+#include "core/PatientState.h"
 #include "dosimetry/FieldBinding.h"
 #include "ui/kit/PushButton.h"
 

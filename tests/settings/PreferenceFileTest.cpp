@@ -1,4 +1,5 @@
 #include "settings/PreferenceFile.h"
+#include "core/SettingsState.h"
 
 #include "CountingSecretStore.h"
 #include "SettingsSandbox.h"

@@ -1,4 +1,5 @@
 #include "settings/PrintSettingsFile.h"
+#include "core/SettingsState.h"
 
 #include "SettingsSandbox.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Colors.h"
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/Locations.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"

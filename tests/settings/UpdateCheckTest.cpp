@@ -1,4 +1,5 @@
 #include "settings/UpdateCheck.h"
+#include "core/SettingsState.h"
 
 #include "SettingsSandbox.h"
 

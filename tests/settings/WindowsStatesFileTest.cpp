@@ -1,4 +1,5 @@
 #include "settings/WindowsStatesFile.h"
+#include "core/SettingsState.h"
 
 #include "SettingsSandbox.h"
 #include "platform/BigEndianStream.h"

@@ -4,6 +4,8 @@
 // menus filled as a user finds them (the sample linac's photon and electron beams chosen).
 
 #include "SampleDataTestSupport.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"

@@ -8,7 +8,10 @@
 #include "beamdata/VarianEDWClass.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/PatientCreation.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "blocks/BlockReadouts.h"
 #include "core/Colors.h"
+#include "core/DrawingState.h"
 #include "core/EditFlags.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"

@@ -1,8 +1,9 @@
 #include "ui/gap/GapPrintout.h"
 
 #include "core/Colors.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/GapCalculator.h"

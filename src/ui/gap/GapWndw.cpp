@@ -1,7 +1,8 @@
 #include "ui/gap/GapWndw.h"
 
 #include "core/Colors.h"
-#include "core/Globals.h"
+#include "core/DrawingState.h"
+#include "core/PatientState.h"
 #include "document/SetupClass.h"
 #include "platform/AppVersion.h"
 #include "platform/NumberFormat.h"

@@ -1,7 +1,7 @@
 #include "ui/isodose/IsodoseLevels.h"
 
 #include "core/Colors.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 

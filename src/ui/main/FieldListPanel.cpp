@@ -8,7 +8,7 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"

@@ -6,7 +6,7 @@
 #include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"

@@ -4,8 +4,9 @@
 #include "ui/main/VekWndw.h"
 
 #include "app/MenuBars.h"
+#include "core/DrawingState.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"

@@ -6,7 +6,8 @@
 #include "ui/main/VekWndw.h"
 
 #include "app/MenuBars.h"
-#include "core/Globals.h"
+#include "core/EditFlags.h"
+#include "core/PatientState.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"

@@ -5,9 +5,11 @@
 #include "ui/main/VekWndw.h"
 
 #include "core/BeamClass.h"
+#include "core/DatabaseState.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/NamedValueClass.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonClass.h"

@@ -5,7 +5,6 @@
 
 #include "beamdata/BeamAccessors.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"

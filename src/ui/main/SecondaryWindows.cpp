@@ -3,7 +3,7 @@
 #include "ui/main/VekWndw.h"
 
 #include "core/EditFlags.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"

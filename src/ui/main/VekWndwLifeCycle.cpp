@@ -6,7 +6,7 @@
 #include "app/Pictures.h"
 #include "app/VekHelpWndw.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"

@@ -1,8 +1,10 @@
 #include "ui/patient/PatientWndw.h"
 
+#include "core/DatabaseState.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/PersonClass.h"
 #include "database/PersonsListClass.h"
 #include "document/PatientClass.h"

@@ -1,6 +1,6 @@
 #include "ui/patient/PatientWndwLink.h"
 
-#include "core/Globals.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "ui/main/ControlFill.h"

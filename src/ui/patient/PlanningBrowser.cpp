@@ -3,8 +3,10 @@
 
 #include "ui/patient/PatientWndw.h"
 
-#include "core/Globals.h"
+#include "core/ImportState.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"

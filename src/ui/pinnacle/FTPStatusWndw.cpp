@@ -1,7 +1,8 @@
 #include "ui/pinnacle/FTPStatusWndw.h"
 
-#include "core/Globals.h"
+#include "core/ImportState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/kit/TextArea.h"
 #include "ui/patient/PatientWndw.h"

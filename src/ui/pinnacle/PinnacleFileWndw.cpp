@@ -1,8 +1,9 @@
 #include "ui/pinnacle/PinnacleFileWndw.h"
 
 #include "core/Colors.h"
-#include "core/Globals.h"
+#include "core/ImportState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "planimport/PinnacleElement.h"
 #include "planimport/PinnacleElementList.h"
 #include "planimport/PinnacleFileSyntax.h"

@@ -3,8 +3,8 @@
 
 #include "ui/pinnacle/PinnacleFileWndw.h"
 
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "planimport/FtpSession.h"
 #include "planimport/PinnaclePlanFiles.h"
 #include "planimport/PlanningServerTransfer.h"

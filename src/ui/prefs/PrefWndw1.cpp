@@ -2,8 +2,8 @@
 
 #include "app/Pictures.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/AppVersion.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"

@@ -4,10 +4,12 @@
 #include "ui/prefs/PrefWndw1.h"
 
 #include "beamdata/BeamDataLookups.h"
-#include "core/Globals.h"
+#include "core/DatabaseState.h"
 #include "core/MachineClass.h"
 #include "core/PrefsClass.h"
 #include "core/RateClass.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "database/DatabaseConnection.h"
 #include "document/PatientFolder.h"
 #include "platform/Locations.h"

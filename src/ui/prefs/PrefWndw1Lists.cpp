@@ -5,8 +5,9 @@
 
 #include "ui/prefs/PrefWndw1.h"
 
-#include "core/Globals.h"
+#include "core/DatabaseState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseStatements.h"
 #include "database/NamedValueListClass.h"

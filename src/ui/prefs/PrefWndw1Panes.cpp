@@ -2,8 +2,8 @@
 
 #include "ui/prefs/PrefWndw1.h"
 
-#include "core/Globals.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"

@@ -4,6 +4,9 @@
 // preference change, and a jaw arrow on the current field.
 
 #include "MainWindowTestSupport.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 
 #include "app/CommandRouter.h"
 #include "blocks/EditedField.h"

@@ -6,6 +6,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "core/Colors.h"
+#include "core/PatientState.h"
 #include "ui/kit/Canvas.h"
 
 #include <QImage>

@@ -1,6 +1,7 @@
 #include "core/EditFlags.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "platform/ScriptedAnswerer.h"

@@ -1,4 +1,6 @@
 #include "PatientWndwTestSupport.h"
+#include "core/ImportState.h"
+#include "core/SettingsState.h"
 
 #include "ui/kit/TextArea.h"
 #include "ui/pinnacle/FTPStatusWndw.h"

@@ -1,5 +1,6 @@
 // The patient details window wired to the main window as start-up wires it.
 
+#include "core/PatientState.h"
 #include "ui/main/MainWindowTestSupport.h"
 
 #include "app/CommandRouter.h"

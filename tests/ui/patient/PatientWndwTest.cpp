@@ -1,4 +1,7 @@
 #include "PatientWndwTestSupport.h"
+#include "core/DatabaseState.h"
+#include "core/EditFlags.h"
+#include "core/PatientState.h"
 
 using namespace patienttest;
 

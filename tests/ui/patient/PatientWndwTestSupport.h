@@ -8,7 +8,9 @@
 #include "planimport/PlanTestSupport.h"
 
 #include "core/EditFlags.h"
+#include "core/PatientState.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/PersonClass.h"
 #include "database/PersonsListClass.h"
 #include "document/CurrentSelection.h"

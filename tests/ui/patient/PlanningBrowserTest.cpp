@@ -1,4 +1,6 @@
 #include "PatientWndwTestSupport.h"
+#include "core/PatientState.h"
+#include "core/SettingsState.h"
 
 #include "document/FieldClass.h"
 #include "planimport/FtpStatusSink.h"

@@ -1,6 +1,7 @@
 #include "ui/patient/PatientWndwTestSupport.h"
 
-#include "core/Colors.h"
+#include "core/ImportState.h"
+#include "core/SettingsState.h"
 #include "planimport/FtpStatusSink.h"
 #include "planimport/PinnacleElementList.h"
 #include "ui/kit/Label.h"

@@ -1,3 +1,5 @@
+#include "core/DatabaseState.h"
+#include "core/SettingsState.h"
 #include "database/PostgresTestServer.h"
 #include "ui/prefs/PrefsTestSupport.h"
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/Colors.h"
+#include "core/DatabaseState.h"
 #include "core/EditFlags.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PrefsClass.h"
 #include "core/RateClass.h"
+#include "core/SettingsState.h"
+#include "core/TreatmentUnitsState.h"
 #include "platform/ScriptedAnswerer.h"
 #include "settings/SecretStore.h"
 #include "ui/kit/CheckBox.h"
