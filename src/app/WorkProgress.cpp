@@ -57,17 +57,18 @@ qint64 WorkProgress::Now() const
 
 void WorkProgress::Apply()
 {
-    // The bar would repaint itself at once on a new value; with updates held it is painted with
-    // the rest of the window by the event loop instead.
-    m_window->setUpdatesEnabled(false);
+    // The bar would repaint itself at once on a new value; with its updates held it is marked
+    // and painted by the event loop instead. Holding the whole window's updates would mark the
+    // whole window again when they are let go: two paints a step instead of one.
     QProgressBar *bar = m_window->ProgressBar1();
+    bar->setUpdatesEnabled(false);
     // Every step sets the range, so a short piece of work never leaves it too small for the next.
     if (bar->maximum() != m_maximum || bar->minimum() != 0)
         bar->setRange(0, m_maximum);
     bar->setValue(m_value);
+    bar->setUpdatesEnabled(true);
     if (m_window->Comment()->text() != m_comment)
         m_window->Comment()->setText(m_comment);
-    m_window->setUpdatesEnabled(true);
 }
 
 bool WorkProgress::Report(int value, int maximum, const QString &comment)

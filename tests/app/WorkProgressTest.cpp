@@ -127,8 +127,9 @@ TEST_F(WorkProgressTest, PaintsAtMostTenTimesASecond)
     window->removeEventFilter(&counter);
     EXPECT_GE(counter.paints, 1);
     EXPECT_LE(counter.paints, 9);
-    // The bar shows the step reached at the last paint, at 1000 ms: step 2000.
-    EXPECT_EQ(lastShownValue, 2000);
+    // The bar shows the step reached at the last paint, at 1000 ms: the clock moves on odd
+    // steps, so it reads 1000 ms from step 1999 on.
+    EXPECT_EQ(lastShownValue, 1999);
     ExpectWindowAsMade();
 }
 
