@@ -14,6 +14,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/LockHolder.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 #include "ui/kit/TextField.h"
 #include "ui/main/VekWndw.h"
 
@@ -21,13 +23,9 @@
 #include <QTest>
 #include <QTextStream>
 
-namespace {
+using namespace gestures;
 
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
+namespace {
 
 // The whole patient file of a patient, for comparing two patients.
 QString FileText(const PatientClass &patient)
@@ -39,14 +37,6 @@ QString FileText(const PatientClass &patient)
     return text;
 }
 
-void Type(TextField *field, const QString &text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
 class UserFiles : public AppSandbox
 {
 protected:
@@ -56,7 +46,7 @@ protected:
         // The real main window on the bundled sample beam data.
         services.mainWindow = DefaultAppServices().mainWindow;
         services.loadBeamData = [](std::vector<std::shared_ptr<MachineClass>> &machines) {
-            gPrefs->beamDataFolder = SampleFolder();
+            gPrefs->beamDataFolder = SampleBeamDataFolder();
             LoadBeamData(machines);
         };
     }
@@ -81,7 +71,7 @@ TEST_F(UserFiles, AFirstStartKeepsTheUsersFilesInTheDataFolderAndSaveWritesInPla
     EXPECT_GT(FileSize(DataPath("VekDatabase.sqlite")), 0);
     EXPECT_TRUE(QFileInfo::exists(DataPath(QString::fromLatin1(InstanceLock::kFileName))));
     EXPECT_EQ(GetPatientFolder(), DataPath("Vek Patients"));
-    EXPECT_EQ(QDir(besideDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folders.BesideFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_TRUE(answers->questions.empty());
 
@@ -166,7 +156,7 @@ TEST_F(UserFiles, ASecondTarselOfTheSameUserStopsBeforeReadingOrWriting)
         << answers->messages[0].explanation.toStdString();
     EXPECT_EQ(answers->messages[0].icon, MessageIcon::Stop);
     EXPECT_TRUE(Steps().isEmpty());
-    EXPECT_EQ(QDir(prefsDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folders.ConfigHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(QDir(DataPath(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QString::fromLatin1(InstanceLock::kFileName)});

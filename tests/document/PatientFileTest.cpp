@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
 #include "platform/TextDecoding.h"
+#include "support/TestWorld.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,20 +58,11 @@ class PatientFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitGlobals();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gMachines.clear();
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
+        StartWithoutBeamData();
+        StartNewPatient();
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override
-    {
-        gPatients.clear();
-        gPatientIndex = 0;
-    }
+    void TearDown() override { ClearWorld(); }
 
     QString WriteLines(const QStringList &lines, const QString &name = "p.vek")
     {

@@ -9,6 +9,7 @@
 #include "document/PatientFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
+#include "support/TestWorld.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -23,22 +24,11 @@ class SaveInPlace : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitGlobals();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gMachines.clear();
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
-        gPatientFileDirty = false;
+        StartWithoutBeamData();
+        StartNewPatient();
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override
-    {
-        gPatients.clear();
-        gPatientIndex = 0;
-        gPatientFileDirty = false;
-    }
+    void TearDown() override { ClearWorld(); }
 
     PatientClass &Patient() { return *gPatients[0]; }
 

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace gestures;
+
 namespace {
 
 TEST(BeamDataPrintouts, TableTextShrinksUntilItFitsButNotBelowFivePoints)

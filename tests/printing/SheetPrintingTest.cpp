@@ -23,6 +23,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+using namespace gestures;
+
 namespace {
 
 QString SheetMU(double MU)

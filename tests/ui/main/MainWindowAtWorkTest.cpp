@@ -32,7 +32,7 @@
 #include "ui/main/FieldSizeTimerClass.h"
 #include "ui/main/VekWndw.h"
 
-#include "MainWindowTestSupport.h"
+#include "support/MainWindowWorld.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +41,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace gestures;
 
 namespace {
 

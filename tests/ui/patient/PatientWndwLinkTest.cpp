@@ -1,6 +1,6 @@
 // The patient details window wired to the main window as start-up wires it.
 
-#include "ui/main/MainWindowTestSupport.h"
+#include "support/MainWindowWorld.h"
 
 #include "app/CommandRouter.h"
 #include "planimport/FtpStatusSink.h"
@@ -10,6 +10,8 @@
 #include "ui/patient/PatientWndwLink.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
+
+using namespace gestures;
 
 namespace {
 

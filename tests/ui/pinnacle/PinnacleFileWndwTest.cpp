@@ -60,20 +60,10 @@ protected:
     PinnacleFileWndw *w = nullptr;
 };
 
-TEST_F(PinnacleFileWndwTest, FormMatchesTheControlList)
+// The form's own check (every row built, the control list in the form's order) runs over every
+// form file; here the window as it opens: title, sizes, an empty list, the path it offers.
+TEST_F(PinnacleFileWndwTest, OpensEmptyWithItsTitleSizesAndPath)
 {
-    const FormFile form = ReadForm(QStringLiteral(":/forms/PinnacleFileWndw.form"), {});
-    QStringList names;
-#define TARSEL_NAME(Type, Name) names << QStringLiteral(#Name);
-    PINNACLEFILEWNDW_CONTROLS(TARSEL_NAME)
-#undef TARSEL_NAME
-    QStringList rows;
-    for (const ControlSpec &row : form.rows)
-        rows << row.name;
-    EXPECT_EQ(rows, names);
-#define TARSEL_BUILT(Type, Name) EXPECT_NE(w->Name(), nullptr) << #Name;
-    PINNACLEFILEWNDW_CONTROLS(TARSEL_BUILT)
-#undef TARSEL_BUILT
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Pinnacle Inspector"));
     EXPECT_EQ(w->size(), QSize(640, 480));
     EXPECT_EQ(w->minimumSize(), QSize(400, 400));
