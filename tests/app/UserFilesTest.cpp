@@ -27,16 +27,6 @@ using namespace gestures;
 
 namespace {
 
-// The whole patient file of a patient, for comparing two patients.
-QString FileText(const PatientClass &patient)
-{
-    QString text;
-    QTextStream out(&text);
-    patient.Save(out);
-    out.flush();
-    return text;
-}
-
 class UserFiles : public AppSandbox
 {
 protected:

@@ -53,17 +53,9 @@ std::shared_ptr<PatientClass> NewPatient()
     return p;
 }
 
-class PatientFile : public ::testing::Test
+class PatientFile : public NewPatientTest
 {
 protected:
-    void SetUp() override
-    {
-        StartWithoutBeamData();
-        StartNewPatient();
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override { ClearWorld(); }
-
     QString WriteLines(const QStringList &lines, const QString &name = "p.vek")
     {
         const QString path = dir.filePath(name);
@@ -77,7 +69,6 @@ protected:
         return ReadPatientFile(WriteLines(lines), 0);
     }
 
-    QTemporaryDir dir;
     ScriptedAnswerer::Scope answerer;
 };
 

@@ -19,17 +19,9 @@
 
 namespace {
 
-class SaveInPlace : public ::testing::Test
+class SaveInPlace : public NewPatientTest
 {
 protected:
-    void SetUp() override
-    {
-        StartWithoutBeamData();
-        StartNewPatient();
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override { ClearWorld(); }
-
     PatientClass &Patient() { return *gPatients[0]; }
 
     static QByteArray Bytes(const QString &path)
@@ -51,7 +43,6 @@ protected:
         answers->messages.clear();
     }
 
-    QTemporaryDir dir;
     ScriptedAnswerer::Scope answers;
 };
 

@@ -72,3 +72,26 @@ bool HasKind(QObject *o, ControlKind kind)
     }
     return false;
 }
+
+bool *UserEditFlagOf(QObject *o)
+{
+    if (auto *c = qobject_cast<TextField *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<TextArea *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<PopupMenu *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<TabPanel *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<CheckBox *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<RadioButton *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<BevelButton *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<PopupArrow *>(o))
+        return c->userEditFlag;
+    if (auto *c = qobject_cast<ListBox *>(o))
+        return c->userEditFlag;
+    return nullptr;
+}

@@ -15,6 +15,7 @@
 #include "dosimetry/CalcMU.h"
 #include "platform/ScriptedAnswerer.h"
 #include "ui/kit/PopupMenu.h"
+#include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/FieldSizeTimerClass.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,16 @@ protected:
         if (Field().block)
             copy->block = std::make_shared<BlockClass>(*Field().block);
         return CalcMU(copy, gSetup->pMachine, gSetup->pBeam).MU;
+    }
+
+    // Whether any pixel of a picture has exactly `colour`.
+    static bool HasColour(const QImage &image, QColor colour)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
     }
 
     ScriptedAnswerer::Scope answers;

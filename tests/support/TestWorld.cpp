@@ -15,6 +15,7 @@
 #include "platform/Locations.h"
 
 #include <QDir>
+#include <QTextStream>
 
 QString SampleBeamDataFolder()
 {
@@ -93,31 +94,57 @@ void ClearWorld()
     gPatientFileDirty = false;
 }
 
+namespace {
+
+HandMadeTablesTest::Globals TakeGlobals()
+{
+    return {gEqSqrTable, gEqSqrRows, gEqSqrColumns, gVarianEDW, gPrefs, gD2R};
+}
+
+void PutGlobals(const HandMadeTablesTest::Globals &globals)
+{
+    gEqSqrTable = globals.eqSqrTable;
+    gEqSqrRows = globals.eqSqrRows;
+    gEqSqrColumns = globals.eqSqrColumns;
+    gVarianEDW = globals.edw;
+    gPrefs = globals.prefs;
+    gD2R = globals.d2r;
+}
+
+} // namespace
+
 void HandMadeTablesTest::SetUp()
 {
-    m_savedTable = gEqSqrTable;
-    m_savedRows = gEqSqrRows;
-    m_savedColumns = gEqSqrColumns;
-    m_savedEDW = gVarianEDW;
-    m_savedPrefs = gPrefs;
-    m_savedD2R = gD2R;
-    gD2R = 3.141592654 / 180.0;
-    gEqSqrTable.clear();
-    gEqSqrRows = 0;
-    gEqSqrColumns = 0;
-    gPrefs.reset();
-    gVarianEDW = std::make_shared<VarianEDWClass>();
-    gVarianEDW->Init();
+    m_saved = TakeGlobals();
+    auto edw = std::make_shared<VarianEDWClass>();
+    edw->Init();
+    PutGlobals({{}, 0, 0, edw, nullptr, 3.141592654 / 180.0});
 }
 
 void HandMadeTablesTest::TearDown()
 {
-    gEqSqrTable = m_savedTable;
-    gEqSqrRows = m_savedRows;
-    gEqSqrColumns = m_savedColumns;
-    gVarianEDW = m_savedEDW;
-    gPrefs = m_savedPrefs;
-    gD2R = m_savedD2R;
+    PutGlobals(m_saved);
+}
+
+QString FileText(const PatientClass &patient)
+{
+    QString text;
+    QTextStream out(&text);
+    patient.Save(out);
+    out.flush();
+    return text;
+}
+
+void NewPatientTest::SetUp()
+{
+    StartWithoutBeamData();
+    StartNewPatient();
+    ASSERT_TRUE(dir.isValid());
+}
+
+void NewPatientTest::TearDown()
+{
+    ClearWorld();
 }
 
 UserFolders::UserFolders(Beside beside) : m_ownBeside(beside == Beside::Own)

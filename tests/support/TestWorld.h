@@ -16,6 +16,7 @@
 #include <vector>
 
 class BeamClass;
+class PatientClass;
 class PrefsClass;
 class VarianEDWClass;
 
@@ -44,6 +45,9 @@ void LoadSampleDataWithNewPatient();
 // (photon, that unit and beam by name), the patient in the current selection. Returns the
 // beam, for the test to give it what its case needs.
 std::shared_ptr<BeamClass> StartWithOneUnit(const QString &unitName, const QString &beamName);
+
+// The whole patient file of a patient as Save writes it, for comparing two patients.
+QString FileText(const PatientClass &patient);
 
 // Leaves no patient, unit, clipboard field or selection behind for the next test.
 void ClearWorld();
@@ -86,17 +90,35 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
+    // The globals the physics cases set.
+    struct Globals
+    {
+        std::vector<std::vector<double>> eqSqrTable;
+        int32_t eqSqrRows = 0;
+        int32_t eqSqrColumns = 0;
+        std::shared_ptr<VarianEDWClass> edw;
+        std::shared_ptr<PrefsClass> prefs;
+        double d2r = 0.0;
+    };
+
 private:
-    std::vector<std::vector<double>> m_savedTable;
-    int32_t m_savedRows = 0;
-    int32_t m_savedColumns = 0;
-    std::shared_ptr<VarianEDWClass> m_savedEDW;
-    std::shared_ptr<PrefsClass> m_savedPrefs;
-    double m_savedD2R = 0.0;
+    Globals m_saved;
 };
 
 // A test on the sample world: user folders of its own, the sample beam data's two units loaded
 // and a new patient current with a fresh selection; nothing of it outlives the test.
+// A test on a new patient without beam data: fresh globals, one new patient current, and a
+// temporary folder for the files the test writes; nothing of it outlives the test.
+class NewPatientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QTemporaryDir dir;
+};
+
 class SampleWorldTest : public ::testing::Test
 {
 protected:

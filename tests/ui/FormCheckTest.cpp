@@ -10,6 +10,7 @@
 #include "core/EditFlags.h"
 #include "core/PrefsClass.h"
 #include "document/CurrentSelection.h"
+#include "platform/PrinterSetup.h"
 #include "printing/PreviewWndw.h"
 #include "settings/SecretStore.h"
 #include "ui/blockeditor/BlockWndw.h"
@@ -69,26 +70,38 @@ struct BuiltForm
     if (!qobject_cast<Type *>(w->Name()) || w->Name() != built.find(QStringLiteral(#Name)))        \
         built.wrongAccessors << QStringLiteral(#Name);
 
-template <class W> std::function<QObject *(const QString &)> Registry(W *w)
+// A window that keeps its controls in a registry, reports its unserved events and is reached
+// through its control list; `close` ends it (empty for a window the check does not own).
+template <class W>
+BuiltForm Registered(W *w, QHash<QString, bool *> flags, std::function<void()> close = {})
 {
-    return [w](const QString &name) { return w->FindControl(name); };
+    BuiltForm built;
+    built.window = w;
+    built.close = std::move(close);
+    built.flags = std::move(flags);
+    built.find = [w](const QString &name) { return w->FindControl(name); };
+    built.hasList = true;
+    if constexpr (requires { w->UnboundEvents(); })
+        built.unbound = w->UnboundEvents();
+    return built;
 }
 
-std::function<QObject *(const QString &)> Children(QWidget *w)
+// A window found by its children's object names, with no registry of its own.
+BuiltForm Unregistered(QWidget *w, QHash<QString, bool *> flags, std::function<void()> close)
 {
-    return [w](const QString &name) { return w->findChild<QObject *>(name); };
+    BuiltForm built;
+    built.window = w;
+    built.close = std::move(close);
+    built.flags = std::move(flags);
+    built.find = [w](const QString &name) { return w->findChild<QObject *>(name); };
+    return built;
 }
 
 BuiltForm MainWindow(VekWndw *w)
 {
-    BuiltForm built;
-    built.window = w;
-    built.flags = w->FormFlags();
-    built.find = Registry(w);
-    built.hasList = true;
+    BuiltForm built = Registered(w, w->FormFlags());
     VEKWNDW_CONTROLS(TARSEL_LIST)
     VEKWNDW_CONTROLS(TARSEL_ACCESSOR)
-    built.unbound = w->UnboundEvents();
     return built;
 }
 
@@ -97,85 +110,58 @@ BuiltForm Preferences(VekWndw *)
     gSavePrefs = std::make_shared<PrefsClass>();
     gSavePrefs->Init();
     auto *w = new PrefWndw1;
-    BuiltForm built;
-    built.window = w;
-    built.close = [w] {
+    BuiltForm built = Registered(w, w->FormFlags(), [w] {
         delete w;
         PrefWndw1::ListPanes() = {};
-    };
-    built.flags = w->FormFlags();
-    built.find = Registry(w);
-    built.hasList = true;
+    });
     PREFWNDW1_CONTROLS(TARSEL_LIST)
     PREFWNDW1_CONTROLS(TARSEL_ACCESSOR)
-    built.unbound = w->UnboundEvents();
     return built;
 }
 
 BuiltForm Isodose(VekWndw *)
 {
     IsodoseWndw *w = IsodoseWndw::Instance();
-    BuiltForm built;
-    built.window = w;
-    built.close = [] { delete IsodoseWndw::Existing(); };
-    built.flags = w->FormFlags();
-    built.find = Registry(w);
-    built.hasList = true;
+    BuiltForm built = Registered(w, w->FormFlags(), [] { delete IsodoseWndw::Existing(); });
     ISODOSEWNDW_CONTROLS(TARSEL_LIST)
     ISODOSEWNDW_CONTROLS(TARSEL_ACCESSOR)
-    built.unbound = w->UnboundEvents();
     return built;
 }
 
 BuiltForm DepthDose(VekWndw *)
 {
     PDDWndw *w = PDDWndw::Instance();
-    BuiltForm built;
-    built.window = w;
-    built.close = [] { delete PDDWndw::Existing(); };
-    built.flags = UserEditFlagsByName();
-    built.find = Registry(w);
-    built.hasList = true;
+    BuiltForm built = Registered(w, UserEditFlagsByName(), [] { delete PDDWndw::Existing(); });
     PDDWNDW_CONTROLS(TARSEL_LIST)
     PDDWNDW_CONTROLS(TARSEL_ACCESSOR)
-    built.unbound = w->UnboundEvents();
     return built;
 }
 
 BuiltForm Gap(VekWndw *)
 {
     GapWndw *w = GapWndw::Instance();
-    BuiltForm built;
-    built.window = w;
-    built.close = [] { delete GapWndw::Existing(); };
-    built.flags = {{QStringLiteral("dDirty"), &w->dDirty},
-                   {QStringLiteral("L2Dirty"), &w->L2Dirty},
-                   {QStringLiteral("L1Dirty"), &w->L1Dirty},
-                   {QStringLiteral("SSD1Dirty"), &w->SSD1Dirty},
-                   {QStringLiteral("SSD2Dirty"), &w->SSD2Dirty},
-                   {QStringLiteral("field1Dirty"), &w->field1Dirty},
-                   {QStringLiteral("field2Dirty"), &w->field2Dirty},
-                   {QStringLiteral("jaw1Dirty"), &w->jaw1Dirty},
-                   {QStringLiteral("jaw2Dirty"), &w->jaw2Dirty}};
-    built.find = Registry(w);
-    built.hasList = true;
+    BuiltForm built = Registered(w,
+                                 {{QStringLiteral("dDirty"), &w->dDirty},
+                                  {QStringLiteral("L2Dirty"), &w->L2Dirty},
+                                  {QStringLiteral("L1Dirty"), &w->L1Dirty},
+                                  {QStringLiteral("SSD1Dirty"), &w->SSD1Dirty},
+                                  {QStringLiteral("SSD2Dirty"), &w->SSD2Dirty},
+                                  {QStringLiteral("field1Dirty"), &w->field1Dirty},
+                                  {QStringLiteral("field2Dirty"), &w->field2Dirty},
+                                  {QStringLiteral("jaw1Dirty"), &w->jaw1Dirty},
+                                  {QStringLiteral("jaw2Dirty"), &w->jaw2Dirty}},
+                                 [] { delete GapWndw::Existing(); });
     GAPWNDW_CONTROLS(TARSEL_LIST)
     GAPWNDW_CONTROLS(TARSEL_ACCESSOR)
-    built.unbound = w->UnboundEvents();
     return built;
 }
 
 BuiltForm BlockEditor(VekWndw *)
 {
     BlockWndw *w = BlockWndw::Instance();
-    BuiltForm built;
-    built.window = w;
-    built.flags = UserEditFlagsByName();
-    built.find = Registry(w);
-    built.hasList = true;
+    BuiltForm built = Registered(w, UserEditFlagsByName());
     BLOCKWNDW_CONTROLS(TARSEL_LIST)
     BLOCKWNDW_CONTROLS(TARSEL_ACCESSOR)
-    built.unbound = w->UnboundEvents();
     return built;
 }
 
@@ -183,12 +169,7 @@ BuiltForm PatientDetails(VekWndw *)
 {
     delete PatientWndw::Existing();
     PatientWndw *w = PatientWndw::Instance();
-    BuiltForm built;
-    built.window = w;
-    built.close = [] { delete PatientWndw::Existing(); };
-    built.flags = w->FormFlags();
-    built.find = Registry(w);
-    built.hasList = true;
+    BuiltForm built = Registered(w, w->FormFlags(), [] { delete PatientWndw::Existing(); });
     PATIENTWNDW_CONTROLS(TARSEL_LIST)
     PATIENTWNDW_CONTROLS(TARSEL_ACCESSOR)
     return built;
@@ -198,13 +179,10 @@ BuiltForm PlanningFileInspector(VekWndw *)
 {
     delete PinnacleFileWndw::Existing();
     PinnacleFileWndw *w = PinnacleFileWndw::Instance();
-    BuiltForm built;
-    built.window = w;
-    built.close = [] {
+    BuiltForm built = Unregistered(w, {}, [] {
         delete PinnacleFileWndw::Existing();
         delete FTPStatusWndw::Existing();
-    };
-    built.find = Children(w);
+    });
     built.hasList = true;
     PINNACLEFILEWNDW_CONTROLS(TARSEL_LIST)
     PINNACLEFILEWNDW_CONTROLS(TARSEL_ACCESSOR)
@@ -214,44 +192,25 @@ BuiltForm PlanningFileInspector(VekWndw *)
 BuiltForm TransferLog(VekWndw *)
 {
     delete FTPStatusWndw::Existing();
-    FTPStatusWndw *w = FTPStatusWndw::Instance();
-    BuiltForm built;
-    built.window = w;
-    built.close = [] { delete FTPStatusWndw::Existing(); };
-    built.find = Children(w);
-    return built;
+    return Unregistered(FTPStatusWndw::Instance(), {}, [] { delete FTPStatusWndw::Existing(); });
 }
 
 BuiltForm TransferProgressWindow(VekWndw *)
 {
     auto *w = new TransferProgress;
-    BuiltForm built;
-    built.window = w;
-    built.close = [w] { delete w; };
-    built.find = Children(w);
-    return built;
+    return Unregistered(w, {}, [w] { delete w; });
 }
 
 BuiltForm LeafFileChooser(VekWndw *)
 {
     auto *w = new MLCWndw;
-    BuiltForm built;
-    built.window = w;
-    built.close = [w] { delete w; };
-    built.flags = UserEditFlagsByName();
-    built.find = Children(w);
-    return built;
+    return Unregistered(w, UserEditFlagsByName(), [w] { delete w; });
 }
 
 BuiltForm PrintPreview(VekWndw *)
 {
-    PreviewWndw *w = PreviewWndw::Instance();
-    BuiltForm built;
-    built.window = w;
-    built.close = [] { delete PreviewWndw::Existing(); };
-    built.flags = UserEditFlagsByName();
-    built.find = Children(w);
-    return built;
+    return Unregistered(PreviewWndw::Instance(), UserEditFlagsByName(),
+                        [] { delete PreviewWndw::Existing(); });
 }
 
 #undef TARSEL_LIST
@@ -293,6 +252,8 @@ protected:
     void SetUp() override
     {
         SetSecretStore(std::make_shared<SessionSecretStore>());
+        // The print preview lays its sheet out for the printer set-up.
+        gPS = std::make_shared<PrinterSetup>();
         MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;

@@ -121,14 +121,6 @@ protected:
     {
         return label->font().bold() && label->palette().color(QPalette::WindowText) == gBrightRedC;
     }
-    static bool HasColour(const QImage &image, QColor colour)
-    {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == colour)
-                    return true;
-        return false;
-    }
 };
 
 // Wedge W30 heel Y1 and the block tray on the 10 x 10 field. Hand working from the sample

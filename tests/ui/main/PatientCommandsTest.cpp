@@ -44,16 +44,6 @@ using namespace gestures;
 
 namespace {
 
-// The whole patient file of a patient, for comparing two patients.
-QString FileText(const PatientClass &patient)
-{
-    QString text;
-    QTextStream out(&text);
-    patient.Save(out);
-    out.flush();
-    return text;
-}
-
 // The MU of a copy of the field with its own unit and beam, calculated afresh.
 double OwnMU(const FieldClass &field)
 {

@@ -34,28 +34,6 @@
 
 namespace {
 
-// The user-edit flag a control sets, or null.
-bool *FlagOf(QObject *o)
-{
-    if (auto *c = qobject_cast<TextField *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<PopupMenu *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<TabPanel *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<CheckBox *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<RadioButton *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<BevelButton *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<PopupArrow *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<ListBox *>(o))
-        return c->userEditFlag;
-    return nullptr;
-}
-
 // The caption, text or items a control shows.
 QString ShownText(QObject *o)
 {
@@ -164,7 +142,7 @@ TEST_F(MainWindowForm, EveryControlStandsWhereItsFormFilePutsIt)
         }
         EXPECT_EQ(!w->isHidden(), row.visible);
         EXPECT_EQ(w->toolTip(), row.help);
-        EXPECT_EQ(FlagOf(o), row.userEditFlag);
+        EXPECT_EQ(UserEditFlagOf(o), row.userEditFlag);
         if (row.textSize > 0) {
             EXPECT_EQ(w->font().pixelSize(), row.textSize);
             EXPECT_EQ(w->font().bold(), row.bold);

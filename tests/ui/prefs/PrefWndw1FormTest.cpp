@@ -11,23 +11,6 @@
 
 namespace {
 
-bool *FlagOf(QObject *o)
-{
-    if (auto *c = qobject_cast<TextField *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<TextArea *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<PopupMenu *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<CheckBox *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<BevelButton *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<ListBox *>(o))
-        return c->userEditFlag;
-    return nullptr;
-}
-
 QRect WindowRect(PrefWndw1 &window, QWidget *w)
 {
     return QRect(w->mapTo(window.Content(), QPoint(0, 0)), w->size());
@@ -56,7 +39,7 @@ TEST_F(PrefsWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
         QWidget *parent = row.parent.isEmpty() ? w.Content() : w.PagePanel1()->Page(row.page - 1);
         EXPECT_EQ(widget->parentWidget(), parent);
         EXPECT_EQ(widget->toolTip(), row.help);
-        EXPECT_EQ(FlagOf(o), row.userEditFlag);
+        EXPECT_EQ(UserEditFlagOf(o), row.userEditFlag);
         if (row.textSize > 0) {
             EXPECT_EQ(widget->font().pixelSize(), row.textSize);
             EXPECT_EQ(widget->font().bold(), row.bold);
