@@ -283,6 +283,16 @@ TEST_P(EveryForm, BuildsEveryRowAsItsKindAndReachesItThroughItsControlList)
     const auto entry = Windows().find(name);
     ASSERT_NE(entry, Windows().end()) << name.toStdString();
     BuiltForm built = entry->second(window.get());
+    // The window the check built ends with the case, whatever assertion stops it.
+    const struct Closer
+    {
+        std::function<void()> close;
+        ~Closer()
+        {
+            if (close)
+                close();
+        }
+    } closer{built.close};
     ASSERT_NE(built.window, nullptr);
 
     const FormFile form = ReadForm(QStringLiteral(":/forms/%1.form").arg(name), built.flags);
@@ -302,8 +312,6 @@ TEST_P(EveryForm, BuildsEveryRowAsItsKindAndReachesItThroughItsControlList)
     if (built.unbound) {
         EXPECT_TRUE(built.unbound->isEmpty()) << built.unbound->join(' ').toStdString();
     }
-    if (built.close)
-        built.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(FormFiles, EveryForm, ::testing::ValuesIn(FormNames()),
