@@ -6,11 +6,17 @@
 #include "Gestures.h"
 #include "TestWorld.h"
 
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
+#include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
+#include "core/PrefsClass.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
+#include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "platform/ScriptedAnswerer.h"
@@ -23,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,2 +1,9 @@
 #pragma once
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
+#include "core/EditFlags.h"
+#include "core/Globals.h"
+#include "core/PrefsClass.h"
+#include "document/PatientCreation.h"
 #include "support/TestWorld.h"

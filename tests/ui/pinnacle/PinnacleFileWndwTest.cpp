@@ -304,7 +304,7 @@ protected:
         ASSERT_EQ(patient->patientList()->rowCount(), 1);
         QTest::mouseClick(patient->localFilesBtn(), Qt::LeftButton, {}, QPoint(5, 10));
         (*answers).questionAnswers.push_back(0); // Replace the new patient's identity
-        ClickRow(patient->patientList(), 0);
+        gestures::ClickListRow(patient->patientList(), 0);
         ASSERT_EQ(patient->planList()->rowCount(), 1);
         patient->planList()->selectRow(0);
         patient->trialListDirty = true;
