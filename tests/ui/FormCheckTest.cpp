@@ -43,6 +43,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -59,7 +60,10 @@ struct BuiltForm
     // window's child of that object name.
     std::function<QObject *(const QString &)> find;
     bool hasList = false; // the window's code reaches its controls through a control list
-    QStringList listed;   // that list's names, in its order
+    // The list names every row of the form; else only the controls the code reaches, still in
+    // the form's order.
+    bool listsEveryRow = true;
+    QStringList listed; // that list's names, in its order
     // Accessors whose control is missing, of another type, or not the one found under its name.
     QStringList wrongAccessors;
     std::optional<QStringList> unbound; // events without a handler, where the window says
@@ -160,6 +164,8 @@ BuiltForm BlockEditor(VekWndw *)
 {
     BlockWndw *w = BlockWndw::Instance();
     BuiltForm built = Registered(w, UserEditFlagsByName());
+    // The editor's list names the controls its code reaches, not its captions.
+    built.listsEveryRow = false;
     BLOCKWNDW_CONTROLS(TARSEL_LIST)
     BLOCKWNDW_CONTROLS(TARSEL_ACCESSOR)
     return built;
@@ -305,8 +311,18 @@ TEST_P(EveryForm, BuildsEveryRowAsItsKindAndReachesItThroughItsControlList)
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(HasKind(control, row.kind));
     }
+    if (built.hasList && built.listsEveryRow) {
+        EXPECT_EQ(built.listed.join(' ').toStdString(), rows.join(' ').toStdString());
+    } else if (built.hasList) {
+        // Each listed name is a row of the form, after the one listed before it.
+        qsizetype from = 0;
+        for (const QString &name : built.listed) {
+            const qsizetype at = rows.indexOf(name, from);
+            EXPECT_GE(at, from) << name.toStdString();
+            from = std::max(from, at + 1);
+        }
+    }
     if (built.hasList) {
-        EXPECT_EQ(built.listed, rows);
         EXPECT_TRUE(built.wrongAccessors.isEmpty()) << built.wrongAccessors.join(' ').toStdString();
     }
     if (built.unbound) {
