@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+// The printing tests call the user's gestures by their plain names.
+using namespace gestures;
+
 class PrintingAtWork : public MainWindowTest
 {
 protected:
