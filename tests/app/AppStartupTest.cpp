@@ -120,13 +120,13 @@ TEST_F(AppStartup, FirstLaunchRunsStepsInOrderAndCreatesDefaultFiles)
     // data folder, and nothing is written beside the program.
     EXPECT_GT(FileSize(DataPath("VekDatabase.sqlite")), 0);
     EXPECT_TRUE(QFileInfo(DataPath("Vek Patients")).isDir());
-    EXPECT_EQ(QDir(besideDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folders.BesideFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
     // The settings files are in Tarsel's own folder, which start-up created; nothing lies loose
     // in the user's configuration folder.
-    EXPECT_EQ(
-        QDir(prefsDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-        QStringList{"Tarsel"});
+    EXPECT_EQ(QDir(folders.ConfigHome())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Tarsel"});
 
     EXPECT_EQ(answers->Texts(), QStringList{"Checksum file created"});
     EXPECT_TRUE(gPrefsLoaded);
@@ -224,7 +224,7 @@ TEST_F(AppStartup, UnreadablePreferenceFileIsKeptAsItWas)
 {
     const QByteArray damaged("\x00\x0BVek Prefs!!\x00\x00", 15);
     {
-        ASSERT_TRUE(QDir(prefsDir.path()).mkpath("Tarsel"));
+        ASSERT_TRUE(QDir(folders.ConfigHome()).mkpath("Tarsel"));
         QFile file(PrefsPath("VekPrefs"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(damaged), damaged.size());

@@ -13,6 +13,7 @@
 #include "settings/ProgressDisplay.h"
 #include "settings/SecretStore.h"
 #include "settings/WindowsStateClass.h"
+#include "support/TestWorld.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,15 +31,7 @@ class AppSandbox : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(prefsDir.isValid());
-        ASSERT_TRUE(besideDir.isValid());
-        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", prefsDir.path().toUtf8());
-        ASSERT_TRUE(dataHomeDir.isValid());
-        savedDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dataHomeDir.path().toUtf8());
-        savedBeside = BesideApplicationFolder();
-        SetBesideApplicationFolder(besideDir.path());
+        ASSERT_TRUE(folders.IsValid());
         SetSecretStore(std::make_shared<SessionSecretStore>());
         gPatients.clear();
         gPatientIndex = -1;
@@ -79,9 +72,6 @@ protected:
         CommandRouter::Instance().Clear();
         gPatients.clear();
         gMachines.clear();
-        SetBesideApplicationFolder(savedBeside);
-        qputenv("XDG_CONFIG_HOME", savedConfigHome);
-        qputenv("XDG_DATA_HOME", savedDataHome);
     }
 
     // Runs the whole start-up with the services as the test left them.
@@ -117,13 +107,16 @@ protected:
     // which the start-up creates.
     QString PrefsPath(const QString &name) const
     {
-        return QDir(prefsDir.path()).filePath(QStringLiteral("Tarsel/") + name);
+        return QDir(folders.ConfigHome()).filePath(QStringLiteral("Tarsel/") + name);
     }
-    QString BesidePath(const QString &name) const { return QDir(besideDir.path()).filePath(name); }
+    QString BesidePath(const QString &name) const
+    {
+        return QDir(folders.BesideFolder()).filePath(name);
+    }
     // A file in the user's data folder: Tarsel's own folder inside the data home.
     QString DataPath(const QString &name) const
     {
-        return QDir(dataHomeDir.path()).filePath(QStringLiteral("Tarsel/") + name);
+        return QDir(folders.DataHome()).filePath(QStringLiteral("Tarsel/") + name);
     }
 
     static qint64 FileSize(const QString &path)
@@ -139,17 +132,11 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
-    QTemporaryDir prefsDir;
-    QTemporaryDir besideDir;
-    QTemporaryDir dataHomeDir;
+    // The configuration home, the data home and the folder beside the application, all empty.
+    UserFolders folders{UserFolders::Beside::Own};
     ScriptedAnswerer::Scope answers;
     AppServices services;
     QStringList trace;
     std::unique_ptr<App> app;
     QPointer<QMainWindow> mainWindow;
-
-private:
-    QByteArray savedConfigHome;
-    QByteArray savedDataHome;
-    QString savedBeside;
 };

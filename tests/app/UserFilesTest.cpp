@@ -16,6 +16,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/LockHolder.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 #include "ui/kit/TextField.h"
 #include "ui/main/VekWndw.h"
 
@@ -23,31 +25,9 @@
 #include <QTest>
 #include <QTextStream>
 
+using namespace gestures;
+
 namespace {
-
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
-// The whole patient file of a patient, for comparing two patients.
-QString FileText(const PatientClass &patient)
-{
-    QString text;
-    QTextStream out(&text);
-    patient.Save(out);
-    out.flush();
-    return text;
-}
-
-void Type(TextField *field, const QString &text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
 
 class UserFiles : public AppSandbox
 {
@@ -58,7 +38,7 @@ protected:
         // The real main window on the bundled sample beam data.
         services.mainWindow = DefaultAppServices().mainWindow;
         services.loadBeamData = [](std::vector<std::shared_ptr<MachineClass>> &machines) {
-            gPrefs->beamDataFolder = SampleFolder();
+            gPrefs->beamDataFolder = SampleBeamDataFolder();
             LoadBeamData(machines);
         };
     }
@@ -83,7 +63,7 @@ TEST_F(UserFiles, AFirstStartKeepsTheUsersFilesInTheDataFolderAndSaveWritesInPla
     EXPECT_GT(FileSize(DataPath("VekDatabase.sqlite")), 0);
     EXPECT_TRUE(QFileInfo::exists(DataPath(QString::fromLatin1(InstanceLock::kFileName))));
     EXPECT_EQ(GetPatientFolder(), DataPath("Vek Patients"));
-    EXPECT_EQ(QDir(besideDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folders.BesideFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_TRUE(answers->questions.empty());
 
@@ -168,7 +148,7 @@ TEST_F(UserFiles, ASecondTarselOfTheSameUserStopsBeforeReadingOrWriting)
         << answers->messages[0].explanation.toStdString();
     EXPECT_EQ(answers->messages[0].icon, MessageIcon::Stop);
     EXPECT_TRUE(Steps().isEmpty());
-    EXPECT_EQ(QDir(prefsDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folders.ConfigHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(QDir(DataPath(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QString::fromLatin1(InstanceLock::kFileName)});

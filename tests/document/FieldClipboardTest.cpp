@@ -4,7 +4,6 @@
 #include "document/FieldClipboard.h"
 #include "core/BeamClass.h"
 #include "core/ConstantTables.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -13,6 +12,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,7 @@ class FieldClipboard : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitGlobals();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gMachines.clear();
-        gPatients.clear();
-        gSaveField.reset();
+        StartWithoutBeamData();
         // Unit "Linac A" with photon beam "6X"; gantry convention 0 (0 = "PA", 180 = "AP").
         auto unit = std::make_shared<MachineClass>();
         unit->name = QStringLiteral("Linac A");
@@ -39,11 +34,7 @@ protected:
         unit->beam.push_back(beam);
         gMachines.push_back(unit);
     }
-    void TearDown() override
-    {
-        gMachines.clear();
-        gSaveField.reset();
-    }
+    void TearDown() override { ClearWorld(); }
 
     // A field of unit "Linac A", beam "6X", with a three-vertex block and `points` dose points.
     static std::shared_ptr<FieldClass> MakeField(int32_t index, int points)

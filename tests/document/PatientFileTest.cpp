@@ -1,6 +1,5 @@
 #include "document/PatientFile.h"
 #include "core/ConstantTables.h"
-#include "core/Globals.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
@@ -16,6 +15,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
 #include "platform/TextDecoding.h"
+#include "support/TestWorld.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,26 +56,9 @@ std::shared_ptr<PatientClass> NewPatient()
     return p;
 }
 
-class PatientFile : public ::testing::Test
+class PatientFile : public NewPatientTest
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gMachines.clear();
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override
-    {
-        gPatients.clear();
-        gPatientIndex = 0;
-    }
-
     QString WriteLines(const QStringList &lines, const QString &name = "p.vek")
     {
         const QString path = dir.filePath(name);
@@ -89,7 +72,6 @@ protected:
         return ReadPatientFile(WriteLines(lines), 0);
     }
 
-    QTemporaryDir dir;
     ScriptedAnswerer::Scope answerer;
 };
 

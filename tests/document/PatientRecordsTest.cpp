@@ -1,5 +1,4 @@
 #include "core/BeamClass.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -11,6 +10,7 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +21,8 @@ namespace {
 class PatientRecords : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gMachines.clear();
-        gPatients.clear();
-        gPatientIndex = 0;
-    }
-    void TearDown() override
-    {
-        gMachines.clear();
-        gPatients.clear();
-        gPatientIndex = 0;
-        gSetup = std::make_shared<SetupClass>();
-    }
+    void SetUp() override { StartWithoutBeamData(); }
+    void TearDown() override { ClearWorld(); }
 
     // Unit "Linac A" whose beams are listed in order; a photon beam "6X" has reference field
     // 10 cm, Dmax 1.4 / 1.5 / 1.6 cm at 5 / 10 / 20 cm, isocentre 100 cm, angles 180 / 90 / 270.

@@ -1,7 +1,6 @@
 // Save writes to the patient's own file without asking; a new patient is not a change; a file
 // that something else changed on disk since it was read is not overwritten without asking.
 
-#include "core/Globals.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
@@ -12,6 +11,7 @@
 #include "document/PatientFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
+#include "support/TestWorld.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -21,28 +21,9 @@
 
 namespace {
 
-class SaveInPlace : public ::testing::Test
+class SaveInPlace : public NewPatientTest
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gMachines.clear();
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
-        gPatientFileDirty = false;
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override
-    {
-        gPatients.clear();
-        gPatientIndex = 0;
-        gPatientFileDirty = false;
-    }
-
     PatientClass &Patient() { return *gPatients[0]; }
 
     static QByteArray Bytes(const QString &path)
@@ -64,7 +45,6 @@ protected:
         answers->messages.clear();
     }
 
-    QTemporaryDir dir;
     ScriptedAnswerer::Scope answers;
 };
 

@@ -30,12 +30,7 @@ protected:
     void SetUp() override
     {
         RasterTest::SetUp();
-        beam->SAR =
-            MakeTable({0, 2, 4, 6}, {5, 10}, {{0, 0.08, 0.13, 0.17}, {0, 0.10, 0.16, 0.20}});
-        beam->TAR =
-            MakeTable({0, 4, 8, 16}, {5, 10}, {{0.70, 0.78, 0.84, 0.88}, {0.60, 0.70, 0.76, 0.80}});
-        beam->EqCircle = MakeRow({0, 2, 4, 6});
-        beam->BSF = MakeRow({1.00, 1.02, 1.03, 1.035});
+        testbeams::AddScatterTables(*beam);
         beam->PDD = MakeTable({4, 8, 16}, {1.5}, {{100, 100, 100}});
         beam->Dmax = MakeRow({1.5, 1.5, 1.5});
         beam->refSp = 1.025;

@@ -10,6 +10,7 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
+#include "support/TestWorld.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -101,38 +102,18 @@ class GapLoading : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitGlobals();
-        saved = gMachines;
-        auto unit = std::make_shared<MachineClass>();
-        unit->name = QStringLiteral("Unit A");
-        beam = std::make_shared<BeamClass>();
-        beam->Init();
-        beam->name = QStringLiteral("6 MV");
-        beam->isocenter = 100;
+        beam = StartWithOneUnit(QStringLiteral("Unit A"), QStringLiteral("6 MV"));
+        patient = gPatients[0];
         beam->jawX1name = QStringLiteral("A1");
         beam->jawX2name = QStringLiteral("A2");
         beam->jawY1name = QStringLiteral("B1");
         beam->jawY2name = QStringLiteral("B2");
-        unit->beam.push_back(beam);
-        gMachines = {unit};
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
-        patient = gPatients[0];
-        for (auto &field : patient->field) {
-            field->machineName = unit->name;
-            field->beamName[0] = beam->name;
-            field->modality = FieldClass::kModalityPhoton;
-        }
-        gSetup = std::make_shared<SetupClass>();
-        gSetup->pPatient = patient;
         gap.InitValues();
     }
-    void TearDown() override { gMachines = saved; }
+    void TearDown() override { ClearWorld(); }
 
     std::shared_ptr<FieldClass> Field(int i) { return patient->field[size_t(i)]; }
 
-    std::vector<std::shared_ptr<MachineClass>> saved;
     std::shared_ptr<BeamClass> beam;
     std::shared_ptr<PatientClass> patient;
     GapValues gap;

@@ -3,7 +3,8 @@
 // Small beams, fields and a guard of the global state for the tests of the field factors, the
 // wedge factors and the monitor-unit calculation.
 
-#include "TestBeams.h"
+#include "support/TestBeams.h"
+#include "support/TestWorld.h"
 
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
@@ -29,46 +30,8 @@
 
 namespace mutest {
 
-// Saves the globals these tests change and gives them a known state: no equivalent-square
-// table (so every equivalent square is 2XY / (X + Y)), no preferences, a fresh dynamic wedge
-// without a table. Restores them afterwards.
-class GlobalsGuard : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        savedTable = gEqSqrTable;
-        savedRows = gEqSqrRows;
-        savedColumns = gEqSqrColumns;
-        savedEDW = gVarianEDW;
-        savedPrefs = gPrefs;
-        savedD2R = gD2R;
-        gD2R = 3.141592654 / 180.0;
-        gEqSqrTable.clear();
-        gEqSqrRows = 0;
-        gEqSqrColumns = 0;
-        gPrefs.reset();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-    }
-    void TearDown() override
-    {
-        gEqSqrTable = savedTable;
-        gEqSqrRows = savedRows;
-        gEqSqrColumns = savedColumns;
-        gVarianEDW = savedEDW;
-        gPrefs = savedPrefs;
-        gD2R = savedD2R;
-    }
-
-private:
-    std::vector<std::vector<double>> savedTable;
-    int32_t savedRows = 0;
-    int32_t savedColumns = 0;
-    std::shared_ptr<VarianEDWClass> savedEDW;
-    std::shared_ptr<PrefsClass> savedPrefs;
-    double savedD2R = 0.0;
-};
+// The physics cases' known state of the globals (see HandMadeTablesTest).
+using GlobalsGuard = ::HandMadeTablesTest;
 
 inline std::shared_ptr<ModifierClass> MakeModifier(int32_t type, const QString &name, double factor)
 {

@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace gestures;
+
 namespace {
 
 TEST(BeamDataPrintouts, TableTextShrinksUntilItFitsButNotBelowFivePoints)

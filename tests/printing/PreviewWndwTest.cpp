@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QSlider>
 
+using namespace gestures;
+
 namespace {
 
 TEST_F(PrintingAtWork, PreviewButtonsFollowTheWindowSizeAndTheSheetFillsTheMiddle)

@@ -4,118 +4,45 @@
 // one new patient, its first field current, every print written to a PDF file in a temporary
 // folder without a dialog, and poppler's tools to read the PDF back.
 
-#include "beamdata/BeamDataLoading.h"
-#include "beamdata/CheckSumClass.h"
-#include "beamdata/VarianEDWClass.h"
-#include "core/EditFlags.h"
-#include "core/Globals.h"
-#include "core/MachineClass.h"
 #include "core/PatientState.h"
-#include "core/PrefsClass.h"
 #include "core/SettingsState.h"
-#include "core/TreatmentUnitsState.h"
-#include "document/FieldClass.h"
-#include "document/PatientClass.h"
-#include "document/PatientCreation.h"
-#include "document/SetupClass.h"
+#include "support/MainWindowWorld.h"
+
 #include "platform/PrinterSetup.h"
-#include "platform/ScriptedAnswerer.h"
 #include "printing/PreviewWndw.h"
 #include "printing/PrintCommands.h"
-#include "ui/kit/PopupMenu.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
-#include "ui/kit/TextField.h"
-#include "ui/main/FieldSizeTimerClass.h"
-#include "ui/main/VekWndw.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
 
-class PrintingAtWork : public ::testing::Test
+// The printing tests call the user's gestures by their plain names.
+using namespace gestures;
+
+class PrintingAtWork : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        InitGlobals();
-        ResetEditFlags();
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gPrefs->beamDataFolder = QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-                                     .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-        gMachines.clear();
-        LoadBeamData(gMachines);
-        ASSERT_EQ(gMachines.size(), 2u);
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
-        gSetup = std::make_shared<SetupClass>();
-        gPS = std::make_shared<PrinterSetup>();
         ASSERT_TRUE(folder.isValid());
         pdf = folder.filePath(QStringLiteral("sheet.pdf"));
         SetPrintToPdfFile(pdf);
-        window = std::make_unique<VekWndw>();
-        window->show();
-        QApplication::processEvents();
+        gPS = std::make_shared<PrinterSetup>();
+        MainWindowTest::SetUp();
+        // The window may mark the file while it fills its controls; the tests start unchanged.
         gPatientFileDirty = false;
     }
     void TearDown() override
     {
         delete PreviewWndw::Existing();
         SetPrintToPdfFile(QString());
-        window.reset();
-        gPatients.clear();
-        gMachines.clear();
+        MainWindowTest::TearDown();
     }
 
-    PatientClass &Patient() { return *gPatients[0]; }
-    FieldClass &Field() { return *Patient().field[size_t(Patient().fieldIndex)]; }
-
-    static void ChooseRow(PopupMenu *menu, const QString &text)
-    {
-        const int target = menu->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        menu->setFocus();
-        while (menu->currentIndex() < target)
-            QTest::keyClick(menu, Qt::Key_Down);
-        while (menu->currentIndex() > target)
-            QTest::keyClick(menu, Qt::Key_Up);
-    }
-    static void Type(TextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-    static void Click(QAbstractButton *button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
-    }
-    // The open 6 MV field of the sample linac: SSD 100, symmetric, X and Y typed as the full
-    // width (cm), 200 cGy at 10 cm.
-    void SetUpOpenField(const QString &width)
-    {
-        ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
-        ChooseRow(window->PEnergyMenu(), QStringLiteral("6 MV"));
-        Click(window->PSSDBtn());
-        Type(window->PSSDField(), QStringLiteral("100"));
-        Click(window->PSymBtn());
-        Type(window->PX1(), width);
-        Type(window->PY2(), QStringLiteral("10"));
-        static_cast<FieldSizeTimerClass *>(window->FieldSizeTimer())->Action();
-        Type(window->RxDose(), QStringLiteral("200"));
-        Type(window->RxPhysDepth(), QStringLiteral("10"));
-    }
+    // The open 6 MV field of the sample linac, X typed as `width` (cm); the printing tests' name.
+    void SetUpOpenField(const QString &width) { TypeOpenSixMVField(width); }
 
     // The text pdftotext reads from one page (from 1), or from all pages with page 0.
     static QString PdfText(const QString &path, int page = 0, bool keepLines = false)
@@ -152,8 +79,6 @@ protected:
         return plain.simplified();
     }
 
-    ScriptedAnswerer::Scope answers;
-    std::unique_ptr<VekWndw> window;
     QTemporaryDir folder;
     QString pdf;
 };

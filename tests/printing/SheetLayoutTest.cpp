@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+using namespace gestures;
+
 namespace {
 
 // Letter in points, as the printer set-up's page.

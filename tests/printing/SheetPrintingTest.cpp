@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+using namespace gestures;
+
 namespace {
 
 QString SheetMU(double MU)

@@ -8,6 +8,7 @@
 #include "platform/ScriptedAnswerer.h"
 #include "settings/SecretStore.h"
 #include "settings/WindowsStateClass.h"
+#include "support/TestWorld.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +23,7 @@ class SettingsSandbox : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        ASSERT_TRUE(folders.IsValid());
         secrets = std::make_shared<SessionSecretStore>();
         SetSecretStore(secrets);
         savedPrefs = gPrefs;
@@ -47,14 +46,13 @@ protected:
         gPS = savedPS;
         gPrintSettings = savedPrintSettings;
         SetSecretStore(nullptr);
-        qputenv("XDG_CONFIG_HOME", savedConfigHome);
     }
 
     // Leaves the program without a Preferences folder: the configuration folder is a plain
     // file, under which no folder can be created.
     void MakePreferencesFolderUnavailable()
     {
-        QFile blocker(QDir(dir.path()).filePath("plain"));
+        QFile blocker(QDir(folders.ConfigHome()).filePath("plain"));
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());
     }
@@ -62,12 +60,12 @@ protected:
     // A file in the Preferences folder: Tarsel's own folder inside the configuration folder.
     QString PrefsPath(const QString &name) const
     {
-        return QDir(dir.path()).filePath(QStringLiteral("Tarsel/") + name);
+        return QDir(folders.ConfigHome()).filePath(QStringLiteral("Tarsel/") + name);
     }
 
     void WriteBytes(const QString &name, const QByteArray &bytes)
     {
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Tarsel")));
+        ASSERT_TRUE(QDir(folders.ConfigHome()).mkpath(QStringLiteral("Tarsel")));
         QFile file(PrefsPath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
@@ -81,12 +79,12 @@ protected:
         return file.readAll();
     }
 
-    QTemporaryDir dir;
+    // Empty configuration and data homes; the configuration home made unavailable comes back.
+    UserFolders folders;
     ScriptedAnswerer::Scope answers;
     std::shared_ptr<SessionSecretStore> secrets;
 
 private:
-    QByteArray savedConfigHome;
     std::shared_ptr<PrefsClass> savedPrefs;
     std::shared_ptr<WindowsStateClass> savedWindowsStates;
     std::shared_ptr<PrinterSetup> savedPS;

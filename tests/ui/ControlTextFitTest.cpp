@@ -3,9 +3,8 @@
 // arrow, fits the control's width. The windows are opened on the sample beam data, with the
 // menus filled as a user finds them (the sample linac's photon and electron beams chosen).
 
-#include "SampleDataTestSupport.h"
-#include "core/PatientState.h"
-#include "core/TreatmentUnitsState.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
@@ -73,16 +72,9 @@ QStringList TooNarrow(QWidget *window)
     return problems;
 }
 
-class ControlTextFit : public ::testing::Test
+class ControlTextFit : public SampleWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        LoadSampleDataWithNewPatient();
-        ASSERT_FALSE(gMachines.empty());
-        gSetup = std::make_shared<SetupClass>();
-    }
-    void TearDown() override { gPatients.clear(); }
     ScriptedAnswerer::Scope answers;
 };
 
@@ -94,12 +86,7 @@ TEST_F(ControlTextFit, EveryMenuAndTextFieldShowsItsLongestItemWhole)
     QStringList problems;
     // The sample linac chosen as a user chooses it: the photon page's wedge, orientation and
     // rate menus filled, then the electron page with its cones.
-    PopupMenu *unit = main.LinacMenu();
-    const int row = unit->findText(QStringLiteral("Sample Linac"));
-    ASSERT_GE(row, 0);
-    unit->setFocus();
-    while (unit->currentIndex() < row)
-        QTest::keyClick(unit, Qt::Key_Down);
+    gestures::ChooseRow(main.LinacMenu(), QStringLiteral("Sample Linac"));
     QApplication::processEvents();
     for (int page : {0, 1}) {
         main.ModalityTabPanel()->SetValue(page);

@@ -21,7 +21,8 @@
 #include "document/SetupClass.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
-#include "ui/SampleDataTestSupport.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 #include "ui/blockeditor/MLCWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
@@ -46,18 +47,21 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace gestures;
+
 namespace {
 
 // A new patient on the sample linac's 6 MV beam, SAD set-up with jaws 10 x 10 cm at the
 // isocentre, the main window open on it. The beam's largest field is made 40 x 30 cm so the
 // canvas has 10 pixels per cm across and 13.33 down.
-class BlockEditor : public ::testing::Test
+class BlockEditor : public SampleWorldTest
 {
 protected:
     void SetUp() override
     {
-        LoadSampleDataWithNewPatient();
-        gSetup = std::make_shared<SetupClass>();
+        SampleWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         GetCurrentSetup(gPatientIndex, -1, *gSetup);
         ASSERT_TRUE(gSetup->pBeam);
         gSetup->pBeam->maxFieldWidth = 40.0;
@@ -76,8 +80,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        gPatients.clear();
-        gMachines.clear();
+        SampleWorldTest::TearDown();
     }
 
     FieldClass &Field() { return *gPatients[0]->field[size_t(gPatients[0]->fieldIndex)]; }
@@ -94,11 +97,6 @@ protected:
         return BlockWndw::EditCurrentField(window.get());
     }
 
-    static void Click(QAbstractButton *button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(button->width() / 2, button->height() / 2));
-    }
     static void Drag(Canvas *canvas, QPoint from, QPoint to)
     {
         QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
@@ -114,14 +112,13 @@ protected:
 
 } // namespace
 
-TEST_F(BlockEditor, TheFormBuildsEveryControlTheCodeReaches)
+// The form's own check (every control the code reaches built from the form) runs over every
+// form file; here the editor's title, size and the parents' coordinates.
+TEST_F(BlockEditor, TheFormPlacesControlsInTheirParentsCoordinates)
 {
     BlockWndw *editor = BlockWndw::Instance();
     EXPECT_EQ(editor->windowTitle(), "Blocks");
     EXPECT_EQ(editor->Content()->size(), QSize(840, 640));
-#define TARSEL_CHECK(Type, Name) EXPECT_NE(editor->Name(), nullptr) << #Name;
-    BLOCKWNDW_CONTROLS(TARSEL_CHECK)
-#undef TARSEL_CHECK
     // Window coordinates become the parent's: StdBlock1 at 490, 160 in the group box at 480, 132.
     EXPECT_EQ(editor->StdBlock1()->geometry().topLeft(), QPoint(10, 28));
     EXPECT_EQ(editor->BlockCanvas()->geometry(), QRect(40, 20, 400, 400));

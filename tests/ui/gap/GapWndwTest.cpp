@@ -5,7 +5,6 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/DrawingState.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -16,6 +15,8 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "printing/PrintCommands.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
@@ -32,6 +33,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace gestures;
+
 namespace {
 
 class GapWindow : public ::testing::Test
@@ -42,86 +45,33 @@ protected:
         // A calculator left open by another suite (the main window's Gap command) would keep
         // its old state; each case starts from a window opened afresh.
         delete GapWndw::Existing();
-        InitGlobals();
-        saved = gMachines;
-        auto unit = std::make_shared<MachineClass>();
-        unit->name = QStringLiteral("Unit A");
-        auto beam = std::make_shared<BeamClass>();
-        beam->Init();
-        beam->name = QStringLiteral("6 MV");
-        beam->isocenter = 100;
+        auto beam = StartWithOneUnit(QStringLiteral("Unit A"), QStringLiteral("6 MV"));
         beam->maxFieldLength = 40;
-        unit->beam.push_back(beam);
-        gMachines = {unit};
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
         patient = gPatients[0];
         for (auto &field : patient->field) {
-            field->machineName = unit->name;
-            field->beamName[0] = beam->name;
-            field->modality = FieldClass::kModalityPhoton;
             field->fsMode = FieldClass::kFSAtSSD;
             field->SSD = 100;
             field->RxMode = FieldClass::kRxAtDepth;
         }
-        gSetup = std::make_shared<SetupClass>();
-        gSetup->pPatient = patient;
         gSetup->pField = patient->field[0];
-        gSetup->pMachine = unit;
+        gSetup->pMachine = gMachines[0];
         gSetup->pBeam = beam;
         window = GapWndw::Instance();
     }
     void TearDown() override
     {
         delete GapWndw::Existing();
-        gMachines = saved;
+        ClearWorld();
     }
 
-    static void ChooseRow(PopupMenu *menu, int target)
-    {
-        menu->setFocus();
-        while (menu->currentIndex() < target)
-            QTest::keyClick(menu, Qt::Key_Down);
-        while (menu->currentIndex() > target)
-            QTest::keyClick(menu, Qt::Key_Up);
-    }
-    static void Type(TextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-
-    std::vector<std::shared_ptr<MachineClass>> saved;
     std::shared_ptr<PatientClass> patient;
     GapWndw *window = nullptr;
 };
 
-TEST_F(GapWindow, FormMatchesItsControlList)
+// The form's own check (every row built, the control list in the form's order) runs over every
+// form file; here what is peculiar to this window.
+TEST_F(GapWindow, OpensHiddenFixedAndTitledWithItsZoomRange)
 {
-    const FormFile form = ReadForm(QStringLiteral(":/forms/GapWndw.form"),
-                                   {{QStringLiteral("dDirty"), &window->dDirty},
-                                    {QStringLiteral("L2Dirty"), &window->L2Dirty},
-                                    {QStringLiteral("L1Dirty"), &window->L1Dirty},
-                                    {QStringLiteral("SSD1Dirty"), &window->SSD1Dirty},
-                                    {QStringLiteral("SSD2Dirty"), &window->SSD2Dirty},
-                                    {QStringLiteral("field1Dirty"), &window->field1Dirty},
-                                    {QStringLiteral("field2Dirty"), &window->field2Dirty},
-                                    {QStringLiteral("jaw1Dirty"), &window->jaw1Dirty},
-                                    {QStringLiteral("jaw2Dirty"), &window->jaw2Dirty}});
-    QStringList names;
-#define LIST_NAME(Type, Name) names << QStringLiteral(#Name);
-    GAPWNDW_CONTROLS(LIST_NAME)
-#undef LIST_NAME
-    ASSERT_EQ(int(form.rows.size()), names.size());
-    for (size_t i = 0; i < form.rows.size(); ++i)
-        EXPECT_EQ(form.rows[i].name, names[int(i)]);
-#define CHECK_KIND(Type, Name) EXPECT_NE(window->Name(), nullptr) << #Name;
-    GAPWNDW_CONTROLS(CHECK_KIND)
-#undef CHECK_KIND
-
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Gap Calculator"));
     EXPECT_EQ(window->size(), QSize(680, 480));

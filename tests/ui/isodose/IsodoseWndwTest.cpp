@@ -19,7 +19,8 @@
 #include "document/SetupClass.h"
 #include "dosimetry/DoseMatrix.h"
 #include "platform/ScriptedAnswerer.h"
-#include "ui/SampleDataTestSupport.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 #include "ui/isodose/IsodoseLevels.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -37,17 +38,19 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace gestures;
+
 namespace {
 
 // A new patient on the sample beam data, its first field current, and the isodose window.
-class IsodoseWindowTest : public ::testing::Test
+class IsodoseWindowTest : public SampleWorldTest
 {
 protected:
     void SetUp() override
     {
-        LoadSampleDataWithNewPatient();
-        ASSERT_FALSE(gMachines.empty());
-        gSetup = std::make_shared<SetupClass>();
+        SampleWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         GetCurrentSetup(0, -1, *gSetup);
         ASSERT_TRUE(gSetup->pField && gSetup->pBeam && gSetup->pMachine);
         gSetup->pField->bufferDirty = true;
@@ -60,21 +63,12 @@ protected:
     {
         if (IsodoseWndw::Existing())
             delete IsodoseWndw::Existing();
-        gPatients.clear();
-        gMachines.clear();
-        gSetup = std::make_shared<SetupClass>();
+        SampleWorldTest::TearDown();
     }
     FieldClass &Field() { return *gSetup->pField; }
     template <class T> T *Control(const QString &name)
     {
         return qobject_cast<T *>(window->FindControl(name));
-    }
-    static void Type(TextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
     }
     IsodoseWndw *window = nullptr;
 };
@@ -108,18 +102,8 @@ TEST_F(IsodoseWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
             EXPECT_EQ(widget->font().pixelSize(), row.name.startsWith("Dose") ? 10 : 12);
         }
     }
-    // The accessor list names every control of the form, in its order, each of its kind.
-    QStringList names;
-#define TARSEL_CHECK_ENTRY(Type, Name)                                                             \
-    names << QStringLiteral(#Name);                                                                \
-    EXPECT_NE(window->Name(), nullptr) << #Name;
-    ISODOSEWNDW_CONTROLS(TARSEL_CHECK_ENTRY)
-#undef TARSEL_CHECK_ENTRY
-    ASSERT_EQ(names.size(), 63);
-    for (size_t k = 0; k < form.rows.size(); ++k)
-        EXPECT_EQ(names[qsizetype(k)], form.rows[k].name);
-    EXPECT_TRUE(window->UnboundEvents().isEmpty())
-        << window->UnboundEvents().join(' ').toStdString();
+    // The accessor list (the form's 63 rows in order, each of its kind) and the handlers of
+    // every event are checked with every form file.
     // Row N of the level column at 20 + 30 N: box and field, swatch one pixel lower, dose
     // label four.
     for (int n = 0; n < 13; ++n) {

@@ -32,7 +32,7 @@
 #include "ui/main/FieldSizeTimerClass.h"
 #include "ui/main/VekWndw.h"
 
-#include "MainWindowTestSupport.h"
+#include "support/MainWindowWorld.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,6 +42,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace gestures;
+
 namespace {
 
 // A fresh program state on the sample beam data, with a main window open on it.
@@ -49,14 +51,6 @@ class MainWindowAtWork : public MainWindowTest
 {
 protected:
     QImage ResultPicture() { return window->RxResultCanvas()->grab().toImage(); }
-    static bool HasColour(const QImage &image, QColor colour)
-    {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == colour)
-                    return true;
-        return false;
-    }
 };
 
 // 6 MV, SSD 100, symmetric 10 x 10 typed, 200 cGy at 10 cm: the hand-worked MU of the sample

@@ -43,28 +43,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "MainWindowTestSupport.h"
+#include "support/MainWindowWorld.h"
+
+using namespace gestures;
 
 namespace {
 
 class ModifierControls : public MainWindowTest
 {
 protected:
-    // Opens the menu's list and clicks the row, as a user does with the mouse.
-    static void ClickRow(PopupMenu *menu, const QString &text)
-    {
-        const int target = menu->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        menu->showPopup();
-        QAbstractItemView *view = menu->view();
-        ASSERT_TRUE(view->isVisible());
-        // The row's middle height, within the list's width (a row may reach past it).
-        const QPoint at(view->viewport()->width() / 2,
-                        view->visualRect(menu->model()->index(target, 0)).center().y());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QApplication::processEvents();
-        ASSERT_EQ(menu->currentIndex(), target);
-    }
     // The whole panel filled again from the model, as after a change of field.
     void Refresh()
     {
@@ -75,16 +62,7 @@ protected:
     // 200 / (1.000 x 0.6650) = 300.75 (the open-field case of the main window's tests).
     void OpenSixMV()
     {
-        ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
-        ChooseRow(window->PEnergyMenu(), QStringLiteral("6 MV"));
-        Click(window->PSSDBtn());
-        Type(window->PSSDField(), QStringLiteral("100"));
-        Click(window->PSymBtn());
-        Type(window->PX1(), QStringLiteral("10"));
-        Type(window->PY2(), QStringLiteral("10"));
-        TimerTick();
-        Type(window->RxDose(), QStringLiteral("200"));
-        Type(window->RxPhysDepth(), QStringLiteral("10"));
+        TypeOpenSixMVField(QStringLiteral("10"));
         ASSERT_NEAR(Field().MU, 300.7519, 1e-3);
     }
     // A calculation of a fresh copy of the current field with its own copy of `block`: what
@@ -144,14 +122,6 @@ protected:
     {
         return label->font().bold() && label->palette().color(QPalette::WindowText) == gBrightRedC;
     }
-    static bool HasColour(const QImage &image, QColor colour)
-    {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == colour)
-                    return true;
-        return false;
-    }
 };
 
 // Wedge W30 heel Y1 and the block tray on the 10 x 10 field. Hand working from the sample
@@ -164,9 +134,9 @@ TEST_F(ModifierControls, WedgeAndTrayChosenInTheWindowGiveTheHandMU)
     ChooseRow(window->PWedgeMenu(), QStringLiteral("W30"));
     EXPECT_EQ(Field().wedgeName, QStringLiteral("W30"));
     EXPECT_EQ(window->PWedgeOrientationMenu()->itemText(2), QStringLiteral("Heel Y1"));
-    ClickRow(window->PWedgeOrientationMenu(), QStringLiteral("Heel Y1"));
+    ClickMenuRow(window->PWedgeOrientationMenu(), QStringLiteral("Heel Y1"));
     EXPECT_EQ(Field().wedgeOrientation, 2);
-    ClickRow(window->PTraysMenu(), QStringLiteral("Block Tray"));
+    ClickMenuRow(window->PTraysMenu(), QStringLiteral("Block Tray"));
     EXPECT_EQ(Field().trayName, QStringLiteral("Block Tray"));
     EXPECT_EQ(window->PWedgeFactor()->text(), QStringLiteral(".76"));
     EXPECT_FALSE(Warned(window->PWedgeFactor()));
@@ -230,7 +200,7 @@ TEST_F(ModifierControls, PhotonMenusTakeKeyboardAndMouseChoices)
         ChooseRow(menu, QLatin1String(c.byKeyboard));
         EXPECT_EQ(c.stored(Field()), QLatin1String(c.byKeyboard));
         EXPECT_TRUE(gPatientFileDirty);
-        ClickRow(menu, QLatin1String(c.byMouse));
+        ClickMenuRow(menu, QLatin1String(c.byMouse));
         EXPECT_EQ(c.stored(Field()), QLatin1String(c.byMouse));
         EXPECT_NEAR(MUOfCopy(), Field().MU, 1e-9);
     }
@@ -254,7 +224,7 @@ TEST_F(ModifierControls, DynamicWedgeAndItsAngle)
     EXPECT_EQ(window->PEDWAngleMenu()->count(), 8);
     ChooseRow(window->PEDWAngleMenu(), QStringLiteral("30"));
     EXPECT_EQ(Field().EDWAngle, QStringLiteral("30"));
-    ClickRow(window->PEDWAngleMenu(), QStringLiteral("45"));
+    ClickMenuRow(window->PEDWAngleMenu(), QStringLiteral("45"));
     EXPECT_EQ(Field().EDWAngle, QStringLiteral("45"));
     EXPECT_NE(window->PDynamicFactor()->text(), QString());
     EXPECT_NE(window->PDynamicFactor()->text(), QStringLiteral("error"));
@@ -531,12 +501,12 @@ TEST_F(ModifierControls, CutoutShapesTheBlockAndTheMUFollows)
     const QImage thumbnail = window->EBlockCanvas()->grab().toImage();
     EXPECT_TRUE(HasColour(thumbnail, gBlockBlueC));
 
-    ClickRow(window->ECutoutMenu(), QStringLiteral("5x8 rectangle"));
+    ClickMenuRow(window->ECutoutMenu(), QStringLiteral("5x8 rectangle"));
     EXPECT_EQ(Field().cutoutName, QStringLiteral("5x8 rectangle"));
     EXPECT_EQ(Field().block->numPoints, 4);
     EXPECT_EQ(window->ECutoutFactor()->text(), QStringLiteral(".99"));
 
-    ClickRow(window->ECutoutMenu(), QStringLiteral("none"));
+    ClickMenuRow(window->ECutoutMenu(), QStringLiteral("none"));
     EXPECT_EQ(Field().cutoutName, QStringLiteral("none"));
     EXPECT_EQ(Field().block->numPoints, 0);
     EXPECT_FALSE(Field().block->enable);
@@ -557,7 +527,7 @@ TEST_F(ModifierControls, CutoutNamingAConeTakesThatCone)
     cutout->index = int32_t(gSetup->pBeam->modifiers.size());
     gSetup->pBeam->modifiers.push_back(cutout);
     Refresh();
-    ClickRow(window->ECutoutMenu(), QStringLiteral("15x15 circle"));
+    ClickMenuRow(window->ECutoutMenu(), QStringLiteral("15x15 circle"));
     EXPECT_EQ(Field().coneName, QStringLiteral("15x15"));
     EXPECT_EQ(window->EConeMenu()->currentText(), QStringLiteral("15x15"));
     // The 15x15 cone's collimator setting in the sample 9 MeV file is 25 x 25 cm.
@@ -583,9 +553,9 @@ TEST_F(ModifierControls, ElectronMiscAndMissingNames)
     ChooseRow(window->EMiscMenu(), QStringLiteral("Shield"));
     EXPECT_EQ(Field().miscName, QStringLiteral("Shield"));
     EXPECT_EQ(window->EMiscFactor()->text(), QStringLiteral(".95"));
-    ClickRow(window->EMiscMenu(), QStringLiteral("none"));
+    ClickMenuRow(window->EMiscMenu(), QStringLiteral("none"));
     EXPECT_EQ(Field().miscName, QStringLiteral("none"));
-    ClickRow(window->ECutoutMenu(), QStringLiteral("4x6 oval"));
+    ClickMenuRow(window->ECutoutMenu(), QStringLiteral("4x6 oval"));
     EXPECT_EQ(Field().cutoutName, QStringLiteral("4x6 oval"));
     ChooseRow(window->ECutoutMenu(), QStringLiteral("none"));
     EXPECT_EQ(Field().cutoutName, QStringLiteral("none"));

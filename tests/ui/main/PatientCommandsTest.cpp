@@ -7,8 +7,6 @@
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/VarianEDWClass.h"
-#include "core/EditFlags.h"
-#include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -26,6 +24,8 @@
 #include "platform/Locations.h"
 #include "platform/NumberFormat.h"
 #include "platform/ScriptedAnswerer.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
 #include "ui/kit/PushButton.h"
@@ -41,23 +41,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace gestures;
+
 namespace {
-
-QString SampleFolder()
-{
-    return QDir(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."))
-        .absoluteFilePath(QStringLiteral("data/Vek Beam Data"));
-}
-
-// The whole patient file of a patient, for comparing two patients.
-QString FileText(const PatientClass &patient)
-{
-    QString text;
-    QTextStream out(&text);
-    patient.Save(out);
-    out.flush();
-    return text;
-}
 
 // The MU of a copy of the field with its own unit and beam, calculated afresh.
 double OwnMU(const FieldClass &field)
@@ -75,34 +61,20 @@ double OwnMU(const FieldClass &field)
     return CalcMU(copy, unit, unit->beam[size_t(b)]).MU;
 }
 
-class PatientAtWork : public ::testing::Test
+// The sample world with the main window open, the patients folder a "Vek Patients" folder of
+// the test's own beside the application.
+class PatientAtWork : public SampleWorldTest
 {
 protected:
+    PatientAtWork() : SampleWorldTest(UserFolders::Beside::Own) {}
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        InitGlobals();
-        ResetEditFlags();
-        SetBesideApplicationFolder(dir.path());
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gPrefs->beamDataFolder = SampleFolder();
-        folder = dir.filePath(QStringLiteral("Vek Patients"));
+        SampleWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        folder = QDir(Folders().BesideFolder()).filePath(QStringLiteral("Vek Patients"));
         QDir().mkpath(folder);
         gPrefs->patientFolder = folder;
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-        gMachines.clear();
-        LoadBeamData(gMachines);
-        ASSERT_EQ(gMachines.size(), 2u);
-        gSaveField.reset();
-        gPatients.clear();
-        AddNewPatient(gPatients);
-        gPatientIndex = 0;
-        gSetup = std::make_shared<SetupClass>();
-        gPatientFileDirty = false;
         window = std::make_unique<VekWndw>();
         window->show();
         QApplication::processEvents();
@@ -110,10 +82,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        gPatients.clear();
-        gMachines.clear();
-        gSaveField.reset();
-        SetBesideApplicationFolder(QString());
+        SampleWorldTest::TearDown();
     }
 
     QString PathOf(const QString &name) const { return QDir(folder).filePath(name); }
@@ -168,25 +137,12 @@ protected:
 
     PatientClass &Patient() { return *gPatients[0]; }
     ListBox *List() { return window->FieldRxList(); }
-    void ClickRow(int row)
-    {
-        List()->scrollToItem(List()->item(row, 1));
-        const QPoint at = List()->visualItemRect(List()->item(row, 1)).center();
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
+    // A click on the row's label cell.
+    void ClickRow(int row) { gestures::ClickListRow(List(), row, 1); }
     void Command(const char *item)
     {
         CommandRouter::Instance().Dispatch(QLatin1String(item), window.get());
     }
-    static void Type(TextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-
-    QTemporaryDir dir;
     QString folder;
     ScriptedAnswerer::Scope answers;
     std::unique_ptr<VekWndw> window;
@@ -334,7 +290,9 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
             // Save writes the patient's own file in place; it fails when that file's folder
             // has gone (a share that was removed).
             const QString own =
-                answer == SaveFails ? dir.filePath(QStringLiteral("no/such/A.vek")) : a;
+                answer == SaveFails
+                    ? QDir(Folders().BesideFolder()).filePath(QStringLiteral("no/such/A.vek"))
+                    : a;
             Patient().fileName = own;
             if (road == OpenMenu || road == OpenButton)
                 answers->fileAnswers.push_back(b);

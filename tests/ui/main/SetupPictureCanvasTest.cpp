@@ -3,13 +3,15 @@
 // (40, 32) when the head points up and x = 47 (y 33 .. 46) when it points right; the 30-degree
 // wedge, heel X1, turned a quarter clockwise covers (44, 24) (see the set-up picture's tests).
 
-#include "MainWindowTestSupport.h"
+#include "support/MainWindowWorld.h"
 
 #include "core/Colors.h"
 #include "core/PatientState.h"
 #include "ui/kit/Canvas.h"
 
 #include <QImage>
+
+using namespace gestures;
 
 namespace {
 

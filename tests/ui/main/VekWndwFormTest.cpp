@@ -5,6 +5,7 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "platform/ScriptedAnswerer.h"
+#include "support/FormControls.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -33,72 +34,6 @@
 #include <map>
 
 namespace {
-
-bool HasKind(QObject *o, ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::GroupBox:
-        return qobject_cast<GroupBox *>(o);
-    case ControlKind::TabPanel:
-        return qobject_cast<TabPanel *>(o);
-    case ControlKind::PopupMenu:
-        return qobject_cast<PopupMenu *>(o);
-    case ControlKind::Label:
-        return qobject_cast<Label *>(o);
-    case ControlKind::TextField:
-        return qobject_cast<TextField *>(o);
-    case ControlKind::CheckBox:
-        return qobject_cast<CheckBox *>(o);
-    case ControlKind::RadioButton:
-        return qobject_cast<RadioButton *>(o);
-    case ControlKind::PushButton:
-        return qobject_cast<PushButton *>(o);
-    case ControlKind::BevelButton:
-        return qobject_cast<BevelButton *>(o);
-    case ControlKind::Canvas:
-        return qobject_cast<Canvas *>(o);
-    case ControlKind::UpDownArrows:
-        return qobject_cast<UpDownArrows *>(o);
-    case ControlKind::PopupArrow:
-        return qobject_cast<PopupArrow *>(o);
-    case ControlKind::ListBox:
-        return qobject_cast<ListBox *>(o);
-    case ControlKind::ProgressWheel:
-        return qobject_cast<ProgressWheel *>(o);
-    case ControlKind::Timer:
-        return qobject_cast<FieldSizeTimerClass *>(o);
-    case ControlKind::PagePanel:
-    case ControlKind::TextArea:
-    case ControlKind::ImageWell:
-    case ControlKind::MaskedField:
-    case ControlKind::Slider:
-    case ControlKind::TreeList:
-        break; // kinds the main window does not use
-    }
-    return false;
-}
-
-// The user-edit flag a control sets, or null.
-bool *FlagOf(QObject *o)
-{
-    if (auto *c = qobject_cast<TextField *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<PopupMenu *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<TabPanel *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<CheckBox *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<RadioButton *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<BevelButton *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<PopupArrow *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<ListBox *>(o))
-        return c->userEditFlag;
-    return nullptr;
-}
 
 // The caption, text or items a control shows.
 QString ShownText(QObject *o)
@@ -208,7 +143,7 @@ TEST_F(MainWindowForm, EveryControlStandsWhereItsFormFilePutsIt)
         }
         EXPECT_EQ(!w->isHidden(), row.visible);
         EXPECT_EQ(w->toolTip(), row.help);
-        EXPECT_EQ(FlagOf(o), row.userEditFlag);
+        EXPECT_EQ(UserEditFlagOf(o), row.userEditFlag);
         if (row.textSize > 0) {
             EXPECT_EQ(w->font().pixelSize(), row.textSize);
             EXPECT_EQ(w->font().bold(), row.bold);
@@ -305,19 +240,6 @@ TEST_F(MainWindowForm, SiblingsDoNotOverlap)
                                      QStringLiteral("BlockGroupBox/PBlockThickArrows"),
                                      QStringLiteral("RxCentralRayBtn/RxStaticText19")}))
         << overlaps.join(QLatin1Char(' ')).toStdString();
-}
-
-// Every control the window's code names exists in the form file with the kind it expects.
-TEST_F(MainWindowForm, EveryNamedControlIsInTheFormWithItsKind)
-{
-    int named = 0;
-#define CHECK_CONTROL(Type, Name)                                                                  \
-    ++named;                                                                                       \
-    EXPECT_NE(qobject_cast<Type *>(window->FindControl(QStringLiteral(#Name))), nullptr) << #Name; \
-    EXPECT_EQ(window->Name(), window->FindControl(QStringLiteral(#Name)));
-    VEKWNDW_CONTROLS(CHECK_CONTROL)
-#undef CHECK_CONTROL
-    EXPECT_EQ(named, 183);
 }
 
 TEST_F(MainWindowForm, WindowIsFixedAndTitled)

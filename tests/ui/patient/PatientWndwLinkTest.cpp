@@ -1,7 +1,7 @@
 // The patient details window wired to the main window as start-up wires it.
 
 #include "core/PatientState.h"
-#include "ui/main/MainWindowTestSupport.h"
+#include "support/MainWindowWorld.h"
 
 #include "app/CommandRouter.h"
 #include "planimport/FtpStatusSink.h"
@@ -11,6 +11,8 @@
 #include "ui/patient/PatientWndwLink.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
+
+using namespace gestures;
 
 namespace {
 

@@ -7,22 +7,11 @@ using namespace patienttest;
 
 namespace {
 
-TEST_F(PatientWndwTest, FormMatchesTheControlList)
+// The form's own check (every row built, the control list in the form's order) runs over every
+// form file; here the window's size and its timers at rest.
+TEST_F(PatientWndwTest, OpensAtItsSizeWithItsTimersAtRest)
 {
-    const FormFile form =
-        ReadForm(QStringLiteral(":/forms/PatientWndw.form"), PatientWndw::Instance()->FormFlags());
-    QStringList names;
-#define TARSEL_NAME(Type, Name) names << QStringLiteral(#Name);
-    PATIENTWNDW_CONTROLS(TARSEL_NAME)
-#undef TARSEL_NAME
-    QStringList rows;
-    for (const ControlSpec &row : form.rows)
-        rows << row.name;
-    EXPECT_EQ(rows, names);
     PatientWndw *w = PatientWndw::Instance();
-#define TARSEL_BUILT(Type, Name) EXPECT_NE(w->Name(), nullptr) << #Name;
-    PATIENTWNDW_CONTROLS(TARSEL_BUILT)
-#undef TARSEL_BUILT
     EXPECT_EQ(w->size(), QSize(PatientWndw::kContentWidth, PatientWndw::kContentHeight));
     EXPECT_FALSE(w->InstitutionTimer()->isActive());
     EXPECT_FALSE(w->PatientTimer()->isActive());

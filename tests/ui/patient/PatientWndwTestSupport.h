@@ -6,6 +6,7 @@
 
 #include "planimport/FtpTestServer.h"
 #include "planimport/PlanTestSupport.h"
+#include "support/Gestures.h"
 
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
@@ -104,13 +105,6 @@ protected:
         QApplication::processEvents();
         w->Event_Activate();
         return w;
-    }
-
-    // A click on a row of a list, as the mouse gives it.
-    static void ClickRow(ListBox *list, int row)
-    {
-        const QRect cell = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
     static QStringList Column(ListBox *list, int column)

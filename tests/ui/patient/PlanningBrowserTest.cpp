@@ -133,16 +133,16 @@ protected:
         if (!WaitForRows(w->patientList(), 3))
             return nullptr;
         (*answers).questionAnswers.push_back(0); // Replace, should the patient be asked about
-        ClickRow(w->patientList(), 1);
+        gestures::ClickListRow(w->patientList(), 1);
         if (!WaitForRows(w->planList(), 2))
             return nullptr;
         WaitForIdle(w);
-        ClickRow(w->planList(), 0);
+        gestures::ClickListRow(w->planList(), 0);
         if (!WaitForRows(w->trialList(), 1))
             return nullptr;
         WaitForIdle(w);
-        ClickRow(w->trialList(), 0);
-        ClickRow(w->beamList(), 0);
+        gestures::ClickListRow(w->trialList(), 0);
+        gestures::ClickListRow(w->beamList(), 0);
         (*answers).questionAnswers.clear();
         (*answers).questions.clear();
         (*answers).messages.clear();
@@ -163,7 +163,7 @@ TEST_F(PlanningBrowserTest, ImportsAPatientAndABeamFromTheServer)
     EXPECT_EQ(Column(w->patientList(), kPatientMD), (QStringList{"", "SMITH", "JONES"}));
 
     (*answers).questionAnswers.push_back(0); // Replace
-    ClickRow(w->patientList(), 1);
+    gestures::ClickListRow(w->patientList(), 1);
     ASSERT_TRUE(WaitForRows(w->planList(), 2));
     WaitForIdle(w);
     QByteArray local;
@@ -183,14 +183,14 @@ TEST_F(PlanningBrowserTest, ImportsAPatientAndABeamFromTheServer)
     for (const QString &line : log.lines)
         EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
 
-    ClickRow(w->planList(), 0);
+    gestures::ClickListRow(w->planList(), 0);
     ASSERT_TRUE(WaitForRows(w->trialList(), 1));
     EXPECT_EQ(Patient()->resident, QStringLiteral("Kim")); // the plan's dosimetrist
     EXPECT_EQ(w->trialList()->Headings().value(0), QStringLiteral("For Plan_10 (Pelvis)"));
-    ClickRow(w->trialList(), 0);
+    gestures::ClickListRow(w->trialList(), 0);
     ASSERT_EQ(w->beamList()->rowCount(), 1);
     EXPECT_EQ(Column(w->beamList(), kBeamWedgeOrCone), QStringList{"W15"});
-    ClickRow(w->beamList(), 0);
+    gestures::ClickListRow(w->beamList(), 0);
     host.calls.clear();
     gPatientFileDirty = false;
     w->OneBeamBtn()->click();
@@ -273,7 +273,7 @@ TEST_F(PlanningBrowserTest, PatientReplaceQuestionReplacesWhatItNames)
     w->PinnacleBtn()->click();
     ASSERT_TRUE(WaitForRows(w->patientList(), 3));
     (*answers).questionAnswers.push_back(0); // Replace
-    ClickRow(w->patientList(), 1);
+    gestures::ClickListRow(w->patientList(), 1);
     ASSERT_TRUE(WaitForRows(w->planList(), 2));
     WaitForIdle(w);
     ASSERT_EQ((*answers).questions.size(), 1u);
@@ -354,7 +354,7 @@ TEST_F(PlanningBrowserTest, RefusesAPatientFileOfAnotherPatient)
     PatientWndw *w = Open();
     w->PinnacleBtn()->click();
     ASSERT_TRUE(WaitForRows(w->patientList(), 3));
-    ClickRow(w->patientList(), 2); // ROE, 1030, whose folder holds Doe's file
+    gestures::ClickListRow(w->patientList(), 2); // ROE, 1030, whose folder holds Doe's file
     WaitForIdle(w);
     EXPECT_EQ(w->planList()->rowCount(), 0);
     EXPECT_EQ(Patient()->name, QStringLiteral("Open, Patient"));
@@ -435,7 +435,7 @@ TEST_F(PlanningBrowserTest, LoadAllBeamsLoadsSixteenAndNamesTheRest)
     w->trialListDirty = true;
     w->UpdateTrialList();
     ASSERT_EQ(w->trialList()->rowCount(), 1);
-    ClickRow(w->trialList(), 0);
+    gestures::ClickListRow(w->trialList(), 0);
     ASSERT_EQ(w->beamList()->rowCount(), 17);
     gPatientFileDirty = false;
     w->AllBeamsBtn()->click();

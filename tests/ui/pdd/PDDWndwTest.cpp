@@ -6,7 +6,6 @@
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/VarianEDWClass.h"
-#include "core/EditFlags.h"
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -16,7 +15,8 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "ui/SampleDataTestSupport.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/PushButton.h"
@@ -30,20 +30,22 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace gestures;
+
 namespace {
 
-class PDDWindow : public ::testing::Test
+class PDDWindow : public SampleWorldTest
 {
 protected:
     void SetUp() override
     {
-        LoadSampleDataWithNewPatient();
-        ASSERT_FALSE(gMachines.empty());
+        SampleWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         field = gPatients[0]->field[0];
         field->machineName = gMachines[0]->name;
         field->beamName[0] = QStringLiteral("6 MV");
         field->modality = FieldClass::kModalityPhoton;
-        gSetup = std::make_shared<SetupClass>();
         gSetup->pPatient = gPatients[0];
         gSetup->pField = field;
         gSetup->pMachine = gMachines[0];
@@ -52,14 +54,10 @@ protected:
         gPatientFileDirty = false;
         window = PDDWndw::Instance();
     }
-    void TearDown() override { delete PDDWndw::Existing(); }
-
-    static void Type(TextField *f, const QString &text)
+    void TearDown() override
     {
-        f->setFocus();
-        f->selectAll();
-        QTest::keyClick(f, Qt::Key_Backspace);
-        QTest::keyClicks(f, text);
+        delete PDDWndw::Existing();
+        SampleWorldTest::TearDown();
     }
 
     ScriptedAnswerer::Scope answers;
@@ -67,18 +65,10 @@ protected:
     PDDWndw *window = nullptr;
 };
 
-TEST_F(PDDWindow, FormMatchesItsControlListAndEveryEventIsServed)
+// The form's own check (the control list in the form's order, every event served) runs over
+// every form file; here the window's title and its starting choices.
+TEST_F(PDDWindow, OpensTitledOnTheAxisAndThePDD)
 {
-    const FormFile form = ReadForm(QStringLiteral(":/forms/PDDWndw.form"), UserEditFlagsByName());
-    QStringList names;
-#define LIST_NAME(Type, Name) names << QStringLiteral(#Name);
-    PDDWNDW_CONTROLS(LIST_NAME)
-#undef LIST_NAME
-    ASSERT_EQ(int(form.rows.size()), names.size());
-    for (size_t i = 0; i < form.rows.size(); ++i)
-        EXPECT_EQ(form.rows[i].name, names[int(i)]);
-    EXPECT_TRUE(window->UnboundEvents().isEmpty())
-        << window->UnboundEvents().join(' ').toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Depth Dose"));
     EXPECT_TRUE(window->CAXBtn()->isChecked());
     EXPECT_TRUE(window->PDDRadioButton()->isChecked());

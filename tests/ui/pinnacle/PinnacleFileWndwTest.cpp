@@ -61,20 +61,10 @@ protected:
     PinnacleFileWndw *w = nullptr;
 };
 
-TEST_F(PinnacleFileWndwTest, FormMatchesTheControlList)
+// The form's own check (every row built, the control list in the form's order) runs over every
+// form file; here the window as it opens: title, sizes, an empty list, the path it offers.
+TEST_F(PinnacleFileWndwTest, OpensEmptyWithItsTitleSizesAndPath)
 {
-    const FormFile form = ReadForm(QStringLiteral(":/forms/PinnacleFileWndw.form"), {});
-    QStringList names;
-#define TARSEL_NAME(Type, Name) names << QStringLiteral(#Name);
-    PINNACLEFILEWNDW_CONTROLS(TARSEL_NAME)
-#undef TARSEL_NAME
-    QStringList rows;
-    for (const ControlSpec &row : form.rows)
-        rows << row.name;
-    EXPECT_EQ(rows, names);
-#define TARSEL_BUILT(Type, Name) EXPECT_NE(w->Name(), nullptr) << #Name;
-    PINNACLEFILEWNDW_CONTROLS(TARSEL_BUILT)
-#undef TARSEL_BUILT
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Pinnacle Inspector"));
     EXPECT_EQ(w->size(), QSize(640, 480));
     EXPECT_EQ(w->minimumSize(), QSize(400, 400));
@@ -315,7 +305,7 @@ protected:
         ASSERT_EQ(patient->patientList()->rowCount(), 1);
         QTest::mouseClick(patient->localFilesBtn(), Qt::LeftButton, {}, QPoint(5, 10));
         (*answers).questionAnswers.push_back(0); // Replace the new patient's identity
-        ClickRow(patient->patientList(), 0);
+        gestures::ClickListRow(patient->patientList(), 0);
         ASSERT_EQ(patient->planList()->rowCount(), 1);
         patient->planList()->selectRow(0);
         patient->trialListDirty = true;

@@ -1,3 +1,4 @@
+#include "support/FormControls.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/ImageWell.h"
@@ -9,57 +10,6 @@
 #include <map>
 
 namespace {
-
-bool HasKind(QObject *o, ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::PopupMenu:
-        return qobject_cast<PopupMenu *>(o);
-    case ControlKind::Label:
-        return qobject_cast<Label *>(o);
-    case ControlKind::TextField:
-        return qobject_cast<TextField *>(o) &&
-               qobject_cast<TextField *>(o)->echoMode() == QLineEdit::Normal;
-    case ControlKind::MaskedField:
-        return qobject_cast<TextField *>(o) &&
-               qobject_cast<TextField *>(o)->echoMode() == QLineEdit::Password;
-    case ControlKind::CheckBox:
-        return qobject_cast<CheckBox *>(o);
-    case ControlKind::PushButton:
-        return qobject_cast<PushButton *>(o);
-    case ControlKind::BevelButton:
-        return qobject_cast<BevelButton *>(o);
-    case ControlKind::Canvas:
-        return qobject_cast<Canvas *>(o);
-    case ControlKind::ListBox:
-        return qobject_cast<ListBox *>(o);
-    case ControlKind::PagePanel:
-        return qobject_cast<PagePanel *>(o);
-    case ControlKind::TextArea:
-        return qobject_cast<TextArea *>(o);
-    case ControlKind::ImageWell:
-        return qobject_cast<ImageWell *>(o);
-    default:
-        return false;
-    }
-}
-
-bool *FlagOf(QObject *o)
-{
-    if (auto *c = qobject_cast<TextField *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<TextArea *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<PopupMenu *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<CheckBox *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<BevelButton *>(o))
-        return c->userEditFlag;
-    if (auto *c = qobject_cast<ListBox *>(o))
-        return c->userEditFlag;
-    return nullptr;
-}
 
 QRect WindowRect(PrefWndw1 &window, QWidget *w)
 {
@@ -89,7 +39,7 @@ TEST_F(PrefsWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
         QWidget *parent = row.parent.isEmpty() ? w.Content() : w.PagePanel1()->Page(row.page - 1);
         EXPECT_EQ(widget->parentWidget(), parent);
         EXPECT_EQ(widget->toolTip(), row.help);
-        EXPECT_EQ(FlagOf(o), row.userEditFlag);
+        EXPECT_EQ(UserEditFlagOf(o), row.userEditFlag);
         if (row.textSize > 0) {
             EXPECT_EQ(widget->font().pixelSize(), row.textSize);
             EXPECT_EQ(widget->font().bold(), row.bold);
@@ -283,19 +233,6 @@ TEST_F(PrefsWindowTest, FormHoldsEachKindInItsCount)
     EXPECT_EQ(form.rows[9].name, QStringLiteral("PagePanel1"));
     EXPECT_EQ(form.rows[72].name, QStringLiteral("fieldLabelsList")); // 73rd created
     EXPECT_EQ(form.rows.back().name, QStringLiteral("StaticText68"));
-}
-
-TEST_F(PrefsWindowTest, EveryNamedControlIsInTheFormWithItsKind)
-{
-    PrefWndw1 &w = Open();
-    int named = 0;
-#define CHECK_CONTROL(Type, Name)                                                                  \
-    ++named;                                                                                       \
-    EXPECT_NE(qobject_cast<Type *>(w.FindControl(QStringLiteral(#Name))), nullptr) << #Name;       \
-    EXPECT_EQ(w.Name(), w.FindControl(QStringLiteral(#Name)));
-    PREFWNDW1_CONTROLS(CHECK_CONTROL)
-#undef CHECK_CONTROL
-    EXPECT_EQ(named, 205);
 }
 
 TEST_F(PrefsWindowTest, WindowIsAFixedModalDialogWithoutFrameControls)

@@ -1,0 +1,81 @@
+#include "Gestures.h"
+
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace gestures {
+
+void Type(TextField *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+void Click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
+}
+
+void ClickAt(QWidget *widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void ChooseRow(PopupMenu *menu, int row)
+{
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, menu->count());
+    menu->setFocus();
+    while (menu->currentIndex() < row)
+        QTest::keyClick(menu, Qt::Key_Down);
+    while (menu->currentIndex() > row)
+        QTest::keyClick(menu, Qt::Key_Up);
+}
+
+void ChooseRow(PopupMenu *menu, const QString &text)
+{
+    const int row = menu->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    ChooseRow(menu, row);
+}
+
+void ClickMenuRow(PopupMenu *menu, const QString &text)
+{
+    const int target = menu->findText(text);
+    ASSERT_GE(target, 0) << text.toStdString();
+    menu->showPopup();
+    QAbstractItemView *view = menu->view();
+    ASSERT_TRUE(view->isVisible());
+    // The row's middle height, within the list's width (a row may reach past it).
+    const QPoint at(view->viewport()->width() / 2,
+                    view->visualRect(menu->model()->index(target, 0)).center().y());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    ASSERT_EQ(menu->currentIndex(), target);
+}
+
+void ClickListRow(ListBox *list, int row, int column)
+{
+    const QModelIndex cell = list->model()->index(row, column);
+    list->scrollTo(cell);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(cell).center());
+}
+
+void Arrow(UpDownArrows *arrows, bool up, bool control)
+{
+    QTest::mouseClick(arrows, Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier,
+                      QPoint(arrows->width() / 2, up ? 2 : arrows->height() - 3));
+}
+
+} // namespace gestures

@@ -1,0 +1,45 @@
+#pragma once
+
+// The gestures a user makes on the program's controls, for every window test: typing over a
+// field, a click on a button, a row of a list or a row of an open popup menu, a menu row chosen
+// with the arrow keys, a step of the up/down arrows. Each goes through the control's own event
+// handling, so what a test sees is what the user's gesture does.
+
+#include <QPoint>
+#include <QString>
+
+class ListBox;
+class PopupMenu;
+class QAbstractButton;
+class QWidget;
+class TextField;
+class UpDownArrows;
+
+namespace gestures {
+
+// Replaces a text field's whole text by typing: select all, delete, then one key per character.
+void Type(TextField *field, const QString &text);
+
+// A left click a few pixels in from the button's left edge, half-way down: on the face of a
+// push or bevel button and on the mark of a radio button or check box, whose text may end well
+// before the button's middle.
+void Click(QAbstractButton *button);
+
+// A left click at `at` (widget coordinates), press and release.
+void ClickAt(QWidget *widget, QPoint at);
+
+// Chooses a popup menu's row with the keyboard: the menu takes the focus, then Down or Up until
+// the row is current. A row that the menu does not hold fails the test.
+void ChooseRow(PopupMenu *menu, const QString &text);
+void ChooseRow(PopupMenu *menu, int row);
+
+// Opens the popup menu's list and clicks the row with the mouse.
+void ClickMenuRow(PopupMenu *menu, const QString &text);
+
+// A click in the middle of a list's cell, the row scrolled into view first.
+void ClickListRow(ListBox *list, int row, int column = 0);
+
+// One click on the up or the down arrow, with Control held when `control` is set.
+void Arrow(UpDownArrows *arrows, bool up, bool control = false);
+
+} // namespace gestures

@@ -1,0 +1,100 @@
+#pragma once
+
+// The sample world with the main window open on it: one new patient, its first field current,
+// and a VekWndw shown, driven with the user's gestures.
+
+#include "Gestures.h"
+#include "TestWorld.h"
+
+#include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
+#include "beamdata/VarianEDWClass.h"
+#include "core/MachineClass.h"
+#include "core/PatientState.h"
+#include "core/PrefsClass.h"
+#include "document/BlockClass.h"
+#include "document/FieldClass.h"
+#include "document/PatientClass.h"
+#include "document/PatientCreation.h"
+#include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
+#include "platform/ScriptedAnswerer.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/UpDownArrows.h"
+#include "ui/main/FieldSizeTimerClass.h"
+#include "ui/main/VekWndw.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MainWindowTest : public SampleWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        window = std::make_unique<VekWndw>();
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SampleWorldTest::TearDown();
+    }
+
+    PatientClass &Patient() { return *gPatients[0]; }
+    FieldClass &Field() { return *Patient().field[size_t(Patient().fieldIndex)]; }
+
+    // The open 6 MV field of the sample linac typed in as a user does: SSD set-up at 100 cm,
+    // symmetric jaws with X typed as the full width `width` (cm) and Y as 10 cm, 200 cGy at
+    // 10 cm depth.
+    void TypeOpenSixMVField(const QString &width)
+    {
+        using namespace gestures;
+        ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+        ChooseRow(window->PEnergyMenu(), QStringLiteral("6 MV"));
+        Click(window->PSSDBtn());
+        Type(window->PSSDField(), QStringLiteral("100"));
+        Click(window->PSymBtn());
+        Type(window->PX1(), width);
+        Type(window->PY2(), QStringLiteral("10"));
+        TimerTick();
+        Type(window->RxDose(), QStringLiteral("200"));
+        Type(window->RxPhysDepth(), QStringLiteral("10"));
+    }
+    void TimerTick() { static_cast<FieldSizeTimerClass *>(window->FieldSizeTimer())->Action(); }
+    // The MU CalcMU gives for a copy of the current field built in code (its own block).
+    double MUOfCopy()
+    {
+        auto copy = std::make_shared<FieldClass>(Field());
+        copy->buffer.reset();
+        copy->bufferDirty = true;
+        if (Field().block)
+            copy->block = std::make_shared<BlockClass>(*Field().block);
+        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam).MU;
+    }
+
+    // Whether any pixel of a picture has exactly `colour`.
+    static bool HasColour(const QImage &image, QColor colour)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
+
+    ScriptedAnswerer::Scope answers;
+    std::unique_ptr<VekWndw> window;
+};
