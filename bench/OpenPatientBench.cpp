@@ -12,8 +12,8 @@
 #include "SampleWorld.h"
 
 #include "document/PatientFile.h"
-#include "dosimetry/FieldListRow.h"
 #include "platform/ScriptedAnswerer.h"
+#include "present/FieldListRow.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
