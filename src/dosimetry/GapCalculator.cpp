@@ -9,7 +9,6 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldFactors.h"
-#include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldSizeProjections.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "core/Colors.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
+#include "dosimetry/FieldMask.h"
 #include "dosimetry/GapCalculator.h"
 #include "platform/NumberFormat.h"
 

@@ -3,6 +3,7 @@
 
 #include "present/GapView.h"
 #include "core/Colors.h"
+#include "core/Globals.h"
 #include "dosimetry/GapCalculator.h"
 
 #include <QImage>
