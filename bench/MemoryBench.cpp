@@ -14,8 +14,8 @@
 #include "document/CurrentSelection.h"
 #include "document/PatientFile.h"
 #include "dosimetry/CalcMU.h"
-#include "dosimetry/FieldListRow.h"
 #include "platform/ScriptedAnswerer.h"
+#include "present/FieldListRow.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -13,8 +13,8 @@
 #include "core/PatientState.h"
 
 #include "document/PatientFile.h"
-#include "dosimetry/FieldListRow.h"
 #include "platform/ScriptedAnswerer.h"
+#include "present/FieldListRow.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

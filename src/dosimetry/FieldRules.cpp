@@ -10,8 +10,8 @@
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "dosimetry/EquivalentSquare.h"
+#include "dosimetry/FieldChangeStamps.h"
 #include "dosimetry/FieldFactors.h"
-#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldSizeProjections.h"
 
 namespace {

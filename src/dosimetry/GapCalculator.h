@@ -12,7 +12,6 @@
 
 class BeamClass;
 class PatientClass;
-class QImage;
 
 // The values of the gap calculator: two sides (field 1 on the left, field 2 on the right),
 // the junction depth, the shares and the drawing's zoom. Side values are loaded from a field
@@ -48,8 +47,6 @@ public:
     void InitValues();
     // S1, S2 and the gap; a side whose SSD is not above 0 adds nothing.
     void Calc();
-    // "Gap = .25(S1) + .25(S2) = .50 cm".
-    QString ResultLine() const;
     // A side's SSD is not above 0, so its share was left out: the result must not be read as
     // a gap.
     bool ResultIncomplete() const;
@@ -65,30 +62,12 @@ public:
     // The beam whose jaw names a side's jaw menu shows: its own field's beam, else the current
     // selection's.
     std::shared_ptr<BeamClass> JawBeam(int side) const;
-
-    // "Adjoin the Y1 jaw of the #1 field with the Y2 jaw of the Boost field."
-    QString AdjoinSentence() const;
 };
 
-// The rows of a field menu: "none", then one per field of the patient ("3", "3 (Boost)",
-// "5 (electron field)").
-QStringList GapFieldMenuRows(const std::shared_ptr<PatientClass> &patient);
-// The row of the last field whose label equals `name` ignoring case; 0 when none does.
-int32_t GapFieldMenuRowOf(const std::shared_ptr<PatientClass> &patient, const QString &name);
 // `index` when it names a photon field of the patient, else -1.
 int32_t GapValidFieldIndex(const std::shared_ptr<PatientClass> &patient, int32_t index);
-// The four jaw rows: the beam's names of X1, X2, Y1 and Y2 (the preferences' without a beam).
-QStringList GapJawMenuRows(const std::shared_ptr<BeamClass> &beam);
-
 // One arrow step of a gap value: 0.5 cm, 1.0 cm with Control held; Down applies only the
 // floor, Up only the ceiling.
 double GapArrowStep(double value, bool up, bool controlHeld, double floor, double ceiling);
 // The ceiling of a side's distance arrows: half its beam's longest field, else `fallback`.
 double GapDistanceCeiling(const std::shared_ptr<BeamClass> &beam, double fallback);
-
-// Draws the cross-section of the two fields into `picture`, covering all of it: translucent
-// wedges from each source, the central axes, the centre line with whole-cm depth ticks, the
-// skin line with whole-cm ticks, the beam edges and the gap in bright red. Nothing with no
-// picture; an element whose geometry is undefined (a side with SSD not above 0, a scale that
-// is not a positive finite number) is left out.
-void DrawGapPicture(QImage *picture, const GapValues &gap);

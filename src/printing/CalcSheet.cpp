@@ -17,11 +17,11 @@
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldRules.h"
-#include "dosimetry/FieldSummary.h"
 #include "dosimetry/FieldWarnings.h"
 #include "platform/AppVersion.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextSpacing.h"
+#include "present/FieldSummary.h"
 #include "printing/SheetDrawing.h"
 #include "printing/SheetPictures.h"
 

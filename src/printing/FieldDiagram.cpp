@@ -18,7 +18,7 @@
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldSizeProjections.h"
-#include "dosimetry/SetupPicture.h"
+#include "present/SetupPicture.h"
 #include "printing/CalcSheet.h"
 #include "printing/FieldEdgeLabels.h"
 #include "printing/SheetDrawing.h"

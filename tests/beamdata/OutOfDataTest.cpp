@@ -26,9 +26,9 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
-#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldWarnings.h"
 #include "dosimetry/OffAxisRatio.h"
+#include "present/FieldListRow.h"
 
 #include <cmath>
 #include <functional>

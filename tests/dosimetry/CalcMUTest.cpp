@@ -7,8 +7,8 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "document/SummaryClass.h"
-#include "dosimetry/FieldSummary.h"
 #include "dosimetry/FieldWarnings.h"
+#include "present/FieldSummary.h"
 
 #include <cmath>
 #include <functional>

@@ -19,9 +19,9 @@
 #include "document/PatientFile.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
-#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldRaster.h"
 #include "platform/TextDecoding.h"
+#include "present/FieldListRow.h"
 
 #include <QFile>
 #include <bit>

@@ -21,7 +21,7 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldBinding.h"
-#include "dosimetry/FieldListRow.h"
+#include "dosimetry/FieldChangeStamps.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeProjections.h"

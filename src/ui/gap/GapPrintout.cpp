@@ -8,6 +8,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/GapCalculator.h"
 #include "platform/NumberFormat.h"
+#include "present/GapView.h"
 #include "printing/CalcSheet.h"
 #include "printing/PrintCommands.h"
 #include "printing/SheetDrawing.h"
@@ -81,7 +82,7 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
     y += 2 * DrawWrappedText(g, x0, y, W, line1);
 
     g.setFont(SheetFont(14, false));
-    y += DrawWrappedText(g, x0, y, W, gap.AdjoinSentence());
+    y += DrawWrappedText(g, x0, y, W, GapAdjoinSentence(gap));
     const QString mask = QStringLiteral("-##.00");
     const QString line3 = QStringLiteral("Gap = ") + FormatNumber(gap.S1, mask) +
                           QStringLiteral("(S1) + ") + FormatNumber(gap.S2, mask) +

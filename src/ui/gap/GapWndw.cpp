@@ -7,6 +7,7 @@
 #include "platform/AppVersion.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
+#include "present/GapView.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/GroupBox.h"
@@ -214,7 +215,7 @@ void GapWndw::Calc()
 {
     GapValues::Calc();
     Label *line = GapField();
-    line->setText(ResultLine());
+    line->setText(GapResultLine(*this));
     // A side whose SSD is not above 0 adds no share: the line is no gap to set up.
     QPalette palette = line->palette();
     palette.setColor(QPalette::WindowText, ResultIncomplete() ? gRedC : gBlackC);

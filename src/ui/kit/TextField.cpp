@@ -1,7 +1,7 @@
 #include "ui/kit/TextField.h"
 
-#include "dosimetry/KeyFilters.h"
 #include "platform/MessageGateway.h"
+#include "present/KeyFilters.h"
 #include "ui/kit/UserEdit.h"
 
 #include <QKeyEvent>

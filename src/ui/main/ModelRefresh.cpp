@@ -12,7 +12,7 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
-#include "dosimetry/FieldSummary.h"
+#include "present/FieldSummary.h"
 #include "printing/PreviewWndw.h"
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/TabPanel.h"
@@ -20,27 +20,19 @@
 
 void VekWndw::CalculateCurrentField()
 {
-    m_result = ShownResult();
     m_fieldResult = FieldResult();
     const auto &current = gSetup;
-    if (!current || !current->pField)
+    if (!current || !current->pField) {
+        m_result = MakeResultView(false, false, m_fieldResult, m_notice);
         return;
-    FieldClass &field = *current->pField;
-    m_result.present = true;
-    if (current->pBeam) {
-        m_fieldResult = CalcMU(current->pField, current->pMachine, current->pBeam);
-        m_result.cobalt = m_fieldResult.cobalt;
-        m_result.minutes = m_fieldResult.minutes;
-        m_result.valid = m_fieldResult.valid;
     }
+    FieldClass &field = *current->pField;
+    if (current->pBeam)
+        m_fieldResult = CalcMU(current->pField, current->pMachine, current->pBeam);
     // The MU and its ratio are kept with the field, as the field list and the file hold them.
     field.MU = m_fieldResult.MU;
     field.tpsRatio = field.TPSMU > 0.0 ? field.MU / field.TPSMU : 0.0;
-    m_result.MU = field.MU;
-    m_result.cause = !m_fieldResult.valid && !m_fieldResult.warnings.isEmpty()
-                         ? m_fieldResult.warnings.first()
-                     : !current->pBeam ? QStringLiteral("The beam is not in the beam data.")
-                                       : m_notice;
+    m_result = MakeResultView(true, current->pBeam != nullptr, m_fieldResult, m_notice);
 }
 
 void VekWndw::RefreshFromModel()

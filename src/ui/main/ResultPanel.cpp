@@ -14,8 +14,8 @@
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldRules.h"
-#include "dosimetry/FieldSummary.h"
 #include "platform/MessageGateway.h"
+#include "present/FieldSummary.h"
 #include "printing/PreviewWndw.h"
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/Canvas.h"
@@ -29,10 +29,7 @@
 
 void VekWndw::UpdateResult()
 {
-    QStringList tip = m_fieldResult.warnings;
-    if (tip.isEmpty() && !m_result.cause.isEmpty())
-        tip << m_result.cause;
-    RxResultCanvas()->setToolTip(tip.join(QLatin1Char('\n')));
+    RxResultCanvas()->setToolTip(m_result.toolTip);
     RxResultCanvas()->update();
 }
 
@@ -43,11 +40,7 @@ void VekWndw::RxResultCanvas_Paint(Canvas *, QPainter &g, const QRegion &)
 
 QString VekWndw::ResultLine() const
 {
-    if (!m_result.present)
-        return QString();
-    return m_result.cobalt
-               ? QStringLiteral("Minutes = ") + FormatNumber(m_result.MU, QStringLiteral("##.00"))
-               : QStringLiteral("MU = ") + FormatNumber(m_result.MU, QStringLiteral("###.0"));
+    return m_result.line;
 }
 
 void VekWndw::DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &)
@@ -69,10 +62,8 @@ void VekWndw::DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &)
     const int baseline = cy + bigMetrics.ascent() / 2 - 2;
     g.drawText(cx - bigMetrics.horizontalAdvance(main) / 2, baseline, main);
 
-    if (!m_result.cobalt && m_result.minutes > 0.0) {
-        const QString second = QStringLiteral("(") +
-                               FormatNumber(m_result.minutes, QStringLiteral("##.00")) +
-                               QStringLiteral(" min)");
+    if (!m_result.timeLine.isEmpty()) {
+        const QString &second = m_result.timeLine;
         QFont small = big;
         small.setPixelSize(10);
         g.setFont(small);
@@ -96,25 +87,19 @@ void VekWndw::DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &)
 
 void VekWndw::UpdateTPSMU(const std::shared_ptr<FieldClass> &field)
 {
-    if (!field) {
-        TPSEnableBtn()->setText(QStringLiteral("TPS MU:"));
-        ShowChecked(TPSEnableBtn(), false);
-        ShowText(RxTPSMU(), QStringLiteral("NA"));
-        return;
+    const auto &beam = field && gSetup && gSetup->pField == field ? gSetup->pBeam : nullptr;
+    const TPSView view = MakeTPSView(field.get(), beam ? beam->subType : -1);
+    ShowChecked(TPSEnableBtn(), view.checked);
+    if (view.field) {
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{RxTPSMU(), RxCalcDepth(), RxCalcDepthArrows()})
+            w->setEnabled(view.inputsEnabled);
     }
-    ShowChecked(TPSEnableBtn(), field->TPSEnable);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{RxTPSMU(), RxCalcDepth(), RxCalcDepthArrows()})
-        w->setEnabled(field->TPSEnable);
-    const auto &beam = gSetup && gSetup->pField == field ? gSetup->pBeam : nullptr;
-    const int kind = beam ? beam->subType : -1;
-    TPSEnableBtn()->setText(kind == 0   ? QStringLiteral("TPS MU:")
-                            : kind == 1 ? QStringLiteral("TPS minutes:")
-                                        : QStringLiteral("TPS MU: ?"));
-    if (field->TPSEnable)
-        ShowNumber(RxTPSMU(), field->TPSMU, kind == 1 ? "##.00" : "####.0");
+    TPSEnableBtn()->setText(view.buttonText);
+    if (view.showsNumber)
+        ShowNumber(RxTPSMU(), view.value, view.mask);
     else
-        ShowText(RxTPSMU(), QStringLiteral("NA"));
+        ShowText(RxTPSMU(), view.text);
 }
 
 void VekWndw::UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldResult.h"
-#include "dosimetry/GraphFrame.h"
+#include "present/FieldListRow.h"
+#include "present/GraphFrame.h"
+#include "present/ResultView.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/main/VekWndwControls.h"
 #include "ui/main/VekWndwMenuItems.h"
@@ -416,15 +417,7 @@ private:
     // The current field's calculation made by the last refresh.
     FieldResult m_fieldResult;
     // What the result box shows: the last calculation of the refresh.
-    struct ShownResult
-    {
-        bool present = false; // a field was calculated
-        double MU = 0.0;      // MU, minutes for a cobalt-60 beam
-        double minutes = 0.0; // treatment time at the selected dose rate; 0 for none
-        bool cobalt = false;
-        bool valid = false;
-        QString cause; // see ResultCauseLine
-    } m_result;
+    ResultView m_result;
     // A note for the next refresh to show under the result (then cleared).
     QString m_notice;
     // Says under the result that the limits held a typed jaw at another value than typed.

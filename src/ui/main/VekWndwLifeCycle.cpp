@@ -11,6 +11,7 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldChangeStamps.h"
 #include "platform/AppVersion.h"
 #include "printing/PrintMenuCommands.h"
 #include "ui/kit/BevelButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dosimetry/GraphFrame.h"
+#include "present/GraphFrame.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/pdd/PDDWndwControls.h"
 

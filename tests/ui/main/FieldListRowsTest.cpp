@@ -10,8 +10,8 @@
 
 #include "app/CommandRouter.h"
 #include "blocks/EditedField.h"
-#include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldRules.h"
+#include "present/FieldListRow.h"
 #include "ui/kit/ListBox.h"
 
 #include <functional>

@@ -47,16 +47,6 @@ struct FieldListRow
 FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field,
                               const FieldResult *known = nullptr);
 
-// Change stamps that let the field list keep a row instead of calculating its field again.
-// A field's stamp moves whenever its stored state is changed (an edit, a paste, a block written
-// back, a plan imported); the list's generation moves when something every row reads changes
-// (the preferences, the beam data). A new field object always starts unseen: the list keys its
-// rows by the field object itself, not by its address.
-void NoteFieldChanged(const FieldClass &field);
-uint64_t FieldChangeStamp(const FieldClass &field);
-void NoteFieldListInputsChanged();
-uint64_t FieldListGeneration();
-
 // The rows of one field list, each kept with what its calculation read: the field object and
 // its change stamp, the list's generation, the unit, beam and wedge data it was calculated
 // with, and the preference its warnings read. A row is calculated again when any of these

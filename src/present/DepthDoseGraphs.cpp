@@ -1,4 +1,4 @@
-#include "dosimetry/DepthDoseGraphs.h"
+#include "present/DepthDoseGraphs.h"
 
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/TableInterpolation.h"

@@ -7,7 +7,7 @@
 
 #include "core/MachineClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/FieldListRow.h"
+#include "present/FieldListRow.h"
 
 namespace {
 

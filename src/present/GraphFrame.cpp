@@ -1,4 +1,4 @@
-#include "dosimetry/GraphFrame.h"
+#include "present/GraphFrame.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "dosimetry/FieldSummary.h"
+#include "present/FieldSummary.h"
 
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"

@@ -1,4 +1,4 @@
-#include "dosimetry/KeyFilters.h"
+#include "present/KeyFilters.h"
 #include "platform/ScriptedAnswerer.h"
 
 #include <Qt>

@@ -10,7 +10,7 @@
 // (40 - 7.56 = 32.44), (40, 47) down (47.56), (47, 40) right and (32, 40) left; each probe lies
 // inside the arm or the stand (unit colour) for every other direction.
 
-#include "dosimetry/SetupPicture.h"
+#include "present/SetupPicture.h"
 
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"

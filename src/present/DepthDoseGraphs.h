@@ -9,7 +9,7 @@
 // The doses come from GetMixedDose, which reads the factors the last CalcMU of each field
 // left: callers calculate each field marked to mix and then the current field first.
 
-#include "dosimetry/GraphFrame.h"
+#include "present/GraphFrame.h"
 
 #include <QColor>
 #include <QRect>

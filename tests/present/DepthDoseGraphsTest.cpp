@@ -14,8 +14,8 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
-#include "dosimetry/DepthDoseGraphs.h"
 #include "platform/NumberFormat.h"
+#include "present/DepthDoseGraphs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "dosimetry/SetupPicture.h"
+#include "present/SetupPicture.h"
 
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"

@@ -1,4 +1,4 @@
-#include "dosimetry/FieldListRow.h"
+#include "present/FieldListRow.h"
 
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
@@ -10,13 +10,12 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldChangeStamps.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
-
-#include <unordered_map>
 
 namespace {
 
@@ -57,40 +56,7 @@ void RowUnitAndBeam(const FieldClass &field, const QString &beamName,
     }
 }
 
-// Stamps of change. One counter serves every field, so that a stamp, once given, is never
-// given again: a field whose stamp is unchanged has not been changed since it was read.
-uint64_t gLastStamp = 0;
-uint64_t gListGeneration = 0;
-
-std::unordered_map<const FieldClass *, uint64_t> &FieldStamps()
-{
-    static std::unordered_map<const FieldClass *, uint64_t> stamps;
-    return stamps;
-}
-
 } // namespace
-
-void NoteFieldChanged(const FieldClass &field)
-{
-    FieldStamps()[&field] = ++gLastStamp;
-}
-
-uint64_t FieldChangeStamp(const FieldClass &field)
-{
-    const auto &stamps = FieldStamps();
-    const auto found = stamps.find(&field);
-    return found == stamps.end() ? 0 : found->second;
-}
-
-void NoteFieldListInputsChanged()
-{
-    ++gListGeneration;
-}
-
-uint64_t FieldListGeneration()
-{
-    return gListGeneration;
-}
 
 FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const FieldResult *known)
 {

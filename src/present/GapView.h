@@ -1,0 +1,36 @@
+#pragma once
+
+// What the gap calculator shows, computed without widgets: its result line and the sentence
+// that says which jaws meet, the rows of its field and jaw menus, and the cross-section picture
+// of the two fields. All lengths are cm at the skin.
+
+#include "dosimetry/GapCalculator.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class BeamClass;
+class PatientClass;
+class QImage;
+
+// "Gap = .25(S1) + .25(S2) = .50 cm" ("-##.00" each).
+QString GapResultLine(const GapValues &gap);
+// "Adjoin the Y1 jaw of the #1 field with the Y2 jaw of the Boost field."
+QString GapAdjoinSentence(const GapValues &gap);
+
+// The rows of a field menu: "none", then one per field of the patient ("3", "3 (Boost)",
+// "5 (electron field)").
+QStringList GapFieldMenuRows(const std::shared_ptr<PatientClass> &patient);
+// The row of the last field whose label equals `name` ignoring case; 0 when none does.
+int32_t GapFieldMenuRowOf(const std::shared_ptr<PatientClass> &patient, const QString &name);
+// The four jaw rows: the beam's names of X1, X2, Y1 and Y2 (the preferences' without a beam).
+QStringList GapJawMenuRows(const std::shared_ptr<BeamClass> &beam);
+
+// Draws the cross-section of the two fields into `picture`, covering all of it: translucent
+// wedges from each source, the central axes, the centre line with whole-cm depth ticks, the
+// skin line with whole-cm ticks, the beam edges and the gap in bright red. Nothing with no
+// picture; an element whose geometry is undefined (a side with SSD not above 0, a scale that
+// is not a positive finite number) is left out.
+void DrawGapPicture(QImage *picture, const GapValues &gap);

@@ -1,0 +1,63 @@
+#include "present/ResultView.h"
+
+#include "document/FieldClass.h"
+#include "dosimetry/FieldResult.h"
+#include "platform/NumberFormat.h"
+
+#include <QStringList>
+
+ResultView MakeResultView(bool fieldPresent, bool beamFound, const FieldResult &result,
+                          const QString &notice)
+{
+    ResultView view;
+    if (fieldPresent) {
+        view.present = true;
+        if (beamFound) {
+            view.cobalt = result.cobalt;
+            view.minutes = result.minutes;
+            view.valid = result.valid;
+        }
+        view.MU = result.MU;
+        view.cause = !result.valid && !result.warnings.isEmpty() ? result.warnings.first()
+                     : !beamFound ? QStringLiteral("The beam is not in the beam data.")
+                                  : notice;
+        view.line =
+            view.cobalt
+                ? QStringLiteral("Minutes = ") + FormatNumber(view.MU, QStringLiteral("##.00"))
+                : QStringLiteral("MU = ") + FormatNumber(view.MU, QStringLiteral("###.0"));
+        if (!view.cobalt && view.minutes > 0.0)
+            view.timeLine = QStringLiteral("(") +
+                            FormatNumber(view.minutes, QStringLiteral("##.00")) +
+                            QStringLiteral(" min)");
+    }
+    QStringList tip = result.warnings;
+    if (tip.isEmpty() && !view.cause.isEmpty())
+        tip << view.cause;
+    view.toolTip = tip.join(QLatin1Char('\n'));
+    return view;
+}
+
+TPSView MakeTPSView(const FieldClass *field, int beamSubType)
+{
+    TPSView view;
+    if (!field) {
+        view.buttonText = QStringLiteral("TPS MU:");
+        view.text = QStringLiteral("NA");
+        return view;
+    }
+    view.field = true;
+    view.checked = field->TPSEnable;
+    view.inputsEnabled = field->TPSEnable;
+    view.buttonText = beamSubType == 0   ? QStringLiteral("TPS MU:")
+                      : beamSubType == 1 ? QStringLiteral("TPS minutes:")
+                                         : QStringLiteral("TPS MU: ?");
+    if (field->TPSEnable) {
+        view.showsNumber = true;
+        view.value = field->TPSMU;
+        view.mask = beamSubType == 1 ? "##.00" : "####.0";
+        view.text = FormatNumber(view.value, QLatin1String(view.mask));
+    } else {
+        view.text = QStringLiteral("NA");
+    }
+    return view;
+}
