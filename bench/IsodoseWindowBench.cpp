@@ -12,10 +12,10 @@
 // and the instructions of each step divided by the calls callgrind reports for it.
 
 #include "SampleWorld.h"
-#include "app/WorkProgress.h"
 #include "document/CurrentSelection.h"
 #include "dosimetry/DoseMatrix.h"
 #include "ui/isodose/IsodoseWndw.h"
+#include "ui/kit/WorkProgress.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

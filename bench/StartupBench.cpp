@@ -20,7 +20,6 @@
 #include "app/App.h"
 #include "app/AppServices.h"
 #include "app/LaunchWndw.h"
-#include "app/VekFileTypes.h"
 #include "beamdata/BeamDataProgress.h"
 #include "core/Globals.h"
 #include "database/DatabaseConnection.h"
@@ -29,6 +28,7 @@
 #include "platform/ScriptedAnswerer.h"
 #include "settings/ProgressDisplay.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/commands/VekFileTypes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "app/AboutWndw.h"
 
-#include "app/Pictures.h"
 #include "core/Globals.h"
 #include "core/PrefsClass.h"
 #include "platform/AppVersion.h"
 #include "platform/MessageGateway.h"
 #include "settings/UpdateCheck.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/Pictures.h"
 #include "ui/kit/ProgressWheel.h"
 #include "ui/kit/WindowPlacement.h"
 

@@ -1,10 +1,10 @@
 #include "app/App.h"
 
 #include "app/AboutWndw.h"
-#include "app/CommandRouter.h"
 #include "app/LaunchWndw.h"
 #include "core/Globals.h"
 #include "platform/InstanceLock.h"
+#include "ui/commands/CommandRouter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

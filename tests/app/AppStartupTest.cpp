@@ -1,16 +1,15 @@
 #include "AppTestSupport.h"
-#include "settings/CountingSecretStore.h"
-
 #include "app/AboutWndw.h"
-#include "app/HelpClass.h"
-#include "app/MenuBars.h"
 #include "beamdata/CheckSumClass.h"
 #include "core/PrefsClass.h"
 #include "document/PatientClass.h"
 #include "platform/PrinterSetup.h"
+#include "settings/CountingSecretStore.h"
 #include "settings/PreferenceFile.h"
 #include "settings/PrintSettingsFile.h"
 #include "settings/WindowsStatesFile.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/help/HelpClass.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>

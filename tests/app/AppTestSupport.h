@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/App.h"
-#include "app/CommandRouter.h"
 #include "app/LaunchWndw.h"
 #include "beamdata/BeamDataProgress.h"
 #include "core/Globals.h"
@@ -12,6 +11,7 @@
 #include "settings/ProgressDisplay.h"
 #include "settings/SecretStore.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/commands/CommandRouter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/AppTestSupport.h"
-#include "app/MenuBars.h"
 #include "core/PrefsClass.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/prefs/PrefWndw1.h"

@@ -4,11 +4,9 @@
 // menus filled as a user finds them (the sample linac's photon and electron beams chosen).
 
 #include "SampleDataTestSupport.h"
-
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "printing/PreviewWndw.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/PopupMenu.h"
@@ -17,6 +15,7 @@
 #include "ui/patient/PatientWndw.h"
 #include "ui/pdd/PDDWndw.h"
 #include "ui/prefs/PrefWndw1.h"
+#include "ui/print/PreviewWndw.h"
 
 #include <QApplication>
 #include <QComboBox>

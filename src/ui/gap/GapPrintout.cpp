@@ -8,9 +8,9 @@
 #include "dosimetry/GapCalculator.h"
 #include "platform/NumberFormat.h"
 #include "printing/CalcSheet.h"
-#include "printing/PrintCommands.h"
 #include "printing/SheetDrawing.h"
 #include "ui/kit/Canvas.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QImage>
 #include <QPainter>

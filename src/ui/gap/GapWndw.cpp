@@ -8,6 +8,7 @@
 #include "platform/NumberParse.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/kit/Canvas.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PopupMenu.h"
@@ -16,7 +17,6 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/kit/WindowPlacement.h"
-#include "ui/main/ControlFill.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -15,8 +15,8 @@
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldListRow.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/ListBox.h"
-#include "ui/main/ControlFill.h"
 
 #include <QPainter>
 #include <QSignalBlocker>

@@ -3,15 +3,15 @@
 
 #include "ui/main/VekWndw.h"
 
-#include "app/MenuBars.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/kit/Canvas.h"
-#include "ui/main/ControlFill.h"
+#include "ui/kit/ControlFill.h"
 
 #include <QPainter>
 

@@ -22,7 +22,7 @@
 #include "platform/MessageGateway.h"
 #include "printing/SheetPictures.h"
 #include "ui/kit/Canvas.h"
-#include "ui/main/ControlFill.h"
+#include "ui/kit/ControlFill.h"
 
 namespace {
 

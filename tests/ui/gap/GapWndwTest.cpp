@@ -10,7 +10,6 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
-#include "printing/PrintCommands.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
@@ -19,6 +18,7 @@
 #include "ui/kit/Slider.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QImage>
 #include <QPainter>

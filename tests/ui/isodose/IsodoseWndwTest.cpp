@@ -2,8 +2,6 @@
 // level, plane and switch edits and what they mark, the dose labels, and Calculate with Stop.
 
 #include "ui/isodose/IsodoseWndw.h"
-#include "app/CommandRouter.h"
-#include "app/ProgressBarWndw.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/VarianEDWClass.h"
@@ -20,11 +18,13 @@
 #include "dosimetry/DoseMatrix.h"
 #include "platform/ScriptedAnswerer.h"
 #include "ui/SampleDataTestSupport.h"
+#include "ui/commands/CommandRouter.h"
 #include "ui/isodose/IsodoseLevels.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"

@@ -4,11 +4,10 @@
 // preference change, and a jaw arrow on the current field.
 
 #include "MainWindowTestSupport.h"
-
-#include "app/CommandRouter.h"
 #include "blocks/EditedField.h"
 #include "dosimetry/FieldListRow.h"
 #include "dosimetry/FieldRules.h"
+#include "ui/commands/CommandRouter.h"
 #include "ui/kit/ListBox.h"
 
 #include <functional>

@@ -4,9 +4,6 @@
 // data of the plan tests, one new patient as the current one, recorded main-window refreshes
 // and a transfer log that keeps every line.
 
-#include "planimport/FtpTestServer.h"
-#include "planimport/PlanTestSupport.h"
-
 #include "core/EditFlags.h"
 #include "core/PrefsClass.h"
 #include "database/PersonClass.h"
@@ -16,6 +13,8 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "planimport/FtpStatusSink.h"
+#include "planimport/FtpTestServer.h"
+#include "planimport/PlanTestSupport.h"
 #include "planimport/PlanningServerLists.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/FormFile.h"
@@ -25,7 +24,7 @@
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/patient/PatientWndw.h"
-#include "ui/pinnacle/TransferProgress.h"
+#include "ui/patient/TransferProgress.h"
 
 #include <QAction>
 #include <QApplication>

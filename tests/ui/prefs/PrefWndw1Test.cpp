@@ -1,7 +1,7 @@
 #include "app/App.h"
-#include "app/CommandRouter.h"
 #include "platform/BigEndianStream.h"
 #include "settings/PreferenceFile.h"
+#include "ui/commands/CommandRouter.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/Label.h"

@@ -3,11 +3,10 @@
 // the diagram, and its field pop-up chooses the main window's field.
 
 #include "PrintingTestSupport.h"
-
-#include "app/CommandRouter.h"
-#include "app/MenuBars.h"
 #include "core/Colors.h"
 #include "dosimetry/FieldBinding.h"
+#include "ui/commands/CommandRouter.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/kit/PushButton.h"
 
 #include <QAction>
