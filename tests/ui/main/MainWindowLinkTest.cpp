@@ -3,7 +3,10 @@
 
 #include "ui/commands/MainWindowLink.h"
 #include "MainWindowTestSupport.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
+#include "ui/kit/TextField.h"
 
 namespace {
 
