@@ -12,11 +12,11 @@
 // and the instructions of each step divided by the calls callgrind reports for it.
 
 #include "SampleWorld.h"
-#include "app/WorkProgress.h"
 #include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "dosimetry/DoseMatrix.h"
 #include "ui/isodose/IsodoseWndw.h"
+#include "ui/kit/WorkProgress.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

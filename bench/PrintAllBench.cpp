@@ -12,11 +12,11 @@
 // and the instructions divided by the calls callgrind reports for the step.
 
 #include "SampleWorld.h"
-#include "app/WorkProgress.h"
 #include "core/SettingsState.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
-#include "printing/PrintCommands.h"
+#include "ui/kit/WorkProgress.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -20,7 +20,6 @@
 #include "app/App.h"
 #include "app/AppServices.h"
 #include "app/LaunchWndw.h"
-#include "app/VekFileTypes.h"
 #include "beamdata/BeamDataProgress.h"
 #include "core/DatabaseState.h"
 #include "core/PatientState.h"
@@ -31,6 +30,7 @@
 #include "platform/ScriptedAnswerer.h"
 #include "settings/ProgressDisplay.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/commands/VekFileTypes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/UnattendedAnswerer.h"
-#include "app/VekFileTypes.h"
 #include "platform/Locations.h"
+#include "ui/commands/VekFileTypes.h"
 
 #include <QApplication>
 #include <QStyleFactory>

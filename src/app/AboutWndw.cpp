@@ -1,6 +1,5 @@
 #include "app/AboutWndw.h"
 
-#include "app/Pictures.h"
 #include "core/ConstantTables.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
@@ -8,6 +7,7 @@
 #include "platform/MessageGateway.h"
 #include "settings/UpdateCheck.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/Pictures.h"
 #include "ui/kit/ProgressWheel.h"
 #include "ui/kit/WindowPlacement.h"
 

@@ -1,11 +1,11 @@
 #include "app/App.h"
 
 #include "app/AboutWndw.h"
-#include "app/CommandRouter.h"
 #include "app/LaunchWndw.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "platform/InstanceLock.h"
+#include "ui/commands/CommandRouter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 
 #include "app/App.h"
+#include "app/PatientWndwLink.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
 #include "core/Globals.h"
@@ -16,7 +17,6 @@
 #include "document/UserDataFolder.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
-#include "printing/PreviewWndw.h"
 #include "settings/PreferenceFile.h"
 #include "settings/PrintSettingsFile.h"
 #include "settings/SecretStore.h"
@@ -24,8 +24,8 @@
 #include "settings/WindowsStatesFile.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/main/VekWndw.h"
-#include "ui/patient/PatientWndwLink.h"
 #include "ui/prefs/PrefWndw1.h"
+#include "ui/print/PreviewWndw.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/LaunchWndw.h"
 
-#include "app/Pictures.h"
 #include "platform/AppVersion.h"
+#include "ui/kit/Pictures.h"
 #include "ui/kit/ProgressWheel.h"
 
 #include <QCloseEvent>

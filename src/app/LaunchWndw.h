@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShellForm.h"
+#include "ui/kit/ShellForm.h"
 
 #include <QWidget>
 

@@ -4,10 +4,8 @@
 #include "core/Colors.h"
 #include "core/OARClass.h"
 #include "core/ProfileClass.h"
-#include "document/SetupClass.h"
 #include "platform/NumberFormat.h"
 #include "printing/CalcSheet.h"
-#include "printing/PrintCommands.h"
 #include "printing/SheetDrawing.h"
 
 #include <QPainter>
@@ -254,25 +252,4 @@ void DrawOARPage(QPainter &g, const QRect &page, const BeamClass &beam, const OA
         ++k;
     }
     g.restore();
-}
-
-void PrintBeamTable(QWidget *parent, const std::shared_ptr<SetupClass> &setup, BeamTable table)
-{
-    if (!setup || !setup->pBeam)
-        return;
-    const std::shared_ptr<BeamClass> beam = setup->pBeam;
-    PrintPage(parent, [&](QPainter &g, const QRect &page) {
-        DrawBeamTablePage(g, PageInsideMargins(page), *beam, table);
-    });
-}
-
-void PrintOAR(QWidget *parent, const std::shared_ptr<SetupClass> &setup,
-              const std::shared_ptr<OARClass> &oar)
-{
-    if (!setup || !setup->pBeam || !oar)
-        return;
-    const std::shared_ptr<BeamClass> beam = setup->pBeam;
-    PrintPage(parent, [&](QPainter &g, const QRect &page) {
-        DrawOARPage(g, PageInsideMargins(page), *beam, *oar);
-    });
 }

@@ -15,8 +15,6 @@
 class BeamClass;
 class OARClass;
 class QPainter;
-class QWidget;
-class SetupClass;
 
 enum class BeamTable { PDD, TMR, TAR, SAR };
 
@@ -48,10 +46,3 @@ void DrawBeamTablePage(QPainter &g, const QRect &page, const BeamClass &beam, Be
 // Draws the off-axis profiles `oar` of the beam as a graph: 0 to 26 cm across, ratio 0 to 1.2
 // up, each profile in its colour with its depth named on its own line above the graph.
 void DrawOARPage(QPainter &g, const QRect &page, const BeamClass &beam, const OARClass &oar);
-
-// The File menu's commands: the table (profiles) of the set-up's beam after the print dialog (or
-// into the PDF file of SetPrintToPdfFile). Nothing without a beam (or profiles); a cancelled
-// dialog prints nothing.
-void PrintBeamTable(QWidget *parent, const std::shared_ptr<SetupClass> &setup, BeamTable table);
-void PrintOAR(QWidget *parent, const std::shared_ptr<SetupClass> &setup,
-              const std::shared_ptr<OARClass> &oar);

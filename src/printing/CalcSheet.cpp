@@ -3,7 +3,6 @@
 
 #include "printing/CalcSheet.h"
 
-#include "app/Pictures.h"
 #include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
@@ -24,6 +23,7 @@
 #include "present/FieldSummary.h"
 #include "printing/SheetDrawing.h"
 #include "printing/SheetPictures.h"
+#include "ui/kit/Pictures.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,21 +1,20 @@
 #include "AppTestSupport.h"
+#include "app/AboutWndw.h"
+#include "beamdata/CheckSumClass.h"
 #include "core/DatabaseState.h"
 #include "core/Globals.h"
 #include "core/PatientState.h"
+#include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
-#include "settings/CountingSecretStore.h"
-
-#include "app/AboutWndw.h"
-#include "app/HelpClass.h"
-#include "app/MenuBars.h"
-#include "beamdata/CheckSumClass.h"
-#include "core/PrefsClass.h"
 #include "document/PatientClass.h"
 #include "platform/PrinterSetup.h"
+#include "settings/CountingSecretStore.h"
 #include "settings/PreferenceFile.h"
 #include "settings/PrintSettingsFile.h"
 #include "settings/WindowsStatesFile.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/help/HelpClass.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/App.h"
-#include "app/CommandRouter.h"
 #include "app/LaunchWndw.h"
 #include "beamdata/BeamDataProgress.h"
 #include "core/MachineClass.h"
@@ -14,6 +13,7 @@
 #include "settings/SecretStore.h"
 #include "settings/WindowsStateClass.h"
 #include "support/TestWorld.h"
+#include "ui/commands/CommandRouter.h"
 
 #include <QDir>
 #include <QFile>

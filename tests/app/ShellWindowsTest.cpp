@@ -1,9 +1,6 @@
 #include "app/AboutWndw.h"
 #include "app/LaunchWndw.h"
-#include "app/Pictures.h"
-#include "app/ProgressBarWndw.h"
 #include "app/ShellHosts.h"
-#include "app/VekFileTypes.h"
 #include "core/ConstantTables.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
@@ -11,7 +8,10 @@
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
 #include "settings/UpdateCheck.h"
+#include "ui/commands/VekFileTypes.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/Pictures.h"
+#include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/ProgressWheel.h"
 
 #include <QCoreApplication>

@@ -2,17 +2,16 @@
 // probed at chosen points, a table too large for the page saying so, and the printouts of the
 // sample beam from the running main window's File menu read back from a PDF.
 
+#include "printing/BeamDataPrintouts.h"
 #include "PrintingTestSupport.h"
-#include "core/Globals.h"
-#include "core/PatientState.h"
-
-#include "app/CommandRouter.h"
 #include "core/BeamClass.h"
+#include "core/Globals.h"
 #include "core/OARClass.h"
+#include "core/PatientState.h"
 #include "core/ProfileClass.h"
 #include "platform/NumberFormat.h"
-#include "printing/BeamDataPrintouts.h"
 #include "printing/CalcSheet.h"
+#include "ui/commands/CommandRouter.h"
 
 #include <QImage>
 #include <QPainter>

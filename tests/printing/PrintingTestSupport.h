@@ -9,10 +9,15 @@
 #include "support/MainWindowWorld.h"
 
 #include "platform/PrinterSetup.h"
-#include "printing/PreviewWndw.h"
-#include "printing/PrintCommands.h"
+#include "platform/ScriptedAnswerer.h"
+#include "ui/kit/PopupMenu.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
+#include "ui/kit/TextField.h"
+#include "ui/main/FieldSizeTimerClass.h"
+#include "ui/main/VekWndw.h"
+#include "ui/print/PreviewWndw.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QProcess>
 #include <QRegularExpression>

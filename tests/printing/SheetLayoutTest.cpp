@@ -4,8 +4,6 @@
 // once, as "Tarsel", and its text has no stray blanks.
 
 #include "PrintingTestSupport.h"
-
-#include "app/CommandRouter.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/Colors.h"
 #include "core/ConstantTables.h"
@@ -16,6 +14,7 @@
 #include "document/DosePointClass.h"
 #include "platform/AppVersion.h"
 #include "printing/CalcSheet.h"
+#include "ui/commands/CommandRouter.h"
 #include "ui/kit/PushButton.h"
 
 #include <QHash>

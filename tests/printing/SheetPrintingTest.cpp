@@ -2,9 +2,6 @@
 // poppler's pdftotext and pdfinfo; the field diagram probed pixel by pixel.
 
 #include "PrintingTestSupport.h"
-
-#include "app/ProgressBarWndw.h"
-#include "app/WorkProgress.h"
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
@@ -19,7 +16,9 @@
 #include "dosimetry/FieldMask.h"
 #include "platform/NumberFormat.h"
 #include "printing/CalcSheet.h"
+#include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/PushButton.h"
+#include "ui/kit/WorkProgress.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -31,6 +31,8 @@ SOUND = {
     "dosimetry/CalcMU.cpp": '#include "document/FieldClass.h"\n#include "beamdata/X.h"\n',
     "ui/main/Window.cpp": '#include "printing/Sheet.h"\n#include "dosimetry/CalcMU.h"\n',
     "printing/Sheet.cpp": '#include "ui/kit/Canvas.h"\n',
+    "ui/kit/Canvas.cpp": '#include "ui/kit/Canvas.h"\n#include "dosimetry/CalcMU.h"\n',
+    "app/App.cpp": '#include "ui/main/Window.h"\n#include "printing/Sheet.h"\n',
 }
 
 
@@ -53,6 +55,17 @@ class CheckIncludesTest(unittest.TestCase):
             ("blocks/Shape.cpp", '#include "planimport/Plan.h"\n',
              ["blocks/Shape.cpp:1", "planimport/Plan.h", "peer"]),
             ("mystery/Thing.cpp", '#include "core/Globals.h"\n', ["mystery", "no layer"]),
+            # The widget tier is ordered folder by folder below src/ui/.
+            ("ui/kit/Canvas.cpp", '#include "ui/main/Window.h"\n',
+             ["ui/kit/Canvas.cpp:1", "ui/main/Window.h", "above"]),
+            ("printing/Sheet.cpp", '#include "ui/print/Preview.h"\n',
+             ["printing/Sheet.cpp:1", "ui/print/Preview.h", "above"]),
+            ("ui/gap/GapWndw.cpp", '#include "ui/pdd/PDDWndw.h"\n',
+             ["ui/gap/GapWndw.cpp:1", "ui/pdd/PDDWndw.h", "peer"]),
+            ("ui/main/Window.cpp", '#include "app/App.h"\n',
+             ["ui/main/Window.cpp:1", "app/App.h", "above"]),
+            ("ui/Loose.cpp", '#include "core/Globals.h"\n', ["ui/Loose.cpp", "sub-folders"]),
+            ("ui/mystery/Thing.cpp", '#include "core/Globals.h"\n', ["ui/mystery", "no layer"]),
         ]
         for path, text, words in cases:
             with self.subTest(path=path), tempfile.TemporaryDirectory() as root:

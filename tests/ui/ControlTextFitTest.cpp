@@ -3,13 +3,12 @@
 // arrow, fits the control's width. The windows are opened on the sample beam data, with the
 // menus filled as a user finds them (the sample linac's photon and electron beams chosen).
 
-#include "support/Gestures.h"
-#include "support/TestWorld.h"
-
+#include "SampleDataTestSupport.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "platform/ScriptedAnswerer.h"
-#include "printing/PreviewWndw.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/PopupMenu.h"
@@ -18,6 +17,7 @@
 #include "ui/patient/PatientWndw.h"
 #include "ui/pdd/PDDWndw.h"
 #include "ui/prefs/PrefWndw1.h"
+#include "ui/print/PreviewWndw.h"
 
 #include <QApplication>
 #include <QComboBox>

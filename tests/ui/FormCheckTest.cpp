@@ -13,7 +13,6 @@
 #include "core/SettingsState.h"
 #include "document/CurrentSelection.h"
 #include "platform/PrinterSetup.h"
-#include "printing/PreviewWndw.h"
 #include "settings/SecretStore.h"
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/blockeditor/MLCWndw.h"
@@ -36,11 +35,12 @@
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TreeList.h"
 #include "ui/patient/PatientWndw.h"
+#include "ui/patient/TransferProgress.h"
 #include "ui/pdd/PDDWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
-#include "ui/pinnacle/TransferProgress.h"
 #include "ui/prefs/PrefWndw1.h"
+#include "ui/print/PreviewWndw.h"
 
 #include <QDir>
 #include <QTimer>

@@ -2,9 +2,6 @@
 // and rotation, half-beam and simple shapes, the standard-shape library, block and MLC files,
 // and the drawing canvas's press, drag, release and hover.
 
-#include "ui/blockeditor/BlockWndw.h"
-
-#include "app/VekFileTypes.h"
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "blocks/BlockCanvasEditing.h"
@@ -26,7 +23,9 @@
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
+#include "ui/blockeditor/BlockWndw.h"
 #include "ui/blockeditor/MLCWndw.h"
+#include "ui/commands/VekFileTypes.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"

@@ -28,9 +28,9 @@
 #include "dosimetry/SectorIntegration.h"
 #include "platform/NumberFormat.h"
 #include "printing/FieldEdgeLabels.h"
-#include "printing/PreviewWndw.h"
 #include "ui/blockeditor/BlockFieldPicture.h"
 #include "ui/blockeditor/EditorTimer.h"
+#include "ui/commands/MainWindowLink.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
@@ -43,8 +43,8 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/kit/WindowPlacement.h"
-#include "ui/main/VekWndw.h"
 #include "ui/pdd/PDDWndw.h"
+#include "ui/print/PreviewWndw.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -141,10 +141,9 @@ void BlockWndw::CreateControls()
 
 bool BlockWndw::EditCurrentField(QWidget *parent)
 {
-    auto *main = qobject_cast<VekWndw *>(parent);
+    const MainWindowLink &main = TheMainWindowLink();
     // A jaw typed in the main window belongs to the field before the editor copies it.
-    if (main)
-        main->FlushPendingJaw();
+    main.flushPendingJaw(parent);
     BlockWndw *editor = Instance();
     if (!editor->Open())
         return false;
@@ -157,8 +156,8 @@ bool BlockWndw::EditCurrentField(QWidget *parent)
         editor->ApplyToCurrentField();
     editor->m_field.reset();
     editor->m_target.reset();
-    if (confirmed && main)
-        main->RefreshFromModel();
+    if (confirmed)
+        main.refreshFromModel(parent);
     return confirmed;
 }
 
@@ -438,13 +437,13 @@ void BlockWndw::Timer2_Action(QTimer *)
     const PDDWndw *pdd = PDDWndw::Existing();
     if (!(preview && preview->isVisible()) && !(pdd && pdd->isVisible()))
         return;
-    auto *main = qobject_cast<VekWndw *>(parentWidget());
-    if (!main)
+    const MainWindowLink &main = TheMainWindowLink();
+    if (!main.isMainWindow(parentWidget()))
         return;
     // Served once: without this the summary would be redone every tick while the depth-dose
     // window is shown and the preview is not.
     gPreviewDirty = false;
-    main->RefreshFromModel();
+    main.refreshFromModel(parentWidget());
 }
 
 void BlockWndw::PaintKey(Canvas *control, QPainter &g, const QColor &swatch, const QString &caption)

@@ -10,9 +10,9 @@
 #include "platform/NumberFormat.h"
 #include "present/GapView.h"
 #include "printing/CalcSheet.h"
-#include "printing/PrintCommands.h"
 #include "printing/SheetDrawing.h"
 #include "ui/kit/Canvas.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QImage>
 #include <QPainter>

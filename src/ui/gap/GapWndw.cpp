@@ -10,6 +10,7 @@
 #include "present/GapView.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/kit/Canvas.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PopupMenu.h"
@@ -18,7 +19,6 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/kit/WindowPlacement.h"
-#include "ui/main/ControlFill.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,5 @@
 #include "ui/isodose/IsodoseWndw.h"
 
-#include "app/CommandRouter.h"
-#include "app/WorkProgress.h"
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
@@ -18,6 +16,8 @@
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
+#include "ui/commands/CommandRouter.h"
+#include "ui/commands/MainWindowLink.h"
 #include "ui/isodose/IsodoseLevels.h"
 #include "ui/isodose/IsodosePicture.h"
 #include "ui/kit/Canvas.h"
@@ -27,7 +27,7 @@
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/WindowPlacement.h"
-#include "ui/main/VekWndw.h"
+#include "ui/kit/WorkProgress.h"
 
 #include <QApplication>
 #include <QDir>
@@ -375,8 +375,8 @@ void IsodoseWndw::CalcDoseBtn_Action(PushButton *)
 {
     // A jaw typed in the main window and not yet validated is validated first: its timer must
     // not change the field while the matrix is being computed.
-    if (auto *main = qobject_cast<VekWndw *>(TheMainWindow().data()); main && gFieldSizeChanged)
-        main->FlushPendingJaw();
+    if (gFieldSizeChanged)
+        TheMainWindowLink().flushPendingJaw(TheMainWindow().data());
     const std::shared_ptr<FieldClass> field = CurrentField();
     if (!field)
         return;

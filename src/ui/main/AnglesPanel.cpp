@@ -17,8 +17,8 @@
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 
 #include <cmath>
 

@@ -25,9 +25,9 @@
 #include "dosimetry/FieldSizeProjections.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 #include "ui/main/ModifierMenus.h"
 
 #include <QPainter>

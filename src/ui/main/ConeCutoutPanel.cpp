@@ -17,7 +17,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
 #include "ui/kit/Canvas.h"
-#include "ui/main/ControlFill.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/main/ModifierMenus.h"
 
 #include <QPainter>

@@ -19,8 +19,8 @@
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/WedgeFactors.h"
 #include "ui/kit/Canvas.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/Label.h"
-#include "ui/main/ControlFill.h"
 #include "ui/main/ModifierMenus.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "present/DepthDoseGraphs.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 
 void VekWndw::Init()
 {

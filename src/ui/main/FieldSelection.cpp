@@ -3,7 +3,6 @@
 
 #include "ui/main/VekWndw.h"
 
-#include "app/MenuBars.h"
 #include "core/DrawingState.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
@@ -11,8 +10,9 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/kit/Canvas.h"
-#include "ui/main/ControlFill.h"
+#include "ui/kit/ControlFill.h"
 
 #include <QPainter>
 

@@ -15,10 +15,10 @@
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeValidation.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 
 #include <QTimer>
 

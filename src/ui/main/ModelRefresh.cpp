@@ -5,18 +5,19 @@
 
 #include "ui/main/VekWndw.h"
 
-#include "app/MenuBars.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldSummary.h"
 #include "present/FieldSummary.h"
-#include "printing/PreviewWndw.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/isodose/IsodoseWndw.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/TabPanel.h"
-#include "ui/main/ControlFill.h"
+#include "ui/print/PreviewWndw.h"
 
 void VekWndw::CalculateCurrentField()
 {

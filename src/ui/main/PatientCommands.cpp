@@ -4,8 +4,6 @@
 
 #include "ui/main/VekWndw.h"
 
-#include "app/CommandRouter.h"
-#include "app/MenuBars.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "core/TreatmentUnitsState.h"
@@ -20,10 +18,12 @@
 #include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "present/FieldListRow.h"
+#include "ui/commands/CommandRouter.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
-#include "ui/main/ControlFill.h"
-#include "ui/patient/PatientWndwLink.h"
+#include "ui/patient/PatientWndw.h"
 
 namespace {
 

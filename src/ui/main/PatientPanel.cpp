@@ -24,13 +24,13 @@
 #include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
 #include "ui/kit/ProgressWheel.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 
 #include <QAction>
 #include <QMenu>

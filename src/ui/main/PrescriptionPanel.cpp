@@ -10,9 +10,9 @@
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 
 void VekWndw::RxDose_TextChange(TextField *control)
 {

@@ -12,9 +12,9 @@
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 
 void VekWndw::UpdatePRateMenu(const std::shared_ptr<SetupClass> &setup)
 {

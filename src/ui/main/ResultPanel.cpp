@@ -16,12 +16,12 @@
 #include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "present/FieldSummary.h"
-#include "printing/PreviewWndw.h"
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
+#include "ui/print/PreviewWndw.h"
 
 #include <QFontMetrics>
 #include <QPainter>

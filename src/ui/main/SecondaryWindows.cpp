@@ -13,9 +13,9 @@
 #include "ui/gap/GapWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TabPanel.h"
-#include "ui/main/ControlFill.h"
 #include "ui/pdd/PDDWndw.h"
 
 #include <QPainter>

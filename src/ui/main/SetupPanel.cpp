@@ -16,10 +16,10 @@
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeProjections.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 
 void VekWndw::PSADBtn_Action(RadioButton *control)
 {

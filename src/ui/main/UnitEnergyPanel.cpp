@@ -24,7 +24,7 @@
 #include "present/SetupPicture.h"
 #include "printing/SheetPictures.h"
 #include "ui/kit/Canvas.h"
-#include "ui/main/ControlFill.h"
+#include "ui/kit/ControlFill.h"
 
 namespace {
 

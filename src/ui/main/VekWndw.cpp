@@ -1,10 +1,8 @@
 #include "ui/main/VekWndw.h"
 
-#include "app/MenuBars.h"
-
 #include "core/EditFlags.h"
 #include "platform/AppVersion.h"
-#include "printing/PrintMenuCommands.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
@@ -21,7 +19,8 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/FieldSizeTimerClass.h"
-#include "ui/patient/PatientWndwLink.h"
+#include "ui/main/MainWindowLinkSetup.h"
+#include "ui/print/PrintMenuCommands.h"
 
 #include <QLayout>
 #include <QShowEvent>
@@ -36,6 +35,7 @@ const char *const kFieldRxListWidths = "50,90,*,40,30,45,45,45,45,50,45,50,90,65
 
 VekWndw::VekWndw()
 {
+    InstallMainWindowLink();
     Layout();
     CreateControls();
     // The field list is a chooser: it takes focus when clicked, never by Tab, so walking the

@@ -3,8 +3,6 @@
 
 #include "ui/main/VekWndw.h"
 
-#include "app/Pictures.h"
-#include "app/VekHelpWndw.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "document/CurrentSelection.h"
@@ -13,16 +11,18 @@
 #include "document/SetupClass.h"
 #include "dosimetry/FieldChangeStamps.h"
 #include "platform/AppVersion.h"
-#include "printing/PrintMenuCommands.h"
+#include "ui/help/VekHelpWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
+#include "ui/kit/Pictures.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
-#include "ui/main/ControlFill.h"
 #include "ui/main/FieldSizeTimerClass.h"
-#include "ui/patient/PatientWndwLink.h"
+#include "ui/patient/PatientWndw.h"
+#include "ui/print/PrintMenuCommands.h"
 
 #include <QEvent>
 

@@ -21,7 +21,7 @@
 #include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/Canvas.h"
-#include "ui/main/ControlFill.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/main/ModifierMenus.h"
 
 #include <QPainter>

@@ -11,6 +11,7 @@
 #include "document/SetupClass.h"
 #include "platform/AppVersion.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/ListBox.h"
@@ -19,7 +20,6 @@
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/WindowPlacement.h"
-#include "ui/main/ControlFill.h"
 
 #include <QAction>
 #include <QEvent>
@@ -462,4 +462,12 @@ bool PatientWndw::plannerPopup_ContextualMenuAction(PopupArrow *, QAction *item)
 {
     ChooseStaff(item, plannerPopupDirty, &PatientClass::planner, planner(), false);
     return false;
+}
+
+void ShowPatientWindow()
+{
+    PatientWndw *window = PatientWndw::Instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -253,3 +253,6 @@ private:
     QString m_fetchedDoctor;
     TransferProgress *m_progress = nullptr;
 };
+
+// The main window's "More..." button and File menu item: shows the patient details window.
+void ShowPatientWindow();

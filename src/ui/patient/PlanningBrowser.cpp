@@ -1,8 +1,6 @@
 // The planning-server browser of the patient details window: the fetches, their poll timers,
 // the four lists and the beam import commands.
 
-#include "ui/patient/PatientWndw.h"
-
 #include "core/ImportState.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -25,12 +23,13 @@
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
-#include "ui/main/ControlFill.h"
-#include "ui/pinnacle/TransferProgress.h"
+#include "ui/patient/PatientWndw.h"
+#include "ui/patient/TransferProgress.h"
 
 #include <QDir>
 #include <QFileInfo>

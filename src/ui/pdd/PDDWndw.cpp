@@ -1,6 +1,5 @@
 #include "ui/pdd/PDDWndw.h"
 
-#include "app/MenuBars.h"
 #include "core/Colors.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
@@ -17,8 +16,9 @@
 #include "platform/NumberParse.h"
 #include "present/DepthDoseGraphs.h"
 #include "printing/CalcSheet.h"
-#include "printing/PrintCommands.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/kit/Canvas.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
@@ -26,7 +26,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/kit/WindowPlacement.h"
-#include "ui/main/ControlFill.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QEvent>
 #include <QMenuBar>

@@ -1,8 +1,6 @@
 // The inspector's plan-folder import: the server folder of the plan chosen in the patient
 // window, its listing, and the copy of its plain files into "VekPinnacle".
 
-#include "ui/pinnacle/PinnacleFileWndw.h"
-
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "planimport/FtpSession.h"
@@ -11,8 +9,9 @@
 #include "platform/MessageGateway.h"
 #include "ui/kit/Label.h"
 #include "ui/patient/PatientWndw.h"
+#include "ui/patient/TransferProgress.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
-#include "ui/pinnacle/TransferProgress.h"
+#include "ui/pinnacle/PinnacleFileWndw.h"
 
 #include <QDir>
 #include <QFileInfo>

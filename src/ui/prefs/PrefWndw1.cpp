@@ -1,6 +1,5 @@
 #include "ui/prefs/PrefWndw1.h"
 
-#include "app/Pictures.h"
 #include "core/EditFlags.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
@@ -16,6 +15,7 @@
 #include "ui/kit/Label.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PagePanel.h"
+#include "ui/kit/Pictures.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TextArea.h"

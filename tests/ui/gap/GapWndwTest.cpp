@@ -14,7 +14,6 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
-#include "printing/PrintCommands.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
 #include "ui/gap/GapPrintout.h"
@@ -25,6 +24,7 @@
 #include "ui/kit/Slider.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QImage>
 #include <QPainter>

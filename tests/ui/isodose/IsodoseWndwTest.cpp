@@ -2,8 +2,6 @@
 // level, plane and switch edits and what they mark, the dose labels, and Calculate with Stop.
 
 #include "ui/isodose/IsodoseWndw.h"
-#include "app/CommandRouter.h"
-#include "app/ProgressBarWndw.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/VarianEDWClass.h"
@@ -21,11 +19,14 @@
 #include "platform/ScriptedAnswerer.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
+#include "ui/SampleDataTestSupport.h"
+#include "ui/commands/CommandRouter.h"
 #include "ui/isodose/IsodoseLevels.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"

@@ -4,14 +4,13 @@
 // preference change, and a jaw arrow on the current field.
 
 #include "MainWindowTestSupport.h"
+#include "blocks/EditedField.h"
 #include "core/PatientState.h"
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
-
-#include "app/CommandRouter.h"
-#include "blocks/EditedField.h"
 #include "dosimetry/FieldRules.h"
 #include "present/FieldListRow.h"
+#include "ui/commands/CommandRouter.h"
 #include "ui/kit/ListBox.h"
 
 #include <functional>

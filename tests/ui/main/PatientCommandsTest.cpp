@@ -2,7 +2,6 @@
 // data: opening, walking through the field list, copying and opposing a field, saving, and the
 // unsaved-changes question on every road that replaces the patient.
 
-#include "app/CommandRouter.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/CheckSumClass.h"
@@ -26,6 +25,7 @@
 #include "present/FieldListRow.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
+#include "ui/commands/CommandRouter.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
 #include "ui/kit/PushButton.h"

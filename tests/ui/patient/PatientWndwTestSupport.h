@@ -4,10 +4,6 @@
 // data of the plan tests, one new patient as the current one, recorded main-window refreshes
 // and a transfer log that keeps every line.
 
-#include "planimport/FtpTestServer.h"
-#include "planimport/PlanTestSupport.h"
-#include "support/Gestures.h"
-
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -19,7 +15,10 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "planimport/FtpStatusSink.h"
+#include "planimport/FtpTestServer.h"
+#include "planimport/PlanTestSupport.h"
 #include "planimport/PlanningServerLists.h"
+#include "support/Gestures.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/ListBox.h"
@@ -28,7 +27,7 @@
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/patient/PatientWndw.h"
-#include "ui/pinnacle/TransferProgress.h"
+#include "ui/patient/TransferProgress.h"
 
 #include <QAction>
 #include <QApplication>

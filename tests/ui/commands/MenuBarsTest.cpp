@@ -1,5 +1,5 @@
-#include "app/MenuBars.h"
-#include "app/CommandRouter.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/commands/CommandRouter.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -4,6 +4,3 @@
 // the transfer log and the planning-file inspector, then builds the patient details, transfer
 // log and inspector windows hidden.
 void CreatePatientWindows();
-
-// The main window's "More..." button and File menu item: shows the patient details window.
-void ShowPatientWindow();

@@ -1,4 +1,4 @@
-#include "app/HelpClass.h"
+#include "ui/help/HelpClass.h"
 
 #include "platform/Locations.h"
 

@@ -1,4 +1,4 @@
-#include "app/CommandRouter.h"
+#include "ui/commands/CommandRouter.h"
 
 #include <QApplication>
 #include <algorithm>

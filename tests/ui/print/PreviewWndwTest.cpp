@@ -2,13 +2,12 @@
 // between the two bands, the zoom slider is held at the largest zoom at which the jaws stay in
 // the diagram, and its field pop-up chooses the main window's field.
 
-#include "PrintingTestSupport.h"
-
-#include "app/CommandRouter.h"
-#include "app/MenuBars.h"
 #include "core/Colors.h"
 #include "core/PatientState.h"
 #include "dosimetry/FieldBinding.h"
+#include "printing/PrintingTestSupport.h"
+#include "ui/commands/CommandRouter.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/kit/PushButton.h"
 
 #include <QAction>

@@ -21,7 +21,6 @@ class PopupMenu;
 class PushButton;
 class QSlider;
 class SetupClass;
-class VekWndw;
 
 class PreviewWndw : public QMainWindow
 {
@@ -42,7 +41,7 @@ public:
     static PreviewWndw *Existing();
 
     // The main window whose field and tab follow the preview's field choice.
-    static void SetMainWindow(VekWndw *window);
+    static void SetMainWindow(QWidget *window);
 
     PushButton *CloseBtn() const;
     PushButton *PageSetupBtn() const;

@@ -1,4 +1,4 @@
-#include "app/VekFileTypes.h"
+#include "ui/commands/VekFileTypes.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "printing/PrintCommands.h"
+#include "ui/print/PrintCommands.h"
 
-#include "app/MenuBars.h"
-#include "app/WorkProgress.h"
+#include "core/BeamClass.h"
+#include "core/OARClass.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
@@ -14,6 +14,8 @@
 #include "platform/PrinterSetup.h"
 #include "printing/CalcSheet.h"
 #include "settings/PrintSettingsFile.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/kit/WorkProgress.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -438,4 +440,25 @@ bool WriteSheetsToPdf(const std::vector<std::shared_ptr<SetupClass>> &setups, co
     ok = job.Close() && ok;
     SetPrintToPdfFile(previous);
     return ok;
+}
+
+void PrintBeamTable(QWidget *parent, const std::shared_ptr<SetupClass> &setup, BeamTable table)
+{
+    if (!setup || !setup->pBeam)
+        return;
+    const std::shared_ptr<BeamClass> beam = setup->pBeam;
+    PrintPage(parent, [&](QPainter &g, const QRect &page) {
+        DrawBeamTablePage(g, PageInsideMargins(page), *beam, table);
+    });
+}
+
+void PrintOAR(QWidget *parent, const std::shared_ptr<SetupClass> &setup,
+              const std::shared_ptr<OARClass> &oar)
+{
+    if (!setup || !setup->pBeam || !oar)
+        return;
+    const std::shared_ptr<BeamClass> beam = setup->pBeam;
+    PrintPage(parent, [&](QPainter &g, const QRect &page) {
+        DrawOARPage(g, PageInsideMargins(page), *beam, *oar);
+    });
 }

@@ -1,4 +1,4 @@
-#include "ui/pinnacle/TransferProgress.h"
+#include "ui/patient/TransferProgress.h"
 
 #include "planimport/FtpSession.h"
 #include "planimport/FtpStatusSink.h"

@@ -1,8 +1,8 @@
-#include "app/HelpClass.h"
-#include "app/MenuBars.h"
-#include "app/VekHelpWndw.h"
 #include "core/SettingsState.h"
 #include "platform/Locations.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/help/HelpClass.h"
+#include "ui/help/VekHelpWndw.h"
 
 #include <QCoreApplication>
 #include <QEvent>

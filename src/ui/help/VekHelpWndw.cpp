@@ -1,9 +1,9 @@
-#include "app/VekHelpWndw.h"
+#include "ui/help/VekHelpWndw.h"
 
-#include "app/HelpClass.h"
-#include "app/MenuBars.h"
 #include "core/SettingsState.h"
 #include "platform/AppVersion.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/help/HelpClass.h"
 #include "ui/kit/WindowPlacement.h"
 
 #include <QMenuBar>

@@ -1,7 +1,5 @@
-#include "printing/PreviewWndw.h"
+#include "ui/print/PreviewWndw.h"
 
-#include "app/CommandRouter.h"
-#include "app/MenuBars.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "core/SettingsState.h"
@@ -13,17 +11,19 @@
 #include "platform/AppVersion.h"
 #include "platform/PrinterSetup.h"
 #include "printing/CalcSheet.h"
-#include "printing/PrintCommands.h"
 #include "settings/PrintSettingsFile.h"
 #include "settings/WindowsStateClass.h"
+#include "ui/commands/CommandRouter.h"
+#include "ui/commands/MainWindowLink.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TabPanel.h"
 #include "ui/kit/WindowPlacement.h"
-#include "ui/main/ControlFill.h"
-#include "ui/main/VekWndw.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -50,9 +50,9 @@ QPointer<PreviewWndw> &Live()
     return window;
 }
 
-QPointer<VekWndw> &MainWindow()
+QPointer<QWidget> &MainWindow()
 {
-    static QPointer<VekWndw> window;
+    static QPointer<QWidget> window;
     return window;
 }
 
@@ -103,7 +103,7 @@ PreviewWndw *PreviewWndw::Existing()
     return Live();
 }
 
-void PreviewWndw::SetMainWindow(VekWndw *window)
+void PreviewWndw::SetMainWindow(QWidget *window)
 {
     MainWindow() = window;
 }
@@ -285,20 +285,22 @@ void PreviewWndw::fieldMenu_Change(PopupMenu *control)
     if (gPatientIndex < 0 || size_t(gPatientIndex) >= gPatients.size() ||
         !gPatients[size_t(gPatientIndex)])
         return;
-    VekWndw *main = MainWindow();
+    QWidget *main = MainWindow();
+    const MainWindowLink &link = TheMainWindowLink();
     if (main)
-        main->FlushPendingJaw();
+        link.flushPendingJaw(main);
     gPatients[size_t(gPatientIndex)]->fieldIndex = control->currentIndex();
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    if (main) {
+    TabPanel *modalityPanel = main ? link.modalityTabPanel(main) : nullptr;
+    if (modalityPanel) {
         if ((field->modality == 0 || field->modality == 1) &&
-            main->ModalityTabPanel()->Value() != field->modality) {
-            ShowPage(main->ModalityTabPanel(), field->modality);
+            modalityPanel->Value() != field->modality) {
+            ShowPage(modalityPanel, field->modality);
             gModalityDirty = true;
         }
-        main->ShowCurrentField();
+        link.showCurrentField(main);
     } else {
         GetCurrentSetup(gPatientIndex, -1, *gSetup);
         UpdateFilePrintMenu(gPatients[size_t(gPatientIndex)]->fieldIndex);

@@ -1,4 +1,4 @@
-#include "app/Pictures.h"
+#include "ui/kit/Pictures.h"
 
 #include "platform/Locations.h"
 

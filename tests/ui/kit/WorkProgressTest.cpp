@@ -2,8 +2,8 @@
 // work has run 0.2 s, painted at most ten times a second, Stop seen, and the window given back as
 // it was made.
 
-#include "app/WorkProgress.h"
-#include "app/ProgressBarWndw.h"
+#include "ui/kit/WorkProgress.h"
+#include "ui/kit/ProgressBarWndw.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,14 +1,14 @@
 // The patient details window wired to the main window as start-up wires it.
 
+#include "app/PatientWndwLink.h"
 #include "core/PatientState.h"
-#include "support/MainWindowWorld.h"
-
-#include "app/CommandRouter.h"
 #include "planimport/FtpStatusSink.h"
+#include "support/MainWindowWorld.h"
+#include "ui/commands/CommandRouter.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/PushButton.h"
+#include "ui/main/MainWindowTestSupport.h"
 #include "ui/patient/PatientWndw.h"
-#include "ui/patient/PatientWndwLink.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
 

@@ -1,6 +1,6 @@
-#include "app/WorkProgress.h"
+#include "ui/kit/WorkProgress.h"
 
-#include "app/ProgressBarWndw.h"
+#include "ui/kit/ProgressBarWndw.h"
 
 #include <QCoreApplication>
 #include <QLabel>

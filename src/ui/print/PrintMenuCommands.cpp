@@ -1,14 +1,14 @@
-#include "printing/PrintMenuCommands.h"
+#include "ui/print/PrintMenuCommands.h"
 
-#include "app/CommandRouter.h"
 #include "core/BeamClass.h"
 #include "core/PatientState.h"
 #include "document/SetupClass.h"
 #include "printing/BeamDataPrintouts.h"
-#include "printing/PreviewWndw.h"
-#include "printing/PrintCommands.h"
+#include "ui/commands/CommandRouter.h"
+#include "ui/commands/MainWindowLink.h"
 #include "ui/kit/PushButton.h"
-#include "ui/main/VekWndw.h"
+#include "ui/print/PreviewWndw.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QPointer>
 
@@ -31,9 +31,9 @@ void PageSetupFromMainWindow(QWidget *parent)
 
 } // namespace
 
-std::vector<FormBinding> PrintButtonBindings(VekWndw *window)
+std::vector<FormBinding> PrintButtonBindings(QWidget *window)
 {
-    QPointer<VekWndw> guard(window);
+    QPointer<QWidget> guard(window);
     const auto bind = [](const char *control, std::function<void()> action) {
         return FormBinding{QLatin1String(control), QStringLiteral("Action"),
                            [action](QObject *object) {
@@ -51,14 +51,14 @@ std::vector<FormBinding> PrintButtonBindings(VekWndw *window)
             bind("PreviewBtn", []() { ShowPreview(); })};
 }
 
-void InstallPrintCommands(VekWndw *window)
+void InstallPrintCommands(QWidget *window)
 {
-    QPointer<VekWndw> guard(window);
+    QPointer<QWidget> guard(window);
     InstallPageSetupDialog();
     PreviewWndw::SetMainWindow(window);
     SetBeforePrintHook([guard]() {
         if (guard)
-            guard->FlushPendingJaw();
+            TheMainWindowLink().flushPendingJaw(guard);
     });
     SetAfterPrintAllHook([]() {
         if (PreviewWndw *preview = PreviewWndw::Existing())

@@ -1,4 +1,4 @@
-#include "app/ProgressBarWndw.h"
+#include "ui/kit/ProgressBarWndw.h"
 
 #include "platform/AppVersion.h"
 

@@ -1,9 +1,9 @@
-#include "ui/patient/PatientWndwLink.h"
+#include "app/PatientWndwLink.h"
 
 #include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
-#include "ui/main/ControlFill.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/main/VekWndw.h"
 #include "ui/patient/PatientWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
@@ -30,12 +30,4 @@ void CreatePatientWindows()
     PatientWndw::Instance()->hide();
     FTPStatusWndw::Instance()->hide();
     PinnacleFileWndw::Instance()->hide();
-}
-
-void ShowPatientWindow()
-{
-    PatientWndw *window = PatientWndw::Instance();
-    window->show();
-    window->raise();
-    window->activateWindow();
 }

@@ -1,4 +1,4 @@
-#include "app/ShellForm.h"
+#include "ui/kit/ShellForm.h"
 
 void ShellForm::Build(QWidget *content, const std::vector<ControlSpec> &rows)
 {

@@ -1,4 +1,4 @@
-#include "printing/SheetScreenshots.h"
+#include "app/SheetScreenshots.h"
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
@@ -14,10 +14,10 @@
 #include "platform/PrinterSetup.h"
 #include "printing/BeamDataPrintouts.h"
 #include "printing/CalcSheet.h"
-#include "printing/PrintCommands.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/pdd/PDDWndw.h"
+#include "ui/print/PrintCommands.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "app/MenuBars.h"
+#include "ui/commands/MenuBars.h"
 
-#include "app/CommandRouter.h"
+#include "ui/commands/CommandRouter.h"
 
 #include <QAction>
 #include <QApplication>

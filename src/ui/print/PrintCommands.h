@@ -9,6 +9,8 @@
 // file"), or, once SetPrintToPdfFile names a file, to that PDF file without any dialog (tests,
 // and scripts through the environment variable TARSEL_PRINT_PDF).
 
+#include "printing/BeamDataPrintouts.h"
+
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class OARClass;
 class QPainter;
 class QRect;
 class QPagedPaintDevice;
@@ -77,3 +80,10 @@ void InstallPageSetupDialog();
 // each calculated for its own field right before it is drawn. False when the file cannot be
 // written. For scripts and tests.
 bool WriteSheetsToPdf(const std::vector<std::shared_ptr<SetupClass>> &setups, const QString &path);
+
+// The File menu's beam-data printouts: the table (profiles) of the set-up's beam after the print
+// dialog (or into the PDF file of SetPrintToPdfFile). Nothing without a beam (or profiles); a
+// cancelled dialog prints nothing.
+void PrintBeamTable(QWidget *parent, const std::shared_ptr<SetupClass> &setup, BeamTable table);
+void PrintOAR(QWidget *parent, const std::shared_ptr<SetupClass> &setup,
+              const std::shared_ptr<OARClass> &oar);

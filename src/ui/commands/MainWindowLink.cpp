@@ -1,0 +1,7 @@
+#include "ui/commands/MainWindowLink.h"
+
+MainWindowLink &TheMainWindowLink()
+{
+    static MainWindowLink link;
+    return link;
+}
