@@ -14,7 +14,6 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
-#include "dosimetry/FieldListRow.h"
 #include "present/FieldListRow.h"
 #include "ui/kit/ControlFill.h"
 #include "ui/kit/ListBox.h"

@@ -11,7 +11,6 @@
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
-#include "dosimetry/FieldSummary.h"
 #include "present/FieldSummary.h"
 #include "ui/commands/MenuBars.h"
 #include "ui/isodose/IsodoseWndw.h"
