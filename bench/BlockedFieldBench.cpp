@@ -9,6 +9,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/BlockedFieldBench
 // and divided by the calls callgrind reports for the step.
 
+#include "BenchMain.h"
 #include "SampleWorld.h"
 
 #include "beamdata/BeamDataLookups.h"
@@ -180,11 +181,5 @@ BENCHMARK(BM_IsodoseNodeOnBlockedField)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

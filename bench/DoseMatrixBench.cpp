@@ -5,6 +5,7 @@
 // where those are 0) and fails itself on a mismatch.
 
 #include "../tests/dosimetry/DoseMatrixReference.h"
+#include "BenchMain.h"
 #include "core/Globals.h"
 #include "dosimetry/DoseMatrix.h"
 
@@ -71,11 +72,5 @@ BENCHMARK(BM_FineCrossPlaneNodeByNodeBlocked20x20)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // its 16 fields, and a padded file of absent keys). Reading is linear in a file's size: these
 // stay in the milliseconds however a file grows.
 
+#include "BenchMain.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/VarianEDWClass.h"
@@ -178,11 +179,5 @@ BENCHMARK(BM_ReadPaddedPatientOfAbsentKeys)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -11,6 +11,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/IsodoseWindowBench
 // and the instructions of each step divided by the calls callgrind reports for it.
 
+#include "BenchMain.h"
 #include "SampleWorld.h"
 #include "core/PatientState.h"
 #include "document/CurrentSelection.h"
@@ -126,11 +127,5 @@ BENCHMARK(BM_BeamsEyeViewFineThroughTheWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -10,6 +10,7 @@
 // (and split between the two with callgrind_annotate --inclusive=yes), divided by the calls
 // callgrind reports for each step.
 
+#include "BenchMain.h"
 #include "SampleWorld.h"
 
 #include "ui/isodose/IsodoseWndw.h"
@@ -82,11 +83,5 @@ BENCHMARK(BM_JawArrowSixteenBlockedFieldsIsodoseOpen)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv);
 }

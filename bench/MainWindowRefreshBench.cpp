@@ -8,6 +8,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/MainWindowRefreshBench
 // and divided by the calls callgrind reports for the step.
 
+#include "BenchMain.h"
 #include "SampleWorld.h"
 #include "core/PatientState.h"
 
@@ -60,11 +61,5 @@ BENCHMARK(BM_RefreshAfterJawArrowBlocked20x20FivePoints)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv);
 }

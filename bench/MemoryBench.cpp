@@ -8,6 +8,7 @@
 // and its heap with
 //   heaptrack build/bench/MemoryBench
 
+#include "BenchMain.h"
 #include "SampleWorld.h"
 #include "core/PatientState.h"
 
@@ -129,11 +130,5 @@ BENCHMARK(BM_SixteenFieldsOpenAndCalculatedEveryPictureKept)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 // and divided by the calls callgrind reports for the step; --benchmark_filter=TablesAtOnce
 // counts the open that enters every dose point's tables at once, for comparison.
 
+#include "BenchMain.h"
 #include "SampleWorld.h"
 #include "core/PatientState.h"
 
@@ -100,11 +101,5 @@ BENCHMARK(BM_OpenSixteenFieldsFiftyPointsTablesAtOnce)->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -11,6 +11,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/PrintAllBench
 // and the instructions divided by the calls callgrind reports for the step.
 
+#include "BenchMain.h"
 #include "SampleWorld.h"
 #include "core/SettingsState.h"
 #include "platform/PrinterSetup.h"
@@ -68,11 +69,5 @@ BENCHMARK(BM_PrintAllSixteenFieldsToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv);
 }
