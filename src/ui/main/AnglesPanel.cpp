@@ -172,7 +172,8 @@ void VekWndw::InitAngles(const std::shared_ptr<FieldClass> &field)
     }
     const int32_t unit = GetMachineIndex(gMachines, field->machineName);
     if (unit >= 0 && size_t(unit) < gMachines.size() && gMachines[size_t(unit)] &&
-        (field->modality == 0 || field->modality == 1)) {
+        (field->modality == FieldClass::kModalityPhoton ||
+         field->modality == FieldClass::kModalityElectron)) {
         const auto &machine = gMachines[size_t(unit)];
         const int32_t b = GetBeamIndex(machine, field->beamName[size_t(field->modality)]);
         if (b >= 0 && size_t(b) < machine->beam.size() && machine->beam[size_t(b)]) {

@@ -60,7 +60,7 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
     const auto &field = setup->pField;
     const BlockClass &block = *field->block;
     const int page = ModalityTabPanel()->Value();
-    if (page == 0) {
+    if (page == FieldClass::kModalityPhoton) {
         // While the user types, the text stays as typed (see ShowNumber).
         ShowNumber(PBlockThickness(), block.thickness, "##.0");
         // A thickness outside the arrows' range is kept and shown in red; the MU names it.
@@ -72,7 +72,7 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
         }
         UpdatePBlocksMenu(field->block);
         PBlockCanvas()->update();
-    } else if (page == 1) {
+    } else if (page == FieldClass::kModalityElectron) {
         EBlockCanvas()->update();
     }
     UpdateBlockReadouts(setup);

@@ -75,7 +75,7 @@ void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
     UpdateUserFactor(field);
 
     const int page = ModalityTabPanel()->Value();
-    if (page == 0) {
+    if (page == FieldClass::kModalityPhoton) {
         PTrayFactor()->setText(ModifierFactor(beam, GetTrayIndex(beam, field->trayName)));
         PMiscFactor()->setText(ModifierFactor(beam, GetMiscIndex(beam, field->miscName)));
 
@@ -124,7 +124,7 @@ void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
         }
         PTrayPicture()->update();
         PMiscPicture()->update();
-    } else if (page == 1) {
+    } else if (page == FieldClass::kModalityElectron) {
         EMiscFactor()->setText(ModifierFactor(beam, GetMiscIndex(beam, field->miscName)));
         ECutoutFactor()->setText(ModifierFactor(beam, GetCutoutIndex(beam, field->cutoutName)));
         ReqField()->setText(Fmt(beam->EReq, "##.0"));

@@ -124,7 +124,8 @@ void VekWndw::FieldRxList_Change(ListBox *control)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    if (field->modality == 0 || field->modality == 1)
+    if (field->modality == FieldClass::kModalityPhoton ||
+        field->modality == FieldClass::kModalityElectron)
         ShowPage(ModalityTabPanel(), field->modality);
     ShowCurrentField();
 }

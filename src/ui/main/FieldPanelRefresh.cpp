@@ -79,7 +79,7 @@ void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)
     if (beam) {
         PSAD()->setText(FormatNumber(GetBeamIsocenter(beam), QStringLiteral("###.0")));
         RxDmax()->setText(FormatNumber(GetDmax(field, beam), QStringLiteral("##.0")));
-        const bool electronPage = ModalityTabPanel()->Value() == 1;
+        const bool electronPage = ModalityTabPanel()->Value() == FieldClass::kModalityElectron;
         EVirtualSADLabel()->setVisible(electronPage);
         EVirtualSAD()->setVisible(electronPage);
         if (electronPage)
@@ -99,10 +99,10 @@ void VekWndw::UpdateRadioButtons(const std::shared_ptr<SetupClass> &setup)
     UpdateAxisMode(field);
     UpdateRxDepthSyncBtn(field);
     UpdateRxCalcDepthMode(field);
-    ShowChecked(PSADBtn(), field->setupMode == 0);
-    ShowChecked(PSSDBtn(), field->setupMode == 1);
-    PSSDField()->setEnabled(field->setupMode == 1);
-    PSSDArrows()->setEnabled(field->setupMode == 1);
+    ShowChecked(PSADBtn(), field->setupMode == FieldClass::kSetupSAD);
+    ShowChecked(PSSDBtn(), field->setupMode == FieldClass::kSetupSSD);
+    PSSDField()->setEnabled(field->setupMode == FieldClass::kSetupSSD);
+    PSSDArrows()->setEnabled(field->setupMode == FieldClass::kSetupSSD);
     if (field->patientOrientation >= 0 && field->patientOrientation < POrientationMenu()->count())
         ShowRow(POrientationMenu(), field->patientOrientation);
 }
@@ -145,7 +145,7 @@ void VekWndw::UpdateTextColors(const std::shared_ptr<SetupClass> &setup)
 
 void VekWndw::UpdateGraphs(const std::shared_ptr<SetupClass> &)
 {
-    if (ModalityTabPanel()->Value() != 1)
+    if (ModalityTabPanel()->Value() != FieldClass::kModalityElectron)
         return;
     Canvas *canvas = EGraphCanvas();
     std::shared_ptr<FieldClass> field;

@@ -40,7 +40,8 @@ void VekWndw::fieldMenu_Change(PopupMenu *control)
         return;
     // The page follows the field's modality; a switch made here never runs the modality
     // handler, so the field keeps its stored set-up.
-    if (field->modality == 0 || field->modality == 1)
+    if (field->modality == FieldClass::kModalityPhoton ||
+        field->modality == FieldClass::kModalityElectron)
         ShowPage(ModalityTabPanel(), field->modality);
     ShowCurrentField();
 }

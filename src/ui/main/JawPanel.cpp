@@ -101,21 +101,21 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
     const auto &beam = setup->pBeam;
     if (beam && beam->hasAsymJaws) {
         PAsymBtn()->setEnabled(true);
-        ShowChecked(PSymBtn(), field.jawsMode == 0);
-        ShowChecked(PAsymBtn(), field.jawsMode == 1);
+        ShowChecked(PSymBtn(), field.jawsMode == FieldClass::kJawsSymmetric);
+        ShowChecked(PAsymBtn(), field.jawsMode == FieldClass::kJawsAsymmetric);
     } else {
         // A unit without independent jaws keeps the field symmetric (the field's rules); a
         // field without a beam is shown as stored.
-        ShowChecked(PSymBtn(), field.jawsMode == 0);
-        ShowChecked(PAsymBtn(), field.jawsMode == 1);
+        ShowChecked(PSymBtn(), field.jawsMode == FieldClass::kJawsSymmetric);
+        ShowChecked(PAsymBtn(), field.jawsMode == FieldClass::kJawsAsymmetric);
         PAsymBtn()->setEnabled(!beam);
     }
     ShowNumber(PFSatDistField(), field.fsDistance, "##.0");
-    ShowChecked(PFSatIsoBtn(), field.fsMode == 0);
-    ShowChecked(PFSatSSDBtn(), field.fsMode == 1);
-    ShowChecked(PFSatDistBtn(), field.fsMode == 2);
+    ShowChecked(PFSatIsoBtn(), field.fsMode == FieldClass::kFSAtIsocenter);
+    ShowChecked(PFSatSSDBtn(), field.fsMode == FieldClass::kFSAtSSD);
+    ShowChecked(PFSatDistBtn(), field.fsMode == FieldClass::kFSAtDistance);
 
-    if (field.jawsMode == 0) {
+    if (field.jawsMode == FieldClass::kJawsSymmetric) {
         PX1Name()->setText(GetJawXname(beam));
         PX2Name()->setText(GetJawXname(beam));
         PY2Name()->setText(GetJawYname(beam));
@@ -125,7 +125,7 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
         for (QWidget *w : std::initializer_list<QWidget *>{PX2(), PY1(), PX2Name(), PY1Name(),
                                                            PFSX2arrows(), PFSY1arrows()})
             w->setVisible(false);
-    } else if (field.jawsMode == 1) {
+    } else if (field.jawsMode == FieldClass::kJawsAsymmetric) {
         PX1Name()->setText(GetJawX1name(beam));
         PX2Name()->setText(GetJawX2name(beam));
         PY1Name()->setText(GetJawY1name(beam));
@@ -144,8 +144,8 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
                                                        PFSX2arrows(), PFSY2arrows(), PFSY1arrows()})
         w->setEnabled(!field.lockFieldSize);
 
-    const bool photonPage = ModalityTabPanel()->Value() == 0;
-    if (photonPage || ModalityTabPanel()->Value() == 1)
+    const bool photonPage = ModalityTabPanel()->Value() == FieldClass::kModalityPhoton;
+    if (photonPage || ModalityTabPanel()->Value() == FieldClass::kModalityElectron)
         for (QWidget *w : std::initializer_list<QWidget *>{PFSatSSDBtn(), PFSatDistBtn(),
                                                            PFSatDistField(), PFSatDistArrows()})
             w->setEnabled(photonPage);
@@ -162,9 +162,9 @@ void VekWndw::ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag)
     if (m_pendingJawField.lock() != field)
         FlushPendingJaw();
     const double v = Val(control->text());
-    if (field->jawsMode == 1) {
+    if (field->jawsMode == FieldClass::kJawsAsymmetric) {
         SetJaw(*field, jaw, v);
-    } else if (field->jawsMode == 0 && (jaw == kJawX1 || jaw == kJawY2)) {
+    } else if (field->jawsMode == FieldClass::kJawsSymmetric && (jaw == kJawX1 || jaw == kJawY2)) {
         SetJaw(*field, jaw, v / 2.0); // the symmetric field shows the width or length
     }
     MarkFieldEdited(field);
@@ -246,9 +246,9 @@ void VekWndw::StepJaw(int32_t jaw, double direction)
                    : jaw == kJawY1 ? PFSY1arrows()
                                    : PFSY2arrows();
     const double step = (arrows->ControlHeld() ? 5.0 : 1.0) * direction;
-    if (field->jawsMode == 1)
+    if (field->jawsMode == FieldClass::kJawsAsymmetric)
         SetJaw(*field, jaw, JawValue(*field, jaw) + step);
-    else if (field->jawsMode == 0)
+    else if (field->jawsMode == FieldClass::kJawsSymmetric)
         SetJaw(*field, jaw, (PairSum(*field, jaw) + step) / 2.0);
     if (gSetup && gSetup->pField == field)
         ValidateFieldSize(field, gSetup->pBeam, jaw);
@@ -301,16 +301,16 @@ void VekWndw::UpdateJawChanged(const std::shared_ptr<SetupClass> &setup)
     if (!setup || !setup->pField)
         return;
     FieldClass &field = *setup->pField;
-    if (field.jawsMode == 0) {
+    if (field.jawsMode == FieldClass::kJawsSymmetric) {
         ShowText(PX1(), FormatNumber(field.X1 + field.X2, QStringLiteral("-##.0")));
         ShowText(PY2(), FormatNumber(field.Y2 + field.Y1, QStringLiteral("-##.0")));
-    } else if (field.jawsMode == 1) {
+    } else if (field.jawsMode == FieldClass::kJawsAsymmetric) {
         ShowText(PX1(), FormatNumber(field.X1, QStringLiteral("-##.0")));
         ShowText(PX2(), FormatNumber(field.X2, QStringLiteral("-##.0")));
         ShowText(PY2(), FormatNumber(field.Y2, QStringLiteral("-##.0")));
         ShowText(PY1(), FormatNumber(field.Y1, QStringLiteral("-##.0")));
     }
-    if (ModalityTabPanel()->Value() == 0) {
+    if (ModalityTabPanel()->Value() == FieldClass::kModalityPhoton) {
         UpdateEqSqr(setup);
         DrawField(setup->pField);
         UpdateWindow();
@@ -325,7 +325,7 @@ void VekWndw::PSymBtn_Action(RadioButton *control)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    field->jawsMode = 0;
+    field->jawsMode = FieldClass::kJawsSymmetric;
     field->SetX1((field->X1 + field->X2) / 2.0);
     field->SetY2((field->Y2 + field->Y1) / 2.0);
     MarkFieldEdited(field);
@@ -339,7 +339,7 @@ void VekWndw::PAsymBtn_Action(RadioButton *control)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    field->jawsMode = 1;
+    field->jawsMode = FieldClass::kJawsAsymmetric;
     MarkFieldEdited(field);
     RefreshFromModel();
 }

@@ -42,7 +42,8 @@ void VekWndw::RefreshFromModel()
     CalculateCurrentField();
 
     // The page follows the field's modality; a page shown by code runs no handler.
-    if (setup->pField && (setup->pField->modality == 0 || setup->pField->modality == 1))
+    if (setup->pField && (setup->pField->modality == FieldClass::kModalityPhoton ||
+                          setup->pField->modality == FieldClass::kModalityElectron))
         ShowPage(ModalityTabPanel(), setup->pField->modality);
     // control <- value
     UpdateTextColors(setup);   // the field's course colour

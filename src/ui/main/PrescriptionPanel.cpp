@@ -115,8 +115,8 @@ void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass:
         (*field).*other = (*field).*typed;
         ShowNumber(otherField, (*field).*other, "-##.0");
     }
-    if (field->RxMode != 0) {
-        field->RxMode = 0;
+    if (field->RxMode != FieldClass::kRxAtDepth) {
+        field->RxMode = FieldClass::kRxAtDepth;
         UpdateRxCalcDepthMode(field);
     }
     MarkFieldEdited(field);
@@ -177,7 +177,8 @@ void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
 
 void VekWndw::UpdateRxCalcDepth(const std::shared_ptr<SetupClass> &setup)
 {
-    if (!setup || !setup->pField || !setup->pBeam || ModalityTabPanel()->Value() != 0)
+    if (!setup || !setup->pField || !setup->pBeam ||
+        ModalityTabPanel()->Value() != FieldClass::kModalityPhoton)
         return;
     // Under "C=P" an isocentric set-up's calculation depth follows it (the field's rules).
     UpdateRxDStuff(setup);
@@ -197,7 +198,8 @@ void VekWndw::UpdateRxCalcDepthMode(const std::shared_ptr<FieldClass> &field)
         return;
     // A mode other than 0 or 1 shows both buttons off, which needs the group's exclusivity
     // lifted for the moment.
-    const bool depth = field->RxMode == 0, dmax = field->RxMode == 1;
+    const bool depth = field->RxMode == FieldClass::kRxAtDepth,
+               dmax = field->RxMode == FieldClass::kRxAtDmax;
     RxDepthBtn()->setAutoExclusive(false);
     RxDmaxBtn()->setAutoExclusive(false);
     ShowChecked(RxDepthBtn(), depth);

@@ -93,7 +93,7 @@ bool VekWndw::EGraphCanvas_MouseDown(Canvas *, int32_t, int32_t)
 void VekWndw::RefreshSecondaryWindows()
 {
     // The electron graph sums the mixed fields with the doses of their own calculations.
-    if (ModalityTabPanel()->Value() == 1) {
+    if (ModalityTabPanel()->Value() == FieldClass::kModalityElectron) {
         if (AnyFieldMixed())
             CalculateMixedFields();
         UpdateGraphs(gSetup);

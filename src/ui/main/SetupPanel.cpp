@@ -28,7 +28,7 @@ void VekWndw::PSADBtn_Action(RadioButton *control)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    field->setupMode = 0;
+    field->setupMode = FieldClass::kSetupSAD;
     MarkFieldEdited(field);
     RefreshFromModel();
 }
@@ -40,7 +40,7 @@ void VekWndw::PSSDBtn_Action(RadioButton *control)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    field->setupMode = 1;
+    field->setupMode = FieldClass::kSetupSSD;
     MarkFieldEdited(field);
     RefreshFromModel();
 }
@@ -135,7 +135,8 @@ void VekWndw::PFSatDistArrows_Up(UpDownArrows *control)
 
 void VekWndw::UpdateSSD(const std::shared_ptr<SetupClass> &setup)
 {
-    if (!setup || !setup->pField || !setup->pBeam || ModalityTabPanel()->Value() != 0)
+    if (!setup || !setup->pField || !setup->pBeam ||
+        ModalityTabPanel()->Value() != FieldClass::kModalityPhoton)
         return;
     // An isocentric set-up's SSD follows the prescription depth (the field's rules).
     ShowNumber(PSSDField(), setup->pField->SSD, "###.0");

@@ -97,9 +97,9 @@ void VekWndw::UpdateLinacMenu(const std::shared_ptr<SetupClass> &setup)
 void VekWndw::UpdateEnergyMenus(const std::shared_ptr<SetupClass> &setup)
 {
     const int page = ModalityTabPanel()->Value();
-    if (page == 0)
+    if (page == FieldClass::kModalityPhoton)
         UpdatePEnergyMenu(setup);
-    else if (page == 1) {
+    else if (page == FieldClass::kModalityElectron) {
         UpdateEEnergyMenu(setup);
         UpdateEConeMenu(setup);
     }
@@ -153,7 +153,7 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
     field->machineName = name;
     // A unit chosen by the user brings its own beam: the field's beam of this modality when
     // the unit has one of that name, else the unit's first beam of the modality.
-    const int m = field->modality == 1 ? 1 : 0;
+    const int m = field->modality == FieldClass::kModalityElectron ? 1 : 0;
     if (unit && GetBeamIndex(unit, field->beamName[size_t(m)]) < 0)
         for (const auto &beam : unit->beam)
             if (beam && beam->modality == m) {
@@ -165,8 +165,8 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
     // Electrons need a linac: without a unit, or on a cobalt-60 unit, the field is a photon
     // field and the Photon page is shown.
     if (!gSetup->pMachine || gSetup->pMachine->subType == 1) {
-        if (field->modality != 0) {
-            field->modality = 0;
+        if (field->modality != FieldClass::kModalityPhoton) {
+            field->modality = FieldClass::kModalityPhoton;
             UpdateSetup();
         }
         ShowPage(ModalityTabPanel(), 0);
@@ -183,11 +183,11 @@ void VekWndw::ModalityTabPanel_Change(TabPanel *control)
     if (!GetCurrentField(field))
         return;
     const int page = control->Value();
-    if (page != 0 && page != 1)
+    if (page != FieldClass::kModalityPhoton && page != FieldClass::kModalityElectron)
         return;
     UpdateSetup();
-    bool photon = page == 0;
-    if (page == 1) {
+    bool photon = page == FieldClass::kModalityPhoton;
+    if (page == FieldClass::kModalityElectron) {
         if (!gSetup->pMachine) {
             photon = true;
         } else if (gSetup->pMachine->subType == 1) {
@@ -198,11 +198,11 @@ void VekWndw::ModalityTabPanel_Change(TabPanel *control)
             ShowPage(control, 0);
     }
     if (photon) {
-        field->modality = 0;
+        field->modality = FieldClass::kModalityPhoton;
     } else {
-        field->modality = 1;
-        field->fsMode = 0;
-        field->setupMode = 1;
+        field->modality = FieldClass::kModalityElectron;
+        field->fsMode = FieldClass::kFSAtIsocenter;
+        field->setupMode = FieldClass::kSetupSSD;
         // The beam found above is the one of the modality the field had before.
         field->SSD = gSetup->pBeam ? GetBeamIsocenter(gSetup->pBeam) : 100.0;
     }
@@ -249,7 +249,8 @@ void VekWndw::UpdateEConeMenu(const std::shared_ptr<SetupClass> &setup)
 {
     QStringList rows{QStringLiteral("none")};
     int selected = 0;
-    if (setup && setup->pMachine && setup->pField && setup->pBeam && setup->pBeam->modality == 1) {
+    if (setup && setup->pMachine && setup->pField && setup->pBeam &&
+        setup->pBeam->modality == BeamClass::kModalityElectron) {
         const QString &stored = setup->pField->coneName;
         // The calculation's look-up, so the menu never shows a cone the MU does not use.
         const int32_t found = GetConeIndex(setup->pBeam, stored);

@@ -36,7 +36,8 @@ void VekWndw::Event_Open()
     if (const auto backdrop = VekResultBkg172x56())
         RxResultCanvas()->SetBackdrop(*backdrop);
     // The page shown follows the current field's modality.
-    if (gSetup->pField && (gSetup->pField->modality == 0 || gSetup->pField->modality == 1))
+    if (gSetup->pField && (gSetup->pField->modality == FieldClass::kModalityPhoton ||
+                           gSetup->pField->modality == FieldClass::kModalityElectron))
         ShowPage(ModalityTabPanel(), gSetup->pField->modality);
     RefreshFromModel();
 }

@@ -78,12 +78,12 @@ void DrawModifierPicture(QPainter &g, const QSize &size, const std::shared_ptr<B
 void VekWndw::UpdateModifierMenus(const std::shared_ptr<SetupClass> &setup)
 {
     const int page = ModalityTabPanel()->Value();
-    if (page == 0) {
+    if (page == FieldClass::kModalityPhoton) {
         UpdateTrayMenu(setup);
         UpdatePMiscMenu(setup);
         UpdateWedgeMenu(setup);
         UpdatePEDWMenu(setup);
-    } else if (page == 1) {
+    } else if (page == FieldClass::kModalityElectron) {
         UpdateECutoutsMenu(setup);
         UpdateEMiscMenu(setup);
     }
