@@ -112,8 +112,9 @@ void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
             DMaxW()->setText(Fmt(edw.maxY1, "##") + QLatin1Char(',') + Fmt(edw.maxY2, "##"));
             Style(DMaxL(), X2 > edw.maxX2 || X1 > edw.maxX1);
             DMaxL()->setText(Fmt(edw.maxX1, "##") + QLatin1Char(',') + Fmt(edw.maxX2, "##"));
-            const double angle = edw.GetWedgeAngle(field->EDWAngle);                // degrees
-            const double offAxisY = field->axisMode == 1 ? field->RxOffAxisY : 0.0; // cm
+            const double angle = edw.GetWedgeAngle(field->EDWAngle); // degrees
+            const double offAxisY =
+                field->axisMode == FieldClass::kAxisOffAxis ? field->RxOffAxisY : 0.0; // cm
             // The factor the MU was divided by, when the refresh has calculated the field.
             const double f = m_fieldResult.calculated
                                  ? m_fieldResult.factors.wedge

@@ -169,7 +169,7 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
             field->modality = FieldClass::kModalityPhoton;
             UpdateSetup();
         }
-        ShowPage(ModalityTabPanel(), 0);
+        ShowPage(ModalityTabPanel(), FieldClass::kModalityPhoton);
     }
     gMachinePictureDirty = true;
     RefreshFromModel();
