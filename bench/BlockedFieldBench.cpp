@@ -6,7 +6,11 @@
 //
 // Each benchmark's work per iteration sits in a function of its own whose name ends in "Step",
 // so that an instruction count that does not depend on the machine's load can be taken with
-//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/BlockedFieldBench
+//   valgrind --tool=callgrind (one command line)
+//       --toggle-collect='*CalcMUStep*'
+//       --toggle-collect='*IsodoseNodeStep*'
+//       --toggle-collect='*RasterAndMUStep*'
+//       build/bench/BlockedFieldBench
 // and divided by the calls callgrind reports for the step.
 
 #include "BenchMain.h"

@@ -27,7 +27,9 @@
 namespace {
 
 // One load of the beam-data folder, in a function of its own so that callgrind can count it:
-//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/FileReadingBench
+//   valgrind --tool=callgrind (one command line)
+//       --toggle-collect='*LoadBeamDataStep*'
+//       build/bench/FileReadingBench
 //     --benchmark_filter=SampleBeamData
 [[gnu::noinline]] void LoadBeamDataStep(std::vector<std::shared_ptr<MachineClass>> &machines)
 {

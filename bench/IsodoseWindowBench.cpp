@@ -8,7 +8,10 @@
 // paints as often as it would in a native run of the same work.
 //
 // Each benchmark's work per iteration sits in a function of its own whose name ends in "Step":
-//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/IsodoseWindowBench
+//   valgrind --tool=callgrind (one command line)
+//       --toggle-collect='*EngineAloneStep*'
+//       --toggle-collect='*ThroughTheWindowStep*'
+//       build/bench/IsodoseWindowBench
 // and the instructions of each step divided by the calls callgrind reports for it.
 
 #include "BenchMain.h"

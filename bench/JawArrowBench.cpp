@@ -6,7 +6,10 @@
 //
 // The handler and the paint sit in functions of their own whose names end in "Step", so that
 // instruction counts that do not depend on the machine's load can be taken with
-//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/JawArrowBench
+//   valgrind --tool=callgrind (one command line)
+//       --toggle-collect='*JawArrowHandlerStep*'
+//       --toggle-collect='*PaintAfterArrowStep*'
+//       build/bench/JawArrowBench
 // (and split between the two with callgrind_annotate --inclusive=yes), divided by the calls
 // callgrind reports for each step.
 

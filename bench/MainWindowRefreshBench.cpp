@@ -5,7 +5,9 @@
 //
 // The step sits in a function of its own whose name ends in "Step", so that an instruction
 // count that does not depend on the machine's load can be taken with
-//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/MainWindowRefreshBench
+//   valgrind --tool=callgrind (one command line)
+//       --toggle-collect='*RefreshAfterJawArrowStep*'
+//       build/bench/MainWindowRefreshBench
 // and divided by the calls callgrind reports for the step.
 
 #include "BenchMain.h"

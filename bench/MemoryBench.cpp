@@ -4,7 +4,10 @@
 // getrusage) and "raster_MB" (the field pictures the patient still holds).
 //
 // The step's instructions are counted with
-//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/MemoryBench
+//   valgrind --tool=callgrind (one command line)
+//       --toggle-collect='*CalculateEveryFieldKeepingPicturesStep*'
+//       --toggle-collect='*CalculateEveryFieldStep*'
+//       build/bench/MemoryBench
 // and its heap with
 //   heaptrack build/bench/MemoryBench
 

@@ -4,7 +4,10 @@
 // and every dose point's crossing tables as a calculated patient's file does.
 //
 // The step's instructions are counted with
-//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/OpenPatientBench
+//   valgrind --tool=callgrind (one command line)
+//       --toggle-collect='*OpenPatientStep*'
+//       --toggle-collect='*OpenPatientTablesAtOnceStep*'
+//       build/bench/OpenPatientBench
 //     --benchmark_filter=FiftyPoints$
 // and divided by the calls callgrind reports for the step; --benchmark_filter=TablesAtOnce
 // counts the open that enters every dose point's tables at once, for comparison.

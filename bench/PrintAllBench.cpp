@@ -8,7 +8,9 @@
 // paints as often as it would in a native run of the same work.
 //
 // The work per iteration sits in a function of its own whose name ends in "Step":
-//   valgrind --tool=callgrind --toggle-collect='*Step*' build/bench/PrintAllBench
+//   valgrind --tool=callgrind (one command line)
+//       --toggle-collect='*PrintAllStep*'
+//       build/bench/PrintAllBench
 // and the instructions divided by the calls callgrind reports for the step.
 
 #include "BenchMain.h"
