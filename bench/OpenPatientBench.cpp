@@ -38,7 +38,9 @@ void CalculateEveryField()
     return ReadPatientFile(path, 0);
 }
 
-void BM_OpenSixteenFieldsFiftyPoints(benchmark::State &state)
+// Saves the 16-field patient of 50 points once, then times `open` reading it back.
+void MeasureOpen(benchmark::State &state,
+                 std::shared_ptr<PatientClass> (*open)(const QString &path))
 {
     ScriptedAnswerer::Scope answers;
     QTemporaryDir folder;
@@ -53,13 +55,17 @@ void BM_OpenSixteenFieldsFiftyPoints(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        const std::shared_ptr<PatientClass> opened = OpenPatientStep(path);
+        const std::shared_ptr<PatientClass> opened = open(path);
         benchmark::DoNotOptimize(opened.get());
         if (!opened || opened->field.size() != 16 || opened->field[15]->numDosePoints != 50) {
             state.SkipWithError("the saved patient did not read back");
             break;
         }
     }
+}
+void BM_OpenSixteenFieldsFiftyPoints(benchmark::State &state)
+{
+    MeasureOpen(state, OpenPatientStep);
 }
 BENCHMARK(BM_OpenSixteenFieldsFiftyPoints)->Unit(benchmark::kMillisecond);
 
@@ -77,26 +83,7 @@ BENCHMARK(BM_OpenSixteenFieldsFiftyPoints)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSixteenFieldsFiftyPointsTablesAtOnce(benchmark::State &state)
 {
-    ScriptedAnswerer::Scope answers;
-    QTemporaryDir folder;
-    if (!folder.isValid() || !bench::MakeSixteenFieldPatient(50)) {
-        state.SkipWithError("the sample patient could not be made");
-        return;
-    }
-    CalculateEveryField();
-    const QString path = folder.filePath(QStringLiteral("sixteen_vek.txt"));
-    if (!SavePatientFile(*gPatients[0], path)) {
-        state.SkipWithError("the sample patient could not be saved");
-        return;
-    }
-    for (auto _ : state) {
-        const std::shared_ptr<PatientClass> opened = OpenPatientTablesAtOnceStep(path);
-        benchmark::DoNotOptimize(opened.get());
-        if (!opened || opened->field.size() != 16 || opened->field[15]->numDosePoints != 50) {
-            state.SkipWithError("the saved patient did not read back");
-            break;
-        }
-    }
+    MeasureOpen(state, OpenPatientTablesAtOnceStep);
 }
 BENCHMARK(BM_OpenSixteenFieldsFiftyPointsTablesAtOnce)->Unit(benchmark::kMillisecond);
 
