@@ -142,28 +142,44 @@ private:
                  output))
             return QStringLiteral("initdb failed: ") + output;
 
-        {
-            QTcpServer probe;
-            if (!probe.listen(QHostAddress::LocalHost, 0))
-                return QStringLiteral("no free port");
-            m_port = probe.serverPort();
+        // The port is picked free and then handed to the server; between the two another
+        // test program (they run in parallel, each with its own cluster) may take it, and the
+        // server then cannot listen. A new free port is tried a few times before giving up.
+        QString failures;
+        for (int attempt = 0; attempt < 4 && !m_started; ++attempt) {
+            {
+                QTcpServer probe;
+                if (!probe.listen(QHostAddress::LocalHost, 0))
+                    return QStringLiteral("no free port");
+                m_port = probe.serverPort();
+            }
+            const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -F")
+                                        .arg(m_port)
+                                        .arg(m_dir.path());
+            if (Run(QStringLiteral("pg_ctl"),
+                    {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                     QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
+                     QStringLiteral("-o"), options, QStringLiteral("-w"), QStringLiteral("-t"),
+                     QStringLiteral("60"), QStringLiteral("start")},
+                    output))
+                m_started = true;
+            else
+                failures += QStringLiteral("port %1: ").arg(m_port) + output + u'\n';
         }
-        const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -F")
-                                    .arg(m_port)
-                                    .arg(m_dir.path());
-        if (!Run(QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
-                  QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")), QStringLiteral("-o"),
-                  options, QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
-                  QStringLiteral("start")},
-                 output))
-            return QStringLiteral("pg_ctl start failed: ") + output;
-        m_started = true;
+        if (!m_started)
+            return QStringLiteral("pg_ctl start failed: ") + failures + ServerLog();
         const QString error =
             Admin(QStringLiteral("CREATE DATABASE \"VekDatabase\""), QStringLiteral("postgres"));
         if (!error.isEmpty())
             return QStringLiteral("cannot create the database: ") + error;
         return QString();
+    }
+
+    // The server's own log, which says why a start failed.
+    QString ServerLog() const
+    {
+        QFile log(m_dir.filePath(QStringLiteral("log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
     }
 
     void Stop()
