@@ -2,7 +2,7 @@
 
 #include "core/Colors.h"
 #include "document/CurrentSelection.h"
-#include "document/FieldClass.h"
+#include "document/FieldRecord.h"
 #include "document/PatientFileRange.h"
 
 #include <algorithm>
@@ -11,9 +11,10 @@ void DosePointClass::Init(int32_t newIndex)
 {
     std::shared_ptr<FieldClass> current;
     if (GetCurrentField(current)) {
-        calcDepth = current->calcDepth;
-        physDepth = current->physDepth;
-        SSD = current->SSD;
+        const FieldRecord &field = RecordOf(*current);
+        calcDepth = field.calcDepth;
+        physDepth = field.physDepth;
+        SSD = field.SSD;
     } else {
         calcDepth = 5.0;
         physDepth = 5.0;

@@ -1,127 +1,23 @@
 #pragma once
 
-#include "core/WedgeHeel.h"
-#include "document/PatientFileValues.h"
+#include "document/FieldRecord.h"
 
 #include <QColor>
 #include <QImage>
-#include <QString>
-#include <QStringList>
-#include <QTextStream>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class BlockClass;
-class DosePointClass;
 class BeamClass;
 class MachineClass;
 
-// One treatment field: unit, beam and modifiers, set-up, jaws and angles, prescription, result
-// and the planning system's figure, its block and extra dose points, and the working state of
-// the field raster, the 72 sector rays from the prescription point and the isodose matrix.
-//
-// Lengths are cm, angles whole degrees, doses cGy. Jaws are measured from the central axis
-// toward their own side, at the distance fsMode names (isocentre, skin or fsDistance).
-class FieldClass
+// One treatment field: its stored record (FieldRecord) and the working state made from it, the
+// field raster and the isodose matrix, none of which the patient file holds.
+class FieldClass : public FieldRecord
 {
 public:
     static constexpr int32_t kMatrixSize = 82; // isodose grid indices 0..81
-    // Largest dose-point count accepted from a patient file.
-    static constexpr int32_t kMaxDosePoints = 256;
 
-    // --- Prescription point position and depths ---
-    // axisMode: where the prescription point lies.
-    static constexpr int32_t kAxisCentral = 0; // on the central ray
-    static constexpr int32_t kAxisOffAxis = 1; // at (RxOffAxisX, RxOffAxisY)
-    int32_t axisMode = kAxisCentral;
-    // --- Unit, beam and modifiers ---
-    // modality: the radiation of the field; a beam's modality uses the same codes.
-    static constexpr int32_t kModalityPhoton = 0; // photons, cobalt-60 included
-    static constexpr int32_t kModalityElectron = 1;
-    int32_t modality = kModalityPhoton;
-    // Beam per modality: [0] photon beam, [1] electron beam, [2] belongs to no modality.
-    std::vector<QString> beamName{QString(), QString(), QString()};
-    QString coneName;
-    QString fieldLabel;
-    double fsDistance = 0.0; // cm from the source, where the jaws are defined when fsMode is 2
-    // fsMode: the plane in which the jaws are defined.
-    static constexpr int32_t kFSAtIsocenter = 0;
-    static constexpr int32_t kFSAtSSD = 1;
-    static constexpr int32_t kFSAtDistance = 2; // fsDistance from the source
-    int32_t fsMode = kFSAtIsocenter;
-    // jawsMode: how the jaws are entered.
-    static constexpr int32_t kJawsSymmetric = 0; // X1 = X2 and Y1 = Y2
-    static constexpr int32_t kJawsAsymmetric = 1;
-    int32_t jawsMode = kJawsSymmetric;
-    QString miscName;
-    double calcDepth = 0.0; // cm, depth of the depth-dose look-ups
-    double RxIsodose = 0.0; // per cent
-    bool RxIsodoseEnable = false;
-    double RxDose = 0.0; // cGy
-    // RxMode: the depth of the prescription point.
-    static constexpr int32_t kRxAtDepth = 0; // at calcDepth / physDepth
-    static constexpr int32_t kRxAtDmax = 1;  // at the beam's (electrons: the cone's) Dmax
-    int32_t RxMode = kRxAtDepth;
-    double RxOffAxisX = 0.0; // cm at the isocentre
-    double RxOffAxisY = 0.0; // cm at the isocentre
-    // setupMode: how the patient is set up.
-    static constexpr int32_t kSetupSAD = 0; // isocentric: the point at the isocentre distance
-    static constexpr int32_t kSetupSSD = 1; // the skin at the field's SSD
-    int32_t setupMode = kSetupSAD;
-    QString trayName;
-    double SSD = 0.0;    // source-to-skin distance, cm
-    QString machineName; // treatment unit, exact name or alternate name
-    QString wedgeName;
-    double X1 = 0.0, X2 = 0.0, Y2 = 0.0, Y1 = 0.0; // jaws, cm
-    bool virgin = false;
-    QString rateName;
-    // Position in the patient's field list, 0..15; -1 for the field clipboard.
-    int32_t index = 0;
-    double MU = 0.0;        // monitor units; minutes for a cobalt-60 unit
-    double RxTPSDose = 0.0; // cGy
-    double TPSMU = 0.0;
-    double tpsRatio = 0.0; // MU / TPSMU when TPSMU > 0, else 0
-    bool enable = false;   // printed with all included fields
-    std::shared_ptr<BlockClass> block;
-    double area = 0.0;
-    // --- Sector trace from the prescription point (rays every 5 degrees) ---
-    std::vector<double> xcount = std::vector<double>(size_t(kCrossingRows), 0.0);
-    CrossingTable vCrossing = NewCrossingTable(); // cm, raster frame, growing downward
-    CrossingTable hCrossing = NewCrossingTable(); // cm, raster frame
-    bool xStart = false;                          // the prescription point lies in the open field
-    std::vector<double> xRadius = std::vector<double>(size_t(kCrossingRows), 0.0); // cm
-    double minxRadius = 0.0; // cm to the nearest block or jaw edge
-    int32_t minxIndex = 0;
-    // --- Dose points ---
-    std::vector<std::shared_ptr<DosePointClass>> dosePoint;
-    int32_t numDosePoints = 0;
-    int32_t dosePointIndex = 0; // -1 for none
-    // --- Orientation and angles ---
-    // wedgeOrientation: the jaw the wedge's heel (thick end) points to.
-    static constexpr int32_t kWedgeHeelX1 = WedgeHeel::X1;
-    static constexpr int32_t kWedgeHeelX2 = WedgeHeel::X2;
-    static constexpr int32_t kWedgeHeelY1 = WedgeHeel::Y1;
-    static constexpr int32_t kWedgeHeelY2 = WedgeHeel::Y2;
-    int32_t wedgeOrientation = kWedgeHeelX1;
-    // patientOrientation: head or feet first, supine or prone.
-    static constexpr int32_t kPatientHFS = 0;
-    static constexpr int32_t kPatientHFP = 1;
-    static constexpr int32_t kPatientFFS = 2;
-    static constexpr int32_t kPatientFFP = 3;
-    static constexpr int32_t kPatientOther = 4;
-    int32_t patientOrientation = kPatientHFS;
-    QString beamOrientation;
-    int32_t gantryAngle = 0;
-    bool lockFieldSize = false;
-    double eqSqr = 0.0; // cm
-    QString cutoutName;
-    double bolus = 0.0; // cm
-    int32_t tableAngle = 0;
-    int32_t collimatorAngle = 0;
-    double zoom = 0.0;      // block editor magnification
-    double printZoom = 0.0; // print preview magnification
-    double userFactor = 0.0;
     // --- Isodose matrix (not stored) ---
     std::vector<double> XMatrix = std::vector<double>(size_t(kMatrixSize), 0.0); // cm
     std::vector<double> YMatrix = std::vector<double>(size_t(kMatrixSize), 0.0); // cm
@@ -132,7 +28,6 @@ public:
     int32_t matrixH = 0;
     int32_t matrixV = 0;
     bool matrixHiRes = false;
-    bool mix = false; // added into the summed dose of mixed fields
     // --- Field raster (not stored) ---
     int32_t bufferWidth = 0;  // pixels
     int32_t bufferHeight = 0; // pixels
@@ -147,26 +42,15 @@ public:
     QColor startPixel = QColor(0, 0, 0);
     bool underBlock = false;
     bool radiiValid = false;
-    int32_t plotMode = 0; // isodose plane: 0 cross plane, 1 in plane, 2 beam's-eye view
-    double invZoom = 0.0;
     std::shared_ptr<BeamClass> pBeam;       // not owned: an entry of gMachines' beams
     std::shared_ptr<MachineClass> pMachine; // not owned: an entry of gMachines
     int32_t bufferhc = 0, buffervc = 0;
     int32_t hLeft = 0, vTop = 0, hWidth = 0, vHeight = 0; // jaw opening in the raster, pixels
     bool bufferDirty = false;
-    double PDDDepth = 0.0; // cm, depth of the depth-dose graph's read-out
-    QString EDWAngle;
-    double physDepth = 0.0; // cm
-    bool RxDepthSync = false;
-    bool TPSEnable = false;
 
     FieldClass();
     ~FieldClass();
 
-    void SetX1(double value);
-    void SetX2(double value);
-    void SetY2(double value);
-    void SetY1(double value);
     // Start values of a field at position `newIndex` (-1 for the clipboard), taking names,
     // dose and angles from gPrefs and depths, SSD and angles from the default beam when it is
     // loaded. Creates and initialises the block; the raster is created later, on first use.
@@ -177,15 +61,9 @@ public:
     // The raster picture of bufferWidth × bufferHeight pixels, created at the first call.
     QImage &Buffer();
 
-    // Writes the field's section of the patient file, with its block and dose points.
-    void Save(QTextStream &out) const;
-    // Reads the section of the field at `position` from the file's lines into this field.
-    // A field whose "FieldN.index" line is absent is left as it was (true). False, with `error`
-    // naming the key, when a count, index or value read is out of range; the field may then
-    // hold part of the section and the patient it belongs to must be dropped.
+    // The record's Read; the raster, the sector radii and the isodose matrix then describe the
+    // field as it was, so they are marked to be made again.
     bool Read(int32_t position, const QStringList &lines, QString &error);
-    bool Readvcrossing(const QString &key, const QStringList &lines, QString &error);
-    bool Readhcrossing(const QString &key, const QStringList &lines, QString &error);
 
 private:
     void Reset(bool keepObjects);

@@ -4,7 +4,7 @@
 #include "core/Colors.h"
 #include "core/ConstantTables.h"
 #include "core/TreatmentUnitsState.h"
-#include "document/FieldClass.h"
+#include "document/FieldRecord.h"
 #include "document/PatientFileRange.h"
 #include "document/PatientFileValues.h"
 #include "platform/MessageGateway.h"
@@ -40,9 +40,7 @@ void PatientClass::Init()
     field.clear();
     numFields = kNumFields;
     for (int32_t i = 0; i < numFields; ++i) {
-        auto newField = std::make_shared<FieldClass>();
-        field.push_back(newField);
-        newField->Init(i);
+        field.push_back(NewField(i));
     }
 
     numIsodoses = kNumIsodoses;
@@ -82,7 +80,7 @@ void PatientClass::Save(QTextStream &out) const
     Save1Integer(QStringLiteral("Patient.numFields"), numFields, out);
     for (int32_t i = 0; i < numFields && size_t(i) < field.size(); ++i) {
         if (field[size_t(i)])
-            field[size_t(i)]->Save(out);
+            RecordOf(*field[size_t(i)]).Save(out);
     }
     out << kEndLine << '\n';
 }
@@ -155,7 +153,7 @@ bool PatientClass::Read(const QStringList &fileLines, const QString &fileName)
     for (size_t i = 0; i < field.size(); ++i) {
         if (!field[i])
             continue;
-        if (!field[i]->Read(int32_t(i), lines, error))
+        if (!ReadField(*field[i], int32_t(i), lines, error))
             return refuse(error);
     }
     return true;

@@ -407,6 +407,27 @@ TEST_F(PatientFile, RoundTripRestoresEveryStoredProperty)
     EXPECT_EQ(SaveToLines(*read), SaveToLines(*original));
 }
 
+// The patient file reaches its fields only through their stored record. Reading a section
+// into a field in use must still mark its raster, sector radii and isodose matrix as describing
+// the field as it was, and leave the record exactly as written.
+TEST_F(PatientFile, ReadingIntoAFieldInUseMarksItsWorkingStateStale)
+{
+    const auto patient = FilledPatient();
+    const QStringList lines = SaveToLines(*patient);
+    for (const auto &field : patient->field) {
+        field->bufferDirty = false;
+        field->radiiValid = true;
+        field->DoseMatrixValid = true;
+    }
+    ASSERT_TRUE(patient->Read(lines, dir.filePath("again.vek")));
+    for (const auto &field : patient->field) {
+        EXPECT_TRUE(field->bufferDirty) << field->index;
+        EXPECT_FALSE(field->radiiValid) << field->index;
+        EXPECT_FALSE(field->DoseMatrixValid) << field->index;
+    }
+    EXPECT_EQ(SaveToLines(*patient), lines);
+}
+
 TEST_F(PatientFile, DefaultPatientFileHasItsExactForm)
 {
     const auto patient = NewPatient();

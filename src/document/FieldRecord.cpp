@@ -1,0 +1,257 @@
+#include "document/FieldRecord.h"
+
+#include "beamdata/KeyWordLines.h"
+#include "core/TreatmentUnitsState.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "document/PatientFileRange.h"
+
+#include <algorithm>
+#include <cmath>
+
+FieldRecord::FieldRecord() = default;
+FieldRecord::~FieldRecord() = default;
+
+void FieldRecord::SetX1(double value)
+{
+    X1 = value;
+    if (jawsMode == kJawsSymmetric)
+        X2 = value;
+}
+
+void FieldRecord::SetX2(double value)
+{
+    X2 = value;
+    if (jawsMode == kJawsSymmetric)
+        X1 = value;
+}
+
+void FieldRecord::SetY2(double value)
+{
+    Y2 = value;
+    if (jawsMode == kJawsSymmetric)
+        Y1 = value;
+}
+
+void FieldRecord::SetY1(double value)
+{
+    Y1 = value;
+    if (jawsMode == kJawsSymmetric)
+        Y2 = value;
+}
+
+void FieldRecord::Save(QTextStream &out) const
+{
+    const QString prefix = QStringLiteral("Field") + QString::number(index) + QLatin1Char('.');
+    auto beam = [this](size_t i) { return i < beamName.size() ? beamName[i] : QString(); };
+    Save1Integer(prefix + "index", index, out);
+    Save1Float(prefix + "area", area, out);
+    Save1Integer(prefix + "axisMode", axisMode, out);
+    Save1Integer(prefix + "modality", modality, out);
+    Save1String(prefix + "machineName", machineName, out);
+    Save1String(prefix + "beamName0", beam(0), out);
+    Save1String(prefix + "beamName1", beam(1), out);
+    Save1String(prefix + "beamName2", beam(2), out);
+    Save1String(prefix + "coneName", coneName, out);
+    Save1String(prefix + "cutoutName", cutoutName, out);
+    Save1String(prefix + "wedgeName", wedgeName, out);
+    Save1String(prefix + "miscName", miscName, out);
+    Save1String(prefix + "trayName", trayName, out);
+    Save1String(prefix + "rateName", rateName, out);
+    Save1String(prefix + "fieldName", fieldLabel, out);
+    Save1String(prefix + "EDWAngle", EDWAngle, out);
+    Save1Boolean(prefix + "enable", enable, out);
+    Save1Boolean(prefix + "mix", mix, out);
+    Save1Boolean(prefix + "RxDepthSync", RxDepthSync, out);
+    Save1Boolean(prefix + "TPSEnable", TPSEnable, out);
+    Save1String(prefix + "beamOrientation", beamOrientation, out);
+    Save1Integer(prefix + "gantryAngle", gantryAngle, out);
+    Save1Integer(prefix + "collimatorAngle", collimatorAngle, out);
+    Save1Integer(prefix + "tableAngle", tableAngle, out);
+    Save1Float(prefix + "bolus", bolus, out);
+    Save1Float(prefix + "zoom", zoom, out);
+    Save1Float(prefix + "printZoom", printZoom, out);
+    Save1Float(prefix + "userFactor", userFactor, out);
+    Save1Float(prefix + "fsDistance", fsDistance, out);
+    Save1Integer(prefix + "fsMode", fsMode, out);
+    Save1Integer(prefix + "plotMode", plotMode, out);
+    Save1Integer(prefix + "jawsMode", jawsMode, out);
+    Save1Float(prefix + "MU", MU, out);
+    Save1Float(prefix + "tpsRatio", tpsRatio, out);
+    Save1Float(prefix + "PDDDepth", PDDDepth, out);
+    Save1Float(prefix + "calcDepth", calcDepth, out);
+    Save1Float(prefix + "physDepth", physDepth, out);
+    Save1Float(prefix + "RxDose", RxDose, out);
+    Save1Float(prefix + "RxIsodose", RxIsodose, out);
+    Save1Boolean(prefix + "RxIsodoseEnable", RxIsodoseEnable, out);
+    Save1Integer(prefix + "RxMode", RxMode, out);
+    Save1Float(prefix + "RxOffAxisX", RxOffAxisX, out);
+    Save1Float(prefix + "RxOffAxisY", RxOffAxisY, out);
+    Save1Float(prefix + "RxTPSDose", RxTPSDose, out);
+    Save1Integer(prefix + "setupMode", setupMode, out);
+    Save1Float(prefix + "SSD", SSD, out);
+    Save1Float(prefix + "TPSMU", TPSMU, out);
+    Save1Boolean(prefix + "virgin", virgin, out);
+    Save1Boolean(prefix + "lockFieldSize", lockFieldSize, out);
+    Save1Integer(prefix + "minxIndex", minxIndex, out);
+    Save1Float(prefix + "minxRadius", minxRadius, out);
+    Save1Integer(prefix + "wedgeOrientation", wedgeOrientation, out);
+    Save1Integer(prefix + "patientOrientation", patientOrientation, out);
+    Save1Float(prefix + "X1", X1, out);
+    Save1Float(prefix + "X2", X2, out);
+    Save1Float(prefix + "Y2", Y2, out);
+    Save1Float(prefix + "Y1", Y1, out);
+    Save1Float(prefix + "eqSqr", eqSqr, out);
+    Save1Boolean(prefix + "xStart", xStart, out);
+    Save1Array(prefix + "xcount", kCrossingRows, xcount, out);
+    Save1Array(prefix + "xRadius", kCrossingRows, xRadius, out);
+    SaveCrossingIndex(prefix + "ijCrossing", out);
+    SaveCrossingTable(prefix + "hCrossing", hCrossing, out);
+    SaveCrossingTable(prefix + "vCrossing", vCrossing, out);
+    if (block)
+        block->Save(prefix + "block.", out);
+    // The count written is the number of points the list really holds, so the sections that
+    // follow always match it.
+    const int32_t count = std::clamp<int32_t>(numDosePoints, 0, int32_t(dosePoint.size()));
+    Save1Integer(prefix + "dosePointIndex", dosePointIndex, out);
+    Save1Integer(prefix + "numDosePoints", count, out);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto &point = dosePoint[size_t(i)];
+        if (point)
+            point->Save(prefix + "dosePoint" + QString::number(i) + QLatin1Char('.'), out);
+    }
+}
+
+bool FieldRecord::Readvcrossing(const QString &key, const QStringList &lines, QString &error)
+{
+    return ReadCrossingTableChecked(key, vCrossing, lines, error);
+}
+
+bool FieldRecord::Readhcrossing(const QString &key, const QStringList &lines, QString &error)
+{
+    return ReadCrossingTableChecked(key, hCrossing, lines, error);
+}
+
+bool FieldRecord::Read(int32_t position, const QStringList &lines, QString &error)
+{
+    const QString prefix = QStringLiteral("Field") + QString::number(position) + QLatin1Char('.');
+    const int32_t start = GetKeyWordLineIndex(lines, prefix + "index");
+    // A file without this field's section leaves the field as it was: its keys cannot be told
+    // apart from those of the fields before it.
+    if (start < 0)
+        return true;
+    gBufferOffset = start;
+
+    area = Read1Float(prefix + "area", lines);
+    axisMode = Read1Integer(prefix + "axisMode", lines);
+    modality = Read1Integer(prefix + "modality", lines);
+    machineName = Read1String(prefix + "machineName", lines);
+    beamName.resize(3);
+    beamName[0] = Read1String(prefix + "beamName0", lines);
+    beamName[1] = Read1String(prefix + "beamName1", lines);
+    beamName[2] = Read1String(prefix + "beamName2", lines);
+    coneName = Read1String(prefix + "coneName", lines);
+    cutoutName = Read1String(prefix + "cutoutName", lines);
+    wedgeName = Read1String(prefix + "wedgeName", lines);
+    miscName = Read1String(prefix + "miscName", lines);
+    trayName = Read1String(prefix + "trayName", lines);
+    rateName = Read1String(prefix + "rateName", lines);
+    fieldLabel = Read1String(prefix + "fieldName", lines);
+    EDWAngle = Read1String(prefix + "EDWAngle", lines);
+    enable = Read1Boolean(prefix + "enable", lines);
+    mix = Read1Boolean(prefix + "mix", lines);
+    RxDepthSync = Read1Boolean(prefix + "RxDepthSync", lines);
+    TPSEnable = Read1Boolean(prefix + "TPSEnable", lines);
+    beamOrientation = Read1String(prefix + "beamOrientation", lines);
+    // Angles are stored as read, whatever their value: the plan import, the beam data and the
+    // preferences can give a field an angle outside 0..359 (a couch at -5 degrees), and every
+    // user of an angle brings it into 0..359 before it looks a direction up.
+    gantryAngle = Read1Integer(prefix + "gantryAngle", lines);
+    collimatorAngle = Read1Integer(prefix + "collimatorAngle", lines);
+    tableAngle = Read1Integer(prefix + "tableAngle", lines);
+    bolus = Read1Float(prefix + "bolus", lines);
+    zoom = Read1Float(prefix + "zoom", lines);
+    // Every drawing of the block editor divides by the zoom.
+    if (!(zoom > 0.0) || !std::isfinite(zoom)) {
+        error = QStringLiteral("%1 is %2; it must be a number greater than 0.")
+                    .arg(prefix + "zoom")
+                    .arg(zoom);
+        return false;
+    }
+    invZoom = 1.0 / zoom;
+    printZoom = Read1Float(prefix + "printZoom", lines);
+    userFactor = Read1Float(prefix + "userFactor", lines);
+    fsDistance = Read1Float(prefix + "fsDistance", lines);
+    fsMode = Read1Integer(prefix + "fsMode", lines);
+    plotMode = Read1Integer(prefix + "plotMode", lines);
+    jawsMode = Read1Integer(prefix + "jawsMode", lines);
+    MU = Read1Float(prefix + "MU", lines);
+    tpsRatio = Read1Float(prefix + "tpsRatio", lines);
+    PDDDepth = Read1Float(prefix + "PDDDepth", lines);
+    calcDepth = Read1Float(prefix + "calcDepth", lines);
+    physDepth = Read1Float(prefix + "physDepth", lines);
+    RxDose = Read1Float(prefix + "RxDose", lines);
+    RxIsodose = Read1Float(prefix + "RxIsodose", lines);
+    RxIsodoseEnable = Read1Boolean(prefix + "RxIsodoseEnable", lines);
+    RxMode = Read1Integer(prefix + "RxMode", lines);
+    RxOffAxisX = Read1Float(prefix + "RxOffAxisX", lines);
+    RxOffAxisY = Read1Float(prefix + "RxOffAxisY", lines);
+    RxTPSDose = Read1Float(prefix + "RxTPSDose", lines);
+    setupMode = Read1Integer(prefix + "setupMode", lines);
+    SSD = Read1Float(prefix + "SSD", lines);
+    TPSMU = Read1Float(prefix + "TPSMU", lines);
+    virgin = Read1Boolean(prefix + "virgin", lines);
+    lockFieldSize = Read1Boolean(prefix + "lockFieldSize", lines);
+    minxIndex = Read1Integer(prefix + "minxIndex", lines);
+    // The ray of the nearest edge indexes the sector tables; -1 for none.
+    if (!CheckRange(prefix + "minxIndex", minxIndex, -1, kCrossingRows - 1, error))
+        return false;
+    minxRadius = Read1Float(prefix + "minxRadius", lines);
+    wedgeOrientation = Read1Integer(prefix + "wedgeOrientation", lines);
+    if (!CheckRange(prefix + "wedgeOrientation", wedgeOrientation, kWedgeHeelX1, kWedgeHeelY2,
+                    error))
+        return false;
+    patientOrientation = Read1Integer(prefix + "patientOrientation", lines);
+    if (!CheckRange(prefix + "patientOrientation", patientOrientation, 0, 4, error))
+        return false;
+    X1 = Read1Float(prefix + "X1", lines);
+    X2 = Read1Float(prefix + "X2", lines);
+    Y2 = Read1Float(prefix + "Y2", lines);
+    Y1 = Read1Float(prefix + "Y1", lines);
+    eqSqr = Read1Float(prefix + "eqSqr", lines);
+    xStart = Read1Boolean(prefix + "xStart", lines);
+
+    if (!ReadArrayChecked(prefix + "xcount", xcount, lines, error) ||
+        !ReadArrayChecked(prefix + "xRadius", xRadius, lines, error) ||
+        !Readhcrossing(prefix + "hCrossing", lines, error) ||
+        !Readvcrossing(prefix + "vCrossing", lines, error))
+        return false;
+
+    if (!block) {
+        block = std::make_shared<BlockClass>();
+        block->Init();
+    }
+    if (!block->Read(prefix + "block.", lines, error))
+        return false;
+
+    dosePoint.clear();
+    dosePointIndex = Read1Integer(prefix + "dosePointIndex", lines);
+    numDosePoints = Read1Integer(prefix + "numDosePoints", lines);
+    if (!CheckRange(prefix + "numDosePoints", numDosePoints, 0, kMaxDosePoints, error))
+        return false;
+    // An absent "dosePointIndex" reads 0, which names no point of an empty list: that means
+    // no current point. Any other index must name a point or be -1.
+    if (numDosePoints == 0 && dosePointIndex == 0)
+        dosePointIndex = -1;
+    if (!CheckRange(prefix + "dosePointIndex", dosePointIndex, -1, numDosePoints - 1, error))
+        return false;
+    for (int32_t i = 0; i < numDosePoints; ++i) {
+        auto point = std::make_shared<DosePointClass>();
+        dosePoint.push_back(point);
+        point->Init(i);
+        if (!point->Read(prefix + "dosePoint" + QString::number(i) + QLatin1Char('.'), lines,
+                         error))
+            return false;
+    }
+    return true;
+}
