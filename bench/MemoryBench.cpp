@@ -56,32 +56,51 @@ double RasterMB(const PatientClass &patient)
     return sum;
 }
 
-void BM_SixteenFieldsOpenAndCalculated(benchmark::State &state)
+// Saves the generated patient uncalculated, so that no field picture is made before it is
+// opened, and opens it as gPatients[0]; false (with the benchmark marked) when that fails.
+bool OpenSixteenFieldPatient(benchmark::State &state, const QTemporaryDir &folder)
 {
-    ScriptedAnswerer::Scope answers;
-    QTemporaryDir folder;
-    // Saved uncalculated, so that no field picture is made before the patient is opened.
     if (!folder.isValid() || !bench::MakeSixteenFieldPatient(50)) {
         state.SkipWithError("the sample patient could not be made");
-        return;
+        return false;
     }
     const QString path = folder.filePath(QStringLiteral("sixteen_vek.txt"));
     if (!SavePatientFile(*gPatients[0], path)) {
         state.SkipWithError("the sample patient could not be saved");
-        return;
+        return false;
     }
     gPatients[0] = ReadPatientFile(path, 0);
     if (!gPatients[0]) {
         state.SkipWithError("the saved patient did not read back");
-        return;
+        return false;
     }
+    return true;
+}
+
+// Each iteration marks every picture stale and runs `step`; the counters report the process's
+// peak and the pictures the patient still holds afterwards.
+void MeasureCalculation(benchmark::State &state, double (*step)(), bool bindFirst)
+{
+    ScriptedAnswerer::Scope answers;
+    QTemporaryDir folder;
+    if (!OpenSixteenFieldPatient(state, folder))
+        return;
+    // Each field bound to its unit and beam as the list binds it.
+    if (bindFirst)
+        for (const auto &field : gPatients[0]->field)
+            MakeFieldListRow(field);
     for (auto _ : state) {
         for (const auto &field : gPatients[0]->field)
             field->bufferDirty = true;
-        benchmark::DoNotOptimize(CalculateEveryFieldStep());
+        benchmark::DoNotOptimize(step());
     }
     state.counters["peak_MB"] = PeakResidentMB();
     state.counters["raster_MB"] = RasterMB(*gPatients[0]);
+}
+
+void BM_SixteenFieldsOpenAndCalculated(benchmark::State &state)
+{
+    MeasureCalculation(state, &CalculateEveryFieldStep, false);
 }
 BENCHMARK(BM_SixteenFieldsOpenAndCalculated)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -98,32 +117,7 @@ BENCHMARK(BM_SixteenFieldsOpenAndCalculated)->Unit(benchmark::kMillisecond)->Ite
 
 void BM_SixteenFieldsOpenAndCalculatedEveryPictureKept(benchmark::State &state)
 {
-    ScriptedAnswerer::Scope answers;
-    QTemporaryDir folder;
-    if (!folder.isValid() || !bench::MakeSixteenFieldPatient(50)) {
-        state.SkipWithError("the sample patient could not be made");
-        return;
-    }
-    const QString path = folder.filePath(QStringLiteral("sixteen_vek.txt"));
-    if (!SavePatientFile(*gPatients[0], path)) {
-        state.SkipWithError("the sample patient could not be saved");
-        return;
-    }
-    gPatients[0] = ReadPatientFile(path, 0);
-    if (!gPatients[0]) {
-        state.SkipWithError("the saved patient did not read back");
-        return;
-    }
-    // Each field bound to its unit and beam as the list binds it.
-    for (const auto &field : gPatients[0]->field)
-        MakeFieldListRow(field);
-    for (auto _ : state) {
-        for (const auto &field : gPatients[0]->field)
-            field->bufferDirty = true;
-        benchmark::DoNotOptimize(CalculateEveryFieldKeepingPicturesStep());
-    }
-    state.counters["peak_MB"] = PeakResidentMB();
-    state.counters["raster_MB"] = RasterMB(*gPatients[0]);
+    MeasureCalculation(state, &CalculateEveryFieldKeepingPicturesStep, true);
 }
 BENCHMARK(BM_SixteenFieldsOpenAndCalculatedEveryPictureKept)
     ->Unit(benchmark::kMillisecond)

@@ -94,7 +94,7 @@ std::shared_ptr<BeamClass> ReadNewBeam(const QString &unitName, const QStringLis
     const QString type = KeyText(lines, QStringLiteral("type"), 2);
     if (type.compare(QLatin1String("photon"), Qt::CaseInsensitive) == 0) {
         beam->modality = 0;
-        if (beam->subType == 1)
+        if (beam->subType == BeamClass::kSubTypeCobalt60)
             AddNewCo60Beam(beam, file);
         else
             AddNewPhotonBeam(beam, file);

@@ -4,6 +4,7 @@
 #include "blocks/BlockGeometry.h"
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
+#include "core/JawCode.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int32_t kJawX1 = 1, kJawX2 = 2, kJawY1 = 3, kJawY2 = 4; // ValidateFieldSize codes
 
 bool AnyMode()
 {
@@ -276,24 +275,24 @@ CanvasDragResult BlockCanvasDrag(const std::shared_ptr<FieldClass> &field,
             return result;
         }
         const double toPlane = IsocentreToJawPlane(f, GetBeamIsocenter(beam));
-        int32_t jaw = 0;
+        int32_t jaw = JawCode::None;
         if (gDraggingX1Jaw) {
             f.SetX1(f.X1 - dx * toPlane);
-            jaw = kJawX1;
+            jaw = JawCode::X1;
         } else if (gDraggingX2Jaw) {
             f.SetX2(f.X2 + dx * toPlane);
-            jaw = kJawX2;
+            jaw = JawCode::X2;
         } else if (gDraggingY2Jaw) {
             f.SetY2(f.Y2 - dy * toPlane);
-            jaw = kJawY2;
+            jaw = JawCode::Y2;
         } else if (gDraggingY1Jaw) {
             f.SetY1(f.Y1 + dy * toPlane);
-            jaw = kJawY1;
+            jaw = JawCode::Y1;
         }
-        if (jaw != 0) {
+        if (jaw != JawCode::None) {
             ValidateFieldSize(field, beam, jaw);
             // Only the dragged axis's start moves on: the other one is not used by this drag.
-            if (jaw == kJawX1 || jaw == kJawX2)
+            if (jaw == JawCode::X1 || jaw == JawCode::X2)
                 gDragStartX = px;
             else
                 gDragStartY = py;

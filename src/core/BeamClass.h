@@ -37,8 +37,10 @@ public:
     static constexpr int32_t kModalityPhoton = 0; // photons, cobalt-60 included
     static constexpr int32_t kModalityElectron = 1;
     int32_t modality = kModalityPhoton;
-    // 0 linear accelerator beam, 1 cobalt-60 beam.
-    int32_t subType = 0;
+    // subType: the kind of unit the beam comes from.
+    static constexpr int32_t kSubTypeLinac = 0;
+    static constexpr int32_t kSubTypeCobalt60 = 1; // MU are minutes at the decayed dose rate
+    int32_t subType = kSubTypeLinac;
     // Which table the beam data gave (0 PDD, 1 TMR, 2 TAR); the others are derived from it.
     int32_t dataType = 0;
     // Free text given with the beam data.

@@ -1,5 +1,7 @@
 #include "core/EditFlags.h"
 
+#include "core/JawCode.h"
+
 #include <QHash>
 #include <QString>
 
@@ -19,7 +21,7 @@ bool gBlockBtnDirty, gMLCBtnDirty, gMLCImportDirty, gOvalDirty, gEffSqFieldDirty
 bool gMachinePictureDirty = true;
 bool gSummaryDirty, gCalcDosePointRadii, gPreviewDirty, gStdBlocksDirty, gBlockTimerDirty,
     gPrefsDirty;
-int32_t gFieldSizeChanged = 0;
+int32_t gFieldSizeChanged = JawCode::None;
 
 bool gAddingBlock, gEditingBlock, gDeletingBlock, gDraggingBlock;
 int32_t gMouseX = 0, gMouseY = 0;
@@ -112,7 +114,7 @@ void ResetEditFlags()
                        &gDraggingY1Jaw,
                        &gDraggingPoint})
         *flag = false;
-    gFieldSizeChanged = 0;
+    gFieldSizeChanged = JawCode::None;
     gMachinePictureDirty = true;
     gMouseX = 0;
     gMouseY = 0;

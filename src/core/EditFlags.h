@@ -41,7 +41,7 @@ extern bool gPreviewDirty;        // the block editor changed what the preview s
 extern bool gStdBlocksDirty;      // repaint the standard-shape thumbnails
 extern bool gBlockTimerDirty;     // the block editor's timer redraws its canvas
 extern bool gPrefsDirty;          // the main window refreshes itself from the preferences
-// The jaw typed last and not yet validated: 0 none, 1 X1, 2 X2, 3 Y1, 4 Y2.
+// The jaw typed last and not yet validated, a JawCode (JawCode::None for none).
 extern int32_t gFieldSizeChanged;
 
 // ---- Block editor pointer state ----

@@ -19,9 +19,9 @@ public:
     std::vector<std::shared_ptr<BeamClass>> beam;
     // Position of the unit in gMachines.
     int32_t index = 0;
-    // 0 linear accelerator, 1 cobalt-60 unit. The reader copies the subType of every beam it
-    // adds, so the beam loaded last decides.
-    int32_t subType = 0;
+    // The kind of unit, coded as a beam's (BeamClass::kSubTypeLinac, kSubTypeCobalt60). The
+    // reader copies the subType of every beam it adds, so the beam loaded last decides.
+    int32_t subType = BeamClass::kSubTypeLinac;
     // Further names under which the unit is found, compared after name.
     std::vector<QString> altNames;
 

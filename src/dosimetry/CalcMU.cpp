@@ -354,7 +354,7 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
         return r;
     field->virgin = false;
     r.calculated = true;
-    r.cobalt = beam->subType == 1;
+    r.cobalt = beam->subType == BeamClass::kSubTypeCobalt60;
 
     double mu = 0.0;
     if (field->modality != FieldClass::kModalityPhoton &&

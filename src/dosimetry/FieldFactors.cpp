@@ -55,9 +55,9 @@ double GetCalibFactor(const std::shared_ptr<BeamClass> &beam)
 {
     if (!beam)
         return 1.0;
-    if (beam->subType == 0)
+    if (beam->subType == BeamClass::kSubTypeLinac)
         return beam->calibfactor;
-    if (beam->subType == 1)
+    if (beam->subType == BeamClass::kSubTypeCobalt60)
         return beam->Co60doseRate;
     return 1.0;
 }

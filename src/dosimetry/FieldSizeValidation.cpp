@@ -110,16 +110,16 @@ bool ValidateFieldSize(const std::shared_ptr<FieldClass> &field,
     }
 
     switch (jawCode) {
-    case 1:
+    case JawCode::X1:
         changed |= ResolveCrossing(f.X1, f.X2, x1, x2);
         break;
-    case 2:
+    case JawCode::X2:
         changed |= ResolveCrossing(f.X2, f.X1, x2, x1);
         break;
-    case 3:
+    case JawCode::Y1:
         changed |= ResolveCrossing(f.Y1, f.Y2, y1, y2);
         break;
-    case 4:
+    case JawCode::Y2:
         changed |= ResolveCrossing(f.Y2, f.Y1, y2, y1);
         break;
     default:

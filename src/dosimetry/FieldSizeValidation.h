@@ -4,6 +4,8 @@
 // jaws of the pair the user has just changed from crossing. Called by the jaw arrows, the
 // main window's field-size timer and the block editor's jaw drag.
 
+#include "core/JawCode.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -21,7 +23,7 @@ class FieldClass;
 //
 // 1. Every jaw, in the order X1, X2, Y1, Y2, first takes its upper limit when it lies above it,
 //    then its lower limit when it lies below it (a jaw equal to a limit stays).
-// 2. jawCode names the jaw just edited (1 X1, 2 X2, 3 Y1, 4 Y2; any other value none). When
+// 2. jawCode names the jaw just edited (a JawCode; any other value names none). When
 //    that jaw's pair has crossed (sum below 0), its partner moves to meet it (partner = minus
 //    the edited jaw), closing the pair at the edited jaw's position.
 //    Symmetric jaws (jawsMode 0) move together instead: a pair left unequal by step 1 takes

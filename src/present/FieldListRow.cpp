@@ -92,7 +92,7 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
     field->pBeam = beam;
 
     const bool photon = field->modality == FieldClass::kModalityPhoton;
-    row.cobalt = beam->subType == 1;
+    row.cobalt = beam->subType == BeamClass::kSubTypeCobalt60;
     row.cells[1] = beamName + (photon ? QStringLiteral(" photon") : QStringLiteral(" electron"));
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     CalcFSatIso(field, GetBeamIsocenter(beam), x1, x2, y1, y2);

@@ -1,5 +1,6 @@
 #include "present/ResultView.h"
 
+#include "core/BeamClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldResult.h"
 #include "platform/NumberFormat.h"
@@ -48,13 +49,13 @@ TPSView MakeTPSView(const FieldClass *field, int beamSubType)
     view.field = true;
     view.checked = field->TPSEnable;
     view.inputsEnabled = field->TPSEnable;
-    view.buttonText = beamSubType == 0   ? QStringLiteral("TPS MU:")
-                      : beamSubType == 1 ? QStringLiteral("TPS minutes:")
-                                         : QStringLiteral("TPS MU: ?");
+    view.buttonText = beamSubType == BeamClass::kSubTypeLinac      ? QStringLiteral("TPS MU:")
+                      : beamSubType == BeamClass::kSubTypeCobalt60 ? QStringLiteral("TPS minutes:")
+                                                                   : QStringLiteral("TPS MU: ?");
     if (field->TPSEnable) {
         view.showsNumber = true;
         view.value = field->TPSMU;
-        view.mask = beamSubType == 1 ? "##.00" : "####.0";
+        view.mask = beamSubType == BeamClass::kSubTypeCobalt60 ? "##.00" : "####.0";
         view.text = FormatNumber(view.value, QLatin1String(view.mask));
     } else {
         view.text = QStringLiteral("NA");

@@ -57,6 +57,6 @@ struct TPSView
     QString text;
 };
 
-// The comparison for `field` (null: none) whose beam kind is `beamSubType` (0 a linac beam, 1 a
-// cobalt-60 beam, -1 no beam known).
+// The comparison for `field` (null: none) whose beam kind is `beamSubType` (a BeamClass
+// subType; -1 when no beam is known).
 TPSView MakeTPSView(const FieldClass *field, int beamSubType);

@@ -517,7 +517,7 @@ int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, cons
 
     // The boxed result, centred on the drawing area.
     cursorY += f.lineHeight;
-    const bool minutes = photon && setup->pBeam->subType == 1;
+    const bool minutes = photon && setup->pBeam->subType == BeamClass::kSubTypeCobalt60;
     const QString result = ResultLineText(field, values.MU, values.tpsRatio, minutes, values.valid);
     g.setFont(SheetFont(10, true));
     const int w = SheetFontMetrics(g).horizontalAdvance(result);

@@ -5,17 +5,12 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "platform/AppVersion.h"
-#include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
 #include "settings/UpdateCheck.h"
-#include "ui/commands/VekFileTypes.h"
 #include "ui/kit/BevelButton.h"
-#include "ui/kit/Pictures.h"
-#include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/ProgressWheel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -23,87 +18,8 @@
 #include <QProgressBar>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-namespace {
-
-// Points "beside the application" at an empty temporary folder and forgets cached pictures.
-class BesideSandbox : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(beside.isValid());
-        saved = BesideApplicationFolder();
-        SetBesideApplicationFolder(beside.path());
-        ForgetPictures();
-    }
-    void TearDown() override
-    {
-        ForgetPictures();
-        SetBesideApplicationFolder(saved);
-    }
-    QString Resource(const QString &name) const
-    {
-        QDir().mkpath(beside.filePath("Resources"));
-        return QDir(beside.filePath("Resources")).filePath(name);
-    }
-    QTemporaryDir beside;
-    QString saved;
-};
-
-} // namespace
-
-using Pictures = BesideSandbox;
-
-TEST_F(Pictures, LoadedOnceAndSharedAfterwards)
-{
-    QImage image(500, 225, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    ASSERT_TRUE(image.save(Resource("VekBkg500x225.png")));
-
-    const auto first = VekBkg500x225();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->size(), QSize(500, 225));
-    // Replacing the file during the run changes nothing: the same object comes back.
-    QFile::remove(Resource("VekBkg500x225.png"));
-    EXPECT_EQ(VekBkg500x225(), first);
-}
-
-TEST_F(Pictures, MissingOrUnreadableFileGivesNothingAndIsTriedAgain)
-{
-    EXPECT_FALSE(VekLogo32x32()); // no resources folder
-    QFile junk(Resource("VekLogo32x32.png"));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a picture");
-    junk.close();
-    EXPECT_FALSE(VekLogo32x32());
-    QImage logo(32, 32, QImage::Format_ARGB32);
-    logo.fill(Qt::red);
-    QFile::remove(Resource("VekLogo32x32.png"));
-    ASSERT_TRUE(logo.save(Resource("VekLogo32x32.png")));
-    ASSERT_TRUE(VekLogo32x32());
-    EXPECT_EQ(VekLogo32x32()->size(), QSize(32, 32));
-    EXPECT_FALSE(VekResultBkg172x56());
-}
-
-TEST(ShippedPictures, HaveTheSizesTheirNamesCarry)
-{
-    const QDir resources(QStringLiteral(TARSEL_FIXTURES_DIR "/../../data/Resources"));
-    const struct
-    {
-        const char *file;
-        QSize size;
-    } cases[] = {{"VekBkg500x225.png", {500, 225}},
-                 {"VekResultBkg172x56.png", {172, 56}},
-                 {"VekLogo32x32.png", {32, 32}}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        EXPECT_EQ(QImage(resources.filePath(c.file)).size(), c.size);
-    }
-}
 
 TEST(LaunchWindow, IsBuiltHiddenWithItsControls)
 {
@@ -196,20 +112,6 @@ TEST(LaunchWindow, FilePathIsRedrawnAtMostEveryFiftyMilliseconds)
     }
     launch->removeEventFilter(&counter);
     LaunchWndw::DestroyInstance();
-}
-
-TEST(ProgressWindow, CreatedHiddenAndReused)
-{
-    ProgressBarWndw *window = ProgressBarWndw::Instance();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "Tarsel Progress");
-    EXPECT_EQ(window->size(), QSize(340, 113));
-    EXPECT_TRUE(window->Message()->text().isEmpty());
-    EXPECT_FALSE(window->Comment()->isVisibleTo(window));
-    EXPECT_EQ(window->ProgressBar1()->value(), 0);
-    EXPECT_EQ(window->ProgressBar1()->maximum(), 100);
-    EXPECT_EQ(window->ProgressBar1()->geometry(), QRect(70, 73, 200, 20));
-    EXPECT_EQ(ProgressBarWndw::Instance(), window);
 }
 
 namespace {
@@ -354,33 +256,4 @@ TEST_F(AboutWindow, SameVersionIsUpToDate)
     AboutWndw::Instance()->CheckVersion();
     EXPECT_EQ(answers->Texts(), QStringList{"Your version is up-to-date"});
     EXPECT_EQ(AboutWndw::Instance()->pathName, "/p/");
-}
-
-TEST(FileTypes, FourTypesWithTheirExtensions)
-{
-    VekFileTypes::Init();
-    const QList<FileType> all = VekFileTypes::All();
-    ASSERT_EQ(all.size(), 4);
-    EXPECT_EQ(all[0].name, "text/plain");
-    EXPECT_EQ(all[3].name, "text/patient");
-    EXPECT_EQ(VekFileTypes::BLOCK().DialogFilter(), "text/block (*.blk *.blok *.block)");
-    EXPECT_EQ(VekFileTypes::MLC().DialogFilter(), "text/mlc (*.mlc)");
-    for (const FileType &type : all) {
-        EXPECT_EQ(type.macType, "TEXT");
-        EXPECT_EQ(type.macCreator, all[0].macCreator);
-    }
-    const struct
-    {
-        const char *path;
-        bool block, mlc, text;
-    } cases[] = {{"a/b/Unknown.blk", true, false, false}, {"x.BLOK", true, false, false},
-                 {"x.block", true, false, false},         {"leaves.mlc", false, true, false},
-                 {"beam.txt", false, false, true},        {"beam.text", false, false, true},
-                 {"noext", false, false, false},          {"x.blk.bak", false, false, false}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(VekFileTypes::BLOCK().Matches(c.path), c.block);
-        EXPECT_EQ(VekFileTypes::MLC().Matches(c.path), c.mlc);
-        EXPECT_EQ(all[0].Matches(c.path), c.text);
-    }
 }

@@ -5,6 +5,7 @@
 #include "core/BeamClass.h"
 #include "core/DrawingState.h"
 #include "core/EditFlags.h"
+#include "core/JawCode.h"
 #include "core/ModifierClass.h"
 #include "core/PatientState.h"
 #include "document/CurrentSelection.h"
@@ -375,7 +376,7 @@ void IsodoseWndw::CalcDoseBtn_Action(PushButton *)
 {
     // A jaw typed in the main window and not yet validated is validated first: its timer must
     // not change the field while the matrix is being computed.
-    if (gFieldSizeChanged)
+    if (gFieldSizeChanged != JawCode::None)
         TheMainWindowLink().flushPendingJaw(TheMainWindow().data());
     const std::shared_ptr<FieldClass> field = CurrentField();
     if (!field)

@@ -58,8 +58,9 @@ void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)
         ShowNumber(RxDose(), field->RxDose, "####.0");
         ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
         ShowNumber(RxPhysDepth(), field->physDepth, "-##.0");
-        if (beam && (beam->subType == 0 || beam->subType == 1)) {
-            const bool cobalt = beam->subType == 1;
+        if (beam && (beam->subType == BeamClass::kSubTypeLinac ||
+                     beam->subType == BeamClass::kSubTypeCobalt60)) {
+            const bool cobalt = beam->subType == BeamClass::kSubTypeCobalt60;
             Co60Label()->setVisible(cobalt);
             Co60DoseRate()->setVisible(cobalt);
             if (cobalt)

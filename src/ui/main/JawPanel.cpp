@@ -7,6 +7,7 @@
 #include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "core/EditFlags.h"
+#include "core/JawCode.h"
 #include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
@@ -24,20 +25,17 @@
 
 namespace {
 
-// Jaw numbers shared with ValidateFieldSize and gFieldSizeChanged.
-constexpr int32_t kJawX1 = 1, kJawX2 = 2, kJawY1 = 3, kJawY2 = 4;
-
 // The name of a jaw as the beam calls it; of the pair (the width or length) for symmetric jaws.
 QString JawName(const std::shared_ptr<BeamClass> &beam, const FieldClass &field, int32_t jaw)
 {
     if (field.jawsMode == FieldClass::kJawsSymmetric)
-        return jaw == kJawX1 || jaw == kJawX2 ? GetJawXname(beam) : GetJawYname(beam);
+        return jaw == JawCode::X1 || jaw == JawCode::X2 ? GetJawXname(beam) : GetJawYname(beam);
     switch (jaw) {
-    case kJawX1:
+    case JawCode::X1:
         return GetJawX1name(beam);
-    case kJawX2:
+    case JawCode::X2:
         return GetJawX2name(beam);
-    case kJawY1:
+    case JawCode::Y1:
         return GetJawY1name(beam);
     default:
         return GetJawY2name(beam);
@@ -48,16 +46,16 @@ QString JawName(const std::shared_ptr<BeamClass> &beam, const FieldClass &field,
 void SetJaw(FieldClass &field, int32_t jaw, double value)
 {
     switch (jaw) {
-    case kJawX1:
+    case JawCode::X1:
         field.SetX1(value);
         break;
-    case kJawX2:
+    case JawCode::X2:
         field.SetX2(value);
         break;
-    case kJawY1:
+    case JawCode::Y1:
         field.SetY1(value);
         break;
-    case kJawY2:
+    case JawCode::Y2:
         field.SetY2(value);
         break;
     default:
@@ -67,17 +65,17 @@ void SetJaw(FieldClass &field, int32_t jaw, double value)
 
 double PairSum(const FieldClass &field, int32_t jaw)
 {
-    return jaw == kJawX1 || jaw == kJawX2 ? field.X1 + field.X2 : field.Y1 + field.Y2;
+    return jaw == JawCode::X1 || jaw == JawCode::X2 ? field.X1 + field.X2 : field.Y1 + field.Y2;
 }
 
 double JawValue(const FieldClass &field, int32_t jaw)
 {
     switch (jaw) {
-    case kJawX1:
+    case JawCode::X1:
         return field.X1;
-    case kJawX2:
+    case JawCode::X2:
         return field.X2;
-    case kJawY1:
+    case JawCode::Y1:
         return field.Y1;
     default:
         return field.Y2;
@@ -164,7 +162,8 @@ void VekWndw::ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag)
     const double v = Val(control->text());
     if (field->jawsMode == FieldClass::kJawsAsymmetric) {
         SetJaw(*field, jaw, v);
-    } else if (field->jawsMode == FieldClass::kJawsSymmetric && (jaw == kJawX1 || jaw == kJawY2)) {
+    } else if (field->jawsMode == FieldClass::kJawsSymmetric &&
+               (jaw == JawCode::X1 || jaw == JawCode::Y2)) {
         SetJaw(*field, jaw, v / 2.0); // the symmetric field shows the width or length
     }
     MarkFieldEdited(field);
@@ -176,31 +175,31 @@ void VekWndw::ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag)
 
 void VekWndw::PX1_TextChange(TextField *control)
 {
-    ApplyTypedJaw(control, kJawX1, &gFSX1Dirty);
+    ApplyTypedJaw(control, JawCode::X1, &gFSX1Dirty);
 }
 
 void VekWndw::PX2_TextChange(TextField *control)
 {
-    ApplyTypedJaw(control, kJawX2, &gFSX2Dirty);
+    ApplyTypedJaw(control, JawCode::X2, &gFSX2Dirty);
 }
 
 void VekWndw::PY1_TextChange(TextField *control)
 {
-    ApplyTypedJaw(control, kJawY1, &gFSY1Dirty);
+    ApplyTypedJaw(control, JawCode::Y1, &gFSY1Dirty);
 }
 
 void VekWndw::PY2_TextChange(TextField *control)
 {
-    ApplyTypedJaw(control, kJawY2, &gFSY2Dirty);
+    ApplyTypedJaw(control, JawCode::Y2, &gFSY2Dirty);
 }
 
 void VekWndw::FlushPendingJaw()
 {
     const int32_t jaw = gFieldSizeChanged;
     const auto field = m_pendingJawField.lock();
-    gFieldSizeChanged = 0;
+    gFieldSizeChanged = JawCode::None;
     m_pendingJawField.reset();
-    if (jaw == 0 || !field)
+    if (jaw == JawCode::None || !field)
         return;
     // The beam of the field the jaw was typed in; without one there are no limits to apply.
     std::shared_ptr<BeamClass> beam;
@@ -231,7 +230,7 @@ void VekWndw::NoteJawHeld(const FieldClass &field, const std::shared_ptr<BeamCla
 
 void VekWndw::FieldSizeTimer_Action(QTimer *)
 {
-    if (gFieldSizeChanged == 0)
+    if (gFieldSizeChanged == JawCode::None)
         return;
     FlushPendingJaw();
 }
@@ -241,10 +240,10 @@ void VekWndw::StepJaw(int32_t jaw, double direction)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    auto *arrows = jaw == kJawX1   ? PFSX1arrows()
-                   : jaw == kJawX2 ? PFSX2arrows()
-                   : jaw == kJawY1 ? PFSY1arrows()
-                                   : PFSY2arrows();
+    auto *arrows = jaw == JawCode::X1   ? PFSX1arrows()
+                   : jaw == JawCode::X2 ? PFSX2arrows()
+                   : jaw == JawCode::Y1 ? PFSY1arrows()
+                                        : PFSY2arrows();
     const double step = (arrows->ControlHeld() ? 5.0 : 1.0) * direction;
     if (field->jawsMode == FieldClass::kJawsAsymmetric)
         SetJaw(*field, jaw, JawValue(*field, jaw) + step);
@@ -258,42 +257,42 @@ void VekWndw::StepJaw(int32_t jaw, double direction)
 
 void VekWndw::PFSX1arrows_Down(UpDownArrows *)
 {
-    StepJaw(kJawX1, -1.0);
+    StepJaw(JawCode::X1, -1.0);
 }
 
 void VekWndw::PFSX1arrows_Up(UpDownArrows *)
 {
-    StepJaw(kJawX1, 1.0);
+    StepJaw(JawCode::X1, 1.0);
 }
 
 void VekWndw::PFSX2arrows_Down(UpDownArrows *)
 {
-    StepJaw(kJawX2, -1.0);
+    StepJaw(JawCode::X2, -1.0);
 }
 
 void VekWndw::PFSX2arrows_Up(UpDownArrows *)
 {
-    StepJaw(kJawX2, 1.0);
+    StepJaw(JawCode::X2, 1.0);
 }
 
 void VekWndw::PFSY1arrows_Down(UpDownArrows *)
 {
-    StepJaw(kJawY1, -1.0);
+    StepJaw(JawCode::Y1, -1.0);
 }
 
 void VekWndw::PFSY1arrows_Up(UpDownArrows *)
 {
-    StepJaw(kJawY1, 1.0);
+    StepJaw(JawCode::Y1, 1.0);
 }
 
 void VekWndw::PFSY2arrows_Down(UpDownArrows *)
 {
-    StepJaw(kJawY2, -1.0);
+    StepJaw(JawCode::Y2, -1.0);
 }
 
 void VekWndw::PFSY2arrows_Up(UpDownArrows *)
 {
-    StepJaw(kJawY2, 1.0);
+    StepJaw(JawCode::Y2, 1.0);
 }
 
 void VekWndw::UpdateJawChanged(const std::shared_ptr<SetupClass> &setup)

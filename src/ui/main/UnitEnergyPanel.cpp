@@ -164,7 +164,7 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
     UpdateSetup();
     // Electrons need a linac: without a unit, or on a cobalt-60 unit, the field is a photon
     // field and the Photon page is shown.
-    if (!gSetup->pMachine || gSetup->pMachine->subType == 1) {
+    if (!gSetup->pMachine || gSetup->pMachine->subType == BeamClass::kSubTypeCobalt60) {
         if (field->modality != FieldClass::kModalityPhoton) {
             field->modality = FieldClass::kModalityPhoton;
             UpdateSetup();
@@ -190,7 +190,7 @@ void VekWndw::ModalityTabPanel_Change(TabPanel *control)
     if (page == FieldClass::kModalityElectron) {
         if (!gSetup->pMachine) {
             photon = true;
-        } else if (gSetup->pMachine->subType == 1) {
+        } else if (gSetup->pMachine->subType == BeamClass::kSubTypeCobalt60) {
             ShowMessage(QStringLiteral("Electrons are not possible on Co60 machines."));
             photon = true;
         }
