@@ -23,6 +23,10 @@ int WrappedTextHeight(const QPainter &g, const QString &text, int width);
 // Draws `text` with its first baseline at (x, baseline), wrapped to `width` (at least 1) in the
 // painter's pen colour; returns its height.
 int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &text);
+// Whether DrawWrappedText draws `text` from the lines it measured, laid out once; else the
+// painter lays the text out again (a word wider than `width`, which the painter clips, or lines
+// set right to left). Either way the drawing is the painter's own wrapped text.
+bool DrawsFromKeptLines(const QPainter &g, int x, int baseline, int width, const QString &text);
 // The rectangle `text` covers when DrawWrappedText draws it at (x, baseline) wrapped to
 // `width`: as wide as its longest line, as high as its lines.
 QRect WrappedTextRect(const QPainter &g, int x, int baseline, int width, const QString &text);
