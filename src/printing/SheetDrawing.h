@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class JobPictures;
 class QColor;
 class QPainter;
 class QRect;
@@ -36,9 +37,10 @@ void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen);
 // The field diagram centred between geometry.diagramTop and geometry.footerTop, the modifier
 // pictures, jaw names, edge labels, the wedge's side view and the set-up picture of the sheet's
 // own field at the room's top left, none over another (each is added to geometry.blocks). zoom 0
-// takes the field's printZoom.
+// takes the field's printZoom. `pictures` (optional): the print job's pictures.
 void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
-                                SheetGeometry &geometry, double zoom);
+                                SheetGeometry &geometry, double zoom,
+                                JobPictures *pictures = nullptr);
 // The least height the diagram's room needs below the text (points): a diagram of useful size
 // with its edge labels, and the wedge's side view when the field has a wedge.
 int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight);

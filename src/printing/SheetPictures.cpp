@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QPainter>
 
 namespace {
@@ -21,13 +22,23 @@ QString ModifierPictureName(const std::shared_ptr<BeamClass> &beam, int32_t inde
     return beam->modifiers[size_t(index)]->pictureName;
 }
 
-void DrawModifierPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup,
-                         const QString FieldClass::*name,
-                         int32_t (*lookUp)(const std::shared_ptr<BeamClass> &, const QString &))
+using ModifierLookUp = int32_t (*)(const std::shared_ptr<BeamClass> &, const QString &);
+
+// The index of the modifier the field's `name` selects; -1 for none.
+int32_t ModifierIndex(const std::shared_ptr<SetupClass> &setup, const QString FieldClass::*name,
+                      ModifierLookUp lookUp)
 {
     if (!setup || !setup->pBeam || !setup->pField)
+        return -1;
+    return lookUp(setup->pBeam, (*setup->pField).*name);
+}
+
+void DrawModifierPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup,
+                         const QString FieldClass::*name, ModifierLookUp lookUp)
+{
+    const int32_t index = ModifierIndex(setup, name, lookUp);
+    if (index < 0)
         return;
-    const int32_t index = lookUp(setup->pBeam, (*setup->pField).*name);
     const QString pictureName = ModifierPictureName(setup->pBeam, index);
     if (!pictureName.isEmpty())
         setup->pBeam->modifiers[size_t(index)]->modifierPicture =
@@ -83,4 +94,39 @@ void DrawTrayPicture(QPainter &g, const QSize &port, const std::shared_ptr<Setup
 void DrawMiscPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup)
 {
     DrawModifierPicture(g, port, setup, &FieldClass::miscName, &GetMiscIndex);
+}
+
+QString TrayPictureName(const std::shared_ptr<SetupClass> &setup)
+{
+    const int32_t index = ModifierIndex(setup, &FieldClass::trayName, &GetTrayIndex);
+    return index < 0 ? QString() : ModifierPictureName(setup->pBeam, index);
+}
+
+QString MiscPictureName(const std::shared_ptr<SetupClass> &setup)
+{
+    const int32_t index = ModifierIndex(setup, &FieldClass::miscName, &GetMiscIndex);
+    return index < 0 ? QString() : ModifierPictureName(setup->pBeam, index);
+}
+
+QImage JobPictures::Made(const QString &key, const std::function<QImage()> &make)
+{
+    if (const auto found = m_made.constFind(key); found != m_made.constEnd())
+        return *found;
+    const QImage picture = make();
+    m_made.insert(key, picture);
+    return picture;
+}
+
+QImage JobPictures::Shared(const QImage &picture)
+{
+    if (picture.isNull())
+        return picture;
+    const size_t hash = qHashMulti(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())),
+                                   picture.width(), picture.height(), int(picture.format()));
+    for (auto kept = m_shared.constFind(hash); kept != m_shared.constEnd() && kept.key() == hash;
+         ++kept)
+        if (*kept == picture)
+            return *kept;
+    m_shared.insert(hash, picture);
+    return picture;
 }
