@@ -94,8 +94,7 @@ WedgeChoice ChooseWedge(const SetupClass &setup)
 
 void Line(QPainter &g, const QColor &colour, int x1, int y1, int x2, int y2)
 {
-    g.setPen(QPen(colour, 0));
-    g.drawLine(x1, y1, x2, y2);
+    DrawHairline(g, colour, x1, y1, x2, y2);
 }
 
 // Shade k of the wedge, 0 palest (toe) to 31 darkest (heel).

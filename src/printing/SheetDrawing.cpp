@@ -195,6 +195,22 @@ QRect WrappedTextRect(const QPainter &g, int x, int baseline, int width, const Q
                  WrappedTextHeight(g, text, width));
 }
 
+void DrawHairline(QPainter &g, const QColor &colour, int x1, int y1, int x2, int y2)
+{
+    g.setPen(QPen(colour, 0));
+    const bool picture = g.device() && g.device()->devType() == QInternal::Image;
+    // Unscaled pixels of a picture: one point of the line is one pixel.
+    if ((x1 == x2 || y1 == y2) && picture && g.deviceTransform().isIdentity() &&
+        !g.testRenderHint(QPainter::Antialiasing) && colour.alpha() == 255 &&
+        g.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        g.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                         QPoint(std::max(x1, x2), std::max(y1, y2))),
+                   colour);
+        return;
+    }
+    g.drawLine(x1, y1, x2, y2);
+}
+
 void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen)
 {
     if (rect.width() <= 0 || rect.height() <= 0)

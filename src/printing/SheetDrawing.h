@@ -31,6 +31,11 @@ bool DrawsFromKeptLines(const QPainter &g, int x, int baseline, int width, const
 // The rectangle `text` covers when DrawWrappedText draws it at (x, baseline) wrapped to
 // `width`: as wide as its longest line, as high as its lines.
 QRect WrappedTextRect(const QPainter &g, int x, int baseline, int width, const QString &text);
+// A line from (x1, y1) to (x2, y2), both ends included, as a painter's hairline pen (width 0)
+// in `colour` draws it without antialiasing. On a picture a line along x or y is filled as the
+// rectangle of the same pixels, at a fraction of the cost of stroking it; elsewhere it is drawn
+// with the pen. Leaves the painter's pen set to the hairline.
+void DrawHairline(QPainter &g, const QColor &colour, int x1, int y1, int x2, int y2);
 // The outline of `rect` with a pen of `pen` x `pen` points drawn inside the rectangle.
 void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen);
 

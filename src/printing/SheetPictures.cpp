@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHashFunctions>
 #include <QPainter>
+#include <cstring>
 
 namespace {
 
@@ -117,16 +117,30 @@ QImage JobPictures::Made(const QString &key, const std::function<QImage()> &make
     return picture;
 }
 
+namespace {
+
+// Whether two pictures draw the same: size, format, scale and every pixel. Pictures of 32 bits a
+// pixel made here have no padding, so equal bytes are equal pixels (a difference in padding only
+// keeps two equal pictures apart, which costs a second copy, never a wrong one).
+bool SamePicture(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.format() != b.format() ||
+        a.devicePixelRatio() != b.devicePixelRatio())
+        return false;
+    if (a.depth() == 32 && a.bytesPerLine() == b.bytesPerLine())
+        return std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
+    return a == b;
+}
+
+} // namespace
+
 QImage JobPictures::Shared(const QImage &picture)
 {
     if (picture.isNull())
         return picture;
-    const size_t hash = qHashMulti(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())),
-                                   picture.width(), picture.height(), int(picture.format()));
-    for (auto kept = m_shared.constFind(hash); kept != m_shared.constEnd() && kept.key() == hash;
-         ++kept)
-        if (*kept == picture)
-            return *kept;
-    m_shared.insert(hash, picture);
+    for (const QImage &kept : m_shared)
+        if (SamePicture(kept, picture))
+            return kept;
+    m_shared.push_back(picture);
     return picture;
 }

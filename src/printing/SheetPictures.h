@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class SetupClass;
@@ -51,5 +52,5 @@ public:
 
 private:
     QHash<QString, QImage> m_made;
-    QMultiHash<size_t, QImage> m_shared; // by a hash of the pixels
+    std::vector<QImage> m_shared; // a few a job: compared byte for byte
 };

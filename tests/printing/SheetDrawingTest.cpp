@@ -191,8 +191,9 @@ TEST(SheetDrawing, TextDrawnFromTheKeptLinesIsThePaintersOwnWrappedText)
                 c, [&c](QPainter &g) { DrawWrappedText(g, c.x, c.baseline, c.width, c.text); });
             EXPECT_EQ(kept, own) << "pass " << pass;
         }
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_NE(own, DrawnOnPicture(c, [](QPainter &) {})) << "something was drawn";
+        }
     }
 }
 
@@ -204,6 +205,62 @@ TEST(SheetDrawing, PdfWrittenFromTheKeptLinesIsThePaintersOwnToTheByte)
     });
     ASSERT_GT(own.size(), 1000);
     EXPECT_EQ(kept, own);
+}
+
+// A hairline along x or y is filled as a rectangle on a picture: the same pixels as the painter's
+// own hairline, for lines either way round, a single point, lines running off the picture, and
+// on a scaled picture or a painter with a transform (drawn with the pen there).
+TEST(SheetDrawing, HairlinesArePixelForPixelThePaintersOwn)
+{
+    const struct
+    {
+        int x1, y1, x2, y2;
+        bool shows; // some of it lies on the picture of 40 x 40 unscaled pixels
+    } lines[] = {
+        {5, 1, 5, 20, true},   {5, 20, 5, 1, true},     {1, 7, 30, 7, true},  {30, 7, 1, 7, true},
+        {3, 3, 3, 3, true},    {-5, 4, 40, 4, true},    {6, -3, 6, 50, true}, {0, 0, 0, 39, true},
+        {39, 0, 39, 39, true}, {0, 39, 39, 39, true},   {2, 3, 17, 12, true}, {17, 12, 2, 3, true},
+        {40, 5, 40, 9, false}, {-4, -4, -4, -1, false},
+    };
+    const QColor colours[] = {QColor(176, 176, 176), QColor(0, 0, 0), QColor(20, 120, 240)};
+    const struct
+    {
+        qreal pixelRatio;
+        qreal scale;
+    } devices[] = {{1.0, 1.0}, {2.0, 1.0}, {1.0, 1.5}};
+    const QColor ground(230, 240, 210);
+    for (const auto &device : devices)
+        for (const QColor &colour : colours)
+            for (const auto &l : lines) {
+                SCOPED_TRACE(::testing::Message()
+                             << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2 << " ratio "
+                             << device.pixelRatio << " scale " << device.scale);
+                auto draw = [&](bool own) {
+                    QImage image(40, 40, QImage::Format_RGB32);
+                    image.setDevicePixelRatio(device.pixelRatio);
+                    image.fill(ground);
+                    QPainter g(&image);
+                    g.setRenderHint(QPainter::Antialiasing, false);
+                    g.scale(device.scale, device.scale);
+                    if (own) {
+                        g.setPen(QPen(colour, 0));
+                        g.drawLine(l.x1, l.y1, l.x2, l.y2);
+                    } else {
+                        DrawHairline(g, colour, l.x1, l.y1, l.x2, l.y2);
+                        EXPECT_EQ(g.pen(), QPen(colour, 0));
+                    }
+                    return image;
+                };
+                const QImage own = draw(true);
+                EXPECT_EQ(draw(false), own);
+                QImage blank(40, 40, QImage::Format_RGB32);
+                blank.setDevicePixelRatio(device.pixelRatio);
+                blank.fill(ground);
+                // On the unscaled picture: the rest stands off a scaled one's smaller area.
+                if (device.pixelRatio == 1.0 && device.scale == 1.0) {
+                    EXPECT_EQ(own != blank, l.shows);
+                }
+            }
 }
 
 } // namespace
