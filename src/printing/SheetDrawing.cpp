@@ -102,9 +102,10 @@ const WrappedParagraph &Wrapped(const QFont &font, const QString &text, int widt
             return qHashMulti(0, key.font, key.width, key.text);
         }
     };
-    // Enough for every paragraph of a long Print All; emptied when full, never stale, since a
-    // key holds everything its lines depend on.
-    constexpr size_t kMostKept = 1024;
+    // Every paragraph of a Print All of 16 fields (some 160), and then some; a kept paragraph
+    // holds about 40 bytes a character, so this keeps a few megabytes at most. Emptied when
+    // full, never stale, since a key holds everything its lines depend on.
+    constexpr size_t kMostKept = 512;
     static std::unordered_map<Key, std::unique_ptr<WrappedParagraph>, KeyHash> kept;
     Key key{font.key(), width, text};
     if (const auto found = kept.find(key); found != kept.end())
