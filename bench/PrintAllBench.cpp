@@ -7,11 +7,17 @@
 // times slower than natively, so there the clock is slowed as much, and the window shows and
 // paints as often as it would in a native run of the same work.
 //
+// The program's font database is loaded before the step, as the main window's text has loaded
+// it long before anyone prints; the sheet's own fonts are still looked up inside the step.
+//
 // The work per iteration sits in a function of its own whose name ends in "Step":
 //   valgrind --tool=callgrind (one command line)
 //       --toggle-collect='*PrintAllStep*'
 //       build/bench/PrintAllBench
 // and the instructions divided by the calls callgrind reports for the step.
+//
+// With TARSEL_BENCH_PDF naming a file, the last job's PDF is copied there, to compare the
+// sheets' text (pdftotext) and look (pdftoppm) before and after a change.
 
 #include "BenchMain.h"
 #include "SampleWorld.h"
@@ -23,7 +29,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <valgrind/valgrind.h>
@@ -50,6 +58,7 @@ void BM_PrintAllSixteenFieldsToPdf(benchmark::State &state)
     const QString pdf = folder.filePath(QStringLiteral("all.pdf"));
     SetPrintToPdfFile(pdf);
     ScriptedAnswerer::Scope answers;
+    benchmark::DoNotOptimize(QFontDatabase::families().size());
     QElapsedTimer clock;
     clock.start();
     if (RUNNING_ON_VALGRIND)
@@ -62,6 +71,10 @@ void BM_PrintAllSixteenFieldsToPdf(benchmark::State &state)
         }
     }
     state.counters["pdf_bytes"] = double(QFileInfo(pdf).size());
+    if (const QString copy = qEnvironmentVariable("TARSEL_BENCH_PDF"); !copy.isEmpty()) {
+        QFile::remove(copy);
+        QFile::copy(pdf, copy);
+    }
     WorkProgress::SetClock({});
     SetPrintToPdfFile(QString());
 }

@@ -465,7 +465,8 @@ std::vector<FlowLine> FlowLines(QPainter &g, const PageFrame &f, const SetupClas
 // The first page's text above the flowing lines: the machine picture, header, summary
 // sentences, formula and boxed result. Returns the baseline where the flowing lines begin.
 int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, const PageFrame &f,
-                     const SheetValues &values, SheetGeometry &geo, Ink ink = Ink::kDraw)
+                     const SheetValues &values, SheetGeometry &geo, Ink ink = Ink::kDraw,
+                     JobPictures *pictures = nullptr)
 {
     const SheetLayout &l = f.l;
     const FieldClass &field = *setup->pField;
@@ -473,21 +474,29 @@ int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, cons
     int headerRight = l.innerRight;
     int headerBottom = l.innerTop;
     if (photon) {
-        QImage box(kMachineBoxWidth, kMachineBoxHeight, QImage::Format_RGB32);
-        if (!box.isNull()) {
-            const QPoint at(l.innerRight - kMachineBoxWidth, l.innerTop);
-            if (ink == Ink::kDraw) {
-                box.fill(gWhiteC);
-                QPainter boxPainter(&box);
-                DrawMachinePicture(boxPainter, box.size(), setup);
-                boxPainter.end();
-                g.drawImage(at, box);
-            }
-            Note(&geo.blocks, QStringLiteral("machine picture"), QRect(at, box.size()));
-            // The header wraps short of the picture, and the text below begins under it.
-            headerRight = at.x() - 6;
-            headerBottom = l.innerTop + kMachineBoxHeight + 2;
+        const QRect box(QPoint(l.innerRight - kMachineBoxWidth, l.innerTop),
+                        QSize(kMachineBoxWidth, kMachineBoxHeight));
+        if (ink == Ink::kDraw) {
+            // The unit's picture scaled into a white box once: the same on every sheet.
+            const auto make = [&setup, &box] {
+                QImage picture(box.size(), QImage::Format_RGB32);
+                if (!picture.isNull()) {
+                    picture.fill(gWhiteC);
+                    QPainter boxPainter(&picture);
+                    DrawMachinePicture(boxPainter, picture.size(), setup);
+                }
+                return picture;
+            };
+            const QImage picture = pictures ? pictures->Made(QStringLiteral("unit picture ") +
+                                                                 setup->pBeam->machinePictureName,
+                                                             make)
+                                            : make();
+            g.drawImage(box.topLeft(), picture);
         }
+        Note(&geo.blocks, QStringLiteral("machine picture"), box);
+        // The header wraps short of the picture, and the text below begins under it.
+        headerRight = box.left() - 6;
+        headerBottom = l.innerTop + kMachineBoxHeight + 2;
     }
     int cursorY = DrawHeader(setup, g, l.innerLeft, l.innerTop, headerRight, &geo.blocks, ink);
     g.setFont(SheetFont(10, false));
@@ -617,7 +626,8 @@ FlowPages Paginate(const std::vector<FlowLine> &lines, int firstTop, int firstLi
 } // namespace
 
 void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect &page,
-              const SheetValues &values, SheetGeometry *geometry, int pageIndex)
+              const SheetValues &values, SheetGeometry *geometry, int pageIndex,
+              JobPictures *pictures)
 {
     if (page.width() <= 0 || page.height() <= 0)
         return;
@@ -663,7 +673,7 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
 
     int cursorY = 0;
     if (shown == 0) {
-        cursorY = DrawFirstPageTop(setup, g, f, values, geo);
+        cursorY = DrawFirstPageTop(setup, g, f, values, geo, Ink::kDraw, pictures);
     } else {
         cursorY = DrawContinuationTop(setup, g, f, shown, pageCount, &geo.blocks);
     }
@@ -704,7 +714,7 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
         geo.diagramTop = cursorY;
         g.setPen(gBlackC);
         g.setFont(SheetFont(10, false));
-        DrawDiagramAndSurroundings(setup, g, geo, values.diagramZoom);
+        DrawDiagramAndSurroundings(setup, g, geo, values.diagramZoom, pictures);
     }
     g.restore();
 }

@@ -21,6 +21,7 @@
 
 class DosePointClass;
 class FieldClass;
+class JobPictures;
 class QPainter;
 class SetupClass;
 
@@ -118,8 +119,11 @@ QString DosePointInvalidCause(const DosePointClass &point);
 // ends with a line saying on which page they continue, and the continuation pages (the same
 // header, "continued" and the page number, the footer) carry the rest. Every dose point of the
 // field (up to 256) is printed.
+//
+// `pictures` (optional) are the print job's: a picture it holds already is drawn from there.
 void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect &page,
-              const SheetValues &values, SheetGeometry *geometry = nullptr, int pageIndex = 0);
+              const SheetValues &values, SheetGeometry *geometry = nullptr, int pageIndex = 0,
+              JobPictures *pictures = nullptr);
 // The number of pages DrawPage needs for the sheet of the set-up on `page` (1 for a set-up that
 // cannot be calculated).
 int SheetPageCount(const std::shared_ptr<SetupClass> &setup, const QRect &page,

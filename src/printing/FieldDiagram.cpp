@@ -94,8 +94,7 @@ WedgeChoice ChooseWedge(const SetupClass &setup)
 
 void Line(QPainter &g, const QColor &colour, int x1, int y1, int x2, int y2)
 {
-    g.setPen(QPen(colour, 0));
-    g.drawLine(x1, y1, x2, y2);
+    DrawHairline(g, colour, x1, y1, x2, y2);
 }
 
 // Shade k of the wedge, 0 palest (toe) to 31 darkest (heel).
@@ -348,8 +347,12 @@ int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight)
 }
 
 void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
-                                SheetGeometry &geo, double zoom)
+                                SheetGeometry &geo, double zoom, JobPictures *pictures)
 {
+    // A picture equal to one the job drew before is drawn as that one.
+    const auto shared = [pictures](const QImage &picture) {
+        return pictures ? pictures->Shared(picture) : picture;
+    };
     const SheetLayout &l = geo.layout;
     const FieldClass &field = *setup->pField;
     const bool photon = field.modality == FieldClass::kModalityPhoton;
@@ -397,30 +400,39 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
         const int halfHeight = Int(picture.height() * 0.5);
         geo.picture =
             QRect(centreX - halfWidth, centreY - halfHeight, picture.width(), picture.height());
-        g.drawImage(geo.picture.topLeft(), picture);
+        g.drawImage(geo.picture.topLeft(), shared(picture));
         geo.blocks.push_back({QStringLiteral("diagram"), geo.picture});
 
         if (photon) {
-            QImage box(kModifierBox, kModifierBox, QImage::Format_RGB32);
-            if (!box.isNull()) {
-                if (GetTrayIndex(setup->pBeam, field.trayName) >= 0) {
-                    box.fill(gWhiteC);
-                    QPainter boxPainter(&box);
-                    DrawTrayPicture(boxPainter, box.size(), setup);
-                    boxPainter.end();
-                    const QPoint at(l.innerRight - kModifierBox, geo.diagramTop);
-                    g.drawImage(at, box);
-                    geo.blocks.push_back({QStringLiteral("tray picture"), QRect(at, box.size())});
-                }
-                if (GetMiscIndex(setup->pBeam, field.miscName) >= 0) {
-                    box.fill(gWhiteC);
-                    QPainter boxPainter(&box);
-                    DrawMiscPicture(boxPainter, box.size(), setup);
-                    boxPainter.end();
-                    const QPoint at(l.innerRight - kModifierBox, geo.diagramTop + 52);
-                    g.drawImage(at, box);
-                    geo.blocks.push_back({QStringLiteral("misc picture"), QRect(at, box.size())});
-                }
+            // A modifier's picture scaled into a white box, made once per job and picture.
+            using Draw = void (*)(QPainter &, const QSize &, const std::shared_ptr<SetupClass> &);
+            const auto box = [&](const QString &key, Draw draw) {
+                const auto make = [&setup, draw] {
+                    QImage picture(kModifierBox, kModifierBox, QImage::Format_RGB32);
+                    if (!picture.isNull()) {
+                        picture.fill(gWhiteC);
+                        QPainter boxPainter(&picture);
+                        draw(boxPainter, picture.size(), setup);
+                    }
+                    return picture;
+                };
+                return pictures ? pictures->Made(key, make) : make();
+            };
+            if (GetTrayIndex(setup->pBeam, field.trayName) >= 0) {
+                const QRect at(QPoint(l.innerRight - kModifierBox, geo.diagramTop),
+                               QSize(kModifierBox, kModifierBox));
+                g.drawImage(at.topLeft(),
+                            box(QStringLiteral("tray picture ") + TrayPictureName(setup),
+                                &DrawTrayPicture));
+                geo.blocks.push_back({QStringLiteral("tray picture"), at});
+            }
+            if (GetMiscIndex(setup->pBeam, field.miscName) >= 0) {
+                const QRect at(QPoint(l.innerRight - kModifierBox, geo.diagramTop + 52),
+                               QSize(kModifierBox, kModifierBox));
+                g.drawImage(at.topLeft(),
+                            box(QStringLiteral("misc picture ") + MiscPictureName(setup),
+                                &DrawMiscPicture));
+                geo.blocks.push_back({QStringLiteral("misc picture"), at});
             }
         }
 
@@ -511,7 +523,7 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
     if (!setupPicture.isNull()) {
         QString wedgeLabel;
         DrawSetupPicture(setupPicture, setup->pBeam, setup->pField, field.modality, &wedgeLabel);
-        g.drawImage(setupRect.topLeft(), WhiteMadeTransparent(setupPicture));
+        g.drawImage(setupRect.topLeft(), shared(WhiteMadeTransparent(setupPicture)));
         geo.blocks.push_back({QStringLiteral("set-up picture"), setupRect});
         // The wedge's side ("Heel X2") under the picture, not over the unit it would hide.
         if (!wedgeLabel.isEmpty()) {

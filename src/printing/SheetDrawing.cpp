@@ -2,8 +2,10 @@
 
 #include <QHashFunctions>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -11,21 +13,77 @@ namespace {
 constexpr int kWrapFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 // Tall enough for any wrapped text of a page.
 constexpr int kUnboundedHeight = 1 << 20;
+// Marks a text with several length variants, which the painter's own layout picks among.
+constexpr char16_t kLengthVariants = 0x9c;
 
-} // namespace
-
-QFontMetrics SheetFontMetrics(const QPainter &g)
+// One paragraph wrapped to a width in a font, laid out once: its lines placed from the origin
+// exactly where the painter's wrapped drawText (word wrap, left, top) places them, and what
+// they cover. Measuring and drawing read the same lines, so what was measured is what is drawn.
+struct WrappedParagraph
 {
-    return QFontMetrics(g.font());
+    QTextLayout layout;
+    QRectF cover;          // from the origin: as wide as the widest line, as high as the lines
+    bool ownLines = false; // the lines above are drawn; else the painter lays the text out itself
+};
+
+// The text as the painter's wrapped drawText reads it: a carriage return or a tab is a blank,
+// a line feed ends a line.
+QString AsLaidOut(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    return text;
 }
 
-namespace {
+// Lays `text` out as the painter's wrapped drawText does: each line `width` wide, set on a
+// whole point below the one before with the font's leading between them.
+void LayOut(WrappedParagraph &paragraph, const QFont &font, const QString &text, int width)
+{
+    const QFontMetricsF metrics(font);
+    if (text.isEmpty()) {
+        // An empty text draws nothing and stands one line high.
+        paragraph.cover = QRectF(0, 0, 0, metrics.height());
+        return;
+    }
+    if (text.contains(QChar(kLengthVariants)))
+        return;
+    paragraph.layout.setText(AsLaidOut(text));
+    paragraph.layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    paragraph.layout.setTextOption(option);
+    // The shaped glyphs are kept with the lines, so a draw does not shape the text again.
+    paragraph.layout.setCacheEnabled(true);
+    const qreal leading = metrics.leading();
+    qreal height = -leading;
+    qreal widest = 0;
+    paragraph.layout.beginLayout();
+    while (true) {
+        QTextLine line = paragraph.layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    paragraph.layout.endLayout();
+    paragraph.cover = QRectF(0, 0, widest, height);
+    paragraph.ownLines = true;
+}
 
-// What wrapping `text` to `width` in `font` covers, laid out at the origin. Every paragraph of
-// a sheet is measured several times (to plan the page, to note where it lies, to draw it); the
-// layout is the costly part, so each is made once and kept for the sheets that follow. The
-// sheet's fonts are sized in points of the painter, so the bounds do not depend on the device.
-QRect WrappedBoundsAtOrigin(const QFont &font, const QString &text, int width)
+// The paragraph of `text` wrapped to `width` in `font`. Every paragraph of a sheet is measured
+// several times (to plan the page, to note where it lies) and drawn; the layout is the costly
+// part, so each is made once and kept for the sheets that follow. The sheet's fonts are sized
+// in points of the painter, so the lines do not depend on the device.
+const WrappedParagraph &Wrapped(const QFont &font, const QString &text, int width)
 {
     struct Key
     {
@@ -44,45 +102,114 @@ QRect WrappedBoundsAtOrigin(const QFont &font, const QString &text, int width)
             return qHashMulti(0, key.font, key.width, key.text);
         }
     };
-    // Enough for every paragraph of a long Print All; emptied when full, never stale, since a
-    // key holds everything its bounds depend on.
-    constexpr size_t kMostKept = 4096;
-    static std::unordered_map<Key, QRect, KeyHash> kept;
+    // Every paragraph of a Print All of 16 fields (some 160), and then some; a kept paragraph
+    // holds about 40 bytes a character, so this keeps a few megabytes at most. Emptied when
+    // full, never stale, since a key holds everything its lines depend on.
+    constexpr size_t kMostKept = 512;
+    static std::unordered_map<Key, std::unique_ptr<WrappedParagraph>, KeyHash> kept;
     Key key{font.key(), width, text};
     if (const auto found = kept.find(key); found != kept.end())
-        return found->second;
-    const QRect bounds =
-        QFontMetrics(font).boundingRect(QRect(0, 0, width, kUnboundedHeight), kWrapFlags, text);
+        return *found->second;
+    auto paragraph = std::make_unique<WrappedParagraph>();
+    LayOut(*paragraph, font, text, width);
+    if (!paragraph->ownLines && !text.isEmpty())
+        paragraph->cover = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, kUnboundedHeight),
+                                                            kWrapFlags, text);
     if (kept.size() >= kMostKept)
         kept.clear();
-    kept.emplace(std::move(key), bounds);
-    return bounds;
+    return *kept.emplace(std::move(key), std::move(paragraph)).first->second;
 }
 
 } // namespace
 
+QFontMetrics SheetFontMetrics(const QPainter &g)
+{
+    return QFontMetrics(g.font());
+}
+
 int WrappedTextHeight(const QPainter &g, const QString &text, int width)
 {
-    const QRect bounds = WrappedBoundsAtOrigin(g.font(), text, std::max(1, width));
+    const QRect bounds = Wrapped(g.font(), text, std::max(1, width)).cover.toAlignedRect();
     return std::max(SheetFontMetrics(g).height(), bounds.height());
 }
 
+namespace {
+
+// Whether the kept lines of `paragraph` are what the painter's wrapped drawText would draw into
+// `port`: not when the painter clips a word wider than the port, nor when it would set the
+// lines right to left (a painter writing right to left, or one following the text's own
+// direction on a text that begins right to left).
+bool KeptLinesDraw(const QPainter &g, const WrappedParagraph &paragraph, const QRectF &port)
+{
+    if (!paragraph.ownLines || !port.contains(paragraph.cover.translated(port.topLeft())))
+        return false;
+    switch (g.layoutDirection()) {
+    case Qt::LeftToRight:
+        return true;
+    case Qt::LayoutDirectionAuto:
+        return !paragraph.layout.text().isRightToLeft();
+    default:
+        return false;
+    }
+}
+
+// Where DrawWrappedText draws `text` at (x, baseline) wrapped to `width`.
+QRectF Port(const QPainter &g, int x, int baseline, int width, const QString &text)
+{
+    return QRectF(x, baseline - SheetFontMetrics(g).ascent(), std::max(1, width),
+                  WrappedTextHeight(g, text, width));
+}
+
+} // namespace
+
 int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &text)
 {
-    const QFontMetrics metrics = SheetFontMetrics(g);
-    const int height = WrappedTextHeight(g, text, width);
-    g.drawText(QRect(x, baseline - metrics.ascent(), std::max(1, width), height), kWrapFlags, text);
-    return height;
+    const QRectF port = Port(g, x, baseline, width, text);
+    if (text.isEmpty() || g.pen().style() == Qt::NoPen)
+        return int(port.height());
+    const WrappedParagraph &paragraph = Wrapped(g.font(), text, std::max(1, width));
+    if (!KeptLinesDraw(g, paragraph, port)) {
+        g.drawText(port.toRect(), kWrapFlags, text);
+        return int(port.height());
+    }
+    for (int k = 0; k < paragraph.layout.lineCount(); ++k)
+        paragraph.layout.lineAt(k).draw(&g, port.topLeft());
+    return int(port.height());
+}
+
+bool DrawsFromKeptLines(const QPainter &g, int x, int baseline, int width, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QRectF port = Port(g, x, baseline, width, text);
+    return KeptLinesDraw(g, Wrapped(g.font(), text, std::max(1, width)), port);
 }
 
 QRect WrappedTextRect(const QPainter &g, int x, int baseline, int width, const QString &text)
 {
     const QFontMetrics metrics = SheetFontMetrics(g);
     // Left-aligned text laid out in a rectangle moved by whole points lies moved by as much.
-    const QRect bounds = WrappedBoundsAtOrigin(g.font(), text, std::max(1, width))
+    const QRect bounds = Wrapped(g.font(), text, std::max(1, width))
+                             .cover.toAlignedRect()
                              .translated(x, baseline - metrics.ascent());
     return QRect(bounds.left(), baseline - metrics.ascent(), bounds.width(),
                  WrappedTextHeight(g, text, width));
+}
+
+void DrawHairline(QPainter &g, const QColor &colour, int x1, int y1, int x2, int y2)
+{
+    g.setPen(QPen(colour, 0));
+    const bool picture = g.device() && g.device()->devType() == QInternal::Image;
+    // Unscaled pixels of a picture: one point of the line is one pixel.
+    if ((x1 == x2 || y1 == y2) && picture && g.deviceTransform().isIdentity() &&
+        !g.testRenderHint(QPainter::Antialiasing) && colour.alpha() == 255 &&
+        g.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        g.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                         QPoint(std::max(x1, x2), std::max(y1, y2))),
+                   colour);
+        return;
+    }
+    g.drawLine(x1, y1, x2, y2);
 }
 
 void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen)

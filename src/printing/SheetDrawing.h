@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class JobPictures;
 class QColor;
 class QPainter;
 class QRect;
@@ -23,18 +24,28 @@ int WrappedTextHeight(const QPainter &g, const QString &text, int width);
 // Draws `text` with its first baseline at (x, baseline), wrapped to `width` (at least 1) in the
 // painter's pen colour; returns its height.
 int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &text);
+// Whether DrawWrappedText draws `text` from the lines it measured, laid out once; else the
+// painter lays the text out again (a word wider than `width`, which the painter clips, or lines
+// set right to left). Either way the drawing is the painter's own wrapped text.
+bool DrawsFromKeptLines(const QPainter &g, int x, int baseline, int width, const QString &text);
 // The rectangle `text` covers when DrawWrappedText draws it at (x, baseline) wrapped to
 // `width`: as wide as its longest line, as high as its lines.
 QRect WrappedTextRect(const QPainter &g, int x, int baseline, int width, const QString &text);
+// A line from (x1, y1) to (x2, y2), both ends included, as a painter's hairline pen (width 0)
+// in `colour` draws it without antialiasing. On a picture a line along x or y is filled as the
+// rectangle of the same pixels, at a fraction of the cost of stroking it; elsewhere it is drawn
+// with the pen. Leaves the painter's pen set to the hairline.
+void DrawHairline(QPainter &g, const QColor &colour, int x1, int y1, int x2, int y2);
 // The outline of `rect` with a pen of `pen` x `pen` points drawn inside the rectangle.
 void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen);
 
 // The field diagram centred between geometry.diagramTop and geometry.footerTop, the modifier
 // pictures, jaw names, edge labels, the wedge's side view and the set-up picture of the sheet's
 // own field at the room's top left, none over another (each is added to geometry.blocks). zoom 0
-// takes the field's printZoom.
+// takes the field's printZoom. `pictures` (optional): the print job's pictures.
 void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
-                                SheetGeometry &geometry, double zoom);
+                                SheetGeometry &geometry, double zoom,
+                                JobPictures *pictures = nullptr);
 // The least height the diagram's room needs below the text (points): a diagram of useful size
 // with its edge labels, and the wedge's side view when the field has a wedge.
 int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight);

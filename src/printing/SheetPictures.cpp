@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <cstring>
 
 namespace {
 
@@ -21,13 +22,23 @@ QString ModifierPictureName(const std::shared_ptr<BeamClass> &beam, int32_t inde
     return beam->modifiers[size_t(index)]->pictureName;
 }
 
-void DrawModifierPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup,
-                         const QString FieldClass::*name,
-                         int32_t (*lookUp)(const std::shared_ptr<BeamClass> &, const QString &))
+using ModifierLookUp = int32_t (*)(const std::shared_ptr<BeamClass> &, const QString &);
+
+// The index of the modifier the field's `name` selects; -1 for none.
+int32_t ModifierIndex(const std::shared_ptr<SetupClass> &setup, const QString FieldClass::*name,
+                      ModifierLookUp lookUp)
 {
     if (!setup || !setup->pBeam || !setup->pField)
+        return -1;
+    return lookUp(setup->pBeam, (*setup->pField).*name);
+}
+
+void DrawModifierPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup,
+                         const QString FieldClass::*name, ModifierLookUp lookUp)
+{
+    const int32_t index = ModifierIndex(setup, name, lookUp);
+    if (index < 0)
         return;
-    const int32_t index = lookUp(setup->pBeam, (*setup->pField).*name);
     const QString pictureName = ModifierPictureName(setup->pBeam, index);
     if (!pictureName.isEmpty())
         setup->pBeam->modifiers[size_t(index)]->modifierPicture =
@@ -83,4 +94,53 @@ void DrawTrayPicture(QPainter &g, const QSize &port, const std::shared_ptr<Setup
 void DrawMiscPicture(QPainter &g, const QSize &port, const std::shared_ptr<SetupClass> &setup)
 {
     DrawModifierPicture(g, port, setup, &FieldClass::miscName, &GetMiscIndex);
+}
+
+QString TrayPictureName(const std::shared_ptr<SetupClass> &setup)
+{
+    const int32_t index = ModifierIndex(setup, &FieldClass::trayName, &GetTrayIndex);
+    return index < 0 ? QString() : ModifierPictureName(setup->pBeam, index);
+}
+
+QString MiscPictureName(const std::shared_ptr<SetupClass> &setup)
+{
+    const int32_t index = ModifierIndex(setup, &FieldClass::miscName, &GetMiscIndex);
+    return index < 0 ? QString() : ModifierPictureName(setup->pBeam, index);
+}
+
+QImage JobPictures::Made(const QString &key, const std::function<QImage()> &make)
+{
+    if (const auto found = m_made.constFind(key); found != m_made.constEnd())
+        return *found;
+    const QImage picture = make();
+    m_made.insert(key, picture);
+    return picture;
+}
+
+namespace {
+
+// Whether two pictures draw the same: size, format, scale and every pixel. Pictures of 32 bits a
+// pixel made here have no padding, so equal bytes are equal pixels (a difference in padding only
+// keeps two equal pictures apart, which costs a second copy, never a wrong one).
+bool SamePicture(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.format() != b.format() ||
+        a.devicePixelRatio() != b.devicePixelRatio())
+        return false;
+    if (a.depth() == 32 && a.bytesPerLine() == b.bytesPerLine())
+        return std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
+    return a == b;
+}
+
+} // namespace
+
+QImage JobPictures::Shared(const QImage &picture)
+{
+    if (picture.isNull())
+        return picture;
+    for (const QImage &kept : m_shared)
+        if (SamePicture(kept, picture))
+            return kept;
+    m_shared.push_back(picture);
+    return picture;
 }

@@ -16,6 +16,7 @@
 #include "dosimetry/FieldMask.h"
 #include "platform/NumberFormat.h"
 #include "printing/CalcSheet.h"
+#include "printing/SheetPictures.h"
 #include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/WorkProgress.h"
@@ -291,6 +292,123 @@ TEST_F(PrintingAtWork, EachSheetShowsItsOwnCalculationInEitherOrder)
     EXPECT_NE(a1, b1);
     EXPECT_TRUE(a1.contains(SheetMU(CalcMU(a->pField, a->pMachine, a->pBeam).MU)));
     EXPECT_TRUE(b1.contains(SheetMU(CalcMU(b->pField, b->pMachine, b->pBeam).MU)));
+}
+
+// One image in a PDF as poppler's pdfimages lists it: the page that shows it, its kind ("image",
+// "smask"), its size in pixels and the PDF object that holds it.
+struct PdfImage
+{
+    int page = 0;
+    QString type;
+    QSize size;
+    int object = 0;
+};
+
+std::vector<PdfImage> PdfImages(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    std::vector<PdfImage> images;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+        const QStringList cells = line.simplified().split(u' ');
+        bool isRow = false;
+        const int page = cells.value(0).toInt(&isRow);
+        if (isRow && cells.size() > 10)
+            images.push_back(
+                {page, cells[2], QSize(cells[3].toInt(), cells[4].toInt()), cells[10].toInt()});
+    }
+    return images;
+}
+
+// The PDF objects that hold the images of `size` on each page, page by page from 1.
+std::vector<int> ObjectsBySize(const std::vector<PdfImage> &images, QSize size, int pages)
+{
+    std::vector<int> objects(size_t(pages), 0);
+    for (const PdfImage &image : images)
+        if (image.type == QStringLiteral("image") && image.size == size && image.page >= 1 &&
+            image.page <= pages)
+            objects[size_t(image.page - 1)] = image.object;
+    return objects;
+}
+
+// Print All of three sheets writes each distinct picture into the PDF once: the unit's picture
+// (70 x 50 points) of every sheet is one object, and so are the equal field diagrams and set-up
+// pictures of fields 1 and 2 (the same open 10 x 10 field); field 3's 20 x 20 diagram is another.
+TEST_F(PrintingAtWork, PrintAllWritesEachDistinctPictureOnceIntoThePdf)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("3"));
+    SetUpOpenField(QStringLiteral("20"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+    for (int k = 0; k < 3; ++k)
+        Patient().field[size_t(k)]->enable = true;
+    answers->questionAnswers.push_back(0); // "Print"
+
+    Click(window->PrintAllBtn());
+
+    ASSERT_EQ(PdfPages(pdf), 3);
+    const std::vector<PdfImage> images = PdfImages(pdf);
+    const std::vector<int> unit = ObjectsBySize(images, QSize(70, 50), 3);
+    ASSERT_NE(unit[0], 0) << "the sample linac's picture is printed";
+    EXPECT_EQ(unit, std::vector<int>(3, unit[0]));
+    // The diagram is each page's largest picture.
+    std::vector<int> diagram(3, 0);
+    std::vector<QSize> diagramSize(3);
+    for (const PdfImage &image : images)
+        if (image.type == QStringLiteral("image") && image.page >= 1 && image.page <= 3 &&
+            image.size.width() > diagramSize[size_t(image.page - 1)].width()) {
+            diagram[size_t(image.page - 1)] = image.object;
+            diagramSize[size_t(image.page - 1)] = image.size;
+        }
+    ASSERT_GT(diagramSize[0].width(), 100);
+    EXPECT_EQ(diagram[1], diagram[0]) << "fields 1 and 2 have the same diagram";
+    EXPECT_NE(diagram[2], diagram[0]) << "field 3's diagram is its own";
+    const std::vector<int> setupPicture = ObjectsBySize(images, QSize(80, 80), 3);
+    ASSERT_NE(setupPicture[0], 0);
+    EXPECT_EQ(setupPicture[1], setupPicture[0]);
+    // Still one sheet per field, each its own.
+    EXPECT_TRUE(PdfText(pdf, 3).contains(QStringLiteral("Field #: 3")));
+}
+
+// A job paints the unit's picture once for all its sheets, and keeps one copy of each distinct
+// diagram and set-up picture: two sheets of the same field, then one of a larger field.
+TEST_F(PrintingAtWork, AJobPaintsEachPictureOnce)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    SetUpOpenField(QStringLiteral("20"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+    auto setupOf = [](int k) {
+        auto setup = std::make_shared<SetupClass>();
+        GetCurrentSetup(gPatientIndex, k, *setup);
+        return setup;
+    };
+    JobPictures pictures;
+    // The page above its footer, whose clock changes with the minute.
+    auto drawSheet = [](const std::shared_ptr<SetupClass> &setup, JobPictures *kept) {
+        QImage page(612, 792, QImage::Format_RGB32);
+        QPainter g(&page);
+        SheetGeometry geometry;
+        DrawPage(setup, g, QRect(0, 0, 612, 792), CalculateSheet(setup), &geometry, 0, kept);
+        g.end();
+        return page.copy(0, 0, 612, geometry.footerTop);
+    };
+    const QImage first = drawSheet(setupOf(0), &pictures);
+    EXPECT_EQ(pictures.MadeCount(), 1) << "the unit's picture";
+    EXPECT_EQ(pictures.SharedCount(), 2) << "the diagram and the set-up picture";
+    EXPECT_EQ(drawSheet(setupOf(0), &pictures), first);
+    EXPECT_EQ(pictures.MadeCount(), 1);
+    EXPECT_EQ(pictures.SharedCount(), 2);
+    drawSheet(setupOf(1), &pictures);
+    EXPECT_EQ(pictures.MadeCount(), 1);
+    EXPECT_EQ(pictures.SharedCount(), 3) << "the larger field's diagram";
+    // The kept pictures draw the page as a sheet drawn without them.
+    EXPECT_EQ(drawSheet(setupOf(0), nullptr), first);
 }
 
 // A field printed without ever being shown gives the same sheet as after it was shown: the

@@ -13,6 +13,7 @@
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
 #include "printing/CalcSheet.h"
+#include "printing/SheetPictures.h"
 #include "settings/PrintSettingsFile.h"
 #include "ui/commands/MenuBars.h"
 #include "ui/kit/WorkProgress.h"
@@ -135,7 +136,7 @@ public:
             m_painter.save();
             ScaleToPoints(m_painter, *m_device);
             SheetGeometry geometry;
-            DrawPage(setup, m_painter, page, values, &geometry, k);
+            DrawPage(setup, m_painter, page, values, &geometry, k, &m_pictures);
             pages = geometry.pageCount;
             m_painter.restore();
             ++m_pages;
@@ -202,6 +203,8 @@ private:
     QPagedPaintDevice *m_device = nullptr;
     QPainter m_painter;
     int m_pages = 0;
+    // The pictures the job's sheets share, each made (and written into a PDF) once.
+    JobPictures m_pictures;
 };
 
 // Print All's progress in the shared progress window, modal to the whole program while the
