@@ -127,15 +127,17 @@ QProgressBar *LaunchWndw::ProgressBar1() const
 
 void LaunchWndw::UpdateWindow()
 {
-    repaint();
+    // The start-up runs inside one long handler, so the window is painted here and now. Each
+    // control that changed (a message, a file name, the wheel) marked itself, with the backdrop
+    // under it; only that is painted, the rest of the window already shows what it should.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void LaunchWndw::FullRedraw()
 {
-    // The start-up runs inside one long handler, so the window is painted here and now, once;
-    // then the window system's own events (mapping, exposure) are let through so the text is
-    // seen (a window not yet on screen is painted when it is exposed), user input is not.
-    repaint();
+    UpdateWindow();
+    // Then the window system's own events (mapping, exposure) are let through so the text is
+    // seen (a window not yet on screen is painted whole when it is exposed), user input is not.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -34,9 +34,9 @@ public:
     QTimer *LaunchTimer() const;
     QProgressBar *ProgressBar1() const;
 
-    // Repaints the whole window at once, without waiting for the event loop.
+    // Paints at once, without waiting for the event loop, what changed since the last paint.
     void UpdateWindow();
-    // Repaints the whole window at once with its background erased.
+    // The same, then lets the window system show it (a window not yet exposed is painted whole).
     void FullRedraw();
     void LaunchTimer_Action(QTimer *timer);
 

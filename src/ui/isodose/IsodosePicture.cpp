@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -154,17 +155,17 @@ void DrawFieldEdges(QPainter &g, const FieldClass &f, int width, int height, QPo
     const uint32_t open = gWhiteC.rgb();
     g.setPen(gDarkBlueC);
     if (f.plotMode == kPlotBEV) {
-        for (int v = 0; v < mask.height(); ++v)
-            for (int h = 0; h < mask.width(); ++h) {
-                if (MaskPixel(mask, h, v) != open)
-                    continue;
-                if (MaskPixel(mask, h - 1, v) == open && MaskPixel(mask, h + 1, v) == open &&
-                    MaskPixel(mask, h, v - 1) == open && MaskPixel(mask, h, v + 1) == open)
-                    continue;
-                const double x = (h - f.hc) / f.hFactor; // cm at the isocentre
-                const double y = (f.vc - v) / f.vFactor;
-                g.drawPoint(Truncated(origin.x() + s * x), Truncated(origin.y() - s * y));
-            }
+        // Two mask pixels often fall on one picture pixel; a point drawn twice in one opaque
+        // colour shows as once, so a repeat of the point before is left out.
+        std::vector<QPoint> points;
+        for (const QPoint &edge : MaskEdgePixels(mask)) {
+            const double x = (edge.x() - f.hc) / f.hFactor; // cm at the isocentre
+            const double y = (f.vc - edge.y()) / f.vFactor;
+            const QPoint point(Truncated(origin.x() + s * x), Truncated(origin.y() - s * y));
+            if (points.empty() || points.back() != point)
+                points.push_back(point);
+        }
+        g.drawPoints(points.data(), int(points.size()));
         return;
     }
     if (f.plotMode != kPlotCrossPlane && f.plotMode != kPlotInPlane)
@@ -209,7 +210,109 @@ void DrawLines(QPainter &g, const FieldClass &f, const IsodoseLevels &levels, QP
     });
 }
 
+// Whether each pixel of a 32-bit RGB mask row is open (1) or not (0).
+void OpenFlags(const QRgb *line, int width, std::vector<uint8_t> &flags)
+{
+    const uint32_t open = gWhiteC.rgb();
+    for (int h = 0; h < width; ++h)
+        flags[size_t(h)] = (line[h] | 0xff000000u) == open;
+}
+
 } // namespace
+
+std::vector<QPoint> MaskEdgePixels(const QImage &mask)
+{
+    std::vector<QPoint> edges;
+    const int width = mask.width(), height = mask.height();
+    const uint32_t open = gWhiteC.rgb();
+    if (mask.format() != QImage::Format_RGB32) {
+        for (int v = 0; v < height; ++v)
+            for (int h = 0; h < width; ++h)
+                if (MaskPixel(mask, h, v) == open &&
+                    !(MaskPixel(mask, h - 1, v) == open && MaskPixel(mask, h + 1, v) == open &&
+                      MaskPixel(mask, h, v - 1) == open && MaskPixel(mask, h, v + 1) == open))
+                    edges.emplace_back(h, v);
+        return edges;
+    }
+    // A field mask is made of long runs of identical rows. Where a row's pixels equal those of
+    // the rows above and below it, its edges are only where an open run begins or ends, the
+    // same as in the row above when that row is the same; only the rows where the shape changes
+    // are read pixel by pixel.
+    const size_t rowBytes = size_t(width) * sizeof(QRgb);
+    auto line = [&](int v) { return reinterpret_cast<const QRgb *>(mask.constScanLine(v)); };
+    std::vector<uint8_t> above(size_t(width), 0), here(size_t(width), 0), below(size_t(width), 0);
+    std::vector<int> runEnds; // pixels of the row above that end or begin an open run
+    bool runEndsKnown = false;
+    if (height > 0)
+        OpenFlags(line(0), width, here);
+    bool sameAbove = false;
+    for (int v = 0; v < height; ++v) {
+        const bool sameBelow = v + 1 < height && std::memcmp(line(v + 1), line(v), rowBytes) == 0;
+        if (v + 1 < height) {
+            if (sameBelow)
+                below = here;
+            else
+                OpenFlags(line(v + 1), width, below);
+        } else {
+            std::fill(below.begin(), below.end(), uint8_t(0));
+        }
+        if (sameAbove && sameBelow) {
+            if (!runEndsKnown) {
+                runEnds.clear();
+                for (int h = 0; h < width; ++h)
+                    if (here[size_t(h)] &&
+                        (h == 0 || !here[size_t(h - 1)] || h + 1 == width || !here[size_t(h + 1)]))
+                        runEnds.push_back(h);
+                runEndsKnown = true;
+            }
+            for (int h : runEnds)
+                edges.emplace_back(h, v);
+        } else {
+            runEndsKnown = false;
+            for (int h = 0; h < width; ++h)
+                if (here[size_t(h)] &&
+                    (h == 0 || !here[size_t(h - 1)] || h + 1 == width || !here[size_t(h + 1)] ||
+                     v == 0 || !above[size_t(h)] || !below[size_t(h)]))
+                    edges.emplace_back(h, v);
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+        sameAbove = sameBelow;
+    }
+    return edges;
+}
+
+IsodosePictureInputs IsodosePictureInputsOf(const QImage &picture,
+                                            const std::shared_ptr<FieldClass> &field,
+                                            const IsodoseLevels &levels,
+                                            const IsodoseDisplay &display)
+{
+    IsodosePictureInputs in;
+    in.size = picture.size();
+    in.levels = levels;
+    in.display = display;
+    if (!field)
+        return in;
+    const FieldClass &f = *field;
+    in.field = true;
+    in.plotMode = f.plotMode;
+    in.drawable = f.DoseMatrixValid && f.MaxDose > 0.0 && std::isfinite(f.MaxDose);
+    if (in.drawable && (display.intensity || display.lines)) {
+        in.MaxDose = f.MaxDose;
+        in.matrixH = f.matrixH;
+        in.matrixV = f.matrixV;
+        in.XMatrix = f.XMatrix;
+        in.YMatrix = f.YMatrix;
+        in.DoseMatrix = f.DoseMatrix;
+    }
+    in.maskSerial = f.buffer ? f.buffer->cacheKey() : 0;
+    in.hc = f.hc;
+    in.vc = f.vc;
+    in.hFactor = f.hFactor;
+    in.vFactor = f.vFactor;
+    in.SSD = f.SSD;
+    return in;
+}
 
 QPoint IsodoseOrigin(int32_t plotMode, int width, int height)
 {

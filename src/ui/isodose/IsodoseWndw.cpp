@@ -23,6 +23,7 @@
 #include "ui/isodose/IsodosePicture.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ControlFill.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
@@ -66,14 +67,6 @@ std::vector<TypedThickEnd> &TypedThickEnds()
 {
     static std::vector<TypedThickEnd> typed;
     return typed;
-}
-
-// Takes a set user-edit flag: true (and clears it) when it was set.
-bool TakeFlag(bool &flag)
-{
-    const bool was = flag;
-    flag = false;
-    return was;
 }
 
 std::shared_ptr<FieldClass> CurrentField()
@@ -241,17 +234,47 @@ void IsodoseWndw::Init()
     UpdateWedgeFactor();
 }
 
+namespace {
+
+IsodoseLevels PatientLevels()
+{
+    IsodoseLevels levels;
+    for (int32_t k = 0; k < kShownIsodoseLevels; ++k)
+        levels[size_t(k)] = {GetIsodoseValue(k), GetIsodoseEnable(k), GetIsodoseColor(k)};
+    return levels;
+}
+
+IsodoseDisplay Switches(const std::shared_ptr<FieldClass> &field)
+{
+    const double isocentre = field && field->pBeam ? GetBeamIsocenter(field->pBeam) : 0.0;
+    return {gPlotGrid, gPlotIntensity, gPlotIsodoseLines, isocentre};
+}
+
+} // namespace
+
 void IsodoseWndw::DrawIsodosePicture()
 {
     if (!gIsodosePicture)
         return;
-    IsodoseLevels levels;
-    for (int32_t k = 0; k < kShownIsodoseLevels; ++k)
-        levels[size_t(k)] = {GetIsodoseValue(k), GetIsodoseEnable(k), GetIsodoseColor(k)};
+    const IsodoseLevels levels = PatientLevels();
     const std::shared_ptr<FieldClass> field = CurrentField();
-    const double isocentre = field && field->pBeam ? GetBeamIsocenter(field->pBeam) : 0.0;
-    ::DrawIsodosePicture(*gIsodosePicture, field, levels,
-                         {gPlotGrid, gPlotIntensity, gPlotIsodoseLines, isocentre});
+    const IsodoseDisplay display = Switches(field);
+    ::DrawIsodosePicture(*gIsodosePicture, field, levels, display);
+    m_drawnInputs = IsodosePictureInputsOf(*gIsodosePicture, field, levels, display);
+    m_drawnSerial = gIsodosePicture->cacheKey();
+}
+
+bool IsodoseWndw::RedrawIsodosePictureIfChanged()
+{
+    if (!gIsodosePicture)
+        return false;
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    if (m_drawnInputs && m_drawnSerial == gIsodosePicture->cacheKey() &&
+        *m_drawnInputs ==
+            IsodosePictureInputsOf(*gIsodosePicture, field, PatientLevels(), Switches(field)))
+        return false;
+    DrawIsodosePicture();
+    return true;
 }
 
 void IsodoseWndw::UpdateWindow()
@@ -279,10 +302,8 @@ void IsodoseWndw::UpdateBtns()
     const std::shared_ptr<FieldClass> field = CurrentField();
     if (!field)
         return;
-    auto setChecked = [](QAbstractButton *button, bool on) {
-        const QSignalBlocker block(button);
-        button->setChecked(on);
-    };
+    // A box already showing its value is left alone, so it is not repainted.
+    auto setChecked = [](QAbstractButton *button, bool on) { ShowChecked(button, on); };
     setChecked(MatrixResCheckBox(), field->matrixHiRes);
     // Radio buttons of one group: turn the chosen one on last, so none is left on twice.
     setChecked(BEVPlaneBtn(), field->plotMode == kPlotBEV);
@@ -299,10 +320,8 @@ void IsodoseWndw::UpdateBtns()
 void IsodoseWndw::UpdateIsodoses()
 {
     for (int32_t k = 0; k < kShownIsodoseLevels; ++k) {
-        if (auto *field = Control<TextField>(QStringLiteral("Isodose%1").arg(k))) {
-            const QSignalBlocker block(field);
-            field->setText(FormatNumber(GetIsodoseValue(k), QStringLiteral("####.000")));
-        }
+        if (auto *field = Control<TextField>(QStringLiteral("Isodose%1").arg(k)))
+            ShowText(field, FormatNumber(GetIsodoseValue(k), QStringLiteral("####.000")));
     }
 }
 
@@ -338,8 +357,21 @@ void IsodoseWndw::Validate()
 {
     UpdateBtns();
     UpdateIsodoses();
-    UpdateIsodosePicture();
-    UpdateWindow();
+    // The picture is drawn and painted again only when what it shows changed: after an edit of
+    // the field it follows the field's new outline, and a refresh that changed nothing it
+    // shows leaves it as it is.
+    if (RedrawIsodosePictureIfChanged())
+        IsodoseCanvas()->update();
+    UpdateDoses();
+    // The levels' colours belong to the patient: a swatch follows a change of patient.
+    for (int32_t k = 0; k < kShownIsodoseLevels; ++k) {
+        const QColor colour = GetIsodoseColor(k);
+        if (m_swatchColours[size_t(k)] == colour)
+            continue;
+        m_swatchColours[size_t(k)] = colour;
+        if (auto *swatch = Control<Canvas>(QStringLiteral("IsodoseColor%1").arg(k)))
+            swatch->update();
+    }
 }
 
 bool IsodoseWndw::CalcDoseMatrix(const std::shared_ptr<FieldClass> &field)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "ui/isodose/IsodoseLevels.h"
+#include "ui/isodose/IsodosePicture.h"
 #include "ui/isodose/IsodoseWndwControls.h"
 #include "ui/kit/FormBuilder.h"
 
+#include <QColor>
 #include <QHash>
 #include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -109,6 +113,9 @@ public:
     void Init();
     // Redraws gIsodosePicture from the current field, the patient's levels and the switches.
     void DrawIsodosePicture();
+    // Redraws gIsodosePicture only when what it shows changed since this window last drew it,
+    // or when something else drew into it since; true when it was redrawn.
+    bool RedrawIsodosePictureIfChanged();
     // Asks for the whole window to be repainted.
     void UpdateWindow();
     // Shows the current wedge's thick-end factor ("#.0000": the one typed here, else the beam's).
@@ -125,7 +132,8 @@ public:
     // field's matrix is not valid.
     void UpdateDoses();
     // After every refresh of the main window while this window is visible: buttons, levels,
-    // picture and dose labels follow the current selection; no matrix is computed.
+    // picture, colour swatches and dose labels follow the current selection; no matrix is
+    // computed. Only what changed is marked for the next paint.
     void Validate();
     // The colour picker of level k ("Select a color"); the picture is redrawn either way.
     void SelectIsodoseColor(int32_t k);
@@ -146,6 +154,12 @@ private:
     void PaintSwatch(int32_t k, Canvas *swatch, QPainter &g);
     // The current field after a plane or resolution change: the old matrix no longer applies.
     void PlaneOrResolutionChanged(const std::shared_ptr<FieldClass> &field);
+
+    // What this window last drew into gIsodosePicture, and the picture's serial right after.
+    std::optional<IsodosePictureInputs> m_drawnInputs;
+    qint64 m_drawnSerial = 0;
+    // The colour each level's swatch was last marked to show.
+    std::array<QColor, kShownIsodoseLevels> m_swatchColours;
 
     QWidget *m_content = nullptr;
     QHash<QString, QObject *> m_registry;

@@ -117,6 +117,12 @@ void ListBox::SetHeading(int column, const QString &heading)
 {
     if (column < 0 || column >= columnCount())
         return;
+    // A heading set again to its own text would still repaint the whole heading row.
+    if (QTableWidgetItem *item = horizontalHeaderItem(column)) {
+        if (item->text() != heading)
+            item->setText(heading);
+        return;
+    }
     setHorizontalHeaderItem(column, new QTableWidgetItem(heading));
 }
 

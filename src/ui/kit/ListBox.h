@@ -33,6 +33,8 @@ public:
     // Headings from one line of TAB-separated texts; sets the column count.
     void SetInitialValue(const QString &headings);
     QStringList Headings() const;
+    // Sets one column's heading; a heading that already reads `heading` is left alone, so the
+    // heading row is not repainted.
     void SetHeading(int column, const QString &heading);
     // Applies "50,90,*,..." to the columns; an empty text leaves the widths alone.
     void SetColumnWidths(const QString &widths);

@@ -71,9 +71,9 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
             PBlockThickness()->setPalette(palette);
         }
         UpdatePBlocksMenu(field->block);
-        PBlockCanvas()->update();
+        MarkWhenChanged(PBlockCanvas(), m_photonBlockLook, BlockThumbnailLook());
     } else if (page == FieldClass::kModalityElectron) {
-        EBlockCanvas()->update();
+        MarkWhenChanged(EBlockCanvas(), m_electronBlockLook, BlockThumbnailLook());
     }
     UpdateBlockReadouts(setup);
 }
@@ -216,6 +216,32 @@ void VekWndw::EBlockCanvas_Paint(Canvas *control, QPainter &g, const QRegion &)
     PaintBlockThumbnail(control, g);
 }
 
+namespace {
+
+// The part of the field's picture (its pixels) a block thumbnail shows: the square around the
+// jaw opening.
+QRect ThumbnailPart(const std::shared_ptr<FieldClass> &field, const QImage &mask)
+{
+    double maxWidth = 0.0, maxLength = 0.0; // cm at the isocentre
+    GetMaxField(field->pBeam, maxWidth, maxLength);
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
+    CalcFSatIso(field, GetBeamIsocenter(field->pBeam), X1, X2, Y1, Y2);
+    return ThumbnailSource(X1, X2, Y1, Y2, maxWidth, maxLength, mask.width(), mask.height());
+}
+
+} // namespace
+
+std::optional<VekWndw::CanvasLook> VekWndw::BlockThumbnailLook() const
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return CanvasLook();
+    if (!field->pBeam || field->bufferDirty || !field->buffer || field->buffer->isNull())
+        return std::nullopt;
+    return CanvasLook{field->buffer, QString(), field->buffer->cacheKey(),
+                      ThumbnailPart(field, *field->buffer)};
+}
+
 void VekWndw::PaintBlockThumbnail(Canvas *control, QPainter &g)
 {
     std::shared_ptr<FieldClass> field;
@@ -229,12 +255,7 @@ void VekWndw::PaintBlockThumbnail(Canvas *control, QPainter &g)
     if (!field->buffer || field->buffer->isNull())
         return;
     const QImage &mask = *field->buffer;
-    double maxWidth = 0.0, maxLength = 0.0; // cm at the isocentre
-    GetMaxField(field->pBeam, maxWidth, maxLength);
-    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
-    CalcFSatIso(field, GetBeamIsocenter(field->pBeam), X1, X2, Y1, Y2);
-    const QRect source =
-        ThumbnailSource(X1, X2, Y1, Y2, maxWidth, maxLength, mask.width(), mask.height());
+    const QRect source = ThumbnailPart(field, mask);
     const int w = control->width(), h = control->height();
     if (w <= 0 || h <= 0 || source.width() <= 0 || source.height() <= 0)
         return;

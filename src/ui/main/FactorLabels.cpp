@@ -51,6 +51,15 @@ QString ModifierFactor(const std::shared_ptr<BeamClass> &beam, int32_t i)
 
 } // namespace
 
+// A tray or miscellaneous modifier's picture is the modifier's, read by its name.
+VekWndw::CanvasLook VekWndw::ModifierPictureLook(const std::shared_ptr<BeamClass> &beam, int32_t i)
+{
+    if (!beam || i < 0 || size_t(i) >= beam->modifiers.size() || !beam->modifiers[size_t(i)])
+        return CanvasLook();
+    const auto &modifier = beam->modifiers[size_t(i)];
+    return CanvasLook{modifier, modifier->pictureName, 0, QRect()};
+}
+
 void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
 {
     if (!setup || !setup->pField || !setup->pMachine || !setup->pBeam) {
@@ -123,8 +132,10 @@ void VekWndw::UpdateFactors(const std::shared_ptr<SetupClass> &setup)
             Style(PDynamicFactor(), !(f > 0.0));
             PDynamicFactor()->setText(f > 0.0 ? Fmt(f, "##.00") : QStringLiteral("error"));
         }
-        PTrayPicture()->update();
-        PMiscPicture()->update();
+        MarkWhenChanged(PTrayPicture(), m_trayPictureLook,
+                        ModifierPictureLook(beam, GetTrayIndex(beam, field->trayName)));
+        MarkWhenChanged(PMiscPicture(), m_miscPictureLook,
+                        ModifierPictureLook(beam, GetMiscIndex(beam, field->miscName)));
     } else if (page == FieldClass::kModalityElectron) {
         EMiscFactor()->setText(ModifierFactor(beam, GetMiscIndex(beam, field->miscName)));
         ECutoutFactor()->setText(ModifierFactor(beam, GetCutoutIndex(beam, field->cutoutName)));

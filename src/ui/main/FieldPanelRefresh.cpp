@@ -15,6 +15,7 @@
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldRules.h"
 #include "present/DepthDoseGraphs.h"
+#include "present/FieldListRow.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ControlFill.h"
@@ -22,6 +23,24 @@
 #include "ui/kit/ListBox.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
+
+namespace {
+
+// The field already has these text and background colours of its own, in every colour group:
+// setting them again would change nothing.
+bool ShowsColours(const TextField *field, const QColor &text, const QColor &background)
+{
+    const QPalette &shown = field->palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto &[role, colour] :
+             {std::pair{QPalette::Text, text}, std::pair{QPalette::Base, background}})
+            if (!shown.isBrushSet(group, role) || shown.brush(group, role) != QBrush(colour))
+                return false;
+    return true;
+}
+
+} // namespace
 
 void VekWndw::Init()
 {
@@ -42,6 +61,15 @@ void VekWndw::UpdateWindow()
 {
     // Marked for the next paint, never painted within the handler.
     m_content->update();
+}
+
+void VekWndw::MarkWhenChanged(Canvas *canvas, CanvasLook &shown,
+                              const std::optional<CanvasLook> &look)
+{
+    if (look && *look == shown)
+        return;
+    shown = look.value_or(CanvasLook());
+    canvas->update();
 }
 
 void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)
@@ -65,12 +93,12 @@ void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)
             Co60DoseRate()->setVisible(cobalt);
             if (cobalt)
                 Co60DoseRate()->setText(FormatNumber(beam->Co60doseRate, QStringLiteral("###.0")));
-            QStringList headings = FieldRxList()->Headings();
-            if (headings.size() > 16) {
-                headings[14] = cobalt ? QStringLiteral("Minutes") : QStringLiteral("MU");
-                headings[16] = cobalt ? QStringLiteral("Min./TPS") : QStringLiteral("MU/TPS");
-                FieldRxList()->setHorizontalHeaderLabels(headings);
-            }
+            // A cobalt unit's result is a time.
+            FieldRxList()->SetHeading(FieldListRow::kMUColumn,
+                                      cobalt ? QStringLiteral("Minutes") : QStringLiteral("MU"));
+            FieldRxList()->SetHeading(FieldListRow::kRatioColumn, cobalt
+                                                                      ? QStringLiteral("Min./TPS")
+                                                                      : QStringLiteral("MU/TPS"));
             UpdateFieldRxListHeadings();
         }
         UpdateTPSMU(field);
@@ -137,6 +165,8 @@ void VekWndw::UpdateTextColors(const std::shared_ptr<SetupClass> &setup)
                              PTableField(),
                              PUserFactorField(),
                              PBlockThickness()}) {
+        if (ShowsColours(field, text, background))
+            continue;
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::Base, background);

@@ -30,6 +30,15 @@
 void VekWndw::UpdateResult()
 {
     RxResultCanvas()->setToolTip(m_result.toolTip);
+    // The box is repainted only when what it draws changed: its lines and their colour.
+    const bool same =
+        m_resultShown && m_shownResult.present == m_result.present &&
+        m_shownResult.valid == m_result.valid && m_shownResult.line == m_result.line &&
+        m_shownResult.timeLine == m_result.timeLine && m_shownResult.cause == m_result.cause;
+    if (same)
+        return;
+    m_shownResult = m_result;
+    m_resultShown = true;
     RxResultCanvas()->update();
 }
 

@@ -112,7 +112,10 @@ void VekWndw::UpdatePEnergyMenu(const std::shared_ptr<SetupClass> &setup)
     if (setup && setup->pField && setup->pMachine)
         rows = EnergyRows(setup->pMachine, setup->pField->beamName[0], 0, selected);
     FillMenu(PEnergyMenu(), rows, selected);
-    PEnergyPicture()->update();
+    // The unit's picture is the beam's, read by its name.
+    const auto &beam = setup ? setup->pBeam : nullptr;
+    MarkWhenChanged(PEnergyPicture(), m_energyPictureLook,
+                    CanvasLook{beam, beam ? beam->machinePictureName : QString(), 0, QRect()});
 }
 
 void VekWndw::UpdateEEnergyMenu(const std::shared_ptr<SetupClass> &setup)
@@ -132,8 +135,12 @@ void VekWndw::PEnergyPicture_Paint(Canvas *control, QPainter &g, const QRegion &
 
 void VekWndw::UpdateLinacPicture(const std::shared_ptr<SetupClass> &setup, int32_t page)
 {
+    // The set-up picture is drawn again only after a change that shows in it; the canvas is
+    // marked when it was.
+    const bool redrawn = gMachinePictureDirty;
     DrawLinacPicture(setup, page);
-    LinacCanvas()->update();
+    if (redrawn)
+        LinacCanvas()->update();
 }
 
 void VekWndw::LinacMenu_Change(PopupMenu *control)

@@ -11,10 +11,12 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BeamClass;
@@ -448,5 +450,36 @@ private:
     QString m_clashWarnedName;
     // A block thumbnail: the field picture's square around the jaw opening.
     void PaintBlockThumbnail(Canvas *control, QPainter &g);
+
+    // What a picture canvas showed when it was last marked for a repaint: the object its
+    // picture is read from, the picture's name, the serial of the field picture it copies
+    // (QImage::cacheKey, which moves with every write to the picture) and the part shown. A
+    // refresh marks a canvas again only when this changed, so an edit that leaves a picture as
+    // it was repaints nothing there, and one that changes it always does.
+    struct CanvasLook
+    {
+        std::shared_ptr<const void> source;
+        QString name;
+        qint64 serial = 0;
+        QRect part;
+        bool operator==(const CanvasLook &) const = default;
+    };
+    // Marks `canvas` for a repaint when `look` differs from `shown`, which then holds it; a
+    // look that cannot be known (none) always marks it.
+    static void MarkWhenChanged(Canvas *canvas, CanvasLook &shown,
+                                const std::optional<CanvasLook> &look);
+    // The block thumbnail's look: the current field's picture and the part of it shown; none
+    // while the picture is not up to date (the paint brings it up to date first).
+    std::optional<CanvasLook> BlockThumbnailLook() const;
+    // The look of the tray or miscellaneous picture of the beam's modifier i (none: -1).
+    static CanvasLook ModifierPictureLook(const std::shared_ptr<BeamClass> &beam, int32_t i);
+    CanvasLook m_energyPictureLook;
+    CanvasLook m_trayPictureLook;
+    CanvasLook m_miscPictureLook;
+    CanvasLook m_photonBlockLook;
+    CanvasLook m_electronBlockLook;
+    // What the result box drew when it was last marked: its texts and colour.
+    ResultView m_shownResult;
+    bool m_resultShown = false;
     void StepBlockThickness(double step);
 };

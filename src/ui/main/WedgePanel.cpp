@@ -165,14 +165,18 @@ void VekWndw::UpdatePEDWMenu(const std::shared_ptr<SetupClass> &setup)
                               : MenuRows());
 }
 
+// The two menus' rows are filled as the window opens; the window's own refresh, which runs
+// right after its controls' open events, fills every other control from the model.
 void VekWndw::PWedgeOrientationMenu_Open(PopupMenu *)
 {
-    RefreshFromModel();
+    UpdateSetup();
+    UpdateWedgeOrientationMenu(gSetup);
 }
 
 void VekWndw::PEDWAngleMenu_Open(PopupMenu *)
 {
-    RefreshFromModel();
+    UpdateSetup();
+    UpdatePEDWMenu(gSetup);
 }
 
 void VekWndw::PWedgeMenu_Change(PopupMenu *control)

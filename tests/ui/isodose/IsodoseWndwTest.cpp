@@ -2,10 +2,12 @@
 // level, plane and switch edits and what they mark, the dose labels, and Calculate with Stop.
 
 #include "ui/isodose/IsodoseWndw.h"
+#include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
+#include "core/DrawingState.h"
 #include "core/ModifierClass.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -16,12 +18,15 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/DoseMatrix.h"
+#include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldRules.h"
 #include "platform/ScriptedAnswerer.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
 #include "ui/SampleDataTestSupport.h"
 #include "ui/commands/CommandRouter.h"
 #include "ui/isodose/IsodoseLevels.h"
+#include "ui/isodose/IsodosePicture.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/FormFile.h"
@@ -35,6 +40,7 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -244,6 +250,81 @@ TEST_F(IsodoseWindowTest, CalculatePaintsTheNewPicture)
     // The platform may deliver the paint a little later under load: waited for, up to 2 s.
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }, 2000));
     window->IsodoseCanvas()->removeEventFilter(&counter);
+}
+
+// Counts the paint events of every widget of one window.
+class WindowPaints : public QObject
+{
+public:
+    explicit WindowPaints(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~WindowPaints() override { qApp->removeEventFilter(this); }
+    int total = 0;
+    int canvas = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            ++total;
+            canvas += widget->objectName() == QStringLiteral("IsodoseCanvas");
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(20);
+}
+
+// A refresh of the main window that changed nothing the isodose window shows repaints nothing
+// there; one after an edit of the field redraws the picture for the field's new outline and
+// repaints it, so that the screen shows what a full repaint shows.
+TEST_F(IsodoseWindowTest, ARefreshPaintsOnlyWhatTheEditChanged)
+{
+    Field().plotMode = kPlotBEV;
+    EnsureFieldRasterCurrent(gSetup->pField);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->Validate();
+    Settle();
+    {
+        WindowPaints paints(window);
+        window->Validate();
+        window->Validate();
+        Settle();
+        EXPECT_EQ(paints.total, 0);
+    }
+    const QImage before = gIsodosePicture->copy();
+    {
+        WindowPaints paints(window);
+        Field().SetX1(Field().X1 + 2.0);
+        MarkFieldEdited(gSetup->pField);
+        EnsureFieldRasterCurrent(gSetup->pField);
+        window->Validate();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.canvas >= 1; }, 2000));
+    }
+    Settle();
+    EXPECT_NE(*gIsodosePicture, before);
+    // The picture shown is the one drawn afresh for the field as it now is.
+    QImage fresh(gIsodosePicture->size(), QImage::Format_RGB32);
+    IsodoseLevels levels;
+    for (int32_t k = 0; k < kShownIsodoseLevels; ++k)
+        levels[size_t(k)] = {GetIsodoseValue(k), GetIsodoseEnable(k), GetIsodoseColor(k)};
+    DrawIsodosePicture(
+        fresh, gSetup->pField, levels,
+        {gPlotGrid, gPlotIntensity, gPlotIsodoseLines, GetBeamIsocenter(gSetup->pBeam)});
+    EXPECT_EQ(*gIsodosePicture, fresh);
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              window->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(IsodoseWindowTest, TypedThickEndFactorChangesNoBeamData)
