@@ -583,12 +583,16 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     // A reader asks for a section's keys in the order they were written: the line after the
     // last one found is tried first. It is the answer when its keyword is `keyWord` exactly and
     // no line before it has a keyword of the same hash, so none has the same keyword.
+    // Its keyword is `keyWord` when the line starts with `keyWord` followed by a TAB or the
+    // line's end, and `keyWord` holds no TAB of its own.
     const qsizetype next = lastFound + 1;
     if (next >= first && next <= last && firstOfHash[size_t(next)]) {
-        const QStringView key = KeyOf(Line(next));
-        if (key.size() == keyWord.size() &&
-            (key.isEmpty() ||
-             std::memcmp(key.data(), keyWord.data(), size_t(key.size()) * sizeof(QChar)) == 0)) {
+        const QStringView line = Line(next);
+        const qsizetype length = keyWord.size();
+        if (line.size() >= length && (line.size() == length || line[length] == u'\t') &&
+            (length == 0 ||
+             std::memcmp(line.data(), keyWord.data(), size_t(length) * sizeof(QChar)) == 0) &&
+            !keyWord.contains(u'\t')) {
             lastFound = next;
             return int32_t(next);
         }
@@ -644,19 +648,43 @@ int32_t FindKeyWordLine(const KeyWordText &lines, QStringView keyWord)
     return lines.FindLine(keyWord, gBufferOffset, gBufferNumLines);
 }
 
+namespace {
+
+// Field `fieldNumber` of a line a look-up found for a keyword of `keyLength` units: the line's
+// keyword has that same length (texts of different lengths never compare equal), so the fields
+// after it are found without scanning it again. The same view as KeyWordText::FieldView.
+QStringView FieldAfterKey(QStringView line, qsizetype keyLength, int32_t fieldNumber)
+{
+    if (fieldNumber < 1)
+        return QStringView();
+    if (fieldNumber == 1)
+        return line.first(keyLength);
+    if (line.size() == keyLength) // no TAB: the keyword is the line's only field
+        return QStringView();
+    KeyWordFieldWalk walk(line.sliced(keyLength + 1));
+    QStringView field;
+    if (!walk.Skip(fieldNumber - 2) || !walk.Next(field))
+        return QStringView();
+    return field;
+}
+
+} // namespace
+
 QStringView GetKeyWordValueView(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber)
 {
     const int32_t line = FindKeyWordLine(lines, keyWord);
     if (line < 0)
         return u"0";
-    return lines.FieldView(line, fieldNumber);
+    return FieldAfterKey(lines.Line(line), keyWord.size(), fieldNumber);
 }
 
 double GetKeyWordNumber(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber)
 {
     // 0 is the value of the text "0" an absent keyword reads as.
     const int32_t line = FindKeyWordLine(lines, keyWord);
-    return line < 0 ? 0.0 : KeyWordFieldNumber(lines.FieldView(line, fieldNumber));
+    return line < 0
+               ? 0.0
+               : KeyWordFieldNumber(FieldAfterKey(lines.Line(line), keyWord.size(), fieldNumber));
 }
 
 int32_t GetKeyWordLineIndex(const KeyWordText &lines, QStringView keyWord)
