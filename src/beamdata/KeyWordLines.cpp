@@ -5,6 +5,12 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -105,7 +111,142 @@ std::pair<qsizetype, qsizetype> LineFieldBounds(QStringView line, int32_t fieldN
     return {start, end < 0 ? line.size() : end};
 }
 
+// Field 1 of a line: the text before its first TAB. Keywords are short, so a plain loop finds
+// the TAB sooner than a vectorised search starts.
+QStringView KeyOf(QStringView line)
+{
+    const QChar *chars = line.data();
+    const qsizetype size = line.size();
+    qsizetype tab = 0;
+    while (tab < size && chars[tab] != u'\t')
+        ++tab;
+    return QStringView(chars, tab);
+}
+
+// One step of the keyword text's hash: a 64-bit word of four folded units mixed in.
+uint64_t MixWord(uint64_t hash, uint64_t word)
+{
+    hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+    return hash ^ (hash >> 29);
+}
+
+// The last step, which spreads every bit over the top bits that pick a bucket.
+uint64_t FinishHash(uint64_t hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return hash ^ (hash >> 33);
+}
+
+// Four UTF-16 units of a word, each below 0x80, with A-Z made a-z: in each 16-bit lane, adding
+// 0x3F sets bit 7 from 'A' up and adding 0x25 sets it from '[' up, so the lanes between get
+// their bit 5 (the difference between the cases) set.
+uint64_t LowerAsciiWord(uint64_t word)
+{
+    const uint64_t fromA = word + 0x003f003f003f003full;
+    const uint64_t pastZ = word + 0x0025002500250025ull;
+    const uint64_t upper = fromA & ~pastZ & 0x0080008000800080ull;
+    return word | (upper >> 2);
+}
+
+// A hash of the keyword's folded units (FoldKey's, each cut to 16 bits), four units to a word:
+// keywords the comparison makes equal have the same folded units, so the same hash. An
+// all-ASCII keyword, the usual one, is folded a word at a time. `ascii` tells whether every
+// unit of the keyword is ASCII.
+uint64_t WordFoldedKeyHash(QStringView keyWord, bool &ascii)
+{
+    const qsizetype size = keyWord.size();
+    const uint64_t seed = 0x243f6a8885a308d3ull ^ uint64_t(size);
+    if constexpr (std::endian::native == std::endian::little) {
+        const char16_t *units = keyWord.utf16();
+        uint64_t hash = seed;
+        uint64_t seen = 0;
+        qsizetype at = 0;
+        for (; at + 4 <= size; at += 4) {
+            uint64_t word;
+            std::memcpy(&word, units + at, sizeof word);
+            seen |= word;
+            hash = MixWord(hash, LowerAsciiWord(word));
+        }
+        if (at < size) {
+            uint64_t word = 0;
+            std::memcpy(&word, units + at, size_t(size - at) * sizeof(char16_t));
+            seen |= word;
+            hash = MixWord(hash, LowerAsciiWord(word));
+        }
+        if ((seen & 0xff80ff80ff80ff80ull) == 0) {
+            ascii = true;
+            return FinishHash(hash);
+        }
+    }
+    // Unit by unit, packed in the order a little-endian word holds them.
+    uint64_t hash = seed;
+    uint64_t word = 0;
+    int lanes = 0;
+    ascii = FoldKey(keyWord, [&](char32_t unit) {
+        word |= uint64_t(uint16_t(unit)) << (16 * lanes);
+        if (++lanes == 4) {
+            hash = MixWord(hash, word);
+            word = 0;
+            lanes = 0;
+        }
+    });
+    if (lanes > 0)
+        hash = MixWord(hash, word);
+    return FinishHash(hash);
+}
+
+// Calls `lineBreak(position)` for every CR and LF of `text`, in order. The text of a patient
+// file is megabytes long: it is searched sixteen units at a time where the processor allows.
+template <typename Sink> void ForEachLineBreak(QStringView text, Sink &&lineBreak)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    for (; at + 16 <= size; at += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at + 8));
+        const __m128i hitsA = _mm_or_si128(_mm_cmpeq_epi16(a, lf), _mm_cmpeq_epi16(a, cr));
+        const __m128i hitsB = _mm_or_si128(_mm_cmpeq_epi16(b, lf), _mm_cmpeq_epi16(b, cr));
+        // Two mask bits per unit.
+        uint32_t mask =
+            uint32_t(_mm_movemask_epi8(hitsA)) | (uint32_t(_mm_movemask_epi8(hitsB)) << 16);
+        while (mask != 0) {
+            const int bit = std::countr_zero(mask);
+            lineBreak(at + bit / 2);
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; at < size; ++at) {
+        if (units[at] == u'\n' || units[at] == u'\r')
+            lineBreak(at);
+    }
+}
+
 } // namespace
+
+double KeyWordFieldNumber(QStringView field)
+{
+    // At most 15 digits: the integer is exact in a double, as the parser's correctly rounded
+    // reading of the same digits is.
+    const qsizetype size = field.size();
+    if (size == 0 || size > 15)
+        return Val(field);
+    uint64_t value = 0;
+    for (const QChar c : field) {
+        const char16_t unit = c.unicode();
+        if (unit < u'0' || unit > u'9')
+            return Val(field);
+        value = value * 10 + uint64_t(unit - u'0');
+    }
+    return double(value);
+}
 
 bool KeyWordMatches(const QString &line, const QString &keyWord)
 {
@@ -322,4 +463,263 @@ const KeyWordIndex *KeyWordIndexScope::Find(const QStringList &lines)
             return &scope->index;
     }
     return nullptr;
+}
+
+KeyWordText::KeyWordText(QString wholeText) : text(std::move(wholeText))
+{
+    const QStringView all(text);
+    const qsizetype size = all.size();
+    qsizetype start = 0;
+    // The LF of a CR LF ends nothing: its line ended at the CR.
+    qsizetype lfOfCrLf = -1;
+    ForEachLineBreak(all, [&](qsizetype at) {
+        if (at == lfOfCrLf) {
+            start = at + 1;
+            return;
+        }
+        lineSpans.push_back({start, at - start});
+        start = at + 1;
+        if (all[at] == u'\r' && at + 1 < size && all[at + 1] == u'\n')
+            lfOfCrLf = at + 1;
+    });
+    // The text after the last line break is a line unless it is empty.
+    if (start < size)
+        lineSpans.push_back({start, size - start});
+    // The list grew by doubling; it is held through the whole read.
+    lineSpans.shrink_to_fit();
+}
+
+KeyWordText::KeyWordText(const QStringList &lines)
+{
+    qsizetype total = 0;
+    for (const QString &line : lines)
+        total += line.size() + 1;
+    text.reserve(total);
+    lineSpans.reserve(size_t(lines.size()));
+    for (const QString &line : lines) {
+        lineSpans.push_back({text.size(), line.size()});
+        text += line;
+        text += u'\n';
+    }
+}
+
+QStringView KeyWordText::Line(qsizetype lineIndex) const
+{
+    if (lineIndex < 0 || lineIndex >= size())
+        return QStringView();
+    const LineSpan span = lineSpans[size_t(lineIndex)];
+    return QStringView(text.constData() + span.start, span.length);
+}
+
+void KeyWordText::KeepFirstLines(qsizetype count)
+{
+    if (count >= 0 && count < size())
+        lineSpans.resize(size_t(count));
+    indexed = false;
+    lastFound = -1;
+}
+
+void KeyWordText::MakeIndex() const
+{
+    indexed = true;
+    const size_t count = lineSpans.size();
+    keyedLines.clear();
+    keyedLines.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        bool ascii = false;
+        const uint64_t hash = WordFoldedKeyHash(KeyOf(Line(qsizetype(i))), ascii);
+        keyedLines.push_back({hash, int32_t(i), ascii});
+    }
+    // Buckets by the hash's top bits, about two lines a bucket: a counting sort that keeps
+    // file order inside each bucket, then each bucket ordered by hash (stably, so the lines of
+    // one hash stay in file order).
+    int bits = 1;
+    while (bits < 30 && (size_t(1) << bits) < count)
+        ++bits;
+    bucketShift = 64 - bits;
+    const size_t bucketCount = size_t(1) << bits;
+    buckets.assign(bucketCount + 1, 0);
+    for (const KeyedLine &entry : keyedLines)
+        ++buckets[size_t(entry.hash >> bucketShift) + 1];
+    for (size_t b = 0; b < bucketCount; ++b)
+        buckets[b + 1] += buckets[b];
+    std::vector<KeyedLine> sorted(count);
+    std::vector<uint32_t> next(buckets.begin(), buckets.end() - 1);
+    for (const KeyedLine &entry : keyedLines)
+        sorted[next[size_t(entry.hash >> bucketShift)]++] = entry;
+    auto byHash = [](const KeyedLine &a, const KeyedLine &b) { return a.hash < b.hash; };
+    for (size_t b = 0; b < bucketCount; ++b) {
+        const auto from = sorted.begin() + buckets[b];
+        const auto to = sorted.begin() + buckets[b + 1];
+        if (to - from > 16) {
+            std::stable_sort(from, to, byHash);
+            continue;
+        }
+        // Most buckets hold a line or two: an insertion sort, stable, with no buffer.
+        for (auto at = from + (from != to); at < to; ++at) {
+            const KeyedLine entry = *at;
+            auto hole = at;
+            for (; hole != from && entry.hash < (hole - 1)->hash; --hole)
+                *hole = *(hole - 1);
+            *hole = entry;
+        }
+    }
+    keyedLines = std::move(sorted);
+    firstOfHash.assign(count, false);
+    for (size_t k = 0; k < count; ++k) {
+        if (k == 0 || keyedLines[k].hash != keyedLines[k - 1].hash)
+            firstOfHash[size_t(keyedLines[k].line)] = true;
+    }
+}
+
+int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype last) const
+{
+    first = std::max<qsizetype>(first, 0);
+    last = std::min<qsizetype>(last, size() - 1);
+    if (first > last)
+        return -1;
+    if (!indexed)
+        MakeIndex();
+    // A reader asks for a section's keys in the order they were written: the line after the
+    // last one found is tried first. It is the answer when its keyword is `keyWord` exactly and
+    // no line before it has a keyword of the same hash, so none has the same keyword.
+    // Its keyword is `keyWord` when the line starts with `keyWord` followed by a TAB or the
+    // line's end, and `keyWord` holds no TAB of its own.
+    const qsizetype next = lastFound + 1;
+    if (next >= first && next <= last && firstOfHash[size_t(next)]) {
+        const QStringView line = Line(next);
+        const qsizetype length = keyWord.size();
+        if (line.size() >= length && (line.size() == length || line[length] == u'\t') &&
+            (length == 0 ||
+             std::memcmp(line.data(), keyWord.data(), size_t(length) * sizeof(QChar)) == 0) &&
+            !keyWord.contains(u'\t')) {
+            lastFound = next;
+            return int32_t(next);
+        }
+    }
+    const int32_t found = FindLineByHash(keyWord, first, last);
+    if (found >= 0)
+        lastFound = found;
+    return found;
+}
+
+int32_t KeyWordText::FindLineByHash(QStringView keyWord, qsizetype first, qsizetype last) const
+{
+    bool ascii = false;
+    const uint64_t hash = WordFoldedKeyHash(keyWord, ascii);
+    const size_t bucket = size_t(hash >> bucketShift);
+    const auto begin = keyedLines.begin() + buckets[bucket];
+    const auto end = keyedLines.begin() + buckets[bucket + 1];
+    // The bucket's lines of this hash lie together in file order; the first inside the window
+    // whose keyword the scan's comparison accepts is the first match.
+    auto it = std::lower_bound(
+        begin, end, std::pair<uint64_t, qsizetype>(hash, first),
+        [](const KeyedLine &entry, const std::pair<uint64_t, qsizetype> &at) {
+            return entry.hash != at.first ? entry.hash < at.first : entry.line < at.second;
+        });
+    for (; it != end && it->hash == hash && it->line <= last; ++it) {
+        // Texts of different lengths are never equal without regard to case; a key written
+        // in the very case asked for (the usual file) needs no folding.
+        const QStringView key = KeyOf(Line(it->line));
+        if (key.size() != keyWord.size())
+            continue;
+        if (key.isEmpty() ||
+            std::memcmp(key.data(), keyWord.data(), size_t(key.size()) * sizeof(QChar)) == 0 ||
+            (ascii && it->ascii ? AsciiKeysEqual(key, keyWord)
+                                : key.compare(keyWord, Qt::CaseInsensitive) == 0))
+            return it->line;
+    }
+    return -1;
+}
+
+QStringView KeyWordText::FieldView(int32_t lineIndex, int32_t fieldNumber) const
+{
+    if (lineIndex < 0 || lineIndex >= size() || fieldNumber < 1)
+        return QStringView();
+    KeyWordFieldWalk walk(Line(lineIndex));
+    QStringView field;
+    if (!walk.Skip(fieldNumber - 1) || !walk.Next(field))
+        return QStringView();
+    return field;
+}
+
+int32_t FindKeyWordLine(const KeyWordText &lines, QStringView keyWord)
+{
+    return lines.FindLine(keyWord, gBufferOffset, gBufferNumLines);
+}
+
+namespace {
+
+// Field `fieldNumber` of a line a look-up found for a keyword of `keyLength` units: the line's
+// keyword has that same length (texts of different lengths never compare equal), so the fields
+// after it are found without scanning it again. The same view as KeyWordText::FieldView.
+QStringView FieldAfterKey(QStringView line, qsizetype keyLength, int32_t fieldNumber)
+{
+    if (fieldNumber < 1)
+        return QStringView();
+    if (fieldNumber == 1)
+        return line.first(keyLength);
+    if (line.size() == keyLength) // no TAB: the keyword is the line's only field
+        return QStringView();
+    KeyWordFieldWalk walk(line.sliced(keyLength + 1));
+    QStringView field;
+    if (!walk.Skip(fieldNumber - 2) || !walk.Next(field))
+        return QStringView();
+    return field;
+}
+
+} // namespace
+
+QStringView GetKeyWordValueView(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber)
+{
+    const int32_t line = FindKeyWordLine(lines, keyWord);
+    if (line < 0)
+        return u"0";
+    return FieldAfterKey(lines.Line(line), keyWord.size(), fieldNumber);
+}
+
+double GetKeyWordNumber(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber)
+{
+    // 0 is the value of the text "0" an absent keyword reads as.
+    const int32_t line = FindKeyWordLine(lines, keyWord);
+    return line < 0
+               ? 0.0
+               : KeyWordFieldNumber(FieldAfterKey(lines.Line(line), keyWord.size(), fieldNumber));
+}
+
+int32_t GetKeyWordLineIndex(const KeyWordText &lines, QStringView keyWord)
+{
+    return lines.FindLine(keyWord, 0, lines.size() - 1);
+}
+
+bool KeyWordFieldWalk::Next(QStringView &field)
+{
+    if (done) {
+        field = QStringView();
+        return false;
+    }
+    // Fields are short: a plain loop finds the TAB sooner than a vectorised search starts.
+    const QChar *chars = rest.data();
+    const qsizetype size = rest.size();
+    qsizetype tab = 0;
+    while (tab < size && chars[tab] != u'\t')
+        ++tab;
+    if (tab == size) {
+        field = rest;
+        done = true;
+    } else {
+        field = QStringView(chars, tab);
+        rest = QStringView(chars + tab + 1, size - tab - 1);
+    }
+    return true;
+}
+
+bool KeyWordFieldWalk::Skip(int32_t count)
+{
+    QStringView field;
+    for (int32_t n = 0; n < count; ++n) {
+        if (!Next(field))
+            return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Keyword lines: every beam-data file, table file and patient file is held as a list of lines
@@ -138,4 +139,93 @@ public:
 private:
     KeyWordIndex index;
     const KeyWordIndexScope *outer;
+};
+
+// The lines of one keyword file held as one text, each line a view into it: splitting the
+// text copies nothing, and the keyword index is made once, on the first look-up, from the
+// keywords alone (a line's other fields are found only when a reader asks for them). Answers
+// every look-up exactly as the functions above answer it on the same lines in a QStringList.
+class KeyWordText
+{
+public:
+    KeyWordText() = default;
+    // `text` split into lines as SplitLines splits it: a line ends at CR LF, CR or LF, and the
+    // empty line after a last line break is not a line.
+    explicit KeyWordText(QString text);
+    // The lines as given, each kept whole (a line break inside one stays inside it).
+    explicit KeyWordText(const QStringList &lines);
+    KeyWordText(const KeyWordText &) = delete;
+    KeyWordText &operator=(const KeyWordText &) = delete;
+
+    qsizetype size() const { return qsizetype(lineSpans.size()); }
+    bool isEmpty() const { return lineSpans.empty(); }
+    // Line `lineIndex` (0 first); a null view for a line that does not exist.
+    QStringView Line(qsizetype lineIndex) const;
+    // Drops every line from `count` on, as if the text ended there; the next look-up indexes
+    // the lines kept.
+    void KeepFirstLines(qsizetype count);
+
+    // First line in first..last (inclusive; clipped to the lines that exist) whose keyword is
+    // `keyWord` as KeyWordMatches compares it; -1 when there is none.
+    int32_t FindLine(QStringView keyWord, qsizetype first, qsizetype last) const;
+    // Field `fieldNumber` (from 1) of line `lineIndex`, as KeyWordLineFieldView gives it; a
+    // null view when the line has fewer fields or does not exist.
+    QStringView FieldView(int32_t lineIndex, int32_t fieldNumber) const;
+
+private:
+    struct LineSpan
+    {
+        qsizetype start;
+        qsizetype length;
+    };
+    struct KeyedLine
+    {
+        uint64_t hash;
+        int32_t line;
+        bool ascii; // the line's keyword is all ASCII
+    };
+    void MakeIndex() const;
+    int32_t FindLineByHash(QStringView keyWord, qsizetype first, qsizetype last) const;
+
+    QString text;
+    std::vector<LineSpan> lineSpans;
+    // Each line under the hash of its folded keyword (KeyWordIndex::FoldedKey), ordered by hash
+    // and then by line; `buckets[b]` is the first entry whose hash's top bits are b or more,
+    // so a look-up reads only the few entries of its own bucket.
+    mutable std::vector<KeyedLine> keyedLines;
+    mutable std::vector<uint32_t> buckets;
+    mutable int bucketShift = 64;
+    // Per line: no line before it has a keyword of the same hash.
+    mutable std::vector<bool> firstOfHash;
+    mutable bool indexed = false;
+    // The line of the last look-up that found one; -1 before the first.
+    mutable qsizetype lastFound = -1;
+};
+
+// The look-ups above on a KeyWordText, in the read window gBufferOffset..gBufferNumLines:
+// FindKeyWordLine, GetKeyWordValue (as a view: the text "0" for an absent keyword),
+// GetKeyWordNumber and GetKeyWordLineIndex (the whole text).
+int32_t FindKeyWordLine(const KeyWordText &lines, QStringView keyWord);
+QStringView GetKeyWordValueView(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber);
+double GetKeyWordNumber(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber);
+int32_t GetKeyWordLineIndex(const KeyWordText &lines, QStringView keyWord);
+
+// Val(field), with a field of nothing but digits (a count, an index, a pixel: most numbers of
+// a patient file) read without the general parser, to exactly the same value.
+double KeyWordFieldNumber(QStringView field);
+
+// The fields of one line, one after another from field 1, each found from the end of the one
+// before: a line of many values is read in one pass.
+class KeyWordFieldWalk
+{
+public:
+    explicit KeyWordFieldWalk(QStringView line) : rest(line) {}
+    // The next field; false, with `field` null, once the line has no more fields.
+    bool Next(QStringView &field);
+    // Skips `count` fields; false when the line ran out of fields first.
+    bool Skip(int32_t count);
+
+private:
+    QStringView rest;
+    bool done = false;
 };

@@ -136,47 +136,48 @@ void BlockClass::Save(const QString &prefix, QTextStream &out) const
     }
 }
 
-bool BlockClass::Read(const QString &prefix, const QStringList &lines, QString &error)
+bool BlockClass::Read(const QString &prefix, const KeyWordText &lines, QString &error)
 {
-    index = Read1Integer(prefix + "index", lines);
-    name = Read1String(prefix + "name", lines);
-    thickness = Read1Float(prefix + "thickness", lines);
-    ovalX = Read1Float(prefix + "ovalX", lines);
-    ovalY = Read1Float(prefix + "ovalY", lines);
-    enable = Read1Boolean(prefix + "enable", lines);
-    showRadii = Read1Boolean(prefix + "showRadii", lines);
-    mode = Read1Integer(prefix + "mode", lines);
-    area = Read1Float(prefix + "area", lines);
-    pctBlocked = Read1Float(prefix + "pctBlocked", lines);
-    TARd0 = Read1Float(prefix + "TARd0", lines);
-    SARsum = Read1Float(prefix + "SARsum", lines);
-    BSFsum = Read1Float(prefix + "BSFsum", lines);
-    effFieldMode = Read1Integer(prefix + "effFieldMode", lines);
-    geometricField = Read1Float(prefix + "geometricField", lines);
-    effectiveField = Read1Float(prefix + "effectiveField", lines);
-    numEffFields = Read1Integer(prefix + "numEffFields", lines);
-    if (!CheckRange(prefix + "numEffFields", numEffFields, 0, kNumEffFields, error))
+    SectionKeys key(prefix);
+    index = Read1Integer(key("index"), lines);
+    name = Read1String(key("name"), lines);
+    thickness = Read1Float(key("thickness"), lines);
+    ovalX = Read1Float(key("ovalX"), lines);
+    ovalY = Read1Float(key("ovalY"), lines);
+    enable = Read1Boolean(key("enable"), lines);
+    showRadii = Read1Boolean(key("showRadii"), lines);
+    mode = Read1Integer(key("mode"), lines);
+    area = Read1Float(key("area"), lines);
+    pctBlocked = Read1Float(key("pctBlocked"), lines);
+    TARd0 = Read1Float(key("TARd0"), lines);
+    SARsum = Read1Float(key("SARsum"), lines);
+    BSFsum = Read1Float(key("BSFsum"), lines);
+    effFieldMode = Read1Integer(key("effFieldMode"), lines);
+    geometricField = Read1Float(key("geometricField"), lines);
+    effectiveField = Read1Float(key("effectiveField"), lines);
+    numEffFields = Read1Integer(key("numEffFields"), lines);
+    if (!CheckRange(key("numEffFields"), numEffFields, 0, kNumEffFields, error))
         return false;
     effFields.resize(size_t(kNumEffFields), 0.0);
     for (int32_t i = 0; i < kNumEffFields; ++i)
-        effFields[size_t(i)] = Read1Float(prefix + "effFields" + QString::number(i), lines);
-    fieldIndex = Read1Integer(prefix + "fieldIndex", lines);
-    if (!CheckRange(prefix + "fieldIndex", fieldIndex, 0, kNumEffFields - 1, error))
+        effFields[size_t(i)] = Read1Float(key("effFields", i), lines);
+    fieldIndex = Read1Integer(key("fieldIndex"), lines);
+    if (!CheckRange(key("fieldIndex"), fieldIndex, 0, kNumEffFields - 1, error))
         return false;
-    blockType = Read1Integer(prefix + "blockType", lines);
-    fileName = Read1String(prefix + "fileName", lines);
-    fileRev = Read1String(prefix + "fileRev", lines);
-    numLeaves = Read1Integer(prefix + "numLeaves", lines);
-    numPoints = Read1Integer(prefix + "numPoints", lines);
-    if (!CheckRange(prefix + "numPoints", numPoints, 0, kMaxPoints, error))
+    blockType = Read1Integer(key("blockType"), lines);
+    fileName = Read1String(key("fileName"), lines);
+    fileRev = Read1String(key("fileRev"), lines);
+    numLeaves = Read1Integer(key("numLeaves"), lines);
+    numPoints = Read1Integer(key("numPoints"), lines);
+    if (!CheckRange(key("numPoints"), numPoints, 0, kMaxPoints, error))
         return false;
     drawnPoints = numPoints; // the stored enable is the user's choice for this polygon
     // Entries that a short x or y line does not fill are 0, never stale coordinates.
     x.assign(size_t(numPoints), 0.0);
     y.assign(size_t(numPoints), 0.0);
     if (numPoints > 0) {
-        if (!ReadArrayChecked(prefix + "x", x, lines, error) ||
-            !ReadArrayChecked(prefix + "y", y, lines, error))
+        if (!ReadArrayChecked(key("x"), x, lines, error) ||
+            !ReadArrayChecked(key("y"), y, lines, error))
             return false;
     }
     return true;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class KeyWordText;
+
 // The block or multileaf shape of one field: a closed polygon outlining the part of the jaw
 // field that stays open, the blocking material and thickness, where the shape came from, and
 // the values the field geometry derives from it (area, blocked percentage, scatter sums and
@@ -96,7 +98,7 @@ public:
     // Reads the block's lines in the current read window. False, with `error` naming the key,
     // when a count or index read is out of range (numPoints, the x or y count, numEffFields,
     // fieldIndex); the block may then hold part of the section and must be dropped.
-    bool Read(const QString &prefix, const QStringList &lines, QString &error);
+    bool Read(const QString &prefix, const KeyWordText &lines, QString &error);
 
 private:
     void Transfer(const BlockClass &source, double xSign);

@@ -171,7 +171,7 @@ namespace {
 
 // Enters one held line into its table (only the cells still marked unread when `marked`) and
 // lets the line go.
-void EnterStoredLine(QString &line, CrossingTable &table, bool marked)
+void EnterStoredLine(QByteArray &line, CrossingTable &table, bool marked)
 {
     if (line.isEmpty())
         return;
@@ -211,7 +211,7 @@ void DosePointClass::EnterStoredCrossingsUnlessCast()
         EnterStoredCrossings();
 }
 
-bool DosePointClass::ReadDPhcrossing(const QString &key, const QStringList &lines, QString &error)
+bool DosePointClass::ReadDPhcrossing(QStringView key, const KeyWordText &lines, QString &error)
 {
     // A line held from an earlier read is entered first, as reading it then would have; the
     // other table's line stays held unless the cells of both are marked.
@@ -222,7 +222,7 @@ bool DosePointClass::ReadDPhcrossing(const QString &key, const QStringList &line
     return FindCrossingTableLineChecked(key, hCrossing, lines, m_storedHCrossing, error);
 }
 
-bool DosePointClass::ReadDPvcrossing(const QString &key, const QStringList &lines, QString &error)
+bool DosePointClass::ReadDPvcrossing(QStringView key, const KeyWordText &lines, QString &error)
 {
     // A line held from an earlier read is entered first, as reading it then would have; the
     // other table's line stays held unless the cells of both are marked.
@@ -233,47 +233,48 @@ bool DosePointClass::ReadDPvcrossing(const QString &key, const QStringList &line
     return FindCrossingTableLineChecked(key, vCrossing, lines, m_storedVCrossing, error);
 }
 
-bool DosePointClass::Read(const QString &prefix, const QStringList &lines, QString &error)
+bool DosePointClass::Read(const QString &prefix, const KeyWordText &lines, QString &error)
 {
-    name = Read1String(prefix + "name", lines);
-    calcDepth = Read1Float(prefix + "depth", lines);
-    physDepth = Read1Float(prefix + "physDepth", lines);
-    dose = Read1Float(prefix + "dose", lines);
-    BlockFactor = Read1Float(prefix + "BlockFactor", lines);
-    wedgeFactor = Read1Float(prefix + "wedgeFactor", lines);
-    trayFactor = Read1Float(prefix + "trayFactor", lines);
-    miscFactor = Read1Float(prefix + "miscFactor", lines);
-    rateFactor = Read1Float(prefix + "rateFactor", lines);
-    userFactor = Read1Float(prefix + "userFactor", lines);
-    effectiveField = Read1Float(prefix + "effectiveField", lines);
-    geometricField = Read1Float(prefix + "geometricField", lines);
-    TARd0 = Read1Float(prefix + "TARd0", lines);
-    SARsum = Read1Float(prefix + "SARsum", lines);
-    BSFsum = Read1Float(prefix + "BSFsum", lines);
-    OAR = Read1Float(prefix + "OAR", lines);
-    PDD = Read1Float(prefix + "PDD", lines);
-    FFactor = Read1Float(prefix + "FFactor", lines);
-    Sc = Read1Float(prefix + "Sc", lines);
-    Sp = Read1Float(prefix + "Sp", lines);
-    SSD = Read1Float(prefix + "SSD", lines);
-    SSDFactor = Read1Float(prefix + "SSDFactor", lines);
-    x = Read1Float(prefix + "x", lines);
-    y = Read1Float(prefix + "y", lines);
+    SectionKeys key(prefix);
+    name = Read1String(key("name"), lines);
+    calcDepth = Read1Float(key("depth"), lines);
+    physDepth = Read1Float(key("physDepth"), lines);
+    dose = Read1Float(key("dose"), lines);
+    BlockFactor = Read1Float(key("BlockFactor"), lines);
+    wedgeFactor = Read1Float(key("wedgeFactor"), lines);
+    trayFactor = Read1Float(key("trayFactor"), lines);
+    miscFactor = Read1Float(key("miscFactor"), lines);
+    rateFactor = Read1Float(key("rateFactor"), lines);
+    userFactor = Read1Float(key("userFactor"), lines);
+    effectiveField = Read1Float(key("effectiveField"), lines);
+    geometricField = Read1Float(key("geometricField"), lines);
+    TARd0 = Read1Float(key("TARd0"), lines);
+    SARsum = Read1Float(key("SARsum"), lines);
+    BSFsum = Read1Float(key("BSFsum"), lines);
+    OAR = Read1Float(key("OAR"), lines);
+    PDD = Read1Float(key("PDD"), lines);
+    FFactor = Read1Float(key("FFactor"), lines);
+    Sc = Read1Float(key("Sc"), lines);
+    Sp = Read1Float(key("Sp"), lines);
+    SSD = Read1Float(key("SSD"), lines);
+    SSDFactor = Read1Float(key("SSDFactor"), lines);
+    x = Read1Float(key("x"), lines);
+    y = Read1Float(key("y"), lines);
     effFields.resize(size_t(kNumEffFields), 0.0);
     for (int32_t i = 0; i < 7; ++i)
-        effFields[size_t(i)] = Read1Float(prefix + "effFields" + QString::number(i), lines);
-    effFieldMode = Read1Integer(prefix + "effFieldMode", lines);
-    numEffFields = Read1Integer(prefix + "numEffFields", lines);
-    if (!CheckRange(prefix + "numEffFields", numEffFields, 0, kNumEffFields, error))
+        effFields[size_t(i)] = Read1Float(key("effFields", i), lines);
+    effFieldMode = Read1Integer(key("effFieldMode"), lines);
+    numEffFields = Read1Integer(key("numEffFields"), lines);
+    if (!CheckRange(key("numEffFields"), numEffFields, 0, kNumEffFields, error))
         return false;
-    h = Read1Integer(prefix + "h", lines);
-    v = Read1Integer(prefix + "v", lines);
-    index = Read1Integer(prefix + "index", lines);
-    underBlock = Read1Boolean(prefix + "underBlock", lines);
-    showRadii = Read1Boolean(prefix + "showRadii", lines);
-    rgb = Read1Color(prefix + "rgb", lines);
-    startPixel = Read1Color(prefix + "startPixel", lines);
-    return ReadArrayChecked(prefix + "xcount", xCount, lines, error) &&
-           ReadDPhcrossing(prefix + "hCrossing", lines, error) &&
-           ReadDPvcrossing(prefix + "vCrossing", lines, error);
+    h = Read1Integer(key("h"), lines);
+    v = Read1Integer(key("v"), lines);
+    index = Read1Integer(key("index"), lines);
+    underBlock = Read1Boolean(key("underBlock"), lines);
+    showRadii = Read1Boolean(key("showRadii"), lines);
+    rgb = Read1Color(key("rgb"), lines);
+    startPixel = Read1Color(key("startPixel"), lines);
+    return ReadArrayChecked(key("xcount"), xCount, lines, error) &&
+           ReadDPhcrossing(key("hCrossing"), lines, error) &&
+           ReadDPvcrossing(key("vCrossing"), lines, error);
 }

@@ -2,6 +2,7 @@
 
 #include "document/PatientFileValues.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -102,17 +103,18 @@ public:
     void EnterStoredCrossingsUnlessCast();
     // Reads the crossing-table line of `key` into hCrossing / vCrossing; false, with `error`
     // set, when the line declares more rows or columns than the table has.
-    bool ReadDPhcrossing(const QString &key, const QStringList &lines, QString &error);
-    bool ReadDPvcrossing(const QString &key, const QStringList &lines, QString &error);
+    bool ReadDPhcrossing(QStringView key, const KeyWordText &lines, QString &error);
+    bool ReadDPvcrossing(QStringView key, const KeyWordText &lines, QString &error);
     // Reads the point's lines in the current read window; false with `error` naming the key
     // when a count read is out of range.
-    bool Read(const QString &prefix, const QStringList &lines, QString &error);
+    bool Read(const QString &prefix, const KeyWordText &lines, QString &error);
 
 private:
     void Transfer(const DosePointClass &source, double xSign);
 
-    // The hCrossing and vCrossing lines of the file, not yet entered (empty: nothing held).
-    QString m_storedHCrossing, m_storedVCrossing;
+    // The hCrossing and vCrossing lines of the file in UTF-8, not yet entered (empty: nothing
+    // held).
+    QByteArray m_storedHCrossing, m_storedVCrossing;
     // The cells the held lines fill are marked unread and a cast has written over the mark.
     bool m_storedCellsMarked = false;
 };

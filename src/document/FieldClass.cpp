@@ -176,7 +176,7 @@ QImage &FieldClass::Buffer()
     return *buffer;
 }
 
-bool FieldClass::Read(int32_t position, const QStringList &lines, QString &error)
+bool FieldClass::Read(int32_t position, const KeyWordText &lines, QString &error)
 {
     // The raster, the mixed-dose trace and the isodose matrix describe the field as it was.
     bufferDirty = true;
@@ -197,7 +197,7 @@ std::shared_ptr<FieldClass> NewField(int32_t index)
     return field;
 }
 
-bool ReadField(FieldClass &field, int32_t position, const QStringList &lines, QString &error)
+bool ReadField(FieldClass &field, int32_t position, const KeyWordText &lines, QString &error)
 {
     return field.Read(position, lines, error);
 }

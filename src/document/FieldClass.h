@@ -63,7 +63,7 @@ public:
 
     // The record's Read; the raster, the sector radii and the isodose matrix then describe the
     // field as it was, so they are marked to be made again.
-    bool Read(int32_t position, const QStringList &lines, QString &error);
+    bool Read(int32_t position, const KeyWordText &lines, QString &error);
 
 private:
     void Reset(bool keepObjects);

@@ -122,55 +122,56 @@ void FieldRecord::Save(QTextStream &out) const
     }
 }
 
-bool FieldRecord::Readvcrossing(const QString &key, const QStringList &lines, QString &error)
+bool FieldRecord::Readvcrossing(QStringView key, const KeyWordText &lines, QString &error)
 {
     return ReadCrossingTableChecked(key, vCrossing, lines, error);
 }
 
-bool FieldRecord::Readhcrossing(const QString &key, const QStringList &lines, QString &error)
+bool FieldRecord::Readhcrossing(QStringView key, const KeyWordText &lines, QString &error)
 {
     return ReadCrossingTableChecked(key, hCrossing, lines, error);
 }
 
-bool FieldRecord::Read(int32_t position, const QStringList &lines, QString &error)
+bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &error)
 {
     const QString prefix = QStringLiteral("Field") + QString::number(position) + QLatin1Char('.');
-    const int32_t start = GetKeyWordLineIndex(lines, prefix + "index");
+    SectionKeys key(prefix);
+    const int32_t start = GetKeyWordLineIndex(lines, key("index"));
     // A file without this field's section leaves the field as it was: its keys cannot be told
     // apart from those of the fields before it.
     if (start < 0)
         return true;
     gBufferOffset = start;
 
-    area = Read1Float(prefix + "area", lines);
-    axisMode = Read1Integer(prefix + "axisMode", lines);
-    modality = Read1Integer(prefix + "modality", lines);
-    machineName = Read1String(prefix + "machineName", lines);
+    area = Read1Float(key("area"), lines);
+    axisMode = Read1Integer(key("axisMode"), lines);
+    modality = Read1Integer(key("modality"), lines);
+    machineName = Read1String(key("machineName"), lines);
     beamName.resize(3);
-    beamName[0] = Read1String(prefix + "beamName0", lines);
-    beamName[1] = Read1String(prefix + "beamName1", lines);
-    beamName[2] = Read1String(prefix + "beamName2", lines);
-    coneName = Read1String(prefix + "coneName", lines);
-    cutoutName = Read1String(prefix + "cutoutName", lines);
-    wedgeName = Read1String(prefix + "wedgeName", lines);
-    miscName = Read1String(prefix + "miscName", lines);
-    trayName = Read1String(prefix + "trayName", lines);
-    rateName = Read1String(prefix + "rateName", lines);
-    fieldLabel = Read1String(prefix + "fieldName", lines);
-    EDWAngle = Read1String(prefix + "EDWAngle", lines);
-    enable = Read1Boolean(prefix + "enable", lines);
-    mix = Read1Boolean(prefix + "mix", lines);
-    RxDepthSync = Read1Boolean(prefix + "RxDepthSync", lines);
-    TPSEnable = Read1Boolean(prefix + "TPSEnable", lines);
-    beamOrientation = Read1String(prefix + "beamOrientation", lines);
+    beamName[0] = Read1String(key("beamName0"), lines);
+    beamName[1] = Read1String(key("beamName1"), lines);
+    beamName[2] = Read1String(key("beamName2"), lines);
+    coneName = Read1String(key("coneName"), lines);
+    cutoutName = Read1String(key("cutoutName"), lines);
+    wedgeName = Read1String(key("wedgeName"), lines);
+    miscName = Read1String(key("miscName"), lines);
+    trayName = Read1String(key("trayName"), lines);
+    rateName = Read1String(key("rateName"), lines);
+    fieldLabel = Read1String(key("fieldName"), lines);
+    EDWAngle = Read1String(key("EDWAngle"), lines);
+    enable = Read1Boolean(key("enable"), lines);
+    mix = Read1Boolean(key("mix"), lines);
+    RxDepthSync = Read1Boolean(key("RxDepthSync"), lines);
+    TPSEnable = Read1Boolean(key("TPSEnable"), lines);
+    beamOrientation = Read1String(key("beamOrientation"), lines);
     // Angles are stored as read, whatever their value: the plan import, the beam data and the
     // preferences can give a field an angle outside 0..359 (a couch at -5 degrees), and every
     // user of an angle brings it into 0..359 before it looks a direction up.
-    gantryAngle = Read1Integer(prefix + "gantryAngle", lines);
-    collimatorAngle = Read1Integer(prefix + "collimatorAngle", lines);
-    tableAngle = Read1Integer(prefix + "tableAngle", lines);
-    bolus = Read1Float(prefix + "bolus", lines);
-    zoom = Read1Float(prefix + "zoom", lines);
+    gantryAngle = Read1Integer(key("gantryAngle"), lines);
+    collimatorAngle = Read1Integer(key("collimatorAngle"), lines);
+    tableAngle = Read1Integer(key("tableAngle"), lines);
+    bolus = Read1Float(key("bolus"), lines);
+    zoom = Read1Float(key("zoom"), lines);
     // Every drawing of the block editor divides by the zoom.
     if (!(zoom > 0.0) || !std::isfinite(zoom)) {
         error = QStringLiteral("%1 is %2; it must be a number greater than 0.")
@@ -179,52 +180,51 @@ bool FieldRecord::Read(int32_t position, const QStringList &lines, QString &erro
         return false;
     }
     invZoom = 1.0 / zoom;
-    printZoom = Read1Float(prefix + "printZoom", lines);
-    userFactor = Read1Float(prefix + "userFactor", lines);
-    fsDistance = Read1Float(prefix + "fsDistance", lines);
-    fsMode = Read1Integer(prefix + "fsMode", lines);
-    plotMode = Read1Integer(prefix + "plotMode", lines);
-    jawsMode = Read1Integer(prefix + "jawsMode", lines);
-    MU = Read1Float(prefix + "MU", lines);
-    tpsRatio = Read1Float(prefix + "tpsRatio", lines);
-    PDDDepth = Read1Float(prefix + "PDDDepth", lines);
-    calcDepth = Read1Float(prefix + "calcDepth", lines);
-    physDepth = Read1Float(prefix + "physDepth", lines);
-    RxDose = Read1Float(prefix + "RxDose", lines);
-    RxIsodose = Read1Float(prefix + "RxIsodose", lines);
-    RxIsodoseEnable = Read1Boolean(prefix + "RxIsodoseEnable", lines);
-    RxMode = Read1Integer(prefix + "RxMode", lines);
-    RxOffAxisX = Read1Float(prefix + "RxOffAxisX", lines);
-    RxOffAxisY = Read1Float(prefix + "RxOffAxisY", lines);
-    RxTPSDose = Read1Float(prefix + "RxTPSDose", lines);
-    setupMode = Read1Integer(prefix + "setupMode", lines);
-    SSD = Read1Float(prefix + "SSD", lines);
-    TPSMU = Read1Float(prefix + "TPSMU", lines);
-    virgin = Read1Boolean(prefix + "virgin", lines);
-    lockFieldSize = Read1Boolean(prefix + "lockFieldSize", lines);
-    minxIndex = Read1Integer(prefix + "minxIndex", lines);
+    printZoom = Read1Float(key("printZoom"), lines);
+    userFactor = Read1Float(key("userFactor"), lines);
+    fsDistance = Read1Float(key("fsDistance"), lines);
+    fsMode = Read1Integer(key("fsMode"), lines);
+    plotMode = Read1Integer(key("plotMode"), lines);
+    jawsMode = Read1Integer(key("jawsMode"), lines);
+    MU = Read1Float(key("MU"), lines);
+    tpsRatio = Read1Float(key("tpsRatio"), lines);
+    PDDDepth = Read1Float(key("PDDDepth"), lines);
+    calcDepth = Read1Float(key("calcDepth"), lines);
+    physDepth = Read1Float(key("physDepth"), lines);
+    RxDose = Read1Float(key("RxDose"), lines);
+    RxIsodose = Read1Float(key("RxIsodose"), lines);
+    RxIsodoseEnable = Read1Boolean(key("RxIsodoseEnable"), lines);
+    RxMode = Read1Integer(key("RxMode"), lines);
+    RxOffAxisX = Read1Float(key("RxOffAxisX"), lines);
+    RxOffAxisY = Read1Float(key("RxOffAxisY"), lines);
+    RxTPSDose = Read1Float(key("RxTPSDose"), lines);
+    setupMode = Read1Integer(key("setupMode"), lines);
+    SSD = Read1Float(key("SSD"), lines);
+    TPSMU = Read1Float(key("TPSMU"), lines);
+    virgin = Read1Boolean(key("virgin"), lines);
+    lockFieldSize = Read1Boolean(key("lockFieldSize"), lines);
+    minxIndex = Read1Integer(key("minxIndex"), lines);
     // The ray of the nearest edge indexes the sector tables; -1 for none.
-    if (!CheckRange(prefix + "minxIndex", minxIndex, -1, kCrossingRows - 1, error))
+    if (!CheckRange(key("minxIndex"), minxIndex, -1, kCrossingRows - 1, error))
         return false;
-    minxRadius = Read1Float(prefix + "minxRadius", lines);
-    wedgeOrientation = Read1Integer(prefix + "wedgeOrientation", lines);
-    if (!CheckRange(prefix + "wedgeOrientation", wedgeOrientation, kWedgeHeelX1, kWedgeHeelY2,
-                    error))
+    minxRadius = Read1Float(key("minxRadius"), lines);
+    wedgeOrientation = Read1Integer(key("wedgeOrientation"), lines);
+    if (!CheckRange(key("wedgeOrientation"), wedgeOrientation, kWedgeHeelX1, kWedgeHeelY2, error))
         return false;
-    patientOrientation = Read1Integer(prefix + "patientOrientation", lines);
-    if (!CheckRange(prefix + "patientOrientation", patientOrientation, 0, 4, error))
+    patientOrientation = Read1Integer(key("patientOrientation"), lines);
+    if (!CheckRange(key("patientOrientation"), patientOrientation, 0, 4, error))
         return false;
-    X1 = Read1Float(prefix + "X1", lines);
-    X2 = Read1Float(prefix + "X2", lines);
-    Y2 = Read1Float(prefix + "Y2", lines);
-    Y1 = Read1Float(prefix + "Y1", lines);
-    eqSqr = Read1Float(prefix + "eqSqr", lines);
-    xStart = Read1Boolean(prefix + "xStart", lines);
+    X1 = Read1Float(key("X1"), lines);
+    X2 = Read1Float(key("X2"), lines);
+    Y2 = Read1Float(key("Y2"), lines);
+    Y1 = Read1Float(key("Y1"), lines);
+    eqSqr = Read1Float(key("eqSqr"), lines);
+    xStart = Read1Boolean(key("xStart"), lines);
 
-    if (!ReadArrayChecked(prefix + "xcount", xcount, lines, error) ||
-        !ReadArrayChecked(prefix + "xRadius", xRadius, lines, error) ||
-        !Readhcrossing(prefix + "hCrossing", lines, error) ||
-        !Readvcrossing(prefix + "vCrossing", lines, error))
+    if (!ReadArrayChecked(key("xcount"), xcount, lines, error) ||
+        !ReadArrayChecked(key("xRadius"), xRadius, lines, error) ||
+        !Readhcrossing(key("hCrossing"), lines, error) ||
+        !Readvcrossing(key("vCrossing"), lines, error))
         return false;
 
     if (!block) {
@@ -235,15 +235,15 @@ bool FieldRecord::Read(int32_t position, const QStringList &lines, QString &erro
         return false;
 
     dosePoint.clear();
-    dosePointIndex = Read1Integer(prefix + "dosePointIndex", lines);
-    numDosePoints = Read1Integer(prefix + "numDosePoints", lines);
-    if (!CheckRange(prefix + "numDosePoints", numDosePoints, 0, kMaxDosePoints, error))
+    dosePointIndex = Read1Integer(key("dosePointIndex"), lines);
+    numDosePoints = Read1Integer(key("numDosePoints"), lines);
+    if (!CheckRange(key("numDosePoints"), numDosePoints, 0, kMaxDosePoints, error))
         return false;
     // An absent "dosePointIndex" reads 0, which names no point of an empty list: that means
     // no current point. Any other index must name a point or be -1.
     if (numDosePoints == 0 && dosePointIndex == 0)
         dosePointIndex = -1;
-    if (!CheckRange(prefix + "dosePointIndex", dosePointIndex, -1, numDosePoints - 1, error))
+    if (!CheckRange(key("dosePointIndex"), dosePointIndex, -1, numDosePoints - 1, error))
         return false;
     for (int32_t i = 0; i < numDosePoints; ++i) {
         auto point = std::make_shared<DosePointClass>();

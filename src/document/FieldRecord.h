@@ -147,9 +147,9 @@ public:
     // A field whose "FieldN.index" line is absent is left as it was (true). False, with `error`
     // naming the key, when a count, index or value read is out of range; the field may then
     // hold part of the section and the patient it belongs to must be dropped.
-    bool Read(int32_t position, const QStringList &lines, QString &error);
-    bool Readvcrossing(const QString &key, const QStringList &lines, QString &error);
-    bool Readhcrossing(const QString &key, const QStringList &lines, QString &error);
+    bool Read(int32_t position, const KeyWordText &lines, QString &error);
+    bool Readvcrossing(QStringView key, const KeyWordText &lines, QString &error);
+    bool Readhcrossing(QStringView key, const KeyWordText &lines, QString &error);
 };
 
 // The seam between the record and the working field, for the patient file's code, which holds
@@ -159,4 +159,4 @@ FieldRecord &RecordOf(FieldClass &field);
 std::shared_ptr<FieldClass> NewField(int32_t index);
 // FieldClass::Read: the record's Read, with the working state marked as describing the field
 // as it was.
-bool ReadField(FieldClass &field, int32_t position, const QStringList &lines, QString &error);
+bool ReadField(FieldClass &field, int32_t position, const KeyWordText &lines, QString &error);

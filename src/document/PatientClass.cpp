@@ -87,9 +87,16 @@ void PatientClass::Save(QTextStream &out) const
 
 bool PatientClass::Read(const QStringList &fileLines, const QString &fileName)
 {
-    const QString first = fileLines.isEmpty() ? QString() : fileLines.first();
+    KeyWordText lines(fileLines);
+    return Read(lines, fileName);
+}
+
+bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
+{
+    const QStringView first = lines.Line(0);
     if (first.compare(kMagicLine, Qt::CaseInsensitive) != 0) {
-        ShowMessage(QStringLiteral("File not recognized ") + first, fileName, MessageIcon::Stop);
+        ShowMessage(QStringLiteral("File not recognized ") + first.toString(), fileName,
+                    MessageIcon::Stop);
         return false;
     }
     auto refuse = [&fileName](const QString &cause) {
@@ -102,20 +109,21 @@ bool PatientClass::Read(const QStringList &fileLines, const QString &fileName)
     // A file without its end line was cut short: its missing keys would silently take their
     // absent values. Lines after the end line are not part of the patient.
     qsizetype end = -1;
-    for (qsizetype i = 1; i < fileLines.size(); ++i) {
-        if (fileLines[i].compare(kEndLine, Qt::CaseInsensitive) == 0) {
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        // Texts of different lengths are never equal without regard to case.
+        const QStringView line = lines.Line(i);
+        if (line.size() == kEndLine.size() && line.compare(kEndLine, Qt::CaseInsensitive) == 0) {
             end = i;
             break;
         }
     }
     if (end < 0)
         return refuse(QStringLiteral("the end line \"%1\" is missing.").arg(kEndLine));
-    const QStringList lines = fileLines.mid(0, end + 1);
+    // Thousands of keys are looked up, each in a window of the file: the text indexes its
+    // lines once, on the first look-up, which keeps the read linear in the file's size.
+    lines.KeepFirstLines(end + 1);
     gBufferOffset = 0;
     gBufferNumLines = int32_t(lines.size() - 1);
-    // Thousands of keys are looked up, each in a window of the file: one index of its lines
-    // keeps the read linear in the file's size.
-    const KeyWordIndexScope keyWords(lines);
 
     QString error;
     Read1String(QStringLiteral("Version"), lines);

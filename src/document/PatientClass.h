@@ -9,6 +9,7 @@
 #include <vector>
 
 class FieldClass;
+class KeyWordText;
 
 // One patient document: identity and staff names, the patient's 16 treatment fields, the
 // index of the current field, the path of its file and the 16 isodose levels of the isodose
@@ -63,6 +64,9 @@ public:
     // first line is not "VekPatient", one without its "VekPatientEOF" end line, and one in
     // which a count, index or value is out of range (the message names the key).
     bool Read(const QStringList &lines, const QString &fileName = QString());
+    // The same read of a file's text held once; the lines after the end line are dropped from
+    // `lines`.
+    bool Read(KeyWordText &lines, const QString &fileName = QString());
 
     // Writes the whole file, from "VekPatient" to "VekPatientEOF", to the stream.
     void Save(QTextStream &out) const;

@@ -1,5 +1,6 @@
 #include "document/PatientFile.h"
 
+#include "beamdata/KeyWordLines.h"
 #include "document/PatientClass.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
@@ -24,6 +25,22 @@ bool SavePatientFile(const PatientClass &patient, const QString &path)
     return true;
 }
 
+namespace {
+
+std::shared_ptr<PatientClass> ReadPatientLines(KeyWordText &lines, const QString &path,
+                                               int32_t index)
+{
+    auto patient = std::make_shared<PatientClass>();
+    patient->index = index;
+    patient->Init();
+    if (!patient->Read(lines, path))
+        return nullptr;
+    patient->fileName = path;
+    return patient;
+}
+
+} // namespace
+
 std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index)
 {
     const int64_t size = QFileInfo(path).size();
@@ -44,17 +61,15 @@ std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index
                     path + QStringLiteral(": ") + error, MessageIcon::Stop);
         return nullptr;
     }
-    return ReadPatientBytes(bytes, path, index);
+    // The bytes are let go before the lines are read: the decoded text is all the read needs.
+    KeyWordText lines(DecodeUtf8(bytes));
+    bytes = QByteArray();
+    return ReadPatientLines(lines, path, index);
 }
 
 std::shared_ptr<PatientClass> ReadPatientBytes(const QByteArray &bytes, const QString &path,
                                                int32_t index)
 {
-    auto patient = std::make_shared<PatientClass>();
-    patient->index = index;
-    patient->Init();
-    if (!patient->Read(SplitLines(DecodeUtf8(bytes)), path))
-        return nullptr;
-    patient->fileName = path;
-    return patient;
+    KeyWordText lines(DecodeUtf8(bytes));
+    return ReadPatientLines(lines, path, index);
 }

@@ -2,7 +2,7 @@
 
 #include "document/PatientFileValues.h"
 
-bool CheckRange(const QString &key, int32_t value, int32_t lowest, int32_t highest, QString &error)
+bool CheckRange(QStringView key, int32_t value, int32_t lowest, int32_t highest, QString &error)
 {
     if (value >= lowest && value <= highest)
         return true;
@@ -14,7 +14,7 @@ bool CheckRange(const QString &key, int32_t value, int32_t lowest, int32_t highe
     return false;
 }
 
-bool ReadArrayChecked(const QString &key, std::vector<double> &target, const QStringList &lines,
+bool ReadArrayChecked(QStringView key, std::vector<double> &target, const KeyWordText &lines,
                       QString &error)
 {
     int32_t count = 0;
@@ -29,7 +29,7 @@ bool ReadArrayChecked(const QString &key, std::vector<double> &target, const QSt
 
 namespace {
 
-QString CrossingTableTooLarge(const QString &key)
+QString CrossingTableTooLarge(QStringView key)
 {
     return QStringLiteral("%1 declares more than %2 rows or %3 columns.")
         .arg(key)
@@ -39,8 +39,8 @@ QString CrossingTableTooLarge(const QString &key)
 
 } // namespace
 
-bool ReadCrossingTableChecked(const QString &key, std::vector<std::vector<double>> &table,
-                              const QStringList &lines, QString &error)
+bool ReadCrossingTableChecked(QStringView key, std::vector<std::vector<double>> &table,
+                              const KeyWordText &lines, QString &error)
 {
     if (ReadCrossingTable(key, table, lines))
         return true;
@@ -48,8 +48,8 @@ bool ReadCrossingTableChecked(const QString &key, std::vector<std::vector<double
     return false;
 }
 
-bool FindCrossingTableLineChecked(const QString &key, const std::vector<std::vector<double>> &table,
-                                  const QStringList &lines, QString &line, QString &error)
+bool FindCrossingTableLineChecked(QStringView key, const std::vector<std::vector<double>> &table,
+                                  const KeyWordText &lines, QByteArray &line, QString &error)
 {
     if (FindCrossingTableLine(key, table, lines, line))
         return true;

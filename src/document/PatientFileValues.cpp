@@ -23,19 +23,22 @@ QString SingleLine(QString text)
     return text;
 }
 
-// The first line of the read window whose keyword is `key`, split into its fields; empty when
-// there is none.
-QStringList FindLineFields(const QString &key, const QStringList &lines)
+// The fields of a line from field `first` on, one per call; a field beyond the line's end is
+// the null view, which reads as 0.
+class Fields
 {
-    const int32_t line = FindKeyWordLine(lines, key);
-    return line < 0 ? QStringList() : lines[line].split(QLatin1Char('\t'));
-}
+public:
+    Fields(QStringView line, int32_t first) : walk(line) { walk.Skip(first - 1); }
+    QStringView Next()
+    {
+        QStringView field;
+        walk.Next(field);
+        return field;
+    }
 
-// Field `n` (from 1) of a split line; empty beyond its end.
-QString FieldOf(const QStringList &fields, qsizetype n)
-{
-    return n >= 1 && n <= fields.size() ? fields[n - 1] : QString();
-}
+private:
+    KeyWordFieldWalk walk;
+};
 
 } // namespace
 
@@ -106,49 +109,86 @@ void SaveCrossingIndex(const QString &key, QTextStream &out)
     out << '\n';
 }
 
-QString Read1String(const QString &key, const QStringList &lines)
+SectionKeys::SectionKeys(const QString &prefix) : buffer(prefix), prefixLength(prefix.size())
 {
-    return GetKeyWordValue(lines, key, 2);
+    // Room for the longest name and number, so that no key ever makes the buffer grow.
+    buffer.reserve(prefixLength + 48);
 }
 
-int32_t Read1Integer(const QString &key, const QStringList &lines)
+QStringView SectionKeys::operator()(const char *name)
+{
+    buffer.truncate(prefixLength);
+    buffer.append(QLatin1StringView(name));
+    return buffer;
+}
+
+QStringView SectionKeys::operator()(const char *name, int32_t number)
+{
+    buffer.truncate(prefixLength);
+    buffer.append(QLatin1StringView(name));
+    char digits[12];
+    int count = 0;
+    uint32_t rest = number < 0 ? 0u - uint32_t(number) : uint32_t(number);
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0)
+        buffer.append(QLatin1Char('-'));
+    while (count > 0)
+        buffer.append(QLatin1Char(digits[--count]));
+    return buffer;
+}
+
+QString Read1String(QStringView key, const KeyWordText &lines)
+{
+    return GetKeyWordValueView(lines, key, 2).toString();
+}
+
+int32_t Read1Integer(QStringView key, const KeyWordText &lines)
 {
     return ToInt32(GetKeyWordNumber(lines, key, 2));
 }
 
-double Read1Float(const QString &key, const QStringList &lines)
+double Read1Float(QStringView key, const KeyWordText &lines)
 {
     return GetKeyWordNumber(lines, key, 2);
 }
 
-bool Read1Boolean(const QString &key, const QStringList &lines)
+bool Read1Boolean(QStringView key, const KeyWordText &lines)
 {
-    return GetKeyWordValue(lines, key, 2).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return GetKeyWordValueView(lines, key, 2).compare(QLatin1String("true"), Qt::CaseInsensitive) ==
+           0;
 }
 
-QColor Read1Color(const QString &key, const QStringList &lines)
+QColor Read1Color(QStringView key, const KeyWordText &lines)
 {
-    const QStringList fields = FindLineFields(key, lines);
-    if (fields.isEmpty())
+    const int32_t line = FindKeyWordLine(lines, key);
+    if (line < 0)
         return QColor(0, 0, 0);
-    auto component = [&fields](qsizetype n) {
-        return std::clamp<int32_t>(ToInt32(Val(FieldOf(fields, n))), 0, 255);
+    Fields fields(lines.Line(line), 2);
+    auto component = [&fields]() {
+        return std::clamp<int32_t>(ToInt32(KeyWordFieldNumber(fields.Next())), 0, 255);
     };
-    return QColor(component(2), component(3), component(4));
+    const int32_t red = component();
+    const int32_t green = component();
+    const int32_t blue = component();
+    return QColor(red, green, blue);
 }
 
-bool KeyPresent(const QString &key, const QStringList &lines)
+bool KeyPresent(QStringView key, const KeyWordText &lines)
 {
     return FindKeyWordLine(lines, key) >= 0;
 }
 
-bool Read1Array(const QString &key, std::vector<double> &target, const QStringList &lines,
+bool Read1Array(QStringView key, std::vector<double> &target, const KeyWordText &lines,
                 int32_t *count)
 {
-    const QStringList fields = FindLineFields(key, lines);
-    if (fields.isEmpty())
+    const int32_t line = FindKeyWordLine(lines, key);
+    if (line < 0)
         return true;
-    const int32_t n = ToInt32(Val(FieldOf(fields, 2)));
+    Fields fields(lines.Line(line), 2);
+    const int32_t n = ToInt32(KeyWordFieldNumber(fields.Next()));
     if (count)
         *count = n;
     if (n < 1)
@@ -156,47 +196,51 @@ bool Read1Array(const QString &key, std::vector<double> &target, const QStringLi
     if (size_t(n) > target.size())
         return false;
     for (int32_t i = 0; i < n; ++i)
-        target[size_t(i)] = Val(FieldOf(fields, i + 3));
+        target[size_t(i)] = KeyWordFieldNumber(fields.Next());
     return true;
 }
 
 namespace {
 
-// The row and column counts of a crossing-table line (fields 2 and 3), read as the whole-line
-// split reads them, without splitting the cells.
-void CrossingLineCounts(const QString &line, int32_t &rows, int32_t &columns)
+// The row and column counts of a crossing-table line (fields 2 and 3).
+void CrossingLineCounts(QStringView line, int32_t &rows, int32_t &columns)
 {
-    const QStringView text(line);
-    QStringView fields[3];
-    qsizetype start = 0;
-    for (int n = 0; n < 3; ++n) {
-        if (start > text.size()) {
-            fields[n] = QStringView();
-            continue;
-        }
-        const qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
-        const qsizetype end = tab < 0 ? text.size() : tab;
-        fields[n] = text.mid(start, end - start);
-        start = tab < 0 ? text.size() + 1 : tab + 1;
-    }
-    rows = ToInt32(Val(fields[1].toString()));
-    columns = ToInt32(Val(fields[2].toString()));
+    Fields fields(line, 2);
+    rows = ToInt32(KeyWordFieldNumber(fields.Next()));
+    columns = ToInt32(KeyWordFieldNumber(fields.Next()));
 }
 
 // The signalling-free NaN that marks an unread cell.
 constexpr uint64_t kUnreadCellBits = 0x7ff8'7e11'ce11'0001ull;
 
+// Calls `cell(row, column, text)` for each cell of a crossing-table line, row by row, with a
+// null text for a cell the line is too short to hold.
+template <typename Cell> void ForEachCrossingCell(QStringView line, Cell &&cell)
+{
+    Fields fields(line, 2);
+    const int32_t rows = ToInt32(KeyWordFieldNumber(fields.Next()));
+    const int32_t columns = ToInt32(KeyWordFieldNumber(fields.Next()));
+    for (int32_t i = 0; i < rows; ++i) {
+        for (int32_t j = 0; j < columns; ++j)
+            cell(size_t(i), size_t(j), fields.Next());
+    }
+}
+
 } // namespace
 
-bool FindCrossingTableLine(const QString &key, const CrossingTable &table, const QStringList &lines,
-                           QString &line)
+namespace {
+
+// The key's crossing-table line when it would fill cells of `table`, as a view into the file
+// (null when it would fill none); false when a count is beyond the table's size.
+bool CheckedCrossingLine(QStringView key, const CrossingTable &table, const KeyWordText &lines,
+                         QStringView &line)
 {
-    line.clear();
+    line = QStringView();
     const int32_t at = FindKeyWordLine(lines, key);
     if (at < 0)
         return true;
     int32_t rows = 0, columns = 0;
-    CrossingLineCounts(lines[at], rows, columns);
+    CrossingLineCounts(lines.Line(at), rows, columns);
     if (rows < 1 || columns < 1)
         return true;
     if (size_t(rows) > table.size())
@@ -205,24 +249,52 @@ bool FindCrossingTableLine(const QString &key, const CrossingTable &table, const
         if (size_t(columns) > table[size_t(i)].size())
             return false;
     }
-    line = lines[at];
+    line = lines.Line(at);
     return true;
 }
 
-void FillCrossingTable(const QString &line, CrossingTable &table)
+void FillFromLine(QStringView line, CrossingTable &table)
+{
+    ForEachCrossingCell(line, [&table](size_t i, size_t j, QStringView text) {
+        table[i][j] = KeyWordFieldNumber(text);
+    });
+}
+
+// The key, row count and column count of a held line (its first three fields), decoded: all
+// that marking its cells needs.
+QString HeldLineHead(const QByteArray &line)
+{
+    qsizetype end = -1;
+    for (int n = 0; n < 3; ++n) {
+        end = line.indexOf('\t', end + 1);
+        if (end < 0)
+            return QString::fromUtf8(line);
+    }
+    return QString::fromUtf8(line.constData(), end);
+}
+
+} // namespace
+
+bool FindCrossingTableLine(QStringView key, const CrossingTable &table, const KeyWordText &lines,
+                           QByteArray &line)
+{
+    line.clear();
+    QStringView found;
+    if (!CheckedCrossingLine(key, table, lines, found))
+        return false;
+    if (!found.isNull()) {
+        line = found.toUtf8();
+        // The conversion reserves room for three bytes a unit; a held line keeps only its own.
+        line.squeeze();
+    }
+    return true;
+}
+
+void FillCrossingTable(const QByteArray &line, CrossingTable &table)
 {
     if (line.isEmpty())
         return;
-    const QStringList fields = line.split(QLatin1Char('\t'));
-    const int32_t rows = ToInt32(Val(FieldOf(fields, 2)));
-    const int32_t columns = ToInt32(Val(FieldOf(fields, 3)));
-    qsizetype k = 0;
-    for (int32_t i = 0; i < rows; ++i) {
-        for (int32_t j = 0; j < columns; ++j) {
-            table[size_t(i)][size_t(j)] = Val(FieldOf(fields, k + 4));
-            ++k;
-        }
-    }
+    FillFromLine(QString::fromUtf8(line), table);
 }
 
 bool IsUnreadCell(double cell)
@@ -230,40 +302,34 @@ bool IsUnreadCell(double cell)
     return std::bit_cast<uint64_t>(cell) == kUnreadCellBits;
 }
 
-void MarkUnreadCells(const QString &line, CrossingTable &table)
+void MarkUnreadCells(const QByteArray &line, CrossingTable &table)
 {
     if (line.isEmpty())
         return;
     int32_t rows = 0, columns = 0;
-    CrossingLineCounts(line, rows, columns);
+    CrossingLineCounts(HeldLineHead(line), rows, columns);
     const double unread = std::bit_cast<double>(kUnreadCellBits);
     for (int32_t i = 0; i < rows; ++i)
         std::fill_n(table[size_t(i)].begin(), columns, unread);
 }
 
-void FillUnreadCells(const QString &line, CrossingTable &table)
+void FillUnreadCells(const QByteArray &line, CrossingTable &table)
 {
     if (line.isEmpty())
         return;
-    const QStringList fields = line.split(QLatin1Char('\t'));
-    const int32_t rows = ToInt32(Val(FieldOf(fields, 2)));
-    const int32_t columns = ToInt32(Val(FieldOf(fields, 3)));
-    qsizetype k = 0;
-    for (int32_t i = 0; i < rows; ++i) {
-        for (int32_t j = 0; j < columns; ++j) {
-            double &cell = table[size_t(i)][size_t(j)];
-            if (IsUnreadCell(cell))
-                cell = Val(FieldOf(fields, k + 4));
-            ++k;
-        }
-    }
+    ForEachCrossingCell(QString::fromUtf8(line), [&table](size_t i, size_t j, QStringView text) {
+        double &cell = table[i][j];
+        if (IsUnreadCell(cell))
+            cell = KeyWordFieldNumber(text);
+    });
 }
 
-bool ReadCrossingTable(const QString &key, CrossingTable &table, const QStringList &lines)
+bool ReadCrossingTable(QStringView key, CrossingTable &table, const KeyWordText &lines)
 {
-    QString line;
-    if (!FindCrossingTableLine(key, table, lines, line))
+    QStringView line;
+    if (!CheckedCrossingLine(key, table, lines, line))
         return false;
-    FillCrossingTable(line, table);
+    if (!line.isNull())
+        FillFromLine(line, table);
     return true;
 }

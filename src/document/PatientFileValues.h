@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTextStream>
 #include <cstdint>
 #include <vector>
 
+class KeyWordText;
+
 // The value lines of the patient file: a key, a TAB and the value; colours and lists carry
 // further TAB-separated fields. Each writer writes exactly one line ending in "\n". Each reader
-// looks its key up in the read window (gBufferOffset..gBufferNumLines) and takes the first
-// matching line; an absent key gives the text "0", the number 0, false or black.
+// looks its key up in the file's lines (KeyWordText) in the read window
+// (gBufferOffset..gBufferNumLines) and takes the first matching line; an absent key gives the
+// text "0", the number 0, false or black.
 
 // Row and column counts of every crossing table the file carries (rays 0..72 by points 0..8).
 constexpr int32_t kCrossingRows = 73;
@@ -39,21 +44,38 @@ void SaveCrossingTable(const QString &key, const CrossingTable &table, QTextStre
 // text of its row immediately followed by that of its column. Written, never read.
 void SaveCrossingIndex(const QString &key, QTextStream &out);
 
-QString Read1String(const QString &key, const QStringList &lines);
-int32_t Read1Integer(const QString &key, const QStringList &lines);
-double Read1Float(const QString &key, const QStringList &lines);
+// The keys of one section of the file: the section's prefix ("Field3.", "Field3.dosePoint12.")
+// and a name, made in one buffer that every call reuses, so that reading a section's many keys
+// allocates nothing. A key given out stays valid until the next call.
+class SectionKeys
+{
+public:
+    explicit SectionKeys(const QString &prefix);
+    // The prefix and `name` (ASCII).
+    QStringView operator()(const char *name);
+    // The prefix, `name` and the decimal text of `number` ("effFields3").
+    QStringView operator()(const char *name, int32_t number);
+
+private:
+    QString buffer;
+    qsizetype prefixLength;
+};
+
+QString Read1String(QStringView key, const KeyWordText &lines);
+int32_t Read1Integer(QStringView key, const KeyWordText &lines);
+double Read1Float(QStringView key, const KeyWordText &lines);
 // True only for the text "true" in any letter case.
-bool Read1Boolean(const QString &key, const QStringList &lines);
+bool Read1Boolean(QStringView key, const KeyWordText &lines);
 // Missing components read as 0; components are limited to 0..255.
-QColor Read1Color(const QString &key, const QStringList &lines);
+QColor Read1Color(QStringView key, const KeyWordText &lines);
 // True when the key's line exists in the read window.
-bool KeyPresent(const QString &key, const QStringList &lines);
+bool KeyPresent(QStringView key, const KeyWordText &lines);
 
 // Fills `target` in place from the first line of the key in the read window: the count in
 // field 2, then the values; a missing value reads 0. A count below 1, or no line, leaves the
 // target as it was. A count beyond the target's length cannot be placed: false, nothing
 // filled, and `count` receives the count read. Never resizes the target.
-bool Read1Array(const QString &key, std::vector<double> &target, const QStringList &lines,
+bool Read1Array(QStringView key, std::vector<double> &target, const KeyWordText &lines,
                 int32_t *count = nullptr);
 
 // Fills `table` in place from the first crossing-table line of the key in the read window:
@@ -61,17 +83,19 @@ bool Read1Array(const QString &key, std::vector<double> &target, const QStringLi
 // 0). Counts of 0 or below fill nothing; no line leaves the table as it was. A row or column
 // count beyond the table's size would address cells outside it: false and nothing filled.
 // The same as FindCrossingTableLine followed by FillCrossingTable.
-bool ReadCrossingTable(const QString &key, CrossingTable &table, const QStringList &lines);
+bool ReadCrossingTable(QStringView key, CrossingTable &table, const KeyWordText &lines);
 
-// The checks of ReadCrossingTable without the filling: `line` receives the key's whole line
-// when it would fill cells of `table`, and is made empty when it would fill none (no line, or
-// a count of 0 or below). False, `line` empty, when a count is beyond the table's size. Only
-// the two counts are read, not the cells.
-bool FindCrossingTableLine(const QString &key, const CrossingTable &table, const QStringList &lines,
-                           QString &line);
+// The checks of ReadCrossingTable without the filling: `line` receives the key's whole line,
+// in UTF-8, when it would fill cells of `table`, and is made empty when it would fill none (no
+// line, or a count of 0 or below). False, `line` empty, when a count is beyond the table's
+// size. Only the two counts are read, not the cells. The line is kept in UTF-8 because a held
+// line is almost all ASCII digits: half the memory of its decoded text, and the same TABs and
+// numbers when it is decoded again.
+bool FindCrossingTableLine(QStringView key, const CrossingTable &table, const KeyWordText &lines,
+                           QByteArray &line);
 // Fills `table` in place from a line FindCrossingTableLine gave for it, as ReadCrossingTable
 // does; an empty line fills nothing.
-void FillCrossingTable(const QString &line, CrossingTable &table);
+void FillCrossingTable(const QByteArray &line, CrossingTable &table);
 
 // A cell whose value is still the one the line of FindCrossingTableLine holds, not yet read
 // from its text: a quiet NaN with a payload of its own. Arithmetic never makes this bit
@@ -79,8 +103,8 @@ void FillCrossingTable(const QString &line, CrossingTable &table);
 // stored cell as an operand, so a cell holding it was never written after the mark.
 bool IsUnreadCell(double cell);
 // Marks every cell the line would fill (rows × columns of its counts) as unread.
-void MarkUnreadCells(const QString &line, CrossingTable &table);
+void MarkUnreadCells(const QByteArray &line, CrossingTable &table);
 // Fills only the cells still marked unread from the line; the others keep what was written
 // over the mark. Marking, writing some cells, then this, leaves the table exactly as filling
 // it from the line first and writing the same cells afterwards.
-void FillUnreadCells(const QString &line, CrossingTable &table);
+void FillUnreadCells(const QByteArray &line, CrossingTable &table);

@@ -12,8 +12,9 @@
 #include <cstring>
 #include <random>
 
-// The keyword index must answer every look-up exactly as the scan of the lines does: the same
-// line for every keyword, letter case and read window, and the same field text.
+// The keyword index, and the lines held as one text (KeyWordText), must answer every look-up
+// exactly as the scan of the lines does: the same line for every keyword, letter case and read
+// window, and the same field text.
 
 namespace {
 
@@ -130,6 +131,30 @@ protected:
                 }
             }
         }
+
+        // The same lines held as one text: the same answers again.
+        const KeyWordText text(lines);
+        ASSERT_EQ(text.size(), lines.size()) << what;
+        k = 0;
+        for (const auto &[first, last] : windows) {
+            gBufferOffset = first;
+            gBufferNumLines = last;
+            for (const QString &key : keys) {
+                const Answer &a = scanned[k++];
+                ASSERT_EQ(FindKeyWordLine(text, key), a.line)
+                    << what << ": " << key.toStdString() << " in " << first << ".." << last;
+                ASSERT_EQ(GetKeyWordLineIndex(text, key), a.lineIndex)
+                    << what << ": " << key.toStdString();
+                for (int32_t f = -1; f <= maxFields + 1; ++f) {
+                    ASSERT_EQ(GetKeyWordValueView(text, key, f).toString(), a.fields[f + 1])
+                        << what << ": " << key.toStdString() << " field " << f;
+                    const double expected = Val(a.fields[f + 1]);
+                    const double read = GetKeyWordNumber(text, key, f);
+                    EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+                        << what << ": " << key.toStdString() << " field " << f;
+                }
+            }
+        }
     }
 };
 
@@ -235,6 +260,126 @@ TEST_F(KeyWordIndexing, AnswersOnlyForTheListItWasBuiltOn)
         EXPECT_EQ(GetKeyWordValue(edited, QStringLiteral("a"), 2), QStringLiteral("9"));
     }
     EXPECT_EQ(GetKeyWordValue(edited, QStringLiteral("b"), 2), QStringLiteral("2"));
+}
+
+// The lines of a text held once are the lines SplitLines makes of it, whatever ends them.
+TEST(KeyWordTextLines, AreTheLinesSplitLinesMakes)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("a"),
+        QStringLiteral("a\n"),
+        QStringLiteral("a\n\n"),
+        QStringLiteral("\n"),
+        QStringLiteral("\r"),
+        QStringLiteral("\r\n"),
+        QStringLiteral("\n\r"),
+        QStringLiteral("a\r\nb\rc\nd\n"),
+        QStringLiteral("a\r\r\nb"),
+        QStringLiteral("a\n\nb\r"),
+        QStringLiteral("a\tb\r\n\tc\r\n\r\n"),
+        QStringLiteral("VekPatient\rVersion\t1\rVekPatientEOF\r"),
+    };
+    for (const QString &text : texts) {
+        const QStringList expected = SplitLines(text);
+        const KeyWordText held(text);
+        ASSERT_EQ(held.size(), expected.size()) << text.toStdString();
+        for (qsizetype i = 0; i < held.size(); ++i)
+            EXPECT_EQ(held.Line(i).toString(), expected[i]) << text.toStdString() << " line " << i;
+        EXPECT_TRUE(held.Line(held.size()).isNull());
+        EXPECT_TRUE(held.Line(-1).isNull());
+    }
+}
+
+TEST(KeyWordTextLines, OfEverySampleBeamFileAndPatientFileAreTheLinesSplitLinesMakes)
+{
+    const QDir root(QStringLiteral(TARSEL_FIXTURES_DIR "/../.."));
+    std::vector<QString> texts;
+    QDirIterator beamFiles(SampleFolder(), {QStringLiteral("*.txt")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+    while (beamFiles.hasNext()) {
+        QFile file(beamFiles.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        texts.push_back(DecodeMacRoman(file.readAll()));
+    }
+    for (const char *folder : {"fuzz/seeds/patientfile", "fuzz/regressions/patientfile"}) {
+        QDirIterator patientFiles(root.absoluteFilePath(QString::fromLatin1(folder)), QDir::Files);
+        while (patientFiles.hasNext()) {
+            QFile file(patientFiles.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString text = DecodeUtf8(file.readAll());
+            texts.push_back(text);
+            // The same file with its lines ended the other two ways.
+            QString crlf = text;
+            texts.push_back(crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            QString cr = text;
+            texts.push_back(cr.replace(QLatin1Char('\n'), QLatin1Char('\r')));
+        }
+    }
+    // The ten beam files and at least one patient file in three forms.
+    ASSERT_GE(texts.size(), size_t(13));
+    for (const QString &text : texts) {
+        const QStringList expected = SplitLines(text);
+        const KeyWordText held(text);
+        ASSERT_EQ(held.size(), expected.size());
+        for (qsizetype i = 0; i < held.size(); ++i)
+            ASSERT_EQ(held.Line(i).toString(), expected[i]) << "line " << i;
+    }
+}
+
+// Dropping the lines after a point leaves look-ups that see only the lines kept, as a list cut
+// at the same point does.
+TEST_F(KeyWordIndexing, TextCutShortAnswersAsTheCutList)
+{
+    const QStringList lines{QStringLiteral("a\t1"), QStringLiteral("b\t2"), QStringLiteral("END"),
+                            QStringLiteral("c\t3"), QStringLiteral("a\t4")};
+    KeyWordText text(lines);
+    text.KeepFirstLines(3);
+    const QStringList cut = lines.mid(0, 3);
+    ASSERT_EQ(text.size(), 3);
+    gBufferOffset = 0;
+    gBufferNumLines = 10;
+    for (const QString &key : {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("END")}) {
+        EXPECT_EQ(FindKeyWordLine(text, key), FindKeyWordLine(cut, key)) << key.toStdString();
+        EXPECT_EQ(GetKeyWordLineIndex(text, key), GetKeyWordLineIndex(cut, key));
+        EXPECT_EQ(GetKeyWordValueView(text, key, 2).toString(), GetKeyWordValue(cut, key, 2));
+    }
+    EXPECT_EQ(GetKeyWordValueView(text, u"c", 2).toString(), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+// A field of nothing but digits is read without the general parser, to the same bits Val gives;
+// every other field is Val's.
+TEST(KeyWordFieldNumbers, AreValOfTheField)
+{
+    const QString fields[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("0"),
+        QStringLiteral("7"),
+        QStringLiteral("007"),
+        QStringLiteral("123456789012345"),  // 15 digits: the longest read directly
+        QStringLiteral("9007199254740993"), // 16 digits, beyond a double's integers
+        QStringLiteral("99999999999999999999"),
+        QStringLiteral("-0"),
+        QStringLiteral("-12"),
+        QStringLiteral("+5"),
+        QStringLiteral(" 5"),
+        QStringLiteral("5 "),
+        QStringLiteral("1.5"),
+        QStringLiteral("1e3"),
+        QStringLiteral("12a"),
+        QStringLiteral("\u0663"), // an Arabic-Indic three
+        QStringLiteral("\uff15"), // a full-width five
+    };
+    for (const QString &field : fields) {
+        const double read = KeyWordFieldNumber(field);
+        const double expected = Val(field);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << field.toStdString();
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "document/PatientFile.h"
+#include "beamdata/KeyWordLines.h"
 #include "core/ConstantTables.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -647,7 +648,7 @@ TEST_F(PatientFile, ShortCrossingTableFillsTheRestWithZero)
     QString line = QStringLiteral("T\t73\t9");
     for (int k = 0; k < 100; ++k)
         line += QStringLiteral("\t%1").arg(k + 1);
-    const QStringList lines = {line};
+    const KeyWordText lines(QStringList{line});
     gBufferOffset = 0;
     gBufferNumLines = 0;
     CrossingTable table = NewCrossingTable();
@@ -663,7 +664,7 @@ TEST_F(PatientFile, ShortCrossingTableFillsTheRestWithZero)
 
 TEST_F(PatientFile, ListLineWithCountZeroOrAbsentLeavesTargetUnchanged)
 {
-    const QStringList lines = {"A\t0\t5\t6", "B\t2\t7"};
+    const KeyWordText lines(QStringList{"A\t0\t5\t6", "B\t2\t7"});
     gBufferOffset = 0;
     gBufferNumLines = 1;
     std::vector<double> target = {1.0, 2.0, 3.0};
