@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -134,8 +135,12 @@ void AppendFormulaNumber(QString &text, double value, const char *mask)
     text += QLatin1String(out, n);
 }
 
-std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactors &f,
-                                          double inverseSquare)
+namespace {
+
+// The layout's list; `details` false leaves the blocked roads' detail texts empty (the product
+// does not read them).
+std::vector<MUFormulaTerm> TermsOf(MUFormulaLayout layout, const MUFactors &f, double inverseSquare,
+                                   bool details)
 {
     std::vector<MUFormulaTerm> terms;
     // Room for the longest layout (12 terms) at once.
@@ -154,7 +159,7 @@ std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactor
     case MUFormulaLayout::OpenSAD:
     case MUFormulaLayout::BlockedSAD: {
         MUFormulaTerm tmr = Term("TMR", f.TMR, kThree);
-        if (layout == MUFormulaLayout::BlockedSAD)
+        if (layout == MUFormulaLayout::BlockedSAD && details)
             tmr.detail = BlockedTMRDetail(f);
         terms.push_back(tmr);
         terms.push_back(Term("Sc", f.Sc, kThree));
@@ -165,11 +170,12 @@ std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactor
     case MUFormulaLayout::OpenSSD:
     case MUFormulaLayout::BlockedSSD: {
         const bool blocked = layout == MUFormulaLayout::BlockedSSD;
+        const bool detailed = blocked && details;
         // The depth dose is printed with the F factor already applied.
         terms.push_back({{{"PDD", f.PDD}, {"F", f.FFactor}},
                          "PDD",
                          kThree,
-                         blocked ? BlockedPDDDetail(f, inverseSquare) : QString()});
+                         detailed ? BlockedPDDDetail(f, inverseSquare) : QString()});
         terms.push_back(Term("Sc", f.Sc, kThree));
         // The open road reads the phantom scatter at the skin square (f.Ss); the blocked road
         // takes it from the backscatter sum (f.Sp).
@@ -182,6 +188,19 @@ std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactor
     return terms;
 }
 
+} // namespace
+
+std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactors &f,
+                                          double inverseSquare)
+{
+    return TermsOf(layout, f, inverseSquare, true);
+}
+
+double MUFactorProduct(MUFormulaLayout layout, const MUFactors &factors, double inverseSquare)
+{
+    return MUFactorProduct(TermsOf(layout, factors, inverseSquare, false));
+}
+
 double MUFactorProduct(const std::vector<MUFormulaTerm> &terms)
 {
     double product = 1.0;
@@ -192,8 +211,78 @@ double MUFactorProduct(const std::vector<MUFormulaTerm> &terms)
     return product;
 }
 
+namespace {
+
+bool SameBits(double a, double b)
+{
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// Everything the text is made from, bit for bit: the layout, the dose, and of every term its
+// factors' values, its label, its mask and its detail text.
+struct FormulaInputs
+{
+    MUFormulaLayout layout = MUFormulaLayout::OpenSAD;
+    double rxDose = 0.0;
+    std::vector<MUFormulaTerm> terms;
+
+    bool Matches(MUFormulaLayout otherLayout, double otherDose,
+                 const std::vector<MUFormulaTerm> &otherTerms) const
+    {
+        if (layout != otherLayout || !SameBits(rxDose, otherDose) ||
+            terms.size() != otherTerms.size())
+            return false;
+        for (size_t k = 0; k < terms.size(); ++k) {
+            const MUFormulaTerm &a = terms[k];
+            const MUFormulaTerm &b = otherTerms[k];
+            if (a.factors.size() != b.factors.size() ||
+                (a.label != b.label && std::strcmp(a.label, b.label) != 0) ||
+                (a.mask != b.mask && std::strcmp(a.mask, b.mask) != 0) || a.detail != b.detail)
+                return false;
+            for (size_t j = 0; j < a.factors.size(); ++j)
+                if (!SameBits(a.factors[j].value, b.factors[j].value))
+                    return false;
+        }
+        return true;
+    }
+};
+
+struct KeptFormula
+{
+    FormulaInputs inputs;
+    QString text;
+};
+
+// The texts of the last fields calculated: a patient's fields are calculated in turn, and one
+// field again and again while nothing it reads changes.
+constexpr size_t kKeptFormulas = 32;
+
+} // namespace
+
 QString MUFormulaText(MUFormulaLayout layout, double rxDose,
                       const std::vector<MUFormulaTerm> &terms)
+{
+    thread_local std::vector<KeptFormula> kept;
+    thread_local size_t next = 0;
+    for (const KeptFormula &k : kept)
+        if (k.inputs.Matches(layout, rxDose, terms))
+            return k.text;
+    KeptFormula made{{layout, rxDose, terms}, MUFormulaTextUnkept(layout, rxDose, terms)};
+    if (kept.size() < kKeptFormulas) {
+        kept.push_back(std::move(made));
+        return kept.back().text;
+    }
+    kept[next] = std::move(made);
+    const QString &text = kept[next].text;
+    next = (next + 1) % kKeptFormulas;
+    return text;
+}
+
+QString MUFormulaTextUnkept(MUFormulaLayout layout, double rxDose,
+                            const std::vector<MUFormulaTerm> &terms)
 {
     const bool electron = layout == MUFormulaLayout::Electron;
     // One text, grown in place: no text per number.
