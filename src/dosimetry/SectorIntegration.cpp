@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -121,18 +122,21 @@ bool SameBits(const double *a, const double *b, size_t n)
     return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
 }
 
-// The same for the few entries of one ray (at most kMaxCrossings), word by word in line: a
-// call of memcmp per ray would cost more than the comparison.
-bool SameRayBits(const double *a, const double *b, int32_t n)
+// The same for one ray's few entries (at most kMaxCrossings) of both tables: `stored` holds n
+// horizontal then n vertical entries. In line and without a branch per entry, as a call of
+// memcmp per ray would cost more than the comparison.
+bool SameRayBits(const double *stored, const double *h, const double *v, int32_t n)
 {
+    uint64_t differ = 0;
     for (int32_t k = 0; k < n; ++k) {
-        uint64_t x = 0, y = 0;
-        std::memcpy(&x, a + k, sizeof x);
-        std::memcpy(&y, b + k, sizeof y);
-        if (x != y)
-            return false;
+        uint64_t s = 0, x = 0, t = 0, y = 0;
+        std::memcpy(&s, stored + k, sizeof s);
+        std::memcpy(&x, h + k, sizeof x);
+        std::memcpy(&t, stored + n + k, sizeof t);
+        std::memcpy(&y, v + k, sizeof y);
+        differ |= (s ^ x) | (t ^ y);
     }
-    return true;
+    return differ == 0;
 }
 
 bool SameBits(double a, double b)
@@ -251,19 +255,31 @@ bool SameInputs(const IntegrationInputs &in, const BeamClass &beam, uint64_t tab
         !SameBits(in.iso, beam.isocenter) || !SameBits(in.pi, gPi) ||
         in.room != CandidateRoom(effFields))
         return false;
+    // Each ray's count as UsableCrossingCount gives it (what KeepInputs kept), with the rows
+    // every table has found once instead of at every ray.
+    const size_t rows = std::min({count.size(), h.size(), v.size()});
     const double *stored = in.crossings.data();
-    size_t left = in.crossings.size();
-    for (int32_t i = 0; i < kNumSectors; ++i) {
-        const int32_t n = UsableCrossingCount(count, h, v, i);
-        if (n != in.used[size_t(i)])
+    const double *const end = stored + in.crossings.size();
+    for (size_t i = 0; i < size_t(kNumSectors); ++i) {
+        const int32_t used = in.used[i];
+        const double rayCount = i < rows ? count[i] : 0.0;
+        if (!(rayCount > 0.0)) {
+            if (used != 0)
+                return false;
+            continue;
+        }
+        const std::vector<double> &hRow = h[i];
+        const std::vector<double> &vRow = v[i];
+        int32_t n = rayCount >= kMaxCrossings ? kMaxCrossings : int32_t(rayCount);
+        n = std::min<int32_t>(n, int32_t(std::min(hRow.size(), vRow.size())));
+        if (n != used)
             return false;
         if (n <= 0)
             continue;
-        if (left < 2 * size_t(n) || !SameRayBits(stored, h[size_t(i)].data(), n) ||
-            !SameRayBits(stored + n, v[size_t(i)].data(), n))
+        if (end - stored < 2 * std::ptrdiff_t(n) ||
+            !SameRayBits(stored, hRow.data(), vRow.data(), n))
             return false;
         stored += 2 * n;
-        left -= 2 * size_t(n);
     }
     return true;
 }
