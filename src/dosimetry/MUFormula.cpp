@@ -3,6 +3,7 @@
 #include "dosimetry/FieldResult.h"
 #include "platform/NumberFormat.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -221,39 +222,78 @@ bool SameBits(double a, double b)
     return x == y;
 }
 
-// Everything the text is made from, bit for bit: the layout, the dose, and of every term its
-// factors' values, its label, its mask and its detail text.
-struct FormulaInputs
+// Most factors a term multiplies (the depth dose and F of the SSD layouts).
+constexpr size_t kMostTermFactors = 2;
+
+// One term as the text shows it: label, mask, the values of its factors and its detail text.
+struct KeptTerm
 {
+    const char *label = nullptr;
+    const char *mask = nullptr;
+    size_t count = 0;
+    std::array<double, kMostTermFactors> values{};
+    QString detail;
+};
+
+bool SameText(const char *a, const char *b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+// Everything the text is made from, bit for bit: the layout, the dose, and of every term its
+// factors' values, its label, its mask and its detail text. Its storage is reused when another
+// list takes its place, so that keeping a text costs no allocation once the room is full.
+struct KeptFormula
+{
+    bool held = false; // false: holds nothing that may be matched
     MUFormulaLayout layout = MUFormulaLayout::OpenSAD;
     double rxDose = 0.0;
-    std::vector<MUFormulaTerm> terms;
+    std::vector<KeptTerm> terms;
+    QString text;
 
     bool Matches(MUFormulaLayout otherLayout, double otherDose,
                  const std::vector<MUFormulaTerm> &otherTerms) const
     {
-        if (layout != otherLayout || !SameBits(rxDose, otherDose) ||
+        if (!held || layout != otherLayout || !SameBits(rxDose, otherDose) ||
             terms.size() != otherTerms.size())
             return false;
         for (size_t k = 0; k < terms.size(); ++k) {
-            const MUFormulaTerm &a = terms[k];
+            const KeptTerm &a = terms[k];
             const MUFormulaTerm &b = otherTerms[k];
-            if (a.factors.size() != b.factors.size() ||
-                (a.label != b.label && std::strcmp(a.label, b.label) != 0) ||
-                (a.mask != b.mask && std::strcmp(a.mask, b.mask) != 0) || a.detail != b.detail)
+            if (a.count != b.factors.size() || !SameText(a.label, b.label) ||
+                !SameText(a.mask, b.mask) || a.detail != b.detail)
                 return false;
-            for (size_t j = 0; j < a.factors.size(); ++j)
-                if (!SameBits(a.factors[j].value, b.factors[j].value))
+            for (size_t j = 0; j < a.count; ++j)
+                if (!SameBits(a.values[j], b.factors[j].value))
                     return false;
         }
         return true;
     }
-};
 
-struct KeptFormula
-{
-    FormulaInputs inputs;
-    QString text;
+    // Holds the list and its text; a list with a term of more factors than a kept term has
+    // room for is not held.
+    void Hold(MUFormulaLayout l, double dose, const std::vector<MUFormulaTerm> &list,
+              const QString &made)
+    {
+        held = false;
+        terms.resize(list.size());
+        for (size_t k = 0; k < list.size(); ++k) {
+            const MUFormulaTerm &from = list[k];
+            if (from.factors.size() > kMostTermFactors)
+                return;
+            KeptTerm &to = terms[k];
+            to.label = from.label;
+            to.mask = from.mask;
+            to.count = from.factors.size();
+            for (size_t j = 0; j < to.count; ++j)
+                to.values[j] = from.factors[j].value;
+            to.detail = from.detail;
+        }
+        layout = l;
+        rxDose = dose;
+        text = made;
+        held = true;
+    }
 };
 
 // The texts of the last fields calculated: a patient's fields are calculated in turn, and one
@@ -268,16 +308,16 @@ QString MUFormulaText(MUFormulaLayout layout, double rxDose,
     thread_local std::vector<KeptFormula> kept;
     thread_local size_t next = 0;
     for (const KeptFormula &k : kept)
-        if (k.inputs.Matches(layout, rxDose, terms))
+        if (k.Matches(layout, rxDose, terms))
             return k.text;
-    KeptFormula made{{layout, rxDose, terms}, MUFormulaTextUnkept(layout, rxDose, terms)};
+    const QString text = MUFormulaTextUnkept(layout, rxDose, terms);
     if (kept.size() < kKeptFormulas) {
-        kept.push_back(std::move(made));
-        return kept.back().text;
+        kept.emplace_back();
+        kept.back().Hold(layout, rxDose, terms, text);
+    } else {
+        kept[next].Hold(layout, rxDose, terms, text);
+        next = (next + 1) % kKeptFormulas;
     }
-    kept[next] = std::move(made);
-    const QString &text = kept[next].text;
-    next = (next + 1) % kKeptFormulas;
     return text;
 }
 
