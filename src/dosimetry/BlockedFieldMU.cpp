@@ -58,7 +58,7 @@ BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
     }
     result.formed = true;
     // The same factor list as the formula text of the road.
-    result.product = MUFactorProduct(MUFormulaTerms(result.layout, m, result.inverseSquare));
+    result.product = MUFactorProduct(result.layout, m, result.inverseSquare);
     result.MU = result.product > 0.0 ? f.RxDose / result.product : 0.0;
     return result;
 }

@@ -21,6 +21,7 @@
 #include "dosimetry/FieldInputChecks.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/SectorIntegration.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -350,6 +351,9 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
                    const std::shared_ptr<BeamClass> &beam)
 {
     FieldResult r;
+    // Nothing below writes beam data: the prescription point and the dose points compare the
+    // beam's scatter tables with their kept copy once between them.
+    const SteadyBeamTablesScope steadyTables;
     if (!PassesChecks(r.warnings, field, machine, beam))
         return r;
     field->virgin = false;

@@ -3,8 +3,10 @@
 #include "dosimetry/FieldResult.h"
 #include "platform/NumberFormat.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -134,8 +136,12 @@ void AppendFormulaNumber(QString &text, double value, const char *mask)
     text += QLatin1String(out, n);
 }
 
-std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactors &f,
-                                          double inverseSquare)
+namespace {
+
+// The layout's list; `details` false leaves the blocked roads' detail texts empty (the product
+// does not read them).
+std::vector<MUFormulaTerm> TermsOf(MUFormulaLayout layout, const MUFactors &f, double inverseSquare,
+                                   bool details)
 {
     std::vector<MUFormulaTerm> terms;
     // Room for the longest layout (12 terms) at once.
@@ -154,7 +160,7 @@ std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactor
     case MUFormulaLayout::OpenSAD:
     case MUFormulaLayout::BlockedSAD: {
         MUFormulaTerm tmr = Term("TMR", f.TMR, kThree);
-        if (layout == MUFormulaLayout::BlockedSAD)
+        if (layout == MUFormulaLayout::BlockedSAD && details)
             tmr.detail = BlockedTMRDetail(f);
         terms.push_back(tmr);
         terms.push_back(Term("Sc", f.Sc, kThree));
@@ -165,11 +171,12 @@ std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactor
     case MUFormulaLayout::OpenSSD:
     case MUFormulaLayout::BlockedSSD: {
         const bool blocked = layout == MUFormulaLayout::BlockedSSD;
+        const bool detailed = blocked && details;
         // The depth dose is printed with the F factor already applied.
         terms.push_back({{{"PDD", f.PDD}, {"F", f.FFactor}},
                          "PDD",
                          kThree,
-                         blocked ? BlockedPDDDetail(f, inverseSquare) : QString()});
+                         detailed ? BlockedPDDDetail(f, inverseSquare) : QString()});
         terms.push_back(Term("Sc", f.Sc, kThree));
         // The open road reads the phantom scatter at the skin square (f.Ss); the blocked road
         // takes it from the backscatter sum (f.Sp).
@@ -182,6 +189,19 @@ std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactor
     return terms;
 }
 
+} // namespace
+
+std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactors &f,
+                                          double inverseSquare)
+{
+    return TermsOf(layout, f, inverseSquare, true);
+}
+
+double MUFactorProduct(MUFormulaLayout layout, const MUFactors &factors, double inverseSquare)
+{
+    return MUFactorProduct(TermsOf(layout, factors, inverseSquare, false));
+}
+
 double MUFactorProduct(const std::vector<MUFormulaTerm> &terms)
 {
     double product = 1.0;
@@ -192,8 +212,117 @@ double MUFactorProduct(const std::vector<MUFormulaTerm> &terms)
     return product;
 }
 
+namespace {
+
+bool SameBits(double a, double b)
+{
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// Most factors a term multiplies (the depth dose and F of the SSD layouts).
+constexpr size_t kMostTermFactors = 2;
+
+// One term as the text shows it: label, mask, the values of its factors and its detail text.
+struct KeptTerm
+{
+    const char *label = nullptr;
+    const char *mask = nullptr;
+    size_t count = 0;
+    std::array<double, kMostTermFactors> values{};
+    QString detail;
+};
+
+bool SameText(const char *a, const char *b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+// Everything the text is made from, bit for bit: the layout, the dose, and of every term its
+// factors' values, its label, its mask and its detail text. Its storage is reused when another
+// list takes its place, so that keeping a text costs no allocation once the room is full.
+struct KeptFormula
+{
+    bool held = false; // false: holds nothing that may be matched
+    MUFormulaLayout layout = MUFormulaLayout::OpenSAD;
+    double rxDose = 0.0;
+    std::vector<KeptTerm> terms;
+    QString text;
+
+    bool Matches(MUFormulaLayout otherLayout, double otherDose,
+                 const std::vector<MUFormulaTerm> &otherTerms) const
+    {
+        if (!held || layout != otherLayout || !SameBits(rxDose, otherDose) ||
+            terms.size() != otherTerms.size())
+            return false;
+        for (size_t k = 0; k < terms.size(); ++k) {
+            const KeptTerm &a = terms[k];
+            const MUFormulaTerm &b = otherTerms[k];
+            if (a.count != b.factors.size() || !SameText(a.label, b.label) ||
+                !SameText(a.mask, b.mask) || a.detail != b.detail)
+                return false;
+            for (size_t j = 0; j < a.count; ++j)
+                if (!SameBits(a.values[j], b.factors[j].value))
+                    return false;
+        }
+        return true;
+    }
+
+    // Holds the list and its text; a list with a term of more factors than a kept term has
+    // room for is not held.
+    void Hold(MUFormulaLayout l, double dose, const std::vector<MUFormulaTerm> &list,
+              const QString &made)
+    {
+        held = false;
+        terms.resize(list.size());
+        for (size_t k = 0; k < list.size(); ++k) {
+            const MUFormulaTerm &from = list[k];
+            if (from.factors.size() > kMostTermFactors)
+                return;
+            KeptTerm &to = terms[k];
+            to.label = from.label;
+            to.mask = from.mask;
+            to.count = from.factors.size();
+            for (size_t j = 0; j < to.count; ++j)
+                to.values[j] = from.factors[j].value;
+            to.detail = from.detail;
+        }
+        layout = l;
+        rxDose = dose;
+        text = made;
+        held = true;
+    }
+};
+
+// The texts of the last fields calculated: a patient's fields are calculated in turn, and one
+// field again and again while nothing it reads changes.
+constexpr size_t kKeptFormulas = 32;
+
+} // namespace
+
 QString MUFormulaText(MUFormulaLayout layout, double rxDose,
                       const std::vector<MUFormulaTerm> &terms)
+{
+    thread_local std::vector<KeptFormula> kept;
+    thread_local size_t next = 0;
+    for (const KeptFormula &k : kept)
+        if (k.Matches(layout, rxDose, terms))
+            return k.text;
+    const QString text = MUFormulaTextUnkept(layout, rxDose, terms);
+    if (kept.size() < kKeptFormulas) {
+        kept.emplace_back();
+        kept.back().Hold(layout, rxDose, terms, text);
+    } else {
+        kept[next].Hold(layout, rxDose, terms, text);
+        next = (next + 1) % kKeptFormulas;
+    }
+    return text;
+}
+
+QString MUFormulaTextUnkept(MUFormulaLayout layout, double rxDose,
+                            const std::vector<MUFormulaTerm> &terms)
 {
     const bool electron = layout == MUFormulaLayout::Electron;
     // One text, grown in place: no text per number.

@@ -44,11 +44,23 @@ std::vector<MUFormulaTerm> MUFormulaTerms(MUFormulaLayout layout, const MUFactor
 // Product of every factor of the terms, multiplied left to right in double precision.
 double MUFactorProduct(const std::vector<MUFormulaTerm> &terms);
 
+// The product of the layout's list, MUFactorProduct(MUFormulaTerms(layout, factors,
+// inverseSquare)) to the bit, without making the texts the product does not read.
+double MUFactorProduct(MUFormulaLayout layout, const MUFactors &factors,
+                       double inverseSquare = 0.0);
+
 // The formula text "MU=<RxDose> Rx / [<terms>]" of the terms, rxDose in cGy shown with the mask
 // "###.0". The electron layout writes each label in brackets after its number ("(Rx)",
 // "(calib)" ...); the photon layouts write a space and the label.
+// The text of the last few term lists is kept with a copy of everything it was made from
+// (layout, dose, every term's factor values, label, mask and detail) and handed out again only
+// for inputs equal to those bit for bit.
 QString MUFormulaText(MUFormulaLayout layout, double rxDose,
                       const std::vector<MUFormulaTerm> &terms);
+
+// The same text always made afresh: the reference the kept texts are tested against.
+QString MUFormulaTextUnkept(MUFormulaLayout layout, double rxDose,
+                            const std::vector<MUFormulaTerm> &terms);
 
 // Appends `value` as FormatNumber(value, mask) writes it, for the formula's masks: optional
 // whole digits, a point and fixed fraction digits ("#.00", "#.000", "###.0"). The same text

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -114,13 +115,28 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     return out;
 }
 
-// Equal bits (a NaN equals the same NaN, 0 and -0 differ); word by word, as the runs compared
-// are a few entries long.
+// Equal bits (a NaN equals the same NaN, 0 and -0 differ).
 bool SameBits(const double *a, const double *b, size_t n)
 {
-    // Byte for byte: equal bytes are equal bit patterns (0.0 and -0.0 differ, a NaN equals
-    // itself), compared a vector register at a time.
+    // Byte for byte: equal bytes are equal bit patterns, compared a vector register at a time.
     return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
+}
+
+// The same for one ray's few entries (at most kMaxCrossings) of both tables: `stored` holds n
+// horizontal then n vertical entries. In line and without a branch per entry, as a call of
+// memcmp per ray would cost more than the comparison.
+bool SameRayBits(const double *stored, const double *h, const double *v, int32_t n)
+{
+    uint64_t differ = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        uint64_t s = 0, x = 0, t = 0, y = 0;
+        std::memcpy(&s, stored + k, sizeof s);
+        std::memcpy(&x, h + k, sizeof x);
+        std::memcpy(&t, stored + n + k, sizeof t);
+        std::memcpy(&y, v + k, sizeof y);
+        differ |= (s ^ x) | (t ^ y);
+    }
+    return differ == 0;
 }
 
 bool SameBits(double a, double b)
@@ -143,20 +159,85 @@ bool SameBits(const std::vector<std::vector<double>> &a, const std::vector<std::
     return true;
 }
 
-// Everything Integrate reads, by value: the scalars, every crossing entry it uses, the four
-// beam tables, the isocentre distance, the room for candidates and gPi. Equal bits in every
-// one give equal results, so a stored result is used only then; nothing has to remember to
-// invalidate it when a field, a point or the beam data change.
+// A copy of the four beam tables an integration reads (SAR, TAR, backscatter, equivalent
+// circles), with the stamp that names these values. Every integration result is kept with the
+// stamp of the tables it read, so a result is taken again only while the beam's tables still
+// equal the copy bit for bit.
+struct KeptBeamTables
+{
+    const BeamClass *beam = nullptr; // the beam object the copy was last compared with
+    uint64_t stamp = 0;
+    // The steady scope in which the beam was last found equal to the copy (0: none).
+    uint64_t checkedInScope = 0;
+    std::vector<std::vector<double>> SAR, TAR;
+    std::vector<double> BSF, EqCircle;
+};
+
+// Stamps of table copies: one counter, so that a stamp, once given, names one set of values.
+thread_local uint64_t gLastTablesStamp = 0;
+// The open steady scopes (nesting depth) and the number of the outermost one.
+thread_local int32_t gSteadyDepth = 0;
+thread_local uint64_t gSteadyScope = 0;
+thread_local uint64_t gLastSteadyScope = 0;
+
+// A few beams are calculated in turn (the fields of one patient); more than this empties the
+// copies, and the next integration of each holder integrates afresh.
+constexpr size_t kMostKeptBeams = 16;
+
+std::vector<KeptBeamTables> &KeptTables()
+{
+    thread_local std::vector<KeptBeamTables> kept;
+    return kept;
+}
+
+bool SameTables(const KeptBeamTables &k, const BeamClass &beam)
+{
+    return SameBits(k.SAR, beam.SAR) && SameBits(k.BSF, beam.BSF) &&
+           SameBits(k.EqCircle, beam.EqCircle) && SameBits(k.TAR, beam.TAR);
+}
+
+// The stamp of the beam's four tables as they are now. Compared with the beam's copy at every
+// call, except that inside a steady scope a beam found equal once is not compared again.
+uint64_t BeamTablesStamp(const BeamClass &beam)
+{
+    std::vector<KeptBeamTables> &kept = KeptTables();
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const KeptBeamTables &k) { return k.beam == &beam; });
+    if (found != kept.end()) {
+        if (gSteadyDepth > 0 && found->checkedInScope == gSteadyScope)
+            return found->stamp;
+        if (SameTables(*found, beam)) {
+            found->checkedInScope = gSteadyDepth > 0 ? gSteadyScope : 0;
+            return found->stamp;
+        }
+    } else {
+        if (kept.size() >= kMostKeptBeams)
+            kept.clear();
+        found = kept.emplace(kept.end());
+        found->beam = &beam;
+    }
+    found->stamp = ++gLastTablesStamp;
+    found->checkedInScope = gSteadyDepth > 0 ? gSteadyScope : 0;
+    found->SAR = beam.SAR;
+    found->TAR = beam.TAR;
+    found->BSF = beam.BSF;
+    found->EqCircle = beam.EqCircle;
+    return found->stamp;
+}
+
+// Everything Integrate reads, by value: the scalars, every crossing entry it uses, the stamp
+// of the four beam tables' values, the isocentre distance, the room for candidates and gPi.
+// Equal bits in every one give equal results, so a stored result is used only then; nothing has
+// to remember to invalidate it when a field, a point or the beam data change.
 struct IntegrationInputs
 {
     bool open = false;
     double ssd = 0.0, physDepth = 0.0, depth = 0.0, iso = 0.0, pi = 0.0;
     size_t room = 0;
+    uint64_t tables = 0;
     std::array<int32_t, kNumSectors> used{};
     // Entries 0..used - 1 of each row's h, then of its v, row after row.
     std::vector<double> crossings;
-    std::vector<std::vector<double>> SAR, TAR;
-    std::vector<double> BSF, EqCircle;
 };
 
 size_t CandidateRoom(const std::vector<double> &effFields)
@@ -164,36 +245,49 @@ size_t CandidateRoom(const std::vector<double> &effFields)
     return std::min(size_t(kMaxEffFields), effFields.size());
 }
 
-bool SameInputs(const IntegrationInputs &in, const BeamClass &beam,
+bool SameInputs(const IntegrationInputs &in, const BeamClass &beam, uint64_t tables,
                 const std::vector<double> &count, const CrossingTable &h, const CrossingTable &v,
                 bool open, double ssd, double physDepth, double depth,
                 const std::vector<double> &effFields)
 {
-    if (in.open != open || !SameBits(in.ssd, ssd) || !SameBits(in.physDepth, physDepth) ||
-        !SameBits(in.depth, depth) || !SameBits(in.iso, beam.isocenter) || !SameBits(in.pi, gPi) ||
+    if (in.open != open || in.tables != tables || !SameBits(in.ssd, ssd) ||
+        !SameBits(in.physDepth, physDepth) || !SameBits(in.depth, depth) ||
+        !SameBits(in.iso, beam.isocenter) || !SameBits(in.pi, gPi) ||
         in.room != CandidateRoom(effFields))
         return false;
+    // Each ray's count as UsableCrossingCount gives it (what KeepInputs kept), with the rows
+    // every table has found once instead of at every ray.
+    const size_t rows = std::min({count.size(), h.size(), v.size()});
     const double *stored = in.crossings.data();
-    size_t left = in.crossings.size();
-    for (int32_t i = 0; i < kNumSectors; ++i) {
-        const int32_t n = UsableCrossingCount(count, h, v, i);
-        if (n != in.used[size_t(i)])
+    const double *const end = stored + in.crossings.size();
+    for (size_t i = 0; i < size_t(kNumSectors); ++i) {
+        const int32_t used = in.used[i];
+        const double rayCount = i < rows ? count[i] : 0.0;
+        if (!(rayCount > 0.0)) {
+            if (used != 0)
+                return false;
+            continue;
+        }
+        const std::vector<double> &hRow = h[i];
+        const std::vector<double> &vRow = v[i];
+        int32_t n = rayCount >= kMaxCrossings ? kMaxCrossings : int32_t(rayCount);
+        n = std::min<int32_t>(n, int32_t(std::min(hRow.size(), vRow.size())));
+        if (n != used)
             return false;
         if (n <= 0)
             continue;
-        if (left < 2 * size_t(n) || !SameBits(stored, h[size_t(i)].data(), size_t(n)) ||
-            !SameBits(stored + n, v[size_t(i)].data(), size_t(n)))
+        if (end - stored < 2 * std::ptrdiff_t(n) ||
+            !SameRayBits(stored, hRow.data(), vRow.data(), n))
             return false;
         stored += 2 * n;
-        left -= 2 * size_t(n);
     }
-    return SameBits(in.SAR, beam.SAR) && SameBits(in.BSF, beam.BSF) &&
-           SameBits(in.EqCircle, beam.EqCircle) && SameBits(in.TAR, beam.TAR);
+    return true;
 }
 
-void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<double> &count,
-                const CrossingTable &h, const CrossingTable &v, bool open, double ssd,
-                double physDepth, double depth, const std::vector<double> &effFields)
+void KeepInputs(IntegrationInputs &in, const BeamClass &beam, uint64_t tables,
+                const std::vector<double> &count, const CrossingTable &h, const CrossingTable &v,
+                bool open, double ssd, double physDepth, double depth,
+                const std::vector<double> &effFields)
 {
     in.open = open;
     in.ssd = ssd;
@@ -202,6 +296,7 @@ void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<
     in.iso = beam.isocenter;
     in.pi = gPi;
     in.room = CandidateRoom(effFields);
+    in.tables = tables;
     in.crossings.clear();
     for (int32_t i = 0; i < kNumSectors; ++i) {
         const int32_t n = UsableCrossingCount(count, h, v, i);
@@ -213,10 +308,6 @@ void KeepInputs(IntegrationInputs &in, const BeamClass &beam, const std::vector<
         in.crossings.insert(in.crossings.end(), hRow.begin(), hRow.begin() + n);
         in.crossings.insert(in.crossings.end(), vRow.begin(), vRow.begin() + n);
     }
-    in.SAR = beam.SAR;
-    in.TAR = beam.TAR;
-    in.BSF = beam.BSF;
-    in.EqCircle = beam.EqCircle;
 }
 
 // One integration's inputs and what it gave, the candidates included (only the first
@@ -254,13 +345,14 @@ SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass>
                             double depth, std::vector<double> &effFields)
 {
     thread_local std::unordered_map<const void *, StoredIntegration> stored;
+    const uint64_t tables = BeamTablesStamp(*beam);
     auto found = stored.find(holder);
     if (found == stored.end()) {
         if (stored.size() >= kMostHolders)
             stored.clear();
         found = stored.emplace(holder, StoredIntegration()).first;
-    } else if (SameInputs(found->second.inputs, *beam, count, h, v, open, ssd, physDepth, depth,
-                          effFields)) {
+    } else if (SameInputs(found->second.inputs, *beam, tables, count, h, v, open, ssd, physDepth,
+                          depth, effFields)) {
         const StoredIntegration &s = found->second;
         std::copy(s.candidates.begin(), s.candidates.end(), effFields.begin());
         ReplayForBeam(s.outOfData, *beam);
@@ -268,7 +360,7 @@ SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass>
     }
     StoredIntegration &s = found->second;
     // The inputs are kept before the integration: it writes effFields, whose size is one.
-    KeepInputs(s.inputs, *beam, count, h, v, open, ssd, physDepth, depth, effFields);
+    KeepInputs(s.inputs, *beam, tables, count, h, v, open, ssd, physDepth, depth, effFields);
     {
         // Captured whether or not the caller records: a later call may take these results
         // while recording.
@@ -317,6 +409,17 @@ void StoreInPoint(const SectorResults &r, DosePointClass &p)
 }
 
 } // namespace
+
+SteadyBeamTablesScope::SteadyBeamTablesScope()
+{
+    if (gSteadyDepth++ == 0)
+        gSteadyScope = ++gLastSteadyScope;
+}
+
+SteadyBeamTablesScope::~SteadyBeamTablesScope()
+{
+    --gSteadyDepth;
+}
 
 void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
                              const std::shared_ptr<BeamClass> &beam, double physDepth,

@@ -6,9 +6,11 @@
 //
 // Each result holder (a field's block, a dose point) keeps its last integration with a copy of
 // everything it read: the crossings it used, the depths, the SSD, the open start, the beam's
-// SAR, TAR, backscatter and equivalent-circle tables, its isocentre distance and the room for
-// candidates. A call whose inputs equal those bit for bit takes the kept results, so a drawing
-// and the MU that follows it integrate once; any change of an input integrates afresh. The
+// isocentre distance, the room for candidates and the stamp of the beam's SAR, TAR, backscatter
+// and equivalent-circle tables (one copy of those per beam, compared with the beam's tables bit
+// for bit; equal values keep their stamp, any change gives a new one). A call whose inputs
+// equal those bit for bit takes the kept results, so a drawing and the MU that follows it
+// integrate once; any change of an input integrates afresh. The
 // look-ups outside the beam data (SAR, TAR and backscatter tables, beamdata/OutOfData.h) are
 // kept with the results and recorded again whenever the kept results are taken, so a kept
 // integration records exactly what a fresh one would.
@@ -18,6 +20,19 @@
 class BeamClass;
 class DosePointClass;
 class FieldClass;
+
+// While one lives, a beam's four tables are compared with their copy once, at the first
+// integration that reads them, instead of at every integration: the prescription point and
+// each dose point of one field read the same tables. Opened around a calculation that writes
+// no beam data and keeps the beams it reads alive until the scope ends (CalcMU); scopes nest.
+class SteadyBeamTablesScope
+{
+public:
+    SteadyBeamTablesScope();
+    ~SteadyBeamTablesScope();
+    SteadyBeamTablesScope(const SteadyBeamTablesScope &) = delete;
+    SteadyBeamTablesScope &operator=(const SteadyBeamTablesScope &) = delete;
+};
 
 // At the prescription point, from the field's xcount, hCrossing, vCrossing and xStart; results
 // into the field's block. The depth of the SAR and TAR look-ups is calcDepth + bolus (cm).

@@ -3,7 +3,9 @@
 // rays, a single crossing, a count, the open start, each depth, the SSD, the bolus, each beam
 // table, the isocentre distance, the room for candidates, gPi) the next call gives what the
 // uncached integration gives on a copy of the same field, and each such change does move the
-// result, so a kept result that outlived its inputs would be seen.
+// result, so a kept result that outlived its inputs would be seen. The same holds when the
+// calls are made as a calculation makes them, inside a scope that compares the beam's tables
+// once.
 
 #include "RasterTestSupport.h"
 #include "core/ConstantTables.h"
@@ -142,11 +144,12 @@ struct Change
     bool moves;
 };
 
-TEST_F(KeptIntegrationTest, EveryChangeOfAnInputGivesTheFreshResults)
+// Every kind of change of an integration's inputs, once each, in turn.
+std::vector<Change> EveryChange()
 {
     using T = KeptIntegrationTest;
     const double pi = gPi;
-    const std::vector<Change> changes = {
+    return {
         {"nothing", [](T &) {}, false},
         {"a dose point moved and its rays cast again",
          [](T &t) {
@@ -244,8 +247,13 @@ TEST_F(KeptIntegrationTest, EveryChangeOfAnInputGivesTheFreshResults)
         {"gPi", [pi](T &) { gPi = pi * (1.0 + 1e-9); }, true},
         {"gPi back", [pi](T &) { gPi = pi; }, true},
     };
+}
+
+TEST_F(KeptIntegrationTest, EveryChangeOfAnInputGivesTheFreshResults)
+{
+    const double pi = gPi;
     std::vector<Outputs> before = Afresh(Twin());
-    for (const Change &change : changes) {
+    for (const Change &change : EveryChange()) {
         change.apply(*this);
         const std::vector<Outputs> fresh = Afresh(Twin());
         // Twice: the first call after the change, then one that finds its own inputs kept.
@@ -263,6 +271,61 @@ TEST_F(KeptIntegrationTest, EveryChangeOfAnInputGivesTheFreshResults)
         before = fresh;
     }
     gPi = pi;
+}
+
+TEST_F(KeptIntegrationTest, EveryChangeBetweenTwoCalculationsGivesTheFreshResults)
+{
+    // As a field's MU is calculated: the prescription point and every dose point integrate
+    // inside one steady scope, which compares the beam's tables once. Each change, the beam
+    // tables' included, falls between two calculations, as an edit falls between two refreshes.
+    const double pi = gPi;
+    for (const Change &change : EveryChange()) {
+        change.apply(*this);
+        const std::vector<Outputs> fresh = Afresh(Twin());
+        for (int call = 1; call <= 2; ++call) {
+            std::vector<Outputs> kept;
+            {
+                const SteadyBeamTablesScope calculation;
+                // A nested scope, as a calculation inside another one opens.
+                const SteadyBeamTablesScope inner;
+                kept = Kept();
+            }
+            ASSERT_EQ(kept.size(), fresh.size());
+            for (size_t k = 0; k < kept.size(); ++k)
+                EXPECT_TRUE(kept[k] == fresh[k])
+                    << change.name << ", call " << call << ", holder " << k;
+        }
+    }
+    gPi = pi;
+}
+
+TEST_F(KeptIntegrationTest, TwoBeamsReadInOneCalculationKeepTheirOwnTables)
+{
+    // A beam equal to the field's but for one SAR entry, integrated in the same scope right after
+    // the field's own beam: each beam's tables are compared with its own copy, so neither takes
+    // the other's results.
+    auto other = std::make_shared<BeamClass>(*beam);
+    other->SAR[2][2] += 0.01;
+    std::vector<Outputs> fresh[2];
+    used = beam;
+    fresh[0] = Afresh(Twin());
+    used = other;
+    fresh[1] = Afresh(Twin());
+    bool differ = false;
+    for (size_t k = 0; k < fresh[0].size(); ++k)
+        differ = differ || !(fresh[0][k] == fresh[1][k]);
+    ASSERT_TRUE(differ);
+    for (int round = 0; round < 2; ++round) {
+        const SteadyBeamTablesScope calculation;
+        for (int b = 0; b < 2; ++b) {
+            used = b == 0 ? beam : other;
+            const std::vector<Outputs> kept = Kept();
+            ASSERT_EQ(kept.size(), fresh[b].size());
+            for (size_t k = 0; k < kept.size(); ++k)
+                EXPECT_TRUE(kept[k] == fresh[b][k])
+                    << "round " << round << ", beam " << b << ", holder " << k;
+        }
+    }
 }
 
 TEST_F(KeptIntegrationTest, HoldersKeepTheirOwnResults)
