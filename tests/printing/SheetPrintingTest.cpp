@@ -46,6 +46,14 @@ QString WithoutClock(const QString &pageText)
     return kept.join(u'\n').simplified();
 }
 
+// The set-up of field `k` of the current patient, as a sheet of that field is printed from.
+std::shared_ptr<SetupClass> SetupOf(int k)
+{
+    auto setup = std::make_shared<SetupClass>();
+    GetCurrentSetup(gPatientIndex, k, *setup);
+    return setup;
+}
+
 TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFooter)
 {
     Patient().name = QStringLiteral("Doe, Jane");
@@ -273,12 +281,7 @@ TEST_F(PrintingAtWork, EachSheetShowsItsOwnCalculationInEitherOrder)
     ChooseRow(window->fieldMenu(), QStringLiteral("2"));
     SetUpOpenField(QStringLiteral("20"));
     ChooseRow(window->fieldMenu(), QStringLiteral("1"));
-    auto setupOf = [](int k) {
-        auto setup = std::make_shared<SetupClass>();
-        GetCurrentSetup(gPatientIndex, k, *setup);
-        return setup;
-    };
-    const auto a = setupOf(0), b = setupOf(1);
+    const auto a = SetupOf(0), b = SetupOf(1);
     const QString ab = folder.filePath(QStringLiteral("ab.pdf"));
     const QString ba = folder.filePath(QStringLiteral("ba.pdf"));
     ASSERT_TRUE(WriteSheetsToPdf({a, b}, ab));
@@ -383,11 +386,6 @@ TEST_F(PrintingAtWork, AJobPaintsEachPictureOnce)
     ChooseRow(window->fieldMenu(), QStringLiteral("2"));
     SetUpOpenField(QStringLiteral("20"));
     ChooseRow(window->fieldMenu(), QStringLiteral("1"));
-    auto setupOf = [](int k) {
-        auto setup = std::make_shared<SetupClass>();
-        GetCurrentSetup(gPatientIndex, k, *setup);
-        return setup;
-    };
     JobPictures pictures;
     // The page above its footer, whose clock changes with the minute.
     auto drawSheet = [](const std::shared_ptr<SetupClass> &setup, JobPictures *kept) {
@@ -398,17 +396,17 @@ TEST_F(PrintingAtWork, AJobPaintsEachPictureOnce)
         g.end();
         return page.copy(0, 0, 612, geometry.footerTop);
     };
-    const QImage first = drawSheet(setupOf(0), &pictures);
+    const QImage first = drawSheet(SetupOf(0), &pictures);
     EXPECT_EQ(pictures.MadeCount(), 1) << "the unit's picture";
     EXPECT_EQ(pictures.SharedCount(), 2) << "the diagram and the set-up picture";
-    EXPECT_EQ(drawSheet(setupOf(0), &pictures), first);
+    EXPECT_EQ(drawSheet(SetupOf(0), &pictures), first);
     EXPECT_EQ(pictures.MadeCount(), 1);
     EXPECT_EQ(pictures.SharedCount(), 2);
-    drawSheet(setupOf(1), &pictures);
+    drawSheet(SetupOf(1), &pictures);
     EXPECT_EQ(pictures.MadeCount(), 1);
     EXPECT_EQ(pictures.SharedCount(), 3) << "the larger field's diagram";
     // The kept pictures draw the page as a sheet drawn without them.
-    EXPECT_EQ(drawSheet(setupOf(0), nullptr), first);
+    EXPECT_EQ(drawSheet(SetupOf(0), nullptr), first);
 }
 
 // A field printed without ever being shown gives the same sheet as after it was shown: the
@@ -427,20 +425,15 @@ TEST_F(PrintingAtWork, AFieldPrintedUnseenEqualsTheFieldPrintedAfterBeingShown)
     second.SSD = 100.0;
     second.TPSEnable = false;
     second.calcDepth = 12.0;
-    auto setupOf = [](int k) {
-        auto setup = std::make_shared<SetupClass>();
-        GetCurrentSetup(gPatientIndex, k, *setup);
-        return setup;
-    };
     const QString unseen = folder.filePath(QStringLiteral("unseen.pdf"));
-    ASSERT_TRUE(WriteSheetsToPdf({setupOf(1)}, unseen));
+    ASSERT_TRUE(WriteSheetsToPdf({SetupOf(1)}, unseen));
     EXPECT_DOUBLE_EQ(second.SSD, 90.0);
     EXPECT_DOUBLE_EQ(second.calcDepth, 10.0);
 
     ChooseRow(window->fieldMenu(), QStringLiteral("2"));
     ASSERT_EQ(gSetup->pField.get(), &second);
     const QString shown = folder.filePath(QStringLiteral("shown.pdf"));
-    ASSERT_TRUE(WriteSheetsToPdf({setupOf(1)}, shown));
+    ASSERT_TRUE(WriteSheetsToPdf({SetupOf(1)}, shown));
     const QString before = WithoutClock(PdfText(unseen, 1, true));
     EXPECT_EQ(before, WithoutClock(PdfText(shown, 1, true)));
     EXPECT_TRUE(before.contains(SheetMU(window->CurrentResult().MU))) << before.toStdString();
