@@ -7,6 +7,7 @@
 #include "platform/AppVersion.h"
 #include "platform/ScriptedAnswerer.h"
 #include "settings/UpdateCheck.h"
+#include "support/PaintCounting.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ProgressWheel.h"
 
@@ -48,21 +49,6 @@ TEST(LaunchWindow, IsBuiltHiddenWithItsControls)
     LaunchWndw::DestroyInstance();
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // A full redraw paints the window once, at once (the start-up gives the event loop no other
 // chance to paint it).
 TEST(LaunchWindow, FullRedrawPaintsTheWindowOnce)
@@ -71,7 +57,7 @@ TEST(LaunchWindow, FullRedrawPaintsTheWindowOnce)
     LaunchWndw *launch = LaunchWndw::Instance();
     launch->show();
     QCoreApplication::processEvents();
-    PaintCounter counter;
+    painting::PaintCounter counter;
     launch->installEventFilter(&counter);
     launch->Message()->setText(QStringLiteral("Loading checksums"));
     launch->FullRedraw();
@@ -88,7 +74,7 @@ TEST(LaunchWindow, FilePathIsRedrawnAtMostEveryFiftyMilliseconds)
     LaunchWndw *launch = LaunchWndw::Instance();
     launch->show();
     QCoreApplication::processEvents();
-    PaintCounter counter;
+    painting::PaintCounter counter;
     launch->installEventFilter(&counter);
     qint64 now = 1000;
     LaunchBeamDataProgress progress([&now]() { return now; });

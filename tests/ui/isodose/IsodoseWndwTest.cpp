@@ -22,6 +22,7 @@
 #include "dosimetry/FieldRules.h"
 #include "platform/ScriptedAnswerer.h"
 #include "support/Gestures.h"
+#include "support/PaintCounting.h"
 #include "support/TestWorld.h"
 #include "ui/SampleDataTestSupport.h"
 #include "ui/commands/CommandRouter.h"
@@ -231,16 +232,7 @@ TEST_F(IsodoseWindowTest, CalculateDrawsAndStopLeavesTheMatrixInvalid)
 // (before, only a later change of a check box painted it).
 TEST_F(IsodoseWindowTest, CalculatePaintsTheNewPicture)
 {
-    class PaintCounter : public QObject
-    {
-    public:
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    painting::PaintCounter counter;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QApplication::processEvents();
     window->IsodoseCanvas()->installEventFilter(&counter);
@@ -252,39 +244,6 @@ TEST_F(IsodoseWindowTest, CalculatePaintsTheNewPicture)
     window->IsodoseCanvas()->removeEventFilter(&counter);
 }
 
-// Counts the paint events of every widget of one window.
-class WindowPaints : public QObject
-{
-public:
-    explicit WindowPaints(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
-    ~WindowPaints() override { qApp->removeEventFilter(this); }
-    int total = 0;
-    int canvas = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
-            ++total;
-            canvas += widget->objectName() == QStringLiteral("IsodoseCanvas");
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-};
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QTest::qWait(20);
-}
-
 // A refresh of the main window that changed nothing the isodose window shows repaints nothing
 // there; one after an edit of the field redraws the picture for the field's new outline and
 // repaints it, so that the screen shows what a full repaint shows.
@@ -294,24 +253,25 @@ TEST_F(IsodoseWindowTest, ARefreshPaintsOnlyWhatTheEditChanged)
     EnsureFieldRasterCurrent(gSetup->pField);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->Validate();
-    Settle();
+    painting::Settle();
     {
-        WindowPaints paints(window);
+        painting::WindowPaints paints(window);
         window->Validate();
         window->Validate();
-        Settle();
-        EXPECT_EQ(paints.total, 0);
+        painting::Settle();
+        EXPECT_EQ(paints.Total(), 0);
     }
     const QImage before = gIsodosePicture->copy();
     {
-        WindowPaints paints(window);
+        painting::WindowPaints paints(window);
         Field().SetX1(Field().X1 + 2.0);
         MarkFieldEdited(gSetup->pField);
         EnsureFieldRasterCurrent(gSetup->pField);
         window->Validate();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.canvas >= 1; }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return paints.Of(QStringLiteral("IsodoseCanvas")) >= 1; }, 2000));
     }
-    Settle();
+    painting::Settle();
     EXPECT_NE(*gIsodosePicture, before);
     // The picture shown is the one drawn afresh for the field as it now is.
     QImage fresh(gIsodosePicture->size(), QImage::Format_RGB32);

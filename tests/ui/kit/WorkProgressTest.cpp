@@ -3,6 +3,7 @@
 // it was made.
 
 #include "ui/kit/WorkProgress.h"
+#include "support/PaintCounting.h"
 #include "ui/kit/ProgressBarWndw.h"
 
 #include <QCoreApplication>
@@ -14,20 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // A clock the test moves by hand (ms), installed for every WorkProgress of the test.
 class WorkProgressTest : public ::testing::Test
@@ -92,7 +79,7 @@ TEST_F(WorkProgressTest, HiddenUntilTheWorkHasRunAFifthOfASecond)
 TEST_F(WorkProgressTest, QuickWorkNeverShowsOrPaints)
 {
     ProgressBarWndw *window = ProgressBarWndw::Instance();
-    PaintCounter counter;
+    painting::PaintCounter counter;
     window->installEventFilter(&counter);
     {
         WorkProgress progress(QStringLiteral("Calculating"), false, true);
@@ -112,7 +99,7 @@ TEST_F(WorkProgressTest, QuickWorkNeverShowsOrPaints)
 TEST_F(WorkProgressTest, PaintsAtMostTenTimesASecond)
 {
     ProgressBarWndw *window = ProgressBarWndw::Instance();
-    PaintCounter counter;
+    painting::PaintCounter counter;
     window->installEventFilter(&counter);
     int lastShownValue = -1;
     {

@@ -5,6 +5,7 @@
 #include "MainWindowTestSupport.h"
 #include "core/TreatmentUnitsState.h"
 #include "dosimetry/FieldRules.h"
+#include "support/PaintCounting.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"
@@ -16,70 +17,8 @@
 
 namespace {
 
-// Counts the paint events of every widget of one window, by object name (a widget without a
-// name is named by its class and its parent's name).
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-
-    int Of(const QString &name) const
-    {
-        const auto found = m_paints.find(name);
-        return found == m_paints.end() ? 0 : found->second;
-    }
-    // Every widget painted, with its count, for a failure message.
-    QString Painted() const
-    {
-        QStringList names;
-        for (const auto &[name, count] : m_paints)
-            names << QStringLiteral("%1 (%2)").arg(name).arg(count);
-        return names.join(QStringLiteral(", "));
-    }
-    int Total() const
-    {
-        int total = 0;
-        for (const auto &entry : m_paints)
-            total += entry.second;
-        return total;
-    }
-    void Clear() { m_paints.clear(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->window() == m_window)
-                ++m_paints[NameOf(widget)];
-        }
-        return false;
-    }
-
-private:
-    static QString NameOf(const QWidget *widget)
-    {
-        if (!widget->objectName().isEmpty())
-            return widget->objectName();
-        const QWidget *parent = widget->parentWidget();
-        return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" in ") +
-               (parent ? NameOf(parent) : QStringLiteral("nothing"));
-    }
-
-    QWidget *m_window;
-    std::map<QString, int> m_paints;
-};
-
-// Lets the event loop paint whatever was marked.
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QTest::qWait(20);
-}
+using painting::Settle;
+using painting::WindowPaints;
 
 class MainWindowPaint : public MainWindowTest
 {
@@ -131,7 +70,7 @@ protected:
 
 TEST_F(MainWindowPaint, ARefreshThatChangesNothingPaintsNothing)
 {
-    PaintCounter paints(window.get());
+    WindowPaints paints(window.get());
     window->RefreshFromModel();
     window->RefreshFromModel();
     Settle();
@@ -144,7 +83,7 @@ TEST_F(MainWindowPaint, ARefreshThatChangesNothingPaintsNothing)
 TEST_F(MainWindowPaint, AJawArrowPaintsWhatItChangedOnly)
 {
     const QString mu = window->ResultLine();
-    PaintCounter paints(window.get());
+    WindowPaints paints(window.get());
     Arrow(window->PFSX1arrows(), true);
     Settle();
     ASSERT_NE(window->ResultLine(), mu);
@@ -166,7 +105,7 @@ TEST_F(MainWindowPaint, AJawArrowPaintsWhatItChangedOnly)
 // picture after another field becomes current.
 TEST_F(MainWindowPaint, EditsThatChangeAPictureRepaintIt)
 {
-    PaintCounter paints(window.get());
+    WindowPaints paints(window.get());
     Arrow(window->PGantryArrows(), true);
     Settle();
     EXPECT_GE(paints.Of(QStringLiteral("LinacCanvas")), 1) << paints.Painted().toStdString();
