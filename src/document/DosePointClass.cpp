@@ -44,12 +44,8 @@ void DosePointClass::Init(int32_t newIndex)
     userFactor = 1.0;
     rateFactor = 1.0;
     xCount.resize(size_t(kCrossingRows), 0.0);
-    hCrossing.resize(size_t(kCrossingRows));
-    vCrossing.resize(size_t(kCrossingRows));
-    for (auto &row : hCrossing)
-        row.resize(size_t(kCrossingColumns), 0.0);
-    for (auto &row : vCrossing)
-        row.resize(size_t(kCrossingColumns), 0.0);
+    hCrossing.resize(size_t(kCrossingRows), CrossingRow{});
+    vCrossing.resize(size_t(kCrossingRows), CrossingRow{});
 }
 
 void DosePointClass::Copy(const DosePointClass &source)

@@ -39,8 +39,8 @@ QString CrossingTableTooLarge(QStringView key)
 
 } // namespace
 
-bool ReadCrossingTableChecked(QStringView key, std::vector<std::vector<double>> &table,
-                              const KeyWordText &lines, QString &error)
+bool ReadCrossingTableChecked(QStringView key, CrossingTable &table, const KeyWordText &lines,
+                              QString &error)
 {
     if (ReadCrossingTable(key, table, lines))
         return true;
@@ -48,7 +48,7 @@ bool ReadCrossingTableChecked(QStringView key, std::vector<std::vector<double>> 
     return false;
 }
 
-bool FindCrossingTableLineChecked(QStringView key, const std::vector<std::vector<double>> &table,
+bool FindCrossingTableLineChecked(QStringView key, const CrossingTable &table,
                                   const KeyWordText &lines, QByteArray &line, QString &error)
 {
     if (FindCrossingTableLine(key, table, lines, line))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/PatientFileValues.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,8 @@ bool ReadArrayChecked(QStringView key, std::vector<double> &target, const KeyWor
                       QString &error);
 
 // ReadCrossingTable that refuses a row or column count greater than the table's.
-bool ReadCrossingTableChecked(QStringView key, std::vector<std::vector<double>> &table,
-                              const KeyWordText &lines, QString &error);
+bool ReadCrossingTableChecked(QStringView key, CrossingTable &table, const KeyWordText &lines,
+                              QString &error);
 // FindCrossingTableLine with the same refusal: `line` receives the table's line (UTF-8), unread.
-bool FindCrossingTableLineChecked(QStringView key, const std::vector<std::vector<double>> &table,
+bool FindCrossingTableLineChecked(QStringView key, const CrossingTable &table,
                                   const KeyWordText &lines, QByteArray &line, QString &error);

@@ -44,7 +44,7 @@ private:
 
 CrossingTable NewCrossingTable()
 {
-    return CrossingTable(size_t(kCrossingRows), std::vector<double>(size_t(kCrossingColumns), 0.0));
+    return CrossingTable(size_t(kCrossingRows), CrossingRow{});
 }
 
 void Save1String(const QString &key, const QString &value, QTextStream &out)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QTextStream>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,10 @@ class KeyWordText;
 constexpr int32_t kCrossingRows = 73;
 constexpr int32_t kCrossingColumns = 9;
 
-using CrossingTable = std::vector<std::vector<double>>;
+// Rows of fixed width in one block: a patient carries two tables per field and per dose point
+// (over 1,600 for 16 fields of 50 points), and a row per allocation made opening a file slow.
+using CrossingRow = std::array<double, kCrossingColumns>;
+using CrossingTable = std::vector<CrossingRow>;
 
 // A table of kCrossingRows rows by kCrossingColumns columns of zeros.
 CrossingTable NewCrossingTable();

@@ -26,7 +26,7 @@ bool IsStopColour(uint32_t colour)
 // Writes pixel (H, V) as the next entry of the ray; the count rises only while below 8, so
 // later entries overwrite column 8.
 [[gnu::always_inline]] inline void Record(const FieldClass &f, int32_t H, int32_t V, double &count,
-                                          std::vector<double> &hRow, std::vector<double> &vRow)
+                                          CrossingRow &hRow, CrossingRow &vRow)
 {
     const size_t k = size_t(std::clamp(int32_t(count), 0, kMaxCrossings));
     if (k < hRow.size() && k < vRow.size()) {
@@ -37,7 +37,7 @@ bool IsStopColour(uint32_t colour)
         count += 1.0;
 }
 
-// The tables always have 73 rows of 9; a table of another shape is brought back to it.
+// The tables always have 73 rows of 9; a table with fewer rows is brought back to it.
 void ShapeCrossingTables(std::vector<double> &count, CrossingTable &hCrossing,
                          CrossingTable &vCrossing)
 {
@@ -45,10 +45,7 @@ void ShapeCrossingTables(std::vector<double> &count, CrossingTable &hCrossing,
         count.resize(size_t(kCrossingRows), 0.0);
     for (CrossingTable *table : {&hCrossing, &vCrossing}) {
         if (table->size() < size_t(kCrossingRows))
-            table->resize(size_t(kCrossingRows));
-        for (auto &row : *table)
-            if (row.size() < size_t(kCrossingColumns))
-                row.resize(size_t(kCrossingColumns), 0.0);
+            table->resize(size_t(kCrossingRows), CrossingRow{});
     }
 }
 
@@ -79,8 +76,8 @@ double RayStepV(const FieldClass &f, int32_t i)
 
 // Ray i from its start, 0.1 cm at a time, reading every pixel it reaches: the reference walk.
 void WalkRayStepByStep(const QImage &mask, const FieldClass &f, int32_t i, int32_t startH,
-                       int32_t startV, uint32_t startColour, double &n, std::vector<double> &hRow,
-                       std::vector<double> &vRow)
+                       int32_t startV, uint32_t startColour, double &n, CrossingRow &hRow,
+                       CrossingRow &vRow)
 {
     const int32_t hLo = f.hLeft;
     const int32_t hHi = f.hLeft + f.hWidth - 1;
@@ -273,8 +270,7 @@ const RayPixels &RayPixelsFor(RayTable &rays, const FieldClass &f, int32_t i, qs
 // green and brass are the two stop colours' values.
 void WalkRayFast(const QRgb *pixels, const ReadableArea &area, const RayPixels &ray,
                  const FieldClass &f, int32_t startH, int32_t startV, uint32_t startColour,
-                 uint32_t green, uint32_t brass, double &n, std::vector<double> &hRow,
-                 std::vector<double> &vRow)
+                 uint32_t green, uint32_t brass, double &n, CrossingRow &hRow, CrossingRow &vRow)
 {
     const std::vector<RayPixel> &steps = ray.pixels;
     if (steps.empty())
@@ -330,7 +326,7 @@ void WalkRayFast(const QRgb *pixels, const ReadableArea &area, const RayPixels &
 void WalkRaySkipping(const QRgb *pixels, const ReadableArea &area, const uint8_t *reach,
                      const RayPixels &ray, const FieldClass &f, int32_t startH, int32_t startV,
                      uint32_t startColour, uint32_t green, uint32_t brass, double &n,
-                     std::vector<double> &hRow, std::vector<double> &vRow)
+                     CrossingRow &hRow, CrossingRow &vRow)
 {
     const std::vector<RayPixel> &steps = ray.pixels;
     // The start's place in the picture and in the reach, which share the picture's layout.
@@ -366,8 +362,8 @@ void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &f, int32_t s
 {
     ShapeCrossingTables(count, hCrossing, vCrossing);
     for (int32_t i = 0; i < kNumSectors; ++i) {
-        std::vector<double> &hRow = hCrossing[size_t(i)];
-        std::vector<double> &vRow = vCrossing[size_t(i)];
+        CrossingRow &hRow = hCrossing[size_t(i)];
+        CrossingRow &vRow = vCrossing[size_t(i)];
         double &n = count[size_t(i)];
         hRow[0] = f.invhFactor * (startH - f.hc);
         vRow[0] = f.invvFactor * (startV - f.vc);
@@ -452,8 +448,8 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
     const ReadableArea area = ReadableAreaOf(f, mask.width(), mask.height());
     RayTable &rays = KeptRays();
     for (int32_t i = 0; i < kNumSectors; ++i) {
-        std::vector<double> &hRow = hCrossing[size_t(i)];
-        std::vector<double> &vRow = vCrossing[size_t(i)];
+        CrossingRow &hRow = hCrossing[size_t(i)];
+        CrossingRow &vRow = vCrossing[size_t(i)];
         double &n = count[size_t(i)];
         hRow[0] = f.invhFactor * (startH - f.hc);
         vRow[0] = f.invvFactor * (startV - f.vc);

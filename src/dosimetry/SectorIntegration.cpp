@@ -268,8 +268,8 @@ bool SameInputs(const IntegrationInputs &in, const BeamClass &beam, uint64_t tab
                 return false;
             continue;
         }
-        const std::vector<double> &hRow = h[i];
-        const std::vector<double> &vRow = v[i];
+        const CrossingRow &hRow = h[i];
+        const CrossingRow &vRow = v[i];
         int32_t n = rayCount >= kMaxCrossings ? kMaxCrossings : int32_t(rayCount);
         n = std::min<int32_t>(n, int32_t(std::min(hRow.size(), vRow.size())));
         if (n != used)
@@ -303,8 +303,8 @@ void KeepInputs(IntegrationInputs &in, const BeamClass &beam, uint64_t tables,
         in.used[size_t(i)] = n;
         if (n <= 0)
             continue;
-        const std::vector<double> &hRow = h[size_t(i)];
-        const std::vector<double> &vRow = v[size_t(i)];
+        const CrossingRow &hRow = h[size_t(i)];
+        const CrossingRow &vRow = v[size_t(i)];
         in.crossings.insert(in.crossings.end(), hRow.begin(), hRow.begin() + n);
         in.crossings.insert(in.crossings.end(), vRow.begin(), vRow.begin() + n);
     }

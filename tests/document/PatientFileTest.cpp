@@ -627,9 +627,9 @@ TEST_F(PatientFile, DosePointSectionsFollowTheirCount)
     EXPECT_EQ(a.index, 5);
     EXPECT_EQ(a.name, QStringLiteral("A"));
     // 2 rows by 3 columns fill six cells from the first six cell fields.
-    EXPECT_EQ(a.hCrossing[0], (std::vector<double>{1, 2, 3, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(a.hCrossing[1], (std::vector<double>{4, 5, 6, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(a.hCrossing[2], std::vector<double>(9, 0.0));
+    EXPECT_EQ(a.hCrossing[0], (CrossingRow{1, 2, 3, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(a.hCrossing[1], (CrossingRow{4, 5, 6, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(a.hCrossing[2], CrossingRow{});
     EXPECT_EQ(a.rgb, QColor(0, 0, 0));
     EXPECT_DOUBLE_EQ(a.OAR, 0.0);
     EXPECT_FALSE(a.inAir);

@@ -104,6 +104,15 @@ bool SameBits(const std::vector<double> &a, const std::vector<double> &b)
     return true;
 }
 
+bool SameBits(const CrossingRow &a, const CrossingRow &b)
+{
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameBits(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
 bool SameBits(const CrossingTable &a, const CrossingTable &b)
 {
     if (a.size() != b.size())
@@ -261,11 +270,14 @@ void ExpectValueReadersAgreeWithThePlainReading(const QString &fileText, const s
                 ASSERT_EQ(readCount, expectedCount);
                 ASSERT_TRUE(SameBits(read, expected));
             }
-            // A crossing table of the file's size, and one of 2 × 2 that refuses larger counts.
+            // A crossing table of the file's size, and one of 2 rows that refuses more rows.
             for (const size_t size : {size_t(0), size_t(2)}) {
                 CrossingTable read = NewCrossingTable();
-                if (size > 0)
-                    read.assign(size, std::vector<double>(size, 0.25));
+                if (size > 0) {
+                    CrossingRow row;
+                    row.fill(0.25);
+                    read.assign(size, row);
+                }
                 CrossingTable expected = read;
                 CrossingTable held = read, marked = read;
                 ASSERT_EQ(ReadCrossingTable(key, read, text),

@@ -62,7 +62,9 @@ std::string CompareWalks(const QImage &mask, const FieldClass &f, int32_t startH
     Rays fast, plain;
     // All start from the same stale contents, as a patient's tables do.
     fast.count.assign(size_t(kCrossingRows), 3.0);
-    fast.h.assign(size_t(kCrossingRows), std::vector<double>(size_t(kCrossingColumns), 7.0));
+    CrossingRow stale;
+    stale.fill(7.0);
+    fast.h.assign(size_t(kCrossingRows), stale);
     fast.v = fast.h;
     plain = fast;
     Rays skipping = fast;
