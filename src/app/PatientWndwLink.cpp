@@ -27,7 +27,8 @@ void CreatePatientWindows()
     host.showInspector = PinnacleFileWndw::ShowFromPatientWindow;
     SetFtpLogProvider([]() -> FtpLog * { return FTPStatusWndw::Instance(); });
 
-    PatientWndw::Instance()->hide();
+    // The transfer log is built now, hidden, so that it keeps every line of a transfer until
+    // the user shows it. The patient window and the inspector are built when first asked for:
+    // each reads the patient and its files as they are then.
     FTPStatusWndw::Instance()->hide();
-    PinnacleFileWndw::Instance()->hide();
 }

@@ -34,7 +34,15 @@ void ShellProgressIndicators::SetLaunchBarValue(int32_t value)
 {
     QProgressBar *bar = LaunchWndw::Instance()->ProgressBar1();
     // The scan can count more files than the bar's maximum; the bar then stays full.
-    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+    const int shown = std::clamp(value, bar->minimum(), bar->maximum());
+    if (shown == bar->value())
+        return;
+    // A progress bar paints itself at once for each new value. Here the bar is only marked and
+    // is painted with the launch window's next redraw (the file path's, at most every 50 ms, or
+    // the next step's text), so a folder of many small files does not paint it once per file.
+    bar->setUpdatesEnabled(false);
+    bar->setValue(shown);
+    bar->setUpdatesEnabled(true);
 }
 
 bool ShellProgressIndicators::MainWindowVisible()

@@ -28,8 +28,12 @@ protected:
         delete PinnacleFileWndw::Existing();
         main = VekWndw::Instance();
         QApplication::processEvents();
+        delete FTPStatusWndw::Existing();
         CreatePatientWindows();
-        patient = PatientWndw::Existing();
+        // What the start-up built, before any case asks for a window.
+        builtAtStart = {PatientWndw::Existing() != nullptr, PinnacleFileWndw::Existing() != nullptr,
+                        FTPStatusWndw::Existing() != nullptr};
+        patient = PatientWndw::Instance();
         ASSERT_TRUE(patient);
         gPatientFileDirty = false;
     }
@@ -46,17 +50,26 @@ protected:
 
     QPointer<VekWndw> main;
     PatientWndw *patient = nullptr;
+    struct
+    {
+        bool patient = false;
+        bool inspector = false;
+        bool transferLog = false;
+    } builtAtStart;
 };
 
-// Start-up builds the patient window, the transfer log and the inspector, all hidden; the
-// File menu's "Patient Details..." shows the patient window as "More..." does.
-TEST_F(PatientWndwLinkTest, StartUpBuildsTheWindowsHiddenAndTheFileMenuShowsThePatient)
+// Start-up builds the transfer log hidden, so that it gathers a transfer's lines until it is
+// shown; the patient window and the inspector are built when first asked for. The File menu's
+// "Patient Details..." shows the patient window as "More..." does.
+TEST_F(PatientWndwLinkTest, StartUpBuildsTheLogHiddenAndTheFileMenuShowsThePatient)
 {
-    EXPECT_FALSE(patient->isVisible());
-    ASSERT_TRUE(PinnacleFileWndw::Existing());
-    EXPECT_FALSE(PinnacleFileWndw::Existing()->isVisible());
+    EXPECT_FALSE(builtAtStart.patient);
+    EXPECT_FALSE(builtAtStart.inspector);
+    ASSERT_TRUE(builtAtStart.transferLog);
     ASSERT_TRUE(FTPStatusWndw::Existing());
     EXPECT_FALSE(FTPStatusWndw::Existing()->isVisible());
+    EXPECT_FALSE(patient->isVisible());
+    EXPECT_FALSE(PinnacleFileWndw::Existing());
 
     EXPECT_TRUE(CommandRouter::Instance().HasHandler(main, QStringLiteral("FilePatientID")));
     CommandRouter::Instance().Dispatch(QStringLiteral("FilePatientID"), main);

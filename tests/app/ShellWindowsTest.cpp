@@ -100,6 +100,40 @@ TEST(LaunchWindow, FilePathIsRedrawnAtMostEveryFiftyMilliseconds)
     LaunchWndw::DestroyInstance();
 }
 
+// The beam-data scan's count moves the launch window's bar, which is painted with the window's
+// next redraw rather than at once for each file; a count the bar already shows marks nothing.
+TEST(LaunchWindow, BarValueIsPaintedWithTheNextRedraw)
+{
+    LaunchWndw::DestroyInstance();
+    LaunchWndw *launch = LaunchWndw::Instance();
+    launch->show();
+    ShellProgressIndicators indicators([]() -> QWidget * { return nullptr; });
+    indicators.SetLaunchBarVisible(true);
+    QCoreApplication::processEvents();
+    QProgressBar *bar = launch->ProgressBar1();
+    painting::PaintCounter counter;
+    bar->installEventFilter(&counter);
+    const struct
+    {
+        int32_t value;
+        int shown;
+        bool marked;
+    } cases[] = {
+        {5, 5, true}, {6, 6, true}, {6, 6, false}, {250, 100, true}, {300, 100, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        counter.paints = 0;
+        indicators.SetLaunchBarValue(c.value);
+        EXPECT_EQ(bar->value(), c.shown);
+        EXPECT_EQ(counter.paints, 0);
+        launch->UpdateWindow();
+        EXPECT_EQ(counter.paints, c.marked ? 1 : 0);
+    }
+    bar->removeEventFilter(&counter);
+    LaunchWndw::DestroyInstance();
+}
+
 namespace {
 
 class AboutWindow : public ::testing::Test

@@ -98,8 +98,9 @@ void VekWndw::RefreshSecondaryWindows()
             CalculateMixedFields();
         UpdateGraphs(gSetup);
     }
-    GapWndw *gap = GapWndw::Instance();
-    if (gap->isVisible())
+    // The gap calculator is built when the user first asks for it; until then there is nothing
+    // to bring up to date, and its Open event reads the patient as it is then.
+    if (GapWndw *gap = GapWndw::Existing(); gap && gap->isVisible())
         gap->Validate();
     if (PDDWndw *pdd = PDDWndw::Existing(); pdd && pdd->isVisible()) {
         pdd->UpdateStuff();

@@ -60,8 +60,8 @@ FTPStatusWndw::FTPStatusWndw() : QWidget(nullptr)
 
 void FTPStatusWndw::Event_Open()
 {
-    PatientWndw *patient = PatientWndw::Instance();
-    if (patient->isVisible())
+    const PatientWndw *patient = PatientWndw::Existing();
+    if (patient && patient->isVisible())
         move(std::max(8, patient->x() - 200), std::max(50, patient->y() - 200));
     if (LogWanted())
         show();
