@@ -17,8 +17,9 @@ constexpr int kUnboundedHeight = 1 << 20;
 constexpr char16_t kLengthVariants = 0x9c;
 
 // One paragraph wrapped to a width in a font, laid out once: its lines placed from the origin
-// exactly where the painter's wrapped drawText (word wrap, left, top) places them, and what
-// they cover. Measuring and drawing read the same lines, so what was measured is what is drawn.
+// exactly where the painter's wrapped drawText (word wrap, left, top) places them, except that a
+// number's leading point stays with its digits, and what they cover. Measuring and drawing read the
+// same lines, so what was measured is what is drawn.
 struct WrappedParagraph
 {
     QTextLayout layout;
@@ -39,8 +40,25 @@ QString AsLaidOut(QString text)
     return text;
 }
 
+// Word wrap may break between a number's leading point and its digits: "x .97 tray" can end a
+// line with "x ." and begin the next with "97 tray", which reads as another factor. Such a line
+// is narrowed to end before the number instead, unless the number begins the line.
+void KeepLeadingPointWithItsDigits(const QString &text, QTextLine &line)
+{
+    const int end = line.textStart() + line.textLength();
+    if (end <= line.textStart() || end >= text.size() || !text[end].isDigit() ||
+        text[end - 1] != u'.')
+        return;
+    int start = end - 1;
+    while (start > line.textStart() && !text[start - 1].isSpace())
+        --start;
+    if (start > line.textStart())
+        line.setLineWidth(line.cursorToX(start));
+}
+
 // Lays `text` out as the painter's wrapped drawText does: each line `width` wide, set on a
-// whole point below the one before with the font's leading between them.
+// whole point below the one before with the font's leading between them; a number's leading
+// point is never left at a line's end.
 void LayOut(WrappedParagraph &paragraph, const QFont &font, const QString &text, int width)
 {
     const QFontMetricsF metrics(font);
@@ -69,6 +87,7 @@ void LayOut(WrappedParagraph &paragraph, const QFont &font, const QString &text,
         if (!line.isValid())
             break;
         line.setLineWidth(width);
+        KeepLeadingPointWithItsDigits(paragraph.layout.text(), line);
         height = std::ceil(height + leading);
         line.setPosition(QPointF(0, height));
         height += line.ascent() + line.descent();

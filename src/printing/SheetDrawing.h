@@ -26,7 +26,8 @@ int WrappedTextHeight(const QPainter &g, const QString &text, int width);
 int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &text);
 // Whether DrawWrappedText draws `text` from the lines it measured, laid out once; else the
 // painter lays the text out again (a word wider than `width`, which the painter clips, or lines
-// set right to left). Either way the drawing is the painter's own wrapped text.
+// set right to left). Either way the drawing is the painter's own wrapped text, except that the
+// kept lines never end with a number's leading point (".97" is not split after its point).
 bool DrawsFromKeptLines(const QPainter &g, int x, int baseline, int width, const QString &text);
 // The rectangle `text` covers when DrawWrappedText draws it at (x, baseline) wrapped to
 // `width`: as wide as its longest line, as high as its lines.

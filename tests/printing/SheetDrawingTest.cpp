@@ -1,6 +1,7 @@
 // The sheet's wrapped text: the measures kept from one layout to the next equal what the font's
 // own layout gives each time, wherever the text is placed and however often it is asked for, and
-// the text drawn from the kept lines is the painter's own wrapped text, on a picture and in a PDF.
+// the text drawn from the kept lines is the painter's own wrapped text, on a picture and in a PDF,
+// except that a number's leading point is never left at the end of a line.
 
 #include "printing/SheetDrawing.h"
 #include "printing/CalcSheet.h"
@@ -9,7 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -101,7 +105,8 @@ TEST(SheetDrawing, WrappedTextDrawsInsideItsMeasuredRectangle)
 
 // Texts and widths the sheet's wrapped text meets: paragraphs of several lines, bold and plain,
 // line feeds and tabs, a word wider than its width (the painter clips it to the port), a single
-// word, and the empty text (nothing drawn).
+// word, and the empty text (nothing drawn). The widths are ones at which the painter's word wrap
+// keeps every number whole; where it would not, the sheet breaks elsewhere (tested below).
 struct DrawCase
 {
     QString text;
@@ -119,7 +124,7 @@ std::vector<DrawCase> DrawCases()
         "x 1.042 Sc x 1.012 Sp x 1.030 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc]");
     return {
         {paragraph, 10, false, 480, 40, 60, true},
-        {paragraph, 10, true, 200, 13, 130, true},
+        {paragraph, 10, true, 190, 13, 130, true},
         {paragraph, 12, true, 333, 7, 17, true},
         {QStringLiteral("First line\nsecond line\twith a tab\r\nthird"), 10, false, 300, 20, 40,
          true},
@@ -205,6 +210,70 @@ TEST(SheetDrawing, PdfWrittenFromTheKeptLinesIsThePaintersOwnToTheByte)
     });
     ASSERT_GT(own.size(), 1000);
     EXPECT_EQ(kept, own);
+}
+
+// Word wrap alone may break "x .97 tray" after the point and print "x ." and "97 tray" on two
+// lines, which reads as a tray factor of 97. The sheet keeps the point with its digits.
+TEST(SheetDrawing, ANumbersLeadingPointStaysWithItsDigits)
+{
+    const QString formula = QStringLiteral(
+        "MU=200.0 Rx / [1.00 calib x 1.00 frac x 1.000 TMR {((.998 TAR0 + .050 SAR) / 1.047 BSF} "
+        "x 1.042 Sc x 1.012 Sp x 1.030 SADf x 1.00 OAR x .97 wedge x .95 tray x 1.00 misc]");
+    const QFont font = SheetFont(10, false);
+    // The widths (points) at which the font's own word wrap splits a number after its point
+    // (every word narrower than the line, so the sheet draws its own lines).
+    std::vector<int> splitting;
+    for (int width = 150; width <= 600 && splitting.size() < 8; ++width) {
+        QTextLayout plain(formula, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        plain.setTextOption(option);
+        plain.beginLayout();
+        bool split = false;
+        for (QTextLine line = plain.createLine(); line.isValid(); line = plain.createLine()) {
+            line.setLineWidth(width);
+            const int end = line.textStart() + line.textLength();
+            split = split ||
+                    (end < formula.size() && formula[end].isDigit() && formula[end - 1] == u'.');
+        }
+        plain.endLayout();
+        if (split)
+            splitting.push_back(width);
+    }
+    ASSERT_FALSE(splitting.empty()) << "no width splits a number: the case shows nothing";
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("wrap.pdf"));
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(1200);
+        QPainter g(&pdf);
+        g.scale(pdf.logicalDpiX() / 72.0, pdf.logicalDpiY() / 72.0);
+        g.setFont(font);
+        for (size_t k = 0; k < splitting.size(); ++k) {
+            if (k > 0)
+                pdf.newPage();
+            ASSERT_TRUE(DrawsFromKeptLines(g, 20, 40, splitting[k], formula));
+            DrawWrappedText(g, 20, 40, splitting[k], formula);
+        }
+    }
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    const QStringList pages =
+        QString::fromUtf8(reader.readAllStandardOutput()).split(QChar(u'\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), qsizetype(splitting.size()));
+    for (size_t k = 0; k < splitting.size(); ++k) {
+        SCOPED_TRACE("width " + std::to_string(splitting[k]));
+        const QString words = pages[qsizetype(k)].simplified();
+        for (const char *number : {"{((.998 TAR0", " .050 SAR", " .97 wedge", " .95 tray"})
+            EXPECT_TRUE(words.contains(QLatin1String(number)))
+                << number << " in " << words.toStdString();
+        // Every word drawn, none lost to the narrowed line.
+        EXPECT_EQ(words, formula.simplified());
+    }
 }
 
 // A hairline along x or y is filled as a rectangle on a picture: the same pixels as the painter's
