@@ -249,12 +249,11 @@ int DrawHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, 
     // The parts stand apart by a gap rather than by a run of blanks; a line too long for the
     // width is wrapped as one text.
     const QFontMetrics bold = SheetFontMetrics(g);
-    // Each part is measured once: a measure shapes the text anew every time it is asked.
     std::vector<int> advances;
     advances.reserve(size_t(parts.size()));
     int lineWidth = kHeaderGap * int(parts.size() - 1);
     for (const QString &part : parts) {
-        advances.push_back(bold.horizontalAdvance(part));
+        advances.push_back(TextAdvance(g, part));
         lineWidth += advances.back();
     }
     if (lineWidth <= w) {
@@ -535,7 +534,7 @@ int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, cons
     const bool minutes = photon && setup->pBeam->subType == BeamClass::kSubTypeCobalt60;
     const QString result = ResultLineText(field, values.MU, values.tpsRatio, minutes, values.valid);
     g.setFont(SheetFont(10, true));
-    const int w = SheetFontMetrics(g).horizontalAdvance(result);
+    const int w = TextAdvance(g, result);
     const int half = int(w * 0.5);
     const QRect box(l.centreX - half - 16, cursorY - f.lineAscent - 8, w + 32, f.lineAscent + 16);
     g.fillRect(box, gYellowC);

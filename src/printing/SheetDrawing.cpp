@@ -129,6 +129,32 @@ QFontMetrics SheetFontMetrics(const QPainter &g)
     return QFontMetrics(g.font());
 }
 
+int TextAdvance(const QPainter &g, const QString &text)
+{
+    struct Key
+    {
+        QFont font;
+        QString text;
+        bool operator==(const Key &other) const { return text == other.text && font == other.font; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &key) const { return qHashMulti(0, key.font, key.text); }
+    };
+    // Short texts, a few dozen a job; emptied when full, never stale, since a key holds
+    // everything its advance depends on.
+    constexpr size_t kMostKept = 512;
+    static std::unordered_map<Key, int, KeyHash> kept;
+    Key key{g.font(), text};
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    const int advance = SheetFontMetrics(g).horizontalAdvance(text);
+    if (kept.size() >= kMostKept)
+        kept.clear();
+    kept.emplace(std::move(key), advance);
+    return advance;
+}
+
 namespace {
 
 // Height of the paragraph drawn in the painter's font: at least one line.
