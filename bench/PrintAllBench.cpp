@@ -10,6 +10,12 @@
 // The program's font database is loaded before the step, as the main window's text has loaded
 // it long before anyone prints; the sheet's own fonts are still looked up inside the step.
 //
+// Two starting points: a patient just made, whose fields have never been calculated (the job
+// draws each field's raster for its MU), and the same patient as the main window leaves it, each
+// field calculated once for the field list and the rasters of all but the current field
+// released (the job draws none). Pick one with --benchmark_filter, one per process: the paragraph
+// layouts the first kept would serve the second.
+//
 // The work per iteration sits in a function of its own whose name ends in "Step":
 //   valgrind --tool=callgrind (one command line)
 //       --toggle-collect='*PrintAllStep*'
@@ -22,6 +28,10 @@
 #include "BenchMain.h"
 #include "SampleWorld.h"
 #include "core/SettingsState.h"
+#include "document/CurrentSelection.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldRules.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
 #include "ui/kit/WorkProgress.h"
@@ -47,12 +57,31 @@ constexpr qint64 kValgrindSlowdown = 50;
     PrintAllIncluded(nullptr);
 }
 
-void BM_PrintAllSixteenFieldsToPdf(benchmark::State &state)
+// Each field calculated as the field list does (the field's rules applied, then its MU), and
+// the rasters of the fields that are not current released, as the list releases them.
+void CalculateAsTheFieldListDoes()
+{
+    const PatientClass &patient = *gPatients[size_t(gPatientIndex)];
+    for (size_t k = 0; k < patient.field.size(); ++k) {
+        SetupClass setup;
+        GetCurrentSetup(gPatientIndex, int32_t(k), setup);
+        if (!setup.pField || !setup.pMachine || !setup.pBeam)
+            continue;
+        ApplyFieldRules(setup.pField, setup.pBeam);
+        CalcMU(setup.pField, setup.pMachine, setup.pBeam);
+        ReleaseFieldRaster(setup.pField);
+    }
+    GetCurrentSetup(gPatientIndex, -1, *gSetup);
+}
+
+void PrintAllSixteenFieldsToPdf(benchmark::State &state, bool calculatedBefore)
 {
     if (!bench::MakeSixteenFieldPatient(5)) {
         state.SkipWithError("the sample data did not load");
         return;
     }
+    if (calculatedBefore)
+        CalculateAsTheFieldListDoes();
     gPS = std::make_shared<PrinterSetup>();
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("all.pdf"));
@@ -78,7 +107,18 @@ void BM_PrintAllSixteenFieldsToPdf(benchmark::State &state)
     WorkProgress::SetClock({});
     SetPrintToPdfFile(QString());
 }
+
+void BM_PrintAllSixteenFieldsToPdf(benchmark::State &state)
+{
+    PrintAllSixteenFieldsToPdf(state, false);
+}
 BENCHMARK(BM_PrintAllSixteenFieldsToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PrintAllCalculatedSixteenFieldsToPdf(benchmark::State &state)
+{
+    PrintAllSixteenFieldsToPdf(state, true);
+}
+BENCHMARK(BM_PrintAllCalculatedSixteenFieldsToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -249,17 +249,22 @@ int DrawHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, 
     // The parts stand apart by a gap rather than by a run of blanks; a line too long for the
     // width is wrapped as one text.
     const QFontMetrics bold = SheetFontMetrics(g);
+    std::vector<int> advances;
+    advances.reserve(size_t(parts.size()));
     int lineWidth = kHeaderGap * int(parts.size() - 1);
-    for (const QString &part : parts)
-        lineWidth += bold.horizontalAdvance(part);
+    for (const QString &part : parts) {
+        advances.push_back(TextAdvance(g, part));
+        lineWidth += advances.back();
+    }
     if (lineWidth <= w) {
         int x = left;
-        for (const QString &part : parts) {
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            const int advance = advances[size_t(k)];
             Note(blocks, QStringLiteral("header"),
-                 QRect(x, y - bold.ascent(), bold.horizontalAdvance(part), bold.height()));
+                 QRect(x, y - bold.ascent(), advance, bold.height()));
             if (ink == Ink::kDraw)
-                g.drawText(x, y, part);
-            x += bold.horizontalAdvance(part) + kHeaderGap;
+                g.drawText(x, y, parts[k]);
+            x += advance + kHeaderGap;
         }
         y += bold.height();
     } else {
@@ -529,7 +534,7 @@ int DrawFirstPageTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, cons
     const bool minutes = photon && setup->pBeam->subType == BeamClass::kSubTypeCobalt60;
     const QString result = ResultLineText(field, values.MU, values.tpsRatio, minutes, values.valid);
     g.setFont(SheetFont(10, true));
-    const int w = SheetFontMetrics(g).horizontalAdvance(result);
+    const int w = TextAdvance(g, result);
     const int half = int(w * 0.5);
     const QRect box(l.centreX - half - 16, cursorY - f.lineAscent - 8, w + 32, f.lineAscent + 16);
     g.fillRect(box, gYellowC);
@@ -625,9 +630,50 @@ FlowPages Paginate(const std::vector<FlowLine> &lines, int firstTop, int firstLi
 
 } // namespace
 
+// The lines and the page tops a sheet's pages share, with what they were made from.
+struct SheetPlan::Parts
+{
+    const SetupClass *setup = nullptr;
+    const SheetValues *values = nullptr;
+    QRect page;
+    std::vector<FlowLine> lines;
+    int firstTop = 0; // baseline of the first page's first flowing line
+    int nextTop = 0;  // the same on a continuation page
+};
+
+SheetPlan::SheetPlan() = default;
+SheetPlan::~SheetPlan() = default;
+
+namespace {
+
+// The plan's parts for this sheet and page, made when the plan has none for them. The lines are
+// measured in the painter's font as DrawPage sets it (the body font), which is left so.
+const SheetPlan::Parts &PlanFor(SheetPlan &plan, const std::shared_ptr<SetupClass> &setup,
+                                QPainter &g, const PageFrame &f, const QRect &page,
+                                const SheetValues &values)
+{
+    SheetPlan::Parts *parts = plan.parts.get();
+    if (parts && parts->setup == setup.get() && parts->values == &values && parts->page == page)
+        return *parts;
+    auto made = std::make_unique<SheetPlan::Parts>();
+    made->setup = setup.get();
+    made->values = &values;
+    made->page = page;
+    made->lines = FlowLines(g, f, *setup, values);
+    made->firstTop = FirstPageFlowTop(setup, f, values);
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter scratchPainter(&scratch);
+    made->nextTop = DrawContinuationTop(setup, scratchPainter, f, 1, 2, nullptr, Ink::kMeasure);
+    scratchPainter.end();
+    plan.parts = std::move(made);
+    return *plan.parts;
+}
+
+} // namespace
+
 void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect &page,
               const SheetValues &values, SheetGeometry *geometry, int pageIndex,
-              JobPictures *pictures)
+              JobPictures *pictures, SheetPlan *plan)
 {
     if (page.width() <= 0 || page.height() <= 0)
         return;
@@ -652,14 +698,14 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
 
     // The flowing lines, and the pages they need. The continuation pages start below their
     // header and the "continued from" line.
-    const std::vector<FlowLine> lines = FlowLines(g, f, *setup, values);
+    SheetPlan ownPlan;
+    const SheetPlan::Parts &parts = PlanFor(plan ? *plan : ownPlan, setup, g, f, page, values);
+    const std::vector<FlowLine> &lines = parts.lines;
+    // The footer is drawn on each page with its own clock, so its top is found on each page.
     const int footerTop =
         DrawFooter(setup, g, l.innerLeft, l.innerRight, l.innerBottom, &geo.blocks);
-    const int firstTop = FirstPageFlowTop(setup, f, values);
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter scratchPainter(&scratch);
-    const int nextTop = DrawContinuationTop(setup, scratchPainter, f, 1, 2, nullptr, Ink::kMeasure);
-    scratchPainter.end();
+    const int firstTop = parts.firstTop;
+    const int nextTop = parts.nextTop;
     // The first page's lines end a blank line above the diagram's least room; the other pages'
     // lines end at the footer.
     const int firstLimit =

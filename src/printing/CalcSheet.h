@@ -107,6 +107,24 @@ QString DosePointLineText(int index, const DosePointClass &point);
 // data; empty when there is none.
 QString DosePointInvalidCause(const DosePointClass &point);
 
+// What the pages of one sheet share, which DrawPage would otherwise make again for each page:
+// the warnings and dose-point lines, formatted, wrapped and measured, and where the text of the
+// first and of a continuation page begins. Made by the first page drawn with it and read by the
+// sheet's other pages; a print job keeps one per sheet. It serves only the set-up, values and
+// page it was made with (DrawPage makes it again for others), and none of them may change
+// between the sheet's pages, as within one job they do not.
+class SheetPlan
+{
+public:
+    SheetPlan();
+    ~SheetPlan();
+    SheetPlan(const SheetPlan &) = delete;
+    SheetPlan &operator=(const SheetPlan &) = delete;
+
+    struct Parts; // what the pages share, defined beside DrawPage
+    std::unique_ptr<Parts> parts;
+};
+
 // Draws page `pageIndex` (from 0) of the sheet of the set-up into `page` (points of the painter)
 // with the values of its calculation; a set-up without patient, unit, beam or field gives a
 // white page saying "No beam energy selected". A page of no height draws nothing. `geometry`
@@ -121,9 +139,11 @@ QString DosePointInvalidCause(const DosePointClass &point);
 // field (up to 256) is printed.
 //
 // `pictures` (optional) are the print job's: a picture it holds already is drawn from there.
+// `plan` (optional) is the sheet's: the pages of one sheet drawn with the same plan format and
+// measure their lines once; each page is the same as without it.
 void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect &page,
               const SheetValues &values, SheetGeometry *geometry = nullptr, int pageIndex = 0,
-              JobPictures *pictures = nullptr);
+              JobPictures *pictures = nullptr, SheetPlan *plan = nullptr);
 // The number of pages DrawPage needs for the sheet of the set-up on `page` (1 for a set-up that
 // cannot be calculated).
 int SheetPageCount(const std::shared_ptr<SetupClass> &setup, const QRect &page,

@@ -437,21 +437,19 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
         }
 
         g.setFont(SheetFont(10, false));
-        const QFontMetrics metrics = SheetFontMetrics(g);
         const int lineHeight = geo.lineHeight, ascent = geo.lineAscent;
         const int descent = lineHeight - ascent;
         auto label = [&](const QString &text, int x, int y) {
             g.drawText(x, y, text);
-            geo.blocks.push_back(
-                {QStringLiteral("edge label ") + text,
-                 QRect(x, y - ascent, metrics.horizontalAdvance(text), lineHeight)});
+            geo.blocks.push_back({QStringLiteral("edge label ") + text,
+                                  QRect(x, y - ascent, TextAdvance(g, text), lineHeight)});
         };
         auto right = [&](const QString &text, int y) { label(text, centreX + halfWidth + 4, y); };
         auto left = [&](const QString &text, int y) {
-            label(text, centreX - halfWidth - metrics.horizontalAdvance(text) - 4, y);
+            label(text, centreX - halfWidth - TextAdvance(g, text) - 4, y);
         };
         auto centred = [&](const QString &text, int y) {
-            label(text, Int(centreX - metrics.horizontalAdvance(text) * 0.5), y);
+            label(text, Int(centreX - TextAdvance(g, text) * 0.5), y);
         };
         const int topY = centreY - halfHeight - descent - 4;
         const int bottomY = centreY + halfHeight + ascent + 4;

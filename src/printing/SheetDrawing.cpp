@@ -104,9 +104,11 @@ void LayOut(WrappedParagraph &paragraph, const QFont &font, const QString &text,
 // in points of the painter, so the lines do not depend on the device.
 const WrappedParagraph &Wrapped(const QFont &font, const QString &text, int width)
 {
+    // The font itself is the key: its comparison covers everything a layout reads from it
+    // (family, pixel size, weight, style, hinting, spacing), without writing it out as text.
     struct Key
     {
-        QString font;
+        QFont font;
         int width;
         QString text;
         bool operator==(const Key &other) const
@@ -126,7 +128,7 @@ const WrappedParagraph &Wrapped(const QFont &font, const QString &text, int widt
     // full, never stale, since a key holds everything its lines depend on.
     constexpr size_t kMostKept = 512;
     static std::unordered_map<Key, std::unique_ptr<WrappedParagraph>, KeyHash> kept;
-    Key key{font.key(), width, text};
+    Key key{font, width, text};
     if (const auto found = kept.find(key); found != kept.end())
         return *found->second;
     auto paragraph = std::make_unique<WrappedParagraph>();
@@ -146,10 +148,45 @@ QFontMetrics SheetFontMetrics(const QPainter &g)
     return QFontMetrics(g.font());
 }
 
+int TextAdvance(const QPainter &g, const QString &text)
+{
+    struct Key
+    {
+        QFont font;
+        QString text;
+        bool operator==(const Key &other) const { return text == other.text && font == other.font; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &key) const { return qHashMulti(0, key.font, key.text); }
+    };
+    // Short texts, a few dozen a job; emptied when full, never stale, since a key holds
+    // everything its advance depends on.
+    constexpr size_t kMostKept = 512;
+    static std::unordered_map<Key, int, KeyHash> kept;
+    Key key{g.font(), text};
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    const int advance = SheetFontMetrics(g).horizontalAdvance(text);
+    if (kept.size() >= kMostKept)
+        kept.clear();
+    kept.emplace(std::move(key), advance);
+    return advance;
+}
+
+namespace {
+
+// Height of the paragraph drawn in the painter's font: at least one line.
+int HeightOf(const QPainter &g, const WrappedParagraph &paragraph)
+{
+    return std::max(SheetFontMetrics(g).height(), paragraph.cover.toAlignedRect().height());
+}
+
+} // namespace
+
 int WrappedTextHeight(const QPainter &g, const QString &text, int width)
 {
-    const QRect bounds = Wrapped(g.font(), text, std::max(1, width)).cover.toAlignedRect();
-    return std::max(SheetFontMetrics(g).height(), bounds.height());
+    return HeightOf(g, Wrapped(g.font(), text, std::max(1, width)));
 }
 
 namespace {
@@ -172,21 +209,21 @@ bool KeptLinesDraw(const QPainter &g, const WrappedParagraph &paragraph, const Q
     }
 }
 
-// Where DrawWrappedText draws `text` at (x, baseline) wrapped to `width`.
-QRectF Port(const QPainter &g, int x, int baseline, int width, const QString &text)
+// Where DrawWrappedText draws the paragraph at (x, baseline) wrapped to `width`.
+QRectF Port(const QPainter &g, const WrappedParagraph &paragraph, int x, int baseline, int width)
 {
     return QRectF(x, baseline - SheetFontMetrics(g).ascent(), std::max(1, width),
-                  WrappedTextHeight(g, text, width));
+                  HeightOf(g, paragraph));
 }
 
 } // namespace
 
 int DrawWrappedText(QPainter &g, int x, int baseline, int width, const QString &text)
 {
-    const QRectF port = Port(g, x, baseline, width, text);
+    const WrappedParagraph &paragraph = Wrapped(g.font(), text, std::max(1, width));
+    const QRectF port = Port(g, paragraph, x, baseline, width);
     if (text.isEmpty() || g.pen().style() == Qt::NoPen)
         return int(port.height());
-    const WrappedParagraph &paragraph = Wrapped(g.font(), text, std::max(1, width));
     if (!KeptLinesDraw(g, paragraph, port)) {
         g.drawText(port.toRect(), kWrapFlags, text);
         return int(port.height());
@@ -200,19 +237,18 @@ bool DrawsFromKeptLines(const QPainter &g, int x, int baseline, int width, const
 {
     if (text.isEmpty())
         return false;
-    const QRectF port = Port(g, x, baseline, width, text);
-    return KeptLinesDraw(g, Wrapped(g.font(), text, std::max(1, width)), port);
+    const WrappedParagraph &paragraph = Wrapped(g.font(), text, std::max(1, width));
+    return KeptLinesDraw(g, paragraph, Port(g, paragraph, x, baseline, width));
 }
 
 QRect WrappedTextRect(const QPainter &g, int x, int baseline, int width, const QString &text)
 {
     const QFontMetrics metrics = SheetFontMetrics(g);
+    const WrappedParagraph &paragraph = Wrapped(g.font(), text, std::max(1, width));
     // Left-aligned text laid out in a rectangle moved by whole points lies moved by as much.
-    const QRect bounds = Wrapped(g.font(), text, std::max(1, width))
-                             .cover.toAlignedRect()
-                             .translated(x, baseline - metrics.ascent());
+    const QRect bounds = paragraph.cover.toAlignedRect().translated(x, baseline - metrics.ascent());
     return QRect(bounds.left(), baseline - metrics.ascent(), bounds.width(),
-                 WrappedTextHeight(g, text, width));
+                 HeightOf(g, paragraph));
 }
 
 void DrawHairline(QPainter &g, const QColor &colour, int x1, int y1, int x2, int y2)

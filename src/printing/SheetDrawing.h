@@ -18,6 +18,10 @@ struct SheetGeometry;
 // Metrics of the painter's current font. The sheet's fonts are sized in pixels of the painter
 // (points), so the metrics are the same on every device.
 QFontMetrics SheetFontMetrics(const QPainter &g);
+// Advance of `text` in the painter's font (points), as QFontMetrics::horizontalAdvance gives it.
+// A sheet measures the same texts (the header's parts, the jaw names) on every page; a text
+// measured before in the same font is not shaped again.
+int TextAdvance(const QPainter &g, const QString &text);
 // Height of `text` wrapped to `width` (at least 1) in the painter's font; at least one line,
 // also for an empty text.
 int WrappedTextHeight(const QPainter &g, const QString &text, int width);

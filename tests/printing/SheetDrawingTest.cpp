@@ -66,6 +66,42 @@ TEST(SheetDrawing, WrappedTextMeasuresEqualTheFontsOwnLayout)
     }
 }
 
+// A text's kept advance is the font's own, in each of the sheet's fonts and on each device the
+// sheet is drawn on, the first time and when asked again.
+TEST(SheetDrawing, KeptAdvanceEqualsTheFontsOwn)
+{
+    const QString texts[] = {QStringLiteral("Patient: ______________"),
+                             QStringLiteral("ID: 0042-17"),
+                             QStringLiteral("(F)"),
+                             QStringLiteral("MU = 301 (TPS = 299, MU/TPS = 1.007)"),
+                             QStringLiteral("X1"),
+                             QStringLiteral("Gantry"),
+                             QStringLiteral("fi ffl \u00e9t\u00e9"),
+                             QString()};
+    const struct
+    {
+        int points;
+        bool bold;
+    } fonts[] = {{10, false}, {10, true}, {12, false}, {12, true}, {20, false}};
+    QImage picture(10, 10, QImage::Format_RGB32);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&bytes);
+    pdf.setResolution(1200);
+    for (QPaintDevice *device :
+         {static_cast<QPaintDevice *>(&picture), static_cast<QPaintDevice *>(&pdf)}) {
+        QPainter g(device);
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto &font : fonts)
+                for (const QString &text : texts) {
+                    g.setFont(SheetFont(font.points, font.bold));
+                    EXPECT_EQ(TextAdvance(g, text), QFontMetrics(g.font()).horizontalAdvance(text))
+                        << text.toStdString() << " in " << font.points << (font.bold ? " bold" : "")
+                        << ", pass " << pass;
+                }
+    }
+}
+
 // The drawn text covers what the measures say: drawn twice (the second time from kept
 // measures) it leaves the same pixels, inside the measured rectangle.
 TEST(SheetDrawing, WrappedTextDrawsInsideItsMeasuredRectangle)

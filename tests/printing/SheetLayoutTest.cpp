@@ -79,8 +79,9 @@ protected:
     };
 
     // Every page of the current field's sheet drawn on Letter, text without antialiasing so that
-    // each text pixel has the pen's own colour.
-    std::vector<Page> DrawSheet()
+    // each text pixel has the pen's own colour; with `plan`, all with that plan, as a print job
+    // draws them.
+    std::vector<Page> DrawSheet(SheetPlan *plan = nullptr)
     {
         const SheetValues values = CalculateSheet(gSetup);
         std::vector<Page> pages;
@@ -91,7 +92,7 @@ protected:
             page.image.fill(Qt::gray);
             QPainter g(&page.image);
             g.setRenderHint(QPainter::TextAntialiasing, false);
-            DrawPage(gSetup, g, kLetter, values, &page.geometry, k);
+            DrawPage(gSetup, g, kLetter, values, &page.geometry, k, nullptr, plan);
             g.end();
             count = page.geometry.pageCount;
             pages.push_back(page);
@@ -223,6 +224,49 @@ TEST_F(SheetLayoutAtWork, NoTwoBlocksOverlapAndEveryDosePointIsPrinted)
                     return b.what == QStringLiteral("continued from");
                 }));
             }
+        }
+    }
+}
+
+// A sheet's pages drawn with one plan for the sheet, its lines formatted and measured once as a
+// print job draws them, are the pages drawn each on its own: the same blocks in the same places
+// and the same pixels. The footer is left out, since its clock may turn between two drawings.
+TEST_F(SheetLayoutAtWork, PagesDrawnWithTheSheetsPlanAreThePagesDrawnAlone)
+{
+    const auto withoutFooter = [](const Page &page) {
+        QImage image = page.image;
+        QPainter g(&image);
+        std::vector<SheetBlock> blocks;
+        for (const SheetBlock &block : page.geometry.blocks) {
+            if (block.what == QStringLiteral("footer"))
+                g.fillRect(block.rect, Qt::magenta);
+            else
+                blocks.push_back(block);
+        }
+        return std::make_pair(image, blocks);
+    };
+    for (const int points : {16, 256}) {
+        SCOPED_TRACE(points);
+        SetUpBusyPhotonField(points);
+        const std::vector<Page> alone = DrawSheet();
+        SheetPlan plan;
+        const std::vector<Page> planned = DrawSheet(&plan);
+        EXPECT_TRUE(plan.parts);
+        ASSERT_GE(alone.size(), 2u);
+        ASSERT_EQ(planned.size(), alone.size());
+        for (size_t k = 0; k < alone.size(); ++k) {
+            SCOPED_TRACE(k + 1);
+            EXPECT_EQ(planned[k].geometry.page, alone[k].geometry.page);
+            EXPECT_EQ(planned[k].geometry.pageCount, alone[k].geometry.pageCount);
+            const auto [aloneImage, aloneBlocks] = withoutFooter(alone[k]);
+            const auto [plannedImage, plannedBlocks] = withoutFooter(planned[k]);
+            ASSERT_EQ(plannedBlocks.size(), aloneBlocks.size());
+            for (size_t b = 0; b < aloneBlocks.size(); ++b) {
+                EXPECT_EQ(plannedBlocks[b].what, aloneBlocks[b].what);
+                EXPECT_EQ(plannedBlocks[b].rect, aloneBlocks[b].rect)
+                    << aloneBlocks[b].what.toStdString();
+            }
+            EXPECT_TRUE(plannedImage == aloneImage);
         }
     }
 }

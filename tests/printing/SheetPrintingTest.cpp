@@ -409,6 +409,36 @@ TEST_F(PrintingAtWork, AJobPaintsEachPictureOnce)
     EXPECT_EQ(drawSheet(SetupOf(0), nullptr), first);
 }
 
+// Print All keeps a field's raster only while the field is printed: a field whose raster its
+// calculation had to draw gives it up after its sheet, the current field keeps its own, and the
+// sheet printed again without the raster is the same.
+TEST_F(PrintingAtWork, PrintAllKeepsNoRasterOfAFieldThatIsNotCurrent)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    SetUpOpenField(QStringLiteral("20"));
+    ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+    Patient().field[0]->enable = true;
+    Patient().field[1]->enable = true;
+    FieldClass &second = *Patient().field[1];
+    // As after an edit not yet calculated: the job draws the raster for its MU.
+    second.bufferDirty = true;
+    answers->questionAnswers.push_back(0); // "Print"
+    Click(window->PrintAllBtn());
+    ASSERT_EQ(PdfPages(pdf), 2);
+    EXPECT_FALSE(second.bufferDirty);
+    EXPECT_FALSE(second.buffer) << "the field that is not current";
+    EXPECT_TRUE(Patient().field[0]->buffer) << "the current field";
+    const QString firstJob = WithoutClock(PdfText(pdf, 2, true));
+
+    answers->questionAnswers.push_back(0); // "Print"
+    Click(window->PrintAllBtn());
+    ASSERT_EQ(PdfPages(pdf), 2);
+    EXPECT_FALSE(second.buffer);
+    EXPECT_EQ(WithoutClock(PdfText(pdf, 2, true)), firstJob);
+    EXPECT_TRUE(firstJob.contains(SheetMU(second.MU))) << firstJob.toStdString();
+}
+
 // A field printed without ever being shown gives the same sheet as after it was shown: the
 // sheet runs the field's rules as every edit does. Field 2 holds an SSD of 100 cm in an
 // isocentric set-up 10 cm deep and a calculation depth of 12 cm without a planning-system MU,

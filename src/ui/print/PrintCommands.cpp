@@ -9,6 +9,7 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRaster.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
@@ -129,6 +130,8 @@ public:
     bool Sheet(const std::shared_ptr<SetupClass> &setup, const SheetValues &values)
     {
         const QRect page = PrintablePagePoints().toRect();
+        // The sheet's lines are formatted and measured once for all its pages.
+        SheetPlan plan;
         int pages = 1;
         for (int k = 0; k < pages; ++k) {
             if (!NextPage())
@@ -136,7 +139,7 @@ public:
             m_painter.save();
             ScaleToPoints(m_painter, *m_device);
             SheetGeometry geometry;
-            DrawPage(setup, m_painter, page, values, &geometry, k, &m_pictures);
+            DrawPage(setup, m_painter, page, values, &geometry, k, &m_pictures, &plan);
             pages = geometry.pageCount;
             m_painter.restore();
             ++m_pages;
@@ -378,7 +381,11 @@ void PrintAllIncluded(QWidget *parent)
             if (!Complete(*setup))
                 continue;
             const SheetValues values = CalculateSheet(setup);
-            if (!job.Sheet(setup, values))
+            const bool printed = job.Sheet(setup, values);
+            // The sheet reads no raster (its diagram is drawn from the field's outline); a field
+            // whose raster its calculation had to draw gives it up again unless it is current.
+            ReleaseFieldRaster(setup->pField);
+            if (!printed)
                 break;
         }
         if (stopped || !progress.Step(int(printable.size()), 0))
