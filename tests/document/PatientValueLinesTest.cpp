@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -93,35 +94,10 @@ bool SameBits(double a, double b)
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
-bool SameBits(const std::vector<double> &a, const std::vector<double> &b)
+// Cell for cell, bit for bit: arrays, crossing rows and whole crossing tables.
+template <class Cells> bool SameBits(const Cells &a, const Cells &b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!SameBits(a[i], b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool SameBits(const CrossingRow &a, const CrossingRow &b)
-{
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!SameBits(a[i], b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool SameBits(const CrossingTable &a, const CrossingTable &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!SameBits(a[i], b[i]))
-            return false;
-    }
-    return true;
+    return std::ranges::equal(a, b, [](const auto &x, const auto &y) { return SameBits(x, y); });
 }
 
 // ---- The files ----
