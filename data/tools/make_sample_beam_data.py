@@ -23,6 +23,7 @@ counts agree with the numbered lines, tables complete, pure ASCII).
 """
 
 import argparse
+import copy
 import math
 import os
 import re
@@ -184,9 +185,111 @@ def tune_mu_inf(model, target_pdd10, ref=10.0):
     return model
 
 
+def widened(model, extra_sizes, extra_dmax):
+    """The same beam over its field sizes and `extra_sizes` beyond them (with the depths of
+    maximum dose `extra_dmax` there). The model is a copy: its fitted attenuation stays, and
+    the rows over field size keep their values at the old sizes."""
+    wide = copy.copy(model)
+    wide.sizes = list(model.sizes) + list(extra_sizes)
+    wide.dmax_row = list(model.dmax_row) + list(extra_dmax)
+    wide.sp_row = [round(wide.psf(s) / wide.ref_sp, 4) for s in wide.sizes]
+    wide.sc_row = [round(wide.head(s) / wide.head(10.0), 4) for s in wide.sizes]
+    wide.scp_row = [round(a * b, 4) for a, b in zip(wide.sc_row, wide.sp_row)]
+    assert wide.sp_row[:len(model.sizes)] == model.sp_row
+    assert wide.scp_row[:len(model.sizes)] == model.scp_row
+    return wide
+
+
+def ldpow(x, n):
+    result = 1.0
+    for _ in range(n):
+        result *= x
+    return result
+
+
+def poly_fit_constant(xs, ys, degree):
+    """Constant term of the least-squares polynomial through (xs, ys), computed step for
+    step as the loader's fit computes it (the same operations in the same order, so the same
+    double); None when the system is singular."""
+    scale = max(abs(x) for x in xs)
+    m, n = degree, float(len(xs))
+    a = [[0.0] * (m + 1) for _ in range(m + 1)]
+    b = [0.0] * (m + 1)
+    sums = [0.0] * (m + 1)
+    c = [0.0] * (m + 1)
+    sy = 0.0
+    for x, y in zip(xs, ys):
+        xp = x / scale
+        for j in range(1, m + 1):
+            b[j] += y * ldpow(xp, j)
+            for k in range(1, m + 1):
+                a[j][k] += ldpow(xp, j + k)
+            sums[j] += ldpow(xp, j)
+        sy += y
+    for i in range(1, m + 1):
+        for j in range(1, m + 1):
+            a[i][j] -= sums[i] * sums[j] / n
+        b[i] -= sy * sums[i] / n
+    for i in range(1, m + 1):
+        pivot_row, best = i, 0.0
+        for r in range(i, m + 1):
+            if abs(a[r][i]) > best:
+                best, pivot_row = abs(a[r][i]), r
+        if not best > 0.0:
+            return None
+        if pivot_row != i:
+            a[i], a[pivot_row] = a[pivot_row], a[i]
+            b[i], b[pivot_row] = b[pivot_row], b[i]
+        pivot = a[i][i]
+        for k in range(i, m + 1):
+            a[i][k] /= pivot
+        b[i] /= pivot
+        for r in range(i + 1, m + 1):
+            factor = a[r][i]
+            for k in range(i, m + 1):
+                a[r][k] -= factor * a[i][k]
+            b[r] -= factor * b[i]
+    c[m] = b[m]
+    for r in range(m - 1, 0, -1):
+        total = 0.0
+        for k in range(r + 1, m + 1):
+            total += a[r][k] * c[k]
+        c[r] = b[r] - total
+    constant = sy / n
+    for j in range(1, m + 1):
+        constant -= c[j] * sums[j] / n
+    return 0.0 if abs(constant * 1000000.0) < 1.0 else constant
+
+
+def zero_field_value(row, sizes):
+    """The zero-field value the loader extrapolates for a row whose first size is 0: the
+    constant term of the first fit of degree 4, 3, 2, 1 over the later columns that lies
+    above 0 and not above the first of them, else that first value."""
+    xs, ys = [float(s) for s in sizes[1:]], row[1:]
+    for degree in (4, 3, 2, 1):
+        value = poly_fit_constant(xs, ys, degree)
+        if value is not None and math.isfinite(value) and 0.0 < value <= ys[0]:
+            return value
+    return ys[0]
+
+
 # ---------------------------------------------------------------- photon files
 
 PHOTON_SIZES = [0, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 35, 40]
+
+# Field sizes beyond the largest field, appended to the tables of every photon and cobalt-60
+# beam. The scatter-air ratios and the backscatter factors by radius are read at the
+# equivalent-circle radius of these sizes (side / sqrt(pi)), and the sector integration of a
+# blocked field reaches out to the corner of its jaws, projected to the plane of the point:
+# corner x (SSD + depth) / isocentre. The largest SSD of the sample units is 120 cm (the SSD
+# rows of the linac's electron beams) and the deepest table row 30 cm, so the tables reach
+#   linac, 40 x 40 (corner 28.28 cm at 100 cm): 28.28 x 150 / 100 = 42.4 cm, side 75.2 cm;
+#   cobalt, 35 x 35 (corner 24.75 cm at 80 cm): 24.75 x 150 / 80 = 46.4 cm, side 82.3 cm;
+# and the backscatter, read at the skin, less (33.9 and 37.1 cm). A last column of 85 cm
+# (radius 47.96 cm) covers both. The values inside the 4 to 40 cm (cobalt 35 cm) tables are
+# those of the tables without these columns, digit for digit.
+EXTRA_SIZES = [45, 50, 60, 70, 85]
+CO60_EXTRA_SIZES = [40] + EXTRA_SIZES
 WEDGE_SIZES = [4, 6, 8, 10, 12, 15, 20]
 WEDGE_OA_DIST = [-10, -8, -6, -4, -2, 0, 2, 4, 6, 8, 10]
 OAR_DIST = [0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 24, 28]
@@ -258,9 +361,11 @@ def horn_ratio(horn_max, dm, depth_fall, y_scale):
     return ratio
 
 
-def photon_file(name, alts, color, model, data_type, depths, hvl_mm, mlc_trans,
+def photon_file(name, alts, color, model, wide, data_type, depths, hvl_mm, mlc_trans,
                 tray_factor, misc_factor, wedges, mu_wedge, profile_depths,
                 horn_max, depth_fall, calib_depth):
+    """`model` gives the cells of its own field sizes, `wide` (the same beam over the
+    extended sizes) those of the sizes beyond."""
     kf = KeyFile()
     common_header(kf, f"{name} photon beam, {data_type} data")
     common_beam_keys(kf, LINAC, LINAC_ALT, name, alts, "linac.png", color,
@@ -273,7 +378,7 @@ def photon_file(name, alts, color, model, data_type, depths, hvl_mm, mlc_trans,
     kf.add("MLCName", "Varian120")
     kf.add("EDWName", EDW_NAME)
     kf.add("refSp", fmt(model.ref_sp, 4))
-    kf.add("numColumns", len(model.sizes))
+    kf.add("numColumns", len(wide.sizes))
     kf.add("numRows", len(depths))
     kf.add("beamDataType", data_type)
     kf.add("numXOARProfiles", len(profile_depths))
@@ -311,14 +416,20 @@ def photon_file(name, alts, color, model, data_type, depths, hvl_mm, mlc_trans,
                fmt(thin, 3), fmt(thick, 3))
         kf.add(f"wedgeOA{n}", wname, *[fmt(v, 3) for v in oa])
 
-    field_size_rows(kf, model)
+    field_size_rows(kf, wide)
+    extra = wide.sizes[len(model.sizes):]
     for k, d in enumerate(depths, start=1):
         if data_type == "PDD":
-            # Column 0 (zero field) is left 0: the loader extrapolates it.
             values = [0.0 if s == 0 else model.pdd(d, s) for s in model.sizes]
-            kf.add(f"row{k}", fmt(d, 2), *[fmt(v, 2) for v in values])
+            cells = [fmt(v, 2) for v in values]
+            # The zero-field value is the one the loader extrapolates from the 4 to 40 cm
+            # columns (a polynomial over all later columns), written out in full so that the
+            # sizes beyond do not move it.
+            cells[0] = repr(zero_field_value([float(c) for c in cells], model.sizes))
+            cells += [fmt(wide.pdd(d, s), 2) for s in extra]
+            kf.add(f"row{k}", fmt(d, 2), *cells)
         else:
-            values = [model.tmr(d, s) for s in model.sizes]
+            values = [model.tmr(d, s) for s in model.sizes] + [wide.tmr(d, s) for s in extra]
             kf.add(f"row{k}", fmt(d, 2), *[fmt(v, 4) for v in values])
 
     ratio = horn_ratio(horn_max, calib_depth, depth_fall, 1.0)
@@ -337,11 +448,12 @@ def photon_6mv():
                         surf_max=0.45, p_build=4.0, p_inf=0.068, lam_p=13.8,
                         h_inf=0.22, lam_h=9.0)
     tune_mu_inf(model, 66.5)
+    wide = widened(model, EXTRA_SIZES, [1.28, 1.26, 1.23, 1.20, 1.16])
     depths = [0, 0.5, 1.0, 1.5, 2, 2.5, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16,
               18, 20, 22, 25, 30]
     wedges = [(15, 0.880, 20.0, 40.0), (30, 0.760, 20.0, 40.0),
               (45, 0.650, 20.0, 40.0), (60, 0.550, 15.0, 20.0)]
-    kf = photon_file("6 MV", ["6X", "6MV"], (0, 0, 255), model, "PDD", depths,
+    kf = photon_file("6 MV", ["6X", "6MV"], (0, 0, 255), model, wide, "PDD", depths,
                      13.0, 0.015, 0.970, 0.960, wedges, 0.035,
                      [1.5, 5.0, 10.0, 20.0], 0.045, 0.035, 1.5)
     return kf, model
@@ -356,11 +468,12 @@ def photon_18mv():
                         surf_max=0.35, p_build=4.0, p_inf=0.045, lam_p=15.0,
                         h_inf=0.24, lam_h=9.0)
     tune_mu_inf(model, 79.0)
+    wide = widened(model, EXTRA_SIZES, [2.46, 2.42, 2.35, 2.29, 2.20])
     depths = [0, 0.5, 1.0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20,
               22, 25, 30]
     wedges = [(15, 0.900, 20.0, 40.0), (30, 0.800, 20.0, 40.0),
               (45, 0.700, 20.0, 40.0), (60, 0.610, 15.0, 20.0)]
-    kf = photon_file("18 MV", ["18X", "18MV"], (255, 0, 0), model, "TMR",
+    kf = photon_file("18 MV", ["18X", "18MV"], (255, 0, 0), model, wide, "TMR",
                      depths, 16.5, 0.018, 0.975, 0.968, wedges, 0.026,
                      [3.0, 10.0, 20.0], 0.030, 0.025, 3.0)
     return kf, model
@@ -382,6 +495,7 @@ def cobalt_model():
 
 def cobalt_file():
     model = cobalt_model()
+    wide = widened(model, CO60_EXTRA_SIZES, [0.5] * len(CO60_EXTRA_SIZES))
     depths = [0, 0.5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 25, 30]
     kf = KeyFile()
     common_header(kf, "cobalt-60 beam, TAR data")
@@ -397,7 +511,7 @@ def cobalt_file():
     kf.add("hasMLC", "0")
     kf.add("MLCTrans", "0.000")
     kf.add("refSp", fmt(model.ref_sp, 4))
-    kf.add("numColumns", len(model.sizes))
+    kf.add("numColumns", len(wide.sizes))
     kf.add("numRows", len(depths))
     kf.add("beamDataType", "TAR")
     kf.add("numXOARProfiles", 3)
@@ -414,9 +528,11 @@ def cobalt_file():
         factors = [f10 * (1.0 + 0.003 * (min(s, width) - 10.0)) for s in WEDGE_SIZES]
         kf.add(f"wedge{n}", f"W{angle}", "", *[fmt(v, 3) for v in factors])
         kf.add(f"wedgeWL{n}", f"W{angle}", fmt(width, 1), fmt(length, 1), fmt(angle, 1))
-    field_size_rows(kf, model)
+    field_size_rows(kf, wide)
+    extra = wide.sizes[len(model.sizes):]
     for k, d in enumerate(depths, start=1):
-        kf.add(f"row{k}", fmt(d, 2), *[fmt(model.tar(d, s), 4) for s in model.sizes])
+        values = [model.tar(d, s) for s in model.sizes] + [wide.tar(d, s) for s in extra]
+        kf.add(f"row{k}", fmt(d, 2), *[fmt(v, 4) for v in values])
 
     def ratio(depth, r):
         # No flattening filter: the ratio falls slowly off axis.

@@ -41,12 +41,13 @@ void SavePage(const QString &path, const std::function<void(QPainter &, const QR
     image.save(path);
 }
 
-// A copy of the current field that shares nothing it could change: its own block, dose points
-// and raster.
+// A copy of the current field that shares nothing it could change: its own block (a new
+// block's material and thickness, which the beam data know), dose points and raster.
 std::shared_ptr<FieldClass> CopyOfField(const FieldClass &field)
 {
     auto copy = std::make_shared<FieldClass>(field);
     copy->block = std::make_shared<BlockClass>();
+    copy->block->Init();
     copy->dosePoint.clear();
     copy->numDosePoints = 0;
     copy->buffer.reset();
@@ -67,18 +68,12 @@ void SaveSheet(const QString &folder, const QString &name, const std::shared_ptr
 
 } // namespace
 
-void SavePrintoutPictures(const QString &folder)
+std::shared_ptr<SetupClass> BusyPhotonSheetSetup(const SetupClass &setup, const FieldClass &current)
 {
-    std::shared_ptr<FieldClass> current;
-    if (!gSetup || !gSetup->pMachine || !gSetup->pBeam || !GetCurrentField(current))
-        return;
-    if (!gPS)
-        gPS = std::make_shared<PrinterSetup>();
-
-    // The busy photon field: the 30-degree wedge heel X2, the tray, a square block, 40 dose
-    // points (one with a negative depth), no staff names: several warnings.
-    auto busy = std::make_shared<SetupClass>(*gSetup);
-    busy->pField = CopyOfField(*current);
+    // The 30-degree wedge heel X2, the tray, a square block, 40 dose points (one with a negative
+    // depth), no staff names: several warnings.
+    auto busy = std::make_shared<SetupClass>(setup);
+    busy->pField = CopyOfField(current);
     FieldClass &field = *busy->pField;
     field.modality = FieldClass::kModalityPhoton;
     field.wedgeName = QStringLiteral("W30");
@@ -98,7 +93,18 @@ void SavePrintoutPictures(const QString &folder)
     }
     field.dosePoint[1]->physDepth = -1.0;
     field.numDosePoints = int32_t(field.dosePoint.size());
-    SaveSheet(folder, QStringLiteral("sheet-busy"), busy);
+    return busy;
+}
+
+void SavePrintoutPictures(const QString &folder)
+{
+    std::shared_ptr<FieldClass> current;
+    if (!gSetup || !gSetup->pMachine || !gSetup->pBeam || !GetCurrentField(current))
+        return;
+    if (!gPS)
+        gPS = std::make_shared<PrinterSetup>();
+
+    SaveSheet(folder, QStringLiteral("sheet-busy"), BusyPhotonSheetSetup(*gSetup, *current));
 
     // An electron field of the same unit: 12 MeV with the 10 x 10 cone.
     auto electron = std::make_shared<SetupClass>(*gSetup);

@@ -8,5 +8,14 @@
 // as it was: the sheets are drawn from copies of the current field.
 
 #include <QString>
+#include <memory>
+
+class FieldClass;
+class SetupClass;
 
 void SavePrintoutPictures(const QString &folder);
+
+// The set-up of the busy photon sheet: a copy of `setup` whose field is a copy of `current` made
+// busy. Its block is a new block (the default material and thickness) with a square shape.
+std::shared_ptr<SetupClass> BusyPhotonSheetSetup(const SetupClass &setup,
+                                                 const FieldClass &current);

@@ -440,6 +440,12 @@ QStringList CheckBeamFile(const QStringList &lines, const QDate &today)
 QStringList CheckEqsqrTableFile(const QStringList &lines)
 {
     QStringList problems;
+    // A table cut before its counts would load with no rows and columns, and every equivalent
+    // square would then come from 4A/P without a word.
+    CheckValue(lines, QStringLiteral("numColumns"), 2, false, problems);
+    CheckValue(lines, QStringLiteral("numRows"), 2, false, problems);
+    if (!problems.isEmpty())
+        return problems;
     CheckCount(lines, QStringLiteral("numColumns"), problems);
     CheckCount(lines, QStringLiteral("numRows"), problems);
     if (problems.isEmpty())
@@ -541,6 +547,15 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
                                    [](const QString &line) { return line.trimmed().isEmpty(); });
     if (empty) {
         RefuseFile(filePath, {QStringLiteral("the file is empty")});
+        return;
+    }
+    // Every line of a whole file ends with a line break. A file cut inside its last line would
+    // read that line's last number as its first digits (40.0 cut to 4), a wrong value that
+    // nothing else can tell from a true one. Refused before the change question: a damaged file
+    // is never offered for loading.
+    if (!bytes.endsWith('\n') && !bytes.endsWith('\r')) {
+        RefuseFile(filePath,
+                   {QStringLiteral("ends inside a line: the file may have been cut short")});
         return;
     }
 

@@ -20,9 +20,11 @@ class MachineClass;
 // beam readers. A file is taken whole or not at all: one whose values are out of range, or
 // whose counted blocks (tables, profiles, lists) are cut short, is refused with a message that
 // names the file and the keys and lines, and the rest of the folder still loads. So is a file
-// that holds nothing but blank lines, and a unit's file without a "beamName" line (a unit's
-// file without a beam gives "beamName" with an empty value, and loads without a word). Problems are
-// reported through the message gateway; progress goes to the installed BeamDataProgress.
+// that holds nothing but blank lines (an empty file among them), a file whose last line does not
+// end with a line break (it may have been cut inside its last number), and a unit's file without
+// a "beamName" line (a unit's file without a beam gives "beamName" with an empty value, and loads
+// without a word). Problems are reported through the message gateway; progress goes to the
+// installed BeamDataProgress.
 
 // Largest count a beam-data file may give for a list or table dimension.
 constexpr int32_t kMaxBeamDataCount = 1000;
@@ -78,8 +80,8 @@ QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest);
 // names its key.
 QStringList CheckBeamFile(const QStringList &lines, const QDate &today = QDate::currentDate());
 
-// Problems that refuse an equivalent-square table file (its counts outside 0..1000, or more
-// than kMaxBeamDataCells cells).
+// Problems that refuse an equivalent-square table file (a count missing or not a number, its
+// counts outside 0..1000, or more than kMaxBeamDataCells cells).
 QStringList CheckEqsqrTableFile(const QStringList &lines);
 
 // Problems that refuse a dynamic-wedge table file before its reader runs: more than

@@ -67,6 +67,11 @@ double CalcFFactor(const std::shared_ptr<BeamClass> &beam, double SSD, double ph
     // shown as invalid instead of an infinity or a sign-flipped value.
     if (!(SSD > 0.0) || !(calibSSD > 0.0) || !(SSD + p > 0.0) || !(calibSSD + calibDepth > 0.0))
         return 0.0;
+    // At the calibration SSD both fields and both distances are the same, so the factor is 1 by
+    // its own terms: no table is read, and a large field projected beyond the TAR table's
+    // field sizes raises no warning about data the result does not depend on.
+    if (SSD == calibSSD)
+        return 1.0;
     const double tarDepth = calcDepth + bolus;
     const double fs1 = fieldSize * (SSD + p) / SSD;
     const double fs2 = fieldSize * (calibSSD + p) / calibSSD;

@@ -39,8 +39,9 @@ double CalcSSDFactor(double a, double b, double c);
 // (cm), for a square field of side fieldSize (cm at the surface) and the calibration depth
 // calibDepth (cm): TAR(depth, fs1) / TAR(depth, fs2) * ((calibSSD + p) / (SSD + p))^2 *
 // ((SSD + calibDepth) / (calibSSD + calibDepth))^2, fs1 and fs2 the field projected to the
-// physical depth from the two SSDs. 1 without a beam; 0 when a distance it divides by, or the
-// TAR at the calibration SSD, is not positive.
+// physical depth from the two SSDs. 1 without a beam, and 1 without a table look-up when SSD
+// equals calibSSD; 0 when a distance it divides by, or the TAR at the calibration SSD, is not
+// positive.
 double CalcFFactor(const std::shared_ptr<BeamClass> &beam, double SSD, double physDepth,
                    double calcDepth, double bolus, double fieldSize, double calibSSD,
                    double calibDepth);

@@ -1,6 +1,7 @@
 #include "beamdata/Conversions.h"
 #include "beamdata/DepthDoseTables.h"
 #include "beamdata/FieldSizeFactors.h"
+#include "beamdata/OutOfData.h"
 
 #include "dosimetry/TestBeams.h"
 
@@ -257,6 +258,29 @@ TEST(DistanceFactors, FFactor)
     // A distance that cannot be divided by gives 0 (an invalid factor), not an infinity.
     EXPECT_EQ(CalcFFactor(beam, 0.0, 10.0, 10.0, 0.0, 10.0, 100.0, 1.5), 0.0);
     EXPECT_EQ(CalcFFactor(beam, 100.0, 10.0, 10.0, 0.0, 10.0, 0.0, 1.5), 0.0);
+}
+
+TEST(DistanceFactors, FFactorAtTheCalibrationSSDReadsNoTable)
+{
+    auto beam = FBeam();
+    // A 30 cm field at the calibration SSD 100, 10 cm deep: both projected fields are
+    // 30 x 110 / 100 = 33 cm, beyond the table's 20 cm. The two TARs would be the same clamped
+    // value, so F is exactly 1 and nothing lies outside the data.
+    {
+        const OutOfDataScope scope;
+        EXPECT_EQ(CalcFFactor(beam, 100.0, 10.0, 10.0, 0.0, 30.0, 100.0, 1.5), 1.0);
+        EXPECT_TRUE(scope.Entries().empty());
+    }
+    // At SSD 110 the same field reads TARs at 30 x 120 / 110 = 32.7 and 33 cm, both clamped to
+    // the 20 cm column: a real look-up outside the data, which is recorded.
+    {
+        const OutOfDataScope scope;
+        CalcFFactor(beam, 110.0, 10.0, 10.0, 0.0, 30.0, 100.0, 1.5);
+        ASSERT_EQ(scope.Entries().size(), 1u);
+        EXPECT_EQ(scope.Entries()[0].quantity, OutOfDataQuantity::FieldSize);
+        EXPECT_DOUBLE_EQ(scope.Entries()[0].value, 33.0);
+        EXPECT_EQ(scope.Entries()[0].last, 20.0);
+    }
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
+#include "core/ConeClass.h"
+#include "core/ModifierClass.h"
+#include "core/OARClass.h"
+#include "core/ProfileClass.h"
+#include "core/RateClass.h"
 
 #include <QDirIterator>
 
@@ -198,6 +203,183 @@ INSTANTIATE_TEST_SUITE_P(
 class CutShortFile : public BeamDataFolderTest
 {
 };
+
+QString Bits(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+QString Bits(const std::vector<double> &values)
+{
+    QStringList texts;
+    for (double value : values)
+        texts << Bits(value);
+    return texts.join(u' ');
+}
+
+QString Bits(const std::vector<std::vector<double>> &table)
+{
+    QStringList rows;
+    for (const auto &row : table)
+        rows << Bits(row);
+    return rows.join(u'/');
+}
+
+// What the readers put in place, every number to the bit: each unit with its beams (their
+// tables, rows, modifiers, rates, cones and profiles), the equivalent-square table and the
+// dynamic-wedge record.
+QStringList LoadedRecords(const std::vector<std::shared_ptr<MachineClass>> &machines)
+{
+    QStringList out;
+    for (const auto &machine : machines) {
+        out << QStringLiteral("unit ") + machine->name;
+        for (const auto &beam : machine->beam) {
+            const BeamClass &b = *beam;
+            out << QStringLiteral("beam ") + b.name
+                << Bits({b.isocenter, b.calibssd, b.calibdepth, b.calibfactor, b.refSp, b.HVL,
+                         b.Ep0, b.E0, b.Rp, b.virtualSAD, b.halfLife})
+                << Bits(b.PDD) << Bits(b.TMR) << Bits(b.TAR) << Bits(b.SAR) << Bits(b.relSpSc)
+                << Bits(b.relSp) << Bits(b.relSc) << Bits(b.Dmax) << Bits(b.BSF)
+                << Bits(b.EqCircle);
+            for (const auto &m : b.modifiers)
+                out << m->name
+                    << Bits({m->factor, m->maxFieldWidth, m->maxFieldLength, m->wedgeAngle,
+                             m->thinEndFactor, m->thickEndfactor})
+                    << Bits(m->fieldSize) << Bits(m->factors) << Bits(m->offaxisDistance)
+                    << Bits(m->offaxisFactor);
+            for (const auto &r : b.rate)
+                out << r->name << Bits({r->factor, r->doseRate});
+            for (const auto &c : b.cone)
+                out << c->name
+                    << Bits({c->width, c->length, c->factor, c->Dmax, c->xField, c->yField})
+                    << Bits(c->depth) << Bits(c->PDD) << Bits(c->SSD) << Bits(c->SSDFactor);
+            for (const auto &oar : {b.XOAR, b.YOAR}) {
+                if (!oar)
+                    continue;
+                for (const auto &profile : oar->profile) {
+                    out << Bits(profile->depth);
+                    for (const Point2D &point : profile->data)
+                        out << Bits({point.x, point.y});
+                }
+            }
+        }
+    }
+    out << QStringLiteral("equivalent squares") << Bits(gEqSqrTable);
+    out << QStringLiteral("dynamic wedge ") + gVarianEDW->name << Bits(gVarianEDW->GSTT60table)
+        << Bits(gVarianEDW->CSTTtable)
+        << QStringList(gVarianEDW->menuItems.begin(), gVarianEDW->menuItems.end());
+    return out;
+}
+
+class CutInsideTheLastLines : public BeamDataFolderTest
+{
+protected:
+    // Reads `bytes` as the file `path` of the beam-data folder on its own, over fresh tables:
+    // what it loaded, and in `message` the message it gave (empty when none).
+    QStringList ReadAlone(const QByteArray &bytes, const QString &path, QString &message)
+    {
+        gEqSqrTable = std::vector<std::vector<double>>(3, std::vector<double>(3, 0.0));
+        gEqSqrRows = 0;
+        gEqSqrColumns = 0;
+        gVarianEDW->Init();
+        gCheckSums->Init();
+        answers->messages.clear();
+        std::vector<std::shared_ptr<MachineClass>> machines;
+        bool validate = true;
+        ReadBeamDataBytes(machines, bytes, path, validate);
+        message.clear();
+        for (const MessageRequest &m : answers->messages)
+            message += m.text + QStringLiteral(" / ") + m.explanation;
+        return LoadedRecords(machines);
+    }
+};
+
+// A file cut inside its last line would read the last number's first digits as the whole number
+// (an SSD factor 0.675 cut to 0.6, an equivalent square of 40.0 cut to 4), and a file cut at the
+// start of a line would lose that line. Every sample file cut at every
+// character of its last two lines is refused with a message that names it, and loads nothing,
+// or loads exactly what the whole file loads; a cut inside a line is refused as cut short.
+TEST_F(CutInsideTheLastLines, EverySampleFileIsRefusedOrLoadsWhole)
+{
+    const QDir sample(SampleBeamDataFolder());
+    QDirIterator it(sample.path(), {QStringLiteral("*.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList paths;
+    while (it.hasNext())
+        paths << sample.relativeFilePath(it.next());
+    paths.sort();
+    ASSERT_EQ(paths.size(), 10);
+    QString message;
+    const QStringList nothing = ReadAlone(QByteArray(), QStringLiteral("none.txt"), message);
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(sample.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        ASSERT_TRUE(whole.endsWith('\n'));
+        const QStringList intact = ReadAlone(whole, path, message);
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        ASSERT_NE(intact, nothing);
+
+        // The start of the second last line: the cuts run from there to the last character.
+        const qsizetype lastBreak = whole.lastIndexOf('\n', whole.size() - 2);
+        const qsizetype from = whole.lastIndexOf('\n', lastBreak - 1) + 1;
+        ASSERT_GT(from, 0);
+        for (qsizetype length = from; length < whole.size(); ++length) {
+            SCOPED_TRACE(length);
+            const QByteArray cut = whole.left(length);
+            const QStringList loaded = ReadAlone(cut, path, message);
+            if (message.isEmpty()) {
+                EXPECT_EQ(loaded, intact);
+                continue;
+            }
+            EXPECT_TRUE(message.contains(path)) << message.toStdString();
+            EXPECT_EQ(loaded, nothing) << message.toStdString();
+            if (!cut.endsWith('\n'))
+                EXPECT_TRUE(message.contains(
+                    QStringLiteral("ends inside a line: the file may have been cut short")))
+                    << message.toStdString();
+        }
+    }
+}
+
+// The equivalent-square table without its counts would load empty, and every equivalent square
+// would quietly come from 4A/P instead (a 5 x 40 cm field: 8.4 cm in the sample table, 8.9 cm by
+// 4A/P).
+TEST_F(CutShortFile, EquivalentSquareTableCutBeforeItsCountsIsRefused)
+{
+    const QByteArray whole = Fixture(QStringLiteral("EqSqr.txt"));
+    const qsizetype counts = whole.indexOf("numColumns");
+    ASSERT_GT(counts, 0);
+    const qsizetype rows = whole.indexOf("numRows");
+    ASSERT_GT(rows, counts);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"cut before both counts", whole.left(counts), "numColumns is missing"},
+        {"cut before numRows", whole.left(rows), "numRows is missing"},
+        {"numColumns not a number", QByteArray(whole).replace("numColumns\t", "numColumns\tx"),
+         "numColumns is missing"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers->messages.clear();
+        gEqSqrRows = 0;
+        gEqSqrColumns = 0;
+        Put(QStringLiteral("EqSqr.txt"), c.bytes);
+        Load();
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join('\n').toStdString();
+        const QString all = answers->messages[0].text + " / " + answers->messages[0].explanation;
+        EXPECT_TRUE(all.contains(QStringLiteral("EqSqr.txt was not loaded"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromLatin1(c.expected))) << all.toStdString();
+        EXPECT_EQ(gEqSqrRows, 0);
+        EXPECT_EQ(gEqSqrColumns, 0);
+    }
+}
 
 // A file cut short in many places lists the first ten and counts the rest.
 TEST_F(CutShortFile, ManyProblemsAreCountedAfterTheFirstTen)

@@ -4,9 +4,9 @@
 // the MU invalid, on the field list and the calculation sheet alike.
 //
 // Ranges of the sample files ("data/Vek Beam Data/1 Sample Linac"):
-//   "01 Photon 6 MV.txt": fieldSize 0.0 to 40.0 cm (PDD, TMR, TAR, Sp, Sc, Dmax, BSF), depths
+//   "01 Photon 6 MV.txt": fieldSize 0.0 to 85.0 cm (PDD, TMR, TAR, Sp, Sc, Dmax, BSF), depths
 //   (row1 to row22) 0.00 to 30.00 cm; SAR and the BSF over radius at the radii of those fields,
-//   0 to 40 / sqrt(pi) = 22.568 cm; X and Y off-axis profiles at 1.5, 5.0, 10.0 and 20.0 cm
+//   0 to 85 / sqrt(pi) = 47.956 cm; X and Y off-axis profiles at 1.5, 5.0, 10.0 and 20.0 cm
 //   deep, each with points from 0.0 to 28.0 cm.
 //   "05 Electron 12 MeV.txt": cone "10x10" depths 0.00 to 8.00 cm (row17 reads 3.4 %), SSDs
 //   100.0 to 120.0 cm (output factor 1.000 at SSD 100).
@@ -299,7 +299,7 @@ struct LookUpCase
     OutOfDataEntry entry;
 };
 
-const double kLastRadius = 40.0 / std::sqrt(M_PI); // cm, 22.568
+const double kLastRadius = 85.0 / std::sqrt(M_PI); // cm, 47.956
 
 // Each named look-up, outside and at the ends of its sample table.
 const LookUpCase kLookUps[] = {
@@ -307,10 +307,10 @@ const LookUpCase kLookUps[] = {
      [](const SampleOutOfData &s) { InterpolateTMR(s.photon, 35.0, 10.0); },
      Entry("TMR table", "6 MV", OutOfDataQuantity::Depth, 35.0, 0.0, 30.0)},
     {"TMR beyond the last field size",
-     [](const SampleOutOfData &s) { InterpolateTMR(s.photon, 10.0, 44.0); },
-     Entry("TMR table", "6 MV", OutOfDataQuantity::FieldSize, 44.0, 0.0, 40.0)},
+     [](const SampleOutOfData &s) { InterpolateTMR(s.photon, 10.0, 90.0); },
+     Entry("TMR table", "6 MV", OutOfDataQuantity::FieldSize, 90.0, 0.0, 85.0)},
     {"TMR at the last depth and field size",
-     [](const SampleOutOfData &s) { InterpolateTMR(s.photon, 30.0, 40.0); }, OutOfDataEntry()},
+     [](const SampleOutOfData &s) { InterpolateTMR(s.photon, 30.0, 85.0); }, OutOfDataEntry()},
     {"TMR at the zero-field column the loader derived",
      [](const SampleOutOfData &s) { InterpolateTMR(s.photon, 0.0, 0.0); }, OutOfDataEntry()},
     {"TMR at a depth that is not a number",
@@ -319,26 +319,26 @@ const LookUpCase kLookUps[] = {
      [](const SampleOutOfData &s) { InterpolatePDD(s.photon, 32.0, 32.0, 0.0, 10.0); },
      Entry("PDD table", "6 MV", OutOfDataQuantity::Depth, 32.0, 0.0, 30.0)},
     {"TAR beyond the last field size",
-     [](const SampleOutOfData &s) { InterpolateTAR(s.photon, 10.0, 45.0); },
-     Entry("TAR table", "6 MV", OutOfDataQuantity::FieldSize, 45.0, 0.0, 40.0)},
+     [](const SampleOutOfData &s) { InterpolateTAR(s.photon, 10.0, 95.0); },
+     Entry("TAR table", "6 MV", OutOfDataQuantity::FieldSize, 95.0, 0.0, 85.0)},
     {"SAR beyond the last radius",
-     [](const SampleOutOfData &s) { InterpolateSAR(s.photon, 10.0, 25.0); },
-     Entry("SAR table", "6 MV", OutOfDataQuantity::Radius, 25.0, 0.0, kLastRadius)},
+     [](const SampleOutOfData &s) { InterpolateSAR(s.photon, 10.0, 50.0); },
+     Entry("SAR table", "6 MV", OutOfDataQuantity::Radius, 50.0, 0.0, kLastRadius)},
     {"Sp beyond the last field size",
-     [](const SampleOutOfData &s) { InterpolateSp(s.photon, 41.0); },
-     Entry("Sp table", "6 MV", OutOfDataQuantity::FieldSize, 41.0, 0.0, 40.0)},
+     [](const SampleOutOfData &s) { InterpolateSp(s.photon, 86.0); },
+     Entry("Sp table", "6 MV", OutOfDataQuantity::FieldSize, 86.0, 0.0, 85.0)},
     {"Sc beyond the last field size",
-     [](const SampleOutOfData &s) { InterpolateSc(s.photon, 42.0); },
-     Entry("Sc table", "6 MV", OutOfDataQuantity::FieldSize, 42.0, 0.0, 40.0)},
+     [](const SampleOutOfData &s) { InterpolateSc(s.photon, 87.0); },
+     Entry("Sc table", "6 MV", OutOfDataQuantity::FieldSize, 87.0, 0.0, 85.0)},
     {"Dmax beyond the last field size",
-     [](const SampleOutOfData &s) { InterpolateDmax(s.photon, 50.0); },
-     Entry("Dmax table", "6 MV", OutOfDataQuantity::FieldSize, 50.0, 0.0, 40.0)},
+     [](const SampleOutOfData &s) { InterpolateDmax(s.photon, 90.0); },
+     Entry("Dmax table", "6 MV", OutOfDataQuantity::FieldSize, 90.0, 0.0, 85.0)},
     {"BSF beyond the last radius",
-     [](const SampleOutOfData &s) { InterpolateBSFCF(s.photon, 23.0); },
-     Entry("BSF table", "6 MV", OutOfDataQuantity::Radius, 23.0, 0.0, kLastRadius)},
+     [](const SampleOutOfData &s) { InterpolateBSFCF(s.photon, 49.0); },
+     Entry("BSF table", "6 MV", OutOfDataQuantity::Radius, 49.0, 0.0, kLastRadius)},
     {"BSF beyond the last field size",
-     [](const SampleOutOfData &s) { InterpolateBSFRF(s.photon, 41.0); },
-     Entry("BSF table", "6 MV", OutOfDataQuantity::FieldSize, 41.0, 0.0, 40.0)},
+     [](const SampleOutOfData &s) { InterpolateBSFRF(s.photon, 86.0); },
+     Entry("BSF table", "6 MV", OutOfDataQuantity::FieldSize, 86.0, 0.0, 85.0)},
     {"cone depth dose beyond the last depth",
      [](const SampleOutOfData &s) { InterpolateConePDD(s.cone, 10.0, &s.electron->name); },
      Entry("depth-dose table of cone \"10x10\"", "12 MeV", OutOfDataQuantity::Depth, 10.0, 0.0,
@@ -426,17 +426,26 @@ const MUCase kMUCases[] = {
      [](const SampleOutOfData &s) { return s.Field(s.electron, 1, 95.0, 7.0, 3.0); },
      {"The SSD 95.0 cm lies outside the output-factor table of cone \"10x10\" of \"12 MeV\" (data "
       "cover 100.0 to 120.0 cm)"}},
-    // 6 MV SAD, jaws 20 (40 x 40 at the isocentre), SSD 100, 10 cm deep: at 110 cm the field is
-    // 44 x 44, equivalent square 44 (4A/P: beyond the equivalent-square table's 40); Sp and TMR
-    // are read at 44, Sc at the isocentre's 40 (inside).
+    // 6 MV SSD 250, jaws 20 (40 x 40 at the isocentre), 10 cm deep: at the skin the field is
+    // 100 x 100, equivalent square 100 (4A/P: beyond the equivalent-square table's 40), beyond
+    // the tables' last field size (85). Sp and the PDD are read at 100, Sc at the isocentre's 40
+    // (inside); the F factor's TARs at 100 x 260 / 250 = 104 and 100 x 110 / 100 = 110, one
+    // entry that keeps the farther.
     {"photon field larger than the tables' last field size",
-     [](const SampleOutOfData &s) { return s.Field(s.photon, 0, 100.0, 20.0, 10.0); },
-     {"The field size 44.0 cm lies outside the Sp table of \"6 MV\" (data cover 0.0 to 40.0 cm)",
-      "The field size 44.0 cm lies outside the TMR table of \"6 MV\" (data cover 0.0 to 40.0 "
+     [](const SampleOutOfData &s) { return s.Field(s.photon, 1, 250.0, 20.0, 10.0); },
+     {"The field size 100.0 cm lies outside the Sp table of \"6 MV\" (data cover 0.0 to 85.0 "
+      "cm)",
+      "The field size 110.0 cm lies outside the TAR table of \"6 MV\" (data cover 0.0 to 85.0 "
+      "cm)",
+      "The field size 100.0 cm lies outside the PDD table of \"6 MV\" (data cover 0.0 to 85.0 "
       "cm)"}},
-    // The same field at SSD 90: the point lies in the isocentre plane, the square is 40.
-    {"photon field equal to the tables' last field size",
-     [](const SampleOutOfData &s) { return s.Field(s.photon, 0, 90.0, 20.0, 10.0); },
+    // The largest field, SAD, 10 cm deep (at 110 cm the field is 44 x 44), and at SSD 100 (F at
+    // the calibration SSD reads no table): inside the data.
+    {"largest photon field on the SAD road",
+     [](const SampleOutOfData &s) { return s.Field(s.photon, 0, 100.0, 20.0, 10.0); },
+     {}},
+    {"largest photon field at the calibration SSD",
+     [](const SampleOutOfData &s) { return s.Field(s.photon, 1, 100.0, 20.0, 10.0); },
      {}},
     // 6 MV SAD, 10 x 10, SSD 90, 35 cm deep: beyond the last row (30 cm); the field at 125 cm
     // is 12.5 x 12.5, inside.

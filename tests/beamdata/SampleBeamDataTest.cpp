@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -362,5 +363,117 @@ TEST_F(SampleBeamData, EquivalentSquaresOfWholeCentimetresReadTheirOwnCell)
     EXPECT_NEAR(EquivalentSqr(10, 5, fromTable), 6.5, 1e-12);
     EXPECT_TRUE(fromTable);
 }
+
+struct ExtendedTableCase
+{
+    const char *file;    // inside the sample folder
+    double lastOldSize;  // cm, the last field size before the tables were extended
+    bool zeroFieldGiven; // false: the file of the old sizes leaves the zero field to the loader
+};
+
+// The file's lines with every row over field size cut back to the sizes up to `lastSize`, and
+// (when `zeroLeftOut`) the zero-field column of the depth rows written as 0.00.
+QByteArray WithOldColumns(const QByteArray &bytes, double lastSize, bool zeroLeftOut, int &columns)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    QList<QByteArray> sizes;
+    for (const QByteArray &line : lines)
+        if (line.startsWith("fieldSize\t"))
+            sizes = line.split('\t').mid(2);
+    columns = 0;
+    while (columns < sizes.size() && sizes[columns].toDouble() <= lastSize)
+        ++columns;
+    for (QByteArray &line : lines) {
+        QList<QByteArray> fields = line.split('\t');
+        const QByteArray key = fields[0];
+        const bool row = key.startsWith("row");
+        if (key == "numColumns") {
+            fields[1] = QByteArray::number(columns);
+        } else if (row || key == "fieldSize" || key == "relSpSc" || key == "relSp" ||
+                   key == "Dmax") {
+            fields = fields.mid(0, 2 + columns);
+            if (row && zeroLeftOut)
+                fields[2] = "0.00";
+        }
+        line = fields.join('\t');
+    }
+    return lines.join('\n');
+}
+
+class ExtendedSampleTables : public BeamDataFolderTest,
+                             public ::testing::WithParamInterface<ExtendedTableCase>
+{
+protected:
+    std::shared_ptr<BeamClass> ReadAlone(const QByteArray &bytes)
+    {
+        std::vector<std::shared_ptr<MachineClass>> machines;
+        bool validate = false;
+        ReadBeamDataBytes(machines, bytes, QStringLiteral("beam.txt"), validate);
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+        if (machines.size() != 1 || machines[0]->beam.size() != 1)
+            return nullptr;
+        return machines[0]->beam[0];
+    }
+};
+
+// The sample tables reach beyond the largest field, so that the scatter of a large field at a
+// long SSD is read inside the data. The values of the old field sizes are the ones the tables
+// had before: the file cut back to those sizes loads the same numbers, to the bit, wherever the
+// loader derived a cell from values of the old sizes alone (the 6 MV zero field, which the file
+// of the old sizes leaves to the loader's extrapolation, included). A derived cell that read a
+// size beyond the old last one (a field projected from the surface to a depth, or to the depth
+// of maximum dose) took the clamped value of the last size before; it moves by less than 0.5 %.
+TEST_P(ExtendedSampleTables, KeepTheValuesOfTheOldFieldSizes)
+{
+    const ExtendedTableCase &c = GetParam();
+    QFile file(QDir(SampleFolder()).filePath(QString::fromLatin1(c.file)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    int columns = 0;
+    const auto extended = ReadAlone(whole);
+    const auto old = ReadAlone(WithOldColumns(whole, c.lastOldSize, !c.zeroFieldGiven, columns));
+    ASSERT_TRUE(extended && old);
+    ASSERT_GT(extended->numColumns, columns);
+    ASSERT_EQ(old->numColumns, columns);
+    ASSERT_EQ(extended->numRows, old->numRows);
+
+    for (int32_t j = 1; j <= columns; ++j) {
+        SCOPED_TRACE(j);
+        const auto at = size_t(j);
+        EXPECT_EQ(extended->relSpSc[at], old->relSpSc[at]);
+        EXPECT_EQ(extended->relSp[at], old->relSp[at]);
+        EXPECT_EQ(extended->relSc[at], old->relSc[at]);
+        EXPECT_EQ(extended->Dmax[at], old->Dmax[at]);
+        EXPECT_EQ(extended->BSF[at], old->BSF[at]);
+        EXPECT_EQ(extended->EqCircle[at], old->EqCircle[at]);
+    }
+    const double f = extended->calibssd;
+    using Table = std::vector<std::vector<double>> BeamClass::*;
+    for (const Table table : {&BeamClass::PDD, &BeamClass::TMR, &BeamClass::TAR, &BeamClass::SAR}) {
+        const auto &e = (*extended).*table;
+        const auto &o = (*old).*table;
+        for (int32_t k = 0; k <= old->numRows; ++k) {
+            for (int32_t j = 0; j <= columns; ++j) {
+                const double depth = o[size_t(k)][0];
+                const double size = o[0][size_t(j)];
+                const double ev = e[size_t(k)][size_t(j)];
+                const double ov = o[size_t(k)][size_t(j)];
+                SCOPED_TRACE(testing::Message() << "depth " << depth << " size " << size);
+                // Projected to the depth, or to the depth of maximum dose (below 3.5 cm in
+                // every sample beam), a size stays within the old sizes.
+                if (k == 0 || j == 0 || size * (f + std::max(depth, 3.5)) / f <= c.lastOldSize)
+                    EXPECT_EQ(ev, ov);
+                else
+                    EXPECT_NEAR(ev, ov, 0.005 * std::fabs(ov));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleBeamData, ExtendedSampleTables,
+    ::testing::Values(ExtendedTableCase{"1 Sample Linac/01 Photon 6 MV.txt", 40.0, false},
+                      ExtendedTableCase{"1 Sample Linac/02 Photon 18 MV.txt", 40.0, true},
+                      ExtendedTableCase{"2 Sample Cobalt/Cobalt-60.txt", 35.0, true}));
 
 } // namespace
