@@ -6,6 +6,7 @@
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldResult.h"
+#include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/SectorIntegration.h"
 
 bool TakesBlockedRoad(const FieldClass &field)
@@ -41,15 +42,18 @@ BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
         m.SADFactor = beam->SADFactor;
         result.layout = MUFormulaLayout::BlockedSAD;
     } else if (f.setupMode == FieldClass::kSetupSSD) {
-        // Inverse square from the depth of maximum dose to the physical depth, without bolus.
-        const double s = beam->calibssd + physDepth;
+        // Inverse square from the depth of maximum dose to the point's depth below the surface
+        // the beam enters, the bolus included: the open road's depth dose, read at depth +
+        // bolus, holds the same distance.
+        const double s = beam->calibssd + DepthBelowEntrySurface(f, physDepth);
         const double q =
             s > 0.0 ? (beam->calibssd + InterpolateDmax(beam, beam->refFieldSize)) / s : 0.0;
         m.PDD = m.BSF > 0.0 ? (m.TAR * q * q) / m.BSF : 0.0;
         result.inverseSquare = q * q;
         // The integration was made at the treatment SSD, so its depth dose already holds the
         // scatter of that geometry: only the distance part of F carries it from the calibration
-        // SSD. The full F would multiply by its TAR ratio a second time.
+        // SSD. The full F would multiply by its TAR ratio a second time. Its depth is the open
+        // road's (without bolus), so both roads carry the same F.
         m.FFactor = CalcFDistanceFactor(f.SSD, physDepth, beam->calibssd, beam->calibdepth);
         m.SSDFactor = CalcSSDFactor(f.SSD, beam->calibssd, beam->calibdepth);
         result.layout = MUFormulaLayout::BlockedSSD;

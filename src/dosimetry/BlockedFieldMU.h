@@ -22,7 +22,8 @@ struct BlockedRoadResult
     double product = 0.0; // the product of the layout's factor list, left to right
     double MU = 0.0;      // RxDose / product when the product is greater than 0, else 0
     // SSD set-up: ((f + dm) / (f + d))², the inverse square carried in PDD (f calibssd, dm the
-    // depth of maximum dose of the reference field, d the physical depth); 0 otherwise.
+    // depth of maximum dose of the reference field, d the physical depth + the bolus, the depth
+    // below the surface the beam enters); 0 otherwise.
     double inverseSquare = 0.0;
 };
 

@@ -201,7 +201,8 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     if (plotMode == kPlotBEV) {
         const double depth = GetRxCalcDepth(field, beam);
         point->physDepth = point->calcDepth = depth;
-        const double distance = point->SSD + depth; // cm from the source to the plane
+        // cm from the source to the plane, the bolus included on an SSD set-up
+        const double distance = point->SSD + DepthBelowEntrySurface(*field, depth);
         const double k = distance > 0.0 ? c.iso / distance : 0.0;
         const BEVJawWindow window = BEVJawWindowFor(X1, X2, Y1, Y2);
         for (int32_t j = 0; j <= field->matrixV; ++j) {
@@ -223,7 +224,7 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
                 return DoseMatrixOutcome::Stopped;
             const double depth = -field->YMatrix[size_t(j)];
             point->physDepth = point->calcDepth = depth;
-            const double distance = point->SSD + depth;
+            const double distance = point->SSD + DepthBelowEntrySurface(*field, depth);
             const double k = distance > 0.0 ? c.iso / distance : 0.0;
             for (int32_t i = 0; i <= field->matrixH; ++i) {
                 const double offAxis = k * field->XMatrix[size_t(i)];

@@ -9,11 +9,13 @@
 //   - in plane (1): the same grid along the field's y direction;
 //   - beam's-eye view (2): a square across the beam at the prescription point's depth.
 //
-// Node positions XMatrix, YMatrix are cm in the plane of the node (at its own distance SSD +
-// depth from the source); before anything else a node is projected along its ray to the
-// isocentre plane, where the mask picture, the jaws and the off-axis tables are defined, by
-// k = isocentre distance / (SSD + depth). YMatrix grows upward: minus the depth in the two depth
-// planes, +20 (Y2 side) down to -20 cm in the beam's-eye view.
+// Node positions XMatrix, YMatrix are cm in the plane of the node (at its own distance SSD + e
+// from the source, e = DepthBelowEntrySurface(depth): on an SSD set-up the bolus lies between
+// the surface at the SSD and the skin, from which depths are counted); before anything else a
+// node is projected along its ray to the isocentre plane, where the mask picture, the jaws and
+// the off-axis tables are defined, by k = isocentre distance / (SSD + e). YMatrix grows upward:
+// minus the depth below the skin in the two depth planes, +20 (Y2 side) down to -20 cm in the
+// beam's-eye view.
 //
 // Headless: the caller shows progress and offers Stop through the callback.
 

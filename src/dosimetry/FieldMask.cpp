@@ -110,10 +110,15 @@ void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field)
     f.vFactor = H / maxLength;
     f.invhFactor = 1.0 / f.hFactor;
     f.invvFactor = 1.0 / f.vFactor;
+    // Each jaw edge on its own pixel boundary, rounded from the axis as the outline's vertices
+    // are (FillPolygon), so an outline along a jaw falls on the jaw's edge. The width rounded as
+    // a whole would put the X2 and Y1 edges a pixel away from such an outline whenever the two
+    // halves round the other way (800 pixels over a 35 cm largest field: 22.857 px/cm), and an
+    // outline equal to the jaws would leave a blocked row and column.
     f.hLeft = f.hc - RoundPixel(f.hFactor * X1);
     f.vTop = f.vc - RoundPixel(f.vFactor * Y2);
-    f.hWidth = RoundPixel(f.hFactor * (X1 + X2));
-    f.vHeight = RoundPixel(f.vFactor * (Y2 + Y1));
+    f.hWidth = f.hc + RoundPixel(f.hFactor * X2) - f.hLeft;
+    f.vHeight = f.vc + RoundPixel(f.vFactor * Y1) - f.vTop;
 
     painter.fillRect(QRect(0, 0, W, H), gPaleGreenC);
 

@@ -51,6 +51,13 @@ void Project(const FieldClass &field, double isocenter, double target, int32_t i
 
 } // namespace
 
+double DepthBelowEntrySurface(const FieldClass &field, double physDepth)
+{
+    if (field.setupMode == FieldClass::kSetupSSD)
+        return physDepth + field.bolus;
+    return physDepth;
+}
+
 void CalcFSatIso(const std::shared_ptr<FieldClass> &field, double isocenter, double &X1, double &X2,
                  double &Y1, double &Y2)
 {

@@ -18,6 +18,13 @@
 class FieldClass;
 class DosePointClass;
 
+// Depth (cm) of a point physDepth cm below the patient's skin, measured from the surface the
+// beam enters, the surface the SSD reaches. On an SSD set-up the SSD is set to the bolus
+// surface, so the field's bolus lies between: physDepth + bolus, as the open SSD road reads its
+// depth dose at depth + bolus. On an SAD set-up (and any other mode) the SSD reaches the skin:
+// physDepth. The point lies at SSD + this depth from the source.
+double DepthBelowEntrySurface(const FieldClass &field, double physDepth);
+
 // Jaws at the isocentre (T = I).
 void CalcFSatIso(const std::shared_ptr<FieldClass> &field, double isocenter, double &X1, double &X2,
                  double &Y1, double &Y2);

@@ -187,9 +187,10 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
             share *= Sc;
             share *= b.SADFactor;
         } else {
-            // The MU's blocked road: inverse square to the physical depth, and only the distance
-            // part of F, as the integration at the treatment SSD already holds its scatter.
-            const double t = b.calibssd + physicalDepth;
+            // The MU's blocked road: inverse square to the depth below the surface the beam
+            // enters (the bolus included), and only the distance part of F, as the integration
+            // at the treatment SSD already holds its scatter.
+            const double t = b.calibssd + DepthBelowEntrySurface(f, physicalDepth);
             const double q =
                 t > 0.0 ? (b.calibssd + InterpolateDmax(beam, b.refFieldSize)) / t : 0.0;
             share *= (sums.TARd0 + sums.SARsum) * (q * q) / sums.BSFsum;

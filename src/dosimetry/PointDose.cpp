@@ -76,7 +76,10 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
     const FieldClass &f = *field;
     const BeamClass &b = *beam;
 
-    p.OAR = CalcOARFactor(beam, p.physDepth, p.x, p.y);
+    // The point's depth below the surface the beam enters (cm): on an SSD set-up the bolus lies
+    // between that surface and the skin, as on the open road.
+    const double entryDepth = DepthBelowEntrySurface(f, p.physDepth);
+    p.OAR = CalcOARFactor(beam, entryDepth, p.x, p.y);
     p.wedgeFactor = GetDPWedgeFactor(field, shared.wedgeBeam ? shared.wedgeBeam : beam, p.x, p.y);
     p.Sc = shared.Sc;
     p.trayFactor = shared.tray;
@@ -89,11 +92,13 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
         DPCalcEffectiveFieldTARUncached(field, beam, point);
     ApplyBlockFactor(f, b, shared.blockTransmission, p);
 
-    // Inverse square from the depth of maximum dose to the point's physical depth at the
-    // calibration SSD: a distance, so without bolus and without any radiological correction.
-    const double s = b.calibssd + p.physDepth;
+    // Inverse square from the depth of maximum dose to the point's depth below the surface the
+    // beam enters, at the calibration SSD: a distance, so without any radiological correction.
+    const double s = b.calibssd + entryDepth;
     const double q = s > 0.0 ? (b.calibssd + InterpolateDmax(beam, b.refFieldSize)) / s : 0.0;
     p.PDD = p.BSFsum > 0.0 ? (p.TARd0 + p.SARsum) * (q * q) / p.BSFsum : 0.0;
+    // F keeps the open road's distance terms (the depth without bolus), so a point at the
+    // prescription point gets the open field's F.
     p.FFactor = CalcFDistanceFactor(p.SSD, p.physDepth, b.calibssd, b.calibdepth);
     // A beam without a reference phantom scatter gives no dose rather than an unbounded one.
     p.Sp = b.refSp > 0.0 ? p.BSFsum / b.refSp : 0.0;

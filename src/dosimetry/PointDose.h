@@ -58,12 +58,14 @@ enum class PointIntegration { Kept, Fresh };
 //   - the sector integration at calcDepth + the field's bolus (TARd0, SARsum, BSFsum,
 //     geometricField, effectiveField);
 //   - PDD (a fraction at the calibration SSD) = (TARd0 + SARsum) x q² / BSFsum, q = (calibssd +
-//     Dmax(refFieldSize)) / (calibssd + physDepth), the geometric inverse square without bolus;
-//     0 when BSFsum or calibssd + physDepth is not positive;
-//   - FFactor = CalcFDistanceFactor(SSD, physDepth, calibssd, calibdepth);
+//     Dmax(refFieldSize)) / (calibssd + e), the geometric inverse square to e =
+//     DepthBelowEntrySurface(physDepth) (on an SSD set-up physDepth + the field's bolus, else
+//     physDepth); 0 when BSFsum or calibssd + e is not positive;
+//   - FFactor = CalcFDistanceFactor(SSD, physDepth, calibssd, calibdepth), physDepth without
+//     the bolus: the distance terms of the open road's F, so that both give the same F;
 //   - Sp = BSFsum / refSp (0 without a reference phantom scatter);
 //   - SSDFactor = CalcSSDFactor(SSD, calibssd, calibdepth);
-//   - OAR at physDepth and (x, y); wedgeFactor from the shared wedge beam at (x, y);
+//   - OAR at e and (x, y); wedgeFactor from the shared wedge beam at (x, y);
 //   - BlockFactor 1 in the open field or with the block disabled; under an enabled MLC shape
 //     the beam's MLCTrans; under any other enabled block the transmission T x 0.01, or 0 with
 //     inAir set when T > 99 % (an "Air" block).

@@ -11,6 +11,7 @@
 #include "document/FieldClass.h"
 #include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
+#include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/SectorCrossings.h"
 
 #include <algorithm>
@@ -36,9 +37,10 @@ struct SectorResults
 };
 
 // The common integration. `open`: the first stretch of every ray starts open at the point.
-// ssd: cm from the source to the point's skin; physDepth: cm of the point below the skin
-// (without bolus), which places the plane of the point; depth: cm of the depth-dose look-ups
-// (calculation depth + bolus). effFields receives candidates.
+// ssd: cm from the source to the surface the beam enters; physDepth: cm of the point below that
+// surface (DepthBelowEntrySurface: with the bolus on an SSD set-up), which places the plane of
+// the point; depth: cm of the depth-dose look-ups (calculation depth + bolus). effFields
+// receives candidates.
 SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vector<double> &count,
                         const CrossingTable &h, const CrossingTable &v, bool open, double ssd,
                         double physDepth, double depth, std::vector<double> &effFields)
@@ -430,9 +432,9 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     BlockClass &block = *field->block;
     const std::vector<double> oldCandidates = block.effFields;
     const int32_t oldCount = block.numEffFields;
-    const SectorResults r =
-        IntegrateOnce(&block, beam, field->xcount, field->hCrossing, field->vCrossing,
-                      field->xStart, field->SSD, physDepth, calcDepth + bolus, block.effFields);
+    const SectorResults r = IntegrateOnce(
+        &block, beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart, field->SSD,
+        DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus, block.effFields);
     StoreInBlock(r, block);
     KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }
@@ -446,9 +448,9 @@ void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
     BlockClass &block = *field->block;
     const std::vector<double> oldCandidates = block.effFields;
     const int32_t oldCount = block.numEffFields;
-    const SectorResults r =
-        Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
-                  field->SSD, physDepth, calcDepth + bolus, block.effFields);
+    const SectorResults r = Integrate(
+        beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart, field->SSD,
+        DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus, block.effFields);
     StoreInBlock(r, block);
     KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }
@@ -463,7 +465,8 @@ void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     // The integration reads each ray's crossings up to its count.
     p.EnterStoredCrossingsUnlessCast();
     StoreInPoint(IntegrateOnce(&p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
-                               p.physDepth, p.calcDepth + field->bolus, p.effFields),
+                               DepthBelowEntrySurface(*field, p.physDepth),
+                               p.calcDepth + field->bolus, p.effFields),
                  p);
 }
 
@@ -476,6 +479,7 @@ void DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
     DosePointClass &p = *point;
     p.EnterStoredCrossingsUnlessCast();
     StoreInPoint(Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
-                           p.physDepth, p.calcDepth + field->bolus, p.effFields),
+                           DepthBelowEntrySurface(*field, p.physDepth), p.calcDepth + field->bolus,
+                           p.effFields),
                  p);
 }

@@ -38,10 +38,11 @@ public:
 // into the field's block. The depth of the SAR and TAR look-ups is calcDepth + bolus (cm).
 // Radii of the crossings are cm in the isocentre plane; each look-up takes them in its own
 // plane:
-// - SAR: at the depth of the point, × (SSD + physDepth) / isocentre distance, physDepth being
-//   the point's physical depth below the skin without bolus (cm), because the SAR table's radii
-//   are radii at the depth of the point;
-// - backscatter factor: at the skin, × SSD / isocentre distance.
+// - SAR: at the depth of the point, × (SSD + DepthBelowEntrySurface(physDepth)) / isocentre
+//   distance, physDepth being the point's physical depth below the skin without bolus (cm), to
+//   which an SSD set-up adds the bolus between the skin and the surface at the SSD, because the
+//   SAR table's radii are radii at the depth of the point;
+// - backscatter factor: at the surface the beam enters, × SSD / isocentre distance.
 // geometricField is the equivalent square at the skin (cm); effectiveField, a TAR-table size,
 // is a square at the depth of the point (cm). Nothing happens without a field, a block or a
 // beam.
@@ -51,8 +52,9 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
 
 // The same at one dose point, from its xCount, hCrossing, vCrossing and underBlock, look-ups at
 // the point's calcDepth + the field's bolus, SAR radii projected to the point's plane by (point
-// SSD + point physDepth) / isocentre distance and backscatter radii to its skin by point SSD /
-// isocentre distance; results into the point. Nothing happens without a field, beam or point.
+// SSD + DepthBelowEntrySurface(point physDepth)) / isocentre distance and backscatter radii to
+// the surface the beam enters by point SSD / isocentre distance; results into the point.
+// Nothing happens without a field, beam or point.
 void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
                              const std::shared_ptr<BeamClass> &beam,
                              const std::shared_ptr<DosePointClass> &point);

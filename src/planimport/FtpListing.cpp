@@ -1,5 +1,6 @@
 #include "planimport/FtpListing.h"
 
+#include <QStringList>
 #include <QStringView>
 
 namespace {

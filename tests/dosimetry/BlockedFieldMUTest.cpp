@@ -96,6 +96,74 @@ TEST_F(BlockedFieldMUTest, SSDRoadCarriesTheInverseSquareFromDmax)
     EXPECT_NEAR(r.MU, 325.8087, 1e-4);
 }
 
+struct BolusCase
+{
+    const char *name;
+    int32_t setupMode;
+    double SSD;         // cm
+    double bolus;       // cm
+    double depth;       // cm below the skin, physical = calculation
+    double SARsum;      // at the radius 3 projected to the point's plane
+    double BSF;         // at the radius 3 projected to the surface at the SSD
+    double factorOfPDD; // PDD (SSD set-up) or TMR (SAD set-up)
+    double MU;
+};
+
+// The fixture's aperture of radius 3 cm with bolus. The look-ups are at depth + bolus = 10 cm
+// in every case. On an SSD set-up the SSD reaches the bolus surface, so the point lies at
+// SSD + bolus + depth from the source: the SAR radius is 3 x (SSD + bolus + depth) / 100 and
+// the inverse square q = (100 + 1.5) / (100 + bolus + depth); F keeps the open road's depth
+// without bolus. On an SAD set-up the SSD reaches the skin: the SAR radius is 3 x (SSD +
+// depth) / 100 and nothing else moves.
+const BolusCase kBolusCases[] = {
+    // SSD 100, bolus 2, depth 8: the plane at 110 as for depth 10 without bolus: SAR(10, 3.3)
+    // = 0.139, BSF(3) = 1.025, q = 101.5 / 110, PDD = 0.739 x q² / 1.025 = 0.6138571; F = 1,
+    // SSD factor 1, Sp 1: MU = 200 / 0.6138571 = 325.8087, the MU of depth 10 without bolus.
+    // (Skin at the SSD, plane at 108, gave SAR(10, 3.24) = 0.1372 and q = 101.5 / 108: PDD
+    // 0.6352520, MU 314.8357, 3.4 % low.)
+    {"SSD100Bolus2", FieldClass::kSetupSSD, 100.0, 2.0, 8.0, 0.139, 1.025, 0.6138571, 325.8087},
+    // SSD 110, bolus 2, depth 8: plane at 120, SAR(10, 3.6) = 0.10 + 0.8 x 0.06 = 0.148; BSF at
+    // 3 x 1.1 = 3.3: 1.02 + 0.65 x 0.01 = 1.0265; q = 101.5 / 110, PDD = 0.748 x q² / 1.0265 =
+    // 0.6204251; F = (108 / 118)² x (111.5 / 101.5)² = 1.0108836; Sp = 1.0265 / 1.025; SSD
+    // factor (101.5 / 111.5)²; product 0.748 x q² / 1.025 x (108 / 118)² = 0.5204847: MU =
+    // 384.2572.
+    {"SSD110Bolus2", FieldClass::kSetupSSD, 110.0, 2.0, 8.0, 0.148, 1.0265, 0.6204251, 384.2572},
+    // SAD, bolus 2, depth 8, SSD 100: plane at 108, SAR(10, 3.24) = 0.10 + 0.62 x 0.06 = 0.1372;
+    // TMR = 0.7372 / 1.025 = 0.7192195; MU = 200 / (0.7192195 x 1.030225) = 269.9209.
+    {"SADBolus2", FieldClass::kSetupSAD, 100.0, 2.0, 8.0, 0.1372, 1.025, 0.7192195, 269.9209},
+};
+
+class BlockedFieldMUBolusTest : public BlockedFieldMUTest,
+                                public ::testing::WithParamInterface<BolusCase>
+{
+};
+
+TEST_P(BlockedFieldMUBolusTest, BolusLiesBetweenTheSurfaceAtTheSSDAndTheSkin)
+{
+    const BolusCase &c = GetParam();
+    field->setupMode = c.setupMode;
+    field->SSD = c.SSD;
+    field->bolus = c.bolus;
+    field->calcDepth = field->physDepth = c.depth;
+    const BlockedRoadResult r = CalcBlockedFieldMU(field, beam, c.depth, c.depth, 10.0, factors);
+    ASSERT_TRUE(r.formed);
+    EXPECT_NEAR(factors.TARd0, 0.60, 1e-12);
+    EXPECT_NEAR(factors.SARsum, c.SARsum, 1e-12);
+    EXPECT_NEAR(factors.BSF, c.BSF, 1e-12);
+    if (c.setupMode == FieldClass::kSetupSSD) {
+        EXPECT_NEAR(factors.PDD, c.factorOfPDD, 1e-7);
+        EXPECT_NEAR(r.inverseSquare, (101.5 / 110.0) * (101.5 / 110.0), 1e-12);
+        const double f = ((100.0 + c.depth) / (c.SSD + c.depth)) * ((c.SSD + 1.5) / 101.5);
+        EXPECT_NEAR(factors.FFactor, f * f, 1e-12);
+    } else {
+        EXPECT_NEAR(factors.TMR, c.factorOfPDD, 1e-7);
+    }
+    EXPECT_NEAR(r.MU, c.MU, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockedFieldMU, BlockedFieldMUBolusTest, ::testing::ValuesIn(kBolusCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(BlockedFieldMUTest, UnknownSetUpAndZeroSumsGiveNoMU)
 {
     field->setupMode = 2;

@@ -7,6 +7,7 @@
 #include "dosimetry/SectorCrossings.h"
 
 #include "RasterTestSupport.h"
+#include "blocks/BlockGeometry.h"
 
 #include "core/ConeClass.h"
 
@@ -42,11 +43,13 @@ struct GeometryCase
 };
 
 // 800 pixels over the largest field: 40 cm gives 20 px/cm; 30 cm gives 800/30 = 26.667 px/cm,
-// so 5 cm is 133.3 -> 133 px and 10 cm 266.7 -> 267 px. A largest width of 0 is taken as 40.
+// so each 5 cm jaw is 133.3 -> 133 px from the axis: rows 267 to 532, 266 px (the 10 cm as a
+// whole, 266.7 -> 267 px, put the Y1 edge a pixel beyond an outline on it). A largest width of
+// 0 is taken as 40.
 const GeometryCase kGeometry[] = {
     {"Symmetric10x10", 5, 5, 5, 5, 40, 40, 400, 400, 20, 20, 300, 300, 200, 200},
     {"AsymmetricX", 2, 8, 5, 5, 40, 40, 400, 400, 20, 20, 360, 300, 200, 200},
-    {"LengthOf30", 5, 5, 5, 5, 40, 30, 400, 400, 20, 800.0 / 30.0, 300, 267, 200, 267},
+    {"LengthOf30", 5, 5, 5, 5, 40, 30, 400, 400, 20, 800.0 / 30.0, 300, 267, 200, 266},
     {"WidthOf0", 5, 5, 5, 5, 0, 40, 400, 400, 20, 20, 300, 300, 200, 200},
 };
 
@@ -249,6 +252,73 @@ TEST_F(RasterTest, ApertureCoveringTheJawsLeavesNothingBlocked)
     DrawField(field);
     EXPECT_TRUE(field->block->enable);
     EXPECT_DOUBLE_EQ(field->block->pctBlocked, 0.0);
+}
+
+struct JawOutlineCase
+{
+    const char *name;
+    double isocenter, maxField; // cm: the unit's isocentre distance and largest field
+    int32_t setupMode, fsMode;  // the jaws entered at the isocentre (0) or at the SSD (1)
+    double SSD;                 // cm
+    double X1, X2, Y1, Y2;      // cm in the entry plane
+};
+
+// 800 pixels over the largest field: 20 px/cm on the linac (40 cm), 22.857 px/cm on the cobalt
+// unit (35 cm), where a 3 x 3 field's halves are 34.29 -> 34 px each but its width 68.57 -> 69
+// px: rounding the width as a whole left the X2 column and the Y1 row blocked under an outline
+// on the jaws, 2.9 % of the opening (0.9 % for 10 x 10).
+const JawOutlineCase kJawOutlineCases[] = {
+    {"Linac10x10SAD", 100, 40, FieldClass::kSetupSAD, 0, 90, 5, 5, 5, 5},
+    {"Linac3x17AsymmetricSAD", 100, 40, FieldClass::kSetupSAD, 0, 90, 1.03, 1.98, 8.52, 8.51},
+    {"LinacAtSkinSSD90", 100, 40, FieldClass::kSetupSSD, 1, 90, 4.5, 4.5, 6.3, 2.1},
+    {"Cobalt3x3SAD", 80, 35, FieldClass::kSetupSAD, 0, 70, 1.5, 1.5, 1.5, 1.5},
+    {"Cobalt10x10SAD", 80, 35, FieldClass::kSetupSAD, 0, 70, 5, 5, 5, 5},
+    {"Cobalt7x13AsymmetricSAD", 80, 35, FieldClass::kSetupSAD, 0, 70, 2.3, 4.7, 6.1, 6.9},
+    {"Cobalt10x10SSD80", 80, 35, FieldClass::kSetupSSD, 0, 80, 5, 5, 5, 5},
+    {"Cobalt4x6AtSkinSSD70", 80, 35, FieldClass::kSetupSSD, 1, 70, 2, 2, 3, 3},
+    {"Cobalt35x35SSD80", 80, 35, FieldClass::kSetupSSD, 0, 80, 17.5, 17.5, 17.5, 17.5},
+};
+
+TEST_F(RasterTest, OutlineEqualToTheJawsBlocksNothing)
+{
+    for (const JawOutlineCase &c : kJawOutlineCases) {
+        SCOPED_TRACE(c.name);
+        beam->isocenter = c.isocenter;
+        beam->maxFieldWidth = beam->maxFieldLength = c.maxField;
+        field->setupMode = c.setupMode;
+        field->fsMode = c.fsMode;
+        field->SSD = c.SSD;
+        field->X1 = c.X1;
+        field->X2 = c.X2;
+        field->Y1 = c.Y1;
+        field->Y2 = c.Y2;
+        // The outline as the block editor puts a jaw-sized shape on the jaws (a block file's
+        // corners -1 and +1), and as the jaws projected to the isocentre themselves.
+        const JawFrame jaws = JawFrameAtIsocenter(field, c.isocenter);
+        ASSERT_TRUE(ApplyNormalizedShape(*field->block, jaws, {4, -1, -1, 1, -1, 1, 1, -1, 1}));
+        DrawField(field);
+        EXPECT_TRUE(field->block->enable);
+        EXPECT_DOUBLE_EQ(field->block->pctBlocked, 0.0);
+        SetBlock(
+            {{-jaws.X1, -jaws.Y2}, {jaws.X2, -jaws.Y2}, {jaws.X2, jaws.Y1}, {-jaws.X1, jaws.Y1}});
+        DrawField(field);
+        EXPECT_DOUBLE_EQ(field->block->pctBlocked, 0.0);
+        // Each jaw edge is the pixel boundary an outline vertex on it rounds to.
+        EXPECT_EQ(field->hLeft + field->hWidth, field->hc + RoundPixel(field->hFactor * jaws.X2));
+        EXPECT_EQ(field->vTop + field->vHeight, field->vc + RoundPixel(field->vFactor * jaws.Y1));
+        // An outline one pixel inside the X2 jaw blocks that column of vHeight pixels, no more:
+        // vHeight pixels of 1 / (hFactor x vFactor) cm² each, over the opening W x L.
+        const double pixel = 1.0 / field->hFactor; // cm at the isocentre
+        SetBlock({{-jaws.X1, -jaws.Y2},
+                  {jaws.X2 - pixel, -jaws.Y2},
+                  {jaws.X2 - pixel, jaws.Y1},
+                  {-jaws.X1, jaws.Y1}});
+        DrawField(field);
+        EXPECT_NEAR(field->block->pctBlocked,
+                    100.0 * field->vHeight /
+                        (field->hFactor * field->vFactor * jaws.Width() * jaws.Length()),
+                    1e-9);
+    }
 }
 
 TEST_F(RasterTest, ClosedJawsGiveNoBlockedPercentage)

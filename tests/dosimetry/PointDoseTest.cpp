@@ -140,6 +140,67 @@ TEST_P(PointDoseHandTest, DoseIsTheIntegratedTARAtThePointsDistance)
 INSTANTIATE_TEST_SUITE_P(PointDose, PointDoseHandTest, ::testing::ValuesIn(kHandCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct BolusPointCase
+{
+    const char *name;
+    int32_t setupMode;
+    double SSD;   // cm, to the surface the beam enters
+    double depth; // cm below the skin, physical = calculation
+    double sar;   // SAR at the radius projected to the point's plane
+    double bsf;   // backscatter at the radius projected to the surface at the SSD
+    double pdd;   // fraction
+    double dose;  // cGy for 100 MU
+};
+
+// The open circle of radius 5 cm with 2 cm of bolus. On an SSD set-up the SSD reaches the bolus
+// surface, so the point lies at SSD + 2 + d from the source: SAR radius 5 x (SSD + 2 + d) /
+// 100, q = 101.5 / (100 + 2 + d); F keeps the open road's depth without bolus, ((100 + d) /
+// (SSD + d))² x ((SSD + 1.5) / 101.5)². On an SAD set-up the SSD reaches the skin: as without
+// bolus.
+const BolusPointCase kBolusPointCases[] = {
+    // SSD 100, d 8: plane 110, SAR radius 5.5 -> 0.055, BSF radius 5 -> 1.025; PDD = 0.855 x
+    // (101.5 / 110)² / 1.025 = 0.710214; F = 1, SSD factor 1, Sp = BSF: dose = 85.5 x
+    // 0.851425620 = 72.796890. (Skin at the SSD, plane 108: 85.4 x (101.5 / 108)² = 75.4297.)
+    {"SSD100", FieldClass::kSetupSSD, 100.0, 8.0, 0.055, 1.025, 0.710214, 72.796890},
+    // SSD 110, d 8: plane 120, SAR radius 6 -> 0.06, BSF radius 5.5 -> 1.0275; PDD = 0.86 x
+    // (101.5 / 110)² / 1.0275 = 0.712629; F (108 / 118)² x (111.5 / 101.5)², SSD factor
+    // (101.5 / 111.5)²: dose = 86 x (101.5 / 110)² x (108 / 118)² = 61.337866.
+    {"SSD110", FieldClass::kSetupSSD, 110.0, 8.0, 0.06, 1.0275, 0.712629, 61.337866},
+    // SAD, SSD 92, d 8: plane 100, SAR radius 5 -> 0.05, BSF radius 4.6 -> 1.023; PDD = 0.85 x
+    // (101.5 / 108)² / 1.023 = 0.733885; F = (108 / 100)² x (93.5 / 101.5)², SSD factor
+    // (101.5 / 93.5)²: dose = 85 x (101.5 / 100)² = 87.569125.
+    {"SAD", FieldClass::kSetupSAD, 92.0, 8.0, 0.05, 1.023, 0.733885, 87.569125},
+};
+
+class PointDoseBolusTest : public PointDoseTest,
+                           public ::testing::WithParamInterface<BolusPointCase>
+{
+};
+
+TEST_P(PointDoseBolusTest, BolusLiesBetweenTheSurfaceAtTheSSDAndTheSkin)
+{
+    const BolusPointCase &c = GetParam();
+    auto beam = LinearScatterBeam();
+    auto field = std::make_shared<FieldClass>();
+    field->setupMode = c.setupMode;
+    field->bolus = 2.0;
+    auto point = RayPoint({5.0}, false);
+    point->SSD = c.SSD;
+    // The look-ups are at d + 2; the beam's tables are the same at every depth.
+    point->physDepth = point->calcDepth = c.depth;
+    const double dose =
+        CalcPointDose(field, beam, SharedWith(100.0, beam), point, PointIntegration::Fresh);
+    EXPECT_NEAR(point->SARsum, c.sar, 1e-11);
+    EXPECT_NEAR(point->BSFsum, c.bsf, 1e-11);
+    EXPECT_NEAR(point->PDD, c.pdd, 1e-6);
+    const double f = ((100.0 + c.depth) / (c.SSD + c.depth)) * ((c.SSD + 1.5) / 101.5);
+    EXPECT_NEAR(point->FFactor, f * f, 1e-12);
+    EXPECT_NEAR(dose, c.dose, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointDose, PointDoseBolusTest, ::testing::ValuesIn(kBolusPointCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(PointDoseTest, KeptAndFreshIntegrationsGiveTheSameDose)
 {
     auto beam = LinearScatterBeam();
