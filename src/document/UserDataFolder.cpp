@@ -1,6 +1,7 @@
 #include "document/UserDataFolder.h"
 
 #include "database/DatabaseConnection.h"
+#include "database/ListStorage.h"
 #include "document/PatientFolder.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
@@ -80,6 +81,8 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
     }
     const QString patientFolder = DefaultPatientFolderPath();
     QDir().mkpath(patientFolder);
+    // The learned lists are saved into these; a failure here is said by the first save.
+    CreateUserListFolders();
     if (!firstStart || QDir::cleanPath(besideFolder) == QDir::cleanPath(data))
         return;
     const OldUserFiles old = FindOldUserFiles(besideFolder);

@@ -36,7 +36,7 @@ struct CopyReport
 CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolder,
                             const QString &databasePath);
 
-// Creates the data folder and its empty "Vek Patients" when missing. When `firstStart` is set
+// Creates the data folder, its empty "Vek Patients" and the user's list folders when missing. When `firstStart` is set
 // (the data folder did not exist before this start) and the folder beside the program holds
 // files of an earlier version, asks once whether to copy them (Copy / Don't Copy) and says what
 // was copied where. Runs before the local database is opened, so a copied database is the one
