@@ -41,6 +41,10 @@ protected:
     }
 
     QString Data(const QString &name) const { return QDir(data).filePath(name); }
+    QString Staging(const QString &name) const
+    {
+        return QDir(Data(QString::fromLatin1(kEarlierFilesCopyFolderName))).filePath(name);
+    }
     QString Old(const QString &name) const { return QDir(beside.path()).filePath(name); }
 
     static QByteArray Bytes(const QString &path)
@@ -85,6 +89,8 @@ TEST_F(UserData, FirstStartOffersOnceToCopyTheOldFilesAndSaysWhere)
     EXPECT_TRUE(asked.contains(QStringLiteral("2 patient files"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(Old("VekDatabase.sqlite"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(data)) << asked.toStdString();
+    // The file it leaves is named.
+    EXPECT_TRUE(asked.contains(Old("Vek Patients/notes.txt"))) << asked.toStdString();
 
     EXPECT_EQ(Bytes(Data("Vek Patients/Doe.vek")), QByteArray("VekPatient doe\n"));
     EXPECT_EQ(Bytes(Data("Vek Patients/Roe.vek")), QByteArray("VekPatient newer roe\n"));
@@ -102,7 +108,86 @@ TEST_F(UserData, FirstStartOffersOnceToCopyTheOldFilesAndSaysWhere)
     EXPECT_TRUE(said.contains(Data("VekDatabase.sqlite"))) << said.toStdString();
     EXPECT_TRUE(said.contains(Data("Vek Patients/Roe.vek"))) << said.toStdString();
 
-    // The next start is not the first: nothing is asked again.
+    // Nothing of the copy is left over, and the next start is not the first: nothing is asked
+    // again.
+    EXPECT_FALSE(QFileInfo::exists(Staging(QString())));
+    answers->questions.clear();
+    PrepareUserDataFolder(false, beside.path());
+    EXPECT_TRUE(answers->questions.empty());
+}
+
+// The question names every file it will not copy: files in sub-folders of "Vek Patients" and
+// files there that are not ".vek" patient files.
+TEST_F(UserData, TheQuestionNamesTheFilesItLeaves)
+{
+    PlantOldFiles();
+    const QDir old(beside.path());
+    ASSERT_TRUE(old.mkpath(QStringLiteral("Vek Patients/2019")));
+    ASSERT_TRUE(WriteFileAtomically(old.filePath("Vek Patients/2019/Poe.vek"), "VekPatient\n"));
+    ASSERT_TRUE(WriteFileAtomically(old.filePath("Vek Patients/Zoe.txt"), "VekPatient zoe\n"));
+    answers->questionAnswers = {0};
+
+    PrepareUserDataFolder(true, beside.path());
+
+    ASSERT_EQ(answers->questions.size(), 1u);
+    const QString asked = answers->questions[0].explanation;
+    for (const char *left :
+         {"Vek Patients/2019/Poe.vek", "Vek Patients/Zoe.txt", "Vek Patients/notes.txt"})
+        EXPECT_TRUE(asked.contains(Old(QString::fromLatin1(left))))
+            << left << " in " << asked.toStdString();
+    EXPECT_FALSE(asked.contains(Old("Vek Patients/Doe.vek"))) << asked.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Data("Vek Patients/Poe.vek")));
+    EXPECT_FALSE(QFileInfo::exists(Data("Vek Patients/2019")));
+}
+
+// A start that ended during the copy (killed) or before the question was answered leaves the
+// copy's folder; the next start, no longer the first, offers the copy again and finishes it. A
+// half-staged file never reaches the user's files, and a file the user has is never replaced.
+TEST_F(UserData, ACopyCutShortIsOfferedAgainAndFinished)
+{
+    PlantOldFiles();
+    // As a killed copy leaves it: the data folder made, one patient already moved into place,
+    // the database staged only in part, and no database in the data folder yet.
+    ASSERT_TRUE(QDir().mkpath(Data("Vek Patients")));
+    ASSERT_TRUE(QDir().mkpath(Staging("Vek Patients")));
+    ASSERT_TRUE(WriteFileAtomically(Data("Vek Patients/Doe.vek"), "VekPatient doe\n"));
+    ASSERT_TRUE(WriteFileAtomically(Staging("VekDatabase.sqlite"), "old data"));
+    ASSERT_TRUE(WriteFileAtomically(Staging("Vek Patients/qt_temp.Ab12Cd"), "VekPat"));
+    answers->questionAnswers = {0}; // Copy
+
+    PrepareUserDataFolder(false, beside.path());
+
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_TRUE(answers->questions[0].explanation.contains(QStringLiteral("earlier start")))
+        << answers->questions[0].explanation.toStdString();
+    EXPECT_EQ(Bytes(Data("Vek Patients/Doe.vek")), QByteArray("VekPatient doe\n"));
+    EXPECT_EQ(Bytes(Data("Vek Patients/Roe.vek")), QByteArray("VekPatient roe\n"));
+    EXPECT_EQ(Bytes(Data("VekDatabase.sqlite")), QByteArray("old database\n"));
+    EXPECT_EQ(QDir(Data("Vek Patients")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"Doe.vek", "Roe.vek"}));
+    EXPECT_FALSE(QFileInfo::exists(Staging(QString())));
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("2 files were copied."));
+    EXPECT_TRUE(answers->messages[0].explanation.contains(Data("Vek Patients/Doe.vek")));
+
+    // Settled: the start after asks nothing.
+    answers->questions.clear();
+    PrepareUserDataFolder(false, beside.path());
+    EXPECT_TRUE(answers->questions.empty());
+}
+
+// A start that ended while the question was shown leaves the offer open; Don't Copy settles it.
+TEST_F(UserData, AnOfferLeftUnansweredIsMadeAgainUntilAnswered)
+{
+    PlantOldFiles();
+    answers->questionAnswers = {1}; // Don't Copy
+    ASSERT_TRUE(QDir().mkpath(Staging(QString())));
+
+    PrepareUserDataFolder(false, beside.path());
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(Staging(QString())));
+    EXPECT_FALSE(QFileInfo::exists(Data("VekDatabase.sqlite")));
+
     answers->questions.clear();
     PrepareUserDataFolder(false, beside.path());
     EXPECT_TRUE(answers->questions.empty());
