@@ -237,6 +237,9 @@ TEST_F(UserFiles, ASecondTarselOfTheSameUserStopsBeforeReadingOrWriting)
     EXPECT_TRUE(
         answers->messages[0].explanation.contains(QStringLiteral("process %1").arg(first.Pid())))
         << answers->messages[0].explanation.toStdString();
+    EXPECT_TRUE(answers->messages[0].explanation.contains(
+        QStringLiteral("\"") + DataPath(QString::fromLatin1(InstanceLock::kFileName)) + u'"'))
+        << answers->messages[0].explanation.toStdString();
     EXPECT_EQ(answers->messages[0].icon, MessageIcon::Stop);
     EXPECT_TRUE(Steps().isEmpty());
     EXPECT_EQ(QDir(folders.ConfigHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -251,6 +254,24 @@ TEST_F(UserFiles, ASecondTarselOfTheSameUserStopsBeforeReadingOrWriting)
     EXPECT_TRUE(window);
     EXPECT_TRUE(QFileInfo(DataPath("Vek Patients")).isDir());
     EXPECT_GT(FileSize(PrefsPath("VekPrefs")), 0);
+}
+
+// A lock file left by a Tarsel of another computer (a home folder copied over, a renamed
+// machine) that no running program holds is taken over, and the start says whose it was.
+TEST_F(UserFiles, AnotherComputersLeftLockIsTakenOverAndSaid)
+{
+    ASSERT_TRUE(QDir().mkpath(DataPath(QString())));
+    WriteText(DataPath(QString::fromLatin1(InstanceLock::kFileName)),
+              "4242\nTarsel\nward-3-workstation\n");
+    RunStartup();
+    window = app->MainWindow();
+    EXPECT_TRUE(window);
+    ASSERT_FALSE(answers->messages.empty());
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("Tarsel took over a lock left by another computer."));
+    EXPECT_TRUE(answers->messages[0].explanation.contains(
+        QStringLiteral("process 4242 on ward-3-workstation")))
+        << answers->messages[0].explanation.toStdString();
 }
 
 } // namespace
