@@ -1,5 +1,7 @@
 #include "document/UserDataFolder.h"
 
+#include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
 #include "database/ListStorage.h"
 #include "document/PatientFolder.h"
@@ -225,4 +227,31 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
         detail += QStringLiteral("\n\nCould not be copied (the originals are unchanged): ") +
                   report.failed.join(QStringLiteral(", "));
     ShowMessage(said, detail, report.failed.isEmpty() ? MessageIcon::Note : MessageIcon::Caution);
+}
+
+void SayUnavailablePreferenceFolders()
+{
+    if (!gPrefs)
+        return;
+    QStringList missing;
+    const QString patients = gPrefs->patientFolder;
+    if (!patients.isEmpty() && !QFileInfo(patients).isDir())
+        missing << QStringLiteral("The patients folder \"") + Native(patients) +
+                       QStringLiteral("\" is not there: patient files are opened from and saved "
+                                      "to \"") +
+                       Native(GetPatientFolder()) + QStringLiteral("\" instead.");
+    const QString database = gPrefs->databaseFile;
+    QString used;
+    const QString path = ResolveLocalDatabasePath(database, &used);
+    if (!database.trimmed().isEmpty() && used != database && !path.isEmpty())
+        missing << QStringLiteral("The folder of the local database \"") + Native(database) +
+                       QStringLiteral("\" is not there: the local database \"") + Native(path) +
+                       QStringLiteral("\" is used instead.");
+    if (missing.isEmpty())
+        return;
+    ShowMessage(QStringLiteral("Folders named in your preferences are not available."),
+                missing.join(QStringLiteral("\n\n")) +
+                    QStringLiteral("\n\nConnect the folders (a network share, say) and restart "
+                                   "Tarsel to work in them; the preferences are kept as they are."),
+                MessageIcon::Caution);
 }

@@ -53,3 +53,10 @@ CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolde
 // (Copy / Don't Copy), naming the files it leaves, and says what was copied where. Runs before
 // the local database is opened, so a copied database is the one opened.
 void PrepareUserDataFolder(bool firstStart, const QString &besideFolder);
+
+// Says, in one message, which folders the preferences name that are not there at this start (a
+// network share not connected): the patients folder, and the folder of the local database
+// file. The program then works in the data folder (the patients folder and the database there),
+// and the message names both the missing folder and the one used instead. Nothing is said when
+// every folder is there.
+void SayUnavailablePreferenceFolders();

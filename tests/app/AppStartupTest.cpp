@@ -9,6 +9,7 @@
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
 #include "document/PatientClass.h"
+#include "document/PatientFolder.h"
 #include "platform/PrinterSetup.h"
 #include "settings/CountingSecretStore.h"
 #include "settings/PreferenceFile.h"
@@ -335,6 +336,32 @@ TEST_F(AppStartup, NegativeChecksumCountIsRefusedAndEveryBeamFileIsAskedAbout)
             EXPECT_EQ(gCheckSums->GetCheckSum(QStringLiteral("Cobalt.txt")).size(), 16);
         }
     }
+}
+
+// Preferences naming folders on a share that is absent at start: the start says so once,
+// naming them, works in the data folder, and keeps the preferences as they are.
+TEST_F(AppStartup, PreferenceFoldersOnAnAbsentShareAreSaidOnce)
+{
+    const QString patients = BesidePath("share/Patients");
+    const QString database = BesidePath("share/db/Vek.sqlite");
+    services.loadPreferences = [&]() {
+        gPrefs->patientFolder = patients;
+        gPrefs->databaseFile = database;
+        return true;
+    };
+    RunStartup();
+
+    const QString title = QStringLiteral("Folders named in your preferences are not available.");
+    ASSERT_EQ(answers->Texts().count(title), 1) << answers->Texts().join(" | ").toStdString();
+    for (const auto &message : answers->messages)
+        if (message.text == title) {
+            EXPECT_TRUE(message.explanation.contains(patients));
+            EXPECT_TRUE(message.explanation.contains(database));
+        }
+    EXPECT_EQ(gPrefs->patientFolder, patients);
+    EXPECT_EQ(gPrefs->databaseFile, database);
+    EXPECT_EQ(GetPatientFolder(), DataPath("Vek Patients"));
+    EXPECT_GT(FileSize(DataPath("VekDatabase.sqlite")), 0);
 }
 
 TEST_F(AppStartup, UnexpectedErrorInAStepIsReportedAndTheRestRuns)

@@ -3,6 +3,8 @@
 
 #include "document/UserDataFolder.h"
 
+#include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
 #include "document/PatientFolder.h"
 #include "platform/AtomicFile.h"
@@ -204,6 +206,43 @@ TEST_F(UserData, DontCopyCopiesNothing)
     EXPECT_TRUE(answers->messages.empty());
     EXPECT_TRUE(QDir(Data("Vek Patients")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Data("VekDatabase.sqlite")));
+}
+
+// Preferences that name folders on a share that is not connected: one message names each
+// missing folder and the folder used instead; with every folder there, nothing is said.
+TEST_F(UserData, PreferenceFoldersThatAreNotThereAreNamedOnce)
+{
+    const std::shared_ptr<PrefsClass> saved = gPrefs;
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    PrepareUserDataFolder(false, beside.path());
+    const QString share = QDir(beside.path()).filePath(QStringLiteral("share"));
+    gPrefs->patientFolder = QDir(share).filePath(QStringLiteral("Patients"));
+    gPrefs->databaseFile = QDir(share).filePath(QStringLiteral("db/Vek.sqlite"));
+
+    SayUnavailablePreferenceFolders();
+    ASSERT_EQ(answers->messages.size(), 1u);
+    const QString said = answers->messages[0].explanation;
+    for (const QString &named : {gPrefs->patientFolder, gPrefs->databaseFile, Data("Vek Patients"),
+                                 Data("VekDatabase.sqlite")})
+        EXPECT_TRUE(said.contains(u'"' + named + u'"'))
+            << named.toStdString() << " in " << said.toStdString();
+    EXPECT_EQ(GetPatientFolder(), Data("Vek Patients"));
+
+    // The share connected: nothing to say, and its folders are the ones used.
+    ASSERT_TRUE(QDir().mkpath(QDir(share).filePath(QStringLiteral("Patients"))));
+    ASSERT_TRUE(QDir().mkpath(QDir(share).filePath(QStringLiteral("db"))));
+    answers->messages.clear();
+    SayUnavailablePreferenceFolders();
+    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_EQ(GetPatientFolder(), gPrefs->patientFolder);
+
+    // Preferences naming no folder of their own say nothing either.
+    gPrefs->patientFolder.clear();
+    gPrefs->databaseFile.clear();
+    SayUnavailablePreferenceFolders();
+    EXPECT_TRUE(answers->messages.empty());
+    gPrefs = saved;
 }
 
 } // namespace
