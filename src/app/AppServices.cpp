@@ -40,6 +40,7 @@ AppServices DefaultAppServices()
     s.installPreferences = InstallPreferences;
     s.prepareUserDataFolder = [](bool firstStart) {
         PrepareUserDataFolder(firstStart, BesideApplicationFolder());
+        SayUnavailablePreferenceFolders();
     };
     s.loadCheckSums = []() { return gCheckSums && gCheckSums->Load(); };
     s.saveCheckSums = []() { return gCheckSums && gCheckSums->Save(); };

@@ -22,9 +22,10 @@ struct AppServices
     std::function<void()> installSecretStore;
     std::function<bool()> loadPreferences;
     std::function<bool(bool confirm)> savePreferences;
-    // Creates the user's data folder and its patients folder; with `firstStart` (the data folder
-    // did not exist before this start) offers once to copy the files an earlier version left
-    // beside the program.
+    // Creates the user's data folder, its patients folder and list folders; with `firstStart`
+    // (the data folder did not exist before this start), or while an earlier offer is unsettled,
+    // offers to copy the files an earlier version left beside the program. Then says which
+    // folders of the preferences are not there.
     std::function<void(bool firstStart)> prepareUserDataFolder;
     std::function<void()> installPreferences;
     std::function<bool()> loadCheckSums;

@@ -343,8 +343,22 @@ bool App::TakeInstanceLock()
 {
     m_instanceLock = std::make_unique<InstanceLock>();
     const QString folder = UserDataFolderPath();
-    if (m_instanceLock->Take(folder))
+    if (m_instanceLock->Take(folder)) {
+        const QString other = m_instanceLock->TakenOverFrom();
+        // Said, because a data folder shared with another computer would let two Tarsels save
+        // over each other's files.
+        if (!other.isEmpty())
+            ShowMessage(QStringLiteral("Tarsel took over a lock left by another computer."),
+                        QStringLiteral("The lock file \"") +
+                            QDir::toNativeSeparators(m_instanceLock->Path()) +
+                            QStringLiteral("\" said that ") + other +
+                            QStringLiteral(" was using your data folder; no program holds it "
+                                           "now. If Tarsel is open on that computer with this "
+                                           "data folder, quit one of them: each would save over "
+                                           "the other's patient files."),
+                        MessageIcon::Caution);
         return true;
+    }
     if (!m_instanceLock->Problem().isEmpty()) {
         // The lock only guards against a second Tarsel; without it this one still works.
         ShowMessage(QStringLiteral("Tarsel cannot make sure that it is the only Tarsel running "
@@ -356,15 +370,19 @@ bool App::TakeInstanceLock()
         return true;
     }
     const QString holder = m_instanceLock->Holder();
-    ShowMessage(QStringLiteral("Tarsel is already running."),
-                QStringLiteral("Another Tarsel") +
-                    (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')') +
-                    QStringLiteral(" is using your data folder \"") +
-                    QDir::toNativeSeparators(folder) +
-                    QStringLiteral("\". Switch to its window: two Tarsels would save over each "
-                                   "other's changes to patient files and the database. This one "
-                                   "closes without changing anything."),
-                MessageIcon::Stop);
+    ShowMessage(
+        QStringLiteral("Tarsel is already running."),
+        QStringLiteral("Another Tarsel") +
+            (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')') +
+            QStringLiteral(" is using your data folder \"") + QDir::toNativeSeparators(folder) +
+            QStringLiteral("\": it holds the lock file \"") +
+            QDir::toNativeSeparators(m_instanceLock->Path()) + u'"' +
+            (holder.isEmpty() ? QStringLiteral(", which does not say which process holds it")
+                              : QString()) +
+            QStringLiteral(". Switch to its window: two Tarsels would save over each "
+                           "other's changes to patient files and the database. This one "
+                           "closes without changing anything."),
+        MessageIcon::Stop);
     return false;
 }
 

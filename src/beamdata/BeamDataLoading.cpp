@@ -112,6 +112,16 @@ QString StoredDigest(const QString &path, const QString &digest)
     return shared ? QString() : old;
 }
 
+// Whether the record holds a digest for the file at `path`, under its path or, from a record
+// written before paths were kept, under its name.
+bool KnownToTheRecord(const QString &path)
+{
+    if (!gCheckSums->GetCheckSum(path).isEmpty())
+        return true;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash >= 0 && !gCheckSums->GetCheckSum(path.mid(slash + 1)).isEmpty();
+}
+
 // Records the digest of the file at `path` that was just accepted.
 void RecordDigest(const QString &path, const QString &digest)
 {
@@ -561,10 +571,15 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
 
     if (validate && gCheckSums) {
         const QString stored = StoredDigest(filePath, digest);
-        if (!stored.isEmpty() && stored != digest) {
+        const bool changed = !stored.isEmpty() && stored != digest;
+        // After the stored digests were lost, a file without one may well be a changed file.
+        const bool unvouched = !changed && gCheckSums->digestsLost && !KnownToTheRecord(filePath);
+        if (changed || unvouched) {
             const QString explanation =
                 QStringLiteral("Data in the file ") + filePath +
-                QStringLiteral(" has changed since the last time it was opened.") +
+                (changed ? QStringLiteral(" has changed since the last time it was opened.")
+                         : QStringLiteral(" cannot be checked for changes: the checksum file "
+                                          "that held its digest was damaged.")) +
                 QStringLiteral(" To accept the changes click the 'Load' button.") +
                 QStringLiteral(" If you were not expecting changes then click the 'Don't load' "
                                "button and immediately alert the person responsible for "

@@ -65,6 +65,7 @@ void CheckSumClass::Init()
     fileNames.clear();
     checkSums.clear();
     numFiles = 0;
+    digestsLost = false;
 }
 
 QString CheckSumClass::GetCheckSum(const QString &fileName)
@@ -122,7 +123,12 @@ bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QStrin
         problem = QStringLiteral("the file is shorter than its count");
         return false;
     }
-    // The count sizes the lists, so it must be one the file's bytes can actually hold.
+    // The count sizes the lists, so it must be one the file's bytes can actually hold. A
+    // negative count is no count at all: read as none, it would silently drop every digest.
+    if (count < 0) {
+        problem = QStringLiteral("the count %1 is negative").arg(count);
+        return false;
+    }
     const qsizetype room = (bytes.size() - 4) / kSmallestEntryBytes;
     if (count > room) {
         problem = QStringLiteral("the count %1 is larger than the file can hold").arg(count);
@@ -187,16 +193,27 @@ bool CheckSumClass::Load()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadWholeFile(path, bytes)) {
+        digestsLost = true;
+        Beep();
+        ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
+                        QStringLiteral(" could not be read"),
+                    QStringLiteral("Every beam-data file will be asked about before it loads."),
+                    MessageIcon::Caution);
         return false;
+    }
     CheckSumClass fresh;
     QString problem;
     QStringList refused;
     if (!Parse(bytes, fresh, problem, &refused)) {
+        digestsLost = true;
         Beep();
         ShowMessage(
             QStringLiteral("Module1 CheckSumClass.Load: ") + path + QStringLiteral(" is damaged"),
-            QStringLiteral("numFiles: ") + problem + QStringLiteral("."), MessageIcon::Caution);
+            QStringLiteral("numFiles: ") + problem +
+                QStringLiteral(". The digests it held are lost: every beam-data file will be asked "
+                               "about before it loads."),
+            MessageIcon::Caution);
         return false;
     }
     if (!refused.isEmpty()) {

@@ -25,6 +25,10 @@ public:
     // Number of entries; every method that reads or changes the lists keeps it equal to their
     // length.
     int32_t numFiles = 0;
+    // Set when a checksum file existed but could not be read or was refused: the digests it
+    // held are lost, so a beam-data file without a digest may be a changed file rather than a
+    // new one, and the beam-data load asks before loading it. Init clears it.
+    bool digestsLost = false;
 
     // Records `checkSum` for `fileName`: replaces the digest of the entry whose name equals it
     // without regard to letter case (keeping the name as first recorded), or appends a new
@@ -42,9 +46,10 @@ public:
     // file). Entries whose names are too long to be stored are named in a message.
     bool Save();
     // Replaces the record with the checksum file's contents. False when the file does not exist
-    // or cannot be read, leaving the record as it was; a file whose count or entries do not fit
-    // its size is refused with a message naming the file, and the record is left as it was. An
-    // entry whose name is not UTF-8 text is left out and named in a message; the others load.
+    // or cannot be read, leaving the record as it was; a file whose count is negative or whose
+    // count or entries do not fit its size is refused with a message naming the file, and the
+    // record is left as it was. An existing file that is not read sets digestsLost. An entry
+    // whose name is not UTF-8 text is left out and named in a message; the others load.
     bool Load();
 
     // Path of the checksum file in the user's Preferences folder; empty when there is none.

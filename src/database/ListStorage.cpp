@@ -28,6 +28,17 @@ QString InstalledListFolder(const QString &folderName)
 
 } // namespace
 
+bool CreateUserListFolders()
+{
+    bool created = true;
+    for (const char *name : {kStaffFolderName, kDataFolderName}) {
+        const QString folder = ListFolder(QString::fromLatin1(name));
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+            created = false;
+    }
+    return created;
+}
+
 bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
                   QString *shownPath)
 {
@@ -52,12 +63,14 @@ bool SaveListFile(const QString &folderName, const QString &fileName, const QStr
     const QString shownPath = path.isEmpty() ? QDir(folder).filePath(fileName) : path;
     const QString failure =
         QStringLiteral("The file \"") + shownPath + QStringLiteral("\" could not be saved.");
-    // A list installed beside the program is edited as the user's own copy in the data folder.
-    if (!QFileInfo(folder).isDir() && QFileInfo(InstalledListFolder(folderName)).isDir())
+    // The user's copy of a list always lives in the data folder, whether or not a list of that
+    // name is installed beside the program.
+    if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         ShowMessage(failure,
-                    QStringLiteral("The folder \"") + folder + QStringLiteral("\" does not exist."),
+                    QStringLiteral("The folder \"") + QDir::toNativeSeparators(folder) +
+                        QStringLiteral("\" does not exist and could not be created."),
                     MessageIcon::Stop);
         return false;
     }

@@ -15,10 +15,14 @@ class QSqlQuery;
 // What the staff lists and the field-label list share for their files and tables.
 
 // Folders that hold the list files: the user's own in the user's data folder, and, read-only,
-// one installed beside the application. The program creates the user's folder only to keep an
-// edited copy of an installed list.
+// one installed beside the application. The user's folders are created at start and again by
+// any save that finds them missing, so a new installation can save what it learns.
 inline constexpr const char *kStaffFolderName = "VekStaff";
 inline constexpr const char *kDataFolderName = "VekData";
+
+// Creates the user's list folders in the data folder when missing. False when one of them
+// neither exists nor could be created (a save then says so, naming the folder).
+bool CreateUserListFolders();
 
 // Reads the list file `fileName` of the folder `folderName` as UTF-8: the user's file in the data
 // folder, or else the one installed beside the application. False, silently, when neither
@@ -27,8 +31,8 @@ inline constexpr const char *kDataFolderName = "VekData";
 bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
                   QString *path = nullptr);
 
-// Replaces the list file in the user's data folder atomically with `text` in UTF-8. A missing
-// folder (when no installed list stands beside the application) or a failed write shows a
+// Replaces the list file in the user's data folder atomically with `text` in UTF-8, creating the
+// user's list folder when missing. A folder that cannot be created or a failed write shows a
 // message naming the file and answers false; the old file is then left as it was.
 bool SaveListFile(const QString &folderName, const QString &fileName, const QString &text);
 

@@ -15,9 +15,9 @@ class QTextStream;
 // The learned field labels in file or table order; numItems equals the number of entries
 // whenever an operation has returned.
 //
-// The list is kept either in the file "VekFieldLabels.txt" in the folder "VekData" beside the
-// application or in a table of the configured database; the caller chooses with a flag on each
-// Load and Save. The operations work as those of PersonsListClass.
+// The list is kept either in the file "VekFieldLabels.txt" in the user's folder "VekData" or
+// in a table of the configured database; the caller chooses with a flag on each Load and Save.
+// The operations work as those of PersonsListClass.
 class NamedValueListClass
 {
 public:

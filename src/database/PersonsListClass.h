@@ -15,8 +15,9 @@ class QTextStream;
 // A staff list (doctors, residents or planners) in file or table order; never sorted here.
 // numPersons equals the number of entries whenever an operation has returned.
 //
-// The list is kept either in a names file in the folder "VekStaff" beside the application or
-// in a table of the configured database; the caller chooses with a flag on each Load and Save.
+// The list is kept either in a names file in the user's folder "VekStaff" (or, until the user
+// saves one, a list installed beside the application) or in a table of the configured
+// database; the caller chooses with a flag on each Load and Save.
 class PersonsListClass
 {
 public:
@@ -53,9 +54,10 @@ public:
     // Flag set: ReadFromDatabase(table). Else reads `fileName` in "VekStaff"; a missing folder
     // or file leaves the list as it was, silently.
     void Load(const QString &fileName, bool useTable, const QString &table);
-    // Flag set: UpdateDatabase(table). Else replaces `fileName` in "VekStaff" atomically (the
-    // old file survives any failure); a missing folder or failed write is reported naming the
-    // file and answers false. The folder is never created.
+    // Flag set: UpdateDatabase(table). Else replaces `fileName` in the user's "VekStaff"
+    // atomically (the old file survives any failure), creating the folder when missing; a
+    // folder that cannot be made or a failed write is reported naming the file and answers
+    // false.
     bool Save(const QString &fileName, bool useTable, const QString &table);
 
 private:

@@ -5,20 +5,28 @@
 
 // The user's data folder at start-up: the folders the program writes the user's files into,
 // and, on the first start of a version that keeps them there, the files an earlier version
-// left beside the program. Nothing is moved silently: the user is asked once whether to copy
-// them, and told where they went.
+// left beside the program. Nothing is moved silently: the user is asked whether to copy them,
+// and told where they went.
+
+// The folder inside the data folder where a copy of the earlier files is put together before
+// its files are moved into place. While it exists the copy is unsettled (the question was not
+// answered, or the copy did not finish), and the next start offers it again.
+inline constexpr const char *kEarlierFilesCopyFolderName = ".earlier-files-copy";
 
 // The files an earlier version wrote beside the program.
 struct OldUserFiles
 {
     QStringList patientFiles; // absolute paths of the patient files in "Vek Patients" there
     QString database;         // absolute path of the local database there; empty when none
+    // Absolute paths of the other files in and under "Vek Patients" there (files in its
+    // sub-folders, files not named ".vek"): the copy leaves them where they are, and says so.
+    QStringList notCopied;
 
     bool Empty() const { return patientFiles.isEmpty() && database.isEmpty(); }
 };
 
-// Looks for patient files (IsPatientFileEntry) in "<folder>/Vek Patients" and for the local
-// database file "<folder>/VekDatabase.sqlite".
+// Looks for patient files (IsPatientFileEntry) in "<folder>/Vek Patients", for the other files
+// in and under it, and for the local database file "<folder>/VekDatabase.sqlite".
 OldUserFiles FindOldUserFiles(const QString &folder);
 
 // What a copy did: the files copied (destination paths), those left because a file of that
@@ -31,14 +39,24 @@ struct CopyReport
 };
 
 // Copies the old files into the data folder: the patient files into `patientFolder`, the
-// database to `databasePath`. A file already at the destination is never replaced, and the
-// originals are never touched.
+// database to `databasePath`. Every file is first copied whole into `stagingFolder`, then moved
+// into place, so a copy cut short leaves no half file among the user's. A file already at the
+// destination is never replaced, and the originals are never touched. The staging folder is
+// removed at the end.
 CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolder,
-                            const QString &databasePath);
+                            const QString &databasePath, const QString &stagingFolder);
 
-// Creates the data folder and its empty "Vek Patients" when missing. When `firstStart` is set
-// (the data folder did not exist before this start) and the folder beside the program holds
-// files of an earlier version, asks once whether to copy them (Copy / Don't Copy) and says what
-// was copied where. Runs before the local database is opened, so a copied database is the one
-// opened.
+// Creates the data folder, its empty "Vek Patients" and the user's list folders when missing.
+// When `firstStart` is set (the data folder did not exist before this start), or an earlier
+// offer was never settled (the question was not answered or the copy was cut short), and the
+// folder beside the program holds files of an earlier version, asks whether to copy them
+// (Copy / Don't Copy), naming the files it leaves, and says what was copied where. Runs before
+// the local database is opened, so a copied database is the one opened.
 void PrepareUserDataFolder(bool firstStart, const QString &besideFolder);
+
+// Says, in one message, which folders the preferences name that are not there at this start (a
+// network share not connected): the patients folder, and the folder of the local database
+// file. The program then works in the data folder (the patients folder and the database there),
+// and the message names both the missing folder and the one used instead. Nothing is said when
+// every folder is there.
+void SayUnavailablePreferenceFolders();

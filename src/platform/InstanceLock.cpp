@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QSysInfo>
 
 InstanceLock::InstanceLock() = default;
 
@@ -11,6 +12,7 @@ bool InstanceLock::Take(const QString &folder)
 {
     m_lock.reset();
     m_holder.clear();
+    m_takenOverFrom.clear();
     m_problem.clear();
     m_path = QDir(folder).filePath(QString::fromLatin1(kFileName));
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
@@ -31,9 +33,20 @@ bool InstanceLock::Take(const QString &folder)
         qint64 pid = 0;
         QString host;
         QString application;
-        if (lock->getLockInfo(&pid, &host, &application))
+        const bool named = lock->getLockInfo(&pid, &host, &application);
+        if (named)
             m_holder = QStringLiteral("process %1 on %2").arg(pid).arg(host);
-        return false;
+        // A lock of this machine was judged by its process: it runs, so it blocks. A lock that
+        // names no process, or one of another machine, cannot be judged that way; it is taken
+        // over only when its system lock is free, which it never is while a Tarsel holds it.
+        const bool thisMachine = named && (host.isEmpty() || host == QSysInfo::machineHostName());
+        if (thisMachine || !lock->removeStaleLockFile() || !lock->tryLock(0))
+            return false;
+        if (named)
+            m_takenOverFrom = m_holder;
+        m_holder.clear();
+        m_lock = std::move(lock);
+        return true;
     }
     case QLockFile::PermissionError:
         m_problem = QStringLiteral("the lock file \"") + QDir::toNativeSeparators(m_path) +

@@ -9,7 +9,10 @@ class QLockFile;
 // it runs. Two programs of one user would each keep their own copy of a patient and save over
 // the other's changes, and both would write the same local database; the second one is told
 // and stops before it reads or writes anything. A lock left by a program that ended without
-// releasing it (a crash, a power cut) is recognised by its process id and taken over.
+// releasing it (a crash, a power cut) is recognised by its process id and taken over. So is a
+// lock that says nothing usable (empty or damaged) or names another machine, once no running
+// program holds the file's system lock, which a running Tarsel keeps on it for as long as it
+// runs: neither can stand for a Tarsel running here.
 class InstanceLock
 {
 public:
@@ -29,6 +32,9 @@ public:
 
     // "process <pid> on <host>" for the program that holds the lock; empty when unknown.
     QString Holder() const { return m_holder; }
+    // After a Take that succeeded by taking over another machine's lock: "process <pid> on
+    // <host>" as that lock named its holder; empty otherwise.
+    QString TakenOverFrom() const { return m_takenOverFrom; }
     // Why the lock could not be taken when no other program holds it; empty otherwise.
     QString Problem() const { return m_problem; }
     // The lock file's path (empty before Take).
@@ -38,5 +44,6 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_path;
     QString m_holder;
+    QString m_takenOverFrom;
     QString m_problem;
 };

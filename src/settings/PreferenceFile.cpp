@@ -42,33 +42,63 @@ std::optional<AwaitedSecret> &PasswordAwaitingSecret()
 
 } // namespace
 
-QStringList OverlongPreferencePaths(const PrefsClass &prefs)
+QStringList OverlongPreferenceTexts(const PrefsClass &prefs)
 {
+    // Every text the file keeps, in the file's order, named by its pane and label. The
+    // planning-server password is not among them: it goes to the secret store.
     const struct
     {
-        QString PrefsClass::*path;
+        QString PrefsClass::*text;
         const char *name;
-    } paths[] = {
+    } texts[] = {
+        {&PrefsClass::defaultUnit, "Startup machine"},
+        {&PrefsClass::defaultPBeam, "Startup photon beam"},
+        {&PrefsClass::defaultEBeam, "Startup electron beam"},
+        {&PrefsClass::defaultRate, "Startup dose rate"},
+        {&PrefsClass::jawX1name, "Jaw name X1"},
+        {&PrefsClass::jawX2name, "Jaw name X2"},
+        {&PrefsClass::jawY2name, "Jaw name Y2"},
+        {&PrefsClass::jawY1name, "Jaw name Y1"},
+        {&PrefsClass::jawXname, "Jaw name X"},
+        {&PrefsClass::jawYname, "Jaw name Y"},
+        {&PrefsClass::billingCode, "Billing code"},
+        {&PrefsClass::wedgeX1name, "Heel orientation X1"},
+        {&PrefsClass::wedgeX2name, "Heel orientation X2"},
+        {&PrefsClass::wedgeY1name, "Heel orientation Y1"},
+        {&PrefsClass::wedgeY2name, "Heel orientation Y2"},
         {&PrefsClass::beamDataFolder, "Beam data folder"},
+        {&PrefsClass::pinnacleAddress, "Planning server IP address"},
+        {&PrefsClass::pinnacleLogin, "Planning server login"},
+        {&PrefsClass::pinnaclePath, "Planning server path"},
+        {&PrefsClass::pinnacleInstitution, "Planning server institution"},
+        {&PrefsClass::pinnacleInstitutionFilename, "Planning server institution filename"},
+        {&PrefsClass::pinnaclePlan, "Planning server plan"},
+        {&PrefsClass::pinnaclePlanTrialFilename, "Planning server plan trial filename"},
+        {&PrefsClass::pinnaclePatient, "Planning server patient"},
+        {&PrefsClass::pinnaclePatientFilename, "Planning server patient filename"},
+        {&PrefsClass::pinnaclePlanSetupFilename, "Planning server plan setup filename"},
+        {&PrefsClass::pinnaclePlanInfoFilename, "Planning server plan info filename"},
         {&PrefsClass::patientFolder, "Patients folder"},
         {&PrefsClass::databaseFile, "Local database file"},
+        {&PrefsClass::databaseName, "Remote database"},
+        {&PrefsClass::clinicName, "Clinic"},
     };
     QStringList names;
-    for (const auto &entry : paths)
-        if ((prefs.*entry.path).toUtf8().size() > kMaxStoredTextBytes)
+    for (const auto &entry : texts)
+        if ((prefs.*entry.text).toUtf8().size() > kMaxStoredTextBytes)
             names << QString::fromLatin1(entry.name);
     return names;
 }
 
-void ReportOverlongPreferencePaths(const QStringList &names)
+void ReportOverlongPreferenceTexts(const QStringList &names)
 {
     ShowMessage(QStringLiteral("The preferences were not stored: ") +
                     names.join(QStringLiteral(", ")) +
-                    QString::fromLatin1(names.size() == 1 ? " has a path that is too long."
-                                                          : " have paths that are too long."),
-                QStringLiteral("The preference file keeps a path of at most %1 bytes; a shortened "
-                               "path would name another folder at the next start. Choose a "
-                               "folder with a shorter path.")
+                    QString::fromLatin1(names.size() == 1 ? " is too long." : " are too long."),
+                QStringLiteral("The preference file keeps a text of at most %1 bytes; a shortened "
+                               "path would name another folder at the next start, and a "
+                               "shortened name another server, file or setting. Shorten it, or "
+                               "choose a folder with a shorter path.")
                     .arg(kMaxStoredTextBytes),
                 MessageIcon::Stop);
 }
@@ -123,8 +153,8 @@ bool SavePreferences(bool confirm)
     const QString path = SettingsFilePath(kPreferenceFileName);
     if (path.isEmpty() || !gPrefs)
         return false;
-    if (const QStringList overlong = OverlongPreferencePaths(*gPrefs); !overlong.isEmpty()) {
-        ReportOverlongPreferencePaths(overlong);
+    if (const QStringList overlong = OverlongPreferenceTexts(*gPrefs); !overlong.isEmpty()) {
+        ReportOverlongPreferenceTexts(overlong);
         return false;
     }
     // The stored password is fetched first when nothing has needed it yet, so that the save

@@ -10,14 +10,14 @@ class PrefsClass;
 // The longest text one setting of the file can hold: its length byte counts UTF-8 bytes.
 inline constexpr int kMaxStoredTextBytes = 255;
 
-// The folder and file paths of `prefs` (beam data folder, patients folder, local database file)
-// that the file cannot hold whole, each named as the Preferences window names it. A shortened
-// path would name another folder, or none, at the next start, so such a record is never
-// written. Empty when every path fits.
-QStringList OverlongPreferencePaths(const PrefsClass &prefs);
+// The texts of `prefs` that the file cannot hold whole (every text it keeps: folder and file
+// paths, names, planning-server settings), each named as the Preferences window names it. A
+// shortened path would name another folder, or none, at the next start, and a shortened name
+// another server or file, so such a record is never written. Empty when every text fits.
+QStringList OverlongPreferenceTexts(const PrefsClass &prefs);
 
-// The message that refuses those paths: what cannot be kept, and that nothing was stored.
-void ReportOverlongPreferencePaths(const QStringList &names);
+// The message that refuses those texts: what cannot be kept, and that nothing was stored.
+void ReportOverlongPreferenceTexts(const QStringList &names);
 
 // Fills the live preference record from the file. False, with the record unchanged, when there
 // is no Preferences folder, no file, or the file was refused; a file that exists but cannot be
@@ -38,6 +38,6 @@ const QString &PlanningServerPassword();
 // server password to the secret store (fetching the stored one first when nothing has needed it
 // since the file was read, so a save never puts the file's placeholder over it). With confirm, a
 // successful save is confirmed in a message. False when there is no Preferences folder, a path
-// is longer than the file can hold (ReportOverlongPreferencePaths; the file keeps what it had)
+// is longer than the file can hold (ReportOverlongPreferenceTexts; the file keeps what it had)
 // or the file could not be written (then a message names the file).
 bool SavePreferences(bool confirm);

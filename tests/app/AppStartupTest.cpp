@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "app/AboutWndw.h"
+#include "beamdata/BeamDataLoading.h"
 #include "beamdata/CheckSumClass.h"
 #include "core/DatabaseState.h"
 #include "core/Globals.h"
@@ -8,6 +9,7 @@
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
 #include "document/PatientClass.h"
+#include "document/PatientFolder.h"
 #include "platform/PrinterSetup.h"
 #include "settings/CountingSecretStore.h"
 #include "settings/PreferenceFile.h"
@@ -260,6 +262,106 @@ TEST_F(AppStartup, MissingBeamDataIsReportedAndStartupGoesOn)
     ASSERT_TRUE(mainWindow);
     EXPECT_TRUE(mainWindow->isVisible());
     EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+}
+
+// A checksum file whose count is negative lost every digest it held: it is refused with a
+// message and made afresh, and a beam file that changed meanwhile (its calibration factor from
+// 1.000 to 0.900) is asked about instead of loading silently with its new digest recorded.
+TEST_F(AppStartup, NegativeChecksumCountIsRefusedAndEveryBeamFileIsAskedAbout)
+{
+    QTemporaryDir beams;
+    ASSERT_TRUE(beams.isValid());
+    QFile fixture(QStringLiteral(TARSEL_FIXTURES_DIR "/beamdata/Cobalt.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    ASSERT_TRUE(original.contains("calibfactor\t120\n"));
+    const auto withFactor = [&original](const char *factor) {
+        QByteArray bytes = original;
+        return bytes.replace("calibfactor\t120\n", QByteArray("calibfactor\t") + factor + '\n');
+    };
+    const QString beamFile = QDir(beams.path()).filePath(QStringLiteral("Cobalt.txt"));
+    services.loadBeamData = [&beams](std::vector<std::shared_ptr<MachineClass>> &machines) {
+        gPrefs->beamDataFolder = beams.path();
+        LoadBeamData(machines);
+    };
+
+    // The first start records the file's digest; quitting writes it.
+    WriteText(beamFile, withFactor("1.000"));
+    RunStartup();
+    ASSERT_EQ(gMachines.size(), 1u);
+    EXPECT_TRUE(answers->questions.empty());
+    ASSERT_TRUE(gCheckSums->Save());
+    QFile checksums(PrefsPath("VekChecksums"));
+    ASSERT_TRUE(checksums.open(QIODevice::ReadOnly));
+    const QByteArray recorded = checksums.readAll();
+    checksums.close();
+    ASSERT_GT(recorded.size(), 4);
+
+    const struct
+    {
+        const char *name;
+        QByteArray count; // the four bytes that replace the stored count
+        int answer;       // 0 Load, 1 Don't load
+    } cases[] = {
+        {"minus one", QByteArray::fromHex("ffffffff"), 1},
+        {"smallest Int32", QByteArray::fromHex("80000000"), 1},
+        {"random bytes", QByteArray::fromHex("c7e21a9d"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset(); // the program has ended before its files are changed
+        WriteText(PrefsPath("VekChecksums"), c.count + recorded.mid(4));
+        WriteText(beamFile, withFactor("0.900"));
+        answers->messages.clear();
+        answers->questions.clear();
+        answers->questionAnswers = {c.answer};
+        gMachines.clear();
+        RunStartup();
+
+        const QStringList said = answers->Texts();
+        ASSERT_GE(said.size(), 2);
+        EXPECT_TRUE(said[0].contains(PrefsPath("VekChecksums")) &&
+                    said[0].contains(QStringLiteral("damaged")))
+            << said[0].toStdString();
+        EXPECT_EQ(said[1], QStringLiteral("Checksum file created"));
+        ASSERT_EQ(answers->questions.size(), 1u);
+        EXPECT_EQ(answers->questions[0].text, QStringLiteral("Load Cobalt.txt?"));
+        EXPECT_EQ(answers->questions[0].buttons,
+                  (QStringList{"Load", "Don't load", "Skip file validation"}));
+        if (c.answer == 1) {
+            EXPECT_TRUE(gMachines.empty());
+            EXPECT_TRUE(gCheckSums->GetCheckSum(QStringLiteral("Cobalt.txt")).isEmpty());
+        } else {
+            EXPECT_EQ(gMachines.size(), 1u);
+            EXPECT_EQ(gCheckSums->GetCheckSum(QStringLiteral("Cobalt.txt")).size(), 16);
+        }
+    }
+}
+
+// Preferences naming folders on a share that is absent at start: the start says so once,
+// naming them, works in the data folder, and keeps the preferences as they are.
+TEST_F(AppStartup, PreferenceFoldersOnAnAbsentShareAreSaidOnce)
+{
+    const QString patients = BesidePath("share/Patients");
+    const QString database = BesidePath("share/db/Vek.sqlite");
+    services.loadPreferences = [&]() {
+        gPrefs->patientFolder = patients;
+        gPrefs->databaseFile = database;
+        return true;
+    };
+    RunStartup();
+
+    const QString title = QStringLiteral("Folders named in your preferences are not available.");
+    ASSERT_EQ(answers->Texts().count(title), 1) << answers->Texts().join(" | ").toStdString();
+    for (const auto &message : answers->messages)
+        if (message.text == title) {
+            EXPECT_TRUE(message.explanation.contains(patients));
+            EXPECT_TRUE(message.explanation.contains(database));
+        }
+    EXPECT_EQ(gPrefs->patientFolder, patients);
+    EXPECT_EQ(gPrefs->databaseFile, database);
+    EXPECT_EQ(GetPatientFolder(), DataPath("Vek Patients"));
+    EXPECT_GT(FileSize(DataPath("VekDatabase.sqlite")), 0);
 }
 
 TEST_F(AppStartup, UnexpectedErrorInAStepIsReportedAndTheRestRuns)

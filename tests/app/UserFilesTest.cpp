@@ -9,6 +9,8 @@
 
 #include "beamdata/BeamDataLoading.h"
 #include "core/PrefsClass.h"
+#include "database/NamedValueListClass.h"
+#include "database/PersonsListClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
@@ -18,10 +20,14 @@
 #include "platform/LockHolder.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/ListBox.h"
 #include "ui/kit/TextField.h"
 #include "ui/main/VekWndw.h"
+#include "ui/prefs/PrefWndw1.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextStream>
 
@@ -129,6 +135,91 @@ TEST_F(UserFiles, AFirstStartKeepsTheUsersFilesInTheDataFolderAndSaveWritesInPla
     EXPECT_TRUE(app->quitting);
 }
 
+// Types `text` into the cell editor that a list's Add opened and ends the edit with Return.
+void TypeIntoListEditor(ListBox *list, const QString &text)
+{
+    QApplication::processEvents();
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *open : list->viewport()->findChildren<QLineEdit *>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+QStringList PersonNames(const std::shared_ptr<PersonsListClass> &list)
+{
+    QStringList names;
+    if (list)
+        for (const auto &person : list->persons)
+            names << person->name;
+    return names;
+}
+
+// On a new installation (an empty data folder, no list installed beside the program) what the
+// user teaches the program is kept: a label learned on the main window and each staff list saved
+// in Preferences are there after a restart, without a message.
+TEST_F(UserFiles, ANewInstallationKeepsLearnedLabelsAndStaffLists)
+{
+    RunStartup();
+    window = app->MainWindow();
+    auto *vek = qobject_cast<VekWndw *>(window.data());
+    ASSERT_TRUE(vek);
+    EXPECT_TRUE(QFileInfo(DataPath("VekStaff")).isDir());
+    EXPECT_TRUE(QFileInfo(DataPath("VekData")).isDir());
+
+    Type(vek->fieldName(), QStringLiteral("RAO Boost"));
+    Click(vek->LearnButton());
+
+    PrefWndw1 *prefs = PrefWndw1::Instance(window);
+    prefs->show();
+    const struct
+    {
+        BevelButton *add;
+        ListBox *list;
+        BevelButton *save;
+        const char *name;
+    } lists[] = {
+        {prefs->DoctorsAddBtn(), prefs->doctorsList(), prefs->DoctorsSaveBtn(), "Dr Adams"},
+        {prefs->ResidentsAddBtn(), prefs->residentsList(), prefs->ResidentsSaveBtn(), "Dr Baker"},
+        {prefs->PlannersAddBtn(), prefs->plannersList(), prefs->PlannersSaveBtn(), "Cole"},
+    };
+    for (const auto &staff : lists) {
+        for (int page = 0; page < PrefWndw1::kPaneCount; ++page)
+            if (prefs->PagePanel1()->Page(page)->isAncestorOf(staff.list))
+                prefs->PagePanel1()->SetValue(page);
+        staff.add->click();
+        TypeIntoListEditor(staff.list, QString::fromLatin1(staff.name));
+        staff.save->click();
+    }
+    prefs->CancelBtn()->click();
+    for (const auto &message : answers->messages)
+        EXPECT_FALSE(message.text.contains(QStringLiteral("could not be saved")))
+            << message.text.toStdString() << " " << message.explanation.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(DataPath("VekData/VekFieldLabels.txt")));
+    EXPECT_TRUE(QFileInfo::exists(DataPath("VekStaff/VekDoctors.txt")));
+    EXPECT_TRUE(QFileInfo::exists(DataPath("VekStaff/VekResidents.txt")));
+    EXPECT_TRUE(QFileInfo::exists(DataPath("VekStaff/VekPlanners.txt")));
+
+    // A restart reads them all back.
+    PrefWndw1::CloseExisting();
+    delete window.data();
+    RunStartup();
+    window = app->MainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(PersonNames(gDoctors), QStringList{"Dr Adams"});
+    EXPECT_EQ(PersonNames(gResidents), QStringList{"Dr Baker"});
+    EXPECT_EQ(PersonNames(gPlanners), QStringList{"Cole"});
+    EXPECT_EQ(PersonNames(gPhysicists), QStringList{"Cole"});
+    ASSERT_TRUE(gFieldLabels);
+    QStringList labels;
+    for (const auto &item : gFieldLabels->items)
+        labels << item->name;
+    EXPECT_EQ(labels, QStringList{"RAO Boost"});
+}
+
 // A second Tarsel of the same user, started while the first runs (a real second process holds
 // the lock), says so and stops: no preference file, no database, no patients folder, and its
 // close writes nothing either. Once the first has ended, the program starts.
@@ -146,6 +237,9 @@ TEST_F(UserFiles, ASecondTarselOfTheSameUserStopsBeforeReadingOrWriting)
     EXPECT_TRUE(
         answers->messages[0].explanation.contains(QStringLiteral("process %1").arg(first.Pid())))
         << answers->messages[0].explanation.toStdString();
+    EXPECT_TRUE(answers->messages[0].explanation.contains(
+        QStringLiteral("\"") + DataPath(QString::fromLatin1(InstanceLock::kFileName)) + u'"'))
+        << answers->messages[0].explanation.toStdString();
     EXPECT_EQ(answers->messages[0].icon, MessageIcon::Stop);
     EXPECT_TRUE(Steps().isEmpty());
     EXPECT_EQ(QDir(folders.ConfigHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -160,6 +254,24 @@ TEST_F(UserFiles, ASecondTarselOfTheSameUserStopsBeforeReadingOrWriting)
     EXPECT_TRUE(window);
     EXPECT_TRUE(QFileInfo(DataPath("Vek Patients")).isDir());
     EXPECT_GT(FileSize(PrefsPath("VekPrefs")), 0);
+}
+
+// A lock file left by a Tarsel of another computer (a home folder copied over, a renamed
+// machine) that no running program holds is taken over, and the start says whose it was.
+TEST_F(UserFiles, AnotherComputersLeftLockIsTakenOverAndSaid)
+{
+    ASSERT_TRUE(QDir().mkpath(DataPath(QString())));
+    WriteText(DataPath(QString::fromLatin1(InstanceLock::kFileName)),
+              "4242\nTarsel\nward-3-workstation\n");
+    RunStartup();
+    window = app->MainWindow();
+    EXPECT_TRUE(window);
+    ASSERT_FALSE(answers->messages.empty());
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("Tarsel took over a lock left by another computer."));
+    EXPECT_TRUE(answers->messages[0].explanation.contains(
+        QStringLiteral("process 4242 on ward-3-workstation")))
+        << answers->messages[0].explanation.toStdString();
 }
 
 } // namespace

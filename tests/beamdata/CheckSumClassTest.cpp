@@ -120,6 +120,8 @@ TEST_F(CheckSums, MissingFileGivesFalseAndKeepsTheRecord)
     list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
     EXPECT_FALSE(list.Load());
     EXPECT_EQ(list.numFiles, 1);
+    // No file is a first start, not a loss: new beam files load without a question.
+    EXPECT_FALSE(list.digestsLost);
 }
 
 // Every name read back is the name that was written: an entry whose name bytes are not UTF-8
@@ -205,6 +207,8 @@ TEST_P(CheckSumFile, IsReadOnlyWhenWhole)
     list.UpdateList(QStringLiteral("kept.txt"), QString::fromLatin1(Digest('k')));
     EXPECT_EQ(list.Load(), c.accepted);
     EXPECT_EQ(list.numFiles, c.entries);
+    // A refused file leaves the record unable to vouch for a file it does not list.
+    EXPECT_EQ(list.digestsLost, !c.accepted);
     if (c.accepted) {
         EXPECT_TRUE(answers->messages.empty());
     } else {
@@ -218,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
     CheckSums, CheckSumFile,
     ::testing::Values(
         DamagedChecksumCase{"ZeroCount", QByteArray::fromHex("00000000"), true, 0},
-        DamagedChecksumCase{"NegativeCount", QByteArray::fromHex("ffffffff"), true, 0},
+        // A negative count is refused like a too large one, not read as an empty record that
+        // would let every changed beam file load without a question.
+        DamagedChecksumCase{"MinusOneCount", QByteArray::fromHex("ffffffff0161017a"), false, 1},
+        DamagedChecksumCase{"SmallestCount", QByteArray::fromHex("800000000161017a"), false, 1},
+        DamagedChecksumCase{"RandomBytes", QByteArray::fromHex("d3a91c07e5b2"), false, 1},
         // One entry "a" with a 1-byte digest, then bytes after the last entry, which are ignored.
         DamagedChecksumCase{"TrailingBytes", QByteArray::fromHex("000000010161017aff"), true, 1},
         DamagedChecksumCase{"HugeCount", QByteArray::fromHex("7fffffff0161017a"), false, 1},

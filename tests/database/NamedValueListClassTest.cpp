@@ -143,17 +143,22 @@ TEST_F(NamedValueList, DamagedFileLeavesTheListAsItWas)
                                    "NamedValueList\". The list was left as it was.")});
 }
 
-TEST_F(NamedValueList, MissingFolderLoadsNothingAndSavesNothing)
+// Without its folder a load finds nothing and leaves the list as it was; a save creates the
+// user's folder and writes the file there.
+TEST_F(NamedValueList, MissingFolderLoadsNothingAndSaveCreatesIt)
 {
     NamedValueListClass list = SampleLabels();
     list.Load(QStringLiteral("VekFieldLabels.txt"), false, QStringLiteral("FieldLabels"));
     EXPECT_EQ(list.numItems, 4);
     EXPECT_TRUE(answers->messages.empty());
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         list.Save(QStringLiteral("VekFieldLabels.txt"), false, QStringLiteral("FieldLabels")));
-    EXPECT_FALSE(QFileInfo::exists(Beside(QStringLiteral("VekData"))));
-    ASSERT_EQ(answers->messages.size(), 1u);
-    EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("VekData/VekFieldLabels.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Beside(QStringLiteral("VekData/VekFieldLabels.txt"))));
+    EXPECT_TRUE(answers->messages.empty());
+    NamedValueListClass read;
+    read.Init();
+    read.Load(QStringLiteral("VekFieldLabels.txt"), false, QStringLiteral("FieldLabels"));
+    EXPECT_EQ(read.numItems, 4);
 }
 
 TEST_F(NamedValueList, FailedSaveKeepsTheOldFile)

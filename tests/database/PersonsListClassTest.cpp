@@ -204,13 +204,17 @@ TEST_F(PersonsList, MissingFolderOrFileLeavesTheListAlone)
     EXPECT_TRUE(answers->messages.empty());
 }
 
-TEST_F(PersonsList, SaveIntoMissingFolderFailsAndCreatesNothing)
+// A save into a missing folder creates the user's folder and writes the file there.
+TEST_F(PersonsList, SaveIntoMissingFolderCreatesIt)
 {
     PersonsListClass list = SampleList();
-    EXPECT_FALSE(list.Save(QStringLiteral("VekDoctors.txt"), false, QStringLiteral("Doctors")));
-    EXPECT_FALSE(QFileInfo::exists(Beside(QStringLiteral("VekStaff"))));
-    ASSERT_EQ(answers->messages.size(), 1u);
-    EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("VekStaff/VekDoctors.txt")));
+    EXPECT_TRUE(list.Save(QStringLiteral("VekDoctors.txt"), false, QStringLiteral("Doctors")));
+    EXPECT_TRUE(QFileInfo::exists(Beside(QStringLiteral("VekStaff/VekDoctors.txt"))));
+    EXPECT_TRUE(answers->messages.empty());
+    PersonsListClass read;
+    read.Init();
+    read.Load(QStringLiteral("VekDoctors.txt"), false, QStringLiteral("Doctors"));
+    EXPECT_EQ(read.numPersons, list.numPersons);
 }
 
 TEST_F(PersonsList, FailedSaveKeepsTheOldFile)

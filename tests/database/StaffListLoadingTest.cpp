@@ -6,7 +6,11 @@
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/Locations.h"
+
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -114,13 +118,47 @@ TEST_F(StaffListLoading, FlagIsReadAtEachCall)
     EXPECT_EQ(Names(*gResidents), QStringList{"Res One"});
 }
 
-TEST_F(StaffListLoading, SaveWithoutTheStaffFolderFailsAndCreatesNothing)
+// A new installation has no list folder anywhere: the save creates the user's own, in the data
+// folder, whatever stands beside the program.
+TEST_F(StaffListLoading, SaveCreatesTheMissingListFolderInTheDataFolder)
 {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    SetUserDataFolder(data.path());
+    Add(*gDoctors, "Dr New");
+    gPrefs->doctorsSQL = false;
+    auto label = std::make_shared<NamedValueClass>();
+    label->name = "AP";
+    gFieldLabels->items.push_back(label);
+    gFieldLabels->numItems = 1;
+    gPrefs->fieldLabelsSQL = false;
+
+    EXPECT_TRUE(SaveDoctors());
+    EXPECT_TRUE(SaveFieldLabels());
+    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath("VekStaff/VekDoctors.txt")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath("VekData/VekFieldLabels.txt")));
+    EXPECT_FALSE(QFileInfo::exists(Beside("VekStaff")));
+    EXPECT_FALSE(QFileInfo::exists(Beside("VekData")));
+
+    gDoctors = std::make_shared<PersonsListClass>();
+    LoadDoctors();
+    EXPECT_EQ(Names(*gDoctors), QStringList{"Dr New"});
+}
+
+// A folder that cannot be made (a file of its name stands in the way) fails the save with a
+// message naming the folder, and the list stays as it was.
+TEST_F(StaffListLoading, SaveWhereTheListFolderCannotBeMadeSaysSo)
+{
+    ASSERT_TRUE(WriteFileAtomically(Beside("VekStaff"), "not a folder\n"));
     Add(*gDoctors, "Dr Nowhere");
     gPrefs->doctorsSQL = false;
     EXPECT_FALSE(SaveDoctors());
-    EXPECT_FALSE(QFileInfo::exists(Beside("VekStaff")));
-    // Loading from the missing folder leaves the list as it was.
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.contains(Beside("VekStaff/VekDoctors.txt")))
+        << answers->messages[0].text.toStdString();
+    EXPECT_TRUE(answers->messages[0].explanation.contains(Beside("VekStaff")));
+    EXPECT_FALSE(QFileInfo(Beside("VekStaff")).isDir());
     LoadDoctors();
     EXPECT_EQ(Names(*gDoctors), QStringList{"Dr Nowhere"});
 }

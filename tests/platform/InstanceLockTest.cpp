@@ -2,6 +2,7 @@
 
 #include "platform/LockHolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +53,93 @@ TEST(InstanceLock, ALockLeftByAProgramThatDiedIsTakenOver)
     InstanceLock mine;
     EXPECT_TRUE(mine.Take(dir.path()));
     EXPECT_EQ(mine.Path(), path);
+}
+
+void WriteLockFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray LockFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lock files that no running Tarsel holds but that name no process of this machine: empty (a
+// crash between creating and writing it, a full disk), damaged, or naming another machine (a
+// copied home folder, a renamed machine). Each is taken over instead of blocking every start;
+// another machine's holder is told, so the start can say whose lock it took.
+struct ForeignLockCase
+{
+    const char *name;
+    QByteArray bytes;
+    QString takenOverFrom;
+};
+
+class ForeignLock : public ::testing::TestWithParam<ForeignLockCase>
+{
+};
+
+TEST_P(ForeignLock, IsTakenOverWhenNoProgramHoldsIt)
+{
+    const ForeignLockCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QString::fromLatin1(InstanceLock::kFileName));
+    WriteLockFile(path, c.bytes);
+
+    InstanceLock mine;
+    ASSERT_TRUE(mine.Take(dir.path())) << mine.Problem().toStdString();
+    EXPECT_TRUE(mine.Held());
+    EXPECT_EQ(mine.TakenOverFrom(), c.takenOverFrom);
+    EXPECT_TRUE(LockFileBytes(path).startsWith(
+        QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+
+    // Now held by this program, the lock blocks the next one.
+    LockHolder other;
+    EXPECT_FALSE(other.Start(dir.path()));
+    EXPECT_EQ(other.Release(), 3);
+}
+
+// The process number of the other machine's lock is this test's own, which runs: only the
+// machine decides.
+INSTANTIATE_TEST_SUITE_P(
+    InstanceLock, ForeignLock,
+    ::testing::Values(ForeignLockCase{"Empty", QByteArray(), QString()},
+                      ForeignLockCase{"Damaged", QByteArray("\xff\xfe\x00garbage\n\x01", 12),
+                                      QString()},
+                      ForeignLockCase{"OtherMachine",
+                                      QByteArray::number(QCoreApplication::applicationPid()) +
+                                          "\nTarsel\nward-3-workstation\n",
+                                      QStringLiteral("process %1 on ward-3-workstation")
+                                          .arg(QCoreApplication::applicationPid())}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A running Tarsel keeps its lock whatever its file says: one whose contents were emptied,
+// damaged or made to name another machine still blocks, and the refused program can name the
+// lock file.
+TEST(InstanceLock, ARunningHolderBlocksWhateverItsFileSays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LockHolder other;
+    ASSERT_TRUE(other.Start(dir.path())) << other.said.toStdString();
+    const QString path = QDir(dir.path()).filePath(QString::fromLatin1(InstanceLock::kFileName));
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("garbage"),
+                                    QByteArray("999999\nTarsel\nward-3-workstation\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        WriteLockFile(path, bytes);
+        InstanceLock mine;
+        EXPECT_FALSE(mine.Take(dir.path()));
+        EXPECT_FALSE(mine.Held());
+        EXPECT_TRUE(mine.Problem().isEmpty()) << mine.Problem().toStdString();
+        EXPECT_EQ(mine.Path(), path);
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+    EXPECT_EQ(other.Release(), 0);
 }
 
 // A data folder that cannot be made is a problem of its own, not another program.

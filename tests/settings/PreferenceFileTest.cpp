@@ -365,28 +365,89 @@ TEST_F(PreferenceFile, ReplacedRecordAwaitsNoStoredPassword)
     EXPECT_EQ(counting->retrieves, 0);
 }
 
-TEST_F(PreferenceFile, LongStringsAreCutAtACharacterBoundary)
+// A text of 255 bytes is kept whole; a longer one is never cut (it would come back as another
+// name or path): the save is refused with a message naming it, and the file keeps what it had.
+TEST_F(PreferenceFile, LongTextsAreKeptWholeOrRefused)
 {
-    struct Case
-    {
-        QString clinic;
-        QString expected;
-    } cases[] = {
-        {QString(255, u'a'), QString(255, u'a')},
-        {QString(256, u'a'), QString(255, u'a')},
-        // é is two bytes in UTF-8: 128 of them are 256 bytes, and 255 would split the last.
-        {QString(128, QChar(0xE9)), QString(127, QChar(0xE9))},
-    };
-    for (const Case &c : cases) {
-        gPrefs->clinicName = c.clinic;
-        ASSERT_TRUE(SavePreferences(false));
-        gPrefs->clinicName.clear();
-        ASSERT_TRUE(LoadPreferences());
-        EXPECT_EQ(gPrefs->clinicName, c.expected) << c.clinic.size();
-        // The strings after the clinic name's are the isodose records: the file still ends
-        // exactly 336 bytes after it.
-        EXPECT_EQ(gPrefs->isodoseValues[15], 0.001);
+    gPrefs->clinicName = QString(255, u'a');
+    ASSERT_TRUE(SavePreferences(false));
+    const QByteArray stored = ReadBytes("VekPrefs");
+    gPrefs->clinicName.clear();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs->clinicName, QString(255, u'a'));
+    // The strings after the clinic name's are the isodose records, read in their place.
+    EXPECT_EQ(gPrefs->isodoseValues[15], 0.001);
+
+    // é is two bytes in UTF-8: 128 of them are 256 bytes.
+    for (const QString &clinic : {QString(256, u'a'), QString(128, QChar(0xE9))}) {
+        answers->messages.clear();
+        gPrefs->clinicName = clinic;
+        EXPECT_FALSE(SavePreferences(false));
+        EXPECT_EQ(ReadBytes("VekPrefs"), stored);
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_EQ(answers->messages[0].text,
+                  QStringLiteral("The preferences were not stored: Clinic is too long."));
     }
+}
+
+// Every text the file keeps is refused when too long, each named as the window names it; the
+// planning-server password, which the file does not keep, is not.
+TEST_F(PreferenceFile, EveryStoredTextTooLongIsRefusedByName)
+{
+    const struct
+    {
+        QString PrefsClass::*text;
+        const char *name;
+    } texts[] = {
+        {&PrefsClass::defaultUnit, "Startup machine"},
+        {&PrefsClass::defaultPBeam, "Startup photon beam"},
+        {&PrefsClass::defaultEBeam, "Startup electron beam"},
+        {&PrefsClass::defaultRate, "Startup dose rate"},
+        {&PrefsClass::jawX1name, "Jaw name X1"},
+        {&PrefsClass::jawX2name, "Jaw name X2"},
+        {&PrefsClass::jawY2name, "Jaw name Y2"},
+        {&PrefsClass::jawY1name, "Jaw name Y1"},
+        {&PrefsClass::jawXname, "Jaw name X"},
+        {&PrefsClass::jawYname, "Jaw name Y"},
+        {&PrefsClass::billingCode, "Billing code"},
+        {&PrefsClass::wedgeX1name, "Heel orientation X1"},
+        {&PrefsClass::wedgeX2name, "Heel orientation X2"},
+        {&PrefsClass::wedgeY1name, "Heel orientation Y1"},
+        {&PrefsClass::wedgeY2name, "Heel orientation Y2"},
+        {&PrefsClass::beamDataFolder, "Beam data folder"},
+        {&PrefsClass::pinnacleAddress, "Planning server IP address"},
+        {&PrefsClass::pinnacleLogin, "Planning server login"},
+        {&PrefsClass::pinnaclePath, "Planning server path"},
+        {&PrefsClass::pinnacleInstitution, "Planning server institution"},
+        {&PrefsClass::pinnacleInstitutionFilename, "Planning server institution filename"},
+        {&PrefsClass::pinnaclePlan, "Planning server plan"},
+        {&PrefsClass::pinnaclePlanTrialFilename, "Planning server plan trial filename"},
+        {&PrefsClass::pinnaclePatient, "Planning server patient"},
+        {&PrefsClass::pinnaclePatientFilename, "Planning server patient filename"},
+        {&PrefsClass::pinnaclePlanSetupFilename, "Planning server plan setup filename"},
+        {&PrefsClass::pinnaclePlanInfoFilename, "Planning server plan info filename"},
+        {&PrefsClass::patientFolder, "Patients folder"},
+        {&PrefsClass::databaseFile, "Local database file"},
+        {&PrefsClass::databaseName, "Remote database"},
+        {&PrefsClass::clinicName, "Clinic"},
+    };
+    ASSERT_TRUE(SavePreferences(false));
+    const QByteArray stored = ReadBytes("VekPrefs");
+    const PrefsClass defaults = *gPrefs;
+    for (const auto &entry : texts) {
+        SCOPED_TRACE(entry.name);
+        answers->messages.clear();
+        (*gPrefs).*entry.text = QString(256, u'p');
+        EXPECT_EQ(OverlongPreferenceTexts(*gPrefs), QStringList{entry.name});
+        EXPECT_FALSE(SavePreferences(false));
+        EXPECT_EQ(ReadBytes("VekPrefs"), stored);
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_TRUE(answers->messages[0].text.contains(QString::fromLatin1(entry.name)));
+        *gPrefs = defaults;
+    }
+    // Every other text of the record: nothing refused.
+    gPrefs->pinnaclePassword = QString(300, u'p');
+    EXPECT_TRUE(OverlongPreferenceTexts(*gPrefs).isEmpty());
 }
 
 // What the record would put in a preference file; Write stamps the running version, so the

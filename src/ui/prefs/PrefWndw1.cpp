@@ -197,12 +197,11 @@ void PrefWndw1::CreateControls()
 
     // Return presses OK; Escape is the dialog's own Cancel (reject).
     OKBtn()->setDefault(true);
+    // A text is never cut or refused while typed or pasted: OK and Save Preferences say which
+    // texts are too long for the preference file to keep.
     for (QObject *control : std::as_const(m_registry)) {
-        if (auto *field = qobject_cast<TextField *>(control))
-            field->SetMaxBytes(kStoredTextBytes);
         if (auto *area = qobject_cast<TextArea *>(control)) {
-            // Every area holds one path: a line break would make it name no folder or file. A
-            // path is never cut while typed or pasted; OK says when it is too long to keep.
+            // Every area holds one path: a line break would make it name no folder or file.
             area->SetLineBreaksAllowed(false);
         }
     }
@@ -372,13 +371,13 @@ void PrefWndw1::reject()
 
 // ---- Window-level handlers ----
 
-bool PrefWndw1::PathsFit()
+bool PrefWndw1::TextsFit()
 {
-    const QStringList overlong = gPrefs ? OverlongPreferencePaths(*gPrefs) : QStringList();
+    const QStringList overlong = gPrefs ? OverlongPreferenceTexts(*gPrefs) : QStringList();
     if (overlong.isEmpty())
         return true;
-    // The window stays open on the path, so the user can shorten it or cancel.
-    ReportOverlongPreferencePaths(overlong);
+    // The window stays open on the text, so the user can shorten it or cancel.
+    ReportOverlongPreferenceTexts(overlong);
     return false;
 }
 
@@ -386,9 +385,9 @@ void PrefWndw1::OKBtn_Action(PushButton *)
 {
     FinishTyping();
     ReadPreferencesFields();
-    if (!PathsFit())
-        return;
     GetPinnacleValues();
+    if (!TextsFit())
+        return;
     gPrefsDirty = true;
     QDialog::accept();
 }
@@ -405,9 +404,9 @@ void PrefWndw1::SavePrefsBtn_Action(PushButton *)
 {
     FinishTyping();
     ReadPreferencesFields();
-    if (!PathsFit())
-        return;
     GetPinnacleValues();
+    if (!TextsFit())
+        return;
     if (SettingsFilePath(kPreferenceFileName).isEmpty()) {
         ShowMessage(QStringLiteral("The preferences could not be saved."),
                     QStringLiteral("There is no Preferences folder (") +

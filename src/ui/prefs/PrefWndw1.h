@@ -78,7 +78,7 @@ public:
     // Rows of the pane list and pages of the page panel.
     static constexpr int kPaneCount = 11;
     // The preference file keeps each text in at most this many UTF-8 bytes; a longer text would
-    // come back cut short after a restart, so no field or area takes one.
+    // come back cut short after a restart, so OK, Save Preferences and Browse refuse one.
     static constexpr int kStoredTextBytes = 255;
 
     // Builds the window hidden and fills it from gPrefs; `parent` is the main window.
@@ -356,9 +356,10 @@ private:
     void ShowConnection();
     // Takes the copy of gPrefs that Cancel restores.
     void TakeSnapshot();
-    // False, with the message shown, when a folder or file path is longer than the preference
-    // file can hold; OK and Save Preferences then store nothing and the window stays open.
-    bool PathsFit();
+    // False, with the message shown, when a text the preference file keeps (a folder or file
+    // path, a name, a planning-server setting) is longer than it can hold; OK and Save
+    // Preferences then store nothing and the window stays open.
+    bool TextsFit();
 
     ListBox *PaneList(ListPane pane) const;
     void AddListRow(ListPane pane);

@@ -951,6 +951,57 @@ TEST_F(PrefsWindowTest, FolderPathsTooLongForTheFileAreRefusedNotCut)
     EXPECT_EQ(gPrefs->patientFolder, fits);
 }
 
+// The planning-server path and the other texts typed or pasted into the window's fields are
+// taken whole, never cut: one longer than the file can hold is refused by OK and Save
+// Preferences with a message naming it (the window stays open, the file keeps what it had),
+// and one that fits is stored whole.
+TEST_F(PrefsWindowTest, TextsTooLongForTheFileAreRefusedNotCut)
+{
+    PrefWndw1 &w = Open();
+    w.SavePrefsBtn()->click();
+    QByteArray stored = FileBytes();
+    ASSERT_FALSE(stored.isEmpty());
+    const struct
+    {
+        TextField *field;
+        const char *name;
+        QString PrefsClass::*text;
+    } cases[] = {
+        {w.path(), "Planning server path", &PrefsClass::pinnaclePath},
+        {w.clinicName(), "Clinic", &PrefsClass::clinicName},
+        {w.jawX1name(), "Jaw name X1", &PrefsClass::jawX1name},
+    };
+    const QString tooLong = QStringLiteral("/Pinnacle/") + QString(250, u'p');
+    const QString fits = QString(255, u'f');
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowPageOf(w, c.field);
+        const QString before = (*gPrefs).*c.text;
+        PasteOver(c.field, tooLong);
+        EXPECT_EQ(c.field->text(), tooLong);
+        answers->messages.clear();
+        w.OKBtn()->click();
+        EXPECT_TRUE(w.isVisible());
+        w.SavePrefsBtn()->click();
+        EXPECT_EQ(FileBytes(), stored);
+        ASSERT_EQ(answers->messages.size(), 2u);
+        EXPECT_EQ(answers->messages[0].text, QStringLiteral("The preferences were not stored: ") +
+                                                 QString::fromLatin1(c.name) +
+                                                 QStringLiteral(" is too long."));
+        EXPECT_TRUE(answers->messages[0].explanation.contains(QStringLiteral("255 bytes")));
+
+        PasteOver(c.field, fits);
+        answers->messages.clear();
+        w.SavePrefsBtn()->click();
+        (*gPrefs).*c.text = before;
+        ASSERT_TRUE(LoadPreferences());
+        EXPECT_EQ((*gPrefs).*c.text, fits);
+        PasteOver(c.field, before);
+        w.SavePrefsBtn()->click();
+        stored = FileBytes();
+    }
+}
+
 // ---- Isodose colours ----
 
 TEST_F(PrefsWindowTest, SwatchesShowAndChooseTheirLevelsColour)
