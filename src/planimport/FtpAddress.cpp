@@ -1,5 +1,7 @@
 #include "planimport/FtpAddress.h"
 
+#include "platform/QuotedInput.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -34,7 +36,7 @@ std::optional<QString> ParseFtpHost(const QString &address, QString &error)
     if (!match.hasMatch()) {
         error = QStringLiteral("The planning-server address \"%1\" is not a host name with an "
                                "optional port.")
-                    .arg(text);
+                    .arg(QuoteInput(text));
         return std::nullopt;
     }
     if (match.hasCaptured(2)) {
@@ -42,7 +44,7 @@ std::optional<QString> ParseFtpHost(const QString &address, QString &error)
         if (port < 1 || port > kHighestPort) {
             error = QStringLiteral("The port of the planning-server address \"%1\" is not "
                                    "between 1 and 65535.")
-                        .arg(text);
+                        .arg(QuoteInput(text));
             return std::nullopt;
         }
     }
@@ -80,7 +82,7 @@ std::optional<QByteArray> BuildFtpUrl(const QString &host, const QString &folder
         if (!encoded) {
             error = QStringLiteral("The server folder \"%1\" holds a character that cannot be "
                                    "sent to the server.")
-                        .arg(folder);
+                        .arg(QuoteInput(folder));
             return std::nullopt;
         }
         url += *encoded + "/";
@@ -88,8 +90,8 @@ std::optional<QByteArray> BuildFtpUrl(const QString &host, const QString &folder
     if (!fileName.isEmpty()) {
         const auto encoded = EncodeFtpSegment(fileName);
         if (!encoded || fileName.contains(u'/')) {
-            error =
-                QStringLiteral("The file name \"%1\" cannot be sent to the server.").arg(fileName);
+            error = QStringLiteral("The file name \"%1\" cannot be sent to the server.")
+                        .arg(QuoteInput(fileName));
             return std::nullopt;
         }
         url += *encoded;

@@ -833,6 +833,17 @@ TEST_F(PatientFile, FirstLineMessageIsExact)
     EXPECT_EQ(answerer->messages[0].text, QStringLiteral("File not recognized "));
 }
 
+// A foreign file's first line may be megabytes long: the message quotes only its start, so the
+// message box can appear at all.
+TEST_F(PatientFile, FirstLineMessageQuotesOnlyTheStartOfALongLine)
+{
+    const QString longLine = QStringLiteral("VekPatient") + QString(5'000'000, u'x');
+    EXPECT_FALSE(ReadLines({longLine, "VekPatientEOF"}));
+    ASSERT_EQ(answerer->messages.size(), 1u);
+    EXPECT_EQ(answerer->messages[0].text,
+              QStringLiteral("File not recognized ") + longLine.left(80) + QChar(0x2026));
+}
+
 TEST_F(PatientFile, SaveFailureIsReportedAndKeepsTheOldFile)
 {
     const auto patient = FilledPatient();
