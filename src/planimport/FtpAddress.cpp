@@ -1,5 +1,6 @@
 #include "planimport/FtpAddress.h"
 
+#include "planimport/FtpListing.h"
 #include "platform/QuotedInput.h"
 
 #include <QRegularExpression>
@@ -53,10 +54,13 @@ std::optional<QString> ParseFtpHost(const QString &address, QString &error)
 
 std::optional<QByteArray> EncodeFtpSegment(const QString &segment)
 {
+    // A name is sent in the bytes the server listed it with.
+    const bool utf8 = ListedInUtf8(segment);
+    const QByteArray bytes = utf8 ? segment.toUtf8() : QByteArray();
     QByteArray out;
-    for (const QChar ch : segment) {
-        const char16_t c = ch.unicode();
-        if (IsControl(c) || c > 0xFF)
+    for (qsizetype i = 0; i < (utf8 ? bytes.size() : segment.size()); ++i) {
+        const char16_t c = utf8 ? char16_t(uchar(bytes[i])) : segment[i].unicode();
+        if ((!utf8 && IsControl(c)) || c > 0xFF)
             return std::nullopt;
         const uchar b = uchar(c);
         if (IsUnreserved(b)) {
