@@ -16,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "platform/QuotedInput.h"
 #include "platform/TextDecoding.h"
 
 #include <QCryptographicHash>
@@ -144,7 +145,7 @@ void CheckCount(const QStringList &lines, const QString &key, QStringList &probl
     const double value = KeyNumber(lines, key, 2);
     if (value < 0 || value > kMaxBeamDataCount)
         problems << QStringLiteral("%1 is %2 (allowed 0 to %3)")
-                        .arg(key, KeyText(lines, key, 2))
+                        .arg(key, QuoteInput(KeyText(lines, key, 2)))
                         .arg(kMaxBeamDataCount);
 }
 
@@ -175,7 +176,7 @@ void CheckValue(const QStringList &lines, const QString &key, int32_t field, boo
     if (GetKeyWordLineIndex(lines, key) < 0 || !IsNumber(text))
         problems << QStringLiteral("%1 is missing").arg(key);
     else if (positive && !(Val(text) > 0))
-        problems << QStringLiteral("%1 is %2 (must be above 0)").arg(key, text);
+        problems << QStringLiteral("%1 is %2 (must be above 0)").arg(key, QuoteInput(text));
 }
 
 // Bounds that no physical beam lies outside. A value beyond them is a typing or unit error
@@ -230,7 +231,7 @@ void CheckPhysicalRange(const QStringList &lines, const PhysicalRange &range, QS
     const double value = Val(text);
     if (!(value >= range.lowest && value <= range.highest))
         problems << QStringLiteral("%1 is %2 (allowed %3 to %4)")
-                        .arg(key, text.trimmed())
+                        .arg(key, QuoteInput(text.trimmed()))
                         .arg(range.lowest)
                         .arg(range.highest);
 }
@@ -494,7 +495,8 @@ QStringList FindNameCollisions(const std::vector<std::shared_ptr<MachineClass>> 
             for (const QString &name : namesOf(*machines[b])) {
                 if (namesA.contains(name))
                     collisions << QStringLiteral("\"%1\" names both unit \"%2\" and unit \"%3\"")
-                                      .arg(name, machines[a]->name, machines[b]->name);
+                                      .arg(QuoteInput(name), QuoteInput(machines[a]->name),
+                                           QuoteInput(machines[b]->name));
             }
         }
         const auto &beams = machines[a]->beam;
@@ -510,7 +512,8 @@ QStringList FindNameCollisions(const std::vector<std::shared_ptr<MachineClass>> 
                         collisions
                             << QStringLiteral("\"%1\" names both beam \"%2\" and beam "
                                               "\"%3\" of unit \"%4\"")
-                                   .arg(name, beams[i]->name, beams[j]->name, machines[a]->name);
+                                   .arg(QuoteInput(name), QuoteInput(beams[i]->name),
+                                        QuoteInput(beams[j]->name), QuoteInput(machines[a]->name));
                 }
             }
         }
@@ -670,7 +673,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         gFolderLoad->notes << QStringLiteral(
                                   "%1: unit \"%2\" already has a beam named \"%3\"; the beam "
                                   "of this file was not loaded")
-                                  .arg(filePath, unitName, beamName);
+                                  .arg(filePath, QuoteInput(unitName), QuoteInput(beamName));
 
     AttachNewBeam(machines, unitName, beam);
     RecordDigest(filePath, digest);

@@ -4,9 +4,11 @@
 #include "platform/BigEndianStream.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "platform/QuotedInput.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +19,23 @@ constexpr qsizetype kSmallestEntryBytes = 2;
 
 // The most bytes a length byte can count.
 constexpr qsizetype kMaxCountedBytes = 255;
+
+// The most entries a message lists: a damaged file of thousands of entries would otherwise
+// make a message of thousands of clauses.
+constexpr qsizetype kMaxListedEntries = 10;
+
+// The first entries of `items`, each quoted, joined by `separator`; "… and N more" for the rest.
+QString ShortList(const QStringList &items, const QString &separator)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < std::min(items.size(), kMaxListedEntries); ++i)
+        shown << QuoteInput(items[i]);
+    QString text = shown.join(separator);
+    if (items.size() > kMaxListedEntries)
+        text += separator + QChar(0x2026) +
+                QStringLiteral(" and %1 more").arg(items.size() - kMaxListedEntries);
+    return text;
+}
 
 // Reads one length-prefixed run of raw bytes.
 QByteArray ReadCountedBytes(BigEndianReader &reader, const QByteArray &bytes)
@@ -181,7 +200,7 @@ bool CheckSumClass::Save()
                     QStringLiteral("Names longer than %1 bytes cannot be stored; these files will "
                                    "be loaded without a change check: ")
                             .arg(kMaxCountedBytes) +
-                        leftOut.join(QStringLiteral(", ")) + QStringLiteral("."),
+                        ShortList(leftOut, QStringLiteral(", ")) + QStringLiteral("."),
                     MessageIcon::Caution);
     }
     return true;
@@ -220,7 +239,7 @@ bool CheckSumClass::Load()
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
                         QStringLiteral(" has entries that were not read"),
-                    refused.join(QStringLiteral("; ")) +
+                    ShortList(refused, QStringLiteral("; ")) +
                         QStringLiteral(". Their files will be loaded without a change check."),
                     MessageIcon::Caution);
     }

@@ -2,6 +2,7 @@
 
 #include "beamdata/KeyWordLines.h"
 #include "platform/NumberParse.h"
+#include "platform/QuotedInput.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ double CountedBlockReader::Number(int32_t line, int32_t field)
             Note(line, QStringLiteral("%1, field %2: \"%3\" is not a number")
                            .arg(Where(line))
                            .arg(field)
-                           .arg(text));
+                           .arg(QuoteInput(text)));
     }
     return value;
 }

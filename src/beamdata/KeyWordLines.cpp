@@ -472,101 +472,146 @@ KeyWordText::KeyWordText(QString wholeText) : text(std::move(wholeText))
     qsizetype start = 0;
     // The LF of a CR LF ends nothing: its line ended at the CR.
     qsizetype lfOfCrLf = -1;
+    auto startLine = [&](qsizetype at) {
+        if (lineCount % kStride == 0)
+            strideStarts.push_back(at);
+        ++lineCount;
+    };
     ForEachLineBreak(all, [&](qsizetype at) {
         if (at == lfOfCrLf) {
             start = at + 1;
             return;
         }
-        lineSpans.push_back({start, at - start});
+        startLine(start);
         start = at + 1;
         if (all[at] == u'\r' && at + 1 < size && all[at + 1] == u'\n')
             lfOfCrLf = at + 1;
     });
     // The text after the last line break is a line unless it is empty.
     if (start < size)
-        lineSpans.push_back({start, size - start});
-    // The list grew by doubling; it is held through the whole read.
-    lineSpans.shrink_to_fit();
+        startLine(start);
+    strideStarts.shrink_to_fit();
 }
 
-KeyWordText::KeyWordText(const QStringList &lines)
+KeyWordText::KeyWordText(const QStringList &lines) : givenLines(true)
 {
     qsizetype total = 0;
     for (const QString &line : lines)
         total += line.size() + 1;
     text.reserve(total);
-    lineSpans.reserve(size_t(lines.size()));
+    givenSpans.reserve(size_t(lines.size()));
     for (const QString &line : lines) {
-        lineSpans.push_back({text.size(), line.size()});
+        givenSpans.push_back({text.size(), line.size()});
         text += line;
         text += u'\n';
     }
+    lineCount = lines.size();
+}
+
+qsizetype KeyWordText::LineEnd(qsizetype start) const
+{
+    const QChar *chars = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = start;
+    while (at < size && chars[at] != u'\n' && chars[at] != u'\r')
+        ++at;
+    return at;
+}
+
+qsizetype KeyWordText::NextLineStart(qsizetype start) const
+{
+    const qsizetype end = LineEnd(start);
+    if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
+        return end + 2;
+    return end + 1;
 }
 
 QStringView KeyWordText::Line(qsizetype lineIndex) const
 {
     if (lineIndex < 0 || lineIndex >= size())
         return QStringView();
-    const LineSpan span = lineSpans[size_t(lineIndex)];
-    return QStringView(text.constData() + span.start, span.length);
+    if (givenLines) {
+        const LineSpan span = givenSpans[size_t(lineIndex)];
+        return QStringView(text.constData() + span.start, span.length);
+    }
+    if (lineIndex != cursorLine) {
+        qsizetype line = lineIndex / kStride * kStride;
+        qsizetype start = strideStarts[size_t(lineIndex / kStride)];
+        if (cursorLine >= line && cursorLine < lineIndex) {
+            line = cursorLine;
+            start = cursorSpan.start;
+        }
+        for (; line < lineIndex; ++line)
+            start = NextLineStart(start);
+        cursorLine = lineIndex;
+        cursorSpan = {start, LineEnd(start) - start};
+    }
+    return QStringView(text.constData() + cursorSpan.start, cursorSpan.length);
 }
 
 void KeyWordText::KeepFirstLines(qsizetype count)
 {
-    if (count >= 0 && count < size())
-        lineSpans.resize(size_t(count));
+    if (count >= 0 && count < size()) {
+        lineCount = count;
+        if (givenLines)
+            givenSpans.resize(size_t(count));
+        else
+            strideStarts.resize(size_t((count + kStride - 1) / kStride));
+        if (cursorLine >= count)
+            cursorLine = -1;
+    }
     indexed = false;
+    keyedLines = {};
+    buckets = {};
+    firstOfHash = {};
     lastFound = -1;
+}
+
+qsizetype KeyWordText::HeldBytes() const
+{
+    return qsizetype(sizeof(QChar)) * text.capacity() +
+           qsizetype(sizeof(qsizetype) * strideStarts.capacity() +
+                     sizeof(LineSpan) * givenSpans.capacity() +
+                     sizeof(KeyedLine) * keyedLines.capacity() +
+                     sizeof(uint32_t) * buckets.capacity() + firstOfHash.capacity() / 8);
 }
 
 void KeyWordText::MakeIndex() const
 {
     indexed = true;
-    const size_t count = lineSpans.size();
+    const size_t count = size_t(size());
     keyedLines.clear();
-    keyedLines.reserve(count);
+    firstOfHash.assign(count, false);
+    size_t keyed = 0;
     for (size_t i = 0; i < count; ++i) {
-        bool ascii = false;
-        const uint64_t hash = WordFoldedKeyHash(KeyOf(Line(qsizetype(i))), ascii);
-        keyedLines.push_back({hash, int32_t(i), ascii});
+        if (!KeyOf(Line(qsizetype(i))).isEmpty())
+            ++keyed;
     }
-    // Buckets by the hash's top bits, about two lines a bucket: a counting sort that keeps
-    // file order inside each bucket, then each bucket ordered by hash (stably, so the lines of
-    // one hash stay in file order).
+    keyedLines.reserve(keyed);
+    for (size_t i = 0; i < count; ++i) {
+        const QStringView key = KeyOf(Line(qsizetype(i)));
+        if (key.isEmpty())
+            continue;
+        bool ascii = false;
+        const uint64_t hash = WordFoldedKeyHash(key, ascii);
+        keyedLines.push_back({uint32_t(hash >> 32), int32_t(i)});
+    }
+    // Ordered by hash, the lines of one hash in file order.
+    std::sort(keyedLines.begin(), keyedLines.end(), [](const KeyedLine &a, const KeyedLine &b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+    });
+    // Buckets by the hash's top bits, about eight lines a bucket.
     int bits = 1;
-    while (bits < 30 && (size_t(1) << bits) < count)
+    while (bits < 28 && (size_t(8) << bits) < keyed)
         ++bits;
-    bucketShift = 64 - bits;
+    bucketShift = 32 - bits;
     const size_t bucketCount = size_t(1) << bits;
     buckets.assign(bucketCount + 1, 0);
     for (const KeyedLine &entry : keyedLines)
         ++buckets[size_t(entry.hash >> bucketShift) + 1];
     for (size_t b = 0; b < bucketCount; ++b)
         buckets[b + 1] += buckets[b];
-    std::vector<KeyedLine> sorted(count);
-    std::vector<uint32_t> next(buckets.begin(), buckets.end() - 1);
-    for (const KeyedLine &entry : keyedLines)
-        sorted[next[size_t(entry.hash >> bucketShift)]++] = entry;
-    auto byHash = [](const KeyedLine &a, const KeyedLine &b) { return a.hash < b.hash; };
-    for (size_t b = 0; b < bucketCount; ++b) {
-        const auto from = sorted.begin() + buckets[b];
-        const auto to = sorted.begin() + buckets[b + 1];
-        if (to - from > 16) {
-            std::stable_sort(from, to, byHash);
-            continue;
-        }
-        // Most buckets hold a line or two: an insertion sort, stable, with no buffer.
-        for (auto at = from + (from != to); at < to; ++at) {
-            const KeyedLine entry = *at;
-            auto hole = at;
-            for (; hole != from && entry.hash < (hole - 1)->hash; --hole)
-                *hole = *(hole - 1);
-            *hole = entry;
-        }
-    }
-    keyedLines = std::move(sorted);
-    firstOfHash.assign(count, false);
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < keyed; ++k) {
         if (k == 0 || keyedLines[k].hash != keyedLines[k - 1].hash)
             firstOfHash[size_t(keyedLines[k].line)] = true;
     }
@@ -578,6 +623,9 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     last = std::min<qsizetype>(last, size() - 1);
     if (first > last)
         return -1;
+    // Only lines that have a keyword are indexed.
+    if (keyWord.isEmpty())
+        return FindEmptyKeyWord(first, last);
     if (!indexed)
         MakeIndex();
     // A reader asks for a section's keys in the order they were written: the line after the
@@ -590,8 +638,7 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
         const QStringView line = Line(next);
         const qsizetype length = keyWord.size();
         if (line.size() >= length && (line.size() == length || line[length] == u'\t') &&
-            (length == 0 ||
-             std::memcmp(line.data(), keyWord.data(), size_t(length) * sizeof(QChar)) == 0) &&
+            std::memcmp(line.data(), keyWord.data(), size_t(length) * sizeof(QChar)) == 0 &&
             !keyWord.contains(u'\t')) {
             lastFound = next;
             return int32_t(next);
@@ -603,18 +650,29 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     return found;
 }
 
+int32_t KeyWordText::FindEmptyKeyWord(qsizetype first, qsizetype last) const
+{
+    for (qsizetype i = first; i <= last; ++i) {
+        if (KeyOf(Line(i)).isEmpty()) {
+            lastFound = i;
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
 int32_t KeyWordText::FindLineByHash(QStringView keyWord, qsizetype first, qsizetype last) const
 {
     bool ascii = false;
-    const uint64_t hash = WordFoldedKeyHash(keyWord, ascii);
+    const uint32_t hash = uint32_t(WordFoldedKeyHash(keyWord, ascii) >> 32);
     const size_t bucket = size_t(hash >> bucketShift);
     const auto begin = keyedLines.begin() + buckets[bucket];
     const auto end = keyedLines.begin() + buckets[bucket + 1];
     // The bucket's lines of this hash lie together in file order; the first inside the window
     // whose keyword the scan's comparison accepts is the first match.
     auto it = std::lower_bound(
-        begin, end, std::pair<uint64_t, qsizetype>(hash, first),
-        [](const KeyedLine &entry, const std::pair<uint64_t, qsizetype> &at) {
+        begin, end, std::pair<uint32_t, qsizetype>(hash, first),
+        [](const KeyedLine &entry, const std::pair<uint32_t, qsizetype> &at) {
             return entry.hash != at.first ? entry.hash < at.first : entry.line < at.second;
         });
     for (; it != end && it->hash == hash && it->line <= last; ++it) {
@@ -623,10 +681,12 @@ int32_t KeyWordText::FindLineByHash(QStringView keyWord, qsizetype first, qsizet
         const QStringView key = KeyOf(Line(it->line));
         if (key.size() != keyWord.size())
             continue;
-        if (key.isEmpty() ||
-            std::memcmp(key.data(), keyWord.data(), size_t(key.size()) * sizeof(QChar)) == 0 ||
-            (ascii && it->ascii ? AsciiKeysEqual(key, keyWord)
-                                : key.compare(keyWord, Qt::CaseInsensitive) == 0))
+        if (std::memcmp(key.data(), keyWord.data(), size_t(key.size()) * sizeof(QChar)) == 0)
+            return it->line;
+        const bool keyAscii =
+            std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii && keyAscii ? AsciiKeysEqual(key, keyWord)
+                              : key.compare(keyWord, Qt::CaseInsensitive) == 0)
             return it->line;
     }
     return -1;

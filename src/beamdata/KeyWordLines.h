@@ -157,8 +157,8 @@ public:
     KeyWordText(const KeyWordText &) = delete;
     KeyWordText &operator=(const KeyWordText &) = delete;
 
-    qsizetype size() const { return qsizetype(lineSpans.size()); }
-    bool isEmpty() const { return lineSpans.empty(); }
+    qsizetype size() const { return lineCount; }
+    bool isEmpty() const { return lineCount == 0; }
     // Line `lineIndex` (0 first); a null view for a line that does not exist.
     QStringView Line(qsizetype lineIndex) const;
     // Drops every line from `count` on, as if the text ended there; the next look-up indexes
@@ -172,29 +172,49 @@ public:
     // null view when the line has fewer fields or does not exist.
     QStringView FieldView(int32_t lineIndex, int32_t fieldNumber) const;
 
+    // The bytes the text holds: its characters and every structure kept beside them, the index
+    // included once a look-up has made it. Blank lines add nothing but their characters, and
+    // a line of a few characters adds less than its characters do.
+    qsizetype HeldBytes() const;
+
 private:
     struct LineSpan
     {
         qsizetype start;
         qsizetype length;
     };
+    // A line with a keyword, under the top half of its keyword's hash.
     struct KeyedLine
     {
-        uint64_t hash;
+        uint32_t hash;
         int32_t line;
-        bool ascii; // the line's keyword is all ASCII
     };
+    // Every kStride-th line's start is kept; the lines between are found from there by their
+    // line breaks, so the text costs a fraction of a byte per line beyond its characters.
+    static constexpr qsizetype kStride = 16;
     void MakeIndex() const;
     int32_t FindLineByHash(QStringView keyWord, qsizetype first, qsizetype last) const;
+    // The first line of first..last whose keyword is empty (no such line is indexed).
+    int32_t FindEmptyKeyWord(qsizetype first, qsizetype last) const;
+    // The end of the line that starts at `start`, and the start of the line after it.
+    qsizetype LineEnd(qsizetype start) const;
+    qsizetype NextLineStart(qsizetype start) const;
 
     QString text;
-    std::vector<LineSpan> lineSpans;
-    // Each line under the hash of its folded keyword (KeyWordIndex::FoldedKey), ordered by hash
-    // and then by line; `buckets[b]` is the first entry whose hash's top bits are b or more,
-    // so a look-up reads only the few entries of its own bucket.
+    qsizetype lineCount = 0;
+    std::vector<qsizetype> strideStarts;
+    // Lines given one by one may hold a line break of their own: their spans are kept whole.
+    bool givenLines = false;
+    std::vector<LineSpan> givenSpans;
+    // The last line found, so lines read in order are each walked once.
+    mutable qsizetype cursorLine = -1;
+    mutable LineSpan cursorSpan{0, 0};
+    // Each line that has a keyword, ordered by hash and then by line; `buckets[b]` is the
+    // first entry whose hash's top bits are b or more, so a look-up reads only the few entries
+    // of its own bucket. A line without a keyword (a blank line) has no entry.
     mutable std::vector<KeyedLine> keyedLines;
     mutable std::vector<uint32_t> buckets;
-    mutable int bucketShift = 64;
+    mutable int bucketShift = 32;
     // Per line: no line before it has a keyword of the same hash.
     mutable std::vector<bool> firstOfHash;
     mutable bool indexed = false;

@@ -2,6 +2,7 @@
 
 #include "document/BlockClass.h"
 #include "platform/NumberFormat.h"
+#include "platform/QuotedInput.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -66,7 +67,7 @@ bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &e
 {
     const QString first = lines.isEmpty() ? QString() : lines[0];
     if (first.compare(QLatin1String("VekBlock"), Qt::CaseInsensitive) != 0) {
-        error = kNotRecognized + first;
+        error = kNotRecognized + QuoteInput(first);
         return false;
     }
     const QString pointLine = lines.size() > 1 ? lines[1] : QString();
@@ -74,13 +75,13 @@ bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &e
     double count = 0.0;
     if (!FiniteNumber(fields[0], count) || count != std::floor(count) || count < 1.0 ||
         count > double(BlockClass::kMaxPoints)) {
-        error = kNotRecognized + fields[0].trimmed();
+        error = kNotRecognized + QuoteInput(fields[0].trimmed());
         return false;
     }
     const qsizetype n = qsizetype(count);
     // Exactly the count's pairs: a truncated or padded line is a different shape.
     if (fields.size() != 1 + 2 * n) {
-        error = kNotRecognized + fields[0].trimmed();
+        error = kNotRecognized + QuoteInput(fields[0].trimmed());
         return false;
     }
     NormalizedShape read;
@@ -89,7 +90,7 @@ bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &e
     for (qsizetype i = 1; i < fields.size(); ++i) {
         double value = 0.0;
         if (!FiniteNumber(fields[i], value)) {
-            error = kNotRecognized + fields[0].trimmed();
+            error = kNotRecognized + QuoteInput(fields[0].trimmed());
             return false;
         }
         read.push_back(value);

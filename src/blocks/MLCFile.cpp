@@ -1,5 +1,7 @@
 #include "blocks/MLCFile.h"
 
+#include "platform/QuotedInput.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -136,7 +138,8 @@ bool ReadMLCField(const QStringList &lines, int32_t fieldNumber, MLCFieldShape &
         leaves = leafLines / std::max(header.numFields, 1);
     }
     if (leaves != 80 && leaves != 120) {
-        error = kNotRecognized + (leafText.isEmpty() ? QString::number(leaves) : leafText);
+        error =
+            kNotRecognized + (leafText.isEmpty() ? QString::number(leaves) : QuoteInput(leafText));
         return false;
     }
 
@@ -165,8 +168,9 @@ bool ReadMLCField(const QStringList &lines, int32_t fieldNumber, MLCFieldShape &
             bool ok = false;
             const double position = QLocale::c().toDouble(value, &ok);
             if (!ok || !std::isfinite(position) || std::fabs(position) > kMaxLeafPosition) {
-                error = kNotRecognized +
-                        QStringLiteral("(leaf %1%2: \"%3\")").arg(n).arg(bank).arg(value);
+                error =
+                    kNotRecognized +
+                    QStringLiteral("(leaf %1%2: \"%3\")").arg(n).arg(bank).arg(QuoteInput(value));
                 return false;
             }
             (bank == QLatin1Char('A') ? a : b)[size_t(n)] = position;

@@ -2,17 +2,47 @@
 
 #include "database/DatabaseStatements.h"
 #include "database/ListStorage.h"
+#include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
+#include "platform/QuotedInput.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <cmath>
 
 namespace {
 
 const QString kNamedValueHeader = QStringLiteral("Vek NamedValueList");
 const QString kNamedValueComment = QStringLiteral("// a list in the form NAME <tab> VALUE");
+
+// The most labels a message names.
+constexpr qsizetype kMaxNamedLabels = 10;
+
+// Takes out the labels whose value is not a finite number ("1e999" reads as infinity, which
+// would be saved as "inf" and read back as 0) and tells the user which, and where they were.
+void RefuseNonFiniteValues(std::vector<std::shared_ptr<NamedValueClass>> &items,
+                           const QString &where)
+{
+    QStringList refused;
+    std::erase_if(items, [&](const std::shared_ptr<NamedValueClass> &item) {
+        if (!item || std::isfinite(item->value))
+            return false;
+        refused << QuoteInput(item->name);
+        return true;
+    });
+    if (refused.isEmpty())
+        return;
+    QString names = refused.mid(0, kMaxNamedLabels).join(QStringLiteral(", "));
+    if (refused.size() > kMaxNamedLabels)
+        names += QStringLiteral(", ") + QChar(0x2026) +
+                 QStringLiteral(" and %1 more").arg(refused.size() - kMaxNamedLabels);
+    ShowMessage(QStringLiteral("Some field labels were not read."),
+                where + QStringLiteral(": the value of ") + names +
+                    QStringLiteral(" is not a finite number."),
+                MessageIcon::Caution);
+}
 
 } // namespace
 
@@ -37,6 +67,7 @@ void NamedValueListClass::Read(QTextStream &stream, const QString &path)
     if (!ReadListEntries(stream, kNamedValueHeader, QStringLiteral("field labels file"), path,
                          label))
         return;
+    RefuseNonFiniteValues(fresh, path.isEmpty() ? QStringLiteral("The field labels file") : path);
     items = std::move(fresh);
     numItems = static_cast<int32_t>(items.size());
     storedNames.clear();
@@ -59,6 +90,7 @@ void NamedValueListClass::ReadFromDatabase(const QString &table)
             item.name = row.value(QStringLiteral("Name")).toString();
             item.value = Val(row.value(QStringLiteral("Value")).toString());
         });
+    RefuseNonFiniteValues(items, QStringLiteral("The table ") + table);
     numItems = static_cast<int32_t>(items.size());
 }
 

@@ -8,6 +8,7 @@
 #include "document/PatientFileRange.h"
 #include "document/PatientFileValues.h"
 #include "platform/MessageGateway.h"
+#include "platform/QuotedInput.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
 {
     const QStringView first = lines.Line(0);
     if (first.compare(kMagicLine, Qt::CaseInsensitive) != 0) {
-        ShowMessage(QStringLiteral("File not recognized ") + first.toString(), fileName,
+        ShowMessage(QStringLiteral("File not recognized ") + QuoteInput(first), fileName,
                     MessageIcon::Stop);
         return false;
     }

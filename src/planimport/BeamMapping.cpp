@@ -14,6 +14,7 @@
 #include "planimport/PinnacleElementList.h"
 #include "planimport/PinnacleQueries.h"
 #include "platform/NumberParse.h"
+#include "platform/QuotedInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,8 @@ struct Mapping
     {
         if (std::isfinite(value))
             return value;
-        Refuse(QStringLiteral("gives %1 = %2, which is not a finite number").arg(key, text));
+        Refuse(QStringLiteral("gives %1 = %2, which is not a finite number")
+                   .arg(key, QuoteInput(text)));
         return 0.0;
     }
 
@@ -185,8 +187,8 @@ void MapUnit(Mapping &m)
         return;
     }
     f.pMachine.reset();
-    m.warnings << QStringLiteral("The beam data hold no treatment unit named \"") + name +
-                      QStringLiteral("\".");
+    m.warnings << QStringLiteral("The beam data hold no treatment unit named \"") +
+                      QuoteInput(name) + QStringLiteral("\".");
 }
 
 // Beam selection and identity: label, prescription, prescription point, SSD, unit, modality,
@@ -248,7 +250,7 @@ void MapIdentity(Mapping &m, const std::vector<PinnacleRx> &prescriptions, const
             // Without the unit the beam cannot be looked up; the unit's warning says why.
             if (m.machine)
                 m.warnings << QStringLiteral("The unit's beam data hold no beam named \"") +
-                                  *energy + QStringLiteral("\".");
+                                  QuoteInput(*energy) + QStringLiteral("\".");
         }
     }
 
@@ -395,8 +397,8 @@ void MapWedge(Mapping &m, const Tree &wedge)
                 // Kept as named, so the field shows it missing and its MU is invalid: an open
                 // field's MU for a wedged beam would be off by the wedge factor.
                 f.wedgeName = *name;
-                m.warnings << QStringLiteral("The beam's data hold no wedge named \"") + *name +
-                                  QStringLiteral("\".");
+                m.warnings << QStringLiteral("The beam's data hold no wedge named \"") +
+                                  QuoteInput(*name) + QStringLiteral("\".");
             }
         }
     }
@@ -574,14 +576,15 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
         return Refused(QStringLiteral("The plan's trial file could not be read."));
     const Tree trial = GetNamedPinnacleStructure(trees.trial, QStringLiteral("Trial"), trialName);
     if (!trial)
-        return Refused(QStringLiteral("The plan has no trial named %1.").arg(trialName));
+        return Refused(
+            QStringLiteral("The plan has no trial named %1.").arg(QuoteInput(trialName)));
     const Tree beamList = GetPinnacleStructure(trial, QStringLiteral("BeamList"));
     if (!beamList)
-        return Refused(QStringLiteral("The trial %1 has no beam list.").arg(trialName));
+        return Refused(QStringLiteral("The trial %1 has no beam list.").arg(QuoteInput(trialName)));
     const Tree beam = GetNamedPinnacleStructure(beamList, QStringLiteral("Beam"), beamName);
     if (!beam)
-        return Refused(
-            QStringLiteral("The trial %1 has no beam named %2.").arg(trialName, beamName));
+        return Refused(QStringLiteral("The trial %1 has no beam named %2.")
+                           .arg(QuoteInput(trialName), QuoteInput(beamName)));
 
     const auto copy = CopyField(field);
     Mapping m(*copy, trialName + QStringLiteral(":") + beamName, beam);
@@ -599,7 +602,7 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
         MapControlPoint(m);
     }
     if (!m.fault.isEmpty())
-        return Refused(QStringLiteral("The beam %1 %2.").arg(m.label, m.fault));
+        return Refused(QStringLiteral("The beam %1 %2.").arg(QuoteInput(m.label), m.fault));
 
     // An imported field has a label, so it is printed with the others as a named field is.
     copy->enable = true;

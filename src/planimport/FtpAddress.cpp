@@ -1,5 +1,8 @@
 #include "planimport/FtpAddress.h"
 
+#include "planimport/FtpListing.h"
+#include "platform/QuotedInput.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -34,7 +37,7 @@ std::optional<QString> ParseFtpHost(const QString &address, QString &error)
     if (!match.hasMatch()) {
         error = QStringLiteral("The planning-server address \"%1\" is not a host name with an "
                                "optional port.")
-                    .arg(text);
+                    .arg(QuoteInput(text));
         return std::nullopt;
     }
     if (match.hasCaptured(2)) {
@@ -42,7 +45,7 @@ std::optional<QString> ParseFtpHost(const QString &address, QString &error)
         if (port < 1 || port > kHighestPort) {
             error = QStringLiteral("The port of the planning-server address \"%1\" is not "
                                    "between 1 and 65535.")
-                        .arg(text);
+                        .arg(QuoteInput(text));
             return std::nullopt;
         }
     }
@@ -51,10 +54,13 @@ std::optional<QString> ParseFtpHost(const QString &address, QString &error)
 
 std::optional<QByteArray> EncodeFtpSegment(const QString &segment)
 {
+    // A name is sent in the bytes the server listed it with.
+    const bool utf8 = ListedInUtf8(segment);
+    const QByteArray bytes = utf8 ? segment.toUtf8() : QByteArray();
     QByteArray out;
-    for (const QChar ch : segment) {
-        const char16_t c = ch.unicode();
-        if (IsControl(c) || c > 0xFF)
+    for (qsizetype i = 0; i < (utf8 ? bytes.size() : segment.size()); ++i) {
+        const char16_t c = utf8 ? char16_t(uchar(bytes[i])) : segment[i].unicode();
+        if ((!utf8 && IsControl(c)) || c > 0xFF)
             return std::nullopt;
         const uchar b = uchar(c);
         if (IsUnreserved(b)) {
@@ -80,7 +86,7 @@ std::optional<QByteArray> BuildFtpUrl(const QString &host, const QString &folder
         if (!encoded) {
             error = QStringLiteral("The server folder \"%1\" holds a character that cannot be "
                                    "sent to the server.")
-                        .arg(folder);
+                        .arg(QuoteInput(folder));
             return std::nullopt;
         }
         url += *encoded + "/";
@@ -88,8 +94,8 @@ std::optional<QByteArray> BuildFtpUrl(const QString &host, const QString &folder
     if (!fileName.isEmpty()) {
         const auto encoded = EncodeFtpSegment(fileName);
         if (!encoded || fileName.contains(u'/')) {
-            error =
-                QStringLiteral("The file name \"%1\" cannot be sent to the server.").arg(fileName);
+            error = QStringLiteral("The file name \"%1\" cannot be sent to the server.")
+                        .arg(QuoteInput(fileName));
             return std::nullopt;
         }
         url += *encoded;

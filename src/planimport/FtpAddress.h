@@ -13,7 +13,8 @@
 // it, trimmed, or nothing with `error` set when it is empty or not a plain host and port.
 std::optional<QString> ParseFtpHost(const QString &address, QString &error);
 
-// One folder or file name as URL bytes: ISO Latin-1, every byte other than the unreserved
+// One folder or file name as URL bytes: ISO Latin-1 (UTF-8 for a name the last listing gave in
+// UTF-8, ListedInUtf8), every byte other than the unreserved
 // letters, digits and "-._~" percent-encoded ("." and ".." stay as they are). Nothing when the
 // name holds a control character (C0, DEL or C1) or a character outside Latin-1.
 std::optional<QByteArray> EncodeFtpSegment(const QString &segment);

@@ -1,7 +1,10 @@
 #include "planimport/FtpListing.h"
 
+#include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
 
 namespace {
 
@@ -9,6 +12,14 @@ namespace {
 // its target (a path of at most 4,096), after some sixty characters of columns: a longer line
 // is no entry, and the bound keeps a hostile server's line from costing more than a glance.
 constexpr qsizetype kMaxListLineLength = 8192;
+
+// The names beyond ASCII that the latest listing naming them gave in UTF-8. The program runs
+// on one thread.
+QSet<QString> &Utf8Names()
+{
+    static QSet<QString> names;
+    return names;
+}
 
 bool HasControl(const QString &text)
 {
@@ -195,13 +206,34 @@ FtpListEntry ParseDirListLine(const QString &line)
 std::vector<FtpListEntry> ParseDirList(const QByteArray &listing)
 {
     std::vector<FtpListEntry> entries;
-    QString text = QString::fromLatin1(listing);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
+    QByteArray text = listing;
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    for (const QByteArray &bytes : text.split('\n')) {
+        if (bytes.isEmpty())
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        QString line = utf8.decode(bytes);
+        const bool isUtf8 = !utf8.hasError();
+        if (!isUtf8)
+            line = QString::fromLatin1(bytes);
         FtpListEntry entry = ParseDirListLine(line);
-        if (entry.isDir || entry.isFile)
-            entries.push_back(entry);
+        if (!entry.isDir && !entry.isFile)
+            continue;
+        const bool ascii = std::all_of(entry.name.cbegin(), entry.name.cend(),
+                                       [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii) {
+            if (isUtf8)
+                Utf8Names().insert(entry.name);
+            else
+                Utf8Names().remove(entry.name);
+        }
+        entries.push_back(entry);
     }
     return entries;
+}
+
+bool ListedInUtf8(const QString &name)
+{
+    return Utf8Names().contains(name);
 }

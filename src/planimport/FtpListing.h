@@ -21,6 +21,12 @@ struct FtpListEntry
 FtpListEntry ParseDirListLine(const QString &line);
 
 // Every non-empty line of a listing, whatever its line ends (CR LF, LF or CR) and whether or
-// not the last line has one, decoded as ISO Latin-1; entries that are neither file nor folder
-// are dropped.
+// not the last line has one; entries that are neither file nor folder are dropped. A line that
+// is valid UTF-8 is decoded as UTF-8 (a server of today lists "Ä" as two bytes), any other as
+// ISO Latin-1 (an older server's one byte).
 std::vector<FtpListEntry> ParseDirList(const QByteArray &listing);
+
+// True when the last listing that named `name` gave it in UTF-8 with a character beyond ASCII:
+// such a name is asked for in UTF-8, the bytes the server listed, where every other name is
+// sent in ISO Latin-1, as it was listed.
+bool ListedInUtf8(const QString &name);

@@ -3,6 +3,7 @@
 #include "planimport/FtpAddress.h"
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
+#include "platform/QuotedInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,9 +172,9 @@ void FtpSession::Start(bool listing)
         for (const QString &name : std::as_const(m_files)) {
             if (ResolveInsideFolder(m_localFolder, name).isEmpty() || name.contains(u'/') ||
                 name.contains(u'\\') || !BuildFtpUrl(m_host, m_serverFolder, name, error)) {
-                Fail(error.isEmpty()
-                         ? QStringLiteral("The file name \"%1\" cannot be used.").arg(name)
-                         : error);
+                Fail(error.isEmpty() ? QStringLiteral("The file name \"%1\" cannot be used.")
+                                           .arg(QuoteInput(name))
+                                     : error);
                 return;
             }
         }
@@ -284,18 +285,19 @@ void FtpSession::CheckDone()
             QString text;
             if (m_tooLarge)
                 text = QStringLiteral("\"%1\" is larger than a planning file can be.")
-                           .arg(CurrentName());
+                           .arg(QuoteInput(CurrentName()));
             else if (!m_writeError.isEmpty())
                 text = QStringLiteral("\"%1\" could not be written to the disk: %2. No local "
                                       "file was changed.")
                            .arg(ResolveInsideFolder(m_localFolder, CurrentName()), m_writeError);
             else
                 text = QStringLiteral("The transfer of \"%1\" failed: %2")
-                           .arg(CurrentName(), m_errorBuffer[0]
-                                                   ? QString::fromLatin1(m_errorBuffer)
-                                                   : QString::fromLatin1(curl_easy_strerror(code)));
+                           .arg(QuoteInput(CurrentName()),
+                                m_errorBuffer[0] ? QString::fromLatin1(m_errorBuffer)
+                                                 : QString::fromLatin1(curl_easy_strerror(code)));
             if (!m_lastReply.isEmpty() && m_writeError.isEmpty())
-                text += QStringLiteral("\nThe server's last answer: %1").arg(m_lastReply);
+                text +=
+                    QStringLiteral("\nThe server's last answer: %1").arg(QuoteInput(m_lastReply));
             Fail(text);
             return;
         }

@@ -1,6 +1,7 @@
 #include "planimport/MLCOutline.h"
 
 #include "document/BlockClass.h"
+#include "platform/QuotedInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,5 +143,5 @@ QString BuildMLCOutline(const MLCLeafData &data, BlockClass &block, const QStrin
     return QStringLiteral("The MLC leaf centres of beam %1 are not evenly spaced; its leaf edges "
                           "were put midway between neighbouring centres and may be off where the "
                           "leaf width changes.")
-        .arg(beamLabel);
+        .arg(QuoteInput(beamLabel));
 }

@@ -56,9 +56,10 @@ QString DecodeLatin1(const QByteArray &bytes)
 
 QString DecodeUtf8(const QByteArray &bytes)
 {
-    QByteArray body = bytes;
+    // A view, not a copy: a patient file may be a hundred megabytes.
+    QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
+        body = body.sliced(3);
     return QString::fromUtf8(body);
 }
 

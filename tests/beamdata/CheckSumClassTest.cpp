@@ -146,6 +146,29 @@ TEST_F(CheckSums, NameThatIsNotUtf8IsLeftOutAndNamed)
         << answers->messages[0].explanation.toStdString();
 }
 
+// A damaged file of thousands of unreadable entries names the first few and counts the rest,
+// so the message stays a message.
+TEST_F(CheckSums, ManyUnreadableEntriesAreCountedNotAllNamed)
+{
+    constexpr int kEntries = 1000;
+    QByteArray bytes = QByteArray::fromHex("000003e8");
+    for (int i = 0; i < kEntries; ++i)
+        bytes += QByteArray(1, 3) + QByteArray("a\xFF\xFE") + QByteArray(1, 16) + Digest('a');
+    WriteFile(bytes);
+    ScriptedAnswerer::Scope answers;
+    CheckSumClass list;
+    list.Init();
+    ASSERT_TRUE(list.Load());
+    EXPECT_EQ(list.numFiles, 0);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    const QString explanation = answers->messages[0].explanation;
+    EXPECT_TRUE(explanation.contains(QStringLiteral("entry 10 of 1000")));
+    EXPECT_FALSE(explanation.contains(QStringLiteral("entry 11 of 1000")));
+    EXPECT_TRUE(explanation.contains(QChar(0x2026) + QStringLiteral(" and 990 more")))
+        << explanation.toStdString();
+    EXPECT_LT(explanation.size(), 1000);
+}
+
 // A name is never cut to fit its length byte (the cut name would be another file's): a name of
 // 255 bytes is kept whole, a longer one is left out of the file and named in a message.
 TEST_F(CheckSums, NameLongerThanItsLengthByteIsLeftOutNotCut)
@@ -160,7 +183,8 @@ TEST_F(CheckSums, NameLongerThanItsLengthByteIsLeftOutNotCut)
     list.UpdateList(QStringLiteral("c.txt"), QString::fromLatin1(Digest('c')));
     ASSERT_TRUE(list.Save());
     ASSERT_EQ(answers->messages.size(), 1u);
-    EXPECT_TRUE(answers->messages[0].explanation.contains(tooLong));
+    // The name is quoted by its first 80 characters, as every message quotes a file's text.
+    EXPECT_TRUE(answers->messages[0].explanation.contains(tooLong.left(80) + QChar(0x2026)));
 
     CheckSumClass back;
     back.Init();

@@ -383,3 +383,89 @@ TEST(KeyWordFieldNumbers, AreValOfTheField)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of `text` with blank lines put between them, ended by CR LF, CR or LF in turn.
+QString PaddedWithBlankLines(const QStringList &lines, int blanksBetween)
+{
+    const QString ends[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")};
+    QString text;
+    int turn = 0;
+    for (const QString &line : lines) {
+        text += line + ends[turn++ % 3];
+        for (int b = 0; b < blanksBetween; ++b)
+            text += ends[turn++ % 3];
+    }
+    return text;
+}
+
+} // namespace
+
+// A text read from a file, with blank lines and every kind of line end, answers as the same
+// lines given one by one: blank lines are not indexed, yet every line keeps its number.
+TEST(KeyWordTextLines, FileTextAnswersAsTheGivenLines)
+{
+    const QStringList lines{
+        QStringLiteral("VekPatient"), QStringLiteral("Version\t1"),  QStringLiteral("\tno key"),
+        QStringLiteral("Key\ta\tb"),  QStringLiteral("key\tsecond"), QStringLiteral("K\tc"),
+        QStringLiteral("Other\t2"),   QStringLiteral("KEY\tthird"),  QStringLiteral("Last"),
+    };
+    for (int blanks : {0, 1, 3, 17, 40}) {
+        SCOPED_TRACE(blanks);
+        const QString whole = PaddedWithBlankLines(lines, blanks);
+        const QStringList split = SplitLines(whole);
+        const KeyWordText given(split);
+        const KeyWordText read(whole);
+        ASSERT_EQ(read.size(), given.size());
+        for (const QString key :
+             {QStringLiteral("key"), QStringLiteral("Other"), QStringLiteral("k"), QString(),
+              QStringLiteral("Last"), QStringLiteral("absent"), QStringLiteral("VEKPATIENT")}) {
+            for (qsizetype first = 0; first < read.size(); first += 1 + blanks / 2) {
+                for (qsizetype last : {first, first + blanks + 1, read.size() - 1}) {
+                    ASSERT_EQ(read.FindLine(key, first, last), given.FindLine(key, first, last))
+                        << key.toStdString() << " in " << first << ".." << last;
+                }
+            }
+        }
+        // Lines asked for out of order find the same text.
+        for (qsizetype i = read.size() - 1; i >= 0; i -= 3)
+            ASSERT_EQ(read.Line(i).toString(), split[i]) << i;
+        for (qsizetype i = 0; i < read.size(); ++i)
+            ASSERT_EQ(read.FieldView(int32_t(i), 2).toString(), given.FieldView(int32_t(i), 2))
+                << i;
+    }
+}
+
+// Memory for a file's text stays within a small multiple of the file's size, whatever its
+// shape: a blank line costs its characters and nothing per line.
+TEST(KeyWordTextLines, HoldLittleMoreThanTheirCharacters)
+{
+    struct Case
+    {
+        const char *name;
+        QString line; // repeated until the text has about 4 MiB
+    } const cases[] = {
+        {"blank lines (LF)", QStringLiteral("\n")},
+        {"blank lines (CR LF)", QStringLiteral("\r\n")},
+        {"blank lines (CR)", QStringLiteral("\r")},
+        {"TABs only", QStringLiteral("\t\n")},
+        {"short keyed lines", QStringLiteral("ab\tc\n")},
+        {"patient lines", QStringLiteral("Field3.jawX1\t5.25\n")},
+    };
+    constexpr qsizetype kBytes = 4 << 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString whole = QStringLiteral("VekPatient\n") + c.line.repeated(kBytes / c.line.size());
+        // As the decoder gives it: no room beyond the characters.
+        whole.squeeze();
+        // The file's bytes: one per character, all ASCII.
+        const qsizetype fileBytes = whole.size();
+        KeyWordText text{QString(whole)};
+        // A look-up makes the index.
+        EXPECT_EQ(text.FindLine(u"absent", 0, text.size() - 1), -1);
+        EXPECT_EQ(text.FindLine(u"VekPatient", 0, text.size() - 1), 0);
+        EXPECT_LE(text.HeldBytes(), 4 * fileBytes)
+            << "held " << text.HeldBytes() << " bytes for a file of " << fileBytes;
+    }
+}

@@ -95,12 +95,25 @@ TEST_F(BlockFile, RefusesMalformedFilesAndKeepsTheShape)
         {"VekBlock\n1\t1e999\t0\n", "File not recognized 1"},
         {"VekBlock\n1\t\t0\n", "File not recognized 1"}, // an empty coordinate
     };
+    // A long line is quoted by its first 80 characters only.
+    const std::string longLine(100'000, 'B');
+    const std::string cut = "File not recognized " + longLine.substr(0, 80) + "\u2026";
+    const std::string longCases[][2] = {
+        {longLine + "\n1\t0\t0\n", cut},
+        {"VekBlock\n" + longLine + "\t0\t0\n", cut},
+    };
     for (const Case &c : cases) {
         NormalizedShape shape{2, 0, 0, 1, 1};
         QString error;
         EXPECT_FALSE(ParseBlockFile(SplitFileLines(QByteArray(c.text)), shape, error)) << c.text;
         EXPECT_EQ(error, QString::fromLatin1(c.message)) << c.text;
         EXPECT_EQ(shape, (NormalizedShape{2, 0, 0, 1, 1})) << c.text;
+    }
+    for (const auto &[text, message] : longCases) {
+        NormalizedShape shape{2, 0, 0, 1, 1};
+        QString error;
+        EXPECT_FALSE(ParseBlockFile(SplitFileLines(QByteArray::fromStdString(text)), shape, error));
+        EXPECT_EQ(error, QString::fromStdString(message));
     }
 }
 

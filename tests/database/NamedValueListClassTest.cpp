@@ -189,6 +189,35 @@ TEST_F(NamedValueList, RoundTripThroughTheTable)
     EXPECT_TRUE(answers->messages.empty());
 }
 
+// "1e999" reads as infinity, which would be saved as "inf" and read back as 0: such a label is
+// left out, from the file and from the table alike, and the user is told which.
+TEST_F(NamedValueList, ValuesThatAreNotFiniteAreRefused)
+{
+    NamedValueListClass fromFile =
+        ReadLabels(QStringLiteral("Vek NamedValueList\nAP\t1e999\nLAT\t2\nPA\t-1E400\n"));
+    ASSERT_EQ(fromFile.items.size(), 1u);
+    EXPECT_EQ(fromFile.items[0]->name, QStringLiteral("LAT"));
+    EXPECT_EQ(fromFile.items[0]->value, 2.0);
+    EXPECT_EQ(fromFile.numItems, 1);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("Some field labels were not read."));
+    EXPECT_EQ(answers->messages[0].explanation,
+              QStringLiteral("The field labels file: the value of AP, PA is not a finite number."));
+
+    answers->messages.clear();
+    ASSERT_TRUE(Connect());
+    Exec(QStringLiteral("INSERT INTO FieldLabels (Name, Value) VALUES ('AP', '1e999'), "
+                        "('Kept', '4')"));
+    NamedValueListClass fromTable;
+    fromTable.Init();
+    fromTable.Load(QStringLiteral("VekFieldLabels.txt"), true, QStringLiteral("FieldLabels"));
+    ASSERT_EQ(fromTable.items.size(), 1u);
+    EXPECT_EQ(fromTable.items[0]->name, QStringLiteral("Kept"));
+    EXPECT_EQ(fromTable.numItems, 1);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].explanation.contains(QStringLiteral("AP")));
+}
+
 TEST_F(NamedValueList, SaveUpdatesByNameIgnoringCaseAndDeletesNothing)
 {
     ASSERT_TRUE(Connect());

@@ -826,11 +826,41 @@ TEST_F(PatientFile, NumbersReadTheSameUnderACommaDecimalLocale)
     ExpectSamePatient(*read, *original);
 }
 
+// Blank lines between the keys cost the reader their characters and nothing per line (the
+// per-line bound is KeyWordTextLines.HoldLittleMoreThanTheirCharacters); the keys around them
+// read as without them.
+TEST_F(PatientFile, BlankLinesBetweenKeysReadAsWithoutThem)
+{
+    const QString blanks(16 << 20, u'\n');
+    const QString path = dir.filePath("blank.vek");
+    ASSERT_TRUE(WriteFileAtomically(
+        path,
+        (QStringLiteral("VekPatient\n") + blanks + QStringLiteral("Patient.name\tDoe\n") + blanks +
+         QStringLiteral("Patient.gender\t1\n") + blanks + QStringLiteral("VekPatientEOF\n"))
+            .toUtf8()));
+    const auto p = ReadPatientFile(path, 0);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(answerer->messages.empty());
+    EXPECT_EQ(p->name, QStringLiteral("Doe"));
+    EXPECT_EQ(p->gender, 1);
+}
+
 TEST_F(PatientFile, FirstLineMessageIsExact)
 {
     EXPECT_FALSE(ReadLines({"", "VekPatientEOF"}));
     ASSERT_EQ(answerer->messages.size(), 1u);
     EXPECT_EQ(answerer->messages[0].text, QStringLiteral("File not recognized "));
+}
+
+// A foreign file's first line may be megabytes long: the message quotes only its start, so the
+// message box can appear at all.
+TEST_F(PatientFile, FirstLineMessageQuotesOnlyTheStartOfALongLine)
+{
+    const QString longLine = QStringLiteral("VekPatient") + QString(5'000'000, u'x');
+    EXPECT_FALSE(ReadLines({longLine, "VekPatientEOF"}));
+    ASSERT_EQ(answerer->messages.size(), 1u);
+    EXPECT_EQ(answerer->messages[0].text,
+              QStringLiteral("File not recognized ") + longLine.left(80) + QChar(0x2026));
 }
 
 TEST_F(PatientFile, SaveFailureIsReportedAndKeepsTheOldFile)

@@ -117,6 +117,28 @@ TEST(FtpListing, KeepsLastComponentAndEveryNonEmptyLine)
     EXPECT_EQ(folders, (QStringList{"Plan_1", "Dos Folder"}));
 }
 
+// A line that is valid UTF-8 reads as UTF-8 (before, "Ä" read as "Ã" and a C1 control
+// character, and the name was dropped); any other line as ISO Latin-1. Each name is then sent
+// in the bytes it was listed with.
+TEST(FtpListing, DecodesEachLineAsUtf8WhenItIsAndLatin1Otherwise)
+{
+    const QByteArray listing = "-rw-r--r--   1 owner group 9 Dec 14 10:00 \xc3\x84rger "
+                               "\xc3\x96l \xc3\x9c \xc3\x9f.txt\r\n"
+                               "-rw-r--r--   1 owner group 9 Dec 14 10:00 Gr\xf6\xdf"
+                               "e.txt\r\n"
+                               "drwxr-xr-x   2 owner group 4096 Dec 14 10:00 \xc3\xa9t\xc3\xa9\r\n";
+    const std::vector<FtpListEntry> entries = ParseDirList(listing);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("\u00c4rger \u00d6l \u00dc \u00df.txt"));
+    EXPECT_EQ(entries[1].name, QStringLiteral("Gr\u00f6\u00dfe.txt"));
+    EXPECT_EQ(entries[2].name, QStringLiteral("\u00e9t\u00e9"));
+    EXPECT_TRUE(entries[2].isDir);
+    EXPECT_EQ(EncodeFtpSegment(entries[0].name).value_or("refused"),
+              "%C3%84rger%20%C3%96l%20%C3%9C%20%C3%9F.txt");
+    EXPECT_EQ(EncodeFtpSegment(entries[1].name).value_or("refused"), "Gr%F6%DFe.txt");
+    EXPECT_EQ(EncodeFtpSegment(entries[2].name).value_or("refused"), "%C3%A9t%C3%A9");
+}
+
 TEST(FtpListing, NameWithControlCharacterIsNeitherKind)
 {
     const FtpListEntry e =

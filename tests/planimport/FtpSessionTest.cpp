@@ -4,10 +4,13 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace ftptest;
 
@@ -126,6 +129,49 @@ TEST_F(FtpSessionTest, ListsAFolderIntoFilesAndFolders)
     EXPECT_EQ(files, (QStringList{"plan.Points", "plan.Trial"}));
     EXPECT_EQ(folders, QStringList{"Sub"});
     EXPECT_TRUE(QDir(local.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A name listed in UTF-8 reads as UTF-8 and one listed in ISO Latin-1 as Latin-1; each is then
+// fetched in the very bytes the server listed.
+TEST_F(FtpSessionTest, ListsAndFetchesUtf8AndLatin1Names)
+{
+    const QString plan = kServerFolder + QStringLiteral("Plan_3/");
+    const QString utf8Name = QStringLiteral("\u00c4rger \u00d6l \u00dcbung Stra\u00dfe.txt");
+    server.Put(plan + utf8Name, "utf-8");
+    // "Müller.txt" with ü as the one byte 0xFC: the disk holds the bytes as they are.
+    const QByteArray latin1Path =
+        QFile::encodeName(QDir(server.Home()).filePath(plan)) + QByteArray("M\xfcller.txt");
+    {
+        const int fd = ::open(latin1Path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "latin-1", 7), 7);
+        ::close(fd);
+    }
+    auto lister = Session(server.Address(), kPassword);
+    lister->SetServerDirectoryPathName(kFolder + QStringLiteral("Plan_3/"));
+    Reports listed;
+    Record(*lister, listed);
+    lister->StartGetDirList();
+    WaitForEnd(*lister, listed);
+    ASSERT_TRUE(listed.failures.isEmpty()) << listed.failures.join(u'\n').toStdString();
+    QStringList files;
+    for (const FtpListEntry &e : lister->DirectoryEntries())
+        files << e.name;
+    files.sort();
+    const QString latin1Name = QStringLiteral("M\u00fcller.txt");
+    EXPECT_EQ(files, (QStringList{latin1Name, utf8Name}));
+
+    auto fetcher = Session(server.Address(), kPassword);
+    fetcher->SetServerDirectoryPathName(kFolder + QStringLiteral("Plan_3/"));
+    for (const QString &name : std::as_const(files))
+        fetcher->AddFileName(name);
+    Reports fetched;
+    Record(*fetcher, fetched);
+    fetcher->StartGetFile();
+    WaitForEnd(*fetcher, fetched);
+    ASSERT_TRUE(fetched.failures.isEmpty()) << fetched.failures.join(u'\n').toStdString();
+    EXPECT_EQ(Local(utf8Name), "utf-8");
+    EXPECT_EQ(Local(latin1Name), "latin-1");
 }
 
 // Every failure ends in one failed report that says why, and every older local copy keeps its

@@ -49,6 +49,8 @@ public:
                            "h = FTPHandler\n"
                            "h.authorizer = a\n"
                            "h.passive_ports = None\n"
+                           // Names in the bytes they have on the disk, UTF-8 or not.
+                           "h.unicode_errors = 'surrogateescape'\n"
                            "s = FTPServer(('127.0.0.1', 0), h)\n"
                            "print(s.address[1], flush=True)\n"
                            "s.serve_forever()\n");
