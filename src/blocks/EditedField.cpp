@@ -1,6 +1,5 @@
 #include "blocks/EditedField.h"
 
-#include "core/PatientState.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
@@ -57,14 +56,10 @@ void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass
     target.collimatorAngle = edited.collimatorAngle;
 
     target.block->enable = target.block->numPoints > 2;
-    target.bufferDirty = true;
-    target.radiiValid = false;
-    target.DoseMatrixValid = false; // the isodose matrix
     if (owner) {
         if (patient.hasName)
             owner->name = patient.name;
         if (patient.hasID)
             owner->id = patient.id;
     }
-    gPatientFileDirty = true;
 }

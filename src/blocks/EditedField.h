@@ -25,8 +25,9 @@ struct EditedPatient
 // Writes back into `target` everything the editor can change in `edited`: the whole block,
 // the jaws, the prescription point (axisMode, RxOffAxisX, RxOffAxisY), the dose points and
 // their selection, the zoom, and the field label and angles an MLC import set; then the
-// block's enable follows its polygon (more than 2 vertices), the raster, the dose-point radii
-// and the dose matrix are marked out of date and the patient is marked changed. The patient's
-// name and ID are replaced only where `patient` carries them.
+// block's enable follows its polygon (more than 2 vertices). The patient's name and ID are
+// replaced only where `patient` carries them. The caller passes the field through the edit
+// door (MarkFieldEdited), which marks the patient changed and what the old shape gave out of
+// date.
 void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass *owner,
                       const EditedPatient &patient);

@@ -212,31 +212,3 @@ std::shared_ptr<FieldClass> ClipboardField()
     }
     return gSaveField;
 }
-
-void DoCopy(const std::shared_ptr<FieldClass> &field)
-{
-    if (field)
-        CopyField(*field, *ClipboardField());
-    gCopyValid = true;
-}
-
-void DoPaste(const std::shared_ptr<FieldClass> &field)
-{
-    if (field)
-        PasteField(*ClipboardField(), *field);
-    gPatientFileDirty = true;
-}
-
-void DoOppose(const std::shared_ptr<FieldClass> &field)
-{
-    if (field)
-        OpposeField(*ClipboardField(), *field);
-    gPatientFileDirty = true;
-}
-
-void DoClear(const std::shared_ptr<FieldClass> &field)
-{
-    if (field)
-        field->Clear();
-    gPatientFileDirty = true;
-}

@@ -5,8 +5,9 @@
 
 class FieldClass;
 
-// The one-field clipboard (gSaveField, gCopyValid) and the field commands Copy, Paste, Oppose
-// and Clear of the Edit menu.
+// The one-field clipboard (gSaveField) and the field transfers behind the Edit menu's Copy,
+// Paste and Oppose (the commands themselves, which go through the edit door, are in
+// dosimetry/FieldEditCommands.h).
 //
 // The clipboard is independent of the patients: a field copied from one patient can be pasted
 // into a field of another. After a transfer the two fields share no object: the block keeps its
@@ -34,12 +35,3 @@ void OpposeField(const FieldClass &source, FieldClass &target);
 
 // The clipboard field, created (initialised with index -1) on first use.
 std::shared_ptr<FieldClass> ClipboardField();
-
-// The Edit menu's commands on a field of the current patient (may be null). DoCopy fills the
-// clipboard and sets gCopyValid; it changes no patient. DoPaste, DoOppose and DoClear change the
-// field (nothing when it is null) and mark the patient file changed; the caller refreshes the
-// window. DoPaste and DoOppose use the clipboard's start-up field while nothing was copied.
-void DoCopy(const std::shared_ptr<FieldClass> &field);
-void DoPaste(const std::shared_ptr<FieldClass> &field);
-void DoOppose(const std::shared_ptr<FieldClass> &field);
-void DoClear(const std::shared_ptr<FieldClass> &field);

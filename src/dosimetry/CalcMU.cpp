@@ -356,7 +356,6 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
     const SteadyBeamTablesScope steadyTables;
     if (!PassesChecks(r.warnings, field, machine, beam))
         return r;
-    field->virgin = false;
     r.calculated = true;
     r.cobalt = beam->subType == BeamClass::kSubTypeCobalt60;
 
@@ -395,4 +394,16 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
     // Common end: valid exactly when nothing above left a warning.
     r.valid = r.warnings.isEmpty();
     return r;
+}
+
+FieldResult CalcAndStoreMU(const std::shared_ptr<FieldClass> &field,
+                           const std::shared_ptr<MachineClass> &machine,
+                           const std::shared_ptr<BeamClass> &beam)
+{
+    if (!field)
+        return FieldResult();
+    const FieldResult result = beam ? CalcMU(field, machine, beam) : FieldResult();
+    field->MU = result.MU;
+    field->tpsRatio = field->TPSMU > 0.0 ? field->MU / field->TPSMU : 0.0;
+    return result;
 }

@@ -38,9 +38,16 @@ QString NoElectronConeWarning();
 // causes; entered values that make the MU meaningless.
 //
 // Writes into the field only what the calculation keeps with it: its raster and crossings, the
-// block's sums and blocked percentage, the dose points' integrations and doses, and virgin
-// (false once the checks have passed); never the field's MU. machine is only tested for
-// presence.
+// block's sums and blocked percentage, the dose points' integrations and doses; never the
+// field's stored record (its MU, its flags). machine is only tested for presence.
 FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
                    const std::shared_ptr<MachineClass> &machine,
                    const std::shared_ptr<BeamClass> &beam);
+
+// The one writer of the field's stored MU: calculates the field (CalcMU) and keeps the result's
+// MU (cobalt-60: minutes) and its ratio to the planning system's MU (0 without one) in the
+// field's record, where the patient file, the field list and the mixed-field doses read them.
+// Without a beam nothing is calculated: the result is empty and the stored MU is 0.
+FieldResult CalcAndStoreMU(const std::shared_ptr<FieldClass> &field,
+                           const std::shared_ptr<MachineClass> &machine,
+                           const std::shared_ptr<BeamClass> &beam);

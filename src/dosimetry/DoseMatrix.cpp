@@ -163,8 +163,7 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     // This field's MU and factors: every node reads both. CalcMU first brings the whole raster
     // up to date (mask, prescription rays, blocked percentage) when it is out of date;
     // repainting the mask alone would leave the MU on stale crossings.
-    const FieldResult result = CalcMU(field, machine, beam);
-    field->MU = result.MU;
+    const FieldResult result = CalcAndStoreMU(field, machine, beam);
     ValidateFieldPicture(field);
     if (!field->buffer || field->bufferDirty)
         return DoseMatrixOutcome::Refused;
@@ -173,7 +172,7 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     MatrixContext c;
     c.field = field;
     c.beam = beam;
-    c.shared = PointDoseFieldFor(field, beam, field->MU, result.factors);
+    c.shared = PointDoseFieldFor(field, beam, result.MU, result.factors);
     c.shared.wedgeBeam = BeamForWedge(field, beam, options.thickEndFactor);
     c.mask = field->buffer.get();
     c.iso = GetBeamIsocenter(beam);

@@ -91,8 +91,8 @@ enum class DoseMatrixOutcome {
 // Computes the field's dose matrix in the plane of its plotMode at the resolution of its
 // matrixHiRes, and MaxDose, the largest node dose (cGy).
 //
-// First runs CalcMU on the field with this unit and beam and stores the MU in the field, so the
-// MU and the factor globals every node reads are this field's own. Every node is a dose point at
+// First calculates the field with this unit and beam and stores its MU (CalcAndStoreMU), so the
+// MU and the factors every node reads are this field's own. Every node is a dose point at
 // the field's SSD (CalcPointDose), with these rules:
 //   - the node's wedge factor is GetDPWedgeFactor at the node, with the field's own wedge,
 //     orientation and Y jaws (a dynamic wedge takes the node's y in every plane), read from the

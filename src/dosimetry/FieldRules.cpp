@@ -84,6 +84,19 @@ void PrescriptionDepths(const std::shared_ptr<FieldClass> &fieldPtr,
         Derive(field.calcDepth, field.physDepth, changed);
 }
 
+// What every edit of the field, whole or in part, makes out of date, then its rules.
+void MarkFieldChanged(const std::shared_ptr<FieldClass> &field)
+{
+    gPatientFileDirty = true;
+    if (!field)
+        return;
+    field->bufferDirty = true;
+    field->radiiValid = false;
+    InvalidateDosimetry(field);
+    ApplyFieldRules(field, gMachines);
+    NoteFieldChanged(*field);
+}
+
 } // namespace
 
 bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
@@ -132,12 +145,19 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
 
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field)
 {
-    gPatientFileDirty = true;
-    if (!field)
-        return;
-    field->bufferDirty = true;
-    field->radiiValid = false;
-    InvalidateDosimetry(field);
-    ApplyFieldRules(field, gMachines);
-    NoteFieldChanged(*field);
+    if (field)
+        field->virgin = false;
+    MarkFieldChanged(field);
+}
+
+void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field)
+{
+    MarkFieldChanged(field);
+}
+
+void SetFieldModality(FieldClass &field, int32_t modality)
+{
+    if (field.modality == FieldClass::kModalityElectron && modality != field.modality)
+        field.lockFieldSize = false;
+    field.modality = modality;
 }

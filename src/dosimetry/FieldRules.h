@@ -4,6 +4,7 @@
 // place, so that the screen, the printed sheet, a paste and an import all see the same field:
 // a field printed without ever being shown equals the same field printed after being shown.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,18 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
                      const std::vector<std::shared_ptr<MachineClass>> &units);
 
 // The one door for a user's edit of a field: the patient has unsaved changes; the raster, the
-// dose-point rays and the dose matrix are out of date; then the field's rules are applied with
-// the beam it names among the loaded units, and the field list calculates the field's row
-// again.
+// dose-point rays and the dose matrix are out of date; the field is no longer a new field
+// (virgin false, kept in the patient file); then the field's rules are applied with the beam it
+// names among the loaded units, and the field list calculates the field's row again.
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field);
+
+// The door's sibling for a command that replaces the whole field (Paste, Oppose, Clear): the
+// same, except that the field's virgin flag stays as the replacement left it (the source's
+// after a paste, true after a clear). Without a field the patient is still marked changed.
+void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field);
+
+// Sets the field's modality (FieldClass::kModalityPhoton or kModalityElectron) as a user's
+// choice does, before the edit goes through the door. The lock an electron cone set belongs to
+// the electron field: a field that leaves electrons is unlocked, so its jaws (still at the
+// cone's size) are the user's to move again instead of being held by a cone it no longer has.
+void SetFieldModality(FieldClass &field, int32_t modality);

@@ -108,17 +108,16 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
 
     // This row's own calculation: the list never shows a value left from a file or from
     // another field.
-    const FieldResult result = known ? *known : CalcMU(field, unit, beam);
+    // A known result is the window's, which has stored it already.
+    const FieldResult result = known ? *known : CalcAndStoreMU(field, unit, beam);
     // A field the list calculates for its row only needs no picture afterwards.
     if (!known)
         ReleaseFieldRaster(field);
-    field->MU = result.MU;
-    field->tpsRatio = field->TPSMU > 0.0 ? field->MU / field->TPSMU : 0.0;
     row.valid = result.valid;
     const char *muMask = row.cobalt ? "##.00" : "###";
-    row.cells[14] = Format(field->MU, muMask);
+    row.cells[14] = Format(result.MU, muMask);
     row.cells[15] = Format(field->TPSMU, muMask);
-    row.cells[16] = Format(field->tpsRatio, "#.000");
+    row.cells[16] = Format(field->TPSMU > 0.0 ? result.MU / field->TPSMU : 0.0, "#.000");
     return row;
 }
 
@@ -149,12 +148,10 @@ FieldListRow FieldListRowCache::Row(size_t position, const std::shared_ptr<Field
         row.enable = field->enable;
         row.mix = field->mix;
         if (beam) {
-            // As the calculation left them: the field bound to its unit and beam, its MU and
-            // ratio those of the kept row.
+            // As the calculation left it: the field bound to its unit and beam. Its stored MU
+            // and ratio are still that calculation's: the field has not changed since.
             field->pMachine = unit;
             field->pBeam = beam;
-            field->MU = entry.MU;
-            field->tpsRatio = entry.tpsRatio;
         }
         return row;
     }
@@ -169,8 +166,6 @@ FieldListRow FieldListRowCache::Row(size_t position, const std::shared_ptr<Field
     entry.wedgeData = gVarianEDW;
     entry.proximity = proximity;
     entry.row = row;
-    entry.MU = field->MU;
-    entry.tpsRatio = field->tpsRatio;
     entry.wasCurrent = current;
     return row;
 }

@@ -34,10 +34,10 @@ struct FieldListRow
 // dose (cGy), MU and the planning system's MU ("###"; minutes "##.00" on a cobalt-60 beam) and
 // their ratio ("#.000")).
 //
-// The MU is calculated here for this field with its own unit and beam, unless `known` gives
-// that calculation already (the current field's, which the window has just made), and stored
-// in the field with its ratio to the planning system's MU, as the result display does for the
-// current field. A field other than the current one then lets its raster picture go
+// The MU is calculated here for this field with its own unit and beam, and stored in the field
+// with its ratio to the planning system's MU by the stored MU's one writer (CalcAndStoreMU),
+// unless `known` gives that calculation already (the current field's, which the window has
+// just made and stored). A field other than the current one then lets its raster picture go
 // (ReleaseFieldRaster): a patient's sixteen pictures would hold 40 MB.
 // A field whose unit or beam (or modality) is not in the beam data is shown cleared: its number,
 // its stored unit or beam name marked missing, its label and boxes, and nothing else; it is not
@@ -51,7 +51,7 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field,
 // its change stamp, the list's generation, the unit, beam and wedge data it was calculated
 // with, and the preference its warnings read. A row is calculated again when any of these
 // differs, and once after its field stops being the current one; otherwise the kept row is
-// answered and the field's MU and ratio are what that calculation stored.
+// answered, and the field's MU and ratio are still what that calculation stored.
 class FieldListRowCache
 {
 public:
@@ -75,8 +75,6 @@ private:
         std::shared_ptr<VarianEDWClass> wedgeData;
         double proximity = 0.0; // cm, the preference the field's warnings read
         FieldListRow row;
-        double MU = 0.0;
-        double tpsRatio = 0.0;
         // The row was the current field's, made from the window's result: a field is edited
         // while it is current, so its row is calculated again once it is not.
         bool wasCurrent = false;

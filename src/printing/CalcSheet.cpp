@@ -70,7 +70,6 @@ SheetValues CalculateSheet(const std::shared_ptr<SetupClass> &setup)
     if (!setup || !setup->pPatient || !setup->pMachine || !setup->pBeam || !setup->pField)
         return values;
     FieldClass &field = *setup->pField;
-    const bool virgin = field.virgin;
     values.calculated = true;
     // The sheet shows the field as the screen would: with its rules applied.
     ApplyFieldRules(setup->pField, setup->pBeam);
@@ -85,7 +84,6 @@ SheetValues CalculateSheet(const std::shared_ptr<SetupClass> &setup)
     BuildSummary(setup, result, summary);
     values.summary = *summary;
     values.warnings = ValidateEverything(setup, result);
-    field.virgin = virgin;
     return values;
 }
 

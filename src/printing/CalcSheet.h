@@ -39,8 +39,8 @@ struct SheetValues
 };
 
 // Runs CalcMU for the set-up's field with its unit and beam, then builds the summary and the
-// warnings from that calculation. The result globals describe this field afterwards. Nothing
-// the patient file stores changes (the field's virgin flag is kept as it was).
+// warnings from that calculation. The result globals describe this field afterwards. The
+// field's stored MU and flags stay as they were (a calculation writes neither).
 SheetValues CalculateSheet(const std::shared_ptr<SetupClass> &setup);
 
 // The page's frame, all in points (1/72 inch) of the painter: the page rectangle, the sheet

@@ -12,6 +12,9 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "dosimetry/FieldChangeStamps.h"
+#include "dosimetry/FieldEditCommands.h"
+#include "dosimetry/FieldRules.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,9 @@ protected:
         beam->name = QStringLiteral("6X");
         beam->modality = 0;
         beam->isocenter = 100.0;
+        // Independent jaws: the commands apply the field's rules, and the asymmetric jaws of
+        // these fields are theirs to keep.
+        beam->hasAsymJaws = true;
         unit->beam.push_back(beam);
         gMachines.push_back(unit);
     }
@@ -174,7 +180,8 @@ TEST_F(FieldClipboard, OpposingTwiceGivesBackTheFirstField)
 TEST_F(FieldClipboard, PasteTransfersEverythingButIndexMixAndLabel)
 {
     auto source = MakeField(3, 2);
-    source->gantryAngle = 90; // "L" in either convention
+    source->gantryAngle = 90;                  // "L" in either convention
+    source->setupMode = FieldClass::kSetupSSD; // so the SSD is the user's, not the set-up's
     source->SSD = 93.5;
     source->X1 = 2.0;
     source->X2 = 8.0;
@@ -265,6 +272,55 @@ TEST_F(FieldClipboard, ClearResetsTheFieldAndLeavesTheClipboard)
     gPatientFileDirty = false;
     DoPaste(nullptr);
     EXPECT_TRUE(gPatientFileDirty);
+}
+
+// Paste, Oppose and Clear pass the field through the door for a whole-field replace: the field's
+// rules hold afterwards (here an isocentric set-up's SSD, 100 - 7 = 93 cm, and the area of the
+// 4 + 6 by 5 + 5 cm jaws, 100 cm²), the field list's row is due again, the raster, rays and
+// dose matrix are out of date, and the field is as new as what replaced it.
+TEST_F(FieldClipboard, PasteOpposeAndClearGoThroughTheDoor)
+{
+    auto source = MakeField(0, 0);
+    source->setupMode = FieldClass::kSetupSAD;
+    source->RxMode = FieldClass::kRxAtDepth;
+    source->physDepth = 7.0;
+    source->SSD = 50.0; // not yet what the set-up gives
+    source->X1 = 4.0;
+    source->X2 = 6.0;
+    source->Y1 = source->Y2 = 5.0;
+    source->virgin = false;
+    DoCopy(source);
+    struct Case
+    {
+        const char *what;
+        void (*command)(const std::shared_ptr<FieldClass> &);
+        bool virgin;
+    } const cases[] = {
+        {"paste", DoPaste, false},
+        {"oppose", DoOppose, false},
+        {"clear", DoClear, true},
+    };
+    for (const Case &c : cases) {
+        auto target = MakeField(5, 0);
+        target->virgin = !c.virgin;
+        target->bufferDirty = false;
+        target->radiiValid = true;
+        target->DoseMatrixValid = true;
+        const uint64_t stamp = FieldChangeStamp(*target);
+        gPatientFileDirty = false;
+        c.command(target);
+        EXPECT_TRUE(gPatientFileDirty) << c.what;
+        EXPECT_TRUE(target->bufferDirty) << c.what;
+        EXPECT_FALSE(target->radiiValid) << c.what;
+        EXPECT_FALSE(target->DoseMatrixValid) << c.what;
+        EXPECT_NE(FieldChangeStamp(*target), stamp) << c.what;
+        EXPECT_EQ(target->virgin, c.virgin) << c.what;
+        EXPECT_FALSE(ApplyFieldRules(target, gMachines)) << c.what; // the rules hold
+        if (c.command != DoClear) {
+            EXPECT_DOUBLE_EQ(target->SSD, 93.0) << c.what;
+            EXPECT_DOUBLE_EQ(target->area, 100.0) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -46,12 +46,45 @@ TEST_F(CalcMUTest, AcceptanceExampleOpenSAD)
     EXPECT_NEAR(mu, 224.9994, 0.00005);
     EXPECT_TRUE(res.valid);
     EXPECT_TRUE(res.warnings.isEmpty());
-    EXPECT_FALSE(field->virgin);
+    EXPECT_TRUE(field->virgin); // a calculation leaves the stored record's flags as they were
     EXPECT_EQ(res.formula,
               QStringLiteral("MU=200.0 Rx / [1.00 calib x 1.00 frac x .852 TMR x 1.008 Sc x 1.004 "
                              "Sp x 1.030 SADf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc x "
                              "1.00 rate x 1.00 UDF]"));
     EXPECT_EQ(field->MU, 0.0); // CalcMU never writes the field's MU
+}
+
+// The stored MU has one writer: it keeps exactly the calculation's MU with the field, and the
+// ratio to the planning system's MU; without a beam the stored MU is 0 and nothing is
+// calculated. The acceptance example's MU is 224.9994 (worked above).
+TEST_F(CalcMUTest, CalcAndStoreMUKeepsTheCalculationsMU)
+{
+    auto beam = MakeAcceptanceBeam();
+    auto field = MakeAcceptanceField();
+    field->TPSMU = 250.0;
+    field->virgin = true;
+    const FieldResult res = CalcAndStoreMU(field, MakeMachine(), beam);
+    EXPECT_TRUE(res.calculated);
+    EXPECT_NEAR(res.MU, 224.9994, 0.00005);
+    EXPECT_EQ(field->MU, res.MU);                             // to the bit
+    EXPECT_EQ(field->tpsRatio, res.MU / 250.0);               // 224.9994 / 250 = 0.89999...
+    EXPECT_EQ(res.MU, CalcMU(field, MakeMachine(), beam).MU); // the same calculation
+    EXPECT_TRUE(field->virgin);
+
+    // Without the planning system's MU there is no ratio.
+    field->TPSMU = 0.0;
+    CalcAndStoreMU(field, MakeMachine(), beam);
+    EXPECT_EQ(field->tpsRatio, 0.0);
+
+    // Without a beam: nothing calculated, no cause listed, the stored MU 0.
+    field->TPSMU = 250.0;
+    const FieldResult none = CalcAndStoreMU(field, MakeMachine(), nullptr);
+    EXPECT_FALSE(none.calculated);
+    EXPECT_TRUE(none.warnings.isEmpty());
+    EXPECT_EQ(field->MU, 0.0);
+    EXPECT_EQ(field->tpsRatio, 0.0);
+    // Without a field there is nothing to keep.
+    EXPECT_FALSE(CalcAndStoreMU(nullptr, MakeMachine(), beam).calculated);
 }
 
 // ---- The other roads ----
@@ -415,7 +448,7 @@ TEST_F(CalcMUTest, PrescriptionPointUnderADrawnBlock)
     res = CalcMU(field, MakeMachine(), beam);
     EXPECT_NEAR(res.MU, 224.9994, 0.00005);
     EXPECT_TRUE(res.valid);
-    EXPECT_FALSE(field->virgin);
+    EXPECT_TRUE(field->virgin); // calculated, and still as the user left it
 }
 
 TEST_F(CalcMUTest, OutOfDateBlockGeometryIsRefused)

@@ -4,7 +4,9 @@
 #include "core/ConeClass.h"
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
+#include "dosimetry/FieldChangeStamps.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,118 @@ TEST(FieldRules, FindTheBeamTheFieldNames)
     field->setupMode = FieldClass::kSetupSAD;
     EXPECT_TRUE(ApplyFieldRules(field, std::vector<std::shared_ptr<MachineClass>>{unit}));
     EXPECT_DOUBLE_EQ(field->SSD, 90.0);
+}
+
+// The sample units the doors find a field's beam among: "Linac A" with the photon beam "6X"
+// and the electron beam "9E" (its 10 x 6 cone), in place of the loaded units for one test.
+class FieldDoors : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedUnits = gMachines;
+        savedDirty = gPatientFileDirty;
+        auto unit = std::make_shared<MachineClass>();
+        unit->name = QStringLiteral("Linac A");
+        auto photon = PhotonBeam();
+        photon->name = QStringLiteral("6X");
+        auto electron = ElectronBeam();
+        electron->name = QStringLiteral("9E");
+        unit->beam = {photon, electron};
+        gMachines = {unit};
+    }
+    void TearDown() override
+    {
+        gMachines = savedUnits;
+        gPatientFileDirty = savedDirty;
+    }
+    // The consistent photon field on "Linac A", new (virgin), its raster, rays and dose matrix
+    // current, the patient saved.
+    static std::shared_ptr<FieldClass> NewField()
+    {
+        auto field = ConsistentField();
+        field->machineName = QStringLiteral("Linac A");
+        field->beamName = {QStringLiteral("6X"), QStringLiteral("9E"), QStringLiteral("none")};
+        field->virgin = true;
+        field->DoseMatrixValid = true;
+        gPatientFileDirty = false;
+        return field;
+    }
+    std::vector<std::shared_ptr<MachineClass>> savedUnits;
+    bool savedDirty = false;
+};
+
+// Both doors: the patient unsaved, the raster, rays and dose matrix out of date, the field's
+// rules applied, the field list's row due again. The edit door ends the field's new state; the
+// whole-field replace keeps the flag its replacement gave (a pasted field's, a cleared one's).
+TEST_F(FieldDoors, BothDoorsMarkEverythingAndOnlyTheEditEndsANewField)
+{
+    struct Case
+    {
+        const char *what;
+        void (*door)(const std::shared_ptr<FieldClass> &);
+        bool virginBefore;
+        bool virginAfter;
+    } const cases[] = {
+        {"edit of a new field", MarkFieldEdited, true, false},
+        {"edit of an edited field", MarkFieldEdited, false, false},
+        {"replace by a new field", MarkFieldReplaced, true, true},
+        {"replace by an edited field", MarkFieldReplaced, false, false},
+    };
+    for (const Case &c : cases) {
+        auto field = NewField();
+        field->virgin = c.virginBefore;
+        // An isocentric set-up whose SSD the rules derive: 100 - 10 = 90 cm.
+        field->setupMode = FieldClass::kSetupSAD;
+        const uint64_t stamp = FieldChangeStamp(*field);
+        c.door(field);
+        EXPECT_TRUE(gPatientFileDirty) << c.what;
+        EXPECT_TRUE(field->bufferDirty) << c.what;
+        EXPECT_FALSE(field->radiiValid) << c.what;
+        EXPECT_FALSE(field->DoseMatrixValid) << c.what;
+        EXPECT_DOUBLE_EQ(field->SSD, 90.0) << c.what;
+        EXPECT_NE(FieldChangeStamp(*field), stamp) << c.what;
+        EXPECT_EQ(field->virgin, c.virginAfter) << c.what;
+    }
+    // Without a field the patient is still marked changed.
+    gPatientFileDirty = false;
+    MarkFieldReplaced(nullptr);
+    EXPECT_TRUE(gPatientFileDirty);
+}
+
+// The lock an electron cone sets is the electron field's own: the Lock box cannot take it off
+// while the cone is there, and the field gives it up when it becomes a photon field, its jaws
+// staying at the cone's 10 x 6 cm until the user moves them. A photon field's own lock is the
+// user's and stays.
+TEST_F(FieldDoors, TheConesLockStaysWithTheElectronField)
+{
+    auto field = NewField();
+    SetFieldModality(*field, FieldClass::kModalityElectron);
+    field->coneName = QStringLiteral("10x6");
+    MarkFieldEdited(field);
+    ASSERT_TRUE(field->lockFieldSize);
+    ASSERT_DOUBLE_EQ(field->X1 + field->X2, 10.0);
+
+    // Unticking "Lock" on the electron field: the cone holds the jaws again.
+    field->lockFieldSize = false;
+    MarkFieldEdited(field);
+    EXPECT_TRUE(field->lockFieldSize);
+
+    // A photon field now: unlocked, the jaws where the cone left them, and the rules agree.
+    SetFieldModality(*field, FieldClass::kModalityPhoton);
+    EXPECT_EQ(field->modality, FieldClass::kModalityPhoton);
+    EXPECT_FALSE(field->lockFieldSize);
+    MarkFieldEdited(field);
+    EXPECT_FALSE(field->lockFieldSize);
+    EXPECT_DOUBLE_EQ(field->X1 + field->X2, 10.0);
+    EXPECT_DOUBLE_EQ(field->Y1 + field->Y2, 6.0);
+
+    // The user's lock of a photon field survives another edit and a photon choice.
+    field->lockFieldSize = true;
+    MarkFieldEdited(field);
+    SetFieldModality(*field, FieldClass::kModalityPhoton);
+    MarkFieldEdited(field);
+    EXPECT_TRUE(field->lockFieldSize);
 }
 
 } // namespace

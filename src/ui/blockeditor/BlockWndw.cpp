@@ -14,14 +14,12 @@
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
-#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldBinding.h"
-#include "dosimetry/FieldChangeStamps.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -206,9 +204,9 @@ void BlockWndw::ApplyToCurrentField()
     if (gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size())
         owner = gPatients[size_t(gPatientIndex)];
     ApplyEditedField(*target, *m_field, owner.get(), m_patient);
-    // The jaws may have moved in the editor: the field's rules follow them.
-    ApplyFieldRules(target, gMachines);
-    NoteFieldChanged(*target);
+    // An edit like any other: the jaws may have moved in the editor and the field's rules
+    // follow them.
+    MarkFieldEdited(target);
 }
 
 void BlockWndw::OKBtn_Action(PushButton *)

@@ -36,8 +36,9 @@ class UpDownArrows;
 // Each showing works on a deep copy of the current field (taken after a pending typed jaw was
 // validated): every command of the editor changes only the copy, so Cancel, Escape and the
 // close box leave the patient as it was, dirty flag included. OK writes back what the editor
-// changed (ApplyEditedField) and marks the patient changed and the field's raster, radii and
-// dose matrix out of date.
+// changed (ApplyEditedField) and passes the field through the edit door (MarkFieldEdited): the
+// patient is marked changed, the field's raster, radii and dose matrix are out of date and its
+// rules hold.
 //
 // The main window opens it with EditCurrentField. Controls are reached through accessors that
 // look them up by name.

@@ -13,7 +13,6 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
-#include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
 #include "ui/kit/BevelButton.h"
@@ -196,7 +195,7 @@ void VekWndw::POrientationMenu_Change(PopupMenu *control)
     if (!GetCurrentField(field))
         return;
     field->patientOrientation = control->currentIndex();
-    gPatientFileDirty = true;
+    MarkFieldEdited(field);
     control->update();
     RefreshFromModel();
 }

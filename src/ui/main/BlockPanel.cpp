@@ -14,7 +14,6 @@
 #include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
-#include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/BlockTransmission.h"
 #include "dosimetry/FieldBinding.h"
@@ -198,11 +197,7 @@ void VekWndw::PEqFieldBtn_Action(CheckBox *)
     if (!GetCurrentField(field) || !field->block)
         return;
     field->block->enable = !field->block->enable;
-    // The shape and the jaws are unchanged, so the field picture stays current; only what is
-    // calculated from the field is out of date.
-    gPatientFileDirty = true;
-    field->radiiValid = false;
-    InvalidateDosimetry(field);
+    MarkFieldEdited(field);
     RefreshFromModel();
 }
 

@@ -12,7 +12,6 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeValidation.h"
 #include "ui/kit/CheckBox.h"
@@ -295,28 +294,6 @@ void VekWndw::PFSY2arrows_Up(UpDownArrows *)
     StepJaw(JawCode::Y2, 1.0);
 }
 
-void VekWndw::UpdateJawChanged(const std::shared_ptr<SetupClass> &setup)
-{
-    if (!setup || !setup->pField)
-        return;
-    FieldClass &field = *setup->pField;
-    if (field.jawsMode == FieldClass::kJawsSymmetric) {
-        ShowText(PX1(), FormatNumber(field.X1 + field.X2, QStringLiteral("-##.0")));
-        ShowText(PY2(), FormatNumber(field.Y2 + field.Y1, QStringLiteral("-##.0")));
-    } else if (field.jawsMode == FieldClass::kJawsAsymmetric) {
-        ShowText(PX1(), FormatNumber(field.X1, QStringLiteral("-##.0")));
-        ShowText(PX2(), FormatNumber(field.X2, QStringLiteral("-##.0")));
-        ShowText(PY2(), FormatNumber(field.Y2, QStringLiteral("-##.0")));
-        ShowText(PY1(), FormatNumber(field.Y1, QStringLiteral("-##.0")));
-    }
-    if (ModalityTabPanel()->Value() == FieldClass::kModalityPhoton) {
-        UpdateEqSqr(setup);
-        DrawField(setup->pField);
-        UpdateWindow();
-    }
-    UpdateBlocks(setup);
-}
-
 void VekWndw::PSymBtn_Action(RadioButton *control)
 {
     if (!control->isChecked() || !TakeFlag(gJawsDirty))
@@ -350,8 +327,9 @@ void VekWndw::PFieldLock_Action(CheckBox *control)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
-    // The box's own state is stored, so what is shown is what is kept.
+    // The box's own state is stored, so what is shown is what is kept; an electron field's
+    // lock then follows its cone (the field's rules).
     field->lockFieldSize = control->isChecked();
-    gPatientFileDirty = true;
+    MarkFieldEdited(field);
     RefreshFromModel();
 }

@@ -26,12 +26,8 @@ void VekWndw::CalculateCurrentField()
         m_result = MakeResultView(false, false, m_fieldResult, m_notice);
         return;
     }
-    FieldClass &field = *current->pField;
-    if (current->pBeam)
-        m_fieldResult = CalcMU(current->pField, current->pMachine, current->pBeam);
     // The MU and its ratio are kept with the field, as the field list and the file hold them.
-    field.MU = m_fieldResult.MU;
-    field.tpsRatio = field.TPSMU > 0.0 ? field.MU / field.TPSMU : 0.0;
+    m_fieldResult = CalcAndStoreMU(current->pField, current->pMachine, current->pBeam);
     m_result = MakeResultView(true, current->pBeam != nullptr, m_fieldResult, m_notice);
 }
 

@@ -9,12 +9,11 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
-#include "document/FieldClipboard.h"
 #include "document/PatientClass.h"
 #include "document/PatientCommands.h"
 #include "document/PatientFolder.h"
 #include "document/SetupClass.h"
-#include "dosimetry/FieldChangeStamps.h"
+#include "dosimetry/FieldEditCommands.h"
 #include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "present/FieldListRow.h"
@@ -119,10 +118,6 @@ void VekWndw::DoPasteField()
     std::shared_ptr<FieldClass> field;
     GetCurrentField(field);
     DoPaste(field);
-    // The field now holds values from elsewhere: its rules apply as after an edit.
-    ApplyFieldRules(field, gMachines);
-    if (field)
-        NoteFieldChanged(*field);
     RefreshFromModel();
 }
 
@@ -136,10 +131,6 @@ void VekWndw::DoOpposeField()
     std::shared_ptr<FieldClass> field;
     GetCurrentField(field);
     DoOppose(field);
-    // The field now holds values from elsewhere: its rules apply as after an edit.
-    ApplyFieldRules(field, gMachines);
-    if (field)
-        NoteFieldChanged(*field);
     RefreshFromModel();
 }
 
@@ -149,10 +140,6 @@ void VekWndw::DoClearField()
     std::shared_ptr<FieldClass> field;
     GetCurrentField(field);
     DoClear(field);
-    // The field now holds values from elsewhere: its rules apply as after an edit.
-    ApplyFieldRules(field, gMachines);
-    if (field)
-        NoteFieldChanged(*field);
     RefreshFromModel();
 }
 

@@ -175,23 +175,6 @@ void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
     RefreshFromModel();
 }
 
-void VekWndw::UpdateRxCalcDepth(const std::shared_ptr<SetupClass> &setup)
-{
-    if (!setup || !setup->pField || !setup->pBeam ||
-        ModalityTabPanel()->Value() != FieldClass::kModalityPhoton)
-        return;
-    // Under "C=P" an isocentric set-up's calculation depth follows it (the field's rules).
-    UpdateRxDStuff(setup);
-}
-
-void VekWndw::UpdateRxDStuff(const std::shared_ptr<SetupClass> &setup)
-{
-    if (!setup || !setup->pField)
-        return;
-    ShowNumber(RxCalcDepth(), setup->pField->calcDepth, "-##.0");
-    ShowNumber(RxPhysDepth(), setup->pField->physDepth, "-##.0");
-}
-
 void VekWndw::UpdateRxCalcDepthMode(const std::shared_ptr<FieldClass> &field)
 {
     if (!field)

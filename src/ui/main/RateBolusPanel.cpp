@@ -98,12 +98,6 @@ void VekWndw::PUDFArrows_Up(UpDownArrows *control)
     RefreshFromModel();
 }
 
-void VekWndw::UpdateBolus(const std::shared_ptr<FieldClass> &field)
-{
-    if (field)
-        ShowNumber(PBolus(), field->bolus, "##.0");
-}
-
 void VekWndw::PBolus_TextChange(TextField *control)
 {
     if (!TakeFlag(gBolusDirty))

@@ -10,7 +10,6 @@
 #include "core/RateClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
-#include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldRules.h"
@@ -149,7 +148,7 @@ void VekWndw::RxTPSMU_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->TPSMU = Val(control->text());
-    gPatientFileDirty = true;
+    MarkFieldEdited(field);
     RefreshFromModel();
 }
 

@@ -133,15 +133,6 @@ void VekWndw::PFSatDistArrows_Up(UpDownArrows *control)
                    "###.0", PFSatDirty, &VekWndw::PFSatDistField_TextChange);
 }
 
-void VekWndw::UpdateSSD(const std::shared_ptr<SetupClass> &setup)
-{
-    if (!setup || !setup->pField || !setup->pBeam ||
-        ModalityTabPanel()->Value() != FieldClass::kModalityPhoton)
-        return;
-    // An isocentric set-up's SSD follows the prescription depth (the field's rules).
-    ShowNumber(PSSDField(), setup->pField->SSD, "###.0");
-}
-
 void VekWndw::UpdateEqSqr(const std::shared_ptr<SetupClass> &setup)
 {
     if (!setup || !setup->pField || !setup->pBeam)

@@ -167,17 +167,17 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
                 field->beamName[size_t(m)] = beam->name;
                 break;
             }
-    MarkFieldEdited(field);
-    UpdateSetup();
     // Electrons need a linac: without a unit, or on a cobalt-60 unit, the field is a photon
     // field and the Photon page is shown.
-    if (!gSetup->pMachine || gSetup->pMachine->subType == BeamClass::kSubTypeCobalt60) {
-        if (field->modality != FieldClass::kModalityPhoton) {
-            field->modality = FieldClass::kModalityPhoton;
-            UpdateSetup();
-        }
+    UpdateSetup();
+    const bool photonOnly =
+        !gSetup->pMachine || gSetup->pMachine->subType == BeamClass::kSubTypeCobalt60;
+    if (photonOnly)
+        SetFieldModality(*field, FieldClass::kModalityPhoton);
+    MarkFieldEdited(field);
+    UpdateSetup();
+    if (photonOnly)
         ShowPage(ModalityTabPanel(), FieldClass::kModalityPhoton);
-    }
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -205,9 +205,9 @@ void VekWndw::ModalityTabPanel_Change(TabPanel *control)
             ShowPage(control, 0);
     }
     if (photon) {
-        field->modality = FieldClass::kModalityPhoton;
+        SetFieldModality(*field, FieldClass::kModalityPhoton);
     } else {
-        field->modality = FieldClass::kModalityElectron;
+        SetFieldModality(*field, FieldClass::kModalityElectron);
         field->fsMode = FieldClass::kFSAtIsocenter;
         field->setupMode = FieldClass::kSetupSSD;
         // The beam found above is the one of the modality the field had before.

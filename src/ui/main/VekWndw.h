@@ -112,13 +112,10 @@ public:
     void UpdateLinacPicture(const std::shared_ptr<SetupClass> &setup, int32_t page);
     void UpdateEConeMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateFieldSize(const std::shared_ptr<SetupClass> &setup);
-    void UpdateJawChanged(const std::shared_ptr<SetupClass> &setup);
-    void UpdateSSD(const std::shared_ptr<SetupClass> &setup);
     void UpdateEqSqr(const std::shared_ptr<SetupClass> &setup);
     void UpdateFactors(const std::shared_ptr<SetupClass> &setup);
     void UpdatePRateMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateUserFactor(const std::shared_ptr<FieldClass> &field);
-    void UpdateBolus(const std::shared_ptr<FieldClass> &field);
     void UpdateGantry(const std::shared_ptr<FieldClass> &field);
     void UpdateCollimator(const std::shared_ptr<FieldClass> &field);
     void UpdateTable(const std::shared_ptr<FieldClass> &field);
@@ -180,8 +177,6 @@ public:
     // calculation depth is the physical one and sets "C=P" from the answer.
     void AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field);
     void UpdateFieldMenu(const std::shared_ptr<SetupClass> &setup);
-    void UpdateRxCalcDepth(const std::shared_ptr<SetupClass> &setup);
-    void UpdateRxDStuff(const std::shared_ptr<SetupClass> &setup);
     void UpdateRxCalcDepthMode(const std::shared_ptr<FieldClass> &field);
     // Validates a jaw typed and not yet validated, for the field it was typed in. Runs before
     // another field becomes current, and before a field is printed or saved.

@@ -64,10 +64,10 @@ void CalculateMixedFields()
             continue;
         SetupClass setup;
         GetCurrentSetup(gPatientIndex, int32_t(i), setup);
-        field->MU = setup.pBeam ? CalcMU(field, setup.pMachine, setup.pBeam).MU : 0.0;
+        CalcAndStoreMU(field, setup.pMachine, setup.pBeam);
     }
     if (gSetup->pField && gSetup->pBeam)
-        gSetup->pField->MU = CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam).MU;
+        CalcAndStoreMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
 }
 
 PDDWndw *PDDWndw::Instance()
