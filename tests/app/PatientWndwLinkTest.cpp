@@ -2,6 +2,7 @@
 
 #include "app/PatientWndwLink.h"
 #include "core/PatientState.h"
+#include "core/SettingsState.h"
 #include "document/PatientClass.h"
 #include "planimport/FtpStatusSink.h"
 #include "planimport/FtpTestServer.h"

@@ -22,6 +22,8 @@
 #include "support/TestWorld.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
+#include "ui/kit/PagePanel.h"
+#include "ui/kit/PushButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/main/VekWndw.h"
 #include "ui/prefs/PrefWndw1.h"
