@@ -42,16 +42,9 @@ void ValidateFieldBeam(const std::shared_ptr<FieldClass> &field)
         return;
     }
     const MachineClass &unit = *f.pMachine;
-    int32_t b = GetBeamIndex(f.pMachine, f.beamName[size_t(m)]);
-    if (b < 0) {
-        for (const auto &beam : unit.beam) {
-            if (beam && beam->modality == m) {
-                f.beamName[size_t(m)] = beam->name;
-                b = beam->index;
-                break;
-            }
-        }
-    }
+    // A beam the unit lacks stays named in the field and leaves it without a beam: binding
+    // another beam of the unit would calculate a field the plan or the user never chose.
+    const int32_t b = GetBeamIndex(f.pMachine, f.beamName[size_t(m)]);
     if (b < 0 || size_t(b) >= unit.beam.size())
         f.pBeam.reset();
     else

@@ -9,10 +9,10 @@ class BeamClass;
 class FieldClass;
 
 // Binds the field's pMachine and pBeam to the unit of gMachines named by its machineName (exact
-// name or alternate name) and to that unit's beam named by beamName[modality]. A beam name
-// that the unit no longer has is replaced by the name of the unit's first beam of the field's
-// modality. A modality other than 0 or 1, an unknown unit or a beam named "none" (any letter
-// case) leaves pBeam null; only the unknown unit and the bad modality also clear pMachine.
+// name or alternate name) and to that unit's beam named by beamName[modality]. The names are
+// never changed: a modality other than 0 or 1, an unknown unit, a beam the unit lacks or a beam
+// named "none" (any letter case) leaves pBeam null, so the field shows the stored name missing
+// and has no valid MU; only the unknown unit and the bad modality also clear pMachine.
 void ValidateFieldBeam(const std::shared_ptr<FieldClass> &field);
 
 // Largest zoom (1 to 5) at which every jaw of the field, projected to the isocentre, lies

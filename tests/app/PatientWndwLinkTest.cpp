@@ -2,15 +2,27 @@
 
 #include "app/PatientWndwLink.h"
 #include "core/PatientState.h"
+#include "core/SettingsState.h"
+#include "document/PatientClass.h"
 #include "planimport/FtpStatusSink.h"
+#include "planimport/FtpTestServer.h"
+#include "platform/NumberFormat.h"
+#include "platform/PrinterSetup.h"
 #include "support/MainWindowWorld.h"
 #include "ui/commands/CommandRouter.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
 #include "ui/main/MainWindowTestSupport.h"
 #include "ui/patient/PatientWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
+#include "ui/print/PrintCommands.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace gestures;
 
@@ -133,6 +145,231 @@ TEST_F(PatientWndwLinkTest, InspectorButtonShowsTheInspectorOnce)
     inspector->setGeometry(300, 200, inspector->width(), inspector->height());
     patient->PinnacleToolBtn()->click();
     EXPECT_EQ(inspector->geometry().topLeft(), QPoint(300, 200));
+}
+
+// ---- A beam imported from the planning server into the main window ----
+
+const QString kDoe = QStringLiteral("PrimaryPatientData/NewPatients/Institution_0/Mount_0/"
+                                    "Patient_1021/");
+
+// Patient Doe with plan 10, whose trial "T" holds the beam "AP" of an energy the sample linac
+// does not have ("10X") and the beam "PA" of its 6 MV by another name ("6X"); both with the
+// planning system's MU.
+const char *const kTrial = R"(Trial ={
+  Name = "T";
+  PrescriptionList ={
+    Prescription ={
+      Name = "Rx";
+      PrescriptionDose = 200;
+      PrescriptionPercent = 100;
+    };
+  };
+  BeamList ={
+    Beam ={
+      Name = "AP";
+      PrescriptionName = "Rx";
+      UsePoiForPrescriptionPoint = 1;
+      PrescriptionPointDepth = 10;
+      SSD = 100;
+      MachineNameAndVersion = "Sample Linac: 1";
+      Modality = "Photons";
+      MachineEnergyName = "10X";
+      MonitorUnitsValid = 1;
+      MonitorUnitsApproximate = 52;
+      CPManager ={
+        ControlPointList ={
+          #0 ={
+            LeftJawPosition = 5;
+            RightJawPosition = 5;
+            TopJawPosition = 5;
+            BottomJawPosition = 5;
+          };
+        };
+      };
+    };
+    Beam ={
+      Name = "PA";
+      PrescriptionName = "Rx";
+      UsePoiForPrescriptionPoint = 1;
+      PrescriptionPointDepth = 10;
+      SSD = 100;
+      MachineNameAndVersion = "Sample Linac: 1";
+      Modality = "Photons";
+      MachineEnergyName = "6X";
+      MonitorUnitsValid = 1;
+      MonitorUnitsApproximate = 52;
+      CPManager ={
+        ControlPointList ={
+          #0 ={
+            Gantry = 180;
+            LeftJawPosition = 5;
+            RightJawPosition = 5;
+            TopJawPosition = 5;
+            BottomJawPosition = 5;
+          };
+        };
+      };
+    };
+  };
+};
+)";
+
+class PlanImportLinkTest : public PatientWndwLinkTest
+{
+protected:
+    void SetUp() override
+    {
+        PatientWndwLinkTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
+        server.Put(QStringLiteral("PrimaryPatientData/NewPatients/Institution_0/Institution"),
+                   "PatientLiteList ={\n"
+                   "  PatientLite ={\n"
+                   "    PatientID = 1021;\n"
+                   "    PatientPath = \"Institution_0/Mount_0/Patient_1021\";\n"
+                   "    FormattedDescription = \"DOE&&JANE&&x&&MR-555&&SMITH&&\";\n"
+                   "  };\n"
+                   "};\n");
+        server.Put(kDoe + QStringLiteral("Patient"),
+                   "PatientID = 1021;\nLastName = \"Doe\";\nFirstName = \"Jane\";\n"
+                   "MedicalRecordNumber = \"MR-555\";\n"
+                   "PlanList ={\n  Plan ={\n    PlanID = 10;\n    PlanName = \"Pelvis\";\n"
+                   "  };\n};\n");
+        server.Put(kDoe + QStringLiteral("Plan_10/plan.Trial"), kTrial);
+        server.Put(kDoe + QStringLiteral("Plan_10/plan.PatientSetup"),
+                   "Position = \"On back (supine)\";\n");
+        server.Put(kDoe + QStringLiteral("Plan_10/plan.PlanInfo"),
+                   "PrimaryImageType = \"Images\";\n");
+        gPrefs->pinnacleAddress = server.Address();
+        gPrefs->pinnacleLogin = ftptest::kUser;
+        gPrefs->pinnaclePassword = ftptest::kPassword;
+        gPrefs->showFTPStatus = false;
+    }
+
+    static bool WaitForRows(ListBox *list, int rows)
+    {
+        return QTest::qWaitFor([&] { return list->rowCount() == rows; }, 30000);
+    }
+    void WaitForIdle()
+    {
+        (void)QTest::qWaitFor(
+            [&] {
+                return !patient->RunningTransfer() && !patient->InstitutionTimer()->isActive() &&
+                       !patient->PatientTimer()->isActive() && !patient->TrialTimer()->isActive();
+            },
+            30000);
+    }
+
+    // Refresh, the patient Doe, its plan and the trial "T", all from the server, as the user
+    // chooses them; the beam list then shows the trial's beams.
+    void OpenTheTrial()
+    {
+        patient->show();
+        patient->Event_Activate();
+        patient->PinnacleBtn()->click();
+        ASSERT_TRUE(WaitForRows(patient->patientList(), 1));
+        (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
+        ClickListRow(patient->patientList(), 0);
+        ASSERT_TRUE(WaitForRows(patient->planList(), 1));
+        WaitForIdle();
+        ClickListRow(patient->planList(), 0);
+        ASSERT_TRUE(WaitForRows(patient->trialList(), 1));
+        WaitForIdle();
+        ClickListRow(patient->trialList(), 0);
+        ASSERT_EQ(patient->beamList()->rowCount(), 2);
+    }
+
+    // "Load selected beam" with the beam of list row `row` into field `field` (from 0), made
+    // current in the main window first; any replace question is answered "Replace".
+    void LoadBeamInto(int row, int field)
+    {
+        ChooseRow(main->fieldMenu(), QString::number(field + 1));
+        ClickListRow(patient->beamList(), row);
+        (*answers).questionAnswers = {0};
+        (*answers).questions.clear();
+        (*answers).messages.clear();
+        patient->OneBeamBtn()->click();
+    }
+
+    // The field list's cell of field `field` (from 0) in column `column`.
+    QString ListCell(int field, int column) const
+    {
+        const QTableWidgetItem *item = main->FieldRxList()->item(field, column);
+        return item ? item->text() : QString();
+    }
+
+    // Everything Print All writes into a PDF file, as pdftotext reads it (blanks squeezed).
+    QString PrintAllText(int &pages)
+    {
+        QTemporaryDir folder;
+        EXPECT_TRUE(folder.isValid());
+        const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
+        gPS = std::make_shared<PrinterSetup>();
+        SetPrintToPdfFile(pdf);
+        (*answers).questionAnswers = {0}; // Print
+        PrintAllIncluded(main);
+        SetPrintToPdfFile(QString());
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.waitForFinished(60000));
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(infoText);
+        pages = match.hasMatch() ? match.captured(1).toInt() : 0;
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.waitForFinished(60000));
+        return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    }
+
+    ftptest::FtpTestServer server;
+};
+
+// A planning beam whose energy the unit does not have keeps the plan's energy name, into a new
+// field and into a field that had another energy: the main window's energy menu shows it
+// missing, the MU is red with its cause, the field list names it missing, and choosing the field
+// again or printing never puts another beam in its place. One box names the missing energy.
+TEST_F(PlanImportLinkTest, EnergyTheUnitLacksStaysNamedAndTheMUInvalid)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheTrial());
+    FieldClass &second = *gPatients[0]->field[1];
+    second.machineName = QStringLiteral("Sample Linac");
+    second.beamName[0] = QStringLiteral("18 MV");
+    for (const int field : {0, 1}) {
+        SCOPED_TRACE(field == 0 ? "new field" : "field of 18 MV");
+        LoadBeamInto(0, field);
+        ASSERT_EQ((*answers).messages.size(), 1u);
+        EXPECT_EQ((*answers).messages[0].explanation,
+                  QStringLiteral("AP: The unit's beam data hold no beam named \"10X\"."));
+        const FieldClass &f = *gPatients[0]->field[size_t(field)];
+        EXPECT_EQ(f.fieldLabel, QStringLiteral("T:AP"));
+        EXPECT_EQ(f.machineName, QStringLiteral("Sample Linac"));
+        EXPECT_EQ(f.beamName[0], QStringLiteral("10X"));
+        EXPECT_EQ(main->PEnergyMenu()->currentText(), QStringLiteral("10X (missing)"));
+        EXPECT_FALSE(main->ResultShownValid());
+        EXPECT_EQ(main->ResultCauseLine(), QStringLiteral("The beam is not in the beam data."));
+        EXPECT_EQ(ListCell(field, 1), QStringLiteral("10X (missing)"));
+    }
+
+    // Another field and back: still the plan's energy, still invalid.
+    ChooseRow(main->fieldMenu(), QStringLiteral("3"));
+    ChooseRow(main->fieldMenu(), QStringLiteral("1"));
+    EXPECT_EQ(gPatients[0]->field[0]->beamName[0], QStringLiteral("10X"));
+    EXPECT_EQ(main->PEnergyMenu()->currentText(), QStringLiteral("10X (missing)"));
+    EXPECT_FALSE(main->ResultShownValid());
+
+    // Print All prints no sheet for the two fields: there is no beam to calculate them with.
+    int pages = -1;
+    (void)PrintAllText(pages);
+    EXPECT_EQ(pages, 0);
+    EXPECT_EQ(gPatients[0]->field[0]->beamName[0], QStringLiteral("10X"));
+    EXPECT_EQ(gPatients[0]->field[1]->beamName[0], QStringLiteral("10X"));
+
+    // Once the user chooses a beam, the field has one.
+    ChooseRow(main->PEnergyMenu(), QStringLiteral("18 MV"));
+    EXPECT_EQ(gPatients[0]->field[0]->beamName[0], QStringLiteral("18 MV"));
+    EXPECT_TRUE(main->ResultShownValid());
 }
 
 } // namespace

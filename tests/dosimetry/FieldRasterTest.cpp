@@ -388,15 +388,25 @@ TEST_F(RasterTest, ZoomIsHeldAtTheLargestZoom)
 
 // ---- Binding ----
 
-TEST_F(RasterTest, BindingFindsTheUnitAndRepairsAMissingBeamName)
+// A beam name the unit lacks is kept and binds no beam: the unit's first beam in its place
+// would give a valid-looking MU for an energy nobody chose, and drawing the field would rename it.
+TEST_F(RasterTest, BindingFindsTheUnitAndKeepsAMissingBeamName)
 {
     unit->altNames = {"U1"};
     field->machineName = "U1";
     field->beamName[0] = "10X";
     ValidateFieldBeam(field);
     EXPECT_EQ(field->pMachine, unit);
+    EXPECT_EQ(field->pBeam, nullptr);
+    EXPECT_EQ(field->beamName[0], QString("10X"));
+    field->bufferDirty = true;
+    DrawField(field);
+    EXPECT_EQ(field->beamName[0], QString("10X"));
+    EXPECT_EQ(field->pBeam, nullptr);
+
+    field->beamName[0] = "6X";
+    ValidateFieldBeam(field);
     EXPECT_EQ(field->pBeam, beam);
-    EXPECT_EQ(field->beamName[0], QString("6X"));
 
     field->beamName[0] = "None";
     ValidateFieldBeam(field);
