@@ -146,6 +146,7 @@ void WriteDefaults(FieldClass &f)
     f.SSD = 100.0;
     f.calcDepth = 0.0;
     f.physDepth = 0.0;
+    f.RxDepthSync = true; // every depth the plan gives is both the physical and the TPS depth
     f.RxOffAxisX = 0.0;
     f.RxOffAxisY = 0.0;
     f.axisMode = 0;
@@ -157,6 +158,7 @@ void WriteDefaults(FieldClass &f)
     f.coneName = QStringLiteral("none");
     f.RxDose = 0.0;
     f.TPSMU = 0.0;
+    f.TPSEnable = false;
 }
 
 // The treatment unit named by the plan ("<unit>: <version>", the name itself may hold blanks),
@@ -323,6 +325,9 @@ void MapMonitorUnits(Mapping &m)
     FieldClass &f = m.field;
     if (m.Number(m.beam, QStringLiteral("MonitorUnitsValid")).value_or(0.0) != 0.0)
         f.TPSMU = m.Number(m.beam, QStringLiteral("MonitorUnitsApproximate")).value_or(0.0);
+    // A field that holds the planning system's MU compares with it, as one whose MU the user
+    // typed does: the main window's TPS box and the sheet show the comparison.
+    f.TPSEnable = f.TPSMU > 0.0;
 
     if (const Tree info = GetPinnacleStructure(m.beam, QStringLiteral("MonitorUnitInfo"))) {
         if (const auto depth = m.Number(info, QStringLiteral("PrescriptionPointDepth"))) {

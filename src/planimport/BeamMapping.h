@@ -7,7 +7,8 @@
 // What a field takes from the beam: the label "trial:beam"; the prescription dose and isodose
 // of the beam's prescription; the prescription point's depth and off-axis position; the SSD
 // (SSD set-up); the unit, modality and energy by name; MLC use and bolus; the plan's irregular
-// points as dose points (irregular plans only); the planning system's MU; the first control
+// points as dose points (irregular plans only); the planning system's MU, with the TPS
+// comparison switched on when the plan gives one (as for a typed TPS MU); the first control
 // point's angles, jaws and wedge; and the leaf positions as the block outline.
 //
 // Lengths are cm, doses cGy, angles whole degrees 0..359, as the field holds them.

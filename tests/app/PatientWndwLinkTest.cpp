@@ -372,4 +372,35 @@ TEST_F(PlanImportLinkTest, EnergyTheUnitLacksStaysNamedAndTheMUInvalid)
     EXPECT_TRUE(main->ResultShownValid());
 }
 
+// A beam that carries the planning system's MU is compared with it as a typed TPS MU is: the
+// main window's TPS box is ticked and shows it, the field list shows the ratio, and the sheet
+// prints the comparison.
+TEST_F(PlanImportLinkTest, PlanningSystemMUIsComparedOnScreenAndSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheTrial());
+    LoadBeamInto(1, 0);
+    EXPECT_TRUE((*answers).messages.empty()) << (*answers).Texts().join(u'|').toStdString();
+    const FieldClass &f = *gPatients[0]->field[0];
+    ASSERT_EQ(f.beamName[0], QStringLiteral("6 MV"));
+    EXPECT_TRUE(f.TPSEnable);
+    EXPECT_EQ(f.TPSMU, 52.0);
+    EXPECT_TRUE(main->TPSEnableBtn()->isChecked());
+    EXPECT_TRUE(main->RxTPSMU()->isEnabled());
+    EXPECT_EQ(main->RxTPSMU()->text(), QStringLiteral("52.0"));
+    ASSERT_TRUE(main->ResultShownValid()) << main->ResultCauseLine().toStdString();
+    const double mu = f.MU;
+    ASSERT_GT(mu, 0.0);
+    EXPECT_EQ(ListCell(0, 15), QStringLiteral("52"));
+    EXPECT_EQ(ListCell(0, 16), FormatNumber(mu / 52.0, QStringLiteral("#.000")));
+
+    int pages = -1;
+    const QString text = PrintAllText(pages);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("MU = ") + FormatNumber(mu, QStringLiteral("###")) +
+                              QStringLiteral(" (TPS = 52, MU/TPS = ") +
+                              FormatNumber(mu / 52.0, QStringLiteral("#.000")) +
+                              QStringLiteral(")")))
+        << text.toStdString();
+}
+
 } // namespace

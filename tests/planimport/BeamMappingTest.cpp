@@ -369,6 +369,68 @@ TEST_F(BeamMappingTest, UnknownWedgeIsStoredWarnedAndInvalid)
     EXPECT_TRUE(res.warnings.join('\n').contains("\"W99\""));
 }
 
+// The planning system's MU switches the field's TPS comparison on, as a typed TPS MU does, so
+// the main window's TPS box and the sheet compare with it; a beam without a valid MU leaves the
+// comparison off, whatever the field held before.
+TEST_F(BeamMappingTest, PlanningSystemMUSwitchesTheComparisonOn)
+{
+    const struct
+    {
+        const char *what;
+        const char *keys; // inserted after the beam's name
+        bool oldEnable;
+        double oldTPSMU;
+        bool enable;
+        double TPSMU;
+    } cases[] = {
+        {"valid MU on a field without comparison",
+         "MonitorUnitsValid = 1;\nMonitorUnitsApproximate = 52;", false, 0.0, true, 52.0},
+        {"valid MU over another comparison",
+         "MonitorUnitsValid = 1;\nMonitorUnitsApproximate = 98.6;", true, 140.0, true, 98.6},
+        {"MU not valid", "MonitorUnitsValid = 0;\nMonitorUnitsApproximate = 52;", true, 140.0,
+         false, 0.0},
+        {"no MU at all", "", true, 140.0, false, 0.0},
+        {"valid without a value", "MonitorUnitsValid = 1;", true, 140.0, false, 0.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString trial = QString::fromLatin1(kOpenTrialFile);
+        trial.replace("      Name = \"AP\";\n",
+                      "      Name = \"AP\";\n" + QString::fromLatin1(c.keys) + "\n");
+        const auto old = OldField();
+        old->TPSEnable = c.oldEnable;
+        old->TPSMU = c.oldTPSMU;
+        old->RxDepthSync = false;
+        const BeamMapping result =
+            InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+        ASSERT_TRUE(result.field) << result.refusal.toStdString();
+        EXPECT_EQ(result.field->TPSEnable, c.enable);
+        EXPECT_DOUBLE_EQ(result.field->TPSMU, c.TPSMU);
+        // The plan's depth is both the physical and the planning system's depth: "C=P".
+        EXPECT_TRUE(result.field->RxDepthSync);
+        EXPECT_EQ(result.field->calcDepth, 10.0);
+        EXPECT_EQ(result.field->physDepth, 10.0);
+    }
+
+    // A plan without a prescription depth leaves no depth of the old field behind, and none
+    // held apart from the physical one now that the comparison is on.
+    QString trial = QString::fromLatin1(kOpenTrialFile);
+    trial.replace("UsePoiForPrescriptionPoint = 1;",
+                  "UsePoiForPrescriptionPoint = 0;\nMonitorUnitsValid = 1;\n"
+                  "MonitorUnitsApproximate = 52;");
+    const auto old = OldField();
+    old->RxDepthSync = false;
+    old->calcDepth = 7.0;
+    old->physDepth = 3.0;
+    const BeamMapping result =
+        InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+    ASSERT_TRUE(result.field) << result.refusal.toStdString();
+    EXPECT_TRUE(result.field->TPSEnable);
+    EXPECT_TRUE(result.field->RxDepthSync);
+    EXPECT_EQ(result.field->calcDepth, 0.0);
+    EXPECT_EQ(result.field->physDepth, 0.0);
+}
+
 TEST_F(BeamMappingTest, UnitAndWedgeNames)
 {
     const struct
