@@ -37,6 +37,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // A list cell that sorts by a strict key: text columns by their text (code-unit order, so "10"
@@ -106,6 +108,23 @@ bool FieldHoldsWork(const FieldClass &field)
            field.gantryAngle != fresh.gantryAngle ||
            field.collimatorAngle != fresh.collimatorAngle || field.numDosePoints > 0 ||
            (field.block && field.block->numPoints > 0);
+}
+
+// Whether the open patient holds data of its own that the server's patient would replace:
+// a file, an identity, staff or gender set, or a field built. A new patient nobody has touched
+// (named "unknown", nothing else set) takes the server's identity without a question.
+bool PatientHoldsData(const PatientClass &patient)
+{
+    PatientClass fresh;
+    fresh.Init();
+    const auto set = [](const QString &text) { return !text.trimmed().isEmpty(); };
+    if (!patient.fileName.isEmpty() ||
+        (set(patient.name) && patient.name.trimmed() != fresh.name) || set(patient.id) ||
+        set(patient.comment) || set(patient.doctor) || set(patient.resident) ||
+        set(patient.planner) || set(patient.physicist) || patient.gender != fresh.gender)
+        return true;
+    return std::any_of(patient.field.begin(), patient.field.end(),
+                       [](const auto &field) { return field && FieldHoldsWork(*field); });
 }
 
 // "field 3 ("AP boost")": the field's number as the field menu shows it, and its label.
@@ -481,7 +500,7 @@ void PatientWndw::UpdatePlanList()
     const bool otherName = nameGiven && !patient->name.isEmpty() && patient->name != lastFirst;
     const bool otherID =
         !identity.id.trimmed().isEmpty() && !patient->id.isEmpty() && patient->id != identity.id;
-    if ((otherName || otherID) &&
+    if ((otherName || otherID) && PatientHoldsData(*patient) &&
         AskQuestion(QStringLiteral("Replace %1 by %2 from the planning server?")
                         .arg(PatientWording(patient->name, patient->id),
                              PatientWording(nameGiven ? lastFirst : QString(), identity.id)),

@@ -6,8 +6,11 @@
 #include "planimport/FtpStatusSink.h"
 #include "settings/CountingSecretStore.h"
 #include "settings/PreferenceFile.h"
+#include "support/TestWorld.h"
 #include "ui/kit/TextArea.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
+
+#include <functional>
 
 using namespace patienttest;
 
@@ -162,14 +165,14 @@ TEST_F(PlanningBrowserTest, ImportsAPatientAndABeamFromTheServer)
     EXPECT_EQ(Column(w->patientList(), kPatientLastName), (QStringList{"?", "DOE", "ROE"}));
     EXPECT_EQ(Column(w->patientList(), kPatientMD), (QStringList{"", "SMITH", "JONES"}));
 
-    (*answers).questionAnswers.push_back(0); // Replace
     gestures::ClickListRow(w->patientList(), 1);
     ASSERT_TRUE(WaitForRows(w->planList(), 2));
     WaitForIdle(w);
     QByteArray local;
     ASSERT_TRUE(ReadWholeFile(PlanPath(QStringLiteral("Patient")), local));
     EXPECT_EQ(local, QByteArray(kPatientFile));
-    ASSERT_EQ((*answers).questions.size(), 1u);
+    // The new patient has nothing of its own to lose: no question.
+    EXPECT_TRUE((*answers).questions.empty());
     EXPECT_EQ(Patient()->name, QStringLiteral("Doe, Jane"));
     EXPECT_EQ(Patient()->id, QStringLiteral("MR-555"));
     EXPECT_EQ(Patient()->doctor, QStringLiteral("Smith"));
@@ -287,6 +290,58 @@ TEST_F(PlanningBrowserTest, PatientReplaceQuestionReplacesWhatItNames)
     EXPECT_EQ(Patient()->doctor, QStringLiteral("SMITH"));
     EXPECT_EQ(w->doctor()->text(), QStringLiteral("SMITH"));
     EXPECT_EQ(Patient()->comment, QStringLiteral("keep me"));
+}
+
+// A new patient nobody has touched takes the server's patient without a question; a patient
+// with data of its own (a record number, a comment, the gender, a built field, a file) is asked
+// about first, and Cancel keeps it as it was.
+TEST_F(PlanningBrowserTest, AsksBeforeReplacingOnlyAPatientWithDataOfItsOwn)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(PatientClass &)> prepare;
+        bool asks;
+    } const cases[] = {
+        {"untouched new patient", [](PatientClass &) {}, false},
+        {"a record number", [](PatientClass &p) { p.id = QStringLiteral("MR-1"); }, true},
+        {"a comment", [](PatientClass &p) { p.comment = QStringLiteral("left breast"); }, true},
+        {"the gender", [](PatientClass &p) { p.gender = PatientClass::kGenderMale; }, true},
+        {"a built field", [](PatientClass &p) { p.field[3]->SSD = 90.0; }, true},
+        {"a file", [](PatientClass &p) { p.fileName = QStringLiteral("/tmp/x_vek"); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        delete PatientWndw::Existing();
+        gPatients.clear();
+        AddNewPatient(gPatients);
+        gSetup->pPatient = gPatients[0];
+        c.prepare(*Patient());
+        const QString before = FileText(*Patient());
+        (*answers).questions.clear();
+        (*answers).questionAnswers = {1}; // Cancel, should it ask
+        PatientWndw *w = Open();
+        w->PinnacleBtn()->click();
+        ASSERT_TRUE(WaitForRows(w->patientList(), 3));
+        WaitForIdle(w);
+        gestures::ClickListRow(w->patientList(), 1);
+        // The patient's file is read once its transfer has ended: the question, or the plans.
+        (void)QTest::qWaitFor(
+            [&] { return !(*answers).questions.empty() || w->planList()->rowCount() > 0; }, 30000);
+        WaitForIdle(w);
+        ASSERT_EQ((*answers).questions.size(), c.asks ? 1u : 0u)
+            << (*answers).Texts().join(u'|').toStdString();
+        if (c.asks) {
+            EXPECT_TRUE((*answers).questions[0].text.endsWith(
+                QStringLiteral("by \"Doe, Jane\" (MR-555) from the planning server?")));
+            EXPECT_EQ(FileText(*Patient()), before);
+            EXPECT_EQ(w->planList()->rowCount(), 0);
+        } else {
+            EXPECT_EQ(Patient()->name, QStringLiteral("Doe, Jane"));
+            EXPECT_EQ(Patient()->id, QStringLiteral("MR-555"));
+            EXPECT_EQ(w->planList()->rowCount(), 2);
+        }
+    }
 }
 
 // A patient file that names another patient than the row chosen is not taken: an old copy,
