@@ -4,6 +4,7 @@
 // or writes anything.
 
 #include "AppTestSupport.h"
+#include "core/DatabaseState.h"
 #include "core/PatientState.h"
 #include "core/SettingsState.h"
 

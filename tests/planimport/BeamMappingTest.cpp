@@ -384,11 +384,11 @@ TEST_F(BeamMappingTest, PlanningSystemMUSwitchesTheComparisonOn)
         double TPSMU;
     } cases[] = {
         {"valid MU on a field without comparison",
-         "MonitorUnitsValid = 1; MonitorUnitsApproximate = 52;", false, 0.0, true, 52.0},
+         "MonitorUnitsValid = 1;\nMonitorUnitsApproximate = 52;", false, 0.0, true, 52.0},
         {"valid MU over another comparison",
-         "MonitorUnitsValid = 1; MonitorUnitsApproximate = 98.6;", true, 140.0, true, 98.6},
-        {"MU not valid", "MonitorUnitsValid = 0; MonitorUnitsApproximate = 52;", true, 140.0, false,
-         0.0},
+         "MonitorUnitsValid = 1;\nMonitorUnitsApproximate = 98.6;", true, 140.0, true, 98.6},
+        {"MU not valid", "MonitorUnitsValid = 0;\nMonitorUnitsApproximate = 52;", true, 140.0,
+         false, 0.0},
         {"no MU at all", "", true, 140.0, false, 0.0},
         {"valid without a value", "MonitorUnitsValid = 1;", true, 140.0, false, 0.0},
     };
@@ -416,7 +416,7 @@ TEST_F(BeamMappingTest, PlanningSystemMUSwitchesTheComparisonOn)
     // held apart from the physical one now that the comparison is on.
     QString trial = QString::fromLatin1(kOpenTrialFile);
     trial.replace("UsePoiForPrescriptionPoint = 1;",
-                  "UsePoiForPrescriptionPoint = 0; MonitorUnitsValid = 1; "
+                  "UsePoiForPrescriptionPoint = 0;\nMonitorUnitsValid = 1;\n"
                   "MonitorUnitsApproximate = 52;");
     const auto old = OldField();
     old->RxDepthSync = false;

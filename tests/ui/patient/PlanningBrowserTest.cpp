@@ -323,9 +323,14 @@ TEST_F(PlanningBrowserTest, AsksBeforeReplacingOnlyAPatientWithDataOfItsOwn)
         PatientWndw *w = Open();
         w->PinnacleBtn()->click();
         ASSERT_TRUE(WaitForRows(w->patientList(), 3));
-        gestures::ClickListRow(w->patientList(), 1);
         WaitForIdle(w);
-        ASSERT_EQ((*answers).questions.size(), c.asks ? 1u : 0u);
+        gestures::ClickListRow(w->patientList(), 1);
+        // The patient's file is read once its transfer has ended: the question, or the plans.
+        (void)QTest::qWaitFor(
+            [&] { return !(*answers).questions.empty() || w->planList()->rowCount() > 0; }, 30000);
+        WaitForIdle(w);
+        ASSERT_EQ((*answers).questions.size(), c.asks ? 1u : 0u)
+            << (*answers).Texts().join(u'|').toStdString();
         if (c.asks) {
             EXPECT_TRUE((*answers).questions[0].text.endsWith(
                 QStringLiteral("by \"Doe, Jane\" (MR-555) from the planning server?")));
