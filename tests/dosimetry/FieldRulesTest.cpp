@@ -249,10 +249,13 @@ protected:
         savedDirty = gPatientFileDirty;
         auto unit = std::make_shared<MachineClass>();
         unit->name = QStringLiteral("Linac A");
+        unit->index = 0;
         auto photon = PhotonBeam();
         photon->name = QStringLiteral("6X");
+        photon->index = 0;
         auto electron = ElectronBeam();
         electron->name = QStringLiteral("9E");
+        electron->index = 1;
         unit->beam = {photon, electron};
         gMachines = {unit};
     }
