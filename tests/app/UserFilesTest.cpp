@@ -4,6 +4,7 @@
 // or writes anything.
 
 #include "AppTestSupport.h"
+#include "core/DatabaseState.h"
 #include "core/PatientState.h"
 #include "core/SettingsState.h"
 
@@ -22,6 +23,8 @@
 #include "support/TestWorld.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
+#include "ui/kit/PagePanel.h"
+#include "ui/kit/PushButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/main/VekWndw.h"
 #include "ui/prefs/PrefWndw1.h"
