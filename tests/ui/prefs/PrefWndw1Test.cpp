@@ -454,14 +454,22 @@ TEST_F(PrefsWindowTest, TextsAreStoredAsTypedOrReadBackOnlyWhenChanged)
     w.show();
     EXPECT_EQ(gPrefs->billingCode, QStringLiteral("77300"));
 
-    // A text longer than the file keeps is refused whole.
+    // A text longer than the file keeps is taken whole by the field and refused by OK, with a
+    // message; one that fits is stored.
     const QString tooLong(256, QLatin1Char('c'));
     QApplication::clipboard()->setText(tooLong);
     w.clinicName()->setFocus();
     w.clinicName()->selectAll();
     KeyClick(w.clinicName(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w.clinicName()->text(), QString());
+    EXPECT_EQ(w.clinicName()->text(), tooLong);
+    answers->messages.clear();
+    w.OKBtn()->click();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("The preferences were not stored: Clinic is too long."));
     QApplication::clipboard()->setText(tooLong.left(255));
+    w.clinicName()->selectAll();
     KeyClick(w.clinicName(), Qt::Key_V, Qt::ControlModifier);
     w.OKBtn()->click();
     w.show();
