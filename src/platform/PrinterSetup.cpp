@@ -2,6 +2,7 @@
 
 #include "platform/NumberParse.h"
 
+#include <QSizeF>
 #include <QStringList>
 
 namespace {
