@@ -4,6 +4,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "database/DatabaseStatements.h"
+#include "database/StatementWatch.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +28,18 @@ std::function<void(const QString &)> &LaunchSink()
 {
     static std::function<void(const QString &)> sink;
     return sink;
+}
+
+std::function<void()> &ConnectionClosedSink()
+{
+    static std::function<void()> sink;
+    return sink;
+}
+
+void TellConnectionClosed()
+{
+    if (ConnectionClosedSink())
+        ConnectionClosedSink()();
 }
 
 // How long a connect waits for another program that is creating the same database file
@@ -70,20 +85,34 @@ QString ErrorSuffix(const QSqlError &error)
     return ErrorText(error) + (code.isEmpty() ? QString() : QStringLiteral(" (") + code + u')');
 }
 
-// The seconds a statement may wait, as the connection in use was told at its connect.
-int &StatementSeconds(bool remote)
+// The database time-out each open connection was given, seconds, by connection name.
+QHash<QString, int> &TimeOuts()
 {
-    static int local = 0;
-    static int server = 0;
-    return remote ? server : local;
+    static QHash<QString, int> seconds;
+    return seconds;
+}
+
+// A time the program waited, for a message: milliseconds below a second, else tenths of seconds.
+QString WaitedText(qint64 ms)
+{
+    if (ms < 1000)
+        return QString::number(ms) + QStringLiteral(" ms");
+    return QString::number(double(ms) / 1000.0, 'f', 1) + QStringLiteral(" s");
 }
 
 // The reason a statement failed, said for the user: a time-out names the time-out and what
-// usually causes it, anything else is the database's own answer.
-QString FailureReason(const QSqlError &error, bool remote)
+// usually causes it, anything else is the database's own answer. `seconds` is the database
+// time-out of the connection; `wait` how long the statement waited and how it ended.
+QString FailureReason(const QSqlError &error, bool remote, int seconds, const StatementWait &wait)
 {
     const QString code = error.nativeErrorCode();
-    const int seconds = StatementSeconds(remote);
+    // The program cut a connection whose server stopped answering.
+    if (remote && wait.cutOff)
+        return QStringLiteral("the server gave no answer for %1 (the database time-out of the "
+                              "Preferences is %2 s); the server may have stopped, or the network "
+                              "to it may be down.")
+            .arg(WaitedText(wait.waitedMs))
+            .arg(seconds);
     // 57014: a statement cancelled by statement_timeout; 55P03: a lock not granted in time.
     if (remote && (code == QLatin1String("57014") || code == QLatin1String("55P03")))
         return QStringLiteral("the server did not finish within %1 s, the database time-out of "
@@ -154,14 +183,15 @@ bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool 
         return true;
     QString failedTable;
     QSqlError error;
-    if (!CreateTablesInOneTransaction(db, missing, nullptr, failedTable, error)) {
+    StatementWait wait;
+    if (!CreateTablesInOneTransaction(db, missing, nullptr, failedTable, error, &wait)) {
         const QString task = failedTable.isEmpty()
                                  ? QStringLiteral("creating the missing list tables")
                                  : QStringLiteral("creating the table ") + failedTable;
         if (remote)
-            DisplayRemoteDatabaseError(task, false, error);
+            DisplayRemoteDatabaseError(task, false, error, wait);
         else
-            DisplayLocalDatabaseError(task, false, error);
+            DisplayLocalDatabaseError(task, false, error, wait);
         return false;
     }
     // One message for the one event, however many tables it made.
@@ -196,6 +226,7 @@ void DropConnection(const QString &name)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    TimeOuts().remove(name);
 }
 
 // The database settings of gPrefs at the last successful connect.
@@ -262,6 +293,11 @@ void SetLaunchMessageSink(std::function<void(const QString &)> sink)
     LaunchSink() = std::move(sink);
 }
 
+void SetConnectionClosedSink(std::function<void()> sink)
+{
+    ConnectionClosedSink() = std::move(sink);
+}
+
 QString ResolveLocalDatabasePath(const QString &preference, QString *shownName)
 {
     // Only an absolute folder can anchor a plain or relative name; any other would resolve
@@ -306,19 +342,21 @@ void CloseLocalDatabase()
         return;
     const QString name = LocalConnectionName();
     LocalConnectionName().clear();
-    if (!QSqlDatabase::contains(name))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    DropConnection(name);
 }
 
-void DisplayLocalDatabaseError(const QString &task, bool rollback, const QSqlError &error)
+int ConnectionTimeOutSeconds(const QSqlDatabase &db)
+{
+    constexpr int kDefaultSeconds = 15;
+    return TimeOuts().value(db.connectionName(), kDefaultSeconds);
+}
+
+void DisplayLocalDatabaseError(const QString &task, bool rollback, const QSqlError &error,
+                               const StatementWait &wait)
 {
     ShowMessage(Capitalized(task) + QStringLiteral(" failed in ") + LocalDescription() +
-                QStringLiteral(": ") + FailureReason(error, false));
+                QStringLiteral(": ") +
+                FailureReason(error, false, ConnectionTimeOutSeconds(LocalDatabase()), wait));
     if (rollback) {
         QSqlDatabase db = LocalDatabase();
         if (db.isOpen())
@@ -426,6 +464,7 @@ bool ConnectToLocalDatabase()
         // reported; never for ever.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(seconds * 1000));
     }
+    TimeOuts().insert(name, seconds);
     LocalConnectionName() = name;
     // Another Tarsel (a second user on a shared folder, or one started at the same moment) may
     // be creating the same file: whoever finds it missing creates it while holding the lock, so
@@ -445,7 +484,6 @@ bool ConnectToLocalDatabase()
     }
     DropConnection(previous);
     RecordSettingsInUse(0);
-    StatementSeconds(false) = seconds;
     return true;
 }
 
@@ -491,31 +529,38 @@ void HandleRemoteDatabaseError(const QString &)
         // Our own session ends here, and with it any transaction it held open on the server.
         db.close();
     }
+    gSQLServerConnected = false;
+    TellConnectionClosed();
     if (wasOpen)
         ShowMessage(QStringLiteral("The connection to ") + RemoteDescription() +
                     QStringLiteral(" has been closed; connect again in the Database pane of the "
                                    "Preferences."));
-    gSQLServerConnected = false;
 }
 
-void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error)
+void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error,
+                                const StatementWait &wait)
 {
     if (rollback) {
         QSqlDatabase db = RemoteDatabase();
-        if (db.isOpen())
+        if (db.isOpen()) {
+            StatementWatch watch(db);
             db.rollback();
+        }
     }
     // One message for the failure and the closing it causes.
     bool wasOpen = false;
     if (RemoteDatabaseExists()) {
         QSqlDatabase db = RemoteDatabase();
-        wasOpen = db.isOpen();
+        // A connection this program cut off counts as open: the driver already sees it closed.
+        wasOpen = db.isOpen() || wait.cutOff;
         // Our own session ends here, and with it any transaction it held open on the server.
         db.close();
     }
     gSQLServerConnected = false;
+    TellConnectionClosed();
     ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + RemoteDescription() +
-                QStringLiteral(": ") + FailureReason(error, true) +
+                QStringLiteral(": ") +
+                FailureReason(error, true, ConnectionTimeOutSeconds(RemoteDatabase()), wait) +
                 (wasOpen ? QStringLiteral("\n\nThe connection to the SQL server has been "
                                           "closed; connect again in the Database pane of the "
                                           "Preferences.")
@@ -557,6 +602,7 @@ bool OpenRemoteConnection(const QString &name)
         return false;
     }
     QSqlError error;
+    StatementWait wait;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(host);
@@ -565,21 +611,26 @@ bool OpenRemoteConnection(const QString &name)
         db.setUserName(p.databaseUsername);
         db.setPassword(p.databasePassword);
         db.setDatabaseName(databaseName);
-        // A server that stops answering is given up after the time-out, in the connect and
-        // (through the kernel's TCP time-outs) while a statement waits for its answer.
+        // A server that stops answering is given up after the time-out in the connect; a network
+        // or a machine that goes silent while a statement waits is found by the TCP time-outs,
+        // and a server process that has stopped by the watch on each statement.
         db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%1;"
                                             "keepalives_interval=1;keepalives_count=%1;"
                                             "tcp_user_timeout=%2")
                                  .arg(seconds)
                                  .arg(qint64(seconds) * 1000));
+        TimeOuts().insert(name, seconds);
         if (db.open()) {
             // Every statement of this session, a wait for another user's lock included, is
             // cancelled by the server after the time-out, so no statement freezes the program.
             QSqlQuery limit(db);
+            StatementWatch watch(db);
             if (limit.exec(
                     QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000)))
                 return true;
+            watch.Stop();
             error = limit.lastError();
+            wait = watch.Wait();
         } else {
             error = db.lastError();
         }
@@ -589,7 +640,7 @@ bool OpenRemoteConnection(const QString &name)
                   (port > 0 ? QStringLiteral(":") + QString::number(port)
                             : QStringLiteral(" (default port)")) +
                   QStringLiteral(", database ") + databaseName + QStringLiteral(": ") +
-                  ErrorSuffix(error));
+                  FailureReason(error, true, seconds, wait));
     return false;
 }
 
@@ -611,14 +662,17 @@ bool ConnectToRemoteDatabase()
         QSqlDatabase db = QSqlDatabase::database(name, false);
         QSqlQuery query(db);
         query.setForwardOnly(true);
+        StatementWatch watch(db);
         if (!query.exec(QStringLiteral(
                 "SELECT pg_backend_pid(), host(inet_client_addr()), session_user")) ||
             !query.next()) {
+            watch.Stop();
             const QSqlError error = query.lastError();
             query.finish();
             ShowMessage(QStringLiteral("Unable to identify this program's session on ") +
                         ServerDescription(db.hostName(), db.port(), db.databaseName()) +
-                        QStringLiteral(": ") + ErrorSuffix(error));
+                        QStringLiteral(": ") +
+                        FailureReason(error, true, ConnectionTimeOutSeconds(db), watch.Wait()));
             db = QSqlDatabase();
             DropConnection(name);
             return false;
@@ -642,17 +696,25 @@ bool ConnectToRemoteDatabase()
 
     std::optional<QStringList> tables;
     {
-        QSqlQuery query(RemoteDatabase());
+        QSqlDatabase db = RemoteDatabase();
+        QSqlQuery query(db);
         query.setForwardOnly(true);
+        StatementWatch watch(db);
         if (query.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
                                       "WHERE table_schema = current_schema()"))) {
             tables.emplace();
             while (query.next())
                 tables->append(query.value(0).toString());
         } else {
+            watch.Stop();
+            const QSqlError error = query.lastError();
+            query.finish();
             ShowMessage(QStringLiteral("The list of tables could not be read from ") +
                         RemoteDescription() + QStringLiteral(": ") +
-                        ErrorSuffix(query.lastError()));
+                        FailureReason(error, true, ConnectionTimeOutSeconds(db), watch.Wait()));
+            // A connection given up on is of no use; the connect fails below.
+            if (watch.Wait().cutOff)
+                db.close();
         }
     }
     // A failed creation closes the connection, which the check below finds.
@@ -669,7 +731,6 @@ bool ConnectToRemoteDatabase()
     }
     DropConnection(previous);
     RecordSettingsInUse(1);
-    StatementSeconds(true) = RemoteTimeOutSeconds(gPrefs->databaseTimeOut);
     return true;
 }
 

@@ -12,6 +12,11 @@
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -363,6 +368,96 @@ TEST_F(RemoteServer, LockHeldByAnotherUserEndsInOneMessageAfterTheTimeOut)
             .arg(server->Port())))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("(57014)"))) << text.toStdString();
+}
+
+// Sends SIGSTOP to a server process and, at the latest after `limitMs` or when the object goes,
+// SIGCONT: a test whose statement waits on the stopped process fails instead of hanging.
+class StoppedProcess
+{
+public:
+    StoppedProcess(pid_t pid, int limitMs) : m_pid(pid)
+    {
+        m_stopped = kill(pid, SIGSTOP) == 0;
+        m_resumer = std::thread([this, limitMs] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_resume.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return m_done; });
+            kill(m_pid, SIGCONT);
+        });
+    }
+    ~StoppedProcess()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_resume.notify_all();
+        m_resumer.join();
+    }
+    bool Stopped() const { return m_stopped; }
+
+private:
+    pid_t m_pid;
+    bool m_stopped = false;
+    bool m_done = false;
+    std::mutex m_mutex;
+    std::condition_variable m_resume;
+    std::thread m_resumer;
+};
+
+// A server process that has stopped (suspended, not gone) answers nothing while its computer
+// still acknowledges every packet, so neither the server's time-out nor TCP's ends the wait.
+// A save then ends soon after the database time-out with one message that says the server gave
+// no answer, and the connection is closed.
+TEST_F(RemoteServer, StoppedServerEndsASaveWithOneMessageSoonAfterTheTimeOut)
+{
+    constexpr int kTimeOutMs = 2000;
+    gPrefs->databaseTimeOut = QStringLiteral("2");
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    const pid_t backend = pid_t(gConnectionID.toLongLong());
+    ASSERT_GT(backend, 0);
+
+    PersonsListClass doctors;
+    doctors.Init();
+    auto person = std::make_shared<PersonClass>();
+    person->Init();
+    person->name = QStringLiteral("Lee");
+    doctors.persons.push_back(person);
+    doctors.numPersons = 1;
+
+    bool saved = true;
+    qint64 waited = 0;
+    {
+        StoppedProcess stopped(backend, 10 * kTimeOutMs);
+        ASSERT_TRUE(stopped.Stopped());
+        QElapsedTimer clock;
+        clock.start();
+        saved = doctors.UpdateDatabase(QStringLiteral("Doctors"));
+        waited = clock.elapsed();
+    }
+
+    EXPECT_FALSE(saved);
+    // The bound is the time-out and a short grace for the server's own answer.
+    EXPECT_LT(waited, 3 * kTimeOutMs);
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Saving the doctors list failed on the SQL server "
+                                       "127.0.0.1:%1 (database VekDatabase): the server gave no "
+                                       "answer for ")
+                            .arg(server->Port())))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(the database time-out of the Preferences is 2 s)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("The connection to the SQL server has been closed; "
+                                             "connect again in the Database pane of the "
+                                             "Preferences.")))
+        << text.toStdString();
+    EXPECT_FALSE(gSQLServerConnected);
+
+    // Nothing of the save reached the table, and the next connect works.
+    answers->messages.clear();
+    ASSERT_TRUE(ConnectRemote());
+    EXPECT_TRUE(AdminRows(QStringLiteral("SELECT name FROM Doctors")).isEmpty());
 }
 
 // A server that ends our session (a restart, an administrator) is one message, not two.
