@@ -70,6 +70,13 @@ int &ConnectionCounter()
 QString ErrorText(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
+    // Qt's PostgreSQL driver ends the server's text with the code in brackets, and with empty
+    // brackets when the server gave none (a lost connection); the code is added once, below.
+    static const QRegularExpression driverCode(QStringLiteral("\\s*\\(([0-9A-Z]*)\\)\\z"));
+    const QRegularExpressionMatch code = driverCode.match(text);
+    if (code.hasMatch() &&
+        (code.captured(1).isEmpty() || code.captured(1) == error.nativeErrorCode()))
+        text.truncate(code.capturedStart());
     if (text.isEmpty())
         text = error.driverText().trimmed();
     if (text.isEmpty())
@@ -119,12 +126,20 @@ QString FailureReason(const QSqlError &error, bool remote, int seconds, const St
                               "the Preferences; another user may be holding the table. (%2)")
             .arg(seconds)
             .arg(ErrorSuffix(error));
-    // SQLite's SQLITE_BUSY and SQLITE_LOCKED: another program holds the file.
-    if (!remote && (code == QLatin1String("5") || code == QLatin1String("6")))
-        return QStringLiteral("the file is locked by another program; Tarsel waited %1 s, the "
-                              "database time-out of the Preferences. (%2)")
-            .arg(seconds)
-            .arg(ErrorSuffix(error));
+    // SQLite's SQLITE_BUSY and SQLITE_LOCKED: another program holds the file. SQLite gives up
+    // at once where waiting cannot help (a lock that would deadlock), so the time said is the
+    // time measured, never the time-out.
+    if (!remote && (code == QLatin1String("5") || code == QLatin1String("6"))) {
+        const QString limit =
+            QStringLiteral("the database time-out of the Preferences is %1 s").arg(seconds);
+        return (wait.waitedMs >= 0
+                    ? QStringLiteral("the file is locked by another program; Tarsel waited ") +
+                          WaitedText(wait.waitedMs) + QStringLiteral(" (") + limit +
+                          QStringLiteral(").")
+                    : QStringLiteral("the file is locked by another program (") + limit +
+                          QStringLiteral(").")) +
+               QStringLiteral(" (") + ErrorSuffix(error) + u')';
+    }
     return ErrorSuffix(error);
 }
 
@@ -152,6 +167,14 @@ constexpr ListTable kListTables[] = {
     {kFieldLabelsTable, true, "Creating new field labels table"},
 };
 
+// The routine that creates a list table on one road, as its error message names it.
+QString TableCreator(const ListTable &table, bool remote)
+{
+    return QString::fromLatin1(
+        remote ? (table.namedValue ? "CreateRemoteNamedValueTable" : "CreateRemoteNamesTable")
+               : (table.namedValue ? "CreateLocalNamedValueTable" : "CreateLocalNamesTable"));
+}
+
 // The creation statement of a list table, as SQLite takes it.
 QString ListTableStatement(const ListTable &table)
 {
@@ -162,10 +185,10 @@ QString ListTableStatement(const ListTable &table)
 
 // Creates the list tables that `existing` (the database's table names) lacks, in one
 // transaction, so a failure part-way leaves none of them behind; a name counts as present in
-// any case ("doctors" is the Doctors table). Each created table is then announced in a message
-// ("Table <name> created on local database" / "... on remote server"); a failure is shown as an
-// error of the failing table's creator (on the remote road, which closes the connection).
-// False on failure.
+// any case ("doctors" is the Doctors table). The created tables are then announced in one
+// message, a line "Table <name> created on local database" (or "... on remote server") each and
+// the database's name; a failure is shown as an error of the failing table's creator (on the
+// remote road, which closes the connection). False on failure.
 bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool remote)
 {
     std::vector<TableCreation> missing;
@@ -185,26 +208,31 @@ bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool 
     QSqlError error;
     StatementWait wait;
     if (!CreateTablesInOneTransaction(db, missing, nullptr, failedTable, error, &wait)) {
-        const QString task = failedTable.isEmpty()
-                                 ? QStringLiteral("creating the missing list tables")
-                                 : QStringLiteral("creating the table ") + failedTable;
-        if (remote)
-            DisplayRemoteDatabaseError(task, false, error, wait);
-        else
-            DisplayLocalDatabaseError(task, false, error, wait);
+        const auto failed =
+            std::find_if(std::begin(kListTables), std::end(kListTables),
+                         [&](const ListTable &t) { return failedTable == QLatin1String(t.name); });
+        if (failed != std::end(kListTables)) {
+            DisplayTableCreationError(TableCreator(*failed, remote), failedTable, remote, error,
+                                      wait);
+        } else {
+            const QString task = QStringLiteral("creating the missing list tables");
+            if (remote)
+                DisplayRemoteDatabaseError(task, false, error, wait);
+            else
+                DisplayLocalDatabaseError(task, false, error, wait);
+        }
         return false;
     }
-    // One message for the one event, however many tables it made.
-    QStringList names;
+    // One message for the one event, however many tables it made: a line for each table, then
+    // the database they were made in.
+    QStringList lines;
     for (const TableCreation &created : missing)
-        names << created.table;
-    const QString list = names.size() == 1
-                             ? names.first()
-                             : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
-                                   QStringLiteral(" and ") + names.last();
-    ShowMessage((names.size() == 1 ? QStringLiteral("Table ") : QStringLiteral("Tables ")) + list +
-                (remote ? QStringLiteral(" created on ") + RemoteDescription()
-                        : QStringLiteral(" created in ") + LocalDescription()) +
+        lines << QStringLiteral("Table ") + created.table +
+                     (remote ? QStringLiteral(" created on remote server")
+                             : QStringLiteral(" created on local database"));
+    ShowMessage(lines.join(u'\n') + QStringLiteral("\n\n") +
+                (remote ? QStringLiteral("On ") + RemoteDescription()
+                        : QStringLiteral("In ") + LocalDescription()) +
                 u'.');
     return true;
 }
@@ -537,6 +565,48 @@ void HandleRemoteDatabaseError(const QString &)
                                    "Preferences."));
 }
 
+namespace {
+
+// Ends the use of the remote connection after a failed statement: closes this program's own
+// session (which ends any transaction it held open on the server), clears gSQLServerConnected
+// and tells the sink. True when the connection was open, so the message must say it closed.
+bool CloseRemoteAfterError(const StatementWait &wait)
+{
+    bool wasOpen = false;
+    if (RemoteDatabaseExists()) {
+        QSqlDatabase db = RemoteDatabase();
+        // A connection this program cut off counts as open: the driver already sees it closed.
+        wasOpen = db.isOpen() || wait.cutOff;
+        db.close();
+    }
+    gSQLServerConnected = false;
+    TellConnectionClosed();
+    return wasOpen;
+}
+
+const char *const kRemoteClosedText = "\n\nThe connection to the SQL server has been closed; "
+                                      "connect again in the Database pane of the Preferences.";
+
+} // namespace
+
+void DisplayTableCreationError(const QString &creator, const QString &table, bool remote,
+                               const QSqlError &error, const StatementWait &wait)
+{
+    const QString code = error.nativeErrorCode();
+    const int seconds = ConnectionTimeOutSeconds(remote ? RemoteDatabase() : LocalDatabase());
+    const QString where = remote ? QStringLiteral("on ") + RemoteDescription()
+                                 : QStringLiteral("in ") + LocalDescription();
+    const bool closed = remote && CloseRemoteAfterError(wait);
+    ShowMessage((remote ? QStringLiteral("Remote database error from ")
+                        : QStringLiteral("Local database error from ")) +
+                creator + (code.isEmpty() ? QString() : QStringLiteral(": ") + code) +
+                QStringLiteral("\n\n") +
+                (wait.cutOff ? FailureReason(error, remote, seconds, wait) : ErrorText(error)) +
+                QStringLiteral("\n\nThe table ") + table +
+                QStringLiteral(" could not be created ") + where + u'.' +
+                (closed ? QString::fromLatin1(kRemoteClosedText) : QString()));
+}
+
 void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error,
                                 const StatementWait &wait)
 {
@@ -548,23 +618,11 @@ void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlEr
         }
     }
     // One message for the failure and the closing it causes.
-    bool wasOpen = false;
-    if (RemoteDatabaseExists()) {
-        QSqlDatabase db = RemoteDatabase();
-        // A connection this program cut off counts as open: the driver already sees it closed.
-        wasOpen = db.isOpen() || wait.cutOff;
-        // Our own session ends here, and with it any transaction it held open on the server.
-        db.close();
-    }
-    gSQLServerConnected = false;
-    TellConnectionClosed();
+    const int seconds = ConnectionTimeOutSeconds(RemoteDatabase());
+    const bool wasOpen = CloseRemoteAfterError(wait);
     ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + RemoteDescription() +
-                QStringLiteral(": ") +
-                FailureReason(error, true, ConnectionTimeOutSeconds(RemoteDatabase()), wait) +
-                (wasOpen ? QStringLiteral("\n\nThe connection to the SQL server has been "
-                                          "closed; connect again in the Database pane of the "
-                                          "Preferences.")
-                         : QString()));
+                QStringLiteral(": ") + FailureReason(error, true, seconds, wait) +
+                (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
 }
 
 namespace {

@@ -115,6 +115,14 @@ bool ConnectToRemoteDatabase();
 void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error,
                                 const StatementWait &wait = {});
 
+// Shows the failure of a table creator (`creator`: "CreateLocalNamesTable", ...) making `table`:
+// "Local database error from <creator>: <code>" (remote: "Remote database error from ..."), two
+// line ends, the database's message, and which table could not be made on which database. On
+// the remote road the connection is then closed as DisplayRemoteDatabaseError does, and the same
+// message says so.
+void DisplayTableCreationError(const QString &creator, const QString &table, bool remote,
+                               const QSqlError &error, const StatementWait &wait = {});
+
 // Ends the use of the remote connection after an error: closes this program's own session
 // (which rolls back any open transaction on the server), says that the connection to the
 // server (named) has been closed when it was open, and clears gSQLServerConnected. Never

@@ -153,11 +153,7 @@ bool CreateTable(bool remote, const char *creator, const QString &statement, con
         error = query.lastError();
         wait = watch.Wait();
     }
-    const QString task = QStringLiteral("creating the table ") + table;
-    if (remote)
-        DisplayRemoteDatabaseError(task, false, error, wait);
-    else
-        DisplayLocalDatabaseError(task, false, error, wait);
+    DisplayTableCreationError(source, table, remote, error, wait);
     return false;
 }
 

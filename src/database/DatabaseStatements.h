@@ -58,8 +58,8 @@ QString CreateSQLNamedValueTableMessage(const QString &table);
 QString CreateSQLPatientsTableMessage(const QString &table);
 
 // Table creators on the local file: false with no message when no local connection object
-// exists; false with the database error (source: the creator's name) when the statement fails,
-// the table already existing included.
+// exists; false with the creator's error (DisplayTableCreationError, naming the creator) when
+// the statement fails, the table already existing included.
 bool CreateLocalNamesTable(const QString &table);
 bool CreateLocalNamedValueTable(const QString &table);
 // The same on the remote server (source: "CreateRemoteNamesTable", ...), with the statement

@@ -34,8 +34,7 @@ void NamedValueListClass::Read(QTextStream &stream, const QString &path)
         fresh.push_back(item);
     };
     // A refused file changes nothing: the list keeps what it held.
-    if (!ReadListEntries(stream, kNamedValueHeader, QStringLiteral("field labels file"), path,
-                         label))
+    if (!ReadListEntries(stream, kNamedValueHeader, QStringLiteral("NamedValueList"), path, label))
         return;
     items = std::move(fresh);
     numItems = static_cast<int32_t>(items.size());

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QThread>
@@ -166,8 +167,10 @@ TEST_F(RemoteServer, MissingListTablesAreCreatedAndALowerCaseOneIsKept)
     EXPECT_EQ(Tables(), (QStringList{"doctors", "fieldlabels", "planners", "residents"}));
     // One message for the connect, naming every table it made and the server.
     EXPECT_EQ(answers->Texts(),
-              QStringList{QStringLiteral("Tables Residents, Planners and FieldLabels created on "
-                                         "the SQL server 127.0.0.1:%1 (database VekDatabase).")
+              QStringList{QStringLiteral("Table Residents created on remote server\nTable Planners "
+                                         "created on remote server\nTable FieldLabels created on "
+                                         "remote server\n\nOn the SQL server 127.0.0.1:%1 "
+                                         "(database VekDatabase).")
                               .arg(server->Port())});
     EXPECT_EQ(AdminRows(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                        "table_name = 'doctors' ORDER BY ordinal_position")),
@@ -204,12 +207,18 @@ TEST_F(RemoteServer, FailedTableCreationLeavesNoTableOnTheServer)
     // One message: what failed, where, and why; 42P07 is PostgreSQL's code for a relation that
     // already exists.
     ASSERT_EQ(answers->messages.size(), 1u);
-    EXPECT_TRUE(answers->Texts()[0].startsWith(
-        QStringLiteral("Creating the table Planners failed on the SQL server 127.0.0.1:%1 "
-                       "(database VekDatabase): ")
+    const QString text = answers->Texts()[0];
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Remote database error from CreateRemoteNamesTable: 42P07\n\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\n\nThe table Planners could not be created on the SQL server "
+                       "127.0.0.1:%1 (database VekDatabase).\n\nThe connection to the "
+                       "SQL server has been closed")
             .arg(server->Port())))
-        << answers->Texts()[0].toStdString();
-    EXPECT_TRUE(answers->Texts()[0].contains(QStringLiteral("(42P07)")));
+        << text.toStdString();
+    // The code is given once, after the creator's name, never again after the message.
+    EXPECT_EQ(text.count(QStringLiteral("42P07")), 1) << text.toStdString();
     EXPECT_EQ(gPrefs->databaseLocation, 0);
     EXPECT_TRUE(gSQLConnected);
     EXPECT_FALSE(gSQLServerConnected);
@@ -469,10 +478,18 @@ TEST_F(RemoteServer, LostServerIsOneMessage)
     PersonsListClass doctors;
     doctors.ReadFromDatabase(QStringLiteral("Doctors"));
     ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
-    EXPECT_TRUE(answers->messages[0].text.startsWith(
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(text.startsWith(
         QStringLiteral("Reading the doctors list failed on the SQL server 127.0.0.1:%1")
             .arg(server->Port())))
-        << answers->messages[0].text.toStdString();
+        << text.toStdString();
+    // The server's code, when it gave one, is shown once; no empty brackets stand for none.
+    EXPECT_FALSE(text.contains(QStringLiteral("()"))) << text.toStdString();
+    static const QRegularExpression code(QStringLiteral("\\(([0-9A-Z]{5})\\)"));
+    QStringList codes;
+    for (const QRegularExpressionMatch &match : code.globalMatch(text))
+        codes << match.captured(1);
+    EXPECT_EQ(codes.removeDuplicates(), 0) << text.toStdString();
     EXPECT_FALSE(gSQLServerConnected);
 }
 
@@ -500,6 +517,8 @@ TEST_F(RemoteServer, FailedStatementClosesTheConnectionAndLaterCallsAreSilent)
             .arg(server->Port())))
         << answers->Texts()[0].toStdString();
     EXPECT_TRUE(answers->Texts()[0].contains(QStringLiteral("(42P01)")));
+    EXPECT_EQ(answers->Texts()[0].count(QStringLiteral("42P01")), 1)
+        << answers->Texts()[0].toStdString();
     EXPECT_TRUE(answers->Texts()[0].endsWith(
         QStringLiteral("The connection to the SQL server has been closed; connect again in the "
                        "Database pane of the Preferences.")));
