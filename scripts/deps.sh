@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev qtkeychain-qt6-dev
-    libqt6sql6-psql postgresql python3-pyftpdlib poppler-utils
+    libqt6sql6-psql libpq-dev postgresql python3-pyftpdlib poppler-utils
     clang-format git python3
     locales
 )

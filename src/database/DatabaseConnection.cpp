@@ -4,6 +4,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "database/DatabaseStatements.h"
+#include "database/StatementWatch.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +28,18 @@ std::function<void(const QString &)> &LaunchSink()
 {
     static std::function<void(const QString &)> sink;
     return sink;
+}
+
+std::function<void()> &ConnectionClosedSink()
+{
+    static std::function<void()> sink;
+    return sink;
+}
+
+void TellConnectionClosed()
+{
+    if (ConnectionClosedSink())
+        ConnectionClosedSink()();
 }
 
 // How long a connect waits for another program that is creating the same database file
@@ -55,6 +70,13 @@ int &ConnectionCounter()
 QString ErrorText(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
+    // Qt's PostgreSQL driver ends the server's text with the code in brackets, and with empty
+    // brackets when the server gave none (a lost connection); the code is added once, below.
+    static const QRegularExpression driverCode(QStringLiteral("\\s*\\(([0-9A-Z]*)\\)\\z"));
+    const QRegularExpressionMatch code = driverCode.match(text);
+    if (code.hasMatch() &&
+        (code.captured(1).isEmpty() || code.captured(1) == error.nativeErrorCode()))
+        text.truncate(code.capturedStart());
     if (text.isEmpty())
         text = error.driverText().trimmed();
     if (text.isEmpty())
@@ -70,32 +92,54 @@ QString ErrorSuffix(const QSqlError &error)
     return ErrorText(error) + (code.isEmpty() ? QString() : QStringLiteral(" (") + code + u')');
 }
 
-// The seconds a statement may wait, as the connection in use was told at its connect.
-int &StatementSeconds(bool remote)
+// The database time-out each open connection was given, seconds, by connection name.
+QHash<QString, int> &TimeOuts()
 {
-    static int local = 0;
-    static int server = 0;
-    return remote ? server : local;
+    static QHash<QString, int> seconds;
+    return seconds;
+}
+
+// A time the program waited, for a message: milliseconds below a second, else tenths of seconds.
+QString WaitedText(qint64 ms)
+{
+    if (ms < 1000)
+        return QString::number(ms) + QStringLiteral(" ms");
+    return QString::number(double(ms) / 1000.0, 'f', 1) + QStringLiteral(" s");
 }
 
 // The reason a statement failed, said for the user: a time-out names the time-out and what
-// usually causes it, anything else is the database's own answer.
-QString FailureReason(const QSqlError &error, bool remote)
+// usually causes it, anything else is the database's own answer. `seconds` is the database
+// time-out of the connection; `wait` how long the statement waited and how it ended.
+QString FailureReason(const QSqlError &error, bool remote, int seconds, const StatementWait &wait)
 {
     const QString code = error.nativeErrorCode();
-    const int seconds = StatementSeconds(remote);
+    // The program cut a connection whose server stopped answering.
+    if (remote && wait.cutOff)
+        return QStringLiteral("the server gave no answer for %1 (the database time-out of the "
+                              "Preferences is %2 s); the server may have stopped, or the network "
+                              "to it may be down.")
+            .arg(WaitedText(wait.waitedMs))
+            .arg(seconds);
     // 57014: a statement cancelled by statement_timeout; 55P03: a lock not granted in time.
     if (remote && (code == QLatin1String("57014") || code == QLatin1String("55P03")))
         return QStringLiteral("the server did not finish within %1 s, the database time-out of "
                               "the Preferences; another user may be holding the table. (%2)")
             .arg(seconds)
             .arg(ErrorSuffix(error));
-    // SQLite's SQLITE_BUSY and SQLITE_LOCKED: another program holds the file.
-    if (!remote && (code == QLatin1String("5") || code == QLatin1String("6")))
-        return QStringLiteral("the file is locked by another program; Tarsel waited %1 s, the "
-                              "database time-out of the Preferences. (%2)")
-            .arg(seconds)
-            .arg(ErrorSuffix(error));
+    // SQLite's SQLITE_BUSY and SQLITE_LOCKED: another program holds the file. SQLite gives up
+    // at once where waiting cannot help (a lock that would deadlock), so the time said is the
+    // time measured, never the time-out.
+    if (!remote && (code == QLatin1String("5") || code == QLatin1String("6"))) {
+        const QString limit =
+            QStringLiteral("the database time-out of the Preferences is %1 s").arg(seconds);
+        return (wait.waitedMs >= 0
+                    ? QStringLiteral("the file is locked by another program; Tarsel waited ") +
+                          WaitedText(wait.waitedMs) + QStringLiteral(" (") + limit +
+                          QStringLiteral(").")
+                    : QStringLiteral("the file is locked by another program (") + limit +
+                          QStringLiteral(").")) +
+               QStringLiteral(" (") + ErrorSuffix(error) + u')';
+    }
     return ErrorSuffix(error);
 }
 
@@ -123,6 +167,14 @@ constexpr ListTable kListTables[] = {
     {kFieldLabelsTable, true, "Creating new field labels table"},
 };
 
+// The routine that creates a list table on one road, as its error message names it.
+QString TableCreator(const ListTable &table, bool remote)
+{
+    return QString::fromLatin1(
+        remote ? (table.namedValue ? "CreateRemoteNamedValueTable" : "CreateRemoteNamesTable")
+               : (table.namedValue ? "CreateLocalNamedValueTable" : "CreateLocalNamesTable"));
+}
+
 // The creation statement of a list table, as SQLite takes it.
 QString ListTableStatement(const ListTable &table)
 {
@@ -133,10 +185,10 @@ QString ListTableStatement(const ListTable &table)
 
 // Creates the list tables that `existing` (the database's table names) lacks, in one
 // transaction, so a failure part-way leaves none of them behind; a name counts as present in
-// any case ("doctors" is the Doctors table). Each created table is then announced in a message
-// ("Table <name> created on local database" / "... on remote server"); a failure is shown as an
-// error of the failing table's creator (on the remote road, which closes the connection).
-// False on failure.
+// any case ("doctors" is the Doctors table). The created tables are then announced in one
+// message, a line "Table <name> created on local database" (or "... on remote server") each and
+// the database's name; a failure is shown as an error of the failing table's creator (on the
+// remote road, which closes the connection). False on failure.
 bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool remote)
 {
     std::vector<TableCreation> missing;
@@ -154,27 +206,33 @@ bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool 
         return true;
     QString failedTable;
     QSqlError error;
-    if (!CreateTablesInOneTransaction(db, missing, nullptr, failedTable, error)) {
-        const QString task = failedTable.isEmpty()
-                                 ? QStringLiteral("creating the missing list tables")
-                                 : QStringLiteral("creating the table ") + failedTable;
-        if (remote)
-            DisplayRemoteDatabaseError(task, false, error);
-        else
-            DisplayLocalDatabaseError(task, false, error);
+    StatementWait wait;
+    if (!CreateTablesInOneTransaction(db, missing, nullptr, failedTable, error, &wait)) {
+        const auto failed =
+            std::find_if(std::begin(kListTables), std::end(kListTables),
+                         [&](const ListTable &t) { return failedTable == QLatin1String(t.name); });
+        if (failed != std::end(kListTables)) {
+            DisplayTableCreationError(TableCreator(*failed, remote), failedTable, remote, error,
+                                      wait);
+        } else {
+            const QString task = QStringLiteral("creating the missing list tables");
+            if (remote)
+                DisplayRemoteDatabaseError(task, false, error, wait);
+            else
+                DisplayLocalDatabaseError(task, false, error, wait);
+        }
         return false;
     }
-    // One message for the one event, however many tables it made.
-    QStringList names;
+    // One message for the one event, however many tables it made: a line for each table, then
+    // the database they were made in.
+    QStringList lines;
     for (const TableCreation &created : missing)
-        names << created.table;
-    const QString list = names.size() == 1
-                             ? names.first()
-                             : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
-                                   QStringLiteral(" and ") + names.last();
-    ShowMessage((names.size() == 1 ? QStringLiteral("Table ") : QStringLiteral("Tables ")) + list +
-                (remote ? QStringLiteral(" created on ") + RemoteDescription()
-                        : QStringLiteral(" created in ") + LocalDescription()) +
+        lines << QStringLiteral("Table ") + created.table +
+                     (remote ? QStringLiteral(" created on remote server")
+                             : QStringLiteral(" created on local database"));
+    ShowMessage(lines.join(u'\n') + QStringLiteral("\n\n") +
+                (remote ? QStringLiteral("On ") + RemoteDescription()
+                        : QStringLiteral("In ") + LocalDescription()) +
                 u'.');
     return true;
 }
@@ -196,6 +254,7 @@ void DropConnection(const QString &name)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    TimeOuts().remove(name);
 }
 
 // The database settings of gPrefs at the last successful connect.
@@ -262,6 +321,11 @@ void SetLaunchMessageSink(std::function<void(const QString &)> sink)
     LaunchSink() = std::move(sink);
 }
 
+void SetConnectionClosedSink(std::function<void()> sink)
+{
+    ConnectionClosedSink() = std::move(sink);
+}
+
 QString ResolveLocalDatabasePath(const QString &preference, QString *shownName)
 {
     // Only an absolute folder can anchor a plain or relative name; any other would resolve
@@ -306,19 +370,21 @@ void CloseLocalDatabase()
         return;
     const QString name = LocalConnectionName();
     LocalConnectionName().clear();
-    if (!QSqlDatabase::contains(name))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    DropConnection(name);
 }
 
-void DisplayLocalDatabaseError(const QString &task, bool rollback, const QSqlError &error)
+int ConnectionTimeOutSeconds(const QSqlDatabase &db)
+{
+    constexpr int kDefaultSeconds = 15;
+    return TimeOuts().value(db.connectionName(), kDefaultSeconds);
+}
+
+void DisplayLocalDatabaseError(const QString &task, bool rollback, const QSqlError &error,
+                               const StatementWait &wait)
 {
     ShowMessage(Capitalized(task) + QStringLiteral(" failed in ") + LocalDescription() +
-                QStringLiteral(": ") + FailureReason(error, false));
+                QStringLiteral(": ") +
+                FailureReason(error, false, ConnectionTimeOutSeconds(LocalDatabase()), wait));
     if (rollback) {
         QSqlDatabase db = LocalDatabase();
         if (db.isOpen())
@@ -426,6 +492,7 @@ bool ConnectToLocalDatabase()
         // reported; never for ever.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(seconds * 1000));
     }
+    TimeOuts().insert(name, seconds);
     LocalConnectionName() = name;
     // Another Tarsel (a second user on a shared folder, or one started at the same moment) may
     // be creating the same file: whoever finds it missing creates it while holding the lock, so
@@ -445,7 +512,6 @@ bool ConnectToLocalDatabase()
     }
     DropConnection(previous);
     RecordSettingsInUse(0);
-    StatementSeconds(false) = seconds;
     return true;
 }
 
@@ -491,35 +557,72 @@ void HandleRemoteDatabaseError(const QString &)
         // Our own session ends here, and with it any transaction it held open on the server.
         db.close();
     }
+    gSQLServerConnected = false;
+    TellConnectionClosed();
     if (wasOpen)
         ShowMessage(QStringLiteral("The connection to ") + RemoteDescription() +
                     QStringLiteral(" has been closed; connect again in the Database pane of the "
                                    "Preferences."));
-    gSQLServerConnected = false;
 }
 
-void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error)
+namespace {
+
+// Ends the use of the remote connection after a failed statement: closes this program's own
+// session (which ends any transaction it held open on the server), clears gSQLServerConnected
+// and tells the sink. True when the connection was open, so the message must say it closed.
+bool CloseRemoteAfterError(const StatementWait &wait)
 {
-    if (rollback) {
-        QSqlDatabase db = RemoteDatabase();
-        if (db.isOpen())
-            db.rollback();
-    }
-    // One message for the failure and the closing it causes.
     bool wasOpen = false;
     if (RemoteDatabaseExists()) {
         QSqlDatabase db = RemoteDatabase();
-        wasOpen = db.isOpen();
-        // Our own session ends here, and with it any transaction it held open on the server.
+        // A connection this program cut off counts as open: the driver already sees it closed.
+        wasOpen = db.isOpen() || wait.cutOff;
         db.close();
     }
     gSQLServerConnected = false;
+    TellConnectionClosed();
+    return wasOpen;
+}
+
+const char *const kRemoteClosedText = "\n\nThe connection to the SQL server has been closed; "
+                                      "connect again in the Database pane of the Preferences.";
+
+} // namespace
+
+void DisplayTableCreationError(const QString &creator, const QString &table, bool remote,
+                               const QSqlError &error, const StatementWait &wait)
+{
+    const QString code = error.nativeErrorCode();
+    const int seconds = ConnectionTimeOutSeconds(remote ? RemoteDatabase() : LocalDatabase());
+    const QString where = remote ? QStringLiteral("on ") + RemoteDescription()
+                                 : QStringLiteral("in ") + LocalDescription();
+    const bool closed = remote && CloseRemoteAfterError(wait);
+    ShowMessage((remote ? QStringLiteral("Remote database error from ")
+                        : QStringLiteral("Local database error from ")) +
+                creator + (code.isEmpty() ? QString() : QStringLiteral(": ") + code) +
+                QStringLiteral("\n\n") +
+                (wait.cutOff ? FailureReason(error, remote, seconds, wait) : ErrorText(error)) +
+                QStringLiteral("\n\nThe table ") + table +
+                QStringLiteral(" could not be created ") + where + u'.' +
+                (closed ? QString::fromLatin1(kRemoteClosedText) : QString()));
+}
+
+void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error,
+                                const StatementWait &wait)
+{
+    if (rollback) {
+        QSqlDatabase db = RemoteDatabase();
+        if (db.isOpen()) {
+            StatementWatch watch(db);
+            db.rollback();
+        }
+    }
+    // One message for the failure and the closing it causes.
+    const int seconds = ConnectionTimeOutSeconds(RemoteDatabase());
+    const bool wasOpen = CloseRemoteAfterError(wait);
     ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + RemoteDescription() +
-                QStringLiteral(": ") + FailureReason(error, true) +
-                (wasOpen ? QStringLiteral("\n\nThe connection to the SQL server has been "
-                                          "closed; connect again in the Database pane of the "
-                                          "Preferences.")
-                         : QString()));
+                QStringLiteral(": ") + FailureReason(error, true, seconds, wait) +
+                (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
 }
 
 namespace {
@@ -557,6 +660,7 @@ bool OpenRemoteConnection(const QString &name)
         return false;
     }
     QSqlError error;
+    StatementWait wait;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(host);
@@ -565,21 +669,26 @@ bool OpenRemoteConnection(const QString &name)
         db.setUserName(p.databaseUsername);
         db.setPassword(p.databasePassword);
         db.setDatabaseName(databaseName);
-        // A server that stops answering is given up after the time-out, in the connect and
-        // (through the kernel's TCP time-outs) while a statement waits for its answer.
+        // A server that stops answering is given up after the time-out in the connect; a network
+        // or a machine that goes silent while a statement waits is found by the TCP time-outs,
+        // and a server process that has stopped by the watch on each statement.
         db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%1;"
                                             "keepalives_interval=1;keepalives_count=%1;"
                                             "tcp_user_timeout=%2")
                                  .arg(seconds)
                                  .arg(qint64(seconds) * 1000));
+        TimeOuts().insert(name, seconds);
         if (db.open()) {
             // Every statement of this session, a wait for another user's lock included, is
             // cancelled by the server after the time-out, so no statement freezes the program.
             QSqlQuery limit(db);
+            StatementWatch watch(db);
             if (limit.exec(
                     QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000)))
                 return true;
+            watch.Stop();
             error = limit.lastError();
+            wait = watch.Wait();
         } else {
             error = db.lastError();
         }
@@ -589,7 +698,7 @@ bool OpenRemoteConnection(const QString &name)
                   (port > 0 ? QStringLiteral(":") + QString::number(port)
                             : QStringLiteral(" (default port)")) +
                   QStringLiteral(", database ") + databaseName + QStringLiteral(": ") +
-                  ErrorSuffix(error));
+                  FailureReason(error, true, seconds, wait));
     return false;
 }
 
@@ -611,14 +720,17 @@ bool ConnectToRemoteDatabase()
         QSqlDatabase db = QSqlDatabase::database(name, false);
         QSqlQuery query(db);
         query.setForwardOnly(true);
+        StatementWatch watch(db);
         if (!query.exec(QStringLiteral(
                 "SELECT pg_backend_pid(), host(inet_client_addr()), session_user")) ||
             !query.next()) {
+            watch.Stop();
             const QSqlError error = query.lastError();
             query.finish();
             ShowMessage(QStringLiteral("Unable to identify this program's session on ") +
                         ServerDescription(db.hostName(), db.port(), db.databaseName()) +
-                        QStringLiteral(": ") + ErrorSuffix(error));
+                        QStringLiteral(": ") +
+                        FailureReason(error, true, ConnectionTimeOutSeconds(db), watch.Wait()));
             db = QSqlDatabase();
             DropConnection(name);
             return false;
@@ -642,17 +754,25 @@ bool ConnectToRemoteDatabase()
 
     std::optional<QStringList> tables;
     {
-        QSqlQuery query(RemoteDatabase());
+        QSqlDatabase db = RemoteDatabase();
+        QSqlQuery query(db);
         query.setForwardOnly(true);
+        StatementWatch watch(db);
         if (query.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
                                       "WHERE table_schema = current_schema()"))) {
             tables.emplace();
             while (query.next())
                 tables->append(query.value(0).toString());
         } else {
+            watch.Stop();
+            const QSqlError error = query.lastError();
+            query.finish();
             ShowMessage(QStringLiteral("The list of tables could not be read from ") +
                         RemoteDescription() + QStringLiteral(": ") +
-                        ErrorSuffix(query.lastError()));
+                        FailureReason(error, true, ConnectionTimeOutSeconds(db), watch.Wait()));
+            // A connection given up on is of no use; the connect fails below.
+            if (watch.Wait().cutOff)
+                db.close();
         }
     }
     // A failed creation closes the connection, which the check below finds.
@@ -669,7 +789,6 @@ bool ConnectToRemoteDatabase()
     }
     DropConnection(previous);
     RecordSettingsInUse(1);
-    StatementSeconds(true) = RemoteTimeOutSeconds(gPrefs->databaseTimeOut);
     return true;
 }
 

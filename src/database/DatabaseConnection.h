@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class PrefsClass;
@@ -23,6 +24,23 @@ inline constexpr const char *kLocalDatabaseFileName = "VekDatabase.sqlite";
 // that writes the launch window's message line and repaints it, and removes it (null) when the
 // window hides. With no sink the texts are not seen.
 void SetLaunchMessageSink(std::function<void(const QString &)> sink);
+
+// Told whenever an error has closed the remote connection in use (gSQLServerConnected has just
+// been cleared), before the message about it is shown: the Preferences window installs a sink
+// that shows the connection as closed at once. Null removes it.
+void SetConnectionClosedSink(std::function<void()> sink);
+
+// How long one wait for the database lasted and how it ended, for the message of a failure
+// (StatementWatch measures it).
+struct StatementWait
+{
+    qint64 waitedMs = -1; // -1: not measured
+    bool cutOff = false;  // the program gave up on a silent server and cut the connection
+};
+
+// The database time-out the connection `db` was opened with (whole seconds, see
+// RemoteTimeOutSeconds); 15 for a connection this program did not open.
+int ConnectionTimeOutSeconds(const QSqlDatabase &db);
 
 // The absolute path of the local database file for a databaseFile preference: an absolute path
 // is taken as it is, a relative one inside the user's data folder (never the working directory,
@@ -64,16 +82,19 @@ bool LocalDatabaseExists();
 QSqlDatabase LocalDatabase();
 
 // Shows "<Task> failed in the local database "<path>": <reason>" for `error` (`task` says what
-// was being done, "reading the doctors list"; a locked file is named as such, with the time
-// waited); with rollback set, rolls the local database back afterwards.
-void DisplayLocalDatabaseError(const QString &task, bool rollback, const QSqlError &error);
+// was being done, "reading the doctors list"; a locked file is named as such, with the time the
+// statement really waited when `wait` measured it); with rollback set, rolls the local database
+// back afterwards. The database's code is shown once, and never as an empty "()".
+void DisplayLocalDatabaseError(const QString &task, bool rollback, const QSqlError &error,
+                               const StatementWait &wait = {});
 
 // ---- Remote road ----
 
 // The database time-out, whole seconds: the leading number of the databaseTimeOut text; 15 when
 // that is not above 0 or the text holds no number. It bounds the connect to the server, every
-// statement on the server (statement_timeout, so a lock held by another user ends in a message)
-// and the wait for a local file that another program holds.
+// statement on the server (statement_timeout, so a lock held by another user ends in a message;
+// and on the program's side, StatementWatch, so a server that has stopped cannot freeze it) and
+// the wait for a local file that another program holds.
 int RemoteTimeOutSeconds(const QString &text);
 
 // Connects to the PostgreSQL server with the host, port, user name, password, database name
@@ -88,9 +109,19 @@ bool ConnectToRemoteDatabase();
 
 // Shows, in one message, "<Task> failed on the SQL server <host>:<port> (database <name>):
 // <reason> (<SQLSTATE>)" and that the connection has been closed; with rollback set, rolls the
-// remote database back first. Closes this program's session and clears gSQLServerConnected as
-// HandleRemoteDatabaseError does.
-void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error);
+// remote database back first. A statement that `wait` says was cut off is told as a server that
+// gave no answer within the time-out. Closes this program's session and clears
+// gSQLServerConnected as HandleRemoteDatabaseError does.
+void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error,
+                                const StatementWait &wait = {});
+
+// Shows the failure of a table creator (`creator`: "CreateLocalNamesTable", ...) making `table`:
+// "Local database error from <creator>: <code>" (remote: "Remote database error from ..."), two
+// line ends, the database's message, and which table could not be made on which database. On
+// the remote road the connection is then closed as DisplayRemoteDatabaseError does, and the same
+// message says so.
+void DisplayTableCreationError(const QString &creator, const QString &table, bool remote,
+                               const QSqlError &error, const StatementWait &wait = {});
 
 // Ends the use of the remote connection after an error: closes this program's own session
 // (which rolls back any open transaction on the server), says that the connection to the

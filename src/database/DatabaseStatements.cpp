@@ -4,6 +4,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
+#include "database/StatementWatch.h"
 #include "platform/MessageGateway.h"
 
 #include <QRegularExpression>
@@ -58,12 +59,13 @@ std::optional<Usable> UsableDatabase(Road road)
 
 // Shows the error in the form of the database's road; on the remote road the connection is
 // then closed and marked unusable.
-void DisplayError(const Usable &target, const QString &source, const QSqlError &error)
+void DisplayError(const Usable &target, const QString &source, const QSqlError &error,
+                  const StatementWait &wait)
 {
     if (target.remote)
-        DisplayRemoteDatabaseError(source, false, error);
+        DisplayRemoteDatabaseError(source, false, error, wait);
     else
-        DisplayLocalDatabaseError(source, false, error);
+        DisplayLocalDatabaseError(source, false, error, wait);
 }
 
 QString &CurrentTask()
@@ -116,11 +118,13 @@ bool Run(const char *wrapper, const QString &source, const QString &statement,
     if (!target)
         return false;
     QSqlQuery query(target->db);
+    StatementWatch watch(target->db);
     if (!PrepareAndRun(query, statement, values)) {
+        watch.Stop();
         const QSqlError error = query.lastError();
         // The statement is finished before the error handling may close the connection.
         query.finish();
-        DisplayError(*target, DatabaseTask::Current(), error);
+        DisplayError(*target, DatabaseTask::Current(), error, watch.Wait());
         return false;
     }
     return true;
@@ -139,17 +143,17 @@ bool CreateTable(bool remote, const char *creator, const QString &statement, con
     }
     QSqlDatabase db = remote ? RemoteDatabase() : LocalDatabase();
     QSqlError error;
+    StatementWait wait;
     {
         QSqlQuery query(db);
+        StatementWatch watch(db);
         if (query.exec(statement))
             return true;
+        watch.Stop();
         error = query.lastError();
+        wait = watch.Wait();
     }
-    const QString task = QStringLiteral("creating the table ") + table;
-    if (remote)
-        DisplayRemoteDatabaseError(task, false, error);
-    else
-        DisplayLocalDatabaseError(task, false, error);
+    DisplayTableCreationError(source, table, remote, error, wait);
     return false;
 }
 
@@ -185,8 +189,10 @@ bool EndTransaction(const char *wrapper, bool (QSqlDatabase::*end)())
     auto target = UsableDatabase(road);
     if (!target)
         return false;
+    StatementWatch watch(target->db);
     if (!((target->db).*end)()) {
-        DisplayError(*target, DatabaseTask::Current(), target->db.lastError());
+        watch.Stop();
+        DisplayError(*target, DatabaseTask::Current(), target->db.lastError(), watch.Wait());
         return false;
     }
     return true;
@@ -248,10 +254,13 @@ QString CreateSQLPatientsTableMessage(const QString &table)
 
 bool CreateTablesInOneTransaction(QSqlDatabase db, const std::vector<TableCreation> &tables,
                                   const std::function<void(size_t index)> &created,
-                                  QString &failedTable, QSqlError &error)
+                                  QString &failedTable, QSqlError &error, StatementWait *failedWait)
 {
     failedTable.clear();
     error = QSqlError();
+    StatementWait wait;
+    if (failedWait)
+        *failedWait = wait;
     for (const TableCreation &creation : tables) {
         if (!IsSafeSQLIdentifier(creation.table)) {
             failedTable = creation.table;
@@ -262,7 +271,19 @@ bool CreateTablesInOneTransaction(QSqlDatabase db, const std::vector<TableCreati
             return false;
         }
     }
-    if (!db.transaction()) {
+    // Each step is watched on its own, as every statement is.
+    const auto watched = [&db, &wait, failedWait](const std::function<bool()> &step) {
+        StatementWatch watch(db);
+        const bool done = step();
+        watch.Stop();
+        if (!done) {
+            wait = watch.Wait();
+            if (failedWait)
+                *failedWait = wait;
+        }
+        return done;
+    };
+    if (!watched([&db] { return db.transaction(); })) {
         error = db.lastError();
         return false;
     }
@@ -270,22 +291,25 @@ bool CreateTablesInOneTransaction(QSqlDatabase db, const std::vector<TableCreati
         bool ran = false;
         {
             QSqlQuery query(db);
-            ran = query.exec(tables[i].statement);
+            ran = watched([&] { return query.exec(tables[i].statement); });
             if (!ran)
                 error = query.lastError();
         }
         if (!ran) {
             failedTable = tables[i].table;
-            db.rollback();
+            watched([&db] { return db.rollback(); });
             return false;
         }
         if (created)
             created(i);
     }
-    if (!db.commit()) {
+    if (!watched([&db] { return db.commit(); })) {
         error = db.lastError();
+        const StatementWait commitWait = wait;
         // A failed commit leaves the transaction open in SQLite; close it.
-        db.rollback();
+        watched([&db] { return db.rollback(); });
+        if (failedWait)
+            *failedWait = commitWait;
         return false;
     }
     return true;
@@ -394,13 +418,18 @@ bool MySQLSelect(const QString &source, const QString &statement, std::optional<
     if (!target)
         return false;
     QSqlQuery query(target->db);
-    query.setForwardOnly(true);
+    // From the server the whole answer is read within the watched statement, so reading the
+    // records afterwards never waits on the network; the local file is read row by row.
+    query.setForwardOnly(!target->remote);
+    StatementWatch watch(target->db);
     if (!PrepareAndRun(query, statement, values) || !query.isSelect()) {
+        watch.Stop();
         const QSqlError error = query.lastError();
         query.finish();
-        DisplayError(*target, DatabaseTask::Current(), error);
+        DisplayError(*target, DatabaseTask::Current(), error, watch.Wait());
         return false;
     }
+    watch.Stop();
     records.emplace(std::move(query));
     return true;
 }

@@ -10,6 +10,7 @@
 
 class QSqlDatabase;
 class QSqlError;
+struct StatementWait;
 
 // The tables of the database, the statements that create them, and the wrappers through which
 // every other routine reaches the database. Each wrapper runs on the database that the
@@ -57,8 +58,8 @@ QString CreateSQLNamedValueTableMessage(const QString &table);
 QString CreateSQLPatientsTableMessage(const QString &table);
 
 // Table creators on the local file: false with no message when no local connection object
-// exists; false with the database error (source: the creator's name) when the statement fails,
-// the table already existing included.
+// exists; false with the creator's error (DisplayTableCreationError, naming the creator) when
+// the statement fails, the table already existing included.
 bool CreateLocalNamesTable(const QString &table);
 bool CreateLocalNamedValueTable(const QString &table);
 // The same on the remote server (source: "CreateRemoteNamesTable", ...), with the statement
@@ -78,11 +79,14 @@ struct TableCreation
 // half-made and no transaction stays open). `created` (when given) is told the index of each
 // table whose statement ran, before the commit. On failure `failedTable` names the table whose
 // statement failed (empty when the transaction itself could not start or commit) and `error`
-// holds the database's answer; a table name that is not a plain identifier fails before
-// anything runs. Shows no message: the caller knows which database it is creating.
+// holds the database's answer, and `failedWait` (when given) how long the failing step waited;
+// a table name that is not a plain identifier fails before anything runs. Each step is watched
+// as every statement is (StatementWatch). Shows no message: the caller knows which database it
+// is creating.
 bool CreateTablesInOneTransaction(QSqlDatabase db, const std::vector<TableCreation> &tables,
                                   const std::function<void(size_t index)> &created,
-                                  QString &failedTable, QSqlError &error);
+                                  QString &failedTable, QSqlError &error,
+                                  StatementWait *failedWait = nullptr);
 
 // A creation statement as PostgreSQL takes it: the column type blob becomes bytea.
 QString PostgreSQLStatement(const QString &statement);
@@ -98,8 +102,9 @@ bool MySQLCommit();
 bool MySQLRollback();
 // Executes a statement that yields no rows; `values` are bound to its "?" placeholders in order.
 bool MySQLExecute(const QString &statement, const QVariantList &values = {});
-// Runs a query. `records` is emptied first and holds the forward-only record set only when the
-// answer is true. `source` is not shown: the message names the DatabaseTask in force.
+// Runs a query. `records` is emptied first and holds the record set only when the answer is
+// true (from the server it is read whole within the statement's watch, so walking it never
+// waits on the network). `source` is not shown: the message names the DatabaseTask in force.
 bool MySQLSelect(const QString &source, const QString &statement, std::optional<QSqlQuery> &records,
                  const QVariantList &values = {});
 

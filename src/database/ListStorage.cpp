@@ -84,10 +84,11 @@ bool SaveListFile(const QString &folderName, const QString &fileName, const QStr
 
 QString DamagedText(const QString &kind, const QString &path, const QString &header)
 {
-    return QStringLiteral("The ") + kind +
-           (path.isEmpty() ? QString() : QStringLiteral(" \"") + path + u'"') +
-           QStringLiteral(" appears to be damaged: its first line is not \"") + header +
-           QStringLiteral("\". The list was left as it was.");
+    return QStringLiteral("The ") + kind + QStringLiteral(" file appears to be damaged. ") +
+           (path.isEmpty() ? QStringLiteral("Its first line")
+                           : QStringLiteral("The first line of \"") + path + u'"') +
+           QStringLiteral(" is not \"") + header +
+           QStringLiteral("\"; the list was left as it was.");
 }
 
 bool ReadListEntries(QTextStream &stream, const QString &header, const QString &kind,

@@ -36,8 +36,8 @@ bool ReadListFile(const QString &folderName, const QString &fileName, QString &t
 // message naming the file and answers false; the old file is then left as it was.
 bool SaveListFile(const QString &folderName, const QString &fileName, const QString &text);
 
-// The message for a list file whose first line is not `header`: it names the file (`kind`,
-// "names file") and its path when known, and says what the first line must be.
+// The message for a list file whose first line is not `header`: "The <kind> file appears to be
+// damaged." (`kind`: "Vek names"), then its path when known and what the first line must be.
 QString DamagedText(const QString &kind, const QString &path, const QString &header);
 
 // Reads the entries of a list file (staff names, field labels). The first line must be `header`

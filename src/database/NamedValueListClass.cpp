@@ -64,8 +64,7 @@ void NamedValueListClass::Read(QTextStream &stream, const QString &path)
         fresh.push_back(item);
     };
     // A refused file changes nothing: the list keeps what it held.
-    if (!ReadListEntries(stream, kNamedValueHeader, QStringLiteral("field labels file"), path,
-                         label))
+    if (!ReadListEntries(stream, kNamedValueHeader, QStringLiteral("NamedValueList"), path, label))
         return;
     RefuseNonFiniteValues(fresh, path.isEmpty() ? QStringLiteral("The field labels file") : path);
     items = std::move(fresh);

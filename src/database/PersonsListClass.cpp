@@ -59,7 +59,7 @@ void PersonsListClass::Read(QTextStream &stream, const QString &path)
         fresh.push_back(person);
     };
     // A refused file changes nothing: the list keeps what it held.
-    if (!ReadListEntries(stream, kNamesHeader, QStringLiteral("names file"), path, entry))
+    if (!ReadListEntries(stream, kNamesHeader, QStringLiteral("Vek names"), path, entry))
         return;
     persons = std::move(fresh);
     numPersons = static_cast<int32_t>(persons.size());

@@ -147,10 +147,10 @@ void AutoDeletePatientFiles(bool report, const QString &keepPath, int64_t now)
     const QString message =
         names.size() == 1
             ? QStringLiteral("The file listed below from your patients folder '") + folderName +
-                  QStringLiteral("' was last modfied more than ") + dayCount +
+                  QStringLiteral("' was last modified more than ") + dayCount +
                   QStringLiteral(" days ago. Would you like to delete it?")
             : QStringLiteral("The files listed below from your patients folder '") + folderName +
-                  QStringLiteral("' were last modfied more than ") + dayCount +
+                  QStringLiteral("' were last modified more than ") + dayCount +
                   QStringLiteral(" days ago. Would you like to delete them?");
     const int answer = AskQuestion(
         message, names.join(QLatin1Char(',')),

@@ -249,8 +249,8 @@ void MapIdentity(Mapping &m, const std::vector<PinnacleRx> &prescriptions, const
             f.beamName[size_t(f.modality)] = *energy;
             // Without the unit the beam cannot be looked up; the unit's warning says why.
             if (m.machine)
-                m.warnings << QStringLiteral("The unit's beam data hold no beam named \"") +
-                                  QuoteInput(*energy) + QStringLiteral("\".");
+                m.warnings << QStringLiteral("Tarsel can't find a beam named ") +
+                                  QuoteInput(*energy);
         }
     }
 

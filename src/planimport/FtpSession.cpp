@@ -57,8 +57,24 @@ struct FtpCurlGlue
         // Straight to the disk: a plan folder of many large files never sits in memory, and a
         // full disk is found at the write that hits it.
         QFile *file = session->m_file.get();
-        if (!file || file->write(data, qint64(bytes)) != qint64(bytes)) {
-            session->m_writeError = file ? file->errorString() : QStringLiteral("not open");
+        if (!file) {
+            session->m_writeError = QStringLiteral("not open");
+            return 0;
+        }
+        // A disk that fills up part-way through a write takes some of the bytes and reports no
+        // error; only the next write meets the refusal and its reason ("No space left on
+        // device"), so the rest is written until it is all taken or refused.
+        qint64 written = 0;
+        while (written < qint64(bytes)) {
+            const qint64 now = file->write(data + written, qint64(bytes) - written);
+            if (now <= 0)
+                break;
+            written += now;
+        }
+        if (written != qint64(bytes)) {
+            session->m_writeError = file->error() != QFileDevice::NoError
+                                        ? file->errorString()
+                                        : QStringLiteral("the disk took only part of the data");
             return 0;
         }
         session->m_currentBytes += qint64(bytes);

@@ -341,7 +341,7 @@ TEST_F(PlanImportLinkTest, EnergyTheUnitLacksStaysNamedAndTheMUInvalid)
         LoadBeamInto(0, field);
         ASSERT_EQ((*answers).messages.size(), 1u);
         EXPECT_EQ((*answers).messages[0].explanation,
-                  QStringLiteral("AP: The unit's beam data hold no beam named \"10X\"."));
+                  QStringLiteral("AP: Tarsel can't find a beam named 10X"));
         const FieldClass &f = *gPatients[0]->field[size_t(field)];
         EXPECT_EQ(f.fieldLabel, QStringLiteral("T:AP"));
         EXPECT_EQ(f.machineName, QStringLiteral("Sample Linac"));

@@ -150,12 +150,12 @@ TEST_F(LocalDatabaseFile, ExistingFileGetsExactlyTheMissingListTables)
     const Case cases[] = {
         // Only FieldLabels missing.
         {"DROP TABLE FieldLabels",
-         {"Table FieldLabels created in the local database \"%1\"."},
+         {"Table FieldLabels created on local database\n\nIn the local database \"%1\"."},
          {"Doctors", "FieldLabels", "Patients", "Planners", "Residents"}},
         // A lower-case doctors table counts as Doctors; a missing Patients table stays missing.
         {"DROP TABLE Doctors;DROP TABLE Patients;DROP TABLE Residents;"
          "CREATE TABLE doctors (Name varchar)",
-         {"Table Residents created in the local database \"%1\"."},
+         {"Table Residents created on local database\n\nIn the local database \"%1\"."},
          {"FieldLabels", "Planners", "Residents", "doctors"}},
         // Nothing missing.
         {"", {}, {"Doctors", "FieldLabels", "Patients", "Planners", "Residents"}},
@@ -220,7 +220,12 @@ TEST_F(LocalDatabaseFile, MissingTablesThatCannotAllBeMadeAreNotMadeAtAll)
     EXPECT_TRUE(Connect());
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.startsWith(
-        QStringLiteral("Creating the table Planners failed in the local database \"")))
+        QStringLiteral("Local database error from CreateLocalNamesTable: 1\n\n")))
+        << answers->messages[0].text.toStdString();
+    EXPECT_TRUE(answers->messages[0].text.endsWith(
+        QStringLiteral("\n\nThe table Planners could not be created in the local database \"") +
+        QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))) +
+        QStringLiteral("\".")))
         << answers->messages[0].text.toStdString();
     QStringList names;
     for (const QString &row : Tables())
@@ -436,8 +441,9 @@ TEST_F(Wrappers, DatabaseErrorsShowTheirOneForm)
     // SQLite reports both as its general error, code 1.
     // What was being done, which database, the reason and SQLite's code.
     const QString file = QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite")));
-    EXPECT_EQ(texts[0], QStringLiteral("Creating the table Doctors failed in the local database "
-                                       "\"%1\": table Doctors already exists (1)")
+    EXPECT_EQ(texts[0], QStringLiteral("Local database error from CreateLocalNamesTable: 1\n\n"
+                                       "table Doctors already exists\n\nThe table Doctors could "
+                                       "not be created in the local database \"%1\".")
                             .arg(file));
     {
         const DatabaseTask task(QStringLiteral("reading the doctors list"));

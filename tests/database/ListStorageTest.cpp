@@ -43,7 +43,7 @@ TEST(ListEntries, OneEntryPerLineThatIsNeitherCommentNorBlank)
         QTextStream stream(&text);
         QList<QStringList> entries;
         const bool accepted =
-            ReadListEntries(stream, QStringLiteral("Vek Names"), QStringLiteral("names file"),
+            ReadListEntries(stream, QStringLiteral("Vek Names"), QStringLiteral("Vek names"),
                             QStringLiteral("/lists/names.txt"),
                             [&](const QStringList &fields) { entries << fields; });
         EXPECT_EQ(accepted, c.accepted);
@@ -53,8 +53,8 @@ TEST(ListEntries, OneEntryPerLineThatIsNeitherCommentNorBlank)
         EXPECT_EQ(answers->Texts(),
                   c.accepted ? QStringList()
                              : QStringList{QStringLiteral(
-                                   "The names file \"/lists/names.txt\" appears to be damaged: "
-                                   "its first line is not \"Vek Names\". The list was left as it "
-                                   "was.")});
+                                   "The Vek names file appears to be damaged. The first line of "
+                                   "\"/lists/names.txt\" is not \"Vek Names\"; the list was left "
+                                   "as it was.")});
     }
 }

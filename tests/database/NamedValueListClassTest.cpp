@@ -106,9 +106,9 @@ TEST_F(NamedValueList, ReadsNamesAndValues)
         EXPECT_EQ(list.numItems, c.names.size());
         EXPECT_EQ(answers->beeps, c.damaged ? 1 : 0);
         EXPECT_EQ(answers->Texts(),
-                  c.damaged ? QStringList{"The field labels file appears to be damaged: its first "
-                                          "line is not \"Vek NamedValueList\". The list was left "
-                                          "as it was."}
+                  c.damaged ? QStringList{"The NamedValueList file appears to be damaged. Its "
+                                          "first line is not \"Vek NamedValueList\"; the list was "
+                                          "left as it was."}
                             : QStringList{});
     }
 }
@@ -137,10 +137,11 @@ TEST_F(NamedValueList, DamagedFileLeavesTheListAsItWas)
     ExpectSameItems(list, SampleLabels());
     EXPECT_EQ(
         answers->Texts(),
-        QStringList{QStringLiteral("The field labels file \"") +
+        QStringList{QStringLiteral("The NamedValueList file appears to be damaged. The first line "
+                                   "of \"") +
                     QDir::toNativeSeparators(Beside(QStringLiteral("VekData/VekFieldLabels.txt"))) +
-                    QStringLiteral("\" appears to be damaged: its first line is not \"Vek "
-                                   "NamedValueList\". The list was left as it was.")});
+                    QStringLiteral("\" is not \"Vek NamedValueList\"; the list was left as it "
+                                   "was.")});
 }
 
 // Without its folder a load finds nothing and leaves the list as it was; a save creates the

@@ -154,8 +154,9 @@ TEST_F(PersonsList, HeaderCommentsBlankLinesAndLineEndings)
         EXPECT_EQ(list.numPersons, c.names.size());
         EXPECT_EQ(answers->beeps, c.damaged ? 1 : 0);
         EXPECT_EQ(answers->Texts(),
-                  c.damaged ? QStringList{"The names file appears to be damaged: its first line "
-                                          "is not \"Vek Names\". The list was left as it was."}
+                  c.damaged ? QStringList{"The Vek names file appears to be damaged. Its first "
+                                          "line is not \"Vek Names\"; the list was left as it "
+                                          "was."}
                             : QStringList{});
     }
 }
@@ -187,10 +188,10 @@ TEST_F(PersonsList, DamagedFileLeavesTheListAsItWas)
     // The message names the file that was refused.
     EXPECT_EQ(
         answers->Texts(),
-        QStringList{QStringLiteral("The names file \"") +
+        QStringList{QStringLiteral("The Vek names file appears to be damaged. The first line of "
+                                   "\"") +
                     QDir::toNativeSeparators(Beside(QStringLiteral("VekStaff/VekResidents.txt"))) +
-                    QStringLiteral("\" appears to be damaged: its first line is not \"Vek "
-                                   "Names\". The list was left as it was.")});
+                    QStringLiteral("\" is not \"Vek Names\"; the list was left as it was.")});
 }
 
 TEST_F(PersonsList, MissingFolderOrFileLeavesTheListAlone)
@@ -362,11 +363,63 @@ TEST_F(PersonsList, FileLockedByAnotherProgramEndsInOneMessageAfterTheTimeOut)
     EXPECT_LT(waited, 8000);
     EXPECT_EQ(list.numPersons, 0);
     ASSERT_EQ(answers->messages.size(), 1u);
-    EXPECT_EQ(answers->messages[0].text,
-              QStringLiteral("Reading the doctors list failed in the local database \"%1\": the "
-                             "file is locked by another program; Tarsel waited 1 s, the database "
-                             "time-out of the Preferences. (database is locked (5))")
-                  .arg(QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite")))));
+    // The time said is the time measured (about the 1 s time-out here), then the time-out.
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Reading the doctors list failed in the local database \"%1\": the file is "
+                       "locked by another program; Tarsel waited ")
+            .arg(QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))))))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" (the database time-out of the Preferences is 1 s). "
+                                             "(database is locked (5))")))
+        << text.toStdString();
+}
+
+// Where waiting could deadlock (this program reading inside a transaction while another holds
+// the file for writing), SQLite refuses at once instead of waiting the time-out: the message
+// says the time really waited, never the time-out as if it had been waited.
+TEST_F(PersonsList, LockRefusedAtOnceSaysTheTimeReallyWaited)
+{
+    gPrefs->databaseTimeOut = QStringLiteral("5");
+    ASSERT_TRUE(Connect());
+    const QString other = QStringLiteral("OtherWriter");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(Beside(QStringLiteral("VekDatabase.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery hold(db);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(MySQLBeginTransaction());
+    {
+        std::optional<QSqlQuery> records;
+        ASSERT_TRUE(MySQLSelect(QStringLiteral("Test"), QStringLiteral("SELECT Name FROM Doctors"),
+                                records));
+        while (records->next()) {
+        }
+    }
+    const bool inserted = MySQLExecute(QStringLiteral("INSERT INTO Doctors (Name) VALUES (?)"),
+                                       {QStringLiteral("Lee")});
+    const qint64 waited = clock.elapsed();
+    MySQLRollback();
+    QSqlDatabase::database(other, false).rollback();
+    QSqlDatabase::database(other, false).close();
+    QSqlDatabase::removeDatabase(other);
+
+    EXPECT_FALSE(inserted);
+    // Far below the 5 s time-out: SQLite did not wait.
+    ASSERT_LT(waited, 2500);
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("the file is locked by another program; Tarsel waited ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" ms (the database time-out of the Preferences is 5 "
+                                             "s).")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("waited 5"))) << text.toStdString();
 }
 
 // On the local file too, a renamed entry renames its row and a removed one is deleted.

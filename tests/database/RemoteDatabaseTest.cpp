@@ -9,9 +9,15 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -161,8 +167,10 @@ TEST_F(RemoteServer, MissingListTablesAreCreatedAndALowerCaseOneIsKept)
     EXPECT_EQ(Tables(), (QStringList{"doctors", "fieldlabels", "planners", "residents"}));
     // One message for the connect, naming every table it made and the server.
     EXPECT_EQ(answers->Texts(),
-              QStringList{QStringLiteral("Tables Residents, Planners and FieldLabels created on "
-                                         "the SQL server 127.0.0.1:%1 (database VekDatabase).")
+              QStringList{QStringLiteral("Table Residents created on remote server\nTable Planners "
+                                         "created on remote server\nTable FieldLabels created on "
+                                         "remote server\n\nOn the SQL server 127.0.0.1:%1 "
+                                         "(database VekDatabase).")
                               .arg(server->Port())});
     EXPECT_EQ(AdminRows(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                        "table_name = 'doctors' ORDER BY ordinal_position")),
@@ -199,12 +207,18 @@ TEST_F(RemoteServer, FailedTableCreationLeavesNoTableOnTheServer)
     // One message: what failed, where, and why; 42P07 is PostgreSQL's code for a relation that
     // already exists.
     ASSERT_EQ(answers->messages.size(), 1u);
-    EXPECT_TRUE(answers->Texts()[0].startsWith(
-        QStringLiteral("Creating the table Planners failed on the SQL server 127.0.0.1:%1 "
-                       "(database VekDatabase): ")
+    const QString text = answers->Texts()[0];
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Remote database error from CreateRemoteNamesTable: 42P07\n\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\n\nThe table Planners could not be created on the SQL server "
+                       "127.0.0.1:%1 (database VekDatabase).\n\nThe connection to the "
+                       "SQL server has been closed")
             .arg(server->Port())))
-        << answers->Texts()[0].toStdString();
-    EXPECT_TRUE(answers->Texts()[0].contains(QStringLiteral("(42P07)")));
+        << text.toStdString();
+    // The code is given once, after the creator's name, never again after the message.
+    EXPECT_EQ(text.count(QStringLiteral("42P07")), 1) << text.toStdString();
     EXPECT_EQ(gPrefs->databaseLocation, 0);
     EXPECT_TRUE(gSQLConnected);
     EXPECT_FALSE(gSQLServerConnected);
@@ -365,6 +379,96 @@ TEST_F(RemoteServer, LockHeldByAnotherUserEndsInOneMessageAfterTheTimeOut)
     EXPECT_TRUE(text.contains(QStringLiteral("(57014)"))) << text.toStdString();
 }
 
+// Sends SIGSTOP to a server process and, at the latest after `limitMs` or when the object goes,
+// SIGCONT: a test whose statement waits on the stopped process fails instead of hanging.
+class StoppedProcess
+{
+public:
+    StoppedProcess(pid_t pid, int limitMs) : m_pid(pid)
+    {
+        m_stopped = kill(pid, SIGSTOP) == 0;
+        m_resumer = std::thread([this, limitMs] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_resume.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return m_done; });
+            kill(m_pid, SIGCONT);
+        });
+    }
+    ~StoppedProcess()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_resume.notify_all();
+        m_resumer.join();
+    }
+    bool Stopped() const { return m_stopped; }
+
+private:
+    pid_t m_pid;
+    bool m_stopped = false;
+    bool m_done = false;
+    std::mutex m_mutex;
+    std::condition_variable m_resume;
+    std::thread m_resumer;
+};
+
+// A server process that has stopped (suspended, not gone) answers nothing while its computer
+// still acknowledges every packet, so neither the server's time-out nor TCP's ends the wait.
+// A save then ends soon after the database time-out with one message that says the server gave
+// no answer, and the connection is closed.
+TEST_F(RemoteServer, StoppedServerEndsASaveWithOneMessageSoonAfterTheTimeOut)
+{
+    constexpr int kTimeOutMs = 2000;
+    gPrefs->databaseTimeOut = QStringLiteral("2");
+    ASSERT_TRUE(ConnectRemoteAfresh());
+    const pid_t backend = pid_t(gConnectionID.toLongLong());
+    ASSERT_GT(backend, 0);
+
+    PersonsListClass doctors;
+    doctors.Init();
+    auto person = std::make_shared<PersonClass>();
+    person->Init();
+    person->name = QStringLiteral("Lee");
+    doctors.persons.push_back(person);
+    doctors.numPersons = 1;
+
+    bool saved = true;
+    qint64 waited = 0;
+    {
+        StoppedProcess stopped(backend, 10 * kTimeOutMs);
+        ASSERT_TRUE(stopped.Stopped());
+        QElapsedTimer clock;
+        clock.start();
+        saved = doctors.UpdateDatabase(QStringLiteral("Doctors"));
+        waited = clock.elapsed();
+    }
+
+    EXPECT_FALSE(saved);
+    // The bound is the time-out and a short grace for the server's own answer.
+    EXPECT_LT(waited, 3 * kTimeOutMs);
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Saving the doctors list failed on the SQL server "
+                                       "127.0.0.1:%1 (database VekDatabase): the server gave no "
+                                       "answer for ")
+                            .arg(server->Port())))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(the database time-out of the Preferences is 2 s)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("The connection to the SQL server has been closed; "
+                                             "connect again in the Database pane of the "
+                                             "Preferences.")))
+        << text.toStdString();
+    EXPECT_FALSE(gSQLServerConnected);
+
+    // Nothing of the save reached the table, and the next connect works.
+    answers->messages.clear();
+    ASSERT_TRUE(ConnectRemote());
+    EXPECT_TRUE(AdminRows(QStringLiteral("SELECT name FROM Doctors")).isEmpty());
+}
+
 // A server that ends our session (a restart, an administrator) is one message, not two.
 TEST_F(RemoteServer, LostServerIsOneMessage)
 {
@@ -374,10 +478,18 @@ TEST_F(RemoteServer, LostServerIsOneMessage)
     PersonsListClass doctors;
     doctors.ReadFromDatabase(QStringLiteral("Doctors"));
     ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
-    EXPECT_TRUE(answers->messages[0].text.startsWith(
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(text.startsWith(
         QStringLiteral("Reading the doctors list failed on the SQL server 127.0.0.1:%1")
             .arg(server->Port())))
-        << answers->messages[0].text.toStdString();
+        << text.toStdString();
+    // The server's code, when it gave one, is shown once; no empty brackets stand for none.
+    EXPECT_FALSE(text.contains(QStringLiteral("()"))) << text.toStdString();
+    static const QRegularExpression code(QStringLiteral("\\(([0-9A-Z]{5})\\)"));
+    QStringList codes;
+    for (const QRegularExpressionMatch &match : code.globalMatch(text))
+        codes << match.captured(1);
+    EXPECT_EQ(codes.removeDuplicates(), 0) << text.toStdString();
     EXPECT_FALSE(gSQLServerConnected);
 }
 
@@ -405,6 +517,8 @@ TEST_F(RemoteServer, FailedStatementClosesTheConnectionAndLaterCallsAreSilent)
             .arg(server->Port())))
         << answers->Texts()[0].toStdString();
     EXPECT_TRUE(answers->Texts()[0].contains(QStringLiteral("(42P01)")));
+    EXPECT_EQ(answers->Texts()[0].count(QStringLiteral("42P01")), 1)
+        << answers->Texts()[0].toStdString();
     EXPECT_TRUE(answers->Texts()[0].endsWith(
         QStringLiteral("The connection to the SQL server has been closed; connect again in the "
                        "Database pane of the Preferences.")));

@@ -134,7 +134,7 @@ TEST_F(OldFileCleanUp, DeletesTwentyAtATimeAndKeepsTheRest)
     ASSERT_EQ(answers->questions.size(), 1u);
     const QuestionRequest &q = answers->questions[0];
     EXPECT_EQ(q.text, QStringLiteral("The files listed below from your patients folder 'Vek "
-                                     "Patients' were last modfied more than 60 days ago. Would "
+                                     "Patients' were last modified more than 60 days ago. Would "
                                      "you like to delete them?"));
     EXPECT_EQ(q.buttons, (QStringList{QStringLiteral("Delete"), QStringLiteral("Don't Delete"),
                                       QStringLiteral("Cancel")}));
@@ -172,7 +172,7 @@ TEST_F(OldFileCleanUp, NeverOffersTheOpenPatientsFileNorActsWhenOff)
     ASSERT_EQ(answers->questions.size(), 1u);
     EXPECT_EQ(answers->questions[0].text,
               QStringLiteral("The file listed below from your patients folder 'Vek Patients' was "
-                             "last modfied more than 60 days ago. Would you like to delete it?"));
+                             "last modified more than 60 days ago. Would you like to delete it?"));
     EXPECT_EQ(answers->questions[0].explanation, QStringLiteral("other.vek"));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("open.vek"))));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("other.vek"))));

@@ -468,7 +468,7 @@ TEST_F(BeamMappingTest, UnitAndWedgeNames)
          "\"10X\"",
          "LinacA",
          "W15",
-         {"The unit's beam data hold no beam named \"10X\"."}},
+         {"Tarsel can't find a beam named 10X"}},
     };
     for (const auto &c : cases) {
         QString trial = QString::fromLatin1(kOpenTrialFile);

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -250,7 +252,8 @@ TEST_F(FtpSessionTest, FailuresReportOnceAndLeaveOldCopiesAlone)
 }
 
 // The disk refuses part of the set while it is written or moved in: the old set stays whole,
-// nothing staged is left behind, and the report names the local file and the cause.
+// nothing staged is left behind, and the report names the local file and the cause the system
+// gave, also when the disk took part of a write before it refused (never "Unknown error").
 TEST_F(FtpSessionTest, AFailureOnTheDiskLeavesTheOldSetWhole)
 {
     const QString plan = kServerFolder + QStringLiteral("Plan_2/");
@@ -262,12 +265,16 @@ TEST_F(FtpSessionTest, AFailureOnTheDiskLeavesTheOldSetWhole)
     struct Case
     {
         const char *name;
-        bool fileSizeLimit; // the disk takes no more than 1 MiB per file
-        bool folderInPlace; // a folder stands where plan.PlanInfo goes
+        rlim_t fileSizeLimit; // bytes the disk takes per file; 0: no limit
+        bool folderInPlace;   // a folder stands where plan.PlanInfo goes
         const char *says;
     } const cases[] = {
-        {"file size limit while writing", true, false, "could not be written to the disk"},
-        {"folder where a file goes", false, true, "is a folder"},
+        {"file size limit between writes", rlim_t(1) << 20, false,
+         "could not be written to the disk"},
+        // The limit falls inside one of libcurl's blocks, so that write is taken in part.
+        {"file size limit inside a write", (rlim_t(1) << 20) + 1000, false,
+         "could not be written to the disk"},
+        {"folder where a file goes", 0, true, "is a folder"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +294,7 @@ TEST_F(FtpSessionTest, AFailureOnTheDiskLeavesTheOldSetWhole)
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         if (c.fileSizeLimit) {
             rlimit small = saved;
-            small.rlim_cur = 1 << 20;
+            small.rlim_cur = c.fileSizeLimit;
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         }
         session->StartGetFile();
@@ -301,6 +308,12 @@ TEST_F(FtpSessionTest, AFailureOnTheDiskLeavesTheOldSetWhole)
         EXPECT_TRUE(r.failures.front().contains(info)) << r.failures.front().toStdString();
         EXPECT_TRUE(r.failures.front().contains(QStringLiteral("No local file was changed.")))
             << r.failures.front().toStdString();
+        if (c.fileSizeLimit) {
+            EXPECT_TRUE(r.failures.front().contains(QString::fromLocal8Bit(strerror(EFBIG))))
+                << r.failures.front().toStdString();
+            EXPECT_FALSE(r.failures.front().contains(QStringLiteral("Unknown error")))
+                << r.failures.front().toStdString();
+        }
         EXPECT_FALSE(session->LocalFilesChanged());
         EXPECT_EQ(Local(QStringLiteral("plan.Trial")), QByteArray("old trial"));
         QStringList left =

@@ -60,8 +60,10 @@ std::vector<PrefNumberField> BuildFields()
                    &PrefsClass::tableAngle),
         DoubleField(QStringLiteral("RxDose"), QStringLiteral("###.0"), 0.0, true,
                     &PrefsClass::RxDose),
-        // Localization: time-out (s), age of patient files (days), recent patient count.
-        Int32Field(QStringLiteral("updatesTimeout"), count, true, 1.0, kInt32Max,
+        // Localization: time-out (s), age of patient files (days), recent patient count. A
+        // time-out with a fraction ("2.5") is taken and kept as its whole seconds, the way the
+        // preference file holds it; the field shows what was typed until it is filled again.
+        Int32Field(QStringLiteral("updatesTimeout"), count, false, 1.0, kInt32Max,
                    &PrefsClass::updatesTimeout),
         Int32Field(QStringLiteral("autoDeleteDays"), count, true, 1.0, kInt32Max,
                    &PrefsClass::autoDeleteDays),

@@ -3,6 +3,7 @@
 #include "core/EditFlags.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "database/DatabaseConnection.h"
 #include "platform/AppVersion.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
@@ -60,6 +61,12 @@ PrefWndw1::PrefWndw1(QWidget *parent) : QDialog(parent)
     Layout();
     CreateControls();
     Event_Open();
+    // A statement that lost the server closes the connection; the status line says so at once,
+    // not only after the next Connect.
+    SetConnectionClosedSink([window = QPointer<PrefWndw1>(this)] {
+        if (window)
+            window->ShowConnection();
+    });
 }
 
 PrefWndw1 *PrefWndw1::Instance(QWidget *parent)

@@ -81,7 +81,8 @@ public:
     // come back cut short after a restart, so OK, Save Preferences and Browse refuse one.
     static constexpr int kStoredTextBytes = 255;
 
-    // Builds the window hidden and fills it from gPrefs; `parent` is the main window.
+    // Builds the window hidden and fills it from gPrefs; `parent` is the main window. The
+    // window's status line follows a remote connection that an error closes.
     explicit PrefWndw1(QWidget *parent = nullptr);
 
     // The one preferences window, created on the first request with `parent` as its owner.

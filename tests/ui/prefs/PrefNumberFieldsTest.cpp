@@ -9,7 +9,8 @@ namespace {
 
 // What each numeric field accepts. Ranges: angles 0 to 360 degrees, the prescription dose above
 // 0, margins at least 0, the proximity at least what the preference file keeps as 0.01 cm,
-// isodose levels above 0; time-outs, auto-delete days and recent patients whole and at least 1.
+// isodose levels above 0; time-outs, auto-delete days and recent patients at least 1, whole
+// except the updates time-out.
 TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
 {
     struct Case
@@ -40,7 +41,8 @@ TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
         {"Proximity", "1.5", 1.5},
         {"updatesTimeout", "0", std::nullopt},
         {"updatesTimeout", "1", 1.0},
-        {"updatesTimeout", "2.5", std::nullopt},
+        {"updatesTimeout", "2.5", 2.5}, // stored as whole seconds, see the next test
+        {"updatesTimeout", "0.5", std::nullopt},
         {"autoDeleteDays", "", std::nullopt},
         {"autoDeleteDays", "60", 60.0},
         {"autoDeleteDays", "99999999999", std::nullopt},
@@ -85,6 +87,8 @@ TEST(PrefNumberFields, StoreIntoTheirPreferenceAndShowItMasked)
         {"recentPatients", 12, 12, "12",
          [](const PrefsClass &p) { return double(p.recentPatientLimit); }},
         {"timeout", 7, 7, "7", [](const PrefsClass &p) { return double(p.FTPtimeout); }},
+        {"updatesTimeout", 2.5, 2, "2",
+         [](const PrefsClass &p) { return double(p.updatesTimeout); }},
         {"Isodose3", 0.07, 0.07, ".070", [](const PrefsClass &p) { return p.isodoseValues[3]; }},
         {"Isodose12", 1, 1, "1.000", [](const PrefsClass &p) { return p.isodoseValues[12]; }},
     };

@@ -419,8 +419,10 @@ TEST_F(ListPanesTest, ChoosingRemoteUsesTheTypedSettingsAndKeepsThemOnFailure)
     EXPECT_EQ(gPrefs->databasePort, QString::number(server->Port()));
     // One message for the connect that made the tables.
     EXPECT_EQ(answers->Texts(),
-              QStringList{QStringLiteral("Tables Doctors, Residents, Planners and FieldLabels "
-                                         "created on the SQL server 127.0.0.1:%1 (database "
+              QStringList{QStringLiteral("Table Doctors created on remote server\nTable Residents "
+                                         "created on remote server\nTable Planners created on "
+                                         "remote server\nTable FieldLabels created on remote "
+                                         "server\n\nOn the SQL server 127.0.0.1:%1 (database "
                                          "VekDatabase).")
                               .arg(server->Port())});
 }

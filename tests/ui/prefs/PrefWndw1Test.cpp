@@ -363,9 +363,9 @@ TEST_F(PrefsWindowTest, NumbersAreCheckedAsTypedAndRestoredWhenEditingEnds)
         {"Proximity", "0", "1.50", "1.50", 1},    {"Proximity", "0.004", "1.50", "1.50", 1},
         {"recentPatients", "2.5", "20", "20", 1}, {"recentPatients", "12", "12", "12", 0},
         {"autoDeleteDays", "", "60", "60", 1},    {"autoDeleteDays", "30", "30", "30", 0},
-        {"updatesTimeout", "0", "30", "30", 1},   {"timeout", "0", "15", "15", 1},
-        {"databaseTimeout", "", "15", "15", 1},   {"Isodose4", "0", ".600", ".600", 1},
-        {"Isodose4", ".45", ".450", ".45", 0},
+        {"updatesTimeout", "0", "30", "30", 1},   {"updatesTimeout", "2.5", "2", "2.5", 0},
+        {"timeout", "0", "15", "15", 1},          {"databaseTimeout", "", "15", "15", 1},
+        {"Isodose4", "0", ".600", ".600", 1},     {"Isodose4", ".45", ".450", ".45", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " \"" + c.text + "\"");
