@@ -153,16 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"TableLastRowMissing", kPhoton6, Cut::DropLine, "row22", 0,
                 "row22 is missing (numRows is 22)", "6 MV"},
         CutCase{"TableRowLastNumberMissing", kPhoton6, Cut::DropLastValue, "row7", 0,
-                "row7 (line 87) holds 13 of its 14 values", "6 MV"},
+                "row7 (line 87) holds 18 of its 19 values", "6 MV"},
         CutCase{"TableRowWithText", kPhoton6, Cut::TextForValue, "row10", 8,
                 "row10 (line 90), field 8: \"abc\" is not a number", "6 MV"},
         CutCase{"TableRowWithAnEmptyValue", kPhoton6, Cut::ClearValue, "row3", 5,
                 "row3 (line 83), field 5 is empty", "6 MV"},
         // Field-size rows.
         CutCase{"DmaxRowShort", kPhoton6, Cut::DropLastValue, "Dmax", 0,
-                "Dmax (line 80) holds 12 of its 13 values", "6 MV"},
+                "Dmax (line 80) holds 17 of its 18 values", "6 MV"},
         CutCase{"TMRFieldSizesShort", kPhoton18, Cut::DropLastValue, "fieldSize", 0,
-                "fieldSize (line 77) holds 12 of its 13 values", "18 MV"},
+                "fieldSize (line 77) holds 17 of its 18 values", "18 MV"},
         // Off-axis profiles: the file's last line missing (the Y profile at 20 cm), its last
         // 22 lines missing (from the points of the X profile at 20 cm on), a profile with a
         // point fewer than its header says.
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "coneFactor (line 54) holds 4 of its 5 values", "12 MeV"},
         // Cobalt-60: its unit has no other beam, so the unit is not created either.
         CutCase{"CobaltTableRowShort", kCobalt, Cut::DropLastValue, "row19", 0,
-                "row19 (line 79) holds 12 of its 13 values", "Co-60"},
+                "row19 (line 79) holds 18 of its 19 values", "Co-60"},
         CutCase{"CobaltProfilePointCountMissing", kCobalt, Cut::DropLine, "yOARNumPoints3", 0,
                 "yOARNumPoints3 is missing (numYOARprofiles is 3)", "Co-60"},
         // The tables of the clinic.
@@ -276,11 +276,12 @@ class CutInsideTheLastLines : public BeamDataFolderTest
 protected:
     // Reads `bytes` as the file `path` of the beam-data folder on its own, over fresh tables:
     // what it loaded, and in `message` the message it gave (empty when none).
-    QStringList ReadAlone(const QByteArray &bytes, const QString &path, QString &message)
+    std::string ReadAlone(const QByteArray &bytes, const QString &path, QString &message)
     {
         gEqSqrTable = std::vector<std::vector<double>>(3, std::vector<double>(3, 0.0));
         gEqSqrRows = 0;
         gEqSqrColumns = 0;
+        gVarianEDW = std::make_shared<VarianEDWClass>();
         gVarianEDW->Init();
         gCheckSums->Init();
         answers->messages.clear();
@@ -290,7 +291,7 @@ protected:
         message.clear();
         for (const MessageRequest &m : answers->messages)
             message += m.text + QStringLiteral(" / ") + m.explanation;
-        return LoadedRecords(machines);
+        return LoadedRecords(machines).join(u'\n').toStdString();
     }
 };
 
@@ -310,16 +311,16 @@ TEST_F(CutInsideTheLastLines, EverySampleFileIsRefusedOrLoadsWhole)
     paths.sort();
     ASSERT_EQ(paths.size(), 10);
     QString message;
-    const QStringList nothing = ReadAlone(QByteArray(), QStringLiteral("none.txt"), message);
+    const std::string nothing = ReadAlone(QByteArray(), QStringLiteral("none.txt"), message);
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
         QFile file(sample.filePath(path));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray whole = file.readAll();
         ASSERT_TRUE(whole.endsWith('\n'));
-        const QStringList intact = ReadAlone(whole, path, message);
+        const std::string intact = ReadAlone(whole, path, message);
         EXPECT_TRUE(message.isEmpty()) << message.toStdString();
-        ASSERT_NE(intact, nothing);
+        ASSERT_TRUE(intact != nothing);
 
         // The start of the second last line: the cuts run from there to the last character.
         const qsizetype lastBreak = whole.lastIndexOf('\n', whole.size() - 2);
@@ -328,13 +329,13 @@ TEST_F(CutInsideTheLastLines, EverySampleFileIsRefusedOrLoadsWhole)
         for (qsizetype length = from; length < whole.size(); ++length) {
             SCOPED_TRACE(length);
             const QByteArray cut = whole.left(length);
-            const QStringList loaded = ReadAlone(cut, path, message);
+            const std::string loaded = ReadAlone(cut, path, message);
             if (message.isEmpty()) {
-                EXPECT_EQ(loaded, intact);
+                EXPECT_TRUE(loaded == intact) << "loaded differently without a message";
                 continue;
             }
             EXPECT_TRUE(message.contains(path)) << message.toStdString();
-            EXPECT_EQ(loaded, nothing) << message.toStdString();
+            EXPECT_TRUE(loaded == nothing) << "refused but loaded: " << message.toStdString();
             if (!cut.endsWith('\n'))
                 EXPECT_TRUE(message.contains(
                     QStringLiteral("ends inside a line: the file may have been cut short")))

@@ -452,10 +452,14 @@ const MUCase kMUCases[] = {
     {"photon SAD depth beyond the last row",
      [](const SampleOutOfData &s) { return s.Field(s.photon, 0, 90.0, 5.0, 35.0); },
      {"The depth 35.0 cm lies outside the TMR table of \"6 MV\" (data cover 0.0 to 30.0 cm)"}},
-    // 6 MV SSD 100, 10 x 10, 32 cm deep: the F factor reads the TAR, then the PDD is read,
-    // both beyond 30 cm.
+    // 6 MV SSD 100, 10 x 10, 32 cm deep: the PDD is read beyond 30 cm. At the calibration SSD
+    // the F factor is 1 and reads no TAR.
     {"photon SSD depth beyond the last row",
      [](const SampleOutOfData &s) { return s.Field(s.photon, 1, 100.0, 5.0, 32.0); },
+     {"The depth 32.0 cm lies outside the PDD table of \"6 MV\" (data cover 0.0 to 30.0 cm)"}},
+    // At SSD 110 the F factor reads the TAR beyond 30 cm too, before the PDD.
+    {"photon SSD depth beyond the last row away from the calibration SSD",
+     [](const SampleOutOfData &s) { return s.Field(s.photon, 1, 110.0, 5.0, 32.0); },
      {"The depth 32.0 cm lies outside the TAR table of \"6 MV\" (data cover 0.0 to 30.0 cm)",
       "The depth 32.0 cm lies outside the PDD table of \"6 MV\" (data cover 0.0 to 30.0 cm)"}},
     {"photon SSD field inside the data",

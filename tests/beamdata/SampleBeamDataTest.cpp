@@ -136,7 +136,7 @@ TEST_F(SampleBeamData, LoadedValuesAgreeWithTheFilesAndTheHandWorking)
         const int32_t i = GetBeamIndex(linac, QStringLiteral("6 MV"));
         ASSERT_GE(i, 0);
         const BeamClass &b = *linac->beam[size_t(i)];
-        ASSERT_EQ(b.numColumns, 13);
+        ASSERT_EQ(b.numColumns, 18); // 0 to 40 cm, then 45, 50, 60, 70 and 85 cm
         ASSERT_EQ(b.numRows, 22);
         EXPECT_EQ(b.PDD[0][6], 10.0);
         EXPECT_EQ(b.PDD[14][0], 10.0);
@@ -422,7 +422,9 @@ protected:
 // loader derived a cell from values of the old sizes alone (the 6 MV zero field, which the file
 // of the old sizes leaves to the loader's extrapolation, included). A derived cell that read a
 // size beyond the old last one (a field projected from the surface to a depth, or to the depth
-// of maximum dose) took the clamped value of the last size before; it moves by less than 0.5 %.
+// of maximum dose) took the clamped value of the last size before; it now reads the data there
+// and moves by less than 1.5 % (the cobalt-60 PDD of the 30 and 35 cm fields below 13 cm, whose
+// TARs at depth were read at 35 cm instead of up to 48 cm, moves most).
 TEST_P(ExtendedSampleTables, KeepTheValuesOfTheOldFieldSizes)
 {
     const ExtendedTableCase &c = GetParam();
@@ -455,7 +457,8 @@ TEST_P(ExtendedSampleTables, KeepTheValuesOfTheOldFieldSizes)
         for (int32_t k = 0; k <= old->numRows; ++k) {
             for (int32_t j = 0; j <= columns; ++j) {
                 const double depth = o[size_t(k)][0];
-                const double size = o[0][size_t(j)];
+                // The field size of the column (row 0 of the SAR table holds radii).
+                const double size = old->PDD[0][size_t(j)];
                 const double ev = e[size_t(k)][size_t(j)];
                 const double ov = o[size_t(k)][size_t(j)];
                 SCOPED_TRACE(testing::Message() << "depth " << depth << " size " << size);
@@ -464,7 +467,7 @@ TEST_P(ExtendedSampleTables, KeepTheValuesOfTheOldFieldSizes)
                 if (k == 0 || j == 0 || size * (f + std::max(depth, 3.5)) / f <= c.lastOldSize)
                     EXPECT_EQ(ev, ov);
                 else
-                    EXPECT_NEAR(ev, ov, 0.005 * std::fabs(ov));
+                    EXPECT_NEAR(ev, ov, 0.015 * std::fabs(ov));
             }
         }
     }

@@ -297,17 +297,17 @@ TEST_F(DepthDoseGraphs, BeamDataCurvesDarkenRowByRow)
     setup->pBeam = Beam("6 MV");
     const GraphFrame frame = BeamDataFrame(0, setup, kCanvas, gBrightGrayC, measure);
     // 22 depth rows: step trunc(255 / 22) = 11; the first curve pure red, the second 244.
-    // 13 field sizes: 12 segments per curve.
-    EXPECT_EQ(CountLines(frame, QColor(255, 0, 0)), 12);
-    EXPECT_EQ(CountLines(frame, QColor(244, 0, 0)), 12);
-    EXPECT_EQ(CountLines(frame, QColor(255 - 21 * 11, 0, 0)), 12);
-    // Last field size 40 cm: 41 ticks on the field-size axis (0 to 40), 552 / 40 = 13.8 px per
+    // 18 field sizes: 17 segments per curve.
+    EXPECT_EQ(CountLines(frame, QColor(255, 0, 0)), 17);
+    EXPECT_EQ(CountLines(frame, QColor(244, 0, 0)), 17);
+    EXPECT_EQ(CountLines(frame, QColor(255 - 21 * 11, 0, 0)), 17);
+    // Last field size 85 cm: 86 ticks on the field-size axis (0 to 85), 552 / 85 = 6.49 px per
     // cm; the axis lies at 420 - 16 = 404.
     int ticks = 0;
     for (const GraphOp &op : frame.ops)
         ticks += op.kind == GraphOp::Kind::Line && op.colour == gBlackC && op.from.y() == 404 &&
                  op.to.y() == 400;
-    EXPECT_EQ(ticks, 41);
+    EXPECT_EQ(ticks, 86);
     EXPECT_TRUE(HasText(frame, QStringLiteral("6 MV"), 600 - 24 - 32, 10 + 16));
 
     // TMR: the vertical labels read 0.0 to 1.0; plot height 420 - 16 - 10 = 394, so 50 % lies
