@@ -3,6 +3,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "dosimetry/PointDose.h"
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
@@ -22,6 +23,23 @@ int32_t UsableCandidateCount(const std::vector<double> &candidates, int32_t coun
 size_t UsableDosePointCount(const FieldClass &field)
 {
     return std::min(size_t(std::max(field.numDosePoints, 0)), field.dosePoint.size());
+}
+
+QStringList DosePointMenuRows(const FieldClass &field)
+{
+    QStringList rows;
+    const size_t count = UsableDosePointCount(field);
+    for (size_t i = 0; i < count; ++i) {
+        const DosePointClass *point = field.dosePoint[i].get();
+        if (!point) {
+            rows << QString();
+            continue;
+        }
+        rows << (DosePointOutsideField(*point)
+                     ? point->name + QStringLiteral(" (outside the field)")
+                     : point->name);
+    }
+    return rows;
 }
 
 std::shared_ptr<DosePointClass> SelectedDosePoint(const FieldClass &field)

@@ -21,6 +21,11 @@ std::shared_ptr<DosePointClass> SelectedDosePoint(const FieldClass &field);
 // The points the field really has: numDosePoints held to the list's length, 0 when negative.
 size_t UsableDosePointCount(const FieldClass &field);
 
+// The rows of the editor's dose-point menu, one per usable point: its name, with
+// " (outside the field)" for a point beyond the jaws (DosePointOutsideField); an empty row for
+// an empty entry of the list.
+QStringList DosePointMenuRows(const FieldClass &field);
+
 // Candidates 0 .. count - 1 (count held to the list), each "##.0", joined by ", ".
 QString EffectiveFieldList(const std::vector<double> &candidates, int32_t count);
 // "Polygon (" n " points):".

@@ -15,6 +15,35 @@ constexpr double kCerrobendToLead = 1.0 / 1.21;
 
 } // namespace
 
+namespace {
+
+bool IsWholeName(const QString &material, QLatin1StringView name)
+{
+    return material.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool IsCerrobend(const QString &material)
+{
+    return material.contains(QLatin1StringView("Cerrobend"), Qt::CaseInsensitive);
+}
+
+bool IsLead(const QString &material)
+{
+    return material.contains(QLatin1StringView("Lead"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+BlockTransmissionGap FindBlockTransmissionGap(const QString &material, double thickness)
+{
+    if (IsWholeName(material, QLatin1StringView("MLC")) ||
+        IsWholeName(material, QLatin1StringView("Air")))
+        return BlockTransmissionGap::None;
+    if (!IsCerrobend(material) && !IsLead(material))
+        return BlockTransmissionGap::UnknownMaterial;
+    return thickness == 0.0 ? BlockTransmissionGap::ZeroThickness : BlockTransmissionGap::None;
+}
+
 double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &material,
                       double thickness)
 {
@@ -22,17 +51,17 @@ double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &mat
         return 0.0;
     // The MLC's transmission and air's do not depend on the block thickness field, so a
     // thickness left at 0 must not turn them into a full block.
-    if (material.compare(QStringLiteral("MLC"), Qt::CaseInsensitive) == 0)
+    if (IsWholeName(material, QLatin1StringView("MLC")))
         return beam->MLCTrans * 100.0;
-    if (material.compare(QStringLiteral("Air"), Qt::CaseInsensitive) == 0)
+    if (IsWholeName(material, QLatin1StringView("Air")))
         return 100.0;
     if (!(thickness > 0.0))
         return 0.0;
     // Linear attenuation coefficient of lead (per cm).
     const double mu = beam->HVL > 0.0 ? kLn2 / beam->HVL : kLn2 / kDefaultLeadHVL;
-    if (material.contains(QStringLiteral("Cerrobend"), Qt::CaseInsensitive))
+    if (IsCerrobend(material))
         return 100.0 * std::exp(((-mu) * kCerrobendToLead) * thickness);
-    if (material.contains(QStringLiteral("Lead"), Qt::CaseInsensitive))
+    if (IsLead(material))
         return 100.0 * std::exp((-mu) * thickness);
     return 0.0;
 }

@@ -16,3 +16,11 @@
 // 0 without a beam.
 double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &material,
                       double thickness);
+
+// Why CalcBlockAtten gives a block of this material and thickness (cm) no transmission although
+// the block may well let some through: a Cerrobend or lead block whose thickness is exactly 0
+// (the start value, never entered), or a material other than Cerrobend, lead, "MLC" and "Air".
+// None when the transmission follows from the material and thickness (a thickness out of range
+// is named by the field's input checks).
+enum class BlockTransmissionGap { None, ZeroThickness, UnknownMaterial };
+BlockTransmissionGap FindBlockTransmissionGap(const QString &material, double thickness);

@@ -5,7 +5,6 @@
 #include "beamdata/Conversions.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
-#include "core/Colors.h"
 #include "core/ModifierClass.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
@@ -84,34 +83,14 @@ struct MatrixContext
     // Made from the mask once for all nodes: the mask does not change while they are computed.
     const SameColourReach *reach = nullptr;
     double iso = 100.0; // cm
-    // The mask's jaw window (pixels, border columns and rows included) and the most pixels a
-    // ray's first step can move from its start.
-    int32_t hLo = 0, hHi = 0, vLo = 0, vHi = 0, firstStep = 1;
 };
 
-// A node certainly gets 0: its pixel is not open field and lies so far outside the mask's jaw
-// window that the first pixel every ray reaches is on or beyond the window's border, so every
-// ray stops at its first step and the sector integration sums nothing (BSFsum 0, hence dose
-// 0). The full computation would give exactly 0 too; this only spares the walk.
-bool CertainlyNoDose(const MatrixContext &c, double x, double y)
-{
-    const FieldClass &f = *c.field;
-    const int32_t h = f.hc + RoundPixel(f.hFactor * x);
-    const int32_t v = f.vc - RoundPixel(f.vFactor * y);
-    const int32_t d = c.firstStep;
-    // Compared in 64 bits: a held far position (10^7) plus the step cannot overflow.
-    const bool beyond = int64_t(h) + d <= c.hLo || int64_t(h) - d >= c.hHi ||
-                        int64_t(v) + d <= c.vLo || int64_t(v) - d >= c.vHi;
-    return beyond && MaskPixel(*c.mask, h, v) != gWhiteC.rgb();
-}
-
 // The dose (cGy) of one node, the working point already at its depth and SSD; x, y cm at the
-// isocentre. The node is a dose point of the field, computed by the dose points' own routine.
+// isocentre. The node is a dose point of the field, computed by the dose points' own routine:
+// beyond the jaws too, where the scatter of the field reaches it.
 double NodeDose(const MatrixContext &c, const std::shared_ptr<DosePointClass> &point, double x,
                 double y)
 {
-    if (CertainlyNoDose(c, x, y))
-        return 0.0;
     DosePointClass &p = *point;
     p.x = x;
     p.y = y;
@@ -178,13 +157,6 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     c.iso = GetBeamIsocenter(beam);
     double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
     CalcFSatIso(field, c.iso, X1, X2, Y1, Y2);
-    c.hLo = field->hLeft;
-    c.hHi = field->hLeft + field->hWidth - 1;
-    c.vLo = field->vTop;
-    c.vHi = field->vTop + field->vHeight - 1;
-    const double maxFactor = std::max(std::abs(field->hFactor), std::abs(field->vFactor));
-    c.firstStep =
-        std::isfinite(maxFactor) ? int32_t(std::ceil(0.1 * maxFactor)) + 1 : INT32_MAX / 2;
 
     const SameColourReach reach(*c.mask, *field);
     c.reach = &reach;

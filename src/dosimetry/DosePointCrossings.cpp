@@ -19,7 +19,7 @@ void CalcDPRadii(const QImage &picture, const std::shared_ptr<FieldClass> &field
     p.underBlock = p.startPixel.rgb() != gWhiteC.rgb();
     p.PrepareCrossingsForCast();
     CastSectorRays(picture, f, p.h, p.v, p.startPixel.rgb(), p.xCount, p.hCrossing, p.vCrossing,
-                   reach);
+                   reach, RaysFromOutside::CrossIn);
 }
 
 void GetMixedDoseRadii(const std::shared_ptr<FieldClass> &field, double x, double y)

@@ -15,10 +15,11 @@ class SameColourReach;
 
 // The point's pixel h, v (from its x, y in cm at the isocentre, y up), its startPixel and
 // underBlock (the start is not open field), and its xCount, hCrossing, vCrossing, cast across
-// `picture`, which must be the field's mask as last painted with the field's geometry (scale,
-// centre, jaw window). Runs no sector integration and leaves gCalcDosePointRadii alone. Without
-// a field or a point nothing changes. `reach`, made from `picture` and the field, spares the
-// walks the pixels they would find unchanged (the same crossings).
+// `picture` (from a point beyond the jaws the rays cross in to the field:
+// RaysFromOutside::CrossIn), which must be the field's mask as last painted with the field's
+// geometry (scale, centre, jaw window). Runs no sector integration and leaves gCalcDosePointRadii
+// alone. Without a field or a point nothing changes. `reach`, made from `picture` and the field,
+// spares the walks the pixels they would find unchanged (the same crossings).
 void CalcDPRadii(const QImage &picture, const std::shared_ptr<FieldClass> &field,
                  const std::shared_ptr<DosePointClass> &point,
                  const SameColourReach *reach = nullptr);

@@ -14,6 +14,7 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -115,6 +116,29 @@ QString WedgeSizeWarning(const FieldClass &field, const std::shared_ptr<BeamClas
            QStringLiteral(" wedge");
 }
 
+// A drawn block whose transmission is unknown counts as letting nothing through, so the doses
+// of the points under it and the isodose lines there are too low: the field says so, naming
+// the block by its material. (Its MU does not depend on the transmission.)
+QString BlockTransmissionWarning(const FieldClass &field)
+{
+    const BlockClass &block = *field.block;
+    if (!block.enable || block.mode == BlockClass::kShapeMLC)
+        return QString();
+    switch (FindBlockTransmissionGap(block.name, block.thickness)) {
+    case BlockTransmissionGap::ZeroThickness:
+        return QStringLiteral("the %1 block has a thickness of 0 cm: doses under it are "
+                              "calculated with no transmission through it")
+            .arg(block.name);
+    case BlockTransmissionGap::UnknownMaterial:
+        return QStringLiteral("the block material \"%1\" is unknown: doses under it are "
+                              "calculated with no transmission through it")
+            .arg(block.name);
+    case BlockTransmissionGap::None:
+        break;
+    }
+    return QString();
+}
+
 void AddIf(QStringList &lines, const QString &message)
 {
     if (!message.isEmpty())
@@ -168,6 +192,8 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup, const Field
             IsNoneName(field.trayName))
             lines << QStringLiteral("no tray has been selected for the block");
         AddIf(lines, point);
+        if (blocked)
+            AddIf(lines, BlockTransmissionWarning(field));
         if (blocked && !field.block->enable)
             lines << QStringLiteral("a block exists but its equivalent field is not enabled");
     } else {

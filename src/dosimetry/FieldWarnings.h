@@ -1,9 +1,9 @@
 #pragma once
 
 // The warnings of one field for its printed calculation sheet: missing staff names or field
-// label, a prescription point under or near a jaw or block, a block without tray or without
-// its equivalent field, a field too large for its wedge, the electron set-ups this calculation
-// does not handle, and the causes CalcMU gave for an invalid result.
+// label, a prescription point under or near a jaw or block, a block without tray, without
+// its equivalent field or of unknown transmission, a field too large for its wedge, the electron
+// set-ups this calculation does not handle, and the causes CalcMU gave for an invalid result.
 
 #include <QString>
 #include <memory>
@@ -19,9 +19,11 @@ inline const QString kWarningLineEnd = QStringLiteral("\n");
 //
 // Order of the lines: first the causes of an invalid MU in `result`, the calculation of this
 // field with the set-up's unit and beam, then for a photon field wedge size, tray,
-// prescription point, equivalent field, patient name, MR#, doctor, physicist, dosimetrist, field
-// label; for an electron field no cone, cone jaws, field-size definition, blocked output factor,
-// nearest block, off-axis, dose points, then the five staff lines and the field label.
+// prescription point, a block transmission that is unknown (a Cerrobend or lead block of
+// thickness 0, an unknown material: it counts as 0), equivalent field, patient name, MR#,
+// doctor, physicist, dosimetrist, field label; for an electron field no cone, cone jaws, field-size
+// definition, blocked output factor, nearest block, off-axis, dose points, then the five staff
+// lines and the field label.
 //
 // Jaws are compared in the isocentre plane (cm); proximity (gPrefs, cm) is the distance from
 // a jaw or block edge within which the prescription point is reported. For an open photon

@@ -4,6 +4,7 @@
 #include "beamdata/Conversions.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
+#include "core/Colors.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
@@ -39,7 +40,25 @@ PointDoseField PointDoseFieldFor(const std::shared_ptr<FieldClass> &field,
     return shared;
 }
 
+bool DosePointOutsideField(const DosePointClass &point)
+{
+    return point.underBlock && point.startPixel.rgb() == gPaleGreenC.rgb();
+}
+
 namespace {
+
+// The fraction of the beam the field's block lets through where it covers the field: 1
+// without an enabled block, the beam's MLCTrans under an MLC shape, else the material's
+// transmission (per cent) x 0.01.
+double BlockPassing(const FieldClass &field, const BeamClass &beam, double transmission)
+{
+    const BlockClass *block = field.block.get();
+    if (!block || !block->enable)
+        return 1.0;
+    if (block->mode == BlockClass::kShapeMLC)
+        return beam.MLCTrans;
+    return transmission * 0.01;
+}
 
 // Block factor and in-air state of the point from its underBlock and the field's block.
 void ApplyBlockFactor(const FieldClass &field, const BeamClass &beam, double transmission,
@@ -47,21 +66,40 @@ void ApplyBlockFactor(const FieldClass &field, const BeamClass &beam, double tra
 {
     p.inAir = false;
     p.BlockFactor = 1.0;
+    if (!p.underBlock || DosePointOutsideField(p))
+        return;
     const BlockClass *block = field.block.get();
-    if (!p.underBlock || !block || !block->enable)
-        return;
-    if (block->mode == BlockClass::kShapeMLC) {
-        p.BlockFactor = beam.MLCTrans;
-        return;
-    }
-    // Any other shape is a drawn block of the chosen material. A material that lets more than
-    // 99 % through ("Air") is no block: the point is in air and gets no dose.
-    if (transmission > 99.0) {
+    // A drawn block of a material that lets more than 99 % through ("Air") is no block: the
+    // point is in air and gets no dose.
+    if (block && block->enable && block->mode != BlockClass::kShapeMLC && transmission > 99.0) {
         p.BlockFactor = 0.0;
         p.inAir = true;
-    } else {
-        p.BlockFactor = transmission * 0.01;
+        return;
     }
+    p.BlockFactor = BlockPassing(field, beam, transmission);
+}
+
+// A point under a block or beyond the jaws. Its primary passes the block (T) or counts 0
+// beyond the jaws (the beam data give no jaw transmission); the scatter of each open stretch
+// of its sectors reaches it unattenuated, that of each blocked stretch through the block:
+//   dose ∝ T x TAR(d, 0) + SAR of the open stretches + T x SAR of the blocked stretches.
+// Written as the one factor list: TARd0, SARsum and BSFsum become those of the field without
+// the block (every stretch inside the jaws; from beyond the jaws, no primary and no stretch
+// outside them), so PDD and Sp are the unblocked field's at the point, and BlockFactor is the
+// fraction of that depth dose the block lets through.
+void ShareScatterUnderBlock(const BlockedStretchSums &stretches, double T, DosePointClass &p)
+{
+    const bool outside = DosePointOutsideField(p);
+    const double primary = outside ? 0.0 : p.TARd0;
+    const double open = p.SARsum;
+    const double blocked =
+        outside ? stretches.SARblocked : stretches.SARfirst + stretches.SARblocked;
+    p.BSFsum += outside ? stretches.BSFblocked : stretches.BSFfirst + stretches.BSFblocked;
+    p.TARd0 = primary;
+    p.SARsum = open + blocked;
+    const double unblocked = primary + p.SARsum;
+    const double passing = (T * primary + open) + T * blocked;
+    p.BlockFactor = T == 1.0 ? 1.0 : (unblocked > 0.0 ? passing / unblocked : T);
 }
 
 } // namespace
@@ -86,11 +124,12 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
     p.miscFactor = shared.misc;
     p.rateFactor = shared.rate;
     p.userFactor = shared.user;
-    if (integration == PointIntegration::Kept)
-        DPCalcEffectiveFieldTAR(field, beam, point);
-    else
-        DPCalcEffectiveFieldTARUncached(field, beam, point);
+    const BlockedStretchSums stretches = integration == PointIntegration::Kept
+                                             ? DPCalcEffectiveFieldTAR(field, beam, point)
+                                             : DPCalcEffectiveFieldTARUncached(field, beam, point);
     ApplyBlockFactor(f, b, shared.blockTransmission, p);
+    if (p.underBlock && !p.inAir)
+        ShareScatterUnderBlock(stretches, BlockPassing(f, b, shared.blockTransmission), p);
 
     // Inverse square from the depth of maximum dose to the point's depth below the surface the
     // beam enters, at the calibration SSD: a distance, so without any radiological correction.

@@ -49,14 +49,20 @@ PointDoseField PointDoseFieldFor(const std::shared_ptr<FieldClass> &field,
 // moves to a new place for every node and integrates afresh.
 enum class PointIntegration { Kept, Fresh };
 
+// True for a point beyond the jaws: its pixel was on the mask's outside colour when the rays
+// were last cast. The sheet and the block editor mark it "outside the field".
+bool DosePointOutsideField(const DosePointClass &point);
+
 // Dose (cGy) at the point for the field's MU, from the point's x, y, SSD, physDepth, calcDepth
-// (cm), underBlock and stored crossings, and the shared factors of the field's MU (calib, tray,
-// misc, rate, user). Writes into the point, and multiplies left to right in this order:
+// (cm), underBlock, startPixel and stored crossings, and the shared factors of the field's MU
+// (calib, tray, misc, rate, user). Writes into the point, and multiplies left to right in this
+// order:
 //   MU x calib x PDD x FFactor x Sp x Sc x SSDFactor x OAR x wedgeFactor x trayFactor x
 //   miscFactor x rateFactor x userFactor x BlockFactor
 // with
 //   - the sector integration at calcDepth + the field's bolus (TARd0, SARsum, BSFsum,
-//     geometricField, effectiveField);
+//     geometricField, effectiveField); for a point under a block or beyond the jaws see
+//     BlockFactor;
 //   - PDD (a fraction at the calibration SSD) = (TARd0 + SARsum) x q² / BSFsum, q = (calibssd +
 //     Dmax(refFieldSize)) / (calibssd + e), the geometric inverse square to e =
 //     DepthBelowEntrySurface(physDepth) (on an SSD set-up physDepth + the field's bolus, else
@@ -66,9 +72,15 @@ enum class PointIntegration { Kept, Fresh };
 //   - Sp = BSFsum / refSp (0 without a reference phantom scatter);
 //   - SSDFactor = CalcSSDFactor(SSD, calibssd, calibdepth);
 //   - OAR at e and (x, y); wedgeFactor from the shared wedge beam at (x, y);
-//   - BlockFactor 1 in the open field or with the block disabled; under an enabled MLC shape
-//     the beam's MLCTrans; under any other enabled block the transmission T x 0.01, or 0 with
-//     inAir set when T > 99 % (an "Air" block).
+//   - BlockFactor 1 in the open field. For a point under a block or beyond the jaws, with T
+//     the block's passing fraction (1 with no block or the block disabled, the beam's MLCTrans
+//     under an MLC shape, else the material's transmission x 0.01), the dose follows
+//       T x TAR(d, 0) + SAR of the open stretches + T x SAR of the blocked stretches
+//     (beyond the jaws the primary, and the stretch outside the jaws, count 0): TARd0, SARsum
+//     and BSFsum are those of every stretch inside the jaws (the field without its block),
+//     and BlockFactor = (T x TARd0 + open SAR + T x blocked SAR) / (TARd0 + SARsum), T when
+//     that sum is 0. Under an enabled drawn block letting more than 99 % through (an "Air"
+//     block) BlockFactor is 0 and inAir set.
 // Without a field, a beam or a point: 0, and nothing changes.
 double CalcPointDose(const std::shared_ptr<FieldClass> &field,
                      const std::shared_ptr<BeamClass> &beam, const PointDoseField &shared,

@@ -111,6 +111,65 @@ void WalkRayStepByStep(const QImage &mask, const FieldClass &f, int32_t i, int32
     }
 }
 
+bool Readable(const ReadableArea &area, int64_t h, int64_t v)
+{
+    return h >= area.hMin && h <= area.hMax && v >= area.vMin && v <= area.vMax;
+}
+
+// Ray i from a start beyond the jaws, 0.1 cm at a time (RaysFromOutside::CrossIn): the pixels
+// off the readable area are passed over until the first readable one; the last pixel passed
+// over is where the ray enters, then the reference walk goes on.
+void WalkRayFromOutsideStepByStep(const QImage &mask, const FieldClass &f, int32_t i,
+                                  int32_t startH, int32_t startV, double &n, CrossingRow &hRow,
+                                  CrossingRow &vRow)
+{
+    const ReadableArea area = ReadableAreaOf(f, mask.width(), mask.height());
+    const int32_t hLo = f.hLeft;
+    const int32_t hHi = f.hLeft + f.hWidth - 1;
+    const int32_t vLo = f.vTop;
+    const int32_t vHi = f.vTop + f.vHeight - 1;
+    const double dh = RayStepH(f, i);
+    const double dv = RayStepV(f, i);
+    int32_t prevH = startH, prevV = startV;
+    uint32_t prevColour = 0;
+    bool entered = false;
+    for (double r = 0.1; r <= 60.0; r += 0.1) {
+        const int32_t h = RoundPixel(startH + r * dh);
+        const int32_t v = RoundPixel(startV - r * dv);
+        if (h == prevH && v == prevV)
+            continue;
+        if (!entered) {
+            if (Readable(area, h, v)) {
+                entered = true;
+                const uint32_t colour = MaskPixel(mask, h, v);
+                Record(f, prevH, prevV, n, hRow, vRow);
+                if (IsStopColour(colour)) {
+                    Record(f, h, v, n, hRow, vRow);
+                    break;
+                }
+                if (colour != gWhiteC.rgb())
+                    Record(f, prevH, prevV, n, hRow, vRow);
+                prevColour = colour;
+            }
+            prevH = h;
+            prevV = v;
+            continue;
+        }
+        const bool outsideWindow = h <= hLo || h >= hHi || v <= vLo || v >= vHi;
+        const uint32_t colour = outsideWindow ? gPaleGreenC.rgb() : MaskPixel(mask, h, v);
+        if (outsideWindow || IsStopColour(colour)) {
+            Record(f, h, v, n, hRow, vRow);
+            break;
+        }
+        if (colour != prevColour) {
+            Record(f, h, v, n, hRow, vRow);
+            prevColour = colour;
+        }
+        prevH = h;
+        prevV = v;
+    }
+}
+
 // The fast walk rests on one fact: for a whole start pixel s and a step x that lies clearly
 // off a half pixel, round(s + x) = s + round(x) exactly, whatever the start. So each ray's
 // pixels relative to its start are worked out once per scale (with the very products r * dh
@@ -318,6 +377,61 @@ void WalkRayFast(const QRgb *pixels, const ReadableArea &area, const RayPixels &
         record(steps[leave]);
 }
 
+// The fast walk from a start beyond the jaws (RaysFromOutside::CrossIn), with the crossings of
+// WalkRayFromOutsideStepByStep: the readable pixels of the ray form one stretch (both
+// coordinates move one way only), found by a scan for its first pixel and a bisection for the
+// first pixel after it.
+void WalkRayFromOutsideFast(const QRgb *pixels, const ReadableArea &area, const RayPixels &ray,
+                            const FieldClass &f, int32_t startH, int32_t startV, uint32_t green,
+                            uint32_t brass, double &n, CrossingRow &hRow, CrossingRow &vRow)
+{
+    const std::vector<RayPixel> &steps = ray.pixels;
+    const auto readable = [&](const RayPixel &p) {
+        return Readable(area, int64_t(startH) + p.h, int64_t(startV) + p.v);
+    };
+    const auto record = [&](const RayPixel &p) {
+        Record(f, startH + p.h, startV + p.v, n, hRow, vRow);
+    };
+    size_t first = 0;
+    while (first < steps.size() && !readable(steps[first]))
+        ++first;
+    if (first == steps.size())
+        return;
+    const RayPixel entry = first > 0 ? steps[first - 1] : RayPixel{0, 0};
+    const int64_t start = int64_t(startV) * ray.stride + startH;
+    const int64_t *offsets = ray.offsets.data();
+    const uint32_t white = gWhiteC.rgb();
+    const uint32_t colour = pixels[start + offsets[first]] | 0xff000000u;
+    record(entry);
+    if (colour == green || colour == brass) {
+        record(steps[first]);
+        return;
+    }
+    if (colour != white)
+        record(entry);
+    size_t lo = first + 1, hi = steps.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (readable(steps[mid]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const size_t leave = lo;
+    uint32_t prevColour = colour;
+    for (size_t j = first + 1; j < leave; ++j) {
+        const uint32_t c = pixels[start + offsets[j]] | 0xff000000u;
+        if (c != prevColour) {
+            record(steps[j]);
+            if (c == green || c == brass)
+                return;
+            prevColour = c;
+        }
+    }
+    if (leave < steps.size())
+        record(steps[leave]);
+}
+
 // The fast walk over a picture whose reach is known (made from this very picture and window,
 // the ray's first-pixel tables present, `reach` the one of the ray's way): after each pixel
 // read, the pixels within its reach are passed over unread. They are readable and have its colour,
@@ -358,9 +472,11 @@ void WalkRaySkipping(const QRgb *pixels, const ReadableArea &area, const uint8_t
 
 void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &f, int32_t startH,
                               int32_t startV, uint32_t startColour, std::vector<double> &count,
-                              CrossingTable &hCrossing, CrossingTable &vCrossing)
+                              CrossingTable &hCrossing, CrossingTable &vCrossing,
+                              RaysFromOutside outside)
 {
     ShapeCrossingTables(count, hCrossing, vCrossing);
+    const bool crossIn = outside == RaysFromOutside::CrossIn && IsStopColour(startColour);
     for (int32_t i = 0; i < kNumSectors; ++i) {
         CrossingRow &hRow = hCrossing[size_t(i)];
         CrossingRow &vRow = vCrossing[size_t(i)];
@@ -368,7 +484,10 @@ void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &f, int32_t s
         hRow[0] = f.invhFactor * (startH - f.hc);
         vRow[0] = f.invvFactor * (startV - f.vc);
         n = 1.0;
-        WalkRayStepByStep(mask, f, i, startH, startV, startColour, n, hRow, vRow);
+        if (crossIn)
+            WalkRayFromOutsideStepByStep(mask, f, i, startH, startV, n, hRow, vRow);
+        else
+            WalkRayStepByStep(mask, f, i, startH, startV, startColour, n, hRow, vRow);
     }
 }
 
@@ -426,7 +545,7 @@ bool SameColourReach::Fits(const QImage &mask, const FieldClass &field) const
 
 void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int32_t startV,
                     uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
-                    CrossingTable &vCrossing, const SameColourReach *reach)
+                    CrossingTable &vCrossing, const SameColourReach *reach, RaysFromOutside outside)
 {
     // The fast walk reads 32-bit pixels directly; any other picture, and a start so far off
     // that its sums lose the half pixel, take the reference walk.
@@ -435,7 +554,8 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
                         std::fabs(double(startH)) < kFarPixels &&
                         std::fabs(double(startV)) < kFarPixels;
     if (!direct) {
-        CastSectorRaysStepByStep(mask, f, startH, startV, startColour, count, hCrossing, vCrossing);
+        CastSectorRaysStepByStep(mask, f, startH, startV, startColour, count, hCrossing, vCrossing,
+                                 outside);
         return;
     }
     ShapeCrossingTables(count, hCrossing, vCrossing);
@@ -446,6 +566,7 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
     if (reach && !reach->Fits(mask, f))
         reach = nullptr;
     const ReadableArea area = ReadableAreaOf(f, mask.width(), mask.height());
+    const bool crossIn = outside == RaysFromOutside::CrossIn && IsStopColour(startColour);
     RayTable &rays = KeptRays();
     for (int32_t i = 0; i < kNumSectors; ++i) {
         CrossingRow &hRow = hCrossing[size_t(i)];
@@ -455,7 +576,12 @@ void CastSectorRays(const QImage &mask, const FieldClass &f, int32_t startH, int
         vRow[0] = f.invvFactor * (startV - f.vc);
         n = 1.0;
         const RayPixels &ray = RayPixelsFor(rays, f, i, stride);
-        if (ray.fast && reach && !ray.firstH.empty() && !ray.firstV.empty())
+        if (crossIn && ray.fast)
+            WalkRayFromOutsideFast(pixels, area, ray, f, startH, startV, green, brass, n, hRow,
+                                   vRow);
+        else if (crossIn)
+            WalkRayFromOutsideStepByStep(mask, f, i, startH, startV, n, hRow, vRow);
+        else if (ray.fast && reach && !ray.firstH.empty() && !ray.firstV.empty())
             WalkRaySkipping(pixels, area, reach->Data(ray.quadrant), ray, f, startH, startV,
                             startColour, green, brass, n, hRow, vRow);
         else if (ray.fast)
@@ -550,7 +676,7 @@ void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &m
             continue;
         p->PrepareCrossingsForCast();
         CastSectorRays(mask, f, p->h, p->v, p->startPixel.rgb(), p->xCount, p->hCrossing,
-                       p->vCrossing);
+                       p->vCrossing, nullptr, RaysFromOutside::CrossIn);
         DPCalcEffectiveFieldTAR(field, f.pBeam, p);
     }
     gCalcDosePointRadii = false;

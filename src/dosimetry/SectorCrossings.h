@@ -80,6 +80,20 @@ private:
     std::array<std::vector<uint8_t>, 4> reach;
 };
 
+// What the rays of a start on the outside colour (beyond the jaws) do.
+enum class RaysFromOutside {
+    // Each ray stops at its first step, as at the window's border: the start sees no field.
+    // The prescription point's rays and those of the summed dose of mixed fields.
+    Stop,
+    // Each ray passes over the pixels outside the window until it meets the field: the last of
+    // them (on the jaw edge) is recorded where the ray enters, twice when the pixel it enters
+    // is not open field (an open stretch of length 0), so that from there on the stretches
+    // alternate open and blocked as they do from a start under a block; the walk then goes on
+    // as from a start inside. A ray that never meets the field records nothing. The rays of
+    // a dose point, whose scatter from the field reaches it beyond the jaws.
+    CrossIn,
+};
+
 // Casts the 72 rays from pixel (startH, startV), whose mask colour is startColour, across
 // `mask` with the field's scale, centre and jaw window (as DrawBlockedField left them), and
 // fills count, hCrossing and vCrossing: entry 0 the start, then each colour change, then the
@@ -88,16 +102,19 @@ private:
 // once per scale, so a point costs about one pixel read per pixel passed; the crossings are
 // those of CastSectorRaysStepByStep to the last bit. `reach`, when it Fits the mask and the
 // field, lets the walks pass over pixels of unchanged colour; otherwise it is not used.
+// `outside` says what the rays of a start on a stop colour do.
 void CastSectorRays(const QImage &mask, const FieldClass &field, int32_t startH, int32_t startV,
                     uint32_t startColour, std::vector<double> &count, CrossingTable &hCrossing,
-                    CrossingTable &vCrossing, const SameColourReach *reach = nullptr);
+                    CrossingTable &vCrossing, const SameColourReach *reach = nullptr,
+                    RaysFromOutside outside = RaysFromOutside::Stop);
 
 // The reference walk of CastSectorRays, with the same arguments and results: every 0.1 cm step
 // rounds its pixel, tests the window and reads the pixel bounds-checked. CastSectorRays falls
 // back on it for a picture that is not 32-bit RGB or a start millions of pixels away.
 void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &field, int32_t startH,
                               int32_t startV, uint32_t startColour, std::vector<double> &count,
-                              CrossingTable &hCrossing, CrossingTable &vCrossing);
+                              CrossingTable &hCrossing, CrossingTable &vCrossing,
+                              RaysFromOutside outside = RaysFromOutside::Stop);
 
 // The prescription point's stage of the field raster, on the field's freshly painted mask:
 // sets gcx, gcy to the prescription pixel (the axis, or the off-axis point with axisMode 1),
@@ -106,8 +123,8 @@ void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &field, int32
 void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
 
 // The dose points' stage of the field raster: every point's pixel h, v, startPixel and
-// underBlock from the mask; while gCalcDosePointRadii is set, also each point's rays followed
-// by its sector integration, and then the request is cleared.
+// underBlock from the mask; while gCalcDosePointRadii is set, also each point's rays (crossing
+// in from beyond the jaws) followed by its sector integration, and then the request is cleared.
 void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
 
 // Physical and calculation depth (cm, without bolus) at which the prescription point's scatter

@@ -34,16 +34,20 @@ struct SectorResults
     double effectiveField = 0.0;
     int32_t numEffFields = 0;
     int32_t nearest = -1; // index of the candidate nearest the geometric field
+    // A start not in the open field, when asked for: the stretches under a block.
+    BlockedStretchSums blocked;
 };
 
 // The common integration. `open`: the first stretch of every ray starts open at the point.
 // ssd: cm from the source to the surface the beam enters; physDepth: cm of the point below that
 // surface (DepthBelowEntrySurface: with the bolus on an SSD set-up), which places the plane of
 // the point; depth: cm of the depth-dose look-ups (calculation depth + bolus). effFields
-// receives candidates.
+// receives candidates. `blockedStretches`: for a start not open, the sums of the stretches
+// under a block too (their look-ups are made only then).
 SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vector<double> &count,
                         const CrossingTable &h, const CrossingTable &v, bool open, double ssd,
-                        double physDepth, double depth, std::vector<double> &effFields)
+                        double physDepth, double depth, std::vector<double> &effFields,
+                        bool blockedStretches)
 {
     const double iso = GetBeamIsocenter(beam);
     // Radii of the crossing tables are cm in the isocentre plane. Two projections of them:
@@ -64,6 +68,13 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     const FieldSizeRowReader BSF(beam->BSF, beam->EqCircle,
                                  BSFTableSource(*beam, OutOfDataQuantity::Radius));
     double A = 0.0, S = 0.0, B = 0.0;
+    // From a start not open: the stretch from the point to its first crossing (S0, B0) and the
+    // blocked stretches after it (Sb, Bb). Every crossing that closes an open stretch opens a
+    // blocked one, and every crossing that opens an open stretch closes the blocked one: inside
+    // the jaw window a ray passes only open field and block, and the crossing where it leaves
+    // the window ends whichever stretch it was in.
+    const bool split = blockedStretches && !open;
+    double S0 = 0.0, B0 = 0.0, Sb = 0.0, Bb = 0.0;
     for (int32_t i = 0; i < kNumSectors; ++i) {
         // Where the open stretch being crossed began (cm², isocentre plane; cm at the depth; cm
         // at the skin). Its tables are read only when the stretch closes: a crossing that opens
@@ -71,6 +82,9 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
         // it reads nothing and records no look-up outside the data.
         bool entered = false;
         double r2In = 0.0, rhoDepthIn = 0.0, rhoSkinIn = 0.0;
+        // Where the blocked stretch being crossed began (cm at the depth; cm at the skin).
+        bool inBlock = false;
+        double rhoDepthBlock = 0.0, rhoSkinBlock = 0.0;
         const int32_t n = UsableCrossingCount(count, h, v, i);
         for (int32_t j = 1; j <= n - 1; ++j) {
             const double dx = h[size_t(i)][size_t(j)] - h[size_t(i)][0];
@@ -89,11 +103,24 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
                 S = (S + SAR.At(rhoDepth)) - sIn;
                 B = (B + BSF.At(rhoSkin)) - bIn;
                 entered = false;
+                if (split) {
+                    inBlock = true;
+                    rhoDepthBlock = rhoDepth;
+                    rhoSkinBlock = rhoSkin;
+                }
             } else {
                 entered = true;
                 r2In = r2;
                 rhoDepthIn = rhoDepth;
                 rhoSkinIn = rhoSkin;
+                if (split && j == 1) {
+                    S0 += SAR.At(rhoDepth);
+                    B0 += BSF.At(rhoSkin);
+                } else if (split && inBlock) {
+                    Sb = (Sb + SAR.At(rhoDepth)) - SAR.At(rhoDepthBlock);
+                    Bb = (Bb + BSF.At(rhoSkin)) - BSF.At(rhoSkinBlock);
+                }
+                inBlock = false;
             }
         }
     }
@@ -106,6 +133,10 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     out.geometricField = CircleEquivalentSquare(D);
     out.SARsum = w * S;
     out.BSFsum = w * B;
+    out.blocked.SARfirst = w * S0;
+    out.blocked.BSFfirst = w * B0;
+    out.blocked.SARblocked = w * Sb;
+    out.blocked.BSFblocked = w * Bb;
     out.TARd0 = InterpolateTAR(beam, depth, 0.0);
     // The effective field is a TAR-table size, so a square at the depth of the point, like the
     // SAR radii it comes from; the geometric field (at the skin) only picks the nearest
@@ -234,6 +265,7 @@ uint64_t BeamTablesStamp(const BeamClass &beam)
 struct IntegrationInputs
 {
     bool open = false;
+    bool blockedStretches = false;
     double ssd = 0.0, physDepth = 0.0, depth = 0.0, iso = 0.0, pi = 0.0;
     size_t room = 0;
     uint64_t tables = 0;
@@ -250,11 +282,11 @@ size_t CandidateRoom(const std::vector<double> &effFields)
 bool SameInputs(const IntegrationInputs &in, const BeamClass &beam, uint64_t tables,
                 const std::vector<double> &count, const CrossingTable &h, const CrossingTable &v,
                 bool open, double ssd, double physDepth, double depth,
-                const std::vector<double> &effFields)
+                const std::vector<double> &effFields, bool blockedStretches)
 {
-    if (in.open != open || in.tables != tables || !SameBits(in.ssd, ssd) ||
-        !SameBits(in.physDepth, physDepth) || !SameBits(in.depth, depth) ||
-        !SameBits(in.iso, beam.isocenter) || !SameBits(in.pi, gPi) ||
+    if (in.open != open || in.blockedStretches != blockedStretches || in.tables != tables ||
+        !SameBits(in.ssd, ssd) || !SameBits(in.physDepth, physDepth) ||
+        !SameBits(in.depth, depth) || !SameBits(in.iso, beam.isocenter) || !SameBits(in.pi, gPi) ||
         in.room != CandidateRoom(effFields))
         return false;
     // Each ray's count as UsableCrossingCount gives it (what KeepInputs kept), with the rows
@@ -289,9 +321,10 @@ bool SameInputs(const IntegrationInputs &in, const BeamClass &beam, uint64_t tab
 void KeepInputs(IntegrationInputs &in, const BeamClass &beam, uint64_t tables,
                 const std::vector<double> &count, const CrossingTable &h, const CrossingTable &v,
                 bool open, double ssd, double physDepth, double depth,
-                const std::vector<double> &effFields)
+                const std::vector<double> &effFields, bool blockedStretches)
 {
     in.open = open;
+    in.blockedStretches = blockedStretches;
     in.ssd = ssd;
     in.physDepth = physDepth;
     in.depth = depth;
@@ -344,7 +377,7 @@ constexpr size_t kMostHolders = 1024;
 SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass> &beam,
                             const std::vector<double> &count, const CrossingTable &h,
                             const CrossingTable &v, bool open, double ssd, double physDepth,
-                            double depth, std::vector<double> &effFields)
+                            double depth, std::vector<double> &effFields, bool blockedStretches)
 {
     thread_local std::unordered_map<const void *, StoredIntegration> stored;
     const uint64_t tables = BeamTablesStamp(*beam);
@@ -354,7 +387,7 @@ SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass>
             stored.clear();
         found = stored.emplace(holder, StoredIntegration()).first;
     } else if (SameInputs(found->second.inputs, *beam, tables, count, h, v, open, ssd, physDepth,
-                          depth, effFields)) {
+                          depth, effFields, blockedStretches)) {
         const StoredIntegration &s = found->second;
         std::copy(s.candidates.begin(), s.candidates.end(), effFields.begin());
         ReplayForBeam(s.outOfData, *beam);
@@ -362,12 +395,14 @@ SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass>
     }
     StoredIntegration &s = found->second;
     // The inputs are kept before the integration: it writes effFields, whose size is one.
-    KeepInputs(s.inputs, *beam, tables, count, h, v, open, ssd, physDepth, depth, effFields);
+    KeepInputs(s.inputs, *beam, tables, count, h, v, open, ssd, physDepth, depth, effFields,
+               blockedStretches);
     {
         // Captured whether or not the caller records: a later call may take these results
         // while recording.
         const OutOfDataScope capture;
-        s.results = Integrate(beam, count, h, v, open, ssd, physDepth, depth, effFields);
+        s.results =
+            Integrate(beam, count, h, v, open, ssd, physDepth, depth, effFields, blockedStretches);
         s.outOfData = capture.Entries();
     }
     ReplayOutOfData(s.outOfData);
@@ -434,7 +469,7 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     const int32_t oldCount = block.numEffFields;
     const SectorResults r = IntegrateOnce(
         &block, beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart, field->SSD,
-        DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus, block.effFields);
+        DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus, block.effFields, false);
     StoreInBlock(r, block);
     KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }
@@ -450,36 +485,38 @@ void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
     const int32_t oldCount = block.numEffFields;
     const SectorResults r = Integrate(
         beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart, field->SSD,
-        DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus, block.effFields);
+        DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus, block.effFields, false);
     StoreInBlock(r, block);
     KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }
 
-void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
-                             const std::shared_ptr<BeamClass> &beam,
-                             const std::shared_ptr<DosePointClass> &point)
+BlockedStretchSums DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
+                                           const std::shared_ptr<BeamClass> &beam,
+                                           const std::shared_ptr<DosePointClass> &point)
 {
     if (!field || !beam || !point)
-        return;
+        return {};
     DosePointClass &p = *point;
     // The integration reads each ray's crossings up to its count.
     p.EnterStoredCrossingsUnlessCast();
-    StoreInPoint(IntegrateOnce(&p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
-                               DepthBelowEntrySurface(*field, p.physDepth),
-                               p.calcDepth + field->bolus, p.effFields),
-                 p);
+    const SectorResults r = IntegrateOnce(
+        &p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
+        DepthBelowEntrySurface(*field, p.physDepth), p.calcDepth + field->bolus, p.effFields, true);
+    StoreInPoint(r, p);
+    return r.blocked;
 }
 
-void DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
-                                     const std::shared_ptr<BeamClass> &beam,
-                                     const std::shared_ptr<DosePointClass> &point)
+BlockedStretchSums DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
+                                                   const std::shared_ptr<BeamClass> &beam,
+                                                   const std::shared_ptr<DosePointClass> &point)
 {
     if (!field || !beam || !point)
-        return;
+        return {};
     DosePointClass &p = *point;
     p.EnterStoredCrossingsUnlessCast();
-    StoreInPoint(Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
-                           DepthBelowEntrySurface(*field, p.physDepth), p.calcDepth + field->bolus,
-                           p.effFields),
-                 p);
+    const SectorResults r = Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock,
+                                      p.SSD, DepthBelowEntrySurface(*field, p.physDepth),
+                                      p.calcDepth + field->bolus, p.effFields, true);
+    StoreInPoint(r, p);
+    return r.blocked;
 }

@@ -50,20 +50,36 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
                              const std::shared_ptr<BeamClass> &beam, double physDepth,
                              double calcDepth, double bolus);
 
+// The scatter of a point whose start is not open field (under a block, or beyond the jaws),
+// stretch by stretch; sector means of SAR and backscatter differences, like SARsum and BSFsum,
+// which hold the open stretches.
+struct BlockedStretchSums
+{
+    // From the point to the first crossing of each ray: under the point's own block, or, from
+    // beyond the jaws, outside the field.
+    double SARfirst = 0.0;
+    double BSFfirst = 0.0;
+    // The blocked stretches after the first open one, each up to the crossing that ends it (a
+    // block edge or the jaw edge).
+    double SARblocked = 0.0;
+    double BSFblocked = 0.0;
+};
+
 // The same at one dose point, from its xCount, hCrossing, vCrossing and underBlock, look-ups at
 // the point's calcDepth + the field's bolus, SAR radii projected to the point's plane by (point
 // SSD + DepthBelowEntrySurface(point physDepth)) / isocentre distance and backscatter radii to
-// the surface the beam enters by point SSD / isocentre distance; results into the point.
-// Nothing happens without a field, beam or point.
-void DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
-                             const std::shared_ptr<BeamClass> &beam,
-                             const std::shared_ptr<DosePointClass> &point);
+// the surface the beam enters by point SSD / isocentre distance; results into the point. A
+// point under a block also gets the sums of its blocked stretches, returned (all 0 for a point
+// in the open field). Nothing happens, and all sums are 0, without a field, beam or point.
+BlockedStretchSums DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
+                                           const std::shared_ptr<BeamClass> &beam,
+                                           const std::shared_ptr<DosePointClass> &point);
 
 // The two integrations always computed, never kept nor taken from what was kept: the reference
 // the kept results are tested against.
 void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
                                      const std::shared_ptr<BeamClass> &beam, double physDepth,
                                      double calcDepth, double bolus);
-void DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
-                                     const std::shared_ptr<BeamClass> &beam,
-                                     const std::shared_ptr<DosePointClass> &point);
+BlockedStretchSums DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
+                                                   const std::shared_ptr<BeamClass> &beam,
+                                                   const std::shared_ptr<DosePointClass> &point);

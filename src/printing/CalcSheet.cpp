@@ -17,6 +17,7 @@
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldWarnings.h"
+#include "dosimetry/PointDose.h"
 #include "platform/AppVersion.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextSpacing.h"
@@ -185,6 +186,8 @@ QString DosePointLineText(int index, const DosePointClass &p)
     text += QStringLiteral(", dose=") + FormatNumber(p.dose, QStringLiteral("###.0"));
     if (p.inAir)
         text += QStringLiteral(" (point in air)");
+    if (DosePointOutsideField(p))
+        text += QStringLiteral(" (outside the field)");
     // A dose from meaningless entries is printed as it came out, never as if it were real.
     const QString cause = DosePointInvalidCause(p);
     if (!cause.isEmpty())

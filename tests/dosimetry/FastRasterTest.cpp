@@ -55,32 +55,38 @@ std::string Difference(const Rays &fast, const Rays &plain)
 
 // Casts the rays from (startH, startV) by the fast walk, by the walk that passes over pixels
 // within their reach (when `reach` is given) and by the reference walk, and reports the first
-// difference from the reference, if any.
+// difference from the reference, if any; with rays from a start beyond the jaws stopping and
+// crossing in to the field.
 std::string CompareWalks(const QImage &mask, const FieldClass &f, int32_t startH, int32_t startV,
                          uint32_t startColour, const SameColourReach *reach = nullptr)
 {
-    Rays fast, plain;
-    // All start from the same stale contents, as a patient's tables do.
-    fast.count.assign(size_t(kCrossingRows), 3.0);
-    CrossingRow stale;
-    stale.fill(7.0);
-    fast.h.assign(size_t(kCrossingRows), stale);
-    fast.v = fast.h;
-    plain = fast;
-    Rays skipping = fast;
-    CastSectorRays(mask, f, startH, startV, startColour, fast.count, fast.h, fast.v);
-    CastSectorRaysStepByStep(mask, f, startH, startV, startColour, plain.count, plain.h, plain.v);
-    const std::string where =
-        " from (" + std::to_string(startH) + ", " + std::to_string(startV) + ")";
-    std::string difference = Difference(fast, plain);
-    if (!difference.empty())
-        return difference + where;
-    if (reach) {
-        CastSectorRays(mask, f, startH, startV, startColour, skipping.count, skipping.h, skipping.v,
-                       reach);
-        difference = Difference(skipping, plain);
+    for (RaysFromOutside outside : {RaysFromOutside::Stop, RaysFromOutside::CrossIn}) {
+        Rays fast, plain;
+        // All start from the same stale contents, as a patient's tables do.
+        fast.count.assign(size_t(kCrossingRows), 3.0);
+        CrossingRow stale;
+        stale.fill(7.0);
+        fast.h.assign(size_t(kCrossingRows), stale);
+        fast.v = fast.h;
+        plain = fast;
+        Rays skipping = fast;
+        CastSectorRays(mask, f, startH, startV, startColour, fast.count, fast.h, fast.v, nullptr,
+                       outside);
+        CastSectorRaysStepByStep(mask, f, startH, startV, startColour, plain.count, plain.h,
+                                 plain.v, outside);
+        const std::string where = " from (" + std::to_string(startH) + ", " +
+                                  std::to_string(startV) + ")" +
+                                  (outside == RaysFromOutside::CrossIn ? " crossing in" : "");
+        std::string difference = Difference(fast, plain);
         if (!difference.empty())
-            return difference + " passing over pixels within reach" + where;
+            return difference + where;
+        if (reach) {
+            CastSectorRays(mask, f, startH, startV, startColour, skipping.count, skipping.h,
+                           skipping.v, reach, outside);
+            difference = Difference(skipping, plain);
+            if (!difference.empty())
+                return difference + " passing over pixels within reach" + where;
+        }
     }
     return std::string();
 }

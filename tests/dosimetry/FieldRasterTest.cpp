@@ -4,6 +4,7 @@
 #include "core/EditFlags.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldMask.h"
+#include "dosimetry/PointDose.h"
 #include "dosimetry/SectorCrossings.h"
 
 #include "RasterTestSupport.h"
@@ -528,9 +529,51 @@ TEST_F(RasterTest, PointsFarOutsideThePictureAreOutsideTheField)
     EXPECT_FALSE(field->xStart);
     for (int i = 0; i < 72; ++i)
         EXPECT_DOUBLE_EQ(field->xcount[size_t(i)], 2.0);
+    // The dose point's rays cross in from beyond the jaws; from 10^7 pixels away none meets
+    // the field within its 60 cm, so each holds the point alone.
     EXPECT_TRUE(point->underBlock);
-    EXPECT_DOUBLE_EQ(point->xCount[0], 2.0);
+    EXPECT_DOUBLE_EQ(point->xCount[0], 1.0);
     EXPECT_FALSE(gCalcDosePointRadii);
+}
+
+// A dose point beyond the jaws: its rays cross the outside of the field to the jaw edge, where
+// they enter (twice recorded when they enter under the block, so the stretches alternate open
+// and blocked from there), then meet the block's edges and leave at the far jaw.
+TEST_F(RasterTest, DosePointRaysCrossInFromBeyondTheJaws)
+{
+    // 8 cm to the right of the 10 x 10 field's axis: pixel 560 of the 20 px per cm mask.
+    auto point = AddDosePoint(8.0, 0.0);
+    gCalcDosePointRadii = true;
+    DrawField(field);
+    EXPECT_TRUE(point->underBlock);
+    EXPECT_EQ(point->startPixel.rgb(), gPaleGreenC.rgb());
+    EXPECT_TRUE(DosePointOutsideField(*point));
+    // Ray 54 points to X1 (2 px steps): columns 558, ..., 500 lie outside the window (its
+    // border is column 499), 498 is the first inside, so the ray enters at column 500, the jaw
+    // edge at 5 cm, and leaves at the far border, column 300 (-5 cm).
+    EXPECT_DOUBLE_EQ(point->xCount[54], 3.0);
+    EXPECT_NEAR(point->hCrossing[54][0], 8.0, 1e-12);
+    EXPECT_NEAR(point->hCrossing[54][1], 5.0, 1e-12);
+    EXPECT_NEAR(point->hCrossing[54][2], -5.0, 1e-12);
+    // Ray 18 points away from the field: it meets nothing.
+    EXPECT_DOUBLE_EQ(point->xCount[18], 1.0);
+
+    // An opening 6 cm wide across the field: the ray enters under the block at 5 cm (recorded
+    // twice), meets the opening at 3 cm, the block again at -3 cm, and leaves at -5 cm.
+    SetBlock({{-3, -6}, {3, -6}, {3, 6}, {-3, 6}});
+    field->block->enable = true;
+    gCalcDosePointRadii = true;
+    DrawField(field);
+    ASSERT_DOUBLE_EQ(point->xCount[54], 6.0);
+    EXPECT_NEAR(point->hCrossing[54][1], 5.0, 1e-12);
+    EXPECT_NEAR(point->hCrossing[54][2], 5.0, 1e-12);
+    // The aperture's fill rounds its edges to the pixels whose centres lie inside.
+    EXPECT_NEAR(point->hCrossing[54][3], 3.0, 0.15);
+    EXPECT_NEAR(point->hCrossing[54][4], -3.0, 0.15);
+    EXPECT_NEAR(point->hCrossing[54][5], -5.0, 1e-12);
+    // The prescription point's rays are those of a start inside, unchanged.
+    EXPECT_TRUE(field->xStart);
+    EXPECT_DOUBLE_EQ(field->xcount[54], 3.0);
 }
 
 TEST_F(RasterTest, DosePointRaysAreCastOnlyOnRequest)

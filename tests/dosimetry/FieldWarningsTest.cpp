@@ -80,6 +80,7 @@ protected:
         field->wedgeName = field->trayName = field->coneName = field->cutoutName =
             QStringLiteral("none");
         field->block->name = QStringLiteral("Cerrobend");
+        field->block->thickness = 7.5;
         field->block->enable = true;
         setup->pField = field;
     }
@@ -209,6 +210,46 @@ INSTANTIATE_TEST_SUITE_P(
                     [](SetupClass &s) {
                         Block(*s.pField, true, 3, 4.0);
                         s.pField->block->enable = false;
+                    },
+                    {QStringLiteral("a block exists but its equivalent field is not enabled")}},
+        // A block whose transmission cannot be worked out counts as letting nothing through:
+        // named, for the doses under it.
+        WarningCase{"Cerrobend of thickness 0",
+                    [](SetupClass &s) {
+                        Block(*s.pField, true, 3, 4.0);
+                        s.pField->block->thickness = 0.0;
+                    },
+                    {QStringLiteral("the Cerrobend block has a thickness of 0 cm: doses under it "
+                                    "are calculated with no transmission through it")}},
+        WarningCase{"unknown material",
+                    [](SetupClass &s) {
+                        Block(*s.pField, false, -1, 1000000.0);
+                        s.pField->block->name = QStringLiteral("Tungsten");
+                    },
+                    {QStringLiteral("the prescription point is under a block or jaw"),
+                     QStringLiteral("the block material \"Tungsten\" is unknown: doses under "
+                                    "it are calculated with no transmission through it")}},
+        // MLC and air transmit the same at any thickness, an MLC shape the beam's MLCTrans.
+        WarningCase{"air of thickness 0",
+                    [](SetupClass &s) {
+                        Block(*s.pField, true, 3, 4.0);
+                        s.pField->block->thickness = 0.0;
+                        s.pField->block->name = QStringLiteral("Air");
+                    },
+                    {}},
+        WarningCase{"MLC shape of thickness 0",
+                    [](SetupClass &s) {
+                        Block(*s.pField, true, 3, 4.0);
+                        s.pField->block->thickness = 0.0;
+                        s.pField->block->mode = BlockClass::kShapeMLC;
+                    },
+                    {}},
+        // A block that is not enabled does not attenuate anything.
+        WarningCase{"equivalent field off, thickness 0",
+                    [](SetupClass &s) {
+                        Block(*s.pField, true, 3, 4.0);
+                        s.pField->block->enable = false;
+                        s.pField->block->thickness = 0.0;
                     },
                     {QStringLiteral("a block exists but its equivalent field is not enabled")}},
         // Wedge 8 x 12: orientation 0 gives half sizes 4 (X) and 6 (Y): X1 = 5 > 4.
@@ -373,6 +414,7 @@ TEST_F(WarningsTest, StaleBlockedGeometryIsRedrawnBeforeItIsRead)
     b.x = {-3.0, 3.0, 3.0, -3.0};
     b.y = {-3.0, -3.0, 3.0, 3.0};
     b.name = QStringLiteral("Cerrobend");
+    b.thickness = 7.5;
     setup->pField = field;
     setup->pBeam = beam;
     // As left by a raster pass before the block was drawn around the axis.

@@ -1,6 +1,7 @@
 // Doses that must agree with each other on the bundled sample beam data (6 MV): a dose point at
 // the prescription point receives the prescription, an isodose node and a dose point at the same
-// place receive the same dose, and nothing reaches a node outside the jaws.
+// place receive the same dose, a node outside the jaws receives the field's scatter alone, and
+// a point under a block or beside the field gets the dose worked out by hand from the tables.
 
 #include "../beamdata/BeamDataTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include "dosimetry/BlockedFieldMU.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DoseMatrix.h"
+#include "dosimetry/PointDose.h"
 
 #include <cmath>
 
@@ -208,17 +210,29 @@ TEST_F(PointDoseConsistency, OutlineLargerThanTheJawsOpensNothingBeyondThem)
     field->plotMode = kPlotCrossPlane;
     field->matrixHiRes = true;
     ASSERT_EQ(CalcDoseMatrix(field, linac, beam), DoseMatrixOutcome::Computed);
-    // Every node whose ray meets the isocentre plane beyond the jaw edge gets nothing; every
-    // node inside the jaws at depth gets dose. Within the rays' first step (0.1 cm, two pixels
-    // of the raster) of the edge, a node outside still sees the open field through the MLC's
-    // transmission: those are left out.
+    // The same jaws without an outline: the same raster, so the same dose at every node.
+    auto open = Field(FieldClass::kSetupSSD, 100.0, 10.0, 5.0);
+    open->plotMode = kPlotCrossPlane;
+    open->matrixHiRes = true;
+    ASSERT_EQ(CalcDoseMatrix(open, linac, beam), DoseMatrixOutcome::Computed);
+    const int32_t axis = field->matrixH / 2;
+    ASSERT_EQ(field->XMatrix[size_t(axis)], 0.0);
+    // Every node inside the jaws at depth gets dose; a node whose ray meets the isocentre plane
+    // beyond the jaw edge gets the scatter of the field alone, no primary: a share of the axis
+    // dose at its depth, never the open field's. Within the rays' first step (0.1 cm, two
+    // pixels of the raster) of the edge a node is left out.
     for (int32_t j = 1; j <= field->matrixV; ++j) {
         const double depth = -field->YMatrix[size_t(j)];
+        const double onAxis = field->DoseMatrix[size_t(axis)][size_t(j)];
         for (int32_t i = 0; i <= field->matrixH; ++i) {
             const double xIso = field->XMatrix[size_t(i)] * kIsocentre / (100.0 + depth);
             const double dose = field->DoseMatrix[size_t(i)][size_t(j)];
+            EXPECT_EQ(dose, open->DoseMatrix[size_t(i)][size_t(j)])
+                << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
             if (std::abs(xIso) > 5.0 + 0.15) {
-                EXPECT_EQ(dose, 0.0) << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
+                EXPECT_GT(dose, 0.0) << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
+                EXPECT_LT(dose, 0.3 * onAxis)
+                    << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
             } else if (std::abs(xIso) < 5.0 - 0.15) {
                 EXPECT_GT(dose, 0.0) << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
             }
@@ -244,6 +258,120 @@ TEST_F(PointDoseConsistency, OutlinePastTheYJawsGivesTheMUOfTheClippedOutline)
     ASSERT_TRUE(TakesBlockedRoad(*past));
     EXPECT_DOUBLE_EQ(past->block->pctBlocked, clipped->block->pctBlocked);
     EXPECT_DOUBLE_EQ(muPast, muClipped);
+}
+
+// ---- Points under a block and beside the field, worked by hand ----
+//
+// Hand working from the sample 6 MV tables as the loader derives them (PDD data: TMR, then TAR
+// = BSF x TMR, SAR = TAR less the zero-field TAR), depth 10 cm (row 14): TAR(10, 0) =
+// 0.674638; SAR(10, r) at the radii r = s / sqrt(pi) of the field sizes s = 4, 5, 6, 8, 10, 12,
+// 15, 20, 25 cm: 0.060904, 0.074687, 0.086813, 0.107837, 0.125829, 0.140758, 0.157948,
+// 0.177412, 0.190002 (0 at r = 0), linear between. Each sum below is the mean over the 72 rays
+// (every 5 degrees) of the SAR differences over the stretches of the ray, with the crossings
+// of each ray with the jaw and block edges worked out exactly (not on pixels), the SAR read
+// at radius x (100 + 10) / 100 = 1.1 (the plane of the point).
+
+// 6 MV, SSD 100, 200 cGy at 10 cm on the axis, an opening of 6 x 6 cm round the axis in
+// Cerrobend 7.5 cm everywhere else within the jaws. Cerrobend transmission: HVL 1.3 cm,
+// T = exp(-0.693 / 1.3 / 1.21 x 7.5) = 0.0367287, so T x TAR(10, 0) = 0.024779.
+// Prescription point (0, 0), scatter road: every ray is open from the point to the opening's
+// edge (3 / |cos| or 3 / |sin|): S_rx = 0.092740. The MU gives the prescription there:
+// MU x (0.674638 + 0.092740) x q^2 / refSp = 200 (the factors F, Sc, SSD factor are 1), so a
+// point at 10 cm receives
+//   dose = 200 x OAR x (T x TAR(10, 0) + S_open + T x (S_first + S_blocked)) / 0.767378
+// where S_first is the stretch from the point to its first crossing (under the block), S_open
+// the open stretches (the rays toward the opening), S_blocked the blocked stretches after them.
+// Multiplying the whole dose by T, as if the open scatter passed the block, gives
+// 200 x OAR x T x (0.674638 + S_open) / 0.767378 instead.
+struct UnderBlockCase
+{
+    const char *name;
+    double half;      // jaws, cm each side at the isocentre
+    double x;         // the point, cm at the isocentre (y = 0)
+    double dose;      // by hand, cGy
+    double tolerance; // relative
+};
+
+const UnderBlockCase kUnderBlockCases[] = {
+    // Jaws 20 x 20, point (6, 0), 3 cm from the opening: S_first = 0.138589, S_open =
+    // 0.014242, S_blocked = 0.012574; OAR(6 cm at 10 cm) = 1.007. dose = 200 x 1.007 x
+    // (0.024779 + 0.014242 + T x 0.151163) / 0.767378 = 200 x 1.007 x (0.024779 + 0.014242 +
+    // 0.005552) / 0.767378 = 11.698 cGy (T x whole dose: 6.64 cGy).
+    {"ThreeCentimetresFromTheOpening", 10.0, 6.0, 11.698, 0.01},
+    // Jaws 10 x 10, point (4, 0), 1 cm from the opening: S_first = 0.058683, S_open =
+    // 0.032712, S_blocked = 0.012800; OAR(4 cm) = 1.004. dose = 200 x 1.004 x (0.024779 +
+    // 0.032712 + 0.002625) / 0.767378 = 15.731 cGy (T x whole dose: 6.80 cGy). The rays find
+    // each edge at the first pixel beyond it, in steps of 0.1 cm, so the raster's stretches
+    // run up to 0.1 cm beyond the exact edges: here the opening seems to begin that much
+    // farther from the point, where the scatter-air ratio rises fastest, and the open scatter
+    // comes out 1.7 % low (the prescription point's 1.1 % high): 1.1 % in all, hence 1.5 %.
+    {"OneCentimetreFromTheOpening", 5.0, 4.0, 15.731, 0.015},
+};
+
+class UnderBlockOnSampleData : public PointDoseConsistency,
+                               public ::testing::WithParamInterface<UnderBlockCase>
+{
+};
+
+TEST_P(UnderBlockOnSampleData, PointUnderABlockGetsTheOpenScatterUnattenuated)
+{
+    const UnderBlockCase &c = GetParam();
+    auto field = Field(FieldClass::kSetupSSD, 100.0, 10.0, c.half);
+    SetBlock(*field, {-3, 3, 3, -3}, {-3, -3, 3, 3});
+    auto under = AddPoint(*field, c.x, 0.0, 10.0);
+    auto open = AddPoint(*field, 1.0, -1.5, 10.0);
+    const FieldResult res = CalcMU(field, linac, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    ASSERT_TRUE(TakesBlockedRoad(*field));
+    EXPECT_TRUE(under->underBlock);
+    EXPECT_FALSE(DosePointOutsideField(*under));
+    EXPECT_NEAR(under->dose, c.dose, c.tolerance * c.dose);
+    EXPECT_NEAR(under->TARd0, 0.674638, 1e-6);
+    EXPECT_TRUE(under->outOfData.isEmpty()) << under->outOfData.join(' ').toStdString();
+
+    // The MU and a point in the opening do not depend on the block's material: the same to
+    // the bit with lead 2 cm, with a material whose transmission is unknown (0) and with
+    // Cerrobend of thickness 0; the point under the block follows its transmission.
+    const double mu = res.MU;
+    const double openDose = open->dose;
+    const double underDose = under->dose;
+    const std::pair<const char *, double> materials[] = {
+        {"Lead", 2.0}, {"Tungsten", 7.5}, {"Cerrobend", 0.0}};
+    for (const auto &[material, thickness] : materials) {
+        field->block->name = QString::fromUtf8(material);
+        field->block->thickness = thickness;
+        const FieldResult again = CalcMU(field, linac, beam);
+        EXPECT_EQ(again.MU, mu) << material;
+        EXPECT_EQ(open->dose, openDose) << material;
+        EXPECT_NE(under->dose, underDose) << material;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, UnderBlockOnSampleData,
+                         ::testing::ValuesIn(kUnderBlockCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// 6 MV, SSD 100, open field 12 x 12, 200 cGy at 10 cm. Open-road MU from the tables:
+// PDD(10, 12) = 67.39 %, Sc(12) = relSpSc / relSp = 1.0170 / 1.0043 = 1.012646, Sp(12) =
+// 1.0043: MU = 200 / (0.6739 x 1.012646 x 1.0043) = 291.819.
+// Point (8, 0) at 10 cm, 2 cm beyond the X2 jaw: no primary; the rays toward X1 cross the field
+// from x = 6 to where they leave it (x = -6 or y = +-6): S_open = 0.037272. OAR(8 cm at 10 cm)
+// = 1.010; q^2 = (101.5 / 110)^2 = 0.851426; refSp 1.0351.
+// dose = MU x S_open x q^2 / refSp x Sc x OAR = 291.819 x 0.037272 x 0.851426 / 1.0351 x
+//        1.012646 x 1.010 = 9.150 cGy (4.6 % of the prescription; 0 before the point's rays
+// crossed in from beyond the jaws).
+TEST_F(PointDoseConsistency, PointBesideTheFieldGetsTheScatterOfTheField)
+{
+    auto field = Field(FieldClass::kSetupSSD, 100.0, 10.0, 6.0);
+    auto beside = AddPoint(*field, 8.0, 0.0, 10.0);
+    const FieldResult res = CalcMU(field, linac, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    EXPECT_NEAR(res.MU, 291.819, 1e-3);
+    EXPECT_TRUE(DosePointOutsideField(*beside));
+    EXPECT_EQ(beside->TARd0, 0.0);
+    EXPECT_NEAR(beside->SARsum, 0.037272, 0.02 * 0.037272);
+    EXPECT_NEAR(beside->dose, 9.150, 0.02 * 9.150);
+    EXPECT_TRUE(beside->outOfData.isEmpty()) << beside->outOfData.join(' ').toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "PointDoseTestSupport.h"
 #include "beamdata/FieldSizeFactors.h"
+#include "core/Colors.h"
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/TreatmentUnitsState.h"
@@ -211,22 +212,147 @@ TEST_F(PointDoseTest, KeptAndFreshIntegrationsGiveTheSameDose)
     const double a = CalcPointDose(field, beam, shared, kept, PointIntegration::Kept);
     const double b = CalcPointDose(field, beam, shared, fresh, PointIntegration::Fresh);
     // Entry 1 (3 cm) enters the open area, entry 2 (7 cm) leaves it; at SSD 100 and 10 cm the
-    // SAR radii are 3.3 and 7.7 cm: SAR 0.077 - 0.033 = 0.044.
-    EXPECT_NEAR(kept->SARsum, 0.044, 1e-11);
+    // SAR radii are 3.3 and 7.7 cm: open SAR 0.077 - 0.033 = 0.044, and the stretch under the
+    // point's block 0.033 (a field without an enabled block lets it all through).
+    EXPECT_NEAR(kept->SARsum, 0.077, 1e-11);
     EXPECT_DOUBLE_EQ(a, b);
     EXPECT_DOUBLE_EQ(CalcPointDose(field, beam, shared, kept, PointIntegration::Kept), a);
 }
 
+// A point beyond the jaws whose rays meet no open field (each ends 0.1 cm out, where the walk
+// left the picture) gets no dose: no primary, no scatter.
 TEST_F(PointDoseTest, PointOutsideTheOpenFieldGetsNoDose)
 {
     auto beam = LinearScatterBeam();
     auto field = std::make_shared<FieldClass>();
     auto point = RayPoint({0.1}, true);
+    point->startPixel = gPaleGreenC;
     EXPECT_DOUBLE_EQ(
         CalcPointDose(field, beam, SharedWith(100.0, beam), point, PointIntegration::Fresh), 0.0);
     EXPECT_DOUBLE_EQ(point->SARsum, 0.0);
     EXPECT_DOUBLE_EQ(point->BSFsum, 0.0);
     EXPECT_DOUBLE_EQ(point->PDD, 0.0);
+}
+
+// Points under a block and beyond the jaws. The scatter of the open stretches of each sector
+// reaches the point unattenuated; the primary and the scatter of the blocked stretches pass
+// the block (T); beyond the jaws the primary and the stretch outside the jaws count 0:
+//   dose = MU x calib x (T x TAR(d, 0) + open SAR + T x blocked SAR) x q^2 / refSp
+// at SSD 100 (F = SSD factor = 1), q^2 = (101.5 / 110)^2 = 0.851425620. Rays as RayPoint
+// draws them (cm in the isocentre plane), SAR radii x 1.1, backscatter radii x 1; TAR(10, 0)
+// = 0.8; SAR(3.3) = 0.033, SAR(5.5) = 0.055, SAR(7.7) = 0.077; BSF(3) = 1.015, BSF(5) = 1.025,
+// BSF(7) = 1.035. T = 5 % of an enabled drawn block. The printed factors are those of the
+// field without the block (TARd0, SARsum over every stretch inside the jaws) and the block
+// factor the share of it that passes.
+struct UnderBlockCase
+{
+    const char *name;
+    std::vector<double> radii;
+    bool beyondJaws;    // start pixel on the outside colour
+    bool block;         // an enabled drawn block of 5 % transmission
+    double TARd0;       // printed
+    double SARsum;      // printed: every stretch inside the jaws
+    double BSFsum;      // printed
+    double blockFactor; // passing / (TARd0 + SARsum)
+    double dose;        // cGy for 100 MU
+};
+
+const UnderBlockCase kUnderBlockCases[] = {
+    // Blocked 0-3 (SAR 0.033), open 3-7 (0.077 - 0.033 = 0.044), the jaw edge at 7 ends the
+    // open stretch. Passing 0.05 x 0.8 + 0.044 + 0.05 x 0.033 = 0.08565 of 0.8 + 0.077 =
+    // 0.877: 0.097662486; dose 100 x 0.08565 x 0.851425620 = 7.292460 (the whole dose x T
+    // would give 100 x 0.844 x 0.851426 x 0.05 = 3.593).
+    {"UnderABlock", {3.0, 7.0}, false, true, 0.8, 0.077, 1.035, 0.097662486, 7.2924604},
+    // Blocked 0-3, open 3-5 (0.022), blocked 5-7 up to the jaw edge (0.022). Passing 0.04 +
+    // 0.022 + 0.05 x (0.033 + 0.022) = 0.06475; 0.06475 / 0.877 = 0.073831243; dose 5.512981.
+    // Backscatter: 1.015 + 0.010 + 0.010.
+    {"UnderABlockWithABlockBeyondTheOpening",
+     {3.0, 5.0, 7.0},
+     false,
+     true,
+     0.8,
+     0.077,
+     1.035,
+     0.073831243,
+     5.5129809},
+    // Beyond the jaws of an open field: outside 0-3, open 3-7 (0.044), no primary. Dose 100 x
+    // 0.044 x 0.851426 = 3.746273; backscatter 1.035 - 1.015 = 0.020.
+    {"BeyondTheJaws", {3.0, 7.0}, true, false, 0.0, 0.044, 0.020, 1.0, 3.7462727},
+    // Beyond the jaws, entering a block: outside 0-3, open 3-3 (none), blocked 3-5 (0.022),
+    // open 5-7 (0.022). Passing 0.022 + 0.05 x 0.022 = 0.0231 of 0.044: 0.525; dose 100 x
+    // 0.0231 x 0.851426 = 1.966793.
+    {"BeyondTheJawsIntoABlock",
+     {3.0, 3.0, 5.0, 7.0},
+     true,
+     true,
+     0.0,
+     0.044,
+     0.020,
+     0.525,
+     1.9667932},
+};
+
+class UnderBlockTest : public PointDoseTest, public ::testing::WithParamInterface<UnderBlockCase>
+{
+};
+
+TEST_P(UnderBlockTest, OpenScatterReachesThePointUnattenuated)
+{
+    const UnderBlockCase &c = GetParam();
+    auto beam = LinearScatterBeam();
+    auto field = std::make_shared<FieldClass>();
+    PointDoseField shared = SharedWith(100.0, beam);
+    if (c.block) {
+        field->block = std::make_shared<BlockClass>();
+        field->block->enable = true;
+        field->block->mode = BlockClass::kShapeDrawn;
+        shared.blockTransmission = 5.0;
+    }
+    auto point = RayPoint(c.radii, true);
+    point->startPixel = c.beyondJaws ? gPaleGreenC : gBlockBlueC;
+    const double dose = CalcPointDose(field, beam, shared, point, PointIntegration::Fresh);
+    EXPECT_NEAR(point->TARd0, c.TARd0, 1e-12);
+    EXPECT_NEAR(point->SARsum, c.SARsum, 1e-12);
+    EXPECT_NEAR(point->BSFsum, c.BSFsum, 1e-12);
+    EXPECT_NEAR(point->BlockFactor, c.blockFactor, 1e-9);
+    EXPECT_NEAR(dose, c.dose, 1e-6);
+    EXPECT_FALSE(point->inAir);
+    EXPECT_EQ(DosePointOutsideField(*point), c.beyondJaws);
+    // The one factor list multiplies to the dose.
+    const double product = 100.0 * point->PDD * point->FFactor * point->Sp * point->Sc *
+                           point->SSDFactor * point->OAR * point->wedgeFactor * point->trayFactor *
+                           point->miscFactor * point->rateFactor * point->userFactor *
+                           point->BlockFactor;
+    EXPECT_NEAR(product, dose, 1e-12 * dose);
+    // The kept integration gives the same.
+    auto kept = RayPoint(c.radii, true);
+    kept->startPixel = point->startPixel;
+    EXPECT_DOUBLE_EQ(CalcPointDose(field, beam, shared, kept, PointIntegration::Kept), dose);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointDose, UnderBlockTest, ::testing::ValuesIn(kUnderBlockCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A point in the open field does not depend on the block's transmission: the scatter of the
+// blocked stretches beyond it is left out as the MU leaves it out, so its dose keeps every bit.
+TEST_F(PointDoseTest, OpenPointDoesNotDependOnTheBlocksTransmission)
+{
+    auto beam = LinearScatterBeam();
+    auto field = std::make_shared<FieldClass>();
+    field->block = std::make_shared<BlockClass>();
+    field->block->enable = true;
+    PointDoseField shared = SharedWith(100.0, beam);
+    const auto doseWith = [&](double transmission) {
+        shared.blockTransmission = transmission;
+        auto point = RayPoint({3.0, 5.0, 7.0}, false);
+        point->startPixel = gWhiteC;
+        return CalcPointDose(field, beam, shared, point, PointIntegration::Fresh);
+    };
+    const double a = doseWith(0.0);
+    // Open 0-3 and 5-7: SAR 0.033 + 0.022 = 0.055; dose 100 x 0.855 x 0.851426 = 72.796890.
+    EXPECT_NEAR(a, 72.796890, 1e-5);
+    for (double transmission : {3.67, 50.0, 99.0})
+        EXPECT_EQ(doseWith(transmission), a) << transmission;
 }
 
 TEST_F(PointDoseTest, PointDoseWithTheCalculatedMUIsThePrescribedDose)

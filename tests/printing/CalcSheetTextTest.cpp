@@ -1,6 +1,8 @@
 // The calculation sheet's frame and its texts: the layout quantities worked out by hand from the
 // margins, and the result and dose-point lines as the chart shows them.
 
+#include "core/Colors.h"
+#include "core/Globals.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "printing/CalcSheet.h"
@@ -100,6 +102,7 @@ TEST(CalcSheetText, ResultLine)
 
 TEST(CalcSheetText, DosePointLine)
 {
+    InitGlobals();
     DosePointClass p;
     p.name = QStringLiteral("Point #1");
     p.x = -2.5;
@@ -127,6 +130,7 @@ TEST(CalcSheetText, DosePointLine)
     {
         int index;
         bool inAir;
+        bool beyondJaws; // its pixel on the mask's outside colour
         const char *text;
     };
     // "-##.0": -2.5, 3.0; "###.0": 100.0; "-###.0": 10.0 and 9.96 -> 10.0;
@@ -136,9 +140,13 @@ TEST(CalcSheetText, DosePointLine)
         " (Point #1): X=-2.5, Y=3.0, SSD=100.0, calc depth=10.0, phys depth=10.0, TAR0=.500, "
         "SAR=.250, BSFsum=1.035, PDD=.665, FF=1.000, Sc=.980, Sp=1.000, SSDF=1.000, OAR=1.000, "
         "block=1.000, wedge=1.000, tray=.970, misc=1.000, rate=1.000, user=1.000, dose=200.0";
-    const Case cases[] = {{0, false, ""}, {2, true, " (point in air)"}};
+    const Case cases[] = {{0, false, false, ""},
+                          {2, true, false, " (point in air)"},
+                          {1, false, true, " (outside the field)"}};
     for (const Case &c : cases) {
         p.inAir = c.inAir;
+        p.underBlock = c.beyondJaws;
+        p.startPixel = c.beyondJaws ? gPaleGreenC : gWhiteC;
         const QString expected = QStringLiteral("Point #") + QString::number(c.index + 1) +
                                  QString::fromUtf8(body) + QString::fromUtf8(c.text);
         EXPECT_EQ(DosePointLineText(c.index, p), expected);

@@ -42,6 +42,8 @@ protected:
         field.wedgeOrientation = FieldClass::kWedgeHeelX2;
         field.trayName = QStringLiteral("Block Tray");
         field.block = std::make_shared<BlockClass>();
+        field.block->name = QStringLiteral("Cerrobend");
+        field.block->thickness = 7.5;
         field.block->x = {-3.0, 3.0, 3.0, -3.0};
         field.block->y = {-3.0, -3.0, 3.0, 3.0};
         field.block->numPoints = 4;

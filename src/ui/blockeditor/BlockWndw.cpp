@@ -323,6 +323,17 @@ void BlockWndw::FillReadouts()
     const BlockReadouts r = ComputeBlockReadouts(f);
     if (r.hasDosePoint)
         ShowText(DPEffectiveField(), r.dosePointEffectiveField);
+    {
+        // The rays just cast say which points lie beyond the jaws: their rows say so.
+        PopupMenu *menu = DPPopupMenu();
+        const QSignalBlocker blocker(menu);
+        const QStringList rows = DosePointMenuRows(f);
+        if (rows.size() == menu->count()) {
+            for (int i = 0; i < menu->count(); ++i)
+                if (menu->itemText(i) != rows[i])
+                    menu->setItemText(i, rows[i]);
+        }
+    }
     ShowText(GeometricField(), r.geometricField);
     {
         // Rebuilt by code: the menu's Change finds its flag clear and writes nothing.

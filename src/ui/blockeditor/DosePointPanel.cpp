@@ -98,8 +98,8 @@ void BlockWndw::UpdateDosePointMenu()
     for (size_t i = 0; i < count; ++i) {
         if (f.dosePoint[i])
             f.dosePoint[i]->index = int32_t(i);
-        menu->addItem(f.dosePoint[i] ? f.dosePoint[i]->name : QString());
     }
+    menu->addItems(DosePointMenuRows(f));
     if (f.dosePointIndex >= int32_t(count))
         f.dosePointIndex = 0;
     menu->setCurrentIndex(f.dosePointIndex < 0 ? -1 : f.dosePointIndex);
