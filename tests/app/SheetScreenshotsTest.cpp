@@ -1,8 +1,8 @@
 #include "app/SheetScreenshots.h"
 #include "core/BeamClass.h"
-#include "core/PatientState.h"
+#include "core/MachineClass.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
-#include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/BlockTransmission.h"
@@ -21,12 +21,15 @@ class BusySheet : public SampleWorldTest
 // material of thickness 0 that no beam knows.
 TEST_F(BusySheet, BlockHasTheMaterialAndThicknessOfANewBlock)
 {
-    std::shared_ptr<FieldClass> current;
-    ASSERT_TRUE(gSetup && gSetup->pBeam && GetCurrentField(current));
+    ASSERT_FALSE(gMachines.empty() || gMachines[0]->beam.empty());
+    const auto beam = gMachines[0]->beam[0];
+    auto current = std::make_shared<FieldClass>();
+    current->Init(0);
+    SetupClass setup;
     current->block->name = QStringLiteral("Lead");
     current->block->thickness = 2.0;
 
-    const std::shared_ptr<SetupClass> busy = BusyPhotonSheetSetup(*gSetup, *current);
+    const std::shared_ptr<SetupClass> busy = BusyPhotonSheetSetup(setup, *current);
     ASSERT_TRUE(busy && busy->pField && busy->pField->block);
     const BlockClass &block = *busy->pField->block;
     BlockClass fresh;
@@ -34,7 +37,7 @@ TEST_F(BusySheet, BlockHasTheMaterialAndThicknessOfANewBlock)
     EXPECT_EQ(block.name, fresh.name);
     EXPECT_EQ(block.thickness, fresh.thickness);
     EXPECT_EQ(block.numPoints, 4);
-    const double transmission = CalcBlockAtten(gSetup->pBeam, block.name, block.thickness);
+    const double transmission = CalcBlockAtten(beam, block.name, block.thickness);
     EXPECT_GT(transmission, 0.0);
     EXPECT_LT(transmission, 10.0);
     // The current field keeps its own block.
