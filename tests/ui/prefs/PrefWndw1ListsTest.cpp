@@ -370,6 +370,45 @@ TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnF
         EXPECT_FALSE(text.contains(QString::fromLatin1(PostgresTestServer::kPassword)));
 }
 
+// A statement that finds the server gone closes the connection, and the Database pane's status
+// line says so at once, not only after the next Connect: it never shows the dead session's ID.
+TEST_F(ListPanesTest, StatusLineShowsTheConnectionClosedByAFailedStatement)
+{
+    QString error;
+    PostgresTestServer *server = PostgresTestServer::Get(error);
+    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
+                               << error.toStdString();
+    ASSERT_EQ(server->Admin(
+                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
+              QString());
+    gPrefs->doctorsSQL = true;
+    PrefWndw1 &w = Open();
+    ShowPageOf(w, w.DatabaseConnectBtn());
+    PasteOver(w.databaseHost(), QStringLiteral("127.0.0.1"));
+    PasteOver(w.databasePort(), QString::number(server->Port()));
+    PasteOver(w.databaseUsername(), QStringLiteral("tarsel"));
+    PasteOver(w.databasePassword(), QString::fromLatin1(PostgresTestServer::kPassword));
+    gPrefs->databaseLocation = 1;
+    w.DatabaseConnectBtn()->click();
+    ASSERT_TRUE(gSQLServerConnected) << answers->Texts().join(u'\n').toStdString();
+    ASSERT_TRUE(w.Connection()->text().startsWith(QStringLiteral("Remote connection: ")));
+
+    // The server ends our session, as a restarted or stopped server does.
+    ASSERT_EQ(server->Admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
+                                           "pg_stat_activity WHERE usename = 'tarsel' AND pid <> "
+                                           "pg_backend_pid() AND datname = 'VekDatabase'"),
+                            QStringLiteral("VekDatabase")),
+              QString());
+    answers->messages.clear();
+    LoadDoctors();
+    EXPECT_FALSE(gSQLServerConnected);
+    EXPECT_EQ(w.Connection()->text(), QStringLiteral("No remote connection"));
+    // One message, naming what failed.
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("Reading the doctors list failed on the SQL server")));
+}
+
 // The Database pane connects with what it shows: host, port, user and password typed and then
 // "Remote" chosen in the menu reach the server at once. A failed choice keeps what was typed
 // and says, in one message, which host and port failed and why.
