@@ -1,5 +1,7 @@
 #include "blocks/PointLabels.h"
 
+#include <cstdint>
+
 namespace {
 
 // How far from the mark a name and its leader stand, pixels: the leader runs diagonally from 4
@@ -9,7 +11,7 @@ constexpr int kLeaderFar = 8;
 constexpr int kNameAcross = 10;
 constexpr int kNameUp = 6;
 // Farther rings tried before a name keeps its first place.
-constexpr int kRings = 4;
+constexpr int kRings = 12;
 
 QRect MarkBox(const QPoint &mark)
 {
@@ -39,7 +41,8 @@ PointLabelPlace Corner(const PointLabelRequest &r, int dx, int dy, int ring)
 
 } // namespace
 
-std::vector<PointLabelPlace> PlacePointLabels(const std::vector<PointLabelRequest> &requests)
+std::vector<PointLabelPlace> PlacePointLabels(const std::vector<PointLabelRequest> &requests,
+                                              const QRect &bounds)
 {
     std::vector<QRect> taken;
     taken.reserve(requests.size() * 2);
@@ -49,19 +52,30 @@ std::vector<PointLabelPlace> PlacePointLabels(const std::vector<PointLabelReques
     places.reserve(requests.size());
     static const int corners[4][2] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
     for (const PointLabelRequest &r : requests) {
+        // The first free place; with none, the place that covers the least of what is drawn.
         PointLabelPlace chosen = Corner(r, 1, -1, 0);
-        bool found = false;
-        for (int ring = 0; ring < kRings && !found; ++ring)
+        int64_t least = -1;
+        for (int ring = 0; ring < kRings && least != 0; ++ring)
             for (const auto &corner : corners) {
                 const PointLabelPlace place = Corner(r, corner[0], corner[1], ring);
-                bool free = true;
-                for (const QRect &box : taken)
-                    free = free && !box.intersects(place.box);
-                if (free) {
-                    chosen = place;
-                    found = true;
-                    break;
+                int64_t covered = 0;
+                // A name cut off at the picture's edge is as bad as a covered one.
+                if (bounds.isValid()) {
+                    const QRect inside = bounds.intersected(place.box);
+                    covered += int64_t(place.box.width()) * place.box.height() -
+                               int64_t(inside.width()) * inside.height();
                 }
+                for (const QRect &box : taken) {
+                    const QRect both = box.intersected(place.box);
+                    if (!both.isEmpty())
+                        covered += int64_t(both.width()) * both.height();
+                }
+                if (least < 0 || covered < least) {
+                    chosen = place;
+                    least = covered;
+                }
+                if (least == 0)
+                    break;
             }
         taken.push_back(chosen.box);
         places.push_back(chosen);

@@ -33,5 +33,8 @@ constexpr int kPointMarkRoom = 3;
 // Places the names in order. Each goes above and to the right of its mark, as a name always
 // stood, when that place is free of the names placed before and of every mark; else at the first
 // free place among the other three corners, then the same corners a line (the name's height)
-// farther out each time; a name with no free place keeps the first.
-std::vector<PointLabelPlace> PlacePointLabels(const std::vector<PointLabelRequest> &requests);
+// farther out each time; a name with no free place takes the one that covers the
+// least of the names and marks (points packed too densely for their names). With `bounds` (the
+// picture), a place that leaves it is not free either.
+std::vector<PointLabelPlace> PlacePointLabels(const std::vector<PointLabelRequest> &requests,
+                                              const QRect &bounds = QRect());

@@ -328,7 +328,7 @@ QImage DrawFieldDiagram(const std::shared_ptr<SetupClass> &setup, int diagramSid
             {mark, QSize(plain.horizontalAdvance(p->name), plain.height()), plain.ascent()});
         owners.push_back(i);
     }
-    const std::vector<PointLabelPlace> places = PlacePointLabels(requests);
+    const std::vector<PointLabelPlace> places = PlacePointLabels(requests, picture.rect());
     for (size_t k = 0; k < places.size(); ++k) {
         const PointLabelPlace &place = places[k];
         if (owners[k] < 0) {

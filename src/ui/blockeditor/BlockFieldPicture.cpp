@@ -186,7 +186,8 @@ void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
             owners.push_back(i);
         }
     }
-    const std::vector<PointLabelPlace> places = PlacePointLabels(requests);
+    const std::vector<PointLabelPlace> places = PlacePointLabels(
+        requests, g.device() ? QRect(0, 0, g.device()->width(), g.device()->height()) : QRect());
     SetColour(g, gLightGrayC);
     g.drawText(places[0].baseline + QPoint(1, 1), rxText);
     SetColour(g, warns ? gBrightRedC : gGreenC);
