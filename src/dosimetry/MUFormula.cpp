@@ -21,10 +21,11 @@ MUFormulaTerm Term(const char *label, double value, const char *mask)
     return {{{label, value}}, label, mask, QString()};
 }
 
-// How the blocked SAD road formed its TMR from the sector integration.
+// How the blocked SAD road formed its TMR from the sector integration: (TAR0 + SAR) / BSF,
+// every bracket closed so that the reader can redo the product.
 QString BlockedTMRDetail(const MUFactors &f)
 {
-    QString text = QStringLiteral(" {((");
+    QString text = QStringLiteral(" {(");
     text.reserve(64);
     AppendFormulaNumber(text, f.TARd0, kThree);
     text += QLatin1String(" TAR0 + ");
@@ -35,10 +36,11 @@ QString BlockedTMRDetail(const MUFactors &f)
     return text;
 }
 
-// How the blocked SSD road formed its depth dose (times F) from the sector integration.
+// How the blocked SSD road formed its depth dose (times F) from the sector integration:
+// (F x (TAR0 + SAR) x inverse square) / BSF, every bracket closed.
 QString BlockedPDDDetail(const MUFactors &f, double inverseSquare)
 {
-    QString text = QStringLiteral(" {");
+    QString text = QStringLiteral(" {(");
     text.reserve(112);
     AppendFormulaNumber(text, f.FFactor, kThree);
     text += QLatin1String(" F x (");
@@ -47,7 +49,7 @@ QString BlockedPDDDetail(const MUFactors &f, double inverseSquare)
     AppendFormulaNumber(text, f.SARsum, kThree);
     text += QLatin1String(" SAR) x ");
     AppendFormulaNumber(text, inverseSquare, kThree);
-    text += QLatin1String("(((f+dm)/(f+d))^2)) / ");
+    text += QLatin1String(" ((f+dm)/(f+d))^2) / ");
     AppendFormulaNumber(text, f.BSF, kThree);
     text += QLatin1String(" BSF}");
     return text;

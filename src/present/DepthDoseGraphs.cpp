@@ -16,6 +16,7 @@
 #include "dosimetry/MixedFieldDose.h"
 #include "platform/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -64,6 +65,47 @@ void CentredText(GraphFrame &frame, const GraphTextMeasure &m, const QString &te
                  const QColor &colour)
 {
     frame.Text(text, x - int(m.Width(text, kPoints, false) * 0.5), y, colour);
+}
+
+// One caption on a line of captions: its text, its left end and its width (pixels).
+struct AxisCaption
+{
+    QString text;
+    int x = 0;
+    int width = 0;
+};
+
+AxisCaption Centred(const GraphTextMeasure &m, const QString &text, int x)
+{
+    const int w = m.Width(text, kPoints, false);
+    return {text, x - int(w * 0.5), w};
+}
+
+// Moves the captions of one line apart, keeping their order by position, so that a blank of
+// kCaptionGap pixels stands between neighbours (a caption that ends with a blank, "Bolus ",
+// brings its own); each moves as little as it can, and none leaves [left, right) when the line
+// has room for them all.
+constexpr int kCaptionGap = 4;
+int GapAfter(const AxisCaption &caption)
+{
+    return caption.text.endsWith(QLatin1Char(' ')) ? 0 : kCaptionGap;
+}
+void SpreadCaptions(std::vector<AxisCaption> &captions, int left, int right)
+{
+    std::stable_sort(captions.begin(), captions.end(),
+                     [](const AxisCaption &a, const AxisCaption &b) { return a.x < b.x; });
+    // Rightward from the left end, then leftward from the right end.
+    int from = left;
+    for (AxisCaption &caption : captions) {
+        caption.x = std::max(caption.x, from);
+        from = caption.x + caption.width + GapAfter(caption);
+    }
+    int to = right;
+    for (auto it = captions.rbegin(); it != captions.rend(); ++it) {
+        it->x = std::min(it->x, to - it->width);
+        if (std::next(it) != captions.rend())
+            to = it->x - GapAfter(*std::next(it));
+    }
 }
 
 // A text whose right end stands 32 pixels inside the rectangle's right edge.
@@ -167,25 +209,35 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
     const int labelY = plotBottom + textHeight + ascent + 2;
 
     if (scaled) {
+        // The captions under the axis: where each would stand on its own, then moved along the
+        // line just enough that none overprints another (Rx a few millimetres below the skin
+        // stands within a word of it on a small graph). The lines under the axis still mark
+        // the exact depths.
+        std::vector<AxisCaption> captions;
         if (bolus != 0.0) {
-            frame.Text(QStringLiteral("Skin"), skinX, labelY, gBlackC);
-            frame.Line(skinX, plotBottom, skinX, plotBottom + 4, gBlackC);
-            if (plotLeft < skinX)
-                frame.Line(skinX, plotBottom - 1, skinX, plotBottom - plotHeight, gRedC);
             const QString bolusText = QStringLiteral("Bolus ");
             // The label starts at the plot's left edge when it fits over the bolus, else it
             // ends at the skin line.
-            frame.Text(bolusText, std::min(plotLeft, skinX - m.Width(bolusText, kPoints, false)),
-                       labelY, gBlackC);
+            captions.push_back({bolusText,
+                                std::min(plotLeft, skinX - m.Width(bolusText, kPoints, false)),
+                                m.Width(bolusText, kPoints, false)});
+            captions.push_back(
+                {QStringLiteral("Skin"), skinX, m.Width(QStringLiteral("Skin"), kPoints, false)});
         } else {
-            CentredText(frame, m, QStringLiteral("Skin"), skinX, labelY, gBlackC);
-            frame.Line(skinX, plotBottom, skinX, plotBottom + 4, gBlackC);
+            captions.push_back(Centred(m, QStringLiteral("Skin"), skinX));
         }
-        CentredText(frame, m, QStringLiteral("Rx"), rxX, labelY, gBlackC);
+        captions.push_back(Centred(m, QStringLiteral("Rx"), rxX));
+        captions.push_back(Centred(m, QStringLiteral("Depth (cm)"), plotCenterX));
+        SpreadCaptions(captions, left, left + width);
+        for (const AxisCaption &caption : captions)
+            frame.Text(caption.text, caption.x, labelY, gBlackC);
+
+        frame.Line(skinX, plotBottom, skinX, plotBottom + 4, gBlackC);
+        if (bolus != 0.0 && plotLeft < skinX)
+            frame.Line(skinX, plotBottom - 1, skinX, plotBottom - plotHeight, gRedC);
         frame.Line(rxX, plotBottom, rxX, plotBottom + 4, gBlackC);
         if (plotLeft < rxX)
             frame.Line(rxX, plotBottom - 1, rxX, plotBottom - plotHeight, gRedC);
-        CentredText(frame, m, QStringLiteral("Depth (cm)"), plotCenterX, labelY, gBlackC);
     }
 
     // Every tick is drawn; on a short graph only every second (or fifth ...) tick is

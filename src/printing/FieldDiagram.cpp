@@ -5,6 +5,7 @@
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "beamdata/VarianEDWClass.h"
+#include "blocks/PointLabels.h"
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/ConeClass.h"
@@ -305,23 +306,46 @@ QImage DrawFieldDiagram(const std::shared_ptr<SetupClass> &setup, int diagramSid
     // Labels in the diagram stand on its ground, on the open field or on a blocked area: each is
     // darkened (hue kept) until it reads on all three.
     const QColor flag = DiagramInk(flagged ? gBrightRedC : gGreenC);
-    g.setFont(SheetFont(12, true));
-    g.setPen(flag);
-    g.drawText(rxX + 10, rxY - 6, QStringLiteral("Rx"));
-    Line(g, flag, rxX + 4, rxY - 4, rxX + 8, rxY - 8);
-    g.setFont(SheetFont(12, false));
-
+    // The names are placed together, so that none covers another or a point's mark.
     const int64_t points = std::min<int64_t>(field.numDosePoints, int64_t(field.dosePoint.size()));
+    std::vector<PointLabelRequest> requests;
+    std::vector<int64_t> owners; // -1 for the prescription point, else the dose point's index
+    g.setFont(SheetFont(12, true));
+    const QString rxText = QStringLiteral("Rx");
+    requests.push_back(
+        {QPoint(rxX, rxY),
+         QSize(SheetFontMetrics(g).horizontalAdvance(rxText), SheetFontMetrics(g).height()),
+         SheetFontMetrics(g).ascent()});
+    owners.push_back(-1);
+    g.setFont(SheetFont(12, false));
+    const QFontMetrics plain = SheetFontMetrics(g);
     for (int64_t i = 0; i < points; ++i) {
         const auto &p = field.dosePoint[size_t(i)];
         if (!p)
             continue;
-        const int px = axisX + Round(ppc * p->x);
-        const int py = axisY - Round(ppc * p->y);
-        DrawMark(g, p->rgb, px, py);
-        Line(g, p->rgb, px + 4, py - 4, px + 8, py - 8);
+        const QPoint mark(axisX + Round(ppc * p->x), axisY - Round(ppc * p->y));
+        requests.push_back(
+            {mark, QSize(plain.horizontalAdvance(p->name), plain.height()), plain.ascent()});
+        owners.push_back(i);
+    }
+    const std::vector<PointLabelPlace> places = PlacePointLabels(requests, picture.rect());
+    for (size_t k = 0; k < places.size(); ++k) {
+        const PointLabelPlace &place = places[k];
+        if (owners[k] < 0) {
+            g.setFont(SheetFont(12, true));
+            g.setPen(flag);
+            g.drawText(place.baseline, rxText);
+            Line(g, flag, place.leaderFrom.x(), place.leaderFrom.y(), place.leaderTo.x(),
+                 place.leaderTo.y());
+            continue;
+        }
+        const auto &p = field.dosePoint[size_t(owners[k])];
+        g.setFont(SheetFont(12, false));
+        DrawMark(g, p->rgb, requests[k].mark.x(), requests[k].mark.y());
+        Line(g, p->rgb, place.leaderFrom.x(), place.leaderFrom.y(), place.leaderTo.x(),
+             place.leaderTo.y());
         g.setPen(DiagramInk(p->rgb));
-        g.drawText(px + 10, py - 6, p->name);
+        g.drawText(place.baseline, p->name);
     }
     FrameRect(g, jaws, gBlackC, 2);
     if (cone) {

@@ -304,12 +304,12 @@ struct EveryFactorCase
 //   MU = 200 / 0.31895811 = 627.041591. PDD slot 0.60445228 x 1.01400601 = 0.6129182 -> .613.
 const EveryFactorCase kEveryFactorCases[] = {
     {"blocked SAD", 0, 90.0, 444.25231347,
-     "MU=200.0 Rx / [.98 calib x .95 frac x .697 TMR {((.600 TAR0 + .112 SAR) / 1.021 BSF} x "
+     "MU=200.0 Rx / [.98 calib x .95 frac x .697 TMR {(.600 TAR0 + .112 SAR) / 1.021 BSF} x "
      ".990 Sc x .996 Sp x 1.030 SADf x 1.01 OAR x .70 wedge x .97 tray x .99 misc x 1.02 rate x "
      ".98 UDF]"},
     {"blocked SSD", 1, 110.0, 627.04159135,
-     "MU=200.0 Rx / [.98 calib x .95 frac x .613 PDD {1.014 F x (.600 TAR0 + .126 SAR) x "
-     ".851(((f+dm)/(f+d))^2)) / 1.023 BSF} x .990 Sc x .998 Sp x .829 SSDf x 1.01 OAR x .70 "
+     "MU=200.0 Rx / [.98 calib x .95 frac x .613 PDD {(1.014 F x (.600 TAR0 + .126 SAR) x "
+     ".851 ((f+dm)/(f+d))^2) / 1.023 BSF} x .990 Sc x .998 Sp x .829 SSDf x 1.01 OAR x .70 "
      "wedge x .97 tray x .99 misc x 1.02 rate x .98 UDF]"},
 };
 

@@ -947,17 +947,50 @@ TEST_F(CalcMUTest, FormulaTextLayouts)
     f.BSF = 1.0;
     f.Sp = 1.0;
     EXPECT_EQ(FormulaText(MUFormulaLayout::BlockedSAD, 100.0, f),
-              QStringLiteral("MU=100.0 Rx / [1.00 calib x 1.00 frac x .800 TMR {((.200 TAR0 + .600 "
+              QStringLiteral("MU=100.0 Rx / [1.00 calib x 1.00 frac x .800 TMR {(.200 TAR0 + .600 "
                              "SAR) / 1.000 BSF} x .980 Sc x 1.000 Sp x .970 SADf x 1.00 OAR x "
                              "1.00 wedge x 1.00 tray x 1.00 misc x 1.00 rate x 1.00 UDF]"));
     // 0.8 x 1.02 = 0.816 in front of " PDD {", the inverse-square ratio 0.9 right before its
     // label.
     f.BSF = 1.1;
     EXPECT_EQ(FormulaText(MUFormulaLayout::BlockedSSD, 100.0, f, 0.9),
-              QStringLiteral("MU=100.0 Rx / [1.00 calib x 1.00 frac x .816 PDD {1.020 F x (.200 "
-                             "TAR0 + .600 SAR) x .900(((f+dm)/(f+d))^2)) / 1.100 BSF} x .980 Sc x "
+              QStringLiteral("MU=100.0 Rx / [1.00 calib x 1.00 frac x .816 PDD {(1.020 F x (.200 "
+                             "TAR0 + .600 SAR) x .900 ((f+dm)/(f+d))^2) / 1.100 BSF} x .980 Sc x "
                              "1.000 Sp x .950 SSDf x 1.00 OAR x 1.00 wedge x 1.00 tray x 1.00 misc "
                              "x 1.00 rate x 1.00 UDF]"));
+}
+
+// Every layout's text closes each bracket it opens, in order, so the reader can multiply it
+// out by hand: (), [] and {} nest and none is left open or closed twice.
+TEST_F(CalcMUTest, FormulaTextClosesEveryBracket)
+{
+    MUFactors f = SetFactors(1.0, 1.0);
+    f.TMR = 0.8;
+    f.EPDD = f.EOutput = f.PDD = f.FFactor = f.Sc = f.Sp = f.Ss = 1.0;
+    f.SADFactor = f.SSDFactor = 1.0;
+    f.TARd0 = 0.2;
+    f.SARsum = 0.6;
+    f.BSF = 1.0;
+    for (const MUFormulaLayout layout :
+         {MUFormulaLayout::OpenSAD, MUFormulaLayout::OpenSSD, MUFormulaLayout::BlockedSAD,
+          MUFormulaLayout::BlockedSSD, MUFormulaLayout::Electron}) {
+        const QString text = FormulaText(layout, 100.0, f, 0.9);
+        SCOPED_TRACE(text.toStdString());
+        QString open;
+        bool nested = true;
+        for (const QChar c : text) {
+            if (c == u'(' || c == u'[' || c == u'{') {
+                open += c;
+            } else if (c == u')' || c == u']' || c == u'}') {
+                const QChar want = c == u')' ? u'(' : c == u']' ? u'[' : u'{';
+                nested = nested && !open.isEmpty() && open.back() == want;
+                if (!open.isEmpty())
+                    open.chop(1);
+            }
+        }
+        EXPECT_TRUE(nested);
+        EXPECT_TRUE(open.isEmpty());
+    }
 }
 
 TEST_F(CalcMUTest, FormulaTextRoundsToTheMasks)

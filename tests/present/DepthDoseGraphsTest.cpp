@@ -221,6 +221,58 @@ TEST_F(DepthDoseGraphs, ASmallGraphKeepsItsLabelsApartAndItsCaptionsClear)
     }
 }
 
+// On the main window's small electron graph (440 x 110) a prescription a few millimetres below
+// the skin stands within a word of it: "Skin", "Rx", "Bolus " and "Depth (cm)" under the axis
+// each keep their own room (6 pixels a character, no two meeting) and stay on the canvas, and
+// the marks on the axis still stand at the exact depths.
+TEST_F(DepthDoseGraphs, TheCaptionsUnderTheAxisNeverOverprint)
+{
+    const QRect small(0, 0, 440, 110);
+    struct Case
+    {
+        double bolus;   // cm
+        double rxDepth; // cm below the skin
+    } const cases[] = {{0.0, 0.1}, {0.0, 0.3}, {0.5, 0.2}, {1.0, 0.0}, {0.0, 4.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("bolus %1, Rx %2").arg(c.bolus).arg(c.rxDepth).toStdString());
+        auto field = ElectronField(1, c.bolus);
+        field->RxMode = FieldClass::kRxAtDepth;
+        field->PDDDepth = c.rxDepth;
+        field->calcDepth = c.rxDepth;
+        const GraphFrame frame = ElectronDepthDoseFrame(field, small, gBrightGrayC, measure);
+        ASSERT_TRUE(frame.resultsWritten);
+        // The caption line: plot bottom 110 - 16 - 10 = 84, captions at 84 + 13 + 10 + 2.
+        const int captionBaseline = 84 + 13 + 10 + 2;
+        std::vector<QRect> boxes;
+        QStringList texts;
+        for (const GraphOp &op : frame.ops)
+            if (op.kind == GraphOp::Kind::Text && op.from.y() == captionBaseline) {
+                boxes.emplace_back(op.from.x(), 0, 6 * int(op.text.size()), 1);
+                texts << op.text;
+            }
+        EXPECT_TRUE(texts.contains(QStringLiteral("Skin"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Rx"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Depth (cm)")));
+        EXPECT_EQ(texts.contains(QStringLiteral("Bolus ")), c.bolus != 0.0);
+        for (size_t a = 0; a < boxes.size(); ++a) {
+            EXPECT_TRUE(small.contains(boxes[a])) << texts[qsizetype(a)].toStdString();
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].intersects(boxes[b]))
+                    << texts[qsizetype(a)].toStdString() << " meets "
+                    << texts[qsizetype(b)].toStdString();
+        }
+        // The axis marks: one at the skin, one at the prescription depth.
+        const int skinX = frame.results.skinX;
+        const int rxX = int(skinX + frame.results.pxPerCm * c.rxDepth);
+        int marks = 0;
+        for (const GraphOp &op : frame.ops)
+            if (op.kind == GraphOp::Kind::Line && op.colour == gBlackC && op.from.y() == 84 &&
+                op.to.y() == 88 && (op.from.x() == skinX || op.from.x() == rxX))
+                ++marks;
+        EXPECT_EQ(marks, 2);
+    }
+}
+
 // The 12 MeV 10 x 10 cone states Dmax 2.8 cm; its depth-dose rows (every 0.5 cm) peak at the
 // 2.5 cm row (99.9 against 99.0 at 3.0), so the joined curve peaks at 2.5: the graph says
 // which is which. The 6 MeV cone's stated 1.3 cm is where its curve peaks (the 1.25 row, sampled

@@ -253,7 +253,7 @@ TEST(SheetDrawing, PdfWrittenFromTheKeptLinesIsThePaintersOwnToTheByte)
 TEST(SheetDrawing, ANumbersLeadingPointStaysWithItsDigits)
 {
     const QString formula = QStringLiteral(
-        "MU=200.0 Rx / [1.00 calib x 1.00 frac x 1.000 TMR {((.998 TAR0 + .050 SAR) / 1.047 BSF} "
+        "MU=200.0 Rx / [1.00 calib x 1.00 frac x 1.000 TMR {(.998 TAR0 + .050 SAR) / 1.047 BSF} "
         "x 1.042 Sc x 1.012 Sp x 1.030 SADf x 1.00 OAR x .97 wedge x .95 tray x 1.00 misc]");
     const QFont font = SheetFont(10, false);
     // The widths (points) at which the font's own word wrap splits a number after its point
@@ -304,7 +304,7 @@ TEST(SheetDrawing, ANumbersLeadingPointStaysWithItsDigits)
     for (size_t k = 0; k < splitting.size(); ++k) {
         SCOPED_TRACE("width " + std::to_string(splitting[k]));
         const QString words = pages[qsizetype(k)].simplified();
-        for (const char *number : {"{((.998 TAR0", " .050 SAR", " .97 wedge", " .95 tray"})
+        for (const char *number : {"{(.998 TAR0", " .050 SAR", " .97 wedge", " .95 tray"})
             EXPECT_TRUE(words.contains(QLatin1String(number)))
                 << number << " in " << words.toStdString();
         // Every word drawn, none lost to the narrowed line.

@@ -1,6 +1,7 @@
 #include "ui/blockeditor/BlockFieldPicture.h"
 
 #include "blocks/BlockReadouts.h"
+#include "blocks/PointLabels.h"
 #include "core/Colors.h"
 #include "core/DrawingState.h"
 #include "core/EditFlags.h"
@@ -157,18 +158,47 @@ void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
     font.setBold(true);
     g.setFont(font);
     const bool warns = PrescriptionLabelWarns(f.xStart, wf, f.minxIndex, f.minxRadius, proximity);
+    // The names are placed together, so that none covers another or a point's mark, also when
+    // the points lie close together.
+    const QString rxText = QStringLiteral("Rx");
+    std::vector<PointLabelRequest> requests;
+    std::vector<size_t> owners; // the dose point of each request after the prescription's
+    {
+        const QFontMetrics bold(font);
+        requests.push_back({QPoint(gcx, gcy),
+                            QSize(bold.horizontalAdvance(rxText) + 1, bold.height() + 1),
+                            bold.ascent()});
+    }
+    const size_t count = UsableDosePointCount(f);
+    {
+        QFont plainFont = font;
+        plainFont.setBold(false);
+        QFont boldFont = font;
+        for (size_t i = 0; i < count; ++i) {
+            if (!f.dosePoint[i])
+                continue;
+            const DosePointClass &p = *f.dosePoint[i];
+            const double wfi = GetDPWedgeFactor(field, beam, p.x, p.y);
+            const QFontMetrics metrics(!(wfi > 0.0) ? boldFont : plainFont);
+            requests.push_back({QPoint(m.Column(p.x), m.RowUp(p.y)),
+                                QSize(metrics.horizontalAdvance(p.name), metrics.height()),
+                                metrics.ascent()});
+            owners.push_back(i);
+        }
+    }
+    const std::vector<PointLabelPlace> places = PlacePointLabels(
+        requests, g.device() ? QRect(0, 0, g.device()->width(), g.device()->height()) : QRect());
     SetColour(g, gLightGrayC);
-    g.drawText(QPoint(gcx + 11, gcy - 5), QStringLiteral("Rx"));
+    g.drawText(places[0].baseline + QPoint(1, 1), rxText);
     SetColour(g, warns ? gBrightRedC : gGreenC);
-    g.drawText(QPoint(gcx + 10, gcy - 6), QStringLiteral("Rx"));
-    g.drawLine(gcx + 4, gcy - 4, gcx + 8, gcy - 8);
+    g.drawText(places[0].baseline, rxText);
+    g.drawLine(places[0].leaderFrom, places[0].leaderTo);
     font.setBold(false);
     g.setFont(font);
 
-    const size_t count = UsableDosePointCount(f);
-    for (size_t i = 0; i < count; ++i) {
-        if (!f.dosePoint[i])
-            continue;
+    for (size_t k = 0; k < owners.size(); ++k) {
+        const size_t i = owners[k];
+        const PointLabelPlace &place = places[k + 1];
         const DosePointClass &p = *f.dosePoint[i];
         const double wfi = GetDPWedgeFactor(field, beam, p.x, p.y);
         const int32_t px = m.Column(p.x), py = m.RowUp(p.y);
@@ -179,14 +209,14 @@ void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
             SetColour(g, p.rgb);
             Circle(g, px - 2, py - 2, 5);
         }
-        g.drawLine(px + 4, py - 4, px + 8, py - 8);
+        g.drawLine(place.leaderFrom, place.leaderTo);
         if (!(wfi > 0.0)) {
             SetColour(g, gBrightRedC);
             font.setBold(true);
             g.setFont(font);
         }
         if (!p.name.isEmpty())
-            g.drawText(QPoint(px + 10, py - 6), p.name);
+            g.drawText(place.baseline, p.name);
         font.setBold(false);
         g.setFont(font);
     }
