@@ -511,6 +511,33 @@ TEST_F(ModifierControls, TheResultBoxShowsTheWholeCause)
     expectWhole("an invalid MU");
 }
 
+// A field with no energy chosen says so in the result box; a field whose stored energy the
+// unit lacks still says that its beam is not in the beam data. Either way the MU is invalid.
+TEST_F(ModifierControls, AFieldWithoutAnEnergySaysSo)
+{
+    // The sample linac's photon field turned to the electron page, where no energy is chosen.
+    ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+    TabPanel *tabs = window->ModalityTabPanel();
+    tabs->Tabs()->setFocus();
+    QTest::keyClick(tabs->Tabs(), Qt::Key_Right);
+    ASSERT_EQ(Field().modality, FieldClass::kModalityElectron);
+    ASSERT_EQ(window->EEnergyMenu()->currentText(), QStringLiteral("none"));
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultCauseLine(), QStringLiteral("No beam energy selected"));
+    EXPECT_EQ(window->RxResultCanvas()->toolTip(), QStringLiteral("No beam energy selected"));
+
+    // An energy the unit lacks, as a file from another clinic may hold.
+    Field().beamName[1] = QStringLiteral("25 MeV");
+    window->RefreshFromModel();
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultCauseLine(), QStringLiteral("The beam is not in the beam data."));
+
+    ChooseRow(window->EEnergyMenu(), QStringLiteral("9 MeV"));
+    ChooseRow(window->EConeMenu(), QStringLiteral("10x10"));
+    EXPECT_TRUE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultCauseLine(), QString());
+}
+
 // Electron page, 9 MeV, cone 10x10, then the cutout "3 cm circle": its circle key makes the
 // field's block a 3 cm circle and switches it on, its factor 0.939 shows ".94", and the MU is
 // the one CalcMU gives the same field built in code. "none" takes the shape away again.
