@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace gestures;
@@ -143,10 +144,36 @@ protected:
     {
         CommandRouter::Instance().Dispatch(QLatin1String(item), window.get());
     }
+    // The title as the window's frame shows it, the unsaved-changes mark put in its place.
+    QString ShownTitle() { return window->windowHandle()->title(); }
     QString folder;
     ScriptedAnswerer::Scope answers;
     std::unique_ptr<VekWndw> window;
 };
+
+// The title bar names the patient's file without its folder, and marks unsaved changes until
+// they are saved; a patient without a file shows the program's name, marked the same way.
+TEST_F(PatientAtWork, TitleNamesTheFileAndMarksUnsavedChanges)
+{
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Tarsel"));
+    Type(window->patientName(), QStringLiteral("Doe"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Tarsel*"));
+
+    const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
+    answers->questionAnswers = {1}; // Don't Save
+    answers->fileAnswers = {path};
+    Command("FileOpen");
+    ASSERT_EQ(Patient().fileName, path);
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe.vek - Tarsel"));
+    EXPECT_EQ(window->windowFilePath(), path);
+
+    Type(window->patientID(), QStringLiteral("MR-8"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe.vek* - Tarsel"));
+    EXPECT_TRUE(window->isWindowModified());
+    Command("FileSave");
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe.vek - Tarsel"));
+    EXPECT_FALSE(window->isWindowModified());
+}
 
 TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
 {
@@ -159,7 +186,7 @@ TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
     EXPECT_EQ(Patient().fileName, path);
     EXPECT_FALSE(gPatientFileDirty);
     EXPECT_EQ(window->patientName()->text(), QStringLiteral("Doe"));
-    EXPECT_EQ(window->windowTitle(), path + QStringLiteral(" - Tarsel"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe.vek - Tarsel"));
 
     ClickRow(1);
     EXPECT_EQ(Patient().fieldIndex, 1);
@@ -258,7 +285,7 @@ TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
     EXPECT_EQ(Patient().fileName, saved);
     EXPECT_EQ(Patient().field[2]->X1, 7.0);
     EXPECT_TRUE(gPatientFileDirty);
-    EXPECT_EQ(window->windowTitle(), saved + QStringLiteral(" - Tarsel"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe_copy.vek* - Tarsel"));
 }
 
 // Every road that replaces the patient asks first, and obeys the answer.
@@ -348,7 +375,7 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
                 EXPECT_EQ(Patient().name, QStringLiteral("unknown"));
                 EXPECT_TRUE(Patient().fileName.isEmpty());
                 EXPECT_FALSE(gPatientFileDirty); // nobody has changed the new patient yet
-                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel"));
+                EXPECT_EQ(ShownTitle(), QStringLiteral("Tarsel"));
             } else {
                 EXPECT_EQ(Patient().name, QStringLiteral("Roe"));
                 EXPECT_EQ(Patient().fileName, b);

@@ -14,7 +14,7 @@ namespace {
 
 TEST(ResultBoxLayout, WrapsTheWholeCauseAboveTheResult)
 {
-    const QSize box(176, 60); // the main window's result box, pixels
+    const QSize box(176, 52); // the main window's result box, pixels
     const QString held =
         QStringLiteral("X1 was held at 20.0 cm (typed 25.0 cm): the unit's limit.");
     const QString product = QStringLiteral(
@@ -72,7 +72,7 @@ TEST(ResultBoxLayout, ACauseTooLongForTheBoxNeverCoversTheResult)
     view.timeLine = QStringLiteral("(1.25 min)");
     view.cause =
         QStringLiteral("A very long cause that says far more than the box can hold. ").repeated(8);
-    const QSize box(176, 60);
+    const QSize box(176, 52);
     const auto texts = LayOutResultBox(view, box, QApplication::font());
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[texts.size() - 2].text, view.line);
@@ -93,7 +93,7 @@ TEST(ResultBoxLayout, DrawsNothingWithoutAField)
 {
     ResultView view;
     view.cause = QStringLiteral("Anything");
-    EXPECT_TRUE(LayOutResultBox(view, QSize(176, 60), QApplication::font()).empty());
+    EXPECT_TRUE(LayOutResultBox(view, QSize(176, 52), QApplication::font()).empty());
 }
 
 } // namespace
