@@ -175,6 +175,35 @@ TEST_F(PatientAtWork, TitleNamesTheFileAndMarksUnsavedChanges)
     EXPECT_FALSE(window->isWindowModified());
 }
 
+// Save with nothing to save, by the button or the menu, says that the file is up to date and
+// leaves it as it is.
+TEST_F(PatientAtWork, SaveWithNothingToSaveSaysTheFileIsUpToDate)
+{
+    const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
+    answers->fileAnswers = {path};
+    Command("FileOpen");
+    ASSERT_EQ(Patient().fileName, path);
+    ASSERT_FALSE(gPatientFileDirty);
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (const bool button : {true, false}) {
+        SCOPED_TRACE(button ? "button" : "menu");
+        answers->messages.clear();
+        if (button)
+            QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+        else
+            Command("FileSave");
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_EQ(answers->messages[0].text, path + QStringLiteral(" is up to date."));
+        EXPECT_EQ(answers->fileDialogs.size(), 1u); // only the Open's
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+    }
+}
+
 TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
 {
     const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
