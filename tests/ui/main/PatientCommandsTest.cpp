@@ -481,6 +481,16 @@ TEST_F(PatientAtWork, RowsOfLinacCobaltAndMissingUnits)
     EXPECT_EQ(gone.MU, 123.0);
     EXPECT_EQ(gone.machineName, QStringLiteral("Retired Linac"));
     EXPECT_FALSE(gPatientFileDirty); // listing changes nothing the user entered
+    // Linac and cobalt rows: the MU column's heading names both, whichever field is current.
+    for (const int current : {0, 1}) {
+        ClickRow(current);
+        ASSERT_EQ(Patient().fieldIndex, current);
+        EXPECT_EQ(List()->horizontalHeaderItem(FieldListRow::kMUColumn)->text(),
+                  QStringLiteral("MU/Min."));
+        EXPECT_EQ(List()->horizontalHeaderItem(FieldListRow::kRatioColumn)->text(),
+                  QStringLiteral("MU/TPS"));
+    }
+    ClickRow(0);
 
     // The Print box of a field that is not current: stored, and the row is not chosen.
     const QPoint box = List()->visualItemRect(List()->item(1, 0)).center() +
