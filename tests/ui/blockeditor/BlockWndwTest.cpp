@@ -155,6 +155,22 @@ TEST_F(BlockEditor, CancelAfterEveryKindOfEditChangesNothing)
     EXPECT_FALSE(gPatientFileDirty);
 }
 
+// Escape is Cancel: the editor closes and its copy, with the edit made in it, is dropped.
+TEST_F(BlockEditor, EscapeIsCancel)
+{
+    const bool confirmed = RunEditor([](BlockWndw &e) {
+        Click(e.CircleBtn());
+        EXPECT_EQ(e.WorkingField()->block->numPoints, 24);
+        QTest::keyClick(&e, Qt::Key_Escape);
+        EXPECT_FALSE(e.isVisible());
+        if (e.isVisible())
+            Click(e.CancelBtn());
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(Field().block->numPoints, 0);
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
 TEST_F(BlockEditor, OKAppliesTheShapeAndTheMUFollows)
 {
     window->RefreshFromModel();
