@@ -443,6 +443,22 @@ TEST_F(BlockEditor, TheChooserTakesTheSelectedRowAndItsCloseBoxChoosesNothing)
     EXPECT_EQ(field, -5);
 }
 
+// Return in the chooser presses OK: the selected row is taken.
+TEST_F(BlockEditor, ReturnInTheChooserPressesOK)
+{
+    int32_t field = -5;
+    QTimer::singleShot(0, [] {
+        auto *chooser = qobject_cast<MLCWndw *>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        chooser->MLCFieldsList()->selectRow(1);
+        QTest::keyClick(chooser->MLCFieldsList(), Qt::Key_Return);
+        if (chooser->isVisible())
+            chooser->close(); // Return did nothing: end the chooser so that the test fails
+    });
+    EXPECT_TRUE(MLCWndw::ChooseField(nullptr, {"AP", "PA", "LAT"}, field));
+    EXPECT_EQ(field, 1);
+}
+
 TEST_F(BlockEditor, DosePointsAreAddedRenamedAndDeletedToNone)
 {
     RunEditor([this](BlockWndw &e) {
