@@ -118,7 +118,9 @@ bool SaveCurrentPatient()
         if (answer != 0)
             return false;
     } else if (!gPatientFileDirty && QFileInfo(path).isFile()) {
-        // Nothing changed since the file was read or written: the file already holds it.
+        // Nothing changed since the file was read or written: the file already holds it, and
+        // the user who asked to save is told so rather than left wondering.
+        ShowMessage(path + QStringLiteral(" is up to date."));
         return true;
     }
     if (!SaveTo(*patient, path))

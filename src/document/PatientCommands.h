@@ -20,7 +20,8 @@ bool SettleUnsavedChanges();
 // "<path> updated."; only a patient without a file asks for a name (as Save As). When that file
 // was changed on disk by something else since this program read or wrote it, asks first
 // (Replace / Save As... / Cancel). A patient without changes whose file is there and unchanged
-// is not written again. True when the patient's file holds the patient.
+// is not written again: the message "<path> is up to date." says so. True when the patient's
+// file holds the patient.
 bool SaveCurrentPatient();
 // Asks for a file (starting in the patient folder, suggesting "<name>.vek") and saves there.
 // True when the patient was saved; false when cancelled or failed.

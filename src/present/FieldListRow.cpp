@@ -169,3 +169,15 @@ FieldListRow FieldListRowCache::Row(size_t position, const std::shared_ptr<Field
     entry.wasCurrent = current;
     return row;
 }
+
+QString MUColumnHeading(bool linacRows, bool cobaltRows)
+{
+    if (cobaltRows && linacRows)
+        return QStringLiteral("MU/Min.");
+    return cobaltRows ? QStringLiteral("Minutes") : QStringLiteral("MU");
+}
+
+QString RatioColumnHeading(bool linacRows, bool cobaltRows)
+{
+    return cobaltRows && !linacRows ? QStringLiteral("Min./TPS") : QStringLiteral("MU/TPS");
+}

@@ -29,6 +29,12 @@ struct FieldListRow
     bool cobalt = false;  // the row's beam is a cobalt-60 beam: minutes, not MU
 };
 
+// The headings of the MU column and of its ratio column over rows of these kinds: "MU" and
+// "MU/TPS" over linac rows, "Minutes" and "Min./TPS" only when every row with a beam is a
+// cobalt-60 row, "MU/Min." and "MU/TPS" over both.
+QString MUColumnHeading(bool linacRows, bool cobaltRows);
+QString RatioColumnHeading(bool linacRows, bool cobaltRows);
+
 // The row of `field` (number index + 1, beam and modality, label or "?", jaws at the isocentre
 // (cm, "-##.0"), gantry (degrees), SSD and calculation depth (cm), wedge or cone, prescribed
 // dose (cGy), MU and the planning system's MU ("###"; minutes "##.00" on a cobalt-60 beam) and

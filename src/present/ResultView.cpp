@@ -1,5 +1,6 @@
 #include "present/ResultView.h"
 
+#include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldResult.h"
@@ -7,9 +8,21 @@
 
 #include <QStringList>
 
-ResultView MakeResultView(bool fieldPresent, bool beamFound, const FieldResult &result,
+FieldBeam FieldBeamOf(const FieldClass &field, bool found)
+{
+    if (found)
+        return FieldBeam::Found;
+    const int32_t m = field.modality;
+    const bool modality = m == FieldClass::kModalityPhoton || m == FieldClass::kModalityElectron;
+    return modality && size_t(m) < field.beamName.size() && IsNoneName(field.beamName[size_t(m)])
+               ? FieldBeam::NotChosen
+               : FieldBeam::Missing;
+}
+
+ResultView MakeResultView(bool fieldPresent, FieldBeam beam, const FieldResult &result,
                           const QString &notice)
 {
+    const bool beamFound = beam == FieldBeam::Found;
     ResultView view;
     if (fieldPresent) {
         view.present = true;
@@ -19,9 +32,12 @@ ResultView MakeResultView(bool fieldPresent, bool beamFound, const FieldResult &
             view.valid = result.valid;
         }
         view.MU = result.MU;
+        // A field without an energy has a choice to make, not data to look for.
         view.cause = !result.valid && !result.warnings.isEmpty() ? result.warnings.first()
-                     : !beamFound ? QStringLiteral("The beam is not in the beam data.")
-                                  : notice;
+                     : beam == FieldBeam::NotChosen ? QStringLiteral("No beam energy selected")
+                     : beam == FieldBeam::Missing
+                         ? QStringLiteral("The beam is not in the beam data.")
+                         : notice;
         view.line =
             view.cobalt
                 ? QStringLiteral("Minutes = ") + FormatNumber(view.MU, QStringLiteral("##.00"))

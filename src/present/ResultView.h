@@ -24,18 +24,26 @@ struct ResultView
     // "(1.25 min)" under the MU of a linac beam whose dose rate gives a treatment time; empty
     // otherwise.
     QString timeLine;
-    // The line at the top of the box: the first cause of an invalid MU, else "The beam is not
-    // in the beam data." when the field's beam is missing, else `notice` (a note about the last
-    // change, such as a jaw held at the unit's limit); empty when there is nothing to say.
+    // The line at the top of the box: the first cause of an invalid MU, else "No beam energy
+    // selected" when the field has no energy chosen, "The beam is not in the beam data." when
+    // its beam is missing, else `notice` (a note about the last change, such as a jaw held at
+    // the unit's limit); empty when there is nothing to say.
     QString cause;
     // Every cause of an invalid MU, one per line; else the cause line.
     QString toolTip;
 };
 
-// The result box for the current field. `fieldPresent`: there is a current field; `beamFound`:
-// its beam is in the beam data, and `result` is then its calculation (an empty FieldResult
+// What the current field's beam is: found in the beam data, named by the field but missing
+// from its unit's data, or never chosen (no energy picked on the field's modality page).
+enum class FieldBeam { Found, Missing, NotChosen };
+
+// The state of `field`'s beam for its modality; `found`: the selection found that beam.
+FieldBeam FieldBeamOf(const FieldClass &field, bool found);
+
+// The result box for the current field. `fieldPresent`: there is a current field; `beam`: the
+// state of its beam; `result` is its calculation when the beam was found (an empty FieldResult
 // otherwise); `notice` is what the last change asks to say under the result.
-ResultView MakeResultView(bool fieldPresent, bool beamFound, const FieldResult &result,
+ResultView MakeResultView(bool fieldPresent, FieldBeam beam, const FieldResult &result,
                           const QString &notice);
 
 // The comparison with the planning system's MU beside the result.

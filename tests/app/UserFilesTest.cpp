@@ -129,7 +129,8 @@ TEST_F(UserFiles, AFirstStartKeepsTheUsersFilesInTheDataFolderAndSaveWritesInPla
     EXPECT_EQ(QFileInfo(path).lastModified(), stamped);
     EXPECT_EQ(answers->fileDialogs.size(), 2u);
     EXPECT_TRUE(answers->questions.empty());
-    EXPECT_TRUE(answers->messages.empty());
+    ASSERT_EQ(answers->messages.size(), 1u); // nothing to save: the file is up to date
+    EXPECT_EQ(answers->messages[0].text, path + QStringLiteral(" is up to date."));
 
     // New, then Quit: nothing is asked.
     vek->DoFileNew();

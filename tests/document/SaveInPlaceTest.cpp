@@ -69,7 +69,8 @@ TEST_F(SaveInPlace, SaveWritesTheOpenedFileWithoutADialog)
     EXPECT_EQ(Patient().fileName, path);
 }
 
-// Without a change since the file was read, Save neither writes nor asks.
+// Without a change since the file was read, Save neither writes nor asks; it says that the file
+// is up to date.
 TEST_F(SaveInPlace, SaveWithoutAChangeWritesNothing)
 {
     const QString path = dir.filePath("Doe.vek");
@@ -89,7 +90,7 @@ TEST_F(SaveInPlace, SaveWithoutAChangeWritesNothing)
     EXPECT_EQ(QFileInfo(path).lastModified(), before);
     EXPECT_TRUE(answers->fileDialogs.empty());
     EXPECT_TRUE(answers->questions.empty());
-    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_EQ(answers->Texts(), QStringList{path + " is up to date."});
 }
 
 // A patient without a file is the one asked for a name; New makes such a patient, unchanged.

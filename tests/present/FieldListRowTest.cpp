@@ -58,3 +58,27 @@ TEST_F(FieldListRowText, AChoiceNotMadeReadsAsUnsetAndAStoredNameTheDataLackAsMi
 }
 
 } // namespace
+
+namespace {
+
+// The MU column's headings name what the rows hold: minutes only over cobalt-60 rows alone.
+TEST(FieldListRowHeadings, NameWhatTheRowsHold)
+{
+    struct Case
+    {
+        bool linac, cobalt;
+        const char *mu, *ratio;
+    } const cases[] = {
+        {true, false, "MU", "MU/TPS"},
+        {false, true, "Minutes", "Min./TPS"},
+        {true, true, "MU/Min.", "MU/TPS"},
+        {false, false, "MU", "MU/TPS"}, // no row with a beam
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mu);
+        EXPECT_EQ(MUColumnHeading(c.linac, c.cobalt), QLatin1String(c.mu));
+        EXPECT_EQ(RatioColumnHeading(c.linac, c.cobalt), QLatin1String(c.ratio));
+    }
+}
+
+} // namespace

@@ -33,7 +33,7 @@ TEST(ResultView, ShowsTheResultBoxTextsOfEachKindOfField)
     {
         const char *what;
         bool fieldPresent;
-        bool beamFound;
+        FieldBeam beam;
         FieldResult result;
         QString notice;
         bool present;
@@ -45,37 +45,71 @@ TEST(ResultView, ShowsTheResultBoxTextsOfEachKindOfField)
     };
     const Case cases[] = {
         // No field: an empty box, whatever the last change asked to say.
-        {"no field", false, false, FieldResult(), held, false, false, "", "", "", ""},
+        {"no field", false, FieldBeam::Missing, FieldResult(), held, false, false, "", "", "", ""},
         // 300.84 with "###.0": 300.8.
-        {"linac", true, true, Calculation(300.84, 0.0, false, {}), "", true, true, "MU = 300.8", "",
-         "", ""},
+        {"linac", true, FieldBeam::Found, Calculation(300.84, 0.0, false, {}), "", true, true,
+         "MU = 300.8", "", "", ""},
         // 212.26 with "###.0": 212.3; 1.254 min with "##.00": 1.25.
-        {"linac with a time", true, true, Calculation(212.26, 1.254, false, {}), "", true, true,
-         "MU = 212.3", "(1.25 min)", "", ""},
+        {"linac with a time", true, FieldBeam::Found, Calculation(212.26, 1.254, false, {}), "",
+         true, true, "MU = 212.3", "(1.25 min)", "", ""},
         // A cobalt-60 beam gives minutes: 2.5 with "##.00" is 2.50, and no time line under it.
-        {"cobalt", true, true, Calculation(2.5, 2.5, true, {}), "", true, true, "Minutes = 2.50",
-         "", "", ""},
+        {"cobalt", true, FieldBeam::Found, Calculation(2.5, 2.5, true, {}), "", true, true,
+         "Minutes = 2.50", "", "", ""},
         // A valid MU with a note about the last change: the note is the cause line and the
         // tooltip, and the MU stays black.
-        {"note", true, true, Calculation(100.0, 0.0, false, {}), held, true, true, "MU = 100.0", "",
-         held, held},
+        {"note", true, FieldBeam::Found, Calculation(100.0, 0.0, false, {}), held, true, true,
+         "MU = 100.0", "", held, held},
         // An invalid MU: red, its first cause on the line, every cause in the tooltip; a note
         // gives way to the causes.
-        {"invalid", true, true, Calculation(95.04, 0.0, false, {noRate, noWedge}), held, true,
-         false, "MU = 95.0", "", noRate, noRate + "\n" + noWedge},
+        {"invalid", true, FieldBeam::Found, Calculation(95.04, 0.0, false, {noRate, noWedge}), held,
+         true, false, "MU = 95.0", "", noRate, noRate + "\n" + noWedge},
         // The beam is not in the beam data: no calculation, MU 0 ("###.0" of 0 shows ".0").
-        {"beam missing", true, false, FieldResult(), held, true, false, "MU = .0", "",
+        {"beam missing", true, FieldBeam::Missing, FieldResult(), held, true, false, "MU = .0", "",
          "The beam is not in the beam data.", "The beam is not in the beam data."},
+        // No energy chosen for the field's modality: the box says so.
+        {"no energy chosen", true, FieldBeam::NotChosen, FieldResult(), held, true, false,
+         "MU = .0", "", "No beam energy selected", "No beam energy selected"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const ResultView view = MakeResultView(c.fieldPresent, c.beamFound, c.result, c.notice);
+        const ResultView view = MakeResultView(c.fieldPresent, c.beam, c.result, c.notice);
         EXPECT_EQ(view.present, c.present);
         EXPECT_EQ(view.valid, c.valid);
         EXPECT_EQ(view.line, c.line);
         EXPECT_EQ(view.timeLine, c.timeLine);
         EXPECT_EQ(view.cause, c.cause);
         EXPECT_EQ(view.toolTip, c.toolTip);
+    }
+}
+
+// A beam the selection did not find was never chosen when the field's modality names none
+// ("" or "none", in any case); any other name is a beam missing from the unit's data.
+TEST(ResultView, TellsABeamNeverChosenFromAMissingOne)
+{
+    struct Case
+    {
+        int32_t modality;
+        QString photon, electron;
+        bool found;
+        FieldBeam beam;
+    };
+    const Case cases[] = {
+        {FieldClass::kModalityPhoton, "6 MV", "none", true, FieldBeam::Found},
+        {FieldClass::kModalityPhoton, "6 MV", "none", false, FieldBeam::Missing},
+        {FieldClass::kModalityPhoton, "", "9 MeV", false, FieldBeam::NotChosen},
+        {FieldClass::kModalityElectron, "6 MV", "none", false, FieldBeam::NotChosen},
+        {FieldClass::kModalityElectron, "6 MV", "None", false, FieldBeam::NotChosen},
+        {FieldClass::kModalityElectron, "", "25 MeV", false, FieldBeam::Missing},
+        // A modality the program does not know has no energy to choose.
+        {7, "", "", false, FieldBeam::Missing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.photon.toStdString() + " / " + c.electron.toStdString());
+        FieldClass field;
+        field.modality = c.modality;
+        field.beamName[0] = c.photon;
+        field.beamName[1] = c.electron;
+        EXPECT_EQ(FieldBeamOf(field, c.found), c.beam);
     }
 }
 

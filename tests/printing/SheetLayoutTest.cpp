@@ -341,7 +341,7 @@ TEST_F(SheetLayoutAtWork, PrintedTextNamesTheProgramOnceWithoutStrayBlanks)
             << line.toStdString();
         EXPECT_FALSE(line.contains(QStringLiteral(" ,"))) << line.toStdString();
     }
-    EXPECT_EQ(window->windowTitle(), kProgramName);
+    EXPECT_EQ(window->windowTitle().remove(QStringLiteral("[*]")), kProgramName);
 }
 
 // Every printout keeps inside the preferences' margins, the sheet as the beam-data tables and

@@ -222,12 +222,15 @@ void BlockWndw::CancelBtn_Action(PushButton *)
 
 void BlockWndw::keyPressEvent(QKeyEvent *event)
 {
-    // Neither Return nor Escape dismisses the editor: only OK and Cancel do.
+    // Return does not dismiss the editor: only OK does. Escape is Cancel: the copy is dropped.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        event->accept();
+        return;
     case Qt::Key_Escape:
         event->accept();
+        CancelBtn_Action(nullptr);
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -45,9 +45,11 @@ int32_t MLCWndw::ChosenField() const
 
 void MLCWndw::keyPressEvent(QKeyEvent *event)
 {
-    // OK is neither the default nor the cancel button: Return chooses nothing by itself.
+    // Return and Enter press OK: the selected row is taken, as a double-check of a list of
+    // names needs no mouse.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        m_ok->click();
         return;
     }
     QDialog::keyPressEvent(event);

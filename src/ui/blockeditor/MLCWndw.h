@@ -9,7 +9,8 @@ class PushButton;
 class QLabel;
 
 // "MLC Fields": the small modal chooser of one field of a multi-field MLC leaf file. OK takes
-// the selected row (the first when none is selected); the close box chooses nothing.
+// the selected row (the first when none is selected), as Return and Enter do; the close box
+// chooses nothing.
 class MLCWndw : public QDialog
 {
     Q_OBJECT

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 namespace {
@@ -121,6 +122,9 @@ void IsodoseWndw::Layout()
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setWindowTitle(kProgramName + QStringLiteral(" Isodose"));
+    // Escape closes the window as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     KeepOnMainScreen(this, Placement::RememberInSession);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("IsodoseWndwContent"));

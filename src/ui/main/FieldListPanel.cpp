@@ -62,6 +62,10 @@ void VekWndw::UpdateFieldRxList(const std::shared_ptr<SetupClass> &setup)
     const QSignalBlocker blocker(list);
     m_rowValid.assign(size_t(list->rowCount()), true);
     m_rowLook.resize(size_t(list->rowCount()), -1);
+    // The MU column's heading names what its rows hold, whichever field is current: a cobalt
+    // unit's result is a time.
+    bool linacRows = false;
+    bool cobaltRows = false;
     for (size_t i = 0; i < patient->field.size() && int(i) < list->rowCount(); ++i) {
         // The current field's row reads the result the refresh has just made; the others are
         // calculated only when their field or its data changed.
@@ -76,6 +80,8 @@ void VekWndw::UpdateFieldRxList(const std::shared_ptr<SetupClass> &setup)
         list->SetCellCheck(int(i), FieldListRow::kPrintColumn, row.enable);
         list->SetCellCheck(int(i), FieldListRow::kMixColumn, row.mix);
         m_rowValid[i] = row.missing || row.valid;
+        if (!row.missing)
+            (row.cobalt ? cobaltRows : linacRows) = true;
         // The row's colours follow the MU's validity, the Print box and the current field.
         const int look = (m_rowValid[i] ? 1 : 0) | (row.enable ? 2 : 0) |
                          (int(i) == patient->fieldIndex ? 4 : 0);
@@ -85,6 +91,8 @@ void VekWndw::UpdateFieldRxList(const std::shared_ptr<SetupClass> &setup)
                                            list->viewport()->width(), list->rowHeight(int(i))));
         }
     }
+    list->SetHeading(FieldListRow::kMUColumn, MUColumnHeading(linacRows, cobaltRows));
+    list->SetHeading(FieldListRow::kRatioColumn, RatioColumnHeading(linacRows, cobaltRows));
     const int current = patient->fieldIndex;
     if (current >= 0 && current < list->rowCount())
         list->selectRow(current);

@@ -93,12 +93,6 @@ void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)
             Co60DoseRate()->setVisible(cobalt);
             if (cobalt)
                 Co60DoseRate()->setText(FormatNumber(beam->Co60doseRate, QStringLiteral("###.0")));
-            // A cobalt unit's result is a time.
-            FieldRxList()->SetHeading(FieldListRow::kMUColumn,
-                                      cobalt ? QStringLiteral("Minutes") : QStringLiteral("MU"));
-            FieldRxList()->SetHeading(FieldListRow::kRatioColumn, cobalt
-                                                                      ? QStringLiteral("Min./TPS")
-                                                                      : QStringLiteral("MU/TPS"));
             UpdateFieldRxListHeadings();
         }
         UpdateTPSMU(field);

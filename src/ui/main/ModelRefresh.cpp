@@ -23,12 +23,13 @@ void VekWndw::CalculateCurrentField()
     m_fieldResult = FieldResult();
     const auto &current = gSetup;
     if (!current || !current->pField) {
-        m_result = MakeResultView(false, false, m_fieldResult, m_notice);
+        m_result = MakeResultView(false, FieldBeam::Missing, m_fieldResult, m_notice);
         return;
     }
     // The MU and its ratio are kept with the field, as the field list and the file hold them.
     m_fieldResult = CalcAndStoreMU(current->pField, current->pMachine, current->pBeam);
-    m_result = MakeResultView(true, current->pBeam != nullptr, m_fieldResult, m_notice);
+    m_result = MakeResultView(true, FieldBeamOf(*current->pField, current->pBeam != nullptr),
+                              m_fieldResult, m_notice);
 }
 
 void VekWndw::RefreshFromModel()

@@ -20,6 +20,7 @@
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ControlFill.h"
 #include "ui/kit/UpDownArrows.h"
+#include "ui/main/ResultBoxLayout.h"
 #include "ui/print/PreviewWndw.h"
 
 #include <QFontMetrics>
@@ -53,44 +54,16 @@ QString VekWndw::ResultLine() const
 
 void VekWndw::DrawRxResult(QPainter &g, const std::shared_ptr<SetupClass> &)
 {
-    if (!m_result.present)
-        return;
-    const QRect box = RxResultCanvas()->rect();
-    const int cx = box.width() / 2;
-    const int cy = box.height() / 2;
     g.setPen(m_result.valid ? gBlackC : gBrightRedC);
-
-    const QString main = ResultLine();
-    QFont big = g.font();
-    big.setPixelSize(14);
-    big.setBold(true);
-    big.setItalic(false);
-    g.setFont(big);
-    const QFontMetrics bigMetrics(big);
-    const int baseline = cy + bigMetrics.ascent() / 2 - 2;
-    g.drawText(cx - bigMetrics.horizontalAdvance(main) / 2, baseline, main);
-
-    if (!m_result.timeLine.isEmpty()) {
-        const QString &second = m_result.timeLine;
-        QFont small = big;
-        small.setPixelSize(10);
-        g.setFont(small);
-        const QFontMetrics smallMetrics(small);
-        g.drawText(cx - smallMetrics.horizontalAdvance(second) / 2,
-                   baseline + bigMetrics.descent() + smallMetrics.ascent() + 1, second);
+    for (const ResultBoxText &text : ShownResultBox()) {
+        g.setFont(text.font);
+        g.drawText(text.rect.left(), text.rect.top() + QFontMetrics(text.font).ascent(), text.text);
     }
-    if (!m_result.cause.isEmpty()) {
-        // The first cause along the top, cut to the box; the tooltip has them all.
-        QFont small = big;
-        small.setPixelSize(9);
-        small.setBold(false);
-        g.setFont(small);
-        g.setPen(m_result.valid ? gBlackC : gBrightRedC);
-        const QFontMetrics smallMetrics(small);
-        const QString shown =
-            smallMetrics.elidedText(m_result.cause, Qt::ElideRight, box.width() - 4);
-        g.drawText(2, smallMetrics.ascent() + 1, shown);
-    }
+}
+
+std::vector<ResultBoxText> VekWndw::ShownResultBox() const
+{
+    return LayOutResultBox(m_result, RxResultCanvas()->size(), RxResultCanvas()->font());
 }
 
 void VekWndw::UpdateTPSMU(const std::shared_ptr<FieldClass> &field)

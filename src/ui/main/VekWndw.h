@@ -5,6 +5,7 @@
 #include "present/GraphFrame.h"
 #include "present/ResultView.h"
 #include "ui/kit/FormBuilder.h"
+#include "ui/main/ResultBoxLayout.h"
 #include "ui/main/VekWndwControls.h"
 #include "ui/main/VekWndwMenuItems.h"
 
@@ -169,6 +170,8 @@ public:
     // change (a jaw held at the unit's limit); empty when there is nothing to say. The result's
     // tooltip lists every cause.
     QString ResultCauseLine() const { return m_result.cause; }
+    // The texts the result box draws and where, the cause wrapped whole along the top.
+    std::vector<ResultBoxText> ShownResultBox() const;
     // The calculation of the current field made by the last refresh (empty without one).
     const FieldResult &CurrentResult() const { return m_fieldResult; }
     void UpdateTPSMU(const std::shared_ptr<FieldClass> &field);

@@ -25,6 +25,7 @@
 #include "ui/print/PrintMenuCommands.h"
 
 #include <QEvent>
+#include <QFileInfo>
 
 void VekWndw::Event_Open()
 {
@@ -67,10 +68,15 @@ void VekWndw::UpdateWindowTitle(const std::shared_ptr<SetupClass> &setup)
 {
     if (!setup || !setup->pPatient)
         return;
-    // The patient's file and the program's one name; the name alone before the first save.
-    setWindowTitle(setup->pPatient->fileName.isEmpty()
-                       ? kProgramName
-                       : setup->pPatient->fileName + QStringLiteral(" - ") + kProgramName);
+    // The name of the patient's file (its folder is the desktop's to show, from the file path)
+    // and the program's one name, the program's name alone before the first save; "[*]" is
+    // where the unsaved-changes mark goes.
+    const QString &path = setup->pPatient->fileName;
+    setWindowFilePath(path);
+    setWindowTitle(path.isEmpty()
+                       ? kProgramName + QStringLiteral("[*]")
+                       : QFileInfo(path).fileName() + QStringLiteral("[*] - ") + kProgramName);
+    setWindowModified(gPatientFileDirty);
 }
 
 bool VekWndw::event(QEvent *event)

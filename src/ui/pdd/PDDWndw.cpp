@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <cmath>
 
 namespace {
@@ -87,6 +88,9 @@ PDDWndw::PDDWndw() : QMainWindow(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kProgramName + QStringLiteral(" Depth Dose"));
+    // Escape closes the window as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     KeepOnMainScreen(this, Placement::RememberInSession);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <cmath>
@@ -113,6 +114,9 @@ PreviewWndw::PreviewWndw()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(kProgramName + QStringLiteral(" Print Preview"));
+    // Escape closes the preview as its Close button does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            [this] { CloseBtn_Action(nullptr); });
     KeepOnMainScreen(this, Placement::KeepPosition);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

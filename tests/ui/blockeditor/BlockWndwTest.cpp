@@ -155,6 +155,22 @@ TEST_F(BlockEditor, CancelAfterEveryKindOfEditChangesNothing)
     EXPECT_FALSE(gPatientFileDirty);
 }
 
+// Escape is Cancel: the editor closes and its copy, with the edit made in it, is dropped.
+TEST_F(BlockEditor, EscapeIsCancel)
+{
+    const bool confirmed = RunEditor([](BlockWndw &e) {
+        Click(e.CircleBtn());
+        EXPECT_EQ(e.WorkingField()->block->numPoints, 24);
+        QTest::keyClick(&e, Qt::Key_Escape);
+        EXPECT_FALSE(e.isVisible());
+        if (e.isVisible())
+            Click(e.CancelBtn());
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(Field().block->numPoints, 0);
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
 TEST_F(BlockEditor, OKAppliesTheShapeAndTheMUFollows)
 {
     window->RefreshFromModel();
@@ -425,6 +441,22 @@ TEST_F(BlockEditor, TheChooserTakesTheSelectedRowAndItsCloseBoxChoosesNothing)
     });
     EXPECT_FALSE(MLCWndw::ChooseField(nullptr, {"AP", "PA"}, field));
     EXPECT_EQ(field, -5);
+}
+
+// Return in the chooser presses OK: the selected row is taken.
+TEST_F(BlockEditor, ReturnInTheChooserPressesOK)
+{
+    int32_t field = -5;
+    QTimer::singleShot(0, [] {
+        auto *chooser = qobject_cast<MLCWndw *>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        chooser->MLCFieldsList()->selectRow(1);
+        QTest::keyClick(chooser->MLCFieldsList(), Qt::Key_Return);
+        if (chooser->isVisible())
+            chooser->close(); // Return did nothing: end the chooser so that the test fails
+    });
+    EXPECT_TRUE(MLCWndw::ChooseField(nullptr, {"AP", "PA", "LAT"}, field));
+    EXPECT_EQ(field, 1);
 }
 
 TEST_F(BlockEditor, DosePointsAreAddedRenamedAndDeletedToNone)

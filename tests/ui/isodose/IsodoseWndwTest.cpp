@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -323,3 +324,13 @@ TEST_F(IsodoseWindowTest, UtilitiesIsodoseCommandShowsTheWindow)
 }
 
 } // namespace
+
+// Escape closes the window as its close box does.
+TEST_F(IsodoseWindowTest, EscapeClosesTheWindow)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QPointer<IsodoseWndw> open(window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
+}

@@ -76,7 +76,8 @@ protected:
         EXPECT_EQ(field.MU, fresh.MU);
         EXPECT_EQ(window->CurrentResult().MU, fresh.MU);
         EXPECT_EQ(window->CurrentResult().warnings, fresh.warnings);
-        EXPECT_EQ(window->ResultLine(), MakeResultView(true, true, fresh, QString()).line);
+        EXPECT_EQ(window->ResultLine(),
+                  MakeResultView(true, FieldBeam::Found, fresh, QString()).line);
         EXPECT_EQ(window->ResultShownValid(), fresh.valid);
         EXPECT_EQ(Shown(Patient().fieldIndex), MakeFieldListRow(DeepCopyField(field)).cells);
 

@@ -34,11 +34,13 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/FieldSizeTimerClass.h"
+#include "ui/main/ResultBoxLayout.h"
 #include "ui/main/VekWndw.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -471,6 +473,68 @@ TEST_F(ModifierControls, TheResultSaysWhyItIsInvalidAndWhenAJawWasHeld)
     EXPECT_EQ(window->RxResultCanvas()->toolTip(), window->ResultCauseLine());
     // The next change clears the note.
     Type(window->RxDose(), QStringLiteral("180"));
+    EXPECT_EQ(window->ResultCauseLine(), QString());
+}
+
+// The result box shows its cause whole, wrapped along the top, above the MU line and inside the
+// box: the note of a held jaw and the cause of an invalid MU, with the treatment time under the
+// MU when the dose rate gives one.
+TEST_F(ModifierControls, TheResultBoxShowsTheWholeCause)
+{
+    OpenSixMV();
+    const auto expectWhole = [&](const char *what) {
+        SCOPED_TRACE(what);
+        const QString cause = window->ResultCauseLine();
+        ASSERT_FALSE(cause.isEmpty());
+        const QRect box = window->RxResultCanvas()->rect();
+        QStringList causeLines;
+        QRect causeArea;
+        QRect resultArea;
+        for (const ResultBoxText &text : window->ShownResultBox()) {
+            EXPECT_TRUE(box.contains(text.rect)) << text.text.toStdString();
+            EXPECT_LE(QFontMetrics(text.font).horizontalAdvance(text.text), text.rect.width());
+            (text.cause ? causeArea : resultArea) |= text.rect;
+            if (text.cause)
+                causeLines << text.text;
+        }
+        EXPECT_EQ(causeLines.join(QLatin1Char(' ')), cause);
+        EXPECT_GT(causeLines.size(), 1); // too long for one line of the box
+        EXPECT_LE(causeArea.bottom(), resultArea.top());
+    };
+    Type(window->PX1(), QStringLiteral("50"));
+    TimerTick();
+    ASSERT_TRUE(window->ResultCauseLine().contains(QStringLiteral("(typed 50.0 cm)")));
+    expectWhole("a jaw held at the unit's limit");
+
+    Type(window->PUserFactorField(), QStringLiteral("0"));
+    ASSERT_FALSE(window->ResultShownValid());
+    expectWhole("an invalid MU");
+}
+
+// A field with no energy chosen says so in the result box; a field whose stored energy the
+// unit lacks still says that its beam is not in the beam data. Either way the MU is invalid.
+TEST_F(ModifierControls, AFieldWithoutAnEnergySaysSo)
+{
+    // The sample linac's photon field turned to the electron page, where no energy is chosen.
+    ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+    TabPanel *tabs = window->ModalityTabPanel();
+    tabs->Tabs()->setFocus();
+    QTest::keyClick(tabs->Tabs(), Qt::Key_Right);
+    ASSERT_EQ(Field().modality, FieldClass::kModalityElectron);
+    ASSERT_EQ(window->EEnergyMenu()->currentText(), QStringLiteral("none"));
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultCauseLine(), QStringLiteral("No beam energy selected"));
+    EXPECT_EQ(window->RxResultCanvas()->toolTip(), QStringLiteral("No beam energy selected"));
+
+    // An energy the unit lacks, as a file from another clinic may hold.
+    Field().beamName[1] = QStringLiteral("25 MeV");
+    window->RefreshFromModel();
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultCauseLine(), QStringLiteral("The beam is not in the beam data."));
+
+    ChooseRow(window->EEnergyMenu(), QStringLiteral("9 MeV"));
+    ChooseRow(window->EConeMenu(), QStringLiteral("10x10"));
+    EXPECT_TRUE(window->ResultShownValid());
     EXPECT_EQ(window->ResultCauseLine(), QString());
 }
 

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace gestures;
@@ -143,10 +144,65 @@ protected:
     {
         CommandRouter::Instance().Dispatch(QLatin1String(item), window.get());
     }
+    // The title as the window's frame shows it, the unsaved-changes mark put in its place.
+    QString ShownTitle() { return window->windowHandle()->title(); }
     QString folder;
     ScriptedAnswerer::Scope answers;
     std::unique_ptr<VekWndw> window;
 };
+
+// The title bar names the patient's file without its folder, and marks unsaved changes until
+// they are saved; a patient without a file shows the program's name, marked the same way.
+TEST_F(PatientAtWork, TitleNamesTheFileAndMarksUnsavedChanges)
+{
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Tarsel"));
+    Type(window->patientName(), QStringLiteral("Doe"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Tarsel*"));
+
+    const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
+    answers->questionAnswers = {1}; // Don't Save
+    answers->fileAnswers = {path};
+    Command("FileOpen");
+    ASSERT_EQ(Patient().fileName, path);
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe.vek - Tarsel"));
+    EXPECT_EQ(window->windowFilePath(), path);
+
+    Type(window->patientID(), QStringLiteral("MR-8"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe.vek* - Tarsel"));
+    EXPECT_TRUE(window->isWindowModified());
+    Command("FileSave");
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe.vek - Tarsel"));
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+// Save with nothing to save, by the button or the menu, says that the file is up to date and
+// leaves it as it is.
+TEST_F(PatientAtWork, SaveWithNothingToSaveSaysTheFileIsUpToDate)
+{
+    const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
+    answers->fileAnswers = {path};
+    Command("FileOpen");
+    ASSERT_EQ(Patient().fileName, path);
+    ASSERT_FALSE(gPatientFileDirty);
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (const bool button : {true, false}) {
+        SCOPED_TRACE(button ? "button" : "menu");
+        answers->messages.clear();
+        if (button)
+            QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+        else
+            Command("FileSave");
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_EQ(answers->messages[0].text, path + QStringLiteral(" is up to date."));
+        EXPECT_EQ(answers->fileDialogs.size(), 1u); // only the Open's
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+    }
+}
 
 TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
 {
@@ -159,7 +215,7 @@ TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
     EXPECT_EQ(Patient().fileName, path);
     EXPECT_FALSE(gPatientFileDirty);
     EXPECT_EQ(window->patientName()->text(), QStringLiteral("Doe"));
-    EXPECT_EQ(window->windowTitle(), path + QStringLiteral(" - Tarsel"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe.vek - Tarsel"));
 
     ClickRow(1);
     EXPECT_EQ(Patient().fieldIndex, 1);
@@ -258,7 +314,7 @@ TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
     EXPECT_EQ(Patient().fileName, saved);
     EXPECT_EQ(Patient().field[2]->X1, 7.0);
     EXPECT_TRUE(gPatientFileDirty);
-    EXPECT_EQ(window->windowTitle(), saved + QStringLiteral(" - Tarsel"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Doe_copy.vek* - Tarsel"));
 }
 
 // Every road that replaces the patient asks first, and obeys the answer.
@@ -348,7 +404,7 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
                 EXPECT_EQ(Patient().name, QStringLiteral("unknown"));
                 EXPECT_TRUE(Patient().fileName.isEmpty());
                 EXPECT_FALSE(gPatientFileDirty); // nobody has changed the new patient yet
-                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel"));
+                EXPECT_EQ(ShownTitle(), QStringLiteral("Tarsel"));
             } else {
                 EXPECT_EQ(Patient().name, QStringLiteral("Roe"));
                 EXPECT_EQ(Patient().fileName, b);
@@ -425,6 +481,16 @@ TEST_F(PatientAtWork, RowsOfLinacCobaltAndMissingUnits)
     EXPECT_EQ(gone.MU, 123.0);
     EXPECT_EQ(gone.machineName, QStringLiteral("Retired Linac"));
     EXPECT_FALSE(gPatientFileDirty); // listing changes nothing the user entered
+    // Linac and cobalt rows: the MU column's heading names both, whichever field is current.
+    for (const int current : {0, 1}) {
+        ClickRow(current);
+        ASSERT_EQ(Patient().fieldIndex, current);
+        EXPECT_EQ(List()->horizontalHeaderItem(FieldListRow::kMUColumn)->text(),
+                  QStringLiteral("MU/Min."));
+        EXPECT_EQ(List()->horizontalHeaderItem(FieldListRow::kRatioColumn)->text(),
+                  QStringLiteral("MU/TPS"));
+    }
+    ClickRow(0);
 
     // The Print box of a field that is not current: stored, and the row is not chosen.
     const QPoint box = List()->visualItemRect(List()->item(1, 0)).center() +

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextStream>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -246,7 +247,7 @@ TEST_F(MainWindowForm, WindowIsFixedAndTitled)
 {
     EXPECT_EQ(window->Content()->size(), QSize(986, 710));
     EXPECT_EQ(window->Content()->minimumSize(), window->Content()->maximumSize());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel"));
+    EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Tarsel"));
     // Every event the form lists is bound when the form is built (the print and patient
     // buttons too), so a clean start says nothing about handlers.
     EXPECT_TRUE(window->UnboundEvents().isEmpty())

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,19 @@ TEST_F(PDDWindow, OpensTitledOnTheAxisAndThePDD)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarsel Depth Dose"));
     EXPECT_TRUE(window->CAXBtn()->isChecked());
     EXPECT_TRUE(window->PDDRadioButton()->isChecked());
+}
+
+// Escape closes the window as its close box does.
+TEST_F(PDDWindow, EscapeClosesTheWindow)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QPointer<PDDWndw> open(window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
+    if (open.isNull())
+        window = nullptr;
 }
 
 TEST_F(PDDWindow, ArrowsStepWithinTheirBoundsAndMarkTheFileChanged)

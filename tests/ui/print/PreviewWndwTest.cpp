@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QSlider>
+#include <QTest>
 
 using namespace gestures;
 
@@ -115,6 +116,18 @@ TEST_F(PrintingAtWork, PreviewFieldChoiceMakesTheFieldCurrentEverywhere)
     ChooseRow(window->fieldMenu(), QStringLiteral("1"));
     EXPECT_EQ(preview->fieldMenu()->currentIndex(), 0);
     EXPECT_EQ(Patient().fieldIndex, 0);
+}
+
+// Escape closes the preview as its Close button does.
+TEST_F(PrintingAtWork, EscapeClosesThePreview)
+{
+    SetUpOpenField(QStringLiteral("10"));
+    PreviewWndw *preview = PreviewWndw::Instance();
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(preview->isVisible());
 }
 
 TEST_F(PrintingAtWork, PreviewTitleAndPrintFromItsMenu)

@@ -1,0 +1,99 @@
+// Where the result box puts its texts, for causes of every length: the whole cause wrapped
+// along the top of the box, the MU line and its time under it, nothing outside the box and
+// nothing drawn over anything else.
+
+#include "ui/main/ResultBoxLayout.h"
+#include "present/ResultView.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ResultBoxLayout, WrapsTheWholeCauseAboveTheResult)
+{
+    const QSize box(176, 52); // the main window's result box, pixels
+    const QString held =
+        QStringLiteral("X1 was held at 20.0 cm (typed 25.0 cm): the unit's limit.");
+    const QString product = QStringLiteral(
+        "The factor product is 0 or negative (UDF .000, Sc .000, Sp .000); no MU can be given.");
+    const QString missing = QStringLiteral("The wedge \"Universal 60 degree\" is not in the beam "
+                                           "data of \"6 MV\"; it was counted as 1.");
+    struct Case
+    {
+        const char *what;
+        QString cause;
+        QString timeLine;
+    };
+    const Case cases[] = {
+        {"no cause", QString(), QString()},
+        {"short cause", QStringLiteral("Note."), QString()},
+        {"held jaw", held, QString()},
+        {"held jaw with a time", held, QStringLiteral("(1.25 min)")},
+        {"long cause", product, QString()},
+        {"long cause with a time", missing, QStringLiteral("(12.50 min)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultView view;
+        view.present = true;
+        view.line = QStringLiteral("MU = 300.8");
+        view.timeLine = c.timeLine;
+        view.cause = c.cause;
+        const auto texts = LayOutResultBox(view, box, QApplication::font());
+        QStringList cause;
+        QStringList result;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const ResultBoxText &t = texts[i];
+            EXPECT_TRUE(QRect(QPoint(0, 0), box).contains(t.rect)) << t.text.toStdString();
+            EXPECT_LE(QFontMetrics(t.font).horizontalAdvance(t.text), t.rect.width());
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(t.rect.intersects(texts[j].rect))
+                    << t.text.toStdString() << " | " << texts[j].text.toStdString();
+            (t.cause ? cause : result) << t.text;
+        }
+        EXPECT_EQ(cause.join(QLatin1Char(' ')), c.cause);
+        QStringList expected{view.line};
+        if (!c.timeLine.isEmpty())
+            expected << c.timeLine;
+        EXPECT_EQ(result, expected);
+    }
+}
+
+// A cause too long for the box even in the smallest font gives way to the result: the MU line
+// and its time stay whole, and the last line of the cause shown ends in an ellipsis.
+TEST(ResultBoxLayout, ACauseTooLongForTheBoxNeverCoversTheResult)
+{
+    ResultView view;
+    view.present = true;
+    view.line = QStringLiteral("MU = 300.8");
+    view.timeLine = QStringLiteral("(1.25 min)");
+    view.cause =
+        QStringLiteral("A very long cause that says far more than the box can hold. ").repeated(8);
+    const QSize box(176, 52);
+    const auto texts = LayOutResultBox(view, box, QApplication::font());
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[texts.size() - 2].text, view.line);
+    EXPECT_EQ(texts.back().text, view.timeLine);
+    const ResultBoxText &lastCause = texts[texts.size() - 3];
+    EXPECT_TRUE(lastCause.cause);
+    EXPECT_TRUE(lastCause.text.endsWith(QChar(0x2026))) << lastCause.text.toStdString();
+    for (const ResultBoxText &t : texts) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), box).contains(t.rect)) << t.text.toStdString();
+        if (t.cause) {
+            EXPECT_LE(t.rect.bottom(), texts[texts.size() - 2].rect.top());
+        }
+    }
+}
+
+// Without a field the box is empty.
+TEST(ResultBoxLayout, DrawsNothingWithoutAField)
+{
+    ResultView view;
+    view.cause = QStringLiteral("Anything");
+    EXPECT_TRUE(LayOutResultBox(view, QSize(176, 52), QApplication::font()).empty());
+}
+
+} // namespace
