@@ -22,6 +22,16 @@ namespace {
 class ListPanesTest : public PrefsWindowTest
 {
 protected:
+    // Types the test cluster's address and login into the Database pane, as a user would.
+    void TypeServerLogin(PrefWndw1 &w, const PostgresTestServer &server)
+    {
+        ShowPageOf(w, w.DatabaseConnectBtn());
+        PasteOver(w.databaseHost(), QStringLiteral("127.0.0.1"));
+        PasteOver(w.databasePort(), QString::number(server.Port()));
+        PasteOver(w.databaseUsername(), QStringLiteral("tarsel"));
+        PasteOver(w.databasePassword(), QString::fromLatin1(PostgresTestServer::kPassword));
+    }
+
     void SetUp() override
     {
         PrefsWindowTest::SetUp();
@@ -323,11 +333,7 @@ TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnF
     EXPECT_EQ(w.Connection()->text(), QStringLiteral("Local connection: VekDatabase.sqlite"));
     EXPECT_TRUE(Column0(w.doctorsList()).isEmpty());
 
-    ShowPageOf(w, w.DatabaseConnectBtn());
-    PasteOver(w.databaseHost(), QStringLiteral("127.0.0.1"));
-    PasteOver(w.databasePort(), QString::number(server->Port()));
-    PasteOver(w.databaseUsername(), QStringLiteral("tarsel"));
-    PasteOver(w.databasePassword(), QString::fromLatin1(PostgresTestServer::kPassword));
+    TypeServerLogin(w, *server);
     // A wrong location first: the menu row chosen by the user, the server unreachable.
     PasteOver(w.databasePort(), QStringLiteral("1"));
     w.DatabaseConnectBtn()->click();
@@ -383,11 +389,7 @@ TEST_F(ListPanesTest, StatusLineShowsTheConnectionClosedByAFailedStatement)
               QString());
     gPrefs->doctorsSQL = true;
     PrefWndw1 &w = Open();
-    ShowPageOf(w, w.DatabaseConnectBtn());
-    PasteOver(w.databaseHost(), QStringLiteral("127.0.0.1"));
-    PasteOver(w.databasePort(), QString::number(server->Port()));
-    PasteOver(w.databaseUsername(), QStringLiteral("tarsel"));
-    PasteOver(w.databasePassword(), QString::fromLatin1(PostgresTestServer::kPassword));
+    TypeServerLogin(w, *server);
     gPrefs->databaseLocation = 1;
     w.DatabaseConnectBtn()->click();
     ASSERT_TRUE(gSQLServerConnected) << answers->Texts().join(u'\n').toStdString();
