@@ -593,15 +593,24 @@ int DrawContinuationTop(const std::shared_ptr<SetupClass> &setup, QPainter &g, c
     return cursorY + f.lineHeight;
 }
 
-// Lines placed page by page. `top` is the baseline of a page's first line; `limit` the lowest
-// baseline the line after a page's last may have (its room ends there). On the first page the
-// diagram's least room stays free below the limit. A page that does not take every remaining
-// line keeps one line free for the "continued" line. Every continuation page takes at least
-// one line, so even a line taller than a page cannot hold the sheet up.
-FlowPages Paginate(const std::vector<FlowLine> &lines, int firstTop, int firstLimit, int nextTop,
-                   int nextLimit, int lineHeight)
+// Lines placed page by page. `top` is the baseline of a page's first line; a limit is the
+// lowest baseline the line after a page's last may have (its room ends there). Every line goes
+// on the first page when they all fit above `aloneLimit`, where the diagram's smallest room
+// begins. Otherwise the first page keeps the diagram's readable room below `firstLimit`, and a
+// page that does not take every remaining line keeps `continuedHeight` free for the "continued"
+// line. Every continuation page takes at least one line, so even a line taller than a page cannot
+// hold the sheet up.
+FlowPages Paginate(const std::vector<FlowLine> &lines, int firstTop, int aloneLimit, int firstLimit,
+                   int nextTop, int nextLimit, int continuedHeight)
 {
     FlowPages result;
+    int total = 0;
+    for (const FlowLine &line : lines)
+        total += line.height;
+    if (firstTop + total <= std::max(aloneLimit, firstLimit)) {
+        result.pages.emplace_back(0, int(lines.size()));
+        return result;
+    }
     size_t next = 0;
     int top = firstTop, limit = firstLimit;
     while (true) {
@@ -613,7 +622,7 @@ FlowPages Paginate(const std::vector<FlowLine> &lines, int firstTop, int firstLi
             next = lines.size();
         } else {
             int y = top;
-            while (next < lines.size() && y + lines[next].height + lineHeight <= limit) {
+            while (next < lines.size() && y + lines[next].height + continuedHeight <= limit) {
                 y += lines[next].height;
                 ++next;
             }
@@ -638,8 +647,9 @@ struct SheetPlan::Parts
     const SheetValues *values = nullptr;
     QRect page;
     std::vector<FlowLine> lines;
-    int firstTop = 0; // baseline of the first page's first flowing line
-    int nextTop = 0;  // the same on a continuation page
+    int firstTop = 0;        // baseline of the first page's first flowing line
+    int nextTop = 0;         // the same on a continuation page
+    int continuedHeight = 0; // the "continued on" line's height
 };
 
 SheetPlan::SheetPlan() = default;
@@ -661,6 +671,10 @@ const SheetPlan::Parts &PlanFor(SheetPlan &plan, const std::shared_ptr<SetupClas
     made->values = &values;
     made->page = page;
     made->lines = FlowLines(g, f, *setup, values);
+    // The line as long as it can be (page and line counts of four digits), in its bold font.
+    g.setFont(SheetFont(10, true));
+    made->continuedHeight = WrappedTextHeight(g, ContinuedOnText(9998, 9999, 9999), f.l.innerWidth);
+    g.setFont(SheetFont(10, false));
     made->firstTop = FirstPageFlowTop(setup, f, values);
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter scratchPainter(&scratch);
@@ -709,10 +723,13 @@ void DrawPage(const std::shared_ptr<SetupClass> &setup, QPainter &g, const QRect
     const int nextTop = parts.nextTop;
     // The first page's lines end a blank line above the diagram's least room; the other pages'
     // lines end at the footer.
-    const int firstLimit =
-        footerTop - DiagramLeastRoom(setup, f.lineHeight) - f.lineHeight + f.lineAscent;
+    const int textEndAboveFooter = footerTop - f.lineHeight + f.lineAscent;
+    const int aloneLimit =
+        textEndAboveFooter - DiagramLeastRoom(setup, f.lineHeight, DiagramSize::kSmallest);
+    const int firstLimit = textEndAboveFooter - DiagramLeastRoom(setup, f.lineHeight);
     const int nextLimit = footerTop + f.lineAscent;
-    const FlowPages flow = Paginate(lines, firstTop, firstLimit, nextTop, nextLimit, f.lineHeight);
+    const FlowPages flow = Paginate(lines, firstTop, aloneLimit, firstLimit, nextTop, nextLimit,
+                                    parts.continuedHeight);
     const int pageCount = int(flow.pages.size());
     const int shown = std::clamp(pageIndex, 0, pageCount - 1);
     geo.page = shown;

@@ -42,6 +42,8 @@ constexpr int kWedgeStrip = 32;
 // The least side of the diagram the first page keeps room for, points: large enough to read
 // the field's shape and the centimetre grid.
 constexpr int kLeastDiagramSide = 200;
+// The smallest side a photon diagram is ever drawn at, points.
+constexpr int kSmallestDiagramSide = 100;
 // Centimetre lines of the grid on each side of the axis; every fifth one is a major line.
 constexpr int kGridLines = 19;
 
@@ -358,13 +360,14 @@ QImage DrawFieldDiagram(const std::shared_ptr<SetupClass> &setup, int diagramSid
     return picture;
 }
 
-int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight)
+int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight, DiagramSize size)
 {
     if (!setup || !setup->pField)
         return 0;
     const bool photon = setup->pField->modality == FieldClass::kModalityPhoton;
     // The diagram with a jaw name and an edge label above and below it.
-    int room = kLeastDiagramSide + 4 * lineHeight + 8;
+    const int side = size == DiagramSize::kReadable ? kLeastDiagramSide : kSmallestDiagramSide;
+    int room = side + 4 * lineHeight + 8;
     if (photon && setup->pBeam && ChooseWedge(*setup).present)
         room += kWedgeStrip;
     return std::max(room, kSetupPictureSide);
@@ -400,7 +403,7 @@ void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPaint
             side = std::min(side, l.innerWidth - 2 * (kSetupPictureSide + 8));
     }
     if (photon)
-        side = std::max(side, 100);
+        side = std::max(side, kSmallestDiagramSide);
     geo.diagramSide = side;
     const QImage picture = DrawFieldDiagram(setup, side, zoom, &geo.pixelsPerCm);
     if (picture.isNull()) {

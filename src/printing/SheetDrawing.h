@@ -51,6 +51,11 @@ void FrameRect(QPainter &g, const QRect &rect, const QColor &colour, int pen);
 void DrawDiagramAndSurroundings(const std::shared_ptr<SetupClass> &setup, QPainter &g,
                                 SheetGeometry &geometry, double zoom,
                                 JobPictures *pictures = nullptr);
-// The least height the diagram's room needs below the text (points): a diagram of useful size
+// How small the first page's diagram may become. A sheet that goes on to further pages keeps a
+// diagram that reads well; a sheet whose text fits on one page beside a smaller diagram is
+// printed on that one page, its diagram shrunk down to the least side that still shows the field.
+enum class DiagramSize { kReadable, kSmallest };
+// The least height the diagram's room needs below the text (points): a diagram of that size
 // with its edge labels, and the wedge's side view when the field has a wedge.
-int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight);
+int DiagramLeastRoom(const std::shared_ptr<SetupClass> &setup, int lineHeight,
+                     DiagramSize size = DiagramSize::kReadable);

@@ -230,6 +230,95 @@ TEST_F(SheetLayoutAtWork, NoTwoBlocksOverlapAndEveryDosePointIsPrinted)
     }
 }
 
+// The pages a sheet takes follow from the page's own capacity, worked out here from what the
+// pages drew: the flowing lines (warnings and dose points) start below the result on the first
+// page and below the "continued from" line on the others, and each ends a blank line above the
+// diagram's room on the first page or at the footer on the others. The first page's diagram
+// room is its least side (200 points) with a jaw name and an edge label above and below it
+// (4 lines and 8 points) and the wedge's side view (32 points, already taken off the first
+// page's footerTop); a sheet whose lines fit above a diagram of the smallest side (100 points)
+// is printed on one page. A page followed by another keeps room for the "continued on" line.
+TEST_F(SheetLayoutAtWork, PagesFollowFromThePagesCapacity)
+{
+    const auto isFlowing = [](const QString &what) {
+        return what == QStringLiteral("warnings") ||
+               (what.startsWith(QStringLiteral("dose point ")) &&
+                !what.endsWith(QStringLiteral(" colour")));
+    };
+    struct Case
+    {
+        int points;
+        int leastPages; // what the busy field needs at least, known from its drawing
+    } const cases[] = {{0, 1}, {5, 1}, {15, 2}, {40, 3}, {256, 15}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.points);
+        SetUpBusyPhotonField(c.points);
+        const std::vector<Page> pages = DrawSheet();
+        ASSERT_FALSE(pages.empty());
+        const SheetGeometry &first = pages[0].geometry;
+        const int lineHeight = first.lineHeight;
+        const int diagramLabels = 4 * lineHeight + 8;
+
+        // The flowing lines' heights in order, and where each page's lines begin.
+        std::vector<int> heights;
+        std::vector<int> flowTop(pages.size(), -1);
+        int continuedHeight = 0;
+        for (size_t k = 0; k < pages.size(); ++k)
+            for (const SheetBlock &block : pages[k].geometry.blocks) {
+                if (isFlowing(block.what)) {
+                    heights.push_back(block.rect.height());
+                    if (flowTop[k] < 0)
+                        flowTop[k] = block.rect.top();
+                }
+                if (block.what == QStringLiteral("continued on"))
+                    continuedHeight = block.rect.height();
+            }
+        ASSERT_EQ(int(heights.size()), c.points + Count(pages, QStringLiteral("warnings")));
+        ASSERT_GE(flowTop[0], first.resultBaseline);
+        int total = 0;
+        for (int h : heights)
+            total += h;
+
+        // The page count the capacity gives.
+        int expected = 1;
+        if (flowTop[0] + total > first.footerTop - lineHeight - (100 + diagramLabels)) {
+            ASSERT_GT(pages.size(), 1u) << "the lines do not fit on one page";
+            ASSERT_GT(continuedHeight, 0);
+            const int nextTop = flowTop[1];
+            const int nextBottom = pages[1].geometry.footerTop;
+            size_t next = 0;
+            int top = flowTop[0];
+            int bottom = first.footerTop - lineHeight - (200 + diagramLabels);
+            expected = 0;
+            while (next < heights.size()) {
+                ++expected;
+                int rest = 0;
+                for (size_t k = next; k < heights.size(); ++k)
+                    rest += heights[k];
+                if (top + rest <= bottom)
+                    break;
+                const size_t pageFirst = next;
+                int y = top;
+                while (next < heights.size() && y + heights[next] + continuedHeight <= bottom)
+                    y += heights[next++];
+                if (next == pageFirst && expected > 1)
+                    ++next;
+                top = nextTop;
+                bottom = nextBottom;
+            }
+        }
+        EXPECT_EQ(int(pages.size()), expected);
+        EXPECT_GE(int(pages.size()), c.leastPages);
+        if (c.points <= 5)
+            EXPECT_EQ(pages.size(), 1u) << "a sheet of five points fits on its page";
+        // The diagram keeps a readable size when the text goes on, and shrinks no further than
+        // its smallest side on a page of its own.
+        EXPECT_GE(first.diagramSide, pages.size() > 1 ? 200 : 100);
+        for (const Page &page : pages)
+            ExpectNoOverlap(page);
+    }
+}
+
 // A sheet's pages drawn with one plan for the sheet, its lines formatted and measured once as a
 // print job draws them, are the pages drawn each on its own: the same blocks in the same places
 // and the same pixels. The footer is left out, since its clock may turn between two drawings.
