@@ -180,6 +180,11 @@ TEST_F(PrintingAtWork, PrintAllAsksForThePrintableFieldsAndPrintsEachWithItsOwnM
 
     ASSERT_EQ(answers->questions.size(), 1u);
     EXPECT_EQ(answers->questions[0].text, QStringLiteral("Print 2 fields?"));
+    // The marked field that is left out is named, with its cause.
+    EXPECT_EQ(
+        answers->questions[0].explanation,
+        QStringLiteral(
+            "Field #3 cannot be printed: The unit \"No Such Unit\" is not in the beam data."));
     EXPECT_EQ(answers->questions[0].buttons,
               QStringList({QStringLiteral("Print"), QStringLiteral("Cancel")}));
     ASSERT_EQ(PdfPages(pdf), 2);
@@ -270,7 +275,47 @@ TEST_F(PrintingAtWork, PrintAllCancelledOrWithoutIncludedFieldsPrintsNothing)
     Click(window->PrintAllBtn());
     ASSERT_EQ(answers->questions.size(), 1u);
     EXPECT_EQ(answers->questions[0].text, QStringLiteral("Print 1 fields?"));
+    EXPECT_TRUE(answers->questions[0].explanation.isEmpty());
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A field whose sheet cannot be drawn (no energy chosen, or a beam the unit's data lack) is not
+// printed, and the user is told why, by Print and by Print All, instead of getting no sheet
+// without a word or being told that no field is marked.
+TEST_F(PrintingAtWork, AFieldWithoutItsBeamIsNotPrintedAndTheUserIsToldWhy)
+{
+    struct Case
+    {
+        const char *beam;
+        const char *cause;
+    } const cases[] = {
+        {"None", "No beam energy selected."},
+        {"10X", "The beam \"10X\" is not in the beam data of the unit \"Sample Linac\"."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.beam);
+        SetUpOpenField(QStringLiteral("10"));
+        Field().enable = true;
+        Field().beamName[size_t(FieldClass::kModalityPhoton)] = QString::fromUtf8(c.beam);
+        GetCurrentSetup(gPatientIndex, -1, *gSetup);
+        ASSERT_FALSE(gSetup->pBeam);
+        const size_t before = answers->messages.size();
+
+        Click(window->PrintButton());
+        ASSERT_EQ(answers->messages.size(), before + 1);
+        EXPECT_EQ(answers->messages.back().text,
+                  QStringLiteral("The calculation sheet cannot be printed."));
+        EXPECT_EQ(answers->messages.back().explanation, QString::fromUtf8(c.cause));
+
+        Click(window->PrintAllBtn());
+        ASSERT_EQ(answers->messages.size(), before + 2);
+        EXPECT_EQ(answers->messages.back().text,
+                  QStringLiteral("None of the fields marked as included can be printed."));
+        EXPECT_EQ(answers->messages.back().explanation,
+                  QStringLiteral("Field #1 cannot be printed: ") + QString::fromUtf8(c.cause));
+        EXPECT_TRUE(answers->questions.empty());
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }
 
 // Every sheet is calculated for its own field: two fields printed in either order give the same

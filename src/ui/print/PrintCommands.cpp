@@ -1,5 +1,6 @@
 #include "ui/print/PrintCommands.h"
 
+#include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/OARClass.h"
 #include "core/PatientState.h"
@@ -13,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
+#include "platform/QuotedInput.h"
 #include "printing/CalcSheet.h"
 #include "printing/SheetPictures.h"
 #include "settings/PrintSettingsFile.h"
@@ -65,6 +67,29 @@ QPageLayout FullPageLayout(QPageLayout layout)
 bool Complete(const SetupClass &setup)
 {
     return setup.pPatient && setup.pMachine && setup.pBeam && setup.pField;
+}
+
+// Why a field's set-up cannot be printed: the unit or the beam it names is missing or none was
+// chosen. Empty when it can.
+QString NotPrintableCause(const SetupClass &setup)
+{
+    if (Complete(setup))
+        return QString();
+    const FieldClass *field = setup.pField.get();
+    if (!setup.pPatient || !field)
+        return QStringLiteral("There is no field.");
+    if (!setup.pMachine)
+        return IsNoneName(field->machineName)
+                   ? QStringLiteral("No treatment unit selected.")
+                   : QStringLiteral("The unit \"%1\" is not in the beam data.")
+                         .arg(QuoteInput(field->machineName));
+    const int32_t m = field->modality;
+    const QString beam =
+        m >= 0 && size_t(m) < field->beamName.size() ? field->beamName[size_t(m)] : QString();
+    if (IsNoneName(beam))
+        return QStringLiteral("No beam energy selected.");
+    return QStringLiteral("The beam \"%1\" is not in the beam data of the unit \"%2\".")
+        .arg(QuoteInput(beam), QuoteInput(field->machineName));
 }
 
 // The set-up of field k of the current patient, read without changing the field: a beam name
@@ -305,8 +330,15 @@ void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device)
 
 void DoPrint(QWidget *parent, const std::shared_ptr<SetupClass> &setup, int mode)
 {
-    if (!setup || !Complete(*setup))
+    if (!setup)
         return;
+    if (!Complete(*setup)) {
+        // Printing nothing without a word would leave the user looking for a sheet.
+        if (setup->pPatient && setup->pField)
+            ShowMessage(QStringLiteral("The calculation sheet cannot be printed."),
+                        NotPrintableCause(*setup));
+        return;
+    }
     if (BeforePrint())
         BeforePrint()();
     ValidatePrinter();
@@ -349,22 +381,33 @@ void PrintAllIncluded(QWidget *parent)
         return;
     const PatientClass &patient = *gPatients[size_t(gPatientIndex)];
     const int rows = int(std::min<size_t>(kFieldMenuRows, patient.field.size()));
-    // Only fields that can be calculated are counted, so the question names the pages printed.
+    // Only fields that can be calculated are counted, so the question names the pages printed;
+    // a marked field that cannot be printed is named with its cause, so that no sheet goes
+    // missing unnoticed.
     std::vector<int> printable;
+    QStringList notPrintable;
     for (int k = 0; k < rows; ++k) {
         if (!patient.field[size_t(k)] || !patient.field[size_t(k)]->enable)
             continue;
-        if (Complete(*SetupOfField(k)))
+        const QString cause = NotPrintableCause(*SetupOfField(k));
+        if (cause.isEmpty())
             printable.push_back(k);
+        else
+            notPrintable << QStringLiteral("Field #%1 cannot be printed: %2").arg(k + 1).arg(cause);
     }
+    const QString skipped = notPrintable.join(QLatin1Char('\n'));
     if (printable.empty()) {
-        ShowMessage(QStringLiteral("There are no fields marked as included."));
+        if (notPrintable.isEmpty())
+            ShowMessage(QStringLiteral("There are no fields marked as included."));
+        else
+            ShowMessage(QStringLiteral("None of the fields marked as included can be printed."),
+                        skipped);
         return;
     }
     const int answer =
         AskQuestion(QStringLiteral("Print ") + QString::number(qsizetype(printable.size())) +
                         QStringLiteral(" fields?"),
-                    QString(), {QStringLiteral("Print"), QStringLiteral("Cancel")}, 0, 1);
+                    skipped, {QStringLiteral("Print"), QStringLiteral("Cancel")}, 0, 1);
     if (answer != 0)
         return;
     PrintJob job;
