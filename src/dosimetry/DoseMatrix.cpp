@@ -63,11 +63,6 @@ bool SetDoseMatrixAxes(FieldClass &field, int32_t plotMode, bool hiRes)
     return true;
 }
 
-BEVJawWindow BEVJawWindowFor(double X1, double X2, double Y1, double Y2)
-{
-    return {-(X1 + 1.0), X2 + 2.0, -(Y1 + 1.0), Y2 + 2.0};
-}
-
 namespace {
 
 // What every node of one computation shares.
@@ -155,8 +150,6 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     c.shared.wedgeBeam = BeamForWedge(field, beam, options.thickEndFactor);
     c.mask = field->buffer.get();
     c.iso = GetBeamIsocenter(beam);
-    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
-    CalcFSatIso(field, c.iso, X1, X2, Y1, Y2);
 
     const SameColourReach reach(*c.mask, *field);
     c.reach = &reach;
@@ -175,7 +168,6 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
         // cm from the source to the plane, the bolus included on an SSD set-up
         const double distance = point->SSD + DepthBelowEntrySurface(*field, depth);
         const double k = distance > 0.0 ? c.iso / distance : 0.0;
-        const BEVJawWindow window = BEVJawWindowFor(X1, X2, Y1, Y2);
         for (int32_t j = 0; j <= field->matrixV; ++j) {
             if (!KeepGoing(options, j, rows))
                 return DoseMatrixOutcome::Stopped;
@@ -183,7 +175,9 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
             for (int32_t i = 0; i <= field->matrixH; ++i) {
                 const double x = k * field->XMatrix[size_t(i)];
                 double value = 0.0;
-                if (distance > 0.0 && window.Contains(x, y))
+                // Every node, beyond the jaws too: the field's scatter reaches it as it reaches
+                // a dose point there.
+                if (distance > 0.0)
                     value = NodeDose(c, point, x, y);
                 dose[size_t(i)][size_t(j)] = value;
                 field->MaxDose = std::max(field->MaxDose, value);

@@ -56,20 +56,6 @@ DoseMatrixGrid DoseMatrixGridFor(int32_t plotMode, bool hiRes);
 // nothing written, for an unknown plane.
 bool SetDoseMatrixAxes(FieldClass &field, int32_t plotMode, bool hiRes);
 
-// The beam's-eye view computes only the nodes whose projection to the isocentre plane lies in
-// the jaw window, bounds included: x from -(X1 + 1) to X2 + 2 and y from -(Y1 + 1) to Y2 + 2,
-// cm at the isocentre (a margin of 1 cm beyond X1 and Y1, 2 cm beyond X2 and Y2); every other
-// node is 0.
-struct BEVJawWindow
-{
-    double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0; // cm at the isocentre
-    bool Contains(double x, double y) const
-    {
-        return x >= xMin && x <= xMax && y >= yMin && y <= yMax;
-    }
-};
-BEVJawWindow BEVJawWindowFor(double X1, double X2, double Y1, double Y2);
-
 // Called before each row with the row's index (0..rowCount - 1) and the number of rows; answers
 // false to stop the computation there.
 using DoseMatrixProgress = std::function<bool(int32_t row, int32_t rowCount)>;

@@ -43,8 +43,6 @@ inline double ReferenceNodeDose(const std::shared_ptr<FieldClass> &field,
                                 std::optional<double> thickEndFactor = std::nullopt)
 {
     const double iso = GetBeamIsocenter(beam);
-    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
-    CalcFSatIso(field, iso, X1, X2, Y1, Y2);
     // The factors every node shares, from the field's own calculation, as the matrix takes them.
     PointDoseField shared =
         PointDoseFieldFor(field, beam, field->MU, CalcMU(field, machine, beam).factors);
@@ -71,8 +69,6 @@ inline double ReferenceNodeDose(const std::shared_ptr<FieldClass> &field,
     if (bev) {
         p->x = k * X;
         p->y = k * Y;
-        if (!(p->x >= -(X1 + 1.0) && p->x <= X2 + 2.0 && p->y >= -(Y1 + 1.0) && p->y <= Y2 + 2.0))
-            return 0.0;
     } else if (field->plotMode == kPlotCrossPlane) {
         p->x = k * X;
         p->y = 0.0;

@@ -69,41 +69,32 @@ TEST_F(DoseMatrixTest, GridOfEachPlaneAndResolution)
     EXPECT_EQ(field.matrixH, 7);
 }
 
-TEST_F(DoseMatrixTest, BeamsEyeViewComputesOnlyTheJawWindow)
+// Every node of the beam's-eye view is computed, beyond the jaws too: the blocked 20 x 20 cm
+// field (jaws 10 cm at the isocentre, SSD 90) scatters into the nodes 6 to 10 cm beyond its X2
+// jaw, and each such node receives what a dose point at its place receives.
+TEST_F(DoseMatrixTest, BeamsEyeViewNodesBeyondTheJawsGetTheDosePointsDose)
 {
-    // Jaws 5/5/5/5 at the isocentre, isocentre 100, SSD 100, depth 10: k = 100 / 110, window
-    // -6 .. +7 cm at the isocentre. XMatrix -6 maps to -5.4545 and +7 to 6.3636 (inside); -7 to
-    // -6.3636 and +8 to 7.2727 (outside). Columns -6..7 and rows +7..-6: 14 x 14 = 196 nodes.
-    const BEVJawWindow window = BEVJawWindowFor(5.0, 5.0, 5.0, 5.0);
-    EXPECT_EQ(window.xMin, -6.0);
-    EXPECT_EQ(window.xMax, 7.0);
-    EXPECT_EQ(window.yMin, -6.0);
-    EXPECT_EQ(window.yMax, 7.0);
-    FieldClass field;
-    ASSERT_TRUE(SetDoseMatrixAxes(field, kPlotBEV, false));
-    const double k = 100.0 / 110.0;
-    std::vector<double> columns, rows;
-    int32_t inside = 0;
-    for (int32_t j = 0; j <= field.matrixV; ++j) {
-        for (int32_t i = 0; i <= field.matrixH; ++i) {
-            if (!window.Contains(k * field.XMatrix[size_t(i)], k * field.YMatrix[size_t(j)]))
-                continue;
-            ++inside;
-            if (j == 0 || rows.empty() || rows.back() != field.YMatrix[size_t(j)])
-                rows.push_back(field.YMatrix[size_t(j)]);
-            if (rows.size() == 1)
-                columns.push_back(field.XMatrix[size_t(i)]);
-        }
+    BlockedField b = MakeBlockedField();
+    b.field->plotMode = kPlotBEV;
+    b.field->matrixHiRes = false;
+    ASSERT_EQ(CalcDoseMatrix(b.field, b.unit, b.beam), DoseMatrixOutcome::Computed);
+    const int32_t centreRow = b.field->matrixV / 2;
+    ASSERT_EQ(b.field->YMatrix[size_t(centreRow)], 0.0);
+    const double centre = b.field->DoseMatrix[size_t(b.field->matrixH / 2)][size_t(centreRow)];
+    ASSERT_GT(centre, 0.0);
+    int beyond = 0;
+    for (int32_t i = 0; i <= b.field->matrixH; ++i) {
+        // Columns 16 .. 20 cm in the plane: k = 100 / (90 + d) keeps them beyond 12 cm.
+        if (b.field->XMatrix[size_t(i)] < 16.0)
+            continue;
+        ++beyond;
+        const double dose = b.field->DoseMatrix[size_t(i)][size_t(centreRow)];
+        EXPECT_GT(dose, 0.0) << "column " << i;
+        EXPECT_LT(dose, 0.2 * centre) << "column " << i;
+        const double point = ReferenceNodeDose(b.field, b.unit, b.beam, i, centreRow);
+        EXPECT_NEAR(dose, point, 5e-4 * point) << "column " << i;
     }
-    EXPECT_EQ(inside, 196);
-    ASSERT_EQ(columns.size(), 14u);
-    EXPECT_EQ(columns.front(), -6.0);
-    EXPECT_EQ(columns.back(), 7.0);
-    ASSERT_EQ(rows.size(), 14u);
-    EXPECT_EQ(rows.front(), 7.0);
-    EXPECT_EQ(rows.back(), -6.0);
-    // A projected position exactly on a bound is inside.
-    EXPECT_TRUE(window.Contains(-6.0, 7.0));
+    EXPECT_EQ(beyond, 5);
 }
 
 // ---- Doses of an open field, worked by hand ----
