@@ -611,13 +611,13 @@ void KeyWordText::MakeIndex() const
     firstOfHash.assign(count, false);
     size_t keyed = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!KeyOf(Line(qsizetype(i))).isEmpty())
+        if (KeyOf(Line(qsizetype(i))).size() >= kMinIndexedKey)
             ++keyed;
     }
     keyedLines.reserve(keyed);
     for (size_t i = 0; i < count; ++i) {
         const QStringView key = KeyOf(Line(qsizetype(i)));
-        if (key.isEmpty())
+        if (key.size() < kMinIndexedKey)
             continue;
         bool ascii = false;
         const uint64_t hash = WordFoldedKeyHash(key, ascii);
@@ -650,9 +650,9 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     last = std::min<qsizetype>(last, size() - 1);
     if (first > last)
         return -1;
-    // Only lines that have a keyword are indexed.
-    if (keyWord.isEmpty())
-        return FindEmptyKeyWord(first, last);
+    // Only lines whose keyword is long enough are indexed.
+    if (keyWord.size() < kMinIndexedKey)
+        return FindShortKeyWord(keyWord, first, last);
     if (!indexed)
         MakeIndex();
     // A reader asks for a section's keys in the order they were written: the line after the
@@ -677,10 +677,12 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     return found;
 }
 
-int32_t KeyWordText::FindEmptyKeyWord(qsizetype first, qsizetype last) const
+int32_t KeyWordText::FindShortKeyWord(QStringView keyWord, qsizetype first, qsizetype last) const
 {
     for (qsizetype i = first; i <= last; ++i) {
-        if (KeyOf(Line(i)).isEmpty()) {
+        // Texts of different lengths are never equal without regard to case.
+        const QStringView key = KeyOf(Line(i));
+        if (key.size() == keyWord.size() && key.compare(keyWord, Qt::CaseInsensitive) == 0) {
             lastFound = i;
             return int32_t(i);
         }

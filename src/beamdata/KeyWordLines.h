@@ -207,8 +207,13 @@ private:
     static constexpr qsizetype kStride = 16;
     void MakeIndex() const;
     int32_t FindLineByHash(QStringView keyWord, qsizetype first, qsizetype last) const;
-    // The first line of first..last whose keyword is empty (no such line is indexed).
-    int32_t FindEmptyKeyWord(qsizetype first, qsizetype last) const;
+    // Keywords shorter than this are left out of the index: the entry of a line of a few
+    // characters would cost more than its characters do. Readers ask for longer keywords; a
+    // short one (the empty keyword among them) is found by a scan of the window.
+    static constexpr qsizetype kMinIndexedKey = 4;
+    // The first line of first..last whose keyword is `keyWord`, which is shorter than
+    // kMinIndexedKey, line by line.
+    int32_t FindShortKeyWord(QStringView keyWord, qsizetype first, qsizetype last) const;
     // The end of the line that starts at `start`, and the start of the line after it.
     qsizetype LineEnd(qsizetype start) const;
     qsizetype NextLineStart(qsizetype start) const;
@@ -224,7 +229,8 @@ private:
     mutable LineSpan cursorSpan{0, 0};
     // Each line that has a keyword, ordered by hash and then by line; `buckets[b]` is the
     // first entry whose hash's top bits are b or more, so a look-up reads only the few entries
-    // of its own bucket. A line without a keyword (a blank line) has no entry.
+    // of its own bucket. A line whose keyword is shorter than kMinIndexedKey (a blank line among
+    // them) has no entry.
     mutable std::vector<KeyedLine> keyedLines;
     mutable std::vector<uint32_t> buckets;
     mutable int bucketShift = 32;
