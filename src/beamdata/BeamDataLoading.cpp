@@ -356,11 +356,24 @@ QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
     // the file's bytes when they are all ASCII, which every encoding reads alike.
     const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    auto rawLine = [&](qsizetype start, qsizetype end) {
+        // A file of one line is that line, as SplitRawLines gives it.
+        return start == 0 && end == bytes.size()
+                   ? QByteArrayView(bytes)
+                   : QByteArrayView(bytes.constData() + start, end - start);
+    };
+    // The decoded line, or a null text for a blank line (nothing but blanks, TABs or nothing).
+    auto keptLine = [&](QByteArrayView raw) {
+        if (raw.isEmpty())
+            return QString();
+        QString line = ascii ? QString::fromLatin1(raw) : DecodeMacRoman(raw.toByteArray());
+        return QStringView(line).trimmed().isEmpty() ? QString() : line;
+    };
     // Room for the lines that are kept, and no more: a file of blank lines asks for none.
     qsizetype kept = 0;
     qsizetype fileLines = 0;
     ForEachRawLine(bytes, [&](qsizetype start, qsizetype end) {
-        kept += end > start ? 1 : 0;
+        kept += keptLine(rawLine(start, end)).isNull() ? 0 : 1;
         ++fileLines;
     });
     QStringList lines;
@@ -373,14 +386,12 @@ QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
     qsizetype number = 0;
     ForEachRawLine(bytes, [&](qsizetype start, qsizetype end) {
         ++number;
-        if (end == start)
-            return;
-        // A file of one line is that line, as SplitRawLines gives it.
-        const QByteArrayView raw = start == 0 && end == bytes.size()
-                                       ? QByteArrayView(bytes)
-                                       : QByteArrayView(bytes.constData() + start, end - start);
+        const QByteArrayView raw = rawLine(start, end);
         md5.addData(raw);
-        lines << (ascii ? QString::fromLatin1(raw) : DecodeMacRoman(raw.toByteArray()));
+        QString line = keptLine(raw);
+        if (line.isNull())
+            return;
+        lines << std::move(line);
         if (kept < fileLines)
             lineNumbers.push_back(int32_t(std::min<qsizetype>(number, INT32_MAX)));
     });

@@ -9,7 +9,7 @@
 #include <vector>
 
 // Keyword lines: every beam-data file, table file and patient file is held as a list of lines
-// (line 0 first, without line breaks; a beam-data file's list leaves out its empty lines, which
+// (line 0 first, without line breaks; a beam-data file's list leaves out its blank lines, which
 // no look-up asks for) and queried by keyword. A line is split into fields at
 // each TAB, numbered from 1; field 1 is the keyword. Keywords compare as whole texts without
 // regard to letter case and nothing is trimmed. The first matching line wins.

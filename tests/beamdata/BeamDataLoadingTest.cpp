@@ -109,7 +109,7 @@ TEST_F(BeamDataLoading, DigestIgnoresLineBreaksButNotText)
 }
 
 // The loader reads its lines and digest in place from the bytes; they must be what decoding
-// each split line that is not empty and digesting all the split lines give, for every kind of
+// each split line that is not blank and digesting all the split lines give, for every kind of
 // line break, blank lines, Mac Roman letters and bytes no line break follows.
 TEST_F(BeamDataLoading, LinesAndDigestReadInPlaceEqualSplitThenDecode)
 {
@@ -119,18 +119,19 @@ TEST_F(BeamDataLoading, LinesAndDigestReadInPlaceEqualSplitThenDecode)
     QByteArray macRoman = photon;
     macRoman.replace("\n", "\r");
     macRoman.append("site\tSalle \x8e \x9f\xa5\r\rtail\t\xf0");
-    const QByteArray cases[] = {photon,       crlf,         macRoman,  QByteArray(),
-                                "\n",         "\r\n\r",     "a\tb",    "\n\nx\t1\n",
-                                "\x8a\t\x8b", "a\r\n\r\nb", "\t\t\n\t"};
+    const QByteArray cases[] = {photon,       crlf,         macRoman,   QByteArray(),
+                                "\n",         "\r\n\r",     "a\tb",     "\n\nx\t1\n",
+                                "\x8a\t\x8b", "a\r\n\r\nb", "\t\t\n\t", " \t \nx\n\xca\n\tx\n"};
     for (const QByteArray &bytes : cases) {
         const QList<QByteArray> split = SplitRawLines(bytes);
-        // The empty lines are left out; the others keep their numbers in the file.
+        // The blank lines are left out; the others keep their numbers in the file.
         QStringList expected;
         std::vector<int32_t> expectedNumbers;
         for (qsizetype i = 0; i < split.size(); ++i) {
-            if (split[i].isEmpty())
+            const QString line = DecodeMacRoman(split[i]);
+            if (line.trimmed().isEmpty())
                 continue;
-            expected << DecodeMacRoman(split[i]);
+            expected << line;
             expectedNumbers.push_back(int32_t(i) + 1);
         }
         if (expected.size() == split.size())

@@ -13,15 +13,18 @@
 #include <QDirIterator>
 #include <functional>
 
-// Beam-data files padded with blank lines: the blank lines cost no memory, the file reads to
+// Beam-data files padded with blank lines (empty, or of blanks and TABs): the blank lines cost
+// no memory, the file reads to
 // the same values and the same digest as without them, and a message names a line by its
 // number in the padded file.
 
 namespace {
 
 constexpr int kLeadingBlanks = 3;
-// After each line: four blank lines ended by CR LF, then twelve ended by LF.
-const QByteArray kBlanksAfterEachLine = QByteArray("\r\n").repeated(4) + QByteArray(12, '\n');
+// After each line: four empty lines ended by CR LF, a line of a TAB, one of blanks and TABs,
+// and ten empty lines ended by LF.
+const QByteArray kBlanksAfterEachLine =
+    QByteArray("\r\n").repeated(4) + "\t\n" + "  \t \n" + QByteArray(10, '\n');
 constexpr int kBlanksPerLine = 16;
 
 // `bytes` (LF line breaks, as the sample files have) with blank lines before the first line
@@ -42,7 +45,7 @@ int PaddedLineNumber(int number)
     return kLeadingBlanks + 1 + (number - 1) * (kBlanksPerLine + 1);
 }
 
-// Every value the readers put into a beam, one text each, in a fixed order.
+// Every value the readers put into a beam but its digest, one text each, in a fixed order.
 QStringList Values(const BeamClass &b)
 {
     QStringList v;
@@ -60,9 +63,9 @@ QStringList Values(const BeamClass &b)
         for (const std::vector<double> &row : table)
             addList(name, row);
     };
-    v << b.name << b.machine << b.site << b.checksum << b.EDWName << b.MLCName << b.MLCFileType
-      << b.jawXname << b.jawYname << b.jawX1name << b.jawX2name << b.jawY1name << b.jawY2name
-      << b.wedgeX1name << b.wedgeX2name << b.wedgeY1name << b.wedgeY2name << b.machinePictureName
+    v << b.name << b.machine << b.site << b.EDWName << b.MLCName << b.MLCFileType << b.jawXname
+      << b.jawYname << b.jawX1name << b.jawX2name << b.jawY1name << b.jawY2name << b.wedgeX1name
+      << b.wedgeX2name << b.wedgeY1name << b.wedgeY2name << b.machinePictureName
       << b.beamColor.name() << b.unitColor.name();
     for (const QString &alt : b.altNames)
         v << alt;
@@ -151,7 +154,8 @@ QStringList Values(const BeamClass &b)
     return v;
 }
 
-// Every value of the units, their beams and the two tables as a load leaves them.
+// Every value of the units, their beams and the two tables as a load leaves them, digests
+// aside.
 QStringList LoadedValues(const std::vector<std::shared_ptr<MachineClass>> &machines)
 {
     QStringList v;
@@ -167,11 +171,10 @@ QStringList LoadedValues(const std::vector<std::shared_ptr<MachineClass>> &machi
             v << QString::number(x, 'g', 17);
     for (const QString &name : gVarianEDW->beamNames)
         v << name;
-    v << gVarianEDW->name << gVarianEDW->type << gVarianEDW->checksum;
+    v << gVarianEDW->name << gVarianEDW->type;
     for (const auto &row : gEqSqrTable)
         for (const double x : row)
             v << QString::number(x, 'g', 17);
-    v << gEqSqrCheckSum;
     return v;
 }
 
@@ -232,6 +235,9 @@ TEST_F(PaddedBeamFile, BlankLinesHoldNoMemory)
         {"blank lines (LF)", header + QByteArray("\n").repeated(kBytes)},
         {"blank lines (CR LF)", header + QByteArray("\r\n").repeated(kBytes / 2)},
         {"blank lines (CR)", header + QByteArray("\r").repeated(kBytes)},
+        {"TABs only", header + QByteArray("\t\n").repeated(kBytes / 2)},
+        {"a blank", header + QByteArray(" \n").repeated(kBytes / 2)},
+        {"blanks and TABs (CR LF)", header + QByteArray(" \t \r\n").repeated(kBytes / 5)},
         {"beam file with blank lines", Padded(photon)},
     };
     for (const Case &c : cases) {
@@ -247,33 +253,44 @@ TEST_F(PaddedBeamFile, BlankLinesHoldNoMemory)
 }
 
 // Blank lines are not read: every file of the sample folder padded with them loads without a
-// message to the same values and the same digests as the folder as shipped. A digest is the MD5
-// of the file's lines without their line breaks, which blank lines add nothing to.
-TEST_F(PaddedBeamFile, ReadsTheSameValuesAndDigestsAsThePlainFile)
+// message to the same values as the folder as shipped. Each file's digest is still the MD5 of
+// all its lines without their line breaks (blanks and TABs of a blank line included), as
+// digests stored before blank lines were left out were made.
+TEST_F(PaddedBeamFile, ReadsTheSameValuesAsThePlainFileAndKeepsItsDigest)
 {
-    CopySample([](const QByteArray &bytes) { return bytes; });
-    const auto plain = Load();
-    ASSERT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
-    const QStringList plainValues = LoadedValues(plain);
-    ASSERT_FALSE(plain.empty());
+    const std::function<QByteArray(const QByteArray &)> shapes[] = {
+        [](const QByteArray &bytes) { return bytes; }, Padded};
+    std::vector<QStringList> values;
+    for (const auto &shape : shapes) {
+        Forget();
+        CopySample(shape);
+        const auto machines = Load();
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+        ASSERT_EQ(machines.size(), 2u);
+        values.push_back(LoadedValues(machines));
 
-    const QString photonPath = QStringLiteral("1 Sample Linac/01 Photon 6 MV.txt");
-    const QString photonDigest = gCheckSums->GetCheckSum(photonPath);
-    QFile photonFile(QDir(folder.path()).filePath(photonPath));
-    ASSERT_TRUE(photonFile.open(QIODevice::ReadOnly));
-    QByteArray photonWithoutBreaks = photonFile.readAll();
-    photonWithoutBreaks.replace("\n", "");
-    EXPECT_EQ(photonDigest, QString::fromLatin1(QCryptographicHash::hash(photonWithoutBreaks,
-                                                                         QCryptographicHash::Md5)));
-    const int32_t files = gCheckSums->numFiles;
-
-    Forget();
-    CopySample(Padded);
-    const auto padded = Load();
-    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
-    EXPECT_EQ(LoadedValues(padded), plainValues);
-    EXPECT_EQ(gCheckSums->numFiles, files);
-    EXPECT_EQ(gCheckSums->GetCheckSum(photonPath), photonDigest);
+        const QDir root(folder.path());
+        QDirIterator it(root.path(), {QStringLiteral("*.txt")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int32_t files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QByteArray withoutBreaks = file.readAll();
+            withoutBreaks.replace("\r", "").replace("\n", "");
+            EXPECT_EQ(gCheckSums->GetCheckSum(root.relativeFilePath(path)),
+                      QString::fromLatin1(
+                          QCryptographicHash::hash(withoutBreaks, QCryptographicHash::Md5)))
+                << path.toStdString();
+            ++files;
+        }
+        // Seven linac beams, the cobalt beam and the two tables.
+        EXPECT_EQ(files, 10);
+        EXPECT_EQ(gCheckSums->numFiles, files);
+    }
+    EXPECT_EQ(values[1], values[0]);
+    EXPECT_GT(values[0].size(), 1000);
 }
 
 // A message about a counted block names the line by its number in the padded file, as an
