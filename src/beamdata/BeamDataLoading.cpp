@@ -357,10 +357,7 @@ QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
     const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     auto rawLine = [&](qsizetype start, qsizetype end) {
-        // A file of one line is that line, as SplitRawLines gives it.
-        return start == 0 && end == bytes.size()
-                   ? QByteArrayView(bytes)
-                   : QByteArrayView(bytes.constData() + start, end - start);
+        return QByteArrayView(bytes.constData() + start, end - start);
     };
     // The decoded line, or a null text for a blank line (nothing but blanks, TABs or nothing).
     auto keptLine = [&](QByteArrayView raw) {
@@ -587,10 +584,9 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     const KeyWordIndexScope keyWords(lines, std::move(lineNumbers));
 
     // A beam file emptied by a failed copy or an editor would otherwise take its beam away
-    // without a word, and a field planned on that beam would lose it at the next start.
-    const bool empty = std::all_of(lines.cbegin(), lines.cend(),
-                                   [](const QString &line) { return line.trimmed().isEmpty(); });
-    if (empty) {
+    // without a word, and a field planned on that beam would lose it at the next start. Its
+    // blank lines are not among `lines`.
+    if (lines.isEmpty()) {
         RefuseFile(filePath, {QStringLiteral("the file is empty")});
         return;
     }
