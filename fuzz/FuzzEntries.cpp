@@ -75,8 +75,8 @@ void ForgetMessages()
     Answers().beeps = 0;
 }
 
-// The lines of a keyword file as the beam-data loader makes them, with the read window over
-// all of them.
+// The lines of a keyword file as the beam-data loader splits and decodes them, its blank lines
+// kept, with the read window over all of them.
 QStringList MacRomanLines(const QByteArray &bytes)
 {
     QStringList lines;

@@ -306,25 +306,27 @@ void CheckProfileCounts(const QStringList &lines, const QString &countKey, const
 
 namespace {
 
-// Where each raw line of `bytes` starts and ends (exclusive), split as SplitRawLines splits.
-std::vector<std::pair<qsizetype, qsizetype>> RawLineBounds(const QByteArray &bytes)
+// Calls `line(start, end)` with where each raw line of `bytes` starts and ends (exclusive), in
+// order, split as SplitRawLines splits: the bounds are found as they are needed, so a file of
+// blank lines costs nothing per line.
+template <typename Sink> void ForEachRawLine(const QByteArray &bytes, Sink &&line)
 {
-    std::vector<std::pair<qsizetype, qsizetype>> bounds;
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype start = 0;
+    bool any = false;
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
         if (c == '\r' || c == '\n') {
-            bounds.emplace_back(start, i);
+            line(start, i);
+            any = true;
             if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
-    if (start < size || bounds.empty())
-        bounds.emplace_back(start, size);
-    return bounds;
+    if (start < size || !any)
+        line(start, size);
 }
 
 } // namespace
@@ -332,8 +334,9 @@ std::vector<std::pair<qsizetype, qsizetype>> RawLineBounds(const QByteArray &byt
 QList<QByteArray> SplitRawLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines;
-    for (const auto &[start, end] : RawLineBounds(bytes))
+    ForEachRawLine(bytes, [&](qsizetype start, qsizetype end) {
         lines.append(bytes.mid(start, end - start));
+    });
     return lines;
 }
 
@@ -346,24 +349,49 @@ QString CalcChecksum(const QList<QByteArray> &rawLines)
     return QString::fromLatin1(md5.result());
 }
 
-QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest)
+QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
+                              std::vector<int32_t> &lineNumbers)
 {
-    const auto bounds = RawLineBounds(bytes);
     // Each line is decoded on its own (a damaged byte cannot shift a later line), straight from
     // the file's bytes when they are all ASCII, which every encoding reads alike.
     const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    auto rawLine = [&](qsizetype start, qsizetype end) {
+        return QByteArrayView(bytes.constData() + start, end - start);
+    };
+    // The decoded line, or a null text for a blank line (nothing but blanks, TABs or nothing).
+    auto keptLine = [&](QByteArrayView raw) {
+        if (raw.isEmpty())
+            return QString();
+        QString line = ascii ? QString::fromLatin1(raw) : DecodeMacRoman(raw.toByteArray());
+        return QStringView(line).trimmed().isEmpty() ? QString() : line;
+    };
+    // Room for the lines that are kept, and no more: a file of blank lines asks for none.
+    qsizetype kept = 0;
+    qsizetype fileLines = 0;
+    ForEachRawLine(bytes, [&](qsizetype start, qsizetype end) {
+        kept += keptLine(rawLine(start, end)).isNull() ? 0 : 1;
+        ++fileLines;
+    });
     QStringList lines;
-    lines.reserve(qsizetype(bounds.size()));
+    lines.reserve(kept);
+    lineNumbers.clear();
+    // Every line is numbered as it was when the file had no line left out.
+    if (kept < fileLines)
+        lineNumbers.reserve(size_t(kept));
     QCryptographicHash md5(QCryptographicHash::Md5);
-    for (const auto &[start, end] : bounds) {
-        // A file of one line is that line, as SplitRawLines gives it (an empty file a null one).
-        const QByteArrayView raw = start == 0 && end == bytes.size()
-                                       ? QByteArrayView(bytes)
-                                       : QByteArrayView(bytes.constData() + start, end - start);
+    qsizetype number = 0;
+    ForEachRawLine(bytes, [&](qsizetype start, qsizetype end) {
+        ++number;
+        const QByteArrayView raw = rawLine(start, end);
         md5.addData(raw);
-        lines << (ascii ? QString::fromLatin1(raw) : DecodeMacRoman(raw.toByteArray()));
-    }
+        QString line = keptLine(raw);
+        if (line.isNull())
+            return;
+        lines << std::move(line);
+        if (kept < fileLines)
+            lineNumbers.push_back(int32_t(std::min<qsizetype>(number, INT32_MAX)));
+    });
     digest = QString::fromLatin1(md5.result());
     return lines;
 }
@@ -546,19 +574,19 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QString digest;
-    const QStringList lines = BeamDataFileLines(bytes, digest);
+    std::vector<int32_t> lineNumbers;
+    const QStringList lines = BeamDataFileLines(bytes, digest, lineNumbers);
 
     gBufferNumLines = int32_t(lines.size()) - 1;
     gBufferOffset = 0;
     // Every look-up of this file's readers, the dynamic-wedge table's included, is answered
-    // from one index of its lines.
-    const KeyWordIndexScope keyWords(lines);
+    // from one index of its lines, which names each line by its number in the file.
+    const KeyWordIndexScope keyWords(lines, std::move(lineNumbers));
 
     // A beam file emptied by a failed copy or an editor would otherwise take its beam away
-    // without a word, and a field planned on that beam would lose it at the next start.
-    const bool empty = std::all_of(lines.cbegin(), lines.cend(),
-                                   [](const QString &line) { return line.trimmed().isEmpty(); });
-    if (empty) {
+    // without a word, and a field planned on that beam would lose it at the next start. Its
+    // blank lines are not among `lines`.
+    if (lines.isEmpty()) {
         RefuseFile(filePath, {QStringLiteral("the file is empty")});
         return;
     }

@@ -68,9 +68,15 @@ QList<QByteArray> SplitRawLines(const QByteArray &bytes);
 // them, so line breaks never enter it: 16 raw bytes held as Latin-1 characters.
 QString CalcChecksum(const QList<QByteArray> &rawLines);
 
-// The lines of a beam-data file's bytes, each decoded from Mac Roman as DecodeMacRoman decodes
-// the line of SplitRawLines, and in `digest` what CalcChecksum gives for all of them.
-QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest);
+// The lines of a beam-data file's bytes that are not blank (nothing but white space, such as
+// blanks and TABs, or nothing), each decoded from Mac Roman as DecodeMacRoman decodes the line of
+// SplitRawLines, and in `digest` what CalcChecksum gives for all lines of the file, blank ones
+// included. No reader asks for a keyword of blanks or for the empty keyword, so a blank line is
+// never read; left out, a file padded with blank lines costs nothing per blank line. `lineNumbers`
+// receives the number in the file (from 1) of each line returned, for messages that name a line; it
+// is left empty when no line was left out.
+QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
+                              std::vector<int32_t> &lineNumbers);
 
 // Problems that refuse a beam file before any record is built: counts outside 0..1000 or
 // whose products exceed kMaxBeamDataCells, missing values the calculation divides by or scales

@@ -99,5 +99,8 @@ void CountedBlockReader::Note(int32_t line, const QString &problem)
 
 QString CountedBlockReader::Where(int32_t line) const
 {
-    return QStringLiteral("%1 (line %2)").arg(FieldView(line, 1)).arg(line + 1);
+    // The number in the file: the list may leave out its blank lines.
+    return QStringLiteral("%1 (line %2)")
+        .arg(FieldView(line, 1))
+        .arg(index ? index->LineNumber(line) : line + 1);
 }

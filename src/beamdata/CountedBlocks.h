@@ -22,7 +22,8 @@ class CountedBlockReader
 {
 public:
     // `lines` with the read window set over the file; the key-word index of the innermost scope
-    // on them, when there is one, answers the look-ups.
+    // on them, when there is one, answers the look-ups and gives each line's number in its file
+    // (line i is line i + 1 without one).
     explicit CountedBlockReader(const QStringList &lines);
 
     const QStringList &Lines() const { return lines; }

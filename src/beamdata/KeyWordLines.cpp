@@ -345,7 +345,8 @@ std::u32string KeyWordIndex::FoldedKey(QStringView keyWord)
     return folded;
 }
 
-KeyWordIndex::KeyWordIndex(const QStringList &indexedLines) : lines(indexedLines)
+KeyWordIndex::KeyWordIndex(const QStringList &indexedLines, std::vector<int32_t> numbers)
+    : lines(indexedLines), lineNumbers(std::move(numbers))
 {
     const qsizetype count = lines.size();
     tabStart.reserve(size_t(count) + 1);
@@ -363,7 +364,7 @@ KeyWordIndex::KeyWordIndex(const QStringList &indexedLines) : lines(indexedLines
         const qsizetype keyEnd = tabs.size() > lineTabs ? tabs[lineTabs] : size;
         bool ascii = false;
         const uint64_t hash = FoldedKeyHash(QStringView(line).left(keyEnd), ascii);
-        keyedLines.push_back({hash, i, ascii});
+        keyedLines.push_back({hash, int32_t(i), ascii});
     }
     tabStart.push_back(qsizetype(tabs.size()));
     std::sort(keyedLines.begin(), keyedLines.end());
@@ -393,8 +394,8 @@ int32_t KeyWordIndex::FindLineAfresh(const QString &keyWord, qsizetype first, qs
     const uint64_t hash = FoldedKeyHash(keyWord, ascii);
     // The lines under this hash are in file order; the first inside the window whose keyword
     // the scan's comparison accepts is the first match.
-    for (auto it =
-             std::lower_bound(keyedLines.begin(), keyedLines.end(), KeyedLine{hash, first, false});
+    for (auto it = std::lower_bound(keyedLines.begin(), keyedLines.end(),
+                                    KeyedLine{hash, int32_t(first), false});
          it != keyedLines.end() && it->hash == hash && it->line <= last; ++it) {
         const auto [keyStart, keyEnd] = FieldBounds(int32_t(it->line), 1);
         const QStringView key = QStringView(lines[it->line]).mid(keyStart, keyEnd - keyStart);
@@ -445,8 +446,34 @@ int32_t KeyWordIndex::FieldCount(int32_t lineIndex) const
     return int32_t(std::min<qsizetype>(tabCount + 1, INT32_MAX));
 }
 
-KeyWordIndexScope::KeyWordIndexScope(const QStringList &lines)
-    : index(lines), outer(gInnermostScope)
+int32_t KeyWordIndex::LineNumber(int32_t lineIndex) const
+{
+    if (lineIndex >= 0 && size_t(lineIndex) < lineNumbers.size())
+        return lineNumbers[size_t(lineIndex)];
+    return lineIndex + 1;
+}
+
+qsizetype KeyWordIndex::HeldBytes() const
+{
+    // A line's text is one block of the heap: Qt's header, the characters and their
+    // terminator, rounded as the allocator rounds it (in steps of 16 bytes with 8 of its own,
+    // never less than 32). An empty line shares Qt's one empty text.
+    auto block = [](qsizetype requested) {
+        return std::max<qsizetype>(32, (requested + 8 + 15) / 16 * 16);
+    };
+    qsizetype bytes = qsizetype(sizeof(QString)) * lines.capacity();
+    for (const QString &line : lines) {
+        if (line.capacity() > 0)
+            bytes += block(qsizetype(sizeof(QArrayData)) +
+                           qsizetype(sizeof(QChar)) * (line.capacity() + 1));
+    }
+    return bytes + qsizetype(sizeof(KeyedLine) * keyedLines.capacity() +
+                             sizeof(qsizetype) * (tabs.capacity() + tabStart.capacity()) +
+                             sizeof(int32_t) * lineNumbers.capacity());
+}
+
+KeyWordIndexScope::KeyWordIndexScope(const QStringList &lines, std::vector<int32_t> lineNumbers)
+    : index(lines, std::move(lineNumbers)), outer(gInnermostScope)
 {
     gInnermostScope = this;
 }
@@ -584,13 +611,13 @@ void KeyWordText::MakeIndex() const
     firstOfHash.assign(count, false);
     size_t keyed = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!KeyOf(Line(qsizetype(i))).isEmpty())
+        if (KeyOf(Line(qsizetype(i))).size() >= kMinIndexedKey)
             ++keyed;
     }
     keyedLines.reserve(keyed);
     for (size_t i = 0; i < count; ++i) {
         const QStringView key = KeyOf(Line(qsizetype(i)));
-        if (key.isEmpty())
+        if (key.size() < kMinIndexedKey)
             continue;
         bool ascii = false;
         const uint64_t hash = WordFoldedKeyHash(key, ascii);
@@ -623,9 +650,9 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     last = std::min<qsizetype>(last, size() - 1);
     if (first > last)
         return -1;
-    // Only lines that have a keyword are indexed.
-    if (keyWord.isEmpty())
-        return FindEmptyKeyWord(first, last);
+    // Only lines whose keyword is long enough are indexed.
+    if (keyWord.size() < kMinIndexedKey)
+        return FindShortKeyWord(keyWord, first, last);
     if (!indexed)
         MakeIndex();
     // A reader asks for a section's keys in the order they were written: the line after the
@@ -650,10 +677,12 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     return found;
 }
 
-int32_t KeyWordText::FindEmptyKeyWord(qsizetype first, qsizetype last) const
+int32_t KeyWordText::FindShortKeyWord(QStringView keyWord, qsizetype first, qsizetype last) const
 {
     for (qsizetype i = first; i <= last; ++i) {
-        if (KeyOf(Line(i)).isEmpty()) {
+        // Texts of different lengths are never equal without regard to case.
+        const QStringView key = KeyOf(Line(i));
+        if (key.size() == keyWord.size() && key.compare(keyWord, Qt::CaseInsensitive) == 0) {
             lastFound = i;
             return int32_t(i);
         }

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Keyword lines: every beam-data file, table file and patient file is held as a list of lines
-// (line 0 first, without line breaks) and queried by keyword. A line is split into fields at
+// (line 0 first, without line breaks; a beam-data file's list leaves out its blank lines, which
+// no look-up asks for) and queried by keyword. A line is split into fields at
 // each TAB, numbered from 1; field 1 is the keyword. Keywords compare as whole texts without
 // regard to letter case and nothing is trimmed. The first matching line wins.
 //
@@ -63,7 +64,10 @@ double GetKeyWordLineNumber(const QStringList &lines, int32_t lineIndex, int32_t
 class KeyWordIndex
 {
 public:
-    explicit KeyWordIndex(const QStringList &lines);
+    // `lineNumbers`, when given, holds the number in its file (from 1) of each line of `lines`:
+    // a list that leaves out some lines of its file still names each line as an editor shows
+    // it. Without it line i is line i + 1 of its file.
+    explicit KeyWordIndex(const QStringList &lines, std::vector<int32_t> lineNumbers = {});
 
     // True when `lines` is the very list this index was built on (the same shared text).
     bool Covers(const QStringList &lines) const;
@@ -78,6 +82,12 @@ public:
     QStringView FieldView(int32_t lineIndex, int32_t fieldNumber) const;
     // The number of fields of line `lineIndex`, as GetKeyWordLineFieldCount gives it.
     int32_t FieldCount(int32_t lineIndex) const;
+    // The number in its file (from 1) of line `lineIndex` of the list.
+    int32_t LineNumber(int32_t lineIndex) const;
+
+    // The bytes the list and its index hold: each line's text and its place in the list, and
+    // every structure of the index.
+    qsizetype HeldBytes() const;
 
     // The keyword in the form under which KeyWordMatches' comparison makes two keywords equal:
     // each UTF-16 unit case-folded, a low surrogate after a high one folded as the pair's code
@@ -97,7 +107,7 @@ private:
     struct KeyedLine
     {
         uint64_t hash;
-        qsizetype line;
+        int32_t line;
         bool ascii; // the line's keyword is all ASCII
         friend bool operator<(const KeyedLine &a, const KeyedLine &b)
         {
@@ -109,6 +119,8 @@ private:
     // tabs[tabStart[i + 1]] (exclusive).
     std::vector<qsizetype> tabs;
     std::vector<qsizetype> tabStart;
+    // Empty when line i is line i + 1 of its file.
+    std::vector<int32_t> lineNumbers;
     // The last few look-ups and their answers: a table's cells are read one after another,
     // a row at a time, each by the keyword of its row, or a column at a time across a few
     // rows. An answer depends on nothing else (the list is fixed).
@@ -128,7 +140,8 @@ private:
 class KeyWordIndexScope
 {
 public:
-    explicit KeyWordIndexScope(const QStringList &lines);
+    // `lineNumbers` as KeyWordIndex takes them.
+    explicit KeyWordIndexScope(const QStringList &lines, std::vector<int32_t> lineNumbers = {});
     ~KeyWordIndexScope();
     KeyWordIndexScope(const KeyWordIndexScope &) = delete;
     KeyWordIndexScope &operator=(const KeyWordIndexScope &) = delete;
@@ -194,8 +207,13 @@ private:
     static constexpr qsizetype kStride = 16;
     void MakeIndex() const;
     int32_t FindLineByHash(QStringView keyWord, qsizetype first, qsizetype last) const;
-    // The first line of first..last whose keyword is empty (no such line is indexed).
-    int32_t FindEmptyKeyWord(qsizetype first, qsizetype last) const;
+    // Keywords shorter than this are left out of the index: the entry of a line of a few
+    // characters would cost more than its characters do. Readers ask for longer keywords; a
+    // short one (the empty keyword among them) is found by a scan of the window.
+    static constexpr qsizetype kMinIndexedKey = 4;
+    // The first line of first..last whose keyword is `keyWord`, which is shorter than
+    // kMinIndexedKey, line by line.
+    int32_t FindShortKeyWord(QStringView keyWord, qsizetype first, qsizetype last) const;
     // The end of the line that starts at `start`, and the start of the line after it.
     qsizetype LineEnd(qsizetype start) const;
     qsizetype NextLineStart(qsizetype start) const;
@@ -211,7 +229,8 @@ private:
     mutable LineSpan cursorSpan{0, 0};
     // Each line that has a keyword, ordered by hash and then by line; `buckets[b]` is the
     // first entry whose hash's top bits are b or more, so a look-up reads only the few entries
-    // of its own bucket. A line without a keyword (a blank line) has no entry.
+    // of its own bucket. A line whose keyword is shorter than kMinIndexedKey (a blank line among
+    // them) has no entry.
     mutable std::vector<KeyedLine> keyedLines;
     mutable std::vector<uint32_t> buckets;
     mutable int bucketShift = 32;

@@ -109,8 +109,8 @@ TEST_F(BeamDataLoading, DigestIgnoresLineBreaksButNotText)
 }
 
 // The loader reads its lines and digest in place from the bytes; they must be what decoding
-// each split line and digesting the split lines give, for every kind of line break, blank
-// lines, Mac Roman letters and bytes no line break follows.
+// each split line that is not blank and digesting all the split lines give, for every kind of
+// line break, blank lines, Mac Roman letters and bytes no line break follows.
 TEST_F(BeamDataLoading, LinesAndDigestReadInPlaceEqualSplitThenDecode)
 {
     const QByteArray photon = Fixture(QStringLiteral("PhotonTMR.txt"));
@@ -119,23 +119,32 @@ TEST_F(BeamDataLoading, LinesAndDigestReadInPlaceEqualSplitThenDecode)
     QByteArray macRoman = photon;
     macRoman.replace("\n", "\r");
     macRoman.append("site\tSalle \x8e \x9f\xa5\r\rtail\t\xf0");
-    const QByteArray cases[] = {photon,       crlf,         macRoman,  QByteArray(),
-                                "\n",         "\r\n\r",     "a\tb",    "\n\nx\t1\n",
-                                "\x8a\t\x8b", "a\r\n\r\nb", "\t\t\n\t"};
+    const QByteArray cases[] = {photon,       crlf,         macRoman,   QByteArray(),
+                                "\n",         "\r\n\r",     "a\tb",     "\n\nx\t1\n",
+                                "\x8a\t\x8b", "a\r\n\r\nb", "\t\t\n\t", " \t \nx\n\xca\n\tx\n"};
     for (const QByteArray &bytes : cases) {
         const QList<QByteArray> split = SplitRawLines(bytes);
+        // The blank lines are left out; the others keep their numbers in the file.
         QStringList expected;
-        for (const QByteArray &raw : split)
-            expected << DecodeMacRoman(raw);
+        std::vector<int32_t> expectedNumbers;
+        for (qsizetype i = 0; i < split.size(); ++i) {
+            const QString line = DecodeMacRoman(split[i]);
+            if (line.trimmed().isEmpty())
+                continue;
+            expected << line;
+            expectedNumbers.push_back(int32_t(i) + 1);
+        }
+        if (expected.size() == split.size())
+            expectedNumbers.clear();
         gBufferOffset = 0;
         gBufferNumLines = int32_t(split.size()) - 1;
         const QString expectedDigest = CalcChecksum(split);
 
         QString digest;
-        const QStringList lines = BeamDataFileLines(bytes, digest);
+        std::vector<int32_t> numbers{-1};
+        const QStringList lines = BeamDataFileLines(bytes, digest, numbers);
         ASSERT_EQ(lines, expected) << bytes.toStdString();
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            EXPECT_EQ(lines[i].isNull(), expected[i].isNull()) << bytes.toStdString();
+        EXPECT_EQ(numbers, expectedNumbers) << bytes.toStdString();
         EXPECT_EQ(digest, expectedDigest) << bytes.toStdString();
     }
 }

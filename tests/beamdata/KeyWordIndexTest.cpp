@@ -451,6 +451,10 @@ TEST(KeyWordTextLines, HoldLittleMoreThanTheirCharacters)
         {"blank lines (CR)", QStringLiteral("\r")},
         {"TABs only", QStringLiteral("\t\n")},
         {"short keyed lines", QStringLiteral("ab\tc\n")},
+        {"lines of 1 character", QStringLiteral("a\n")},
+        {"lines of 2 characters", QStringLiteral("ab\n")},
+        {"lines of 3 characters", QStringLiteral("abc\n")},
+        {"lines of 4 characters", QStringLiteral("abcd\n")},
         {"patient lines", QStringLiteral("Field3.jawX1\t5.25\n")},
     };
     constexpr qsizetype kBytes = 4 << 20;
@@ -465,6 +469,9 @@ TEST(KeyWordTextLines, HoldLittleMoreThanTheirCharacters)
         // A look-up makes the index.
         EXPECT_EQ(text.FindLine(u"absent", 0, text.size() - 1), -1);
         EXPECT_EQ(text.FindLine(u"VekPatient", 0, text.size() - 1), 0);
+        // The repeated line's keyword is still found, first at line 1.
+        const QString key = QString(c.line).remove(u'\n').remove(u'\r').section(u'\t', 0, 0);
+        EXPECT_EQ(text.FindLine(key, 0, text.size() - 1), 1);
         EXPECT_LE(text.HeldBytes(), 4 * fileBytes)
             << "held " << text.HeldBytes() << " bytes for a file of " << fileBytes;
     }
