@@ -36,8 +36,9 @@ const char *const kFieldRxListWidths = "50,90,*,40,30,45,45,45,45,50,45,50,90,65
 // (the unit and position, the panels of its left column top to bottom, then the modality pages)
 // and the command buttons left to right. The form's tab numbers count within each panel and put
 // the field configuration before the patient, Save before everything, the unit and position
-// after the panels below them and the TPS check box after the prescription panels, so the
-// window sets its own order. A tab panel stands for its page tabs.
+// after the panels below them, the TPS check box after the prescription panels, "from skin"
+// before "Dmax" and the UDF before the dose rate, so the window sets its own order. A tab panel
+// stands for its page tabs.
 const char *const kFocusOrder[] = {
     // Patient
     "patientName", "patientID", "doctor",
