@@ -9,6 +9,18 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+namespace {
+
+// Pixels from a cell's left edge to its text, and the room kept free after the longest text of
+// a fitted column so that it never touches the next one.
+constexpr int kCellTextInset = 2;
+constexpr int kCellTextEndRoom = 4;
+// The side of a check-box cell's box, and the room around it.
+constexpr int kCheckBoxSide = 13;
+constexpr int kCheckBoxRoom = 4;
+
+} // namespace
+
 class ListBox::Delegate : public QStyledItemDelegate
 {
 public:
@@ -43,7 +55,7 @@ public:
             painter->setFont(option.font);
             painter->setPen(option.palette.color(selected && !painted ? QPalette::HighlightedText
                                                                       : QPalette::Text));
-            const int x = 2;
+            const int x = kCellTextInset;
             const int y = (cell.height() + painter->fontMetrics().ascent() -
                            painter->fontMetrics().descent()) /
                           2;
@@ -151,6 +163,83 @@ void ListBox::ApplyColumnWidths()
         const QString entry = entries.at(c).trimmed();
         setColumnWidth(c, entry == QLatin1String("*") ? share : entry.toInt());
     }
+    if (m_fitToTexts)
+        FitColumnsToTexts();
+}
+
+void ListBox::SetFitColumnsToTexts(bool on)
+{
+    if (m_fitToTexts == on)
+        return;
+    m_fitToTexts = on;
+    if (!on)
+        return;
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Scrolled by whole columns, a column wider than the list could never be seen to its end.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    const auto later = [this] { RefitLater(); };
+    connect(model(), &QAbstractItemModel::dataChanged, this, later);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, later);
+    connect(model(), &QAbstractItemModel::modelReset, this, later);
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, later);
+    FitColumnsToTexts();
+}
+
+void ListBox::RefitLater()
+{
+    // A list is filled cell by cell: one fit after the filling, not one per cell.
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &ListBox::FitColumnsToTexts, Qt::QueuedConnection);
+}
+
+int ListBox::NeededWidth(int column) const
+{
+    int need = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(column);
+    if (GetColumnType(column) == ColumnType::CheckBox)
+        return qMax(need, kCheckBoxSide + kCheckBoxRoom);
+    for (int row = 0; row < rowCount(); ++row) {
+        const QTableWidgetItem *cell = item(row, column);
+        if (!cell || cell->text().isEmpty())
+            continue;
+        const QVariant own = cell->data(Qt::FontRole);
+        const QFontMetrics metrics(own.isValid() ? own.value<QFont>() : font());
+        need =
+            qMax(need, kCellTextInset + metrics.horizontalAdvance(cell->text()) + kCellTextEndRoom);
+    }
+    return need;
+}
+
+void ListBox::FitColumnsToTexts()
+{
+    m_fitPending = false;
+    const int columns = columnCount();
+    std::vector<int> need(static_cast<size_t>(columns)), width(static_cast<size_t>(columns));
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        need[size_t(c)] = NeededWidth(c);
+        width[size_t(c)] = qMax(columnWidth(c), need[size_t(c)]);
+        total += width[size_t(c)];
+    }
+    // When the others' spare width can make room for the columns widened, they give it up,
+    // the last column first (the free texts, with the most room, stand last); otherwise every
+    // column keeps its width and the list scrolls sideways.
+    int left = total - viewport()->width();
+    int spare = 0;
+    for (int c = 0; c < columns; ++c)
+        spare += width[size_t(c)] - need[size_t(c)];
+    if (left > 0 && left <= spare) {
+        for (int c = columns - 1; c >= 0 && left > 0; --c) {
+            const int cut = qMin(left, width[size_t(c)] - need[size_t(c)]);
+            width[size_t(c)] -= cut;
+            left -= cut;
+        }
+    }
+    for (int c = 0; c < columns; ++c)
+        if (columnWidth(c) != width[size_t(c)])
+            setColumnWidth(c, width[size_t(c)]);
 }
 
 void ListBox::SetColumnType(int column, ColumnType type)

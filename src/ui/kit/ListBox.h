@@ -39,6 +39,14 @@ public:
     // Applies "50,90,*,..." to the columns; an empty text leaves the widths alone.
     void SetColumnWidths(const QString &widths);
     QString ColumnWidths() const { return m_columnWidths; }
+    // With `on`, every column stays at least as wide as its heading and the widest text it holds,
+    // whatever its given width: the list refits itself once its rows or headings have changed
+    // (when the events queued meanwhile have run). Columns that a fit widens take their room
+    // from the others' spare width, the last column's first, when that is enough; otherwise the
+    // list scrolls sideways. The user may drag a heading's edge to widen a column.
+    void SetFitColumnsToTexts(bool on);
+    // Refits the columns now (see SetFitColumnsToTexts).
+    void FitColumnsToTexts();
     void SetColumnType(int column, ColumnType type);
     ColumnType GetColumnType(int column) const;
     // Appends a row whose first cell reads `firstCell`; the other cells are empty.
@@ -66,8 +74,13 @@ protected:
 private:
     class Delegate;
     void ApplyColumnWidths();
+    // The width column `column` needs to show its heading and every cell text whole.
+    int NeededWidth(int column) const;
+    void RefitLater();
 
     QString m_columnWidths;
+    bool m_fitToTexts = false;
+    bool m_fitPending = false;
     std::vector<ColumnType> m_types;
     bool m_userGesture = false;
 };

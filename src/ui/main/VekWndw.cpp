@@ -31,6 +31,34 @@ namespace {
 // The field list's column widths in pixels; "*" takes what the others leave.
 const char *const kFieldRxListWidths = "50,90,*,40,30,45,45,45,45,50,45,50,90,65,50,50,65";
 
+// Every control that Tab reaches, in the order the user reads the window: the patient panel,
+// the field prescription (its top row, then its panels left to right), the field configuration
+// (the unit and position, the panels of its left column top to bottom, then the modality pages)
+// and the command buttons left to right. The form's tab numbers count within each panel and put
+// the field configuration before the patient, Save before everything, the unit and position
+// after the panels below them, the TPS check box after the prescription panels, "from skin"
+// before "Dmax" and the UDF before the dose rate, so the window sets its own order. A tab panel
+// stands for its page tabs.
+const char *const kFocusOrder[] = {
+    // Patient
+    "patientName", "patientID", "doctor",
+    // Field prescription
+    "fieldMenu", "fieldName", "TPSEnableBtn", "RxTPSMU", "FieldRxList", "RxDose", "RxIsodoseBtn",
+    "RxIsodose", "RxDmaxBtn", "RxDepthBtn", "RxPhysDepth", "RxCalcDepth", "RxDepthSyncBtn",
+    "RxCentralRayBtn", "RxOffAxisBtn", "RxOffAxisX", "RxOffAxisY",
+    // Field configuration: unit, position and the panels of the left column
+    "LinacMenu", "POrientationMenu", "PSADBtn", "PSSDBtn", "PSSDField", "PBolus", "PSymBtn",
+    "PAsymBtn", "PFieldLock", "PX1", "PX2", "PY1", "PY2", "PFSatIsoBtn", "PFSatSSDBtn",
+    "PFSatDistBtn", "PFSatDistField", "PGantryField", "PCollimatorField", "PTableField",
+    "PRateMenu", "PUserFactorField",
+    // Field configuration: the modality pages, photon then electron
+    "ModalityTabPanel", "PEnergyMenu", "PEqFieldBtn", "PBlocksMenu", "PBlockThickness",
+    "PWedgeMenu", "PWedgeOrientationMenu", "PDynamicMenu", "PEDWAngleMenu", "PTraysMenu",
+    "PMiscMenu", "EEnergyMenu", "EConeMenu", "ECutoutMenu", "EMiscMenu",
+    // Commands
+    "PageSetupButton", "PreviewBtn", "PrintButton", "PrintAllBtn", "PDDBtn", "HelpButton",
+    "OpenButton", "SaveButton"};
+
 } // namespace
 
 VekWndw::VekWndw()
@@ -41,6 +69,7 @@ VekWndw::VekWndw()
     // The field list is a chooser: it takes focus when clicked, never by Tab, so walking the
     // form with Tab can neither stop in it nor change the current field.
     FieldRxList()->setFocusPolicy(Qt::ClickFocus);
+    ApplyFocusOrder();
     RegisterIsodoseCommand(this);
 }
 
@@ -111,6 +140,22 @@ void VekWndw::showEvent(QShowEvent *event)
         RunControlOpenEvents();
         Event_Open();
         m_opened = true;
+    }
+}
+
+void VekWndw::ApplyFocusOrder()
+{
+    QWidget *previous = nullptr;
+    for (const char *name : kFocusOrder) {
+        QObject *control = FindControl(QLatin1String(name));
+        QWidget *widget = qobject_cast<QWidget *>(control);
+        if (auto *panel = qobject_cast<TabPanel *>(control))
+            widget = panel->Tabs();
+        if (!widget)
+            throw FormError(std::string("VekWndw focus order: no control ") + name);
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
     }
 }
 

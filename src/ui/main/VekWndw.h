@@ -390,6 +390,8 @@ private:
         return qobject_cast<T *>(m_registry.value(name));
     }
     void RunControlOpenEvents();
+    // Chains the keyboard focus through the controls in the order the user reads the window.
+    void ApplyFocusOrder();
 
     // The binding of each control's events to this window's handlers, by control name.
     std::vector<FormBinding> Bindings();

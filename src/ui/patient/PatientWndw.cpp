@@ -177,6 +177,9 @@ void PatientWndw::CreateControls()
             pixels << QString::number(usable * share.toInt() / 100);
         pixels.last() = QStringLiteral("*");
         list->SetColumnWidths(pixels.join(u','));
+        // What the server sends (a long path, a wedge orientation) widens its column rather
+        // than being cut short.
+        list->SetFitColumnsToTexts(true);
         list->setShowGrid(false);
         list->verticalHeader()->setDefaultSectionSize(16);
         list->horizontalHeader()->setSectionsClickable(true);
@@ -189,7 +192,6 @@ void PatientWndw::CreateControls()
                     SortList(list, column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
                 });
     }
-    patientList()->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
 bool PatientWndw::event(QEvent *event)

@@ -240,8 +240,9 @@ private:
     // when the user cancels.
     bool MayReplaceFields(const std::vector<std::pair<std::shared_ptr<FieldClass>, QString>> &beams,
                           const QString &trial);
-    // Widens the first column of `list` so its heading shows whole.
-    static void FitFirstHeading(ListBox *list);
+    // Fits the columns of `list` to its headings and texts at once; the first heading, which
+    // names the plan or trial, is also its own tip.
+    static void FitColumns(ListBox *list);
 
     QWidget *m_content = nullptr;
     QHash<QString, QObject *> m_registry;

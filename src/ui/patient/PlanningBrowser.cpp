@@ -607,38 +607,14 @@ void PatientWndw::UpdateTrialListHeading()
     trialList()->SetHeading(0, first);
     trialList()->SetHeading(1, QStringLiteral("Created"));
     trialList()->SetHeading(2, QStringLiteral("Updated"));
-    FitFirstHeading(trialList());
+    FitColumns(trialList());
 }
 
-void PatientWndw::FitFirstHeading(ListBox *list)
+void PatientWndw::FitColumns(ListBox *list)
 {
-    QHeaderView *header = list->horizontalHeader();
-    const int columns = list->columnCount();
-    if (columns == 0)
-        return;
-    // The heading's whole text (and the sort arrow) fits: the first column takes what it needs
-    // and the others share the rest of the list's width, none narrower than its own heading.
-    // The whole heading is also its tip, in case the list itself is narrower than that.
     if (QTableWidgetItem *item = list->horizontalHeaderItem(0))
         item->setToolTip(item->text());
-    const int available = list->viewport()->width();
-    const int need = header->sectionSizeHint(0);
-    if (header->sectionSize(0) >= need)
-        return;
-    int othersNow = 0;
-    for (int c = 1; c < columns; ++c)
-        othersNow += header->sectionSize(c);
-    const int first = std::max(need, available - othersNow);
-    list->setColumnWidth(0, first);
-    if (columns == 1 || first + othersNow <= available)
-        return;
-    // Take the width from the other columns, in proportion, down to their own headings.
-    const int spare = std::max(0, available - first);
-    for (int c = 1; c < columns; ++c) {
-        const int own = header->sectionSizeHint(c);
-        const int share = othersNow > 0 ? header->sectionSize(c) * spare / othersNow : own;
-        list->setColumnWidth(c, std::max(own, std::min(header->sectionSize(c), share)));
-    }
+    list->FitColumnsToTexts();
 }
 
 void PatientWndw::UpdateTrialList()
@@ -692,7 +668,7 @@ void PatientWndw::UpdateBeamListHeading()
                                QStringLiteral("MLC")};
     for (int c = 0; c < headings.size(); ++c)
         beamList()->SetHeading(c, headings.at(c));
-    FitFirstHeading(beamList());
+    FitColumns(beamList());
 }
 
 void PatientWndw::UpdateBeamList()

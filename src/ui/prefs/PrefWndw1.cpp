@@ -223,6 +223,8 @@ void PrefWndw1::CreateControls()
     for (ListBox *staff : {doctorsList(), residentsList(), plannersList()}) {
         staff->verticalHeader()->setDefaultSectionSize(kStaffListRowHeight);
         staff->SetColumnWidths(QString::fromLatin1(kStaffListWidths));
+        // A long name or address widens its column rather than being cut short.
+        staff->SetFitColumnsToTexts(true);
     }
     fieldLabelsList()->verticalHeader()->setDefaultSectionSize(kStaffListRowHeight);
     fieldLabelsList()->SetColumnWidths(QStringLiteral("*"));

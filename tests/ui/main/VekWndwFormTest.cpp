@@ -32,7 +32,6 @@
 #include <QTextStream>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace {
 
@@ -288,28 +287,10 @@ TEST(FieldSizeTimerClass, KeepsIndexAndWindow)
     EXPECT_EQ(timer.Window(), &owner);
 }
 
-TEST_F(MainWindowForm, TabOrderFollowsTabNumbersWithinEachParent)
+// The window chains the focus in visual order (FocusOrderTest walks it with real Tab presses);
+// the builder's chaining by tab numbers is tested on a form of its own.
+TEST_F(MainWindowForm, ArrowsCanvasesAndBevelButtonsTakeNoFocus)
 {
-    const FormFile form = ReadMainForm(window);
-    std::map<QString, const ControlSpec *> byName;
-    for (const ControlSpec &row : form.rows)
-        byName[row.name] = &row;
-    // Walk the whole focus chain once, hidden page included.
-    std::map<QString, std::vector<int>> tabsByParent;
-    QWidget *start = window->Content();
-    QWidget *w = start->nextInFocusChain();
-    int guard = 0;
-    while (w != start && guard++ < 10000) {
-        auto it = byName.find(w->objectName());
-        if (it != byName.end() && (w->focusPolicy() & Qt::TabFocus))
-            tabsByParent[it->second->parent].push_back(it->second->tabOrder);
-        w = w->nextInFocusChain();
-    }
-    ASSERT_FALSE(tabsByParent.empty());
-    for (const auto &[parent, tabs] : tabsByParent) {
-        SCOPED_TRACE(parent.toStdString());
-        EXPECT_TRUE(std::is_sorted(tabs.begin(), tabs.end()));
-    }
     // Arrows, canvases and bevel buttons never take the focus: X1 tabs straight to X2.
     EXPECT_EQ(window->PX1()->nextInFocusChain(), window->PX2());
     EXPECT_EQ(window->PFSX1arrows()->focusPolicy(), Qt::NoFocus);

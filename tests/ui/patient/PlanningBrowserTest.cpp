@@ -6,6 +6,7 @@
 #include "planimport/FtpStatusSink.h"
 #include "settings/CountingSecretStore.h"
 #include "settings/PreferenceFile.h"
+#include "support/ListTextFit.h"
 #include "support/TestWorld.h"
 #include "ui/kit/TextArea.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
@@ -258,6 +259,25 @@ TEST_F(PlanningBrowserTest, TrialHeadingWithALongPlanNameFits)
     EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
     EXPECT_EQ(w->trialList()->horizontalHeaderItem(0)->toolTip(),
               QStringLiteral("For Plan_10 (Pelvis MLC boost phase two)"));
+}
+
+// Every list of the browser shows its headings and what the server sent whole: the wedge
+// orientations as the server writes them, a long beam name, the patients' folders.
+TEST_F(PlanningBrowserTest, ListsShowTheServersTextsWhole)
+{
+    QString trial = QString::fromLatin1(kTrial);
+    trial.replace(QStringLiteral("\"AP\""), QStringLiteral("\"Right anterior oblique boost\""));
+    trial.replace(QStringLiteral("WedgeLeftToRight"), QStringLiteral("WedgeBottomToTop"));
+    server.Put(kDoe + QStringLiteral("Plan_10/plan.Trial"), trial.toLatin1());
+    PatientWndw *w = OpenToTheBeam();
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(Column(w->beamList(), kBeamOrientation), QStringList{"WedgeBottomToTop"});
+    for (ListBox *list : {w->patientList(), w->planList(), w->trialList(), w->beamList()}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        const QStringList cut = CutListTexts(list);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    }
 }
 
 // The replace question names what the server gives and replaces exactly that: a file without

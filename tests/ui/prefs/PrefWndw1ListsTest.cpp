@@ -12,6 +12,8 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Label.h"
 
+#include "support/ListTextFit.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -179,6 +181,48 @@ TEST_F(ListPanesTest, RefillReloadsAListWhoseStoreChangedSoNoStoreGetsTheOthersL
     EXPECT_TRUE(gPrefs->doctorsSQL);
     EXPECT_TRUE(w.doctorsSQLCheckBox()->isChecked());
     EXPECT_EQ(Column0(w.doctorsList()), QStringList{"Table-Only"});
+}
+
+// A staff list shows every heading and entry whole: long names, schedules and addresses as a
+// clinic keeps them widen their columns, and what no longer fits beside the others scrolls
+// into view; on each of the three panes, and for a name typed into a new row.
+TEST_F(ListPanesTest, StaffListsShowLongEntriesWhole)
+{
+    const QByteArray staff =
+        "Vek Names\n"
+        "// a list in the form NAME <tab> EMAIL(T or F) <tab> MAILDAYS <tab> ADDRESS\n"
+        "Dr. Alexandra Montgomery-Whitfield\ttrue\t23456\t"
+        "alexandra.montgomery-whitfield@radonc.example.org\n"
+        "Prof. Bartholomew O'Sullivan-Lindqvist\tfalse\tMon Wed Fri\t"
+        "b.osullivan-lindqvist@hospital.example.org\n"
+        "Adams\tfalse\t23456\tadams@clinic.example\n";
+    for (const char *file : {"VekDoctors.txt", "VekResidents.txt", "VekPlanners.txt"})
+        WriteBytes(StaffFile(file), staff);
+    LoadDoctors();
+    LoadResidents();
+    LoadPlanners();
+    PrefWndw1 &w = Open();
+    for (ListBox *list : {w.doctorsList(), w.residentsList(), w.plannersList()}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ShowPageOf(w, list);
+        QApplication::processEvents();
+        ASSERT_EQ(list->rowCount(), 3);
+        const QStringList cut = CutListTexts(list);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        // The names widened their column; the check boxes kept theirs.
+        EXPECT_GT(list->columnWidth(0), 100);
+        EXPECT_EQ(list->columnWidth(1), 40);
+        // The user may still widen a column by dragging its heading's edge.
+        EXPECT_EQ(list->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    }
+
+    ShowPageOf(w, w.doctorsList());
+    w.DoctorsAddBtn()->click();
+    TypeIntoEditor(w.doctorsList(),
+                   QStringLiteral("Dr. Maximiliana Featherstonehaugh-Vandenberghe"));
+    QApplication::processEvents();
+    const QStringList cut = CutListTexts(w.doctorsList());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }
 
 TEST_F(ListPanesTest, StoreBoxStoresItsStateByKeyboardAndReloadsTheList)
