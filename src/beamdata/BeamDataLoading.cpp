@@ -89,6 +89,12 @@ void RefuseFile(const QString &filePath, const QStringList &problems)
                   explanation + QStringLiteral("."));
 }
 
+QString TooLargeProblem()
+{
+    return QStringLiteral("the file is larger than %1 MiB, far larger than beam data can be")
+        .arg(kMaxBeamDataFileBytes >> 20);
+}
+
 // The digest that the file at `path` (inside the beam-data folder) is checked against; empty
 // when there is none and the file loads without a question.
 QString StoredDigest(const QString &path, const QString &digest)
@@ -556,20 +562,29 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
     if (FileTypeName(info).compare(kTextFileType, Qt::CaseInsensitive) != 0)
         return;
 
+    const QString path =
+        gFolderLoad ? QDir(gFolderLoad->root).relativeFilePath(filePath) : info.fileName();
+    // Refused unread: no beam-data file is that large.
+    if (info.size() > kMaxBeamDataFileBytes) {
+        RefuseFile(path, {TooLargeProblem()});
+        return;
+    }
     QByteArray bytes;
     QString error;
     if (!ReadWholeFile(filePath, bytes, &error)) {
         ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: cannot read ") + filePath, error);
         return;
     }
-    const QString path =
-        gFolderLoad ? QDir(gFolderLoad->root).relativeFilePath(filePath) : info.fileName();
     ReadBeamDataBytes(machines, bytes, path, validate);
 }
 
 void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QByteArray bytes,
                        const QString &filePath, bool &validate)
 {
+    if (bytes.size() > kMaxBeamDataFileBytes) {
+        RefuseFile(filePath, {TooLargeProblem()});
+        return;
+    }
     // A byte-order mark some editors write would otherwise glue itself to the first key.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);

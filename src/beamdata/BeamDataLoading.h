@@ -35,6 +35,10 @@ constexpr int32_t kMaxBeamDataCount = 1000;
 // depth-dose table, conversions that interpolate over the whole table, so one damaged file with
 // larger products would keep the start-up busy for minutes.
 constexpr int64_t kMaxBeamDataCells = 100000;
+// The largest beam-data file that is read, in bytes (16 MiB): some ten times what tables of
+// kMaxBeamDataCells cells take. Its lines are held one text each, so a larger file of short
+// lines could take gigabytes before any count is checked.
+constexpr qsizetype kMaxBeamDataFileBytes = qsizetype(16) << 20;
 
 // Loads the whole beam-data folder into `machines` (units and beams are only appended).
 void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines);

@@ -1,6 +1,7 @@
 #include "BeamDataTestSupport.h"
 #include "core/TreatmentUnitsState.h"
 
+#include "beamdata/BeamDataLookups.h"
 #include "beamdata/KeyWordLines.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
@@ -11,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <functional>
 
 // Beam-data files padded with blank lines (empty, or of blanks and TABs): the blank lines cost
@@ -335,6 +337,42 @@ TEST_F(PaddedBeamFile, MessagesNameTheLineOfThePaddedFile)
         for (const MessageRequest &m : answers->messages)
             all += m.text + " / " + m.explanation + '\n';
         EXPECT_TRUE(all.contains(expected)) << all.toStdString();
+    }
+}
+
+// A file larger than any beam data is refused unread, naming the file and why: its lines would
+// be held one text each before any count could refuse it. A file of exactly the largest size
+// is read (the 6 MV file padded with blank lines up to it).
+TEST_F(PaddedBeamFile, AFileLargerThanBeamDataCanBeIsRefused)
+{
+    const QString name = QStringLiteral("1 Sample Linac/01 Photon 6 MV.txt");
+    const QByteArray plain = [&] {
+        QFile file(QDir(SampleBeamDataFolder()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(plain.isEmpty());
+    for (const qsizetype extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        Forget();
+        CopySample([](const QByteArray &bytes) { return bytes; });
+        const qsizetype size = kMaxBeamDataFileBytes + extra;
+        Put(name, plain + QByteArray(size - plain.size(), '\n'));
+        ASSERT_EQ(QFileInfo(QDir(folder.path()).filePath(name)).size(), size);
+
+        const auto machines = Load();
+        ASSERT_EQ(machines.size(), 2u);
+        const bool has6MV = GetBeamIndex(machines[0], QStringLiteral("6 MV")) >= 0;
+        if (extra == 0) {
+            EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+            EXPECT_TRUE(has6MV);
+        } else {
+            ASSERT_EQ(answers->messages.size(), 1u);
+            EXPECT_TRUE(answers->messages[0].text.contains(name));
+            EXPECT_EQ(answers->messages[0].explanation,
+                      QStringLiteral("the file is larger than 16 MiB, far larger than beam data "
+                                     "can be."));
+            EXPECT_FALSE(has6MV);
+        }
     }
 }
 
