@@ -11,8 +11,10 @@
 #include "platform/ScriptedAnswerer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The sample beam-data folder shipped with the program.
@@ -42,6 +44,12 @@ protected:
         InitGlobals();
         gPrefs = std::make_shared<PrefsClass>();
         gPrefs->beamDataFolder = folder.path();
+        ForgetLoadedTables();
+    }
+
+    // Fresh digests, dynamic-wedge record and equivalent-square table, as at a new start.
+    static void ForgetLoadedTables()
+    {
         gCheckSums = std::make_shared<CheckSumClass>();
         gCheckSums->Init();
         gVarianEDW = std::make_shared<VarianEDWClass>();
@@ -77,6 +85,21 @@ protected:
     }
 
     void PutFixture(const QString &name) { Put(name, Fixture(name)); }
+
+    // The sample folder copied into the test's folder, each ".txt" file passed through `change`.
+    void CopySample(const std::function<QByteArray(const QByteArray &)> &change = {})
+    {
+        const QDir sample(SampleBeamDataFolder());
+        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QByteArray bytes = file.readAll();
+            Put(sample.relativeFilePath(path),
+                change && path.endsWith(QLatin1String(".txt")) ? change(bytes) : bytes);
+        }
+    }
 
     std::vector<std::shared_ptr<MachineClass>> Load()
     {

@@ -79,19 +79,6 @@ QByteArray Damaged(const QByteArray &bytes, const CutCase &c)
 
 class CutShortBeamFile : public BeamDataFolderTest, public ::testing::WithParamInterface<CutCase>
 {
-protected:
-    // The sample folder copied into the test's folder.
-    void CopySample()
-    {
-        const QDir sample(SampleBeamDataFolder());
-        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-            Put(sample.relativeFilePath(path), file.readAll());
-        }
-    }
 };
 
 TEST_P(CutShortBeamFile, RefusesThatFileNamingTheLineAndLoadsTheRest)

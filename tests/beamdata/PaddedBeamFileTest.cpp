@@ -183,32 +183,10 @@ QStringList LoadedValues(const std::vector<std::shared_ptr<MachineClass>> &machi
 class PaddedBeamFile : public BeamDataFolderTest
 {
 protected:
-    // The sample folder copied into the test's folder, each file passed through `change`.
-    void CopySample(const std::function<QByteArray(const QByteArray &)> &change)
-    {
-        const QDir sample(SampleBeamDataFolder());
-        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-            const QByteArray bytes = file.readAll();
-            Put(sample.relativeFilePath(path),
-                path.endsWith(QLatin1String(".txt")) ? change(bytes) : bytes);
-        }
-    }
-
     // Fresh digests, tables and messages, as at a new start.
     void Forget()
     {
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gVarianEDW = std::make_shared<VarianEDWClass>();
-        gVarianEDW->Init();
-        gEqSqrTable = std::vector<std::vector<double>>(3, std::vector<double>(3, 0.0));
-        gEqSqrRows = 0;
-        gEqSqrColumns = 0;
-        gEqSqrCheckSum.clear();
+        ForgetLoadedTables();
         answers->messages.clear();
     }
 
@@ -313,7 +291,7 @@ TEST_F(PaddedBeamFile, MessagesNameTheLineOfThePaddedFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         Forget();
-        CopySample([](const QByteArray &bytes) { return bytes; });
+        CopySample();
         const QString path = QDir(folder.path()).filePath(QString::fromLatin1(c.file));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -354,7 +332,7 @@ TEST_F(PaddedBeamFile, AFileLargerThanBeamDataCanBeIsRefused)
     for (const qsizetype extra : {0, 1}) {
         SCOPED_TRACE(extra);
         Forget();
-        CopySample([](const QByteArray &bytes) { return bytes; });
+        CopySample();
         const qsizetype size = kMaxBeamDataFileBytes + extra;
         Put(name, plain + QByteArray(size - plain.size(), '\n'));
         ASSERT_EQ(QFileInfo(QDir(folder.path()).filePath(name)).size(), size);
