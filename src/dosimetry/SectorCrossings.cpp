@@ -74,15 +74,33 @@ double RayStepV(const FieldClass &f, int32_t i)
     return f.vFactor * gCosA[size_t(i)];
 }
 
+// One pixel of the reference walk, past the ray's start or its way in: a pixel on or beyond the
+// window's border, or of a stop colour, ends the ray there; a change of colour is recorded.
+// True when the ray ends.
+bool ReferenceStep(const QImage &mask, const FieldClass &f, int32_t h, int32_t v,
+                   uint32_t &prevColour, double &n, CrossingRow &hRow, CrossingRow &vRow)
+{
+    // The window test comes first: a pixel on or beyond the window's border stops the ray
+    // whatever its colour, so it is never read (it may lie outside the picture).
+    const bool outsideWindow =
+        h <= f.hLeft || h >= f.hLeft + f.hWidth - 1 || v <= f.vTop || v >= f.vTop + f.vHeight - 1;
+    const uint32_t colour = outsideWindow ? gPaleGreenC.rgb() : MaskPixel(mask, h, v);
+    if (outsideWindow || IsStopColour(colour)) {
+        Record(f, h, v, n, hRow, vRow);
+        return true;
+    }
+    if (colour != prevColour) {
+        Record(f, h, v, n, hRow, vRow);
+        prevColour = colour;
+    }
+    return false;
+}
+
 // Ray i from its start, 0.1 cm at a time, reading every pixel it reaches: the reference walk.
 void WalkRayStepByStep(const QImage &mask, const FieldClass &f, int32_t i, int32_t startH,
                        int32_t startV, uint32_t startColour, double &n, CrossingRow &hRow,
                        CrossingRow &vRow)
 {
-    const int32_t hLo = f.hLeft;
-    const int32_t hHi = f.hLeft + f.hWidth - 1;
-    const int32_t vLo = f.vTop;
-    const int32_t vHi = f.vTop + f.vHeight - 1;
     const double dh = RayStepH(f, i);
     const double dv = RayStepV(f, i);
     int32_t prevH = startH, prevV = startV;
@@ -94,18 +112,8 @@ void WalkRayStepByStep(const QImage &mask, const FieldClass &f, int32_t i, int32
         const int32_t v = RoundPixel(startV - r * dv);
         if (h == prevH && v == prevV)
             continue;
-        // The window test comes first: a pixel on or beyond the window's border stops the
-        // ray whatever its colour, so it is never read (it may lie outside the picture).
-        const bool outsideWindow = h <= hLo || h >= hHi || v <= vLo || v >= vHi;
-        const uint32_t colour = outsideWindow ? gPaleGreenC.rgb() : MaskPixel(mask, h, v);
-        if (outsideWindow || IsStopColour(colour)) {
-            Record(f, h, v, n, hRow, vRow);
+        if (ReferenceStep(mask, f, h, v, prevColour, n, hRow, vRow))
             break;
-        }
-        if (colour != prevColour) {
-            Record(f, h, v, n, hRow, vRow);
-            prevColour = colour;
-        }
         prevH = h;
         prevV = v;
     }
@@ -124,10 +132,6 @@ void WalkRayFromOutsideStepByStep(const QImage &mask, const FieldClass &f, int32
                                   CrossingRow &vRow)
 {
     const ReadableArea area = ReadableAreaOf(f, mask.width(), mask.height());
-    const int32_t hLo = f.hLeft;
-    const int32_t hHi = f.hLeft + f.hWidth - 1;
-    const int32_t vLo = f.vTop;
-    const int32_t vHi = f.vTop + f.vHeight - 1;
     const double dh = RayStepH(f, i);
     const double dv = RayStepV(f, i);
     int32_t prevH = startH, prevV = startV;
@@ -155,16 +159,8 @@ void WalkRayFromOutsideStepByStep(const QImage &mask, const FieldClass &f, int32
             prevV = v;
             continue;
         }
-        const bool outsideWindow = h <= hLo || h >= hHi || v <= vLo || v >= vHi;
-        const uint32_t colour = outsideWindow ? gPaleGreenC.rgb() : MaskPixel(mask, h, v);
-        if (outsideWindow || IsStopColour(colour)) {
-            Record(f, h, v, n, hRow, vRow);
+        if (ReferenceStep(mask, f, h, v, prevColour, n, hRow, vRow))
             break;
-        }
-        if (colour != prevColour) {
-            Record(f, h, v, n, hRow, vRow);
-            prevColour = colour;
-        }
         prevH = h;
         prevV = v;
     }
