@@ -139,20 +139,6 @@ TEST_F(UserFiles, AFirstStartKeepsTheUsersFilesInTheDataFolderAndSaveWritesInPla
     EXPECT_TRUE(app->quitting);
 }
 
-// Types `text` into the cell editor that a list's Add opened and ends the edit with Return.
-void TypeIntoListEditor(ListBox *list, const QString &text)
-{
-    QApplication::processEvents();
-    QLineEdit *editor = nullptr;
-    for (QLineEdit *open : list->viewport()->findChildren<QLineEdit *>())
-        if (open->isVisible())
-            editor = open;
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 QStringList PersonNames(const std::shared_ptr<PersonsListClass> &list)
 {
     QStringList names;

@@ -1,5 +1,6 @@
 #include "Gestures.h"
 
+#include "ui/blockeditor/BlockWndw.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/TextField.h"
@@ -8,7 +9,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace gestures {
@@ -76,6 +79,29 @@ void Arrow(UpDownArrows *arrows, bool up, bool control)
 {
     QTest::mouseClick(arrows, Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier,
                       QPoint(arrows->width() / 2, up ? 2 : arrows->height() - 3));
+}
+
+void TypeIntoListEditor(ListBox *list, const QString &text)
+{
+    QApplication::processEvents();
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *open : list->viewport()->findChildren<QLineEdit *>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+bool RunBlockEditor(QWidget *parent, const std::function<void(BlockWndw &)> &script)
+{
+    QTimer::singleShot(0, [script] {
+        BlockWndw *editor = BlockWndw::Instance();
+        (void)QTest::qWaitForWindowExposed(editor);
+        script(*editor);
+    });
+    return BlockWndw::EditCurrentField(parent);
 }
 
 } // namespace gestures

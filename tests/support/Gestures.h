@@ -7,7 +7,9 @@
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 
+class BlockWndw;
 class ListBox;
 class PopupMenu;
 class QAbstractButton;
@@ -38,6 +40,14 @@ void ClickMenuRow(PopupMenu *menu, const QString &text);
 
 // A click in the middle of a list's cell, the row scrolled into view first.
 void ClickListRow(ListBox *list, int row, int column = 0);
+
+// Types `text` into the cell editor a list has open (after its Add) and ends the edit with
+// Return. A list without an open editor fails the test.
+void TypeIntoListEditor(ListBox *list, const QString &text);
+
+// Opens the block editor on the current field over `parent`, runs `script` inside it once it
+// shows (the script ends with OK or Cancel) and answers what the editor answered: true for OK.
+bool RunBlockEditor(QWidget *parent, const std::function<void(BlockWndw &)> &script);
 
 // One click on the up or the down arrow, with Control held when `control` is set.
 void Arrow(UpDownArrows *arrows, bool up, bool control = false);

@@ -85,16 +85,10 @@ protected:
 
     FieldClass &Field() { return *gPatients[0]->field[size_t(gPatients[0]->fieldIndex)]; }
 
-    // Runs the editor over the main window with `script` acting inside it once it is shown;
-    // the script ends with OK or Cancel.
+    // The block editor over the main window with `script` acting inside it.
     bool RunEditor(const std::function<void(BlockWndw &)> &script)
     {
-        QTimer::singleShot(0, [script] {
-            BlockWndw *editor = BlockWndw::Instance();
-            (void)QTest::qWaitForWindowExposed(editor);
-            script(*editor);
-        });
-        return BlockWndw::EditCurrentField(window.get());
+        return gestures::RunBlockEditor(window.get(), script);
     }
 
     static void Drag(Canvas *canvas, QPoint from, QPoint to)

@@ -14,6 +14,7 @@
 #include "dosimetry/FieldRules.h"
 #include "present/FieldListRow.h"
 #include "present/ResultView.h"
+#include "support/Gestures.h"
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/commands/CommandRouter.h"
 #include "ui/kit/BevelButton.h"
@@ -110,16 +111,10 @@ protected:
         QTest::keyClick(tabs->Tabs(), page == 1 ? Qt::Key_Right : Qt::Key_Left);
         ASSERT_EQ(tabs->Value(), page);
     }
-    // Runs the block editor over the main window with `script` acting inside it once it shows;
-    // the script ends with OK or Cancel.
+    // The block editor over the main window with `script` acting inside it.
     bool RunEditor(const std::function<void(BlockWndw &)> &script)
     {
-        QTimer::singleShot(0, [script] {
-            BlockWndw *editor = BlockWndw::Instance();
-            (void)QTest::qWaitForWindowExposed(editor);
-            script(*editor);
-        });
-        return BlockWndw::EditCurrentField(window.get());
+        return gestures::RunBlockEditor(window.get(), script);
     }
 
     uint64_t stamp = 0;

@@ -1,6 +1,7 @@
 #include "core/DatabaseState.h"
 #include "core/SettingsState.h"
 #include "database/PostgresTestServer.h"
+#include "support/Gestures.h"
 #include "ui/prefs/PrefsTestSupport.h"
 
 #include "database/DatabaseConnection.h"
@@ -117,19 +118,13 @@ protected:
         return texts;
     }
 
-    // Types `text` into the cell editor that Add opened and ends the edit with Return.
+    // Types `text` into the cell editor that Add opened and ends the edit with Return, which
+    // closes the editor.
     static void TypeIntoEditor(ListBox *list, const QString &text)
     {
-        QApplication::processEvents();
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *open : list->viewport()->findChildren<QLineEdit *>())
-            if (open->isVisible())
-                editor = open;
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        KeyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-        EXPECT_FALSE(editor->isVisible());
+        gestures::TypeIntoListEditor(list, text);
+        for (const QLineEdit *open : list->viewport()->findChildren<QLineEdit *>())
+            EXPECT_FALSE(open->isVisible());
     }
 
     static int Selected(const ListBox *list)
