@@ -17,6 +17,7 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
+#include "planimport/FtpAddress.h"
 #include "planimport/FtpListing.h"
 #include "planimport/PinnacleElement.h"
 #include "planimport/PinnacleElementList.h"
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -123,7 +125,8 @@ void CheckIndexAgainstScan(const QStringList &lines)
     gBufferNumLines = last;
 }
 
-void FuzzBeamFile(const QByteArray &bytes)
+// Accepted: read without a word, into a unit.
+bool FuzzBeamFile(const QByteArray &bytes)
 {
     gCheckSums = std::make_shared<CheckSumClass>();
     gVarianEDW = std::make_shared<VarianEDWClass>();
@@ -134,26 +137,46 @@ void FuzzBeamFile(const QByteArray &bytes)
     std::vector<std::shared_ptr<MachineClass>> machines;
     bool validate = true;
     ReadBeamDataBytes(machines, bytes, QStringLiteral("Fuzz.txt"), validate);
+    const bool accepted = Answers().messages.empty() && !machines.empty();
     CheckIndexAgainstScan(MacRomanLines(bytes));
+    return accepted;
 }
 
-void FuzzWedgeTable(const QByteArray &bytes)
+// Every value of the record a table file sets.
+bool SameTable(const VarianEDWClass &a, const VarianEDWClass &b)
+{
+    return a.name == b.name && a.numRows == b.numRows && a.GSTT60table == b.GSTT60table &&
+           a.numColumns == b.numColumns && a.checksum == b.checksum && a.type == b.type &&
+           a.beamNames == b.beamNames && a.GSTTangle == b.GSTTangle && a.CSTTtable == b.CSTTtable &&
+           a.menuItems == b.menuItems && a.numMenuItems == b.numMenuItems && a.maxY1 == b.maxY1 &&
+           a.maxY2 == b.maxY2 && a.maxX1 == b.maxX1 && a.maxX2 == b.maxX2;
+}
+
+// Whether a message shown so far names `file`.
+bool SomeMessageNames(const QString &file)
+{
+    for (const MessageRequest &message : Answers().messages) {
+        if (message.text.contains(file) || message.explanation.contains(file))
+            return true;
+    }
+    return false;
+}
+
+bool FuzzWedgeTable(const QByteArray &bytes)
 {
     const QStringList lines = MacRomanLines(bytes);
     const KeyWordIndexScope index(lines);
     // The beam-data loader hands the table to its reader only when its cells are few enough.
     if (!CheckEDWTableFile(lines).isEmpty())
-        return;
+        return false;
     VarianEDWClass table;
     table.Init();
     const VarianEDWClass before = table;
     if (!table.Load(lines, QStringLiteral("digest"), QStringLiteral("Fuzz.txt"))) {
-        Require(table.name == before.name && table.numRows == before.numRows &&
-                    table.numColumns == before.numColumns &&
-                    table.GSTT60table == before.GSTT60table &&
-                    table.beamNames == before.beamNames && table.menuItems == before.menuItems,
-                "edwtable", "a refused table changes nothing");
-        return;
+        Require(SameTable(table, before), "edwtable", "a refused table changes nothing");
+        Require(SomeMessageNames(QStringLiteral("Fuzz.txt")), "edwtable",
+                "a refused table says so, naming its file");
+        return false;
     }
     // (The built-in menu counts its last index, so its count may be one below its items.)
     Require(table.numRows >= 1 && table.GSTT60table.size() == size_t(table.numRows) + 1 &&
@@ -163,24 +186,31 @@ void FuzzWedgeTable(const QByteArray &bytes)
     for (const auto &row : table.GSTT60table)
         Require(row.size() == size_t(table.numColumns) + 1, "edwtable",
                 "every row of an accepted table has every column");
+    for (int32_t i = 2; i <= table.numRows; ++i)
+        Require(table.GSTT60table[size_t(i)][0] > table.GSTT60table[size_t(i) - 1][0], "edwtable",
+                "the jaw positions of an accepted table rise from row to row");
     // The factor looks every jaw position up in the table.
     const double top = table.GSTT60table.back()[0];
     for (const double jaw : {-top, 0.0, top / 2.0, top, top + 1.0})
         table.CalcEDWFactor(table.beamNames[1], table.GSTTangle / 2.0, 2, jaw, jaw, 0.0);
+    return true;
 }
 
-void FuzzPatientFile(const QByteArray &bytes)
+bool FuzzPatientFile(const QByteArray &bytes)
 {
     const auto patient = ReadPatientBytes(bytes, QStringLiteral("Fuzz.vek"), 0);
-    if (!patient)
-        return;
+    if (!patient) {
+        Require(SomeMessageNames(QStringLiteral("Fuzz.vek")), "patientfile",
+                "a refused patient file says so, naming the file");
+        return false;
+    }
     // A few lines can declare 4096 dose points, whose saved text runs to tens of megabytes;
     // the round trip below is kept to patients small enough to try thousands a second.
     size_t points = 0;
     for (const auto &field : patient->field)
         points += field ? field->dosePoint.size() : 0;
     if (points > 32)
-        return;
+        return true;
     // What was accepted saves, reads back and saves again as the same text: no value is lost
     // or changed by a save.
     auto text = [](const PatientClass &p) {
@@ -194,15 +224,29 @@ void FuzzPatientFile(const QByteArray &bytes)
     const auto again = ReadPatientBytes(first.toUtf8(), QStringLiteral("Fuzz.vek"), 0);
     Require(again != nullptr, "patientfile", "a saved patient reads back");
     Require(text(*again) == first, "patientfile", "a saved patient saves again unchanged");
+    return true;
 }
 
-void FuzzCheckSums(const QByteArray &bytes)
+bool FuzzCheckSums(const QByteArray &bytes)
 {
     CheckSumClass record;
     QString problem;
     QStringList refused;
-    if (!CheckSumClass::Parse(bytes, record, problem, &refused))
-        return;
+    const bool read = CheckSumClass::Parse(bytes, record, problem, &refused);
+    BigEndianReader header(bytes);
+    const int32_t count = header.ReadInt32();
+    if (!read) {
+        Require(!problem.isEmpty() && record.fileNames.empty() && record.checkSums.empty() &&
+                    record.numFiles == 0,
+                "checksum", "a refused file gives no entry and says why");
+        return false;
+    }
+    // A negative count would read as no entries at all: every digest dropped without a word.
+    Require(header.Ok() && count >= 0, "checksum", "a file with a negative count is refused");
+    Require(record.fileNames.size() == record.checkSums.size() &&
+                record.numFiles == int32_t(record.fileNames.size()) &&
+                record.fileNames.size() + size_t(refused.size()) == size_t(count),
+            "checksum", "every counted entry is read or named as left out");
     QStringList leftOut;
     const QByteArray saved = record.Serialize(&leftOut);
     Require(leftOut.isEmpty(), "checksum", "every name read can be written again");
@@ -211,6 +255,7 @@ void FuzzCheckSums(const QByteArray &bytes)
             "a written file reads back");
     Require(back.fileNames == record.fileNames && back.checkSums == record.checkSums, "checksum",
             "names and digests come back as they were");
+    return true;
 }
 
 // The bytes a settings record writes, to compare two records whole.
@@ -222,101 +267,248 @@ template <typename Record> QByteArray Written(const Record &record)
     return stream.Bytes();
 }
 
-void FuzzPreferences(const QByteArray &bytes)
+// A settings record other than the defaults, so that a read that changes it shows.
+PrefsClass KeptPreferences()
 {
     PrefsClass record;
     record.Init();
-    const QByteArray before = Written(record);
-    BigEndianReader stream(bytes);
-    QString problem;
-    if (!record.Read(stream, &problem))
-        Require(Written(record) == before, "preferences", "a refused file changes nothing");
+    record.clinicName = QStringLiteral("Kept");
+    record.pinnaclePassword = QStringLiteral("kept");
+    record.RxDose = 200.0;
+    record.topMargin = 0.75;
+    return record;
 }
 
-void FuzzWindowStates(const QByteArray &bytes)
+bool FuzzPreferences(const QByteArray &bytes)
+{
+    PrefsClass record = KeptPreferences();
+    const PrefsClass before = record;
+    BigEndianReader stream(bytes);
+    QString problem;
+    if (!record.Read(stream, &problem)) {
+        Require(record == before && !problem.isEmpty(), "preferences",
+                "a refused file changes nothing and says why");
+        return false;
+    }
+    Require(std::isfinite(record.RxDose) && record.recentPatientLimit >= 1 &&
+                record.updatesTimeout >= 1 && record.autoDeleteDays >= 1,
+            "preferences", "an accepted record holds a finite dose and usable limits");
+    for (const double level : record.isodoseValues)
+        Require(std::isfinite(level), "preferences", "every isodose level read is finite");
+    // What was accepted saves, reads back and saves again as the same bytes. The password is
+    // never saved in the file: the record reading it back keeps its own.
+    const QByteArray first = Written(record);
+    PrefsClass back = KeptPreferences();
+    BigEndianReader again(first);
+    Require(back.Read(again, &problem), "preferences", "saved preferences read back");
+    Require(Written(back) == first, "preferences", "saved preferences save again unchanged");
+    Require(back.pinnaclePassword == before.pinnaclePassword, "preferences",
+            "no password is saved in the file");
+    return true;
+}
+
+bool FuzzWindowStates(const QByteArray &bytes)
 {
     WindowsStateClass record;
     record.Init();
+    record.VekWndwLeft = 7;
     const QByteArray before = Written(record);
     BigEndianReader stream(bytes);
-    if (!record.Read(stream))
+    if (!record.Read(stream)) {
         Require(Written(record) == before, "windowstates", "a refused file changes nothing");
+        Require(Answers().messages.size() == 1 && Answers().beeps == 1, "windowstates",
+                "a refused file says so once");
+        return false;
+    }
+    Require(Answers().messages.empty(), "windowstates", "an accepted file is read without a word");
+    const QByteArray saved = Written(record);
+    WindowsStateClass back;
+    back.Init();
+    BigEndianReader again(saved);
+    Require(back.Read(again) && again.Position() == saved.size(), "windowstates",
+            "saved window states read back whole");
+    Require(back.VekWndwTop == record.VekWndwTop && back.VekWndwLeft == record.VekWndwLeft &&
+                back.PreviewWndwTop == record.PreviewWndwTop &&
+                back.PreviewWndwLeft == record.PreviewWndwLeft,
+            "windowstates", "saved window states read back the same");
+    return true;
 }
 
-void FuzzPrintSettings(const QByteArray &bytes)
+bool FuzzPrintSettings(const QByteArray &bytes)
 {
     PrinterSetup setup;
-    if (!setup.SetSetupString(QString::fromUtf8(bytes)))
-        return;
+    setup.printerName = QStringLiteral("Kept");
+    setup.pageLayout.setOrientation(QPageLayout::Landscape);
+    const QString before = setup.SetupString();
+    if (!setup.SetSetupString(QString::fromUtf8(bytes))) {
+        Require(setup.SetupString() == before, "printsettings", "a refused text changes nothing");
+        return false;
+    }
     const QString text = setup.SetupString();
     PrinterSetup again;
     Require(again.SetSetupString(text), "printsettings", "a written set-up reads back");
     Require(again.SetupString() == text, "printsettings", "a written set-up reads back the same");
+    return true;
 }
 
-template <typename List, typename Names>
-void FuzzList(const QByteArray &bytes, const char *reader, List list, Names names)
+// The TAB-separated fields of the entry lines of a list file: every line after the first that
+// is neither a comment ("//") nor blank. Empty when the first line is not `header` (letter case
+// ignored), which refuses the file.
+std::optional<std::vector<QStringList>> ListEntryFields(const QString &text, const QString &header)
 {
-    const QStringList before = names(list);
+    const QStringList lines = SplitLines(text);
+    if (lines.isEmpty() || lines.first().compare(header, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    std::vector<QStringList> entries;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(QStringLiteral("//")) && !lines[i].trimmed().isEmpty())
+            entries.push_back(lines[i].split(u'\t'));
+    }
+    return entries;
+}
+
+bool IsDamagedFileMessage(const MessageRequest &message)
+{
+    return message.text.contains(QStringLiteral("appears to be damaged"));
+}
+
+// The entries of a staff list, each as one text with its every field.
+QStringList StaffEntries(const PersonsListClass &list)
+{
+    QStringList entries;
+    for (const auto &p : list.persons)
+        entries << p->name + (p->email ? QStringLiteral("|mail|") : QStringLiteral("|none|")) +
+                       p->mailDays + QLatin1Char('|') + p->address;
+    return entries;
+}
+
+// A list holding one entry, so that a read that changes it shows.
+template <typename List, typename Entry>
+List ListOfOne(std::vector<std::shared_ptr<Entry>> List::*entries)
+{
+    List list;
+    list.Init();
+    auto entry = std::make_shared<Entry>();
+    entry->Init();
+    entry->name = QStringLiteral("Kept");
+    (list.*entries).push_back(entry);
+    return list;
+}
+
+bool FuzzStaffList(const QByteArray &bytes)
+{
+    PersonsListClass list = ListOfOne(&PersonsListClass::persons);
+    list.numPersons = 1;
+    const QStringList before = StaffEntries(list);
     QString text = DecodeUtf8(bytes);
+    const auto lines = ListEntryFields(text, QStringLiteral("Vek Names"));
     QTextStream in(&text);
     list.Read(in);
-    if (!Answers().messages.empty()) {
-        Require(names(list) == before, reader, "a refused file changes nothing");
-        return;
+    if (!lines) {
+        Require(StaffEntries(list) == before, "stafflist", "a refused file changes nothing");
+        Require(Answers().messages.size() == 1 && IsDamagedFileMessage(Answers().messages[0]),
+                "stafflist", "a refused file says so once");
+        return false;
     }
+    Require(Answers().messages.empty(), "stafflist", "an accepted file is read without a word");
+    Require(list.persons.size() == lines->size() && list.numPersons == int32_t(lines->size()),
+            "stafflist", "every entry line gives one person");
     QString saved;
     {
         QTextStream out(&saved);
         list.Write(out);
     }
-    List back;
+    PersonsListClass back;
     back.Init();
     QTextStream reread(&saved);
     back.Read(reread);
-    Require(Answers().messages.empty(), reader, "a written list reads back");
-    Require(names(back) == names(list), reader, "a written list reads back the same");
+    Require(Answers().messages.empty(), "stafflist", "a written list reads back");
+    Require(StaffEntries(back) == StaffEntries(list), "stafflist",
+            "a written list reads back the same");
+    return true;
 }
 
-void FuzzStaffList(const QByteArray &bytes)
+// The entries of a field-label list, each as its name and value.
+QStringList LabelEntries(const NamedValueListClass &list)
 {
-    PersonsListClass list;
-    list.Init();
-    auto person = std::make_shared<PersonClass>();
-    person->Init();
-    person->name = QStringLiteral("Kept");
-    list.persons.push_back(person);
-    list.numPersons = 1;
-    FuzzList(bytes, "stafflist", list, [](const PersonsListClass &l) {
-        QStringList names;
-        for (const auto &p : l.persons)
-            names << p->name + QLatin1Char('|') + p->mailDays + QLatin1Char('|') + p->address;
-        return names;
-    });
+    QStringList entries;
+    for (const auto &i : list.items)
+        entries << i->name + QLatin1Char('|') + QString::number(i->value, 'g', 17);
+    return entries;
 }
 
-void FuzzFieldLabels(const QByteArray &bytes)
+bool FuzzFieldLabels(const QByteArray &bytes)
 {
-    NamedValueListClass list;
-    list.Init();
-    auto item = std::make_shared<NamedValueClass>();
-    item->Init();
-    item->name = QStringLiteral("Kept");
-    list.items.push_back(item);
+    NamedValueListClass list = ListOfOne(&NamedValueListClass::items);
     list.numItems = 1;
-    FuzzList(bytes, "fieldlabels", list, [](const NamedValueListClass &l) {
-        QStringList names;
-        for (const auto &i : l.items)
-            names << i->name + QLatin1Char('|') + QString::number(i->value, 'g', 17);
-        return names;
-    });
+    const QStringList before = LabelEntries(list);
+    QString text = DecodeUtf8(bytes);
+    const auto lines = ListEntryFields(text, QStringLiteral("Vek NamedValueList"));
+    QTextStream in(&text);
+    list.Read(in, QStringLiteral("Fuzz.txt"));
+    if (!lines) {
+        Require(LabelEntries(list) == before, "fieldlabels", "a refused file changes nothing");
+        Require(Answers().messages.size() == 1 && IsDamagedFileMessage(Answers().messages[0]),
+                "fieldlabels", "a refused file says so once");
+        return false;
+    }
+    // A value that is not a finite number would be saved as "inf" and read back as 0: such a
+    // label is left out with one caution naming the file, and every other label is kept.
+    QStringList kept;
+    bool leftOut = false;
+    for (const QStringList &fields : *lines) {
+        const double value = Val(fields.value(1));
+        if (std::isfinite(value))
+            kept << fields.value(0) + QLatin1Char('|') + QString::number(value, 'g', 17);
+        else
+            leftOut = true;
+    }
+    Require(LabelEntries(list) == kept && list.numItems == int32_t(kept.size()), "fieldlabels",
+            "every label with a finite value is kept, in order, and no other");
+    Require(Answers().messages.size() == (leftOut ? 1u : 0u), "fieldlabels",
+            "a label left out is told once, and a whole list is read without a word");
+    if (leftOut)
+        Require(Answers().messages[0].icon == MessageIcon::Caution &&
+                    Answers().messages[0].explanation.startsWith(QStringLiteral("Fuzz.txt")),
+                "fieldlabels", "the labels left out are told as a caution naming the file");
+    Answers().messages.clear();
+    QString saved;
+    {
+        QTextStream out(&saved);
+        list.Write(out);
+    }
+    NamedValueListClass back;
+    back.Init();
+    QTextStream reread(&saved);
+    back.Read(reread);
+    Require(Answers().messages.empty(), "fieldlabels", "a written list reads back");
+    Require(LabelEntries(back) == LabelEntries(list), "fieldlabels",
+            "a written list reads back the same");
+    return true;
 }
 
-void FuzzVal(const QByteArray &bytes)
+// Accepted: the text begins with a number.
+bool FuzzVal(const QByteArray &bytes)
 {
-    const double value = Val(QString::fromUtf8(bytes));
+    const QString text = QString::fromUtf8(bytes);
+    const double value = Val(text);
     Require(!std::isnan(value), "val", "a number read is never NaN");
     ToInt32(value);
+    double read = -1.0;
+    const bool isNumber = ReadNumber(text, read);
+    Require(read == value, "val", "ReadNumber reads what Val reads");
+    double whole = -1.0;
+    if (ReadWholeNumber(text, whole)) {
+        Require(std::isfinite(whole) && whole == Val(text.trimmed()), "val",
+                "a whole number is finite and what Val reads of it");
+    }
+    if (!isNumber)
+        return false;
+    // A finite number shown with all its digits is typed back as the same number.
+    if (std::isfinite(value))
+        Require(Val(QString::number(value, 'g', 17)) == value, "val",
+                "a number's full text reads back as the number");
+    return true;
 }
 
 // Masks whose output must read back as the number, within half of the last place shown.
@@ -329,11 +521,12 @@ const KnownMask kKnownMasks[] = {{"##.0", 1}, {"#.00", 2},      {"-##.0", 1},   
                                  {"###", 0},  {"#,###.000", 3}, {"###.0 cGy/min", 1}};
 
 // Input: eight bytes of a double, one byte choosing a known mask (or, past the known ones, the
-// remaining bytes as the mask's UTF-8 text).
-void FuzzFormatNumber(const QByteArray &bytes)
+// remaining bytes as the mask's UTF-8 text). Accepted: a finite number on a known mask, whose
+// text is read back.
+bool FuzzFormatNumber(const QByteArray &bytes)
 {
     if (bytes.size() < 9)
-        return;
+        return false;
     double value;
     std::memcpy(&value, bytes.constData(), sizeof value);
     const size_t choice = uchar(bytes[8]);
@@ -348,19 +541,21 @@ void FuzzFormatNumber(const QByteArray &bytes)
     if (!std::isfinite(value)) {
         Require(text.contains(std::isnan(value) ? QStringLiteral("NaN") : QStringLiteral("INF")),
                 "formatnumber", "a value that is not finite says so");
-        return;
+        return false;
     }
     if (choice >= known)
-        return;
+        return false;
     QString digits = text;
     digits.remove(QLatin1Char(','));
     const double shown = Val(digits);
     const double halfPlace = 0.5 * std::pow(10.0, -kKnownMasks[choice].places);
     Require(std::fabs(shown - value) <= halfPlace * (1.0 + 1e-9) + std::fabs(value) * 1e-15,
             "formatnumber", "the text reads back as the number, rounded to the mask's places");
+    return true;
 }
 
-void FuzzBlockFile(const QByteArray &bytes)
+// Accepted: read and placed on the jaws.
+bool FuzzBlockFile(const QByteArray &bytes)
 {
     const NormalizedShape before{2, 0, 0, 1, 1};
     NormalizedShape shape = before;
@@ -368,10 +563,13 @@ void FuzzBlockFile(const QByteArray &bytes)
     if (!ParseBlockFile(SplitFileLines(bytes), shape, error)) {
         Require(shape == before && error.startsWith(QStringLiteral("File not recognized ")),
                 "blockfile", "a refused file changes nothing and says so");
-        return;
+        return false;
     }
-    Require(!shape.empty() && shape[0] >= 1 && shape.size() == size_t(1 + 2 * shape[0]),
-            "blockfile", "an accepted shape holds its count's pairs");
+    Require(!shape.empty() && shape[0] >= 1 && shape[0] <= BlockClass::kMaxPoints &&
+                shape.size() == size_t(1 + 2 * shape[0]),
+            "blockfile", "an accepted shape holds its count's pairs, at most the most a block has");
+    for (size_t i = 1; i < shape.size(); ++i)
+        Require(std::isfinite(shape[i]), "blockfile", "every coordinate read is finite");
     // Asymmetric jaws: X1 3, X2 7, Y1 6, Y2 2 cm, so the centre is (2, 2) and the half-extents
     // 5 and 4.
     JawFrame jaws;
@@ -381,8 +579,11 @@ void FuzzBlockFile(const QByteArray &bytes)
     jaws.Y2 = 2.0;
     jaws.cx = 2.0;
     jaws.cy = 2.0;
-    if (!BlockFileShapeFits(shape, jaws, error))
-        return;
+    if (!BlockFileShapeFits(shape, jaws, error)) {
+        Require(error.startsWith(QStringLiteral("File not recognized ")), "blockfile",
+                "a shape that does not fit the jaws says so");
+        return false;
+    }
     BlockClass block;
     Require(ApplyNormalizedShape(block, jaws, shape), "blockfile", "a fitting shape is placed");
     for (int32_t i = 0; i < block.numPoints; ++i)
@@ -398,10 +599,13 @@ void FuzzBlockFile(const QByteArray &bytes)
     for (size_t i = 1; i < shape.size(); ++i)
         Require(std::fabs(again[i] - shape[i]) <= 0.0005 + std::fabs(shape[i]) * 1e-12, "blockfile",
                 "a saved coordinate reads back within its last decimal");
+    return true;
 }
 
-void FuzzMLCFile(const QByteArray &bytes)
+// Accepted: the first field is read.
+bool FuzzMLCFile(const QByteArray &bytes)
 {
+    bool accepted = false;
     const QStringList lines = SplitFileLines(bytes);
     const MLCFileHeader header = ReadMLCHeader(lines);
     Require(header.numFields >= 1 && header.numFields <= std::max<qsizetype>(1, lines.size()),
@@ -427,12 +631,28 @@ void FuzzMLCFile(const QByteArray &bytes)
             Require(std::isfinite(shape.x[i]) && std::fabs(shape.x[i]) <= kMaxLeafPosition &&
                         std::fabs(shape.y[i]) <= 20.0,
                     "mlcfile", "every leaf lies within the collimator's reach");
+        // Bank A runs down the first half of the vertices (x = A), bank B back up the second
+        // (x = -B): leaf n of A at 2(n - 1), its partner at numLeaves + 2(numLeaves / 2 - n).
+        const int32_t perBank = shape.numLeaves / 2;
+        for (int32_t n = 1; n <= perBank; ++n)
+            Require(shape.x[size_t(2 * (n - 1))] -
+                            shape.x[size_t(shape.numLeaves + 2 * (perBank - n))] >=
+                        0.0,
+                    "mlcfile", "no leaf overlaps its partner");
+        Require((!shape.hasGantry || (shape.gantryAngle >= 0 && shape.gantryAngle < 360)) &&
+                    (!shape.hasCollimator ||
+                     (shape.collimatorAngle >= 0 && shape.collimatorAngle < 360)),
+                "mlcfile", "the angles read lie within a turn");
+        accepted = accepted || field == 0;
     }
+    return accepted;
 }
 
-void FuzzFtpListing(const QByteArray &bytes)
+// Accepted: the listing names a file or a folder.
+bool FuzzFtpListing(const QByteArray &bytes)
 {
-    for (const FtpListEntry &entry : ParseDirList(bytes)) {
+    const std::vector<FtpListEntry> entries = ParseDirList(bytes);
+    for (const FtpListEntry &entry : entries) {
         Require(entry.isDir != entry.isFile, "ftplisting", "an entry is a file or a folder");
         Require(!entry.name.isEmpty() && entry.name != QStringLiteral(".") &&
                     entry.name != QStringLiteral("..") && !entry.name.contains(u'/') &&
@@ -441,9 +661,16 @@ void FuzzFtpListing(const QByteArray &bytes)
         for (const QChar c : entry.name)
             Require(c.unicode() >= 0x20 && (c.unicode() < 0x7F || c.unicode() > 0x9F), "ftplisting",
                     "an entry's name holds no control character");
+        // A name is asked for in the bytes it was listed with (UTF-8 or ISO Latin-1, as its
+        // line was), or the server answers that there is no such file.
+        const std::optional<QByteArray> asked = EncodeFtpSegment(entry.name);
+        Require(asked.has_value(), "ftplisting", "every listed name can be asked for");
+        Require(bytes.contains(QByteArray::fromPercentEncoding(*asked)), "ftplisting",
+                "a name is asked for in the bytes it was listed with");
     }
     // The whole input as one line: refused or read, in one pass.
     ParseDirListLine(QString::fromLatin1(bytes));
+    return !entries.empty();
 }
 
 // The deepest level and the number of elements of a tree.
@@ -458,7 +685,7 @@ void Measure(const PinnacleElementList &list, int32_t depth, int32_t &deepest, q
     }
 }
 
-void FuzzPlanningFile(const QByteArray &bytes)
+bool FuzzPlanningFile(const QByteArray &bytes)
 {
     static QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("plan.Trial"));
@@ -468,7 +695,8 @@ void FuzzPlanningFile(const QByteArray &bytes)
     root.item.push_back(kept);
     QString error;
     const PinnacleParseLimits limits;
-    if (!ParsePinnacleFile(path, root, error, limits)) {
+    const bool accepted = ParsePinnacleFile(path, root, error, limits);
+    if (!accepted) {
         Require(root.item.size() == 1 && root.item[0] == kept && !error.isEmpty(), "planningfile",
                 "a refused file changes nothing and says why");
     } else {
@@ -479,9 +707,10 @@ void FuzzPlanningFile(const QByteArray &bytes)
                 "planningfile", "an accepted tree stays within the limits");
     }
     Require(gPDEStack.empty(), "planningfile", "no block stays on the stack");
+    return accepted;
 }
 
-void FuzzFormFile(const QByteArray &bytes)
+bool FuzzFormFile(const QByteArray &bytes)
 {
     static bool flag = false;
     static const QHash<QString, bool *> flags{{QStringLiteral("gFlag"), &flag}};
@@ -492,7 +721,7 @@ void FuzzFormFile(const QByteArray &bytes)
     } catch (const FormError &error) {
         Require(QString::fromUtf8(error.what()).startsWith(QStringLiteral("Fuzz.form")), "formfile",
                 "a refused form names its file");
-        return;
+        return false;
     }
     const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
     QSet<QString> names;
@@ -505,13 +734,14 @@ void FuzzFormFile(const QByteArray &bytes)
         Require(QSet<QString>(row.events.begin(), row.events.end()).size() == row.events.size(),
                 "formfile", "no event is bound twice");
     }
+    return true;
 }
 
 // Every input starts from no messages shown.
-template <void (*Reader)(const QByteArray &)> void Entry(const QByteArray &bytes)
+template <bool (*Reader)(const QByteArray &)> bool Entry(const QByteArray &bytes)
 {
     ForgetMessages();
-    Reader(bytes);
+    return Reader(bytes);
 }
 
 } // namespace

@@ -4,20 +4,21 @@
 #include <vector>
 
 // The entry functions of the fuzz harnesses: one per reader of outside input. Each hands the
-// bytes to its reader as the program hands it a file's contents, then checks what must hold
-// for any input (a refused file changes nothing, what is accepted saves and reads back the
-// same, a look-up through the keyword index finds what a scan finds). A broken promise
-// aborts with a line on stderr, so the fuzzer and the replay test both report it; an input
-// that is read or refused returns normally.
+// bytes to its reader as the program hands it a file's contents, then checks what that reader
+// promises for any input (a refused file changes nothing and says so, what is accepted saves
+// and reads back the same, a field label whose value is not finite is left out with a caution
+// while the others are kept). A broken promise aborts with a line on stderr, so the fuzzer and
+// the replay test both report it; an input that is read or refused returns normally, true when
+// it was read whole, so that the promises about what is accepted were checked too.
 //
-// The fuzzers (fuzz/FuzzTarget.cpp) and the replay of fuzz/regressions/ inside the test suite
-// call the same functions.
+// The fuzzers (fuzz/FuzzTarget.cpp) and the replay of fuzz/seeds/ and fuzz/regressions/ inside
+// the test suite call the same functions.
 
-using FuzzEntry = void (*)(const QByteArray &bytes);
+using FuzzEntry = bool (*)(const QByteArray &bytes);
 
 struct FuzzReader
 {
-    const char *name; // also the folder of its regression inputs: fuzz/regressions/<name>/
+    const char *name; // also the folder of its inputs: fuzz/seeds/<name>/, fuzz/regressions/<name>/
     FuzzEntry entry;
 };
 

@@ -20,13 +20,20 @@
 
 // Inputs that once crashed a reader, made it print garbage, accept what it should refuse or
 // take minutes: each must now be read or refused, keeping every promise its fuzz entry checks,
-// well within the time-out these tests run under (a hang guard, not a timing).
+// well within the time-out these tests run under (a hang guard, not a timing). The fuzzers'
+// sample files are replayed too: each is read whole, so the promises about what a reader
+// accepts (what is read saves and reads back the same) are checked for every reader.
 
 namespace {
 
 QDir RegressionFolder(const char *reader)
 {
     return QDir(QStringLiteral(TARSEL_FUZZ_REGRESSIONS_DIR "/") + QString::fromLatin1(reader));
+}
+
+QDir SeedFolder(const char *reader)
+{
+    return QDir(QStringLiteral(TARSEL_FUZZ_SEEDS_DIR "/") + QString::fromLatin1(reader));
 }
 
 class RegressionInputs : public ::testing::TestWithParam<FuzzReader>
@@ -51,12 +58,34 @@ TEST_P(RegressionInputs, AreReadOrRefusedKeepingTheReadersPromises)
 INSTANTIATE_TEST_SUITE_P(EveryReader, RegressionInputs, ::testing::ValuesIn(FuzzReaders()),
                          [](const auto &info) { return std::string(info.param.name); });
 
+using SeedFiles = RegressionInputs;
+
+TEST_P(SeedFiles, AreReadWholeKeepingTheReadersPromises)
+{
+    const FuzzReader &reader = GetParam();
+    const QDir folder = SeedFolder(reader.name);
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty()) << "no sample file in " << folder.path().toStdString();
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        SCOPED_TRACE(name.toStdString());
+        // A broken promise aborts inside the entry, which fails this case.
+        EXPECT_TRUE(reader.entry(file.readAll())) << "refused";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, SeedFiles, ::testing::ValuesIn(FuzzReaders()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(RegressionFolders, HoldOnlyFoldersOfKnownReaders)
 {
-    const QDir root(QStringLiteral(TARSEL_FUZZ_REGRESSIONS_DIR));
-    ASSERT_TRUE(root.exists());
-    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        EXPECT_NE(FindFuzzEntry(name.toLatin1().constData()), nullptr) << name.toStdString();
+    for (const char *path : {TARSEL_FUZZ_REGRESSIONS_DIR, TARSEL_FUZZ_SEEDS_DIR}) {
+        const QDir root(QString::fromUtf8(path));
+        ASSERT_TRUE(root.exists()) << path;
+        for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            EXPECT_NE(FindFuzzEntry(name.toLatin1().constData()), nullptr) << name.toStdString();
+    }
 }
 
 // Large files that once took minutes because every look-up scanned the whole file.
