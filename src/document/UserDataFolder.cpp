@@ -2,9 +2,11 @@
 
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "database/CopiedDatabase.h"
 #include "database/DatabaseConnection.h"
 #include "database/ListStorage.h"
 #include "document/PatientFolder.h"
+#include "platform/AtomicFile.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 
@@ -12,6 +14,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -24,15 +28,66 @@ QString Native(const QString &path)
 // At most this many file names are listed in a question or a message; the rest are counted.
 constexpr qsizetype kMaxNamesShown = 10;
 
+// The staging folder's list of the files the last copy could not copy (source paths, one a
+// line): the next start offers those again, and only those.
+constexpr const char *kNotYetCopiedListName = "not-yet-copied";
+
+QString ShortList(const QStringList &items)
+{
+    QString list = items.mid(0, kMaxNamesShown).join(QStringLiteral(", "));
+    if (items.size() > kMaxNamesShown)
+        list += QStringLiteral(" and %1 more").arg(items.size() - kMaxNamesShown);
+    return list;
+}
+
 QString NameList(const QStringList &paths)
 {
     QStringList shown;
-    for (qsizetype i = 0; i < paths.size() && i < kMaxNamesShown; ++i)
-        shown << Native(paths[i]);
-    QString list = shown.join(QStringLiteral(", "));
-    if (paths.size() > kMaxNamesShown)
-        list += QStringLiteral(" and %1 more").arg(paths.size() - kMaxNamesShown);
-    return list;
+    for (const QString &path : paths)
+        shown << Native(path);
+    return ShortList(shown);
+}
+
+QString NameList(const std::vector<FileNotCopied> &files)
+{
+    QStringList shown;
+    for (const FileNotCopied &file : files)
+        shown << Native(file.path) + QStringLiteral(" (") + file.why + u')';
+    return ShortList(shown);
+}
+
+// What the entry `path` is when it is not a regular file ("a link", "a named pipe"); empty for
+// a regular file, and for nothing at all when `missing` is given (which is then set). Read
+// from the entry itself, never through a link, and without opening it: opening a named pipe
+// waits for a writer, for ever.
+QString NotARegularFile(const QString &path, bool *missing = nullptr)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status =
+        fs::symlink_status(fs::path(QFile::encodeName(path).toStdString()), error);
+    if (missing)
+        *missing = status.type() == fs::file_type::not_found;
+    switch (status.type()) {
+    case fs::file_type::regular:
+        return QString();
+    case fs::file_type::not_found:
+        return missing ? QString() : QStringLiteral("not there any more");
+    case fs::file_type::symlink:
+        return QStringLiteral("a link");
+    case fs::file_type::fifo:
+        return QStringLiteral("a named pipe");
+    case fs::file_type::socket:
+        return QStringLiteral("a socket");
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return QStringLiteral("a device");
+    case fs::file_type::directory:
+        return QStringLiteral("a folder");
+    default:
+        return error ? QString::fromStdString(error.message())
+                     : QStringLiteral("not an ordinary file");
+    }
 }
 
 // One file of the copy: where it comes from, where it is staged, where it goes.
@@ -41,15 +96,18 @@ struct CopyItem
     QString from;
     QString staged;
     QString to;
+    bool database = false;
 };
 
-// Removes everything inside `folder` but keeps the folder itself, which marks the copy as
-// unsettled until it has finished.
+// Removes everything inside `folder` but the list of files not yet copied, and keeps the
+// folder itself, which marks the copy as unsettled until it has finished.
 void EmptyFolder(const QString &folder)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
                                                              QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == QLatin1String(kNotYetCopiedListName))
+            continue;
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();
         else
@@ -57,12 +115,53 @@ void EmptyFolder(const QString &folder)
     }
 }
 
-// Copies one file whole into the staging folder. QFile::copy writes under a temporary name and
-// renames at the end, so a staged file is never a half file.
-bool StageOne(const CopyItem &item)
+// Copies one regular file whole to `staged` (written under a temporary name and renamed at
+// the end, so a staged file is never a half file). False with the cause: what the entry is
+// when it is no regular file, else the system's reason ("No space left on device").
+bool StageFile(const QString &from, const QString &staged, QString &cause)
+{
+    cause = NotARegularFile(from);
+    if (!cause.isEmpty())
+        return false;
+    QByteArray bytes;
+    return ReadWholeFile(from, bytes, &cause) && WriteFileAtomically(staged, bytes, &cause);
+}
+
+// Stages one file; the database with its journal files beside it, and then opened there
+// through SQLite, so that what is moved into place is what its last commit left.
+bool StageOne(const CopyItem &item, QString &cause)
 {
     QFile::remove(item.staged);
-    return QFile::copy(item.from, item.staged);
+    if (!StageFile(item.from, item.staged, cause))
+        return false;
+    if (!item.database)
+        return true;
+    for (const char *suffix : kDatabaseJournalSuffixes) {
+        const QString journal = item.from + QString::fromLatin1(suffix);
+        bool missing = false;
+        const QString what = NotARegularFile(journal, &missing);
+        if (missing)
+            continue;
+        if (!what.isEmpty() ||
+            !StageFile(journal, item.staged + QString::fromLatin1(suffix), cause)) {
+            cause = QStringLiteral("its journal ") + Native(journal) + QStringLiteral(": ") +
+                    (what.isEmpty() ? cause : what);
+            return false;
+        }
+    }
+    return SettleCopiedDatabase(item.staged, cause);
+}
+
+// The files of `old` named in `rest` (source paths): what an earlier copy could not copy.
+OldUserFiles OnlyThese(const OldUserFiles &old, const QStringList &rest)
+{
+    OldUserFiles left;
+    for (const QString &file : old.patientFiles)
+        if (rest.contains(file))
+            left.patientFiles << file;
+    if (rest.contains(old.database))
+        left.database = old.database;
+    return left;
 }
 
 } // namespace
@@ -75,23 +174,38 @@ OldUserFiles FindOldUserFiles(const QString &folder)
     const QDir patients(QDir(folder).filePath(QString::fromLatin1(kPatientsFolderName)));
     if (patients.exists()) {
         for (const FolderEntry &entry :
-             ListFolderEntries(patients.path(), std::numeric_limits<int64_t>::max()))
-            if (IsPatientFileEntry(entry))
-                old.patientFiles << patients.absoluteFilePath(entry.name);
+             ListFolderEntries(patients.path(), std::numeric_limits<int64_t>::max())) {
+            if (!IsPatientFileEntry(entry))
+                continue;
+            const QString path = patients.absoluteFilePath(entry.name);
+            const QString what = NotARegularFile(path);
+            if (what.isEmpty())
+                old.patientFiles << path;
+            else
+                old.notFiles.push_back({path, what});
+        }
         old.patientFiles.sort();
+        std::sort(old.notFiles.begin(), old.notFiles.end(),
+                  [](const FileNotCopied &a, const FileNotCopied &b) { return a.path < b.path; });
         QDirIterator it(patients.path(), QDir::Files | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = QFileInfo(it.next()).absoluteFilePath();
-            if (!old.patientFiles.contains(path))
+            if (!old.patientFiles.contains(path) &&
+                std::none_of(old.notFiles.begin(), old.notFiles.end(),
+                             [&path](const FileNotCopied &file) { return file.path == path; }))
                 old.notCopied << path;
         }
         old.notCopied.sort();
     }
     const QString database =
         QDir(folder).absoluteFilePath(QString::fromLatin1(kLocalDatabaseFileName));
-    if (QFileInfo(database).isFile())
+    bool missing = false;
+    const QString what = NotARegularFile(database, &missing);
+    if (what.isEmpty() && !missing)
         old.database = database;
+    else if (!missing)
+        old.notFiles.push_back({database, what});
     return old;
 }
 
@@ -106,9 +220,14 @@ CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolde
         QDir(stagingFolder).filePath(QString::fromLatin1(kPatientsFolderName));
     std::vector<CopyItem> items;
     if (!old.patientFiles.isEmpty() &&
-        (!QDir().mkpath(patientFolder) || !QDir().mkpath(stagedPatients)))
-        report.failed << old.patientFiles;
-    else
+        (!QDir().mkpath(patientFolder) || !QDir().mkpath(stagedPatients))) {
+        const QString why =
+            QStringLiteral("the folder ") +
+            Native(QFileInfo(patientFolder).isDir() ? stagedPatients : patientFolder) +
+            QStringLiteral(" could not be created");
+        for (const QString &file : old.patientFiles)
+            report.failed.push_back({file, why});
+    } else
         for (const QString &file : old.patientFiles) {
             const QString name = QFileInfo(file).fileName();
             items.push_back(
@@ -118,31 +237,35 @@ CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolde
         if (QDir().mkpath(stagingFolder))
             items.push_back({old.database,
                              QDir(stagingFolder).filePath(QFileInfo(databasePath).fileName()),
-                             databasePath});
+                             databasePath, true});
         else
-            report.failed << old.database;
+            report.failed.push_back({old.database, QStringLiteral("the folder ") +
+                                                       Native(stagingFolder) +
+                                                       QStringLiteral(" could not be created")});
     }
 
     // First every file whole into the staging folder, then each into place.
     std::vector<const CopyItem *> staged;
     for (const CopyItem &item : items) {
+        QString cause;
         if (QFileInfo::exists(item.to))
             report.alreadyThere << item.to;
-        else if (StageOne(item))
+        else if (StageOne(item, cause))
             staged.push_back(&item);
         else
-            report.failed << item.from;
+            report.failed.push_back({item.from, cause});
     }
     for (const CopyItem *item : staged) {
         // A rename never replaces a file: one that appeared meanwhile is the user's and stays.
+        QFile file(item->staged);
         if (QFileInfo::exists(item->to))
             report.alreadyThere << item->to;
-        else if (QFile::rename(item->staged, item->to))
+        else if (file.rename(item->to))
             report.copied << item->to;
         else
-            report.failed << item->from;
+            report.failed.push_back({item->from, file.errorString()});
     }
-    QDir(stagingFolder).removeRecursively();
+    EmptyFolder(stagingFolder);
     return report;
 }
 
@@ -165,9 +288,16 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
     const bool unsettled = QFileInfo(staging).isDir();
     if (!firstStart && !unsettled)
         return;
-    const OldUserFiles old = QDir::cleanPath(besideFolder) == QDir::cleanPath(data)
-                                 ? OldUserFiles()
-                                 : FindOldUserFiles(besideFolder);
+    OldUserFiles old = QDir::cleanPath(besideFolder) == QDir::cleanPath(data)
+                           ? OldUserFiles()
+                           : FindOldUserFiles(besideFolder);
+    // After a copy that could not copy every file, the rest is offered, and only the rest.
+    const QString restList = QDir(staging).filePath(QString::fromLatin1(kNotYetCopiedListName));
+    QByteArray rest;
+    const bool onlyTheRest =
+        unsettled && QFileInfo(restList).isFile() && ReadWholeFile(restList, rest);
+    if (onlyTheRest)
+        old = OnlyThese(old, QString::fromUtf8(rest).split(u'\n', Qt::SkipEmptyParts));
     if (old.Empty()) {
         QDir(staging).removeRecursively();
         return;
@@ -201,10 +331,19 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
                                       "files directly in \"Vek Patients\" are; copy the others "
                                       "by hand if you need them): ") +
                        NameList(old.notCopied) + u'.';
-    explanation += unsettled ? QStringLiteral("\n\nYou were asked this at an earlier start, which "
-                                              "ended before the copy was finished; nothing of "
-                                              "it was used.")
-                             : QStringLiteral("\n\nYou are asked this once.");
+    if (!old.notFiles.empty())
+        explanation += QStringLiteral("\n\nThese are not copied because they are not ordinary "
+                                      "files: ") +
+                       NameList(old.notFiles) + u'.';
+    if (onlyTheRest)
+        explanation += QStringLiteral("\n\nAt an earlier start these could not be copied; the "
+                                      "files copied then are already in the data folder.");
+    else
+        explanation += unsettled
+                           ? QStringLiteral("\n\nYou were asked this at an earlier start, which "
+                                            "ended before the copy was finished; nothing of it "
+                                            "was used.")
+                           : QStringLiteral("\n\nYou are asked this once.");
     const int answer = AskQuestion(
         QStringLiteral("Copy your earlier patient files and database into Tarsel's data folder?"),
         explanation, {QStringLiteral("Copy"), QStringLiteral("Don't Copy")}, 0, 1);
@@ -214,6 +353,18 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
     }
 
     const CopyReport report = CopyOldUserFiles(old, patientFolder, databasePath, staging);
+    // The offer stays open for what could not be copied. Should even this list not fit on the
+    // disk, an earlier list (naming more) or none (the whole offer) is kept: what was copied
+    // is then found in place and kept, never copied twice.
+    if (report.failed.empty())
+        QDir(staging).removeRecursively();
+    else {
+        QStringList failed;
+        for (const FileNotCopied &file : report.failed)
+            failed << file.path;
+        QDir().mkpath(staging);
+        WriteFileAtomically(restList, failed.join(u'\n').toUtf8() + '\n');
+    }
     QString said =
         QStringLiteral("%1 file%2 copied.")
             .arg(report.copied.size())
@@ -222,11 +373,12 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
                      QStringLiteral("\"\nLocal database: \"") + Native(databasePath) + u'"';
     if (!report.alreadyThere.isEmpty())
         detail += QStringLiteral("\n\nAlready in the data folder, kept as they were: ") +
-                  report.alreadyThere.join(QStringLiteral(", "));
-    if (!report.failed.isEmpty())
+                  NameList(report.alreadyThere);
+    if (!report.failed.empty())
         detail += QStringLiteral("\n\nCould not be copied (the originals are unchanged): ") +
-                  report.failed.join(QStringLiteral(", "));
-    ShowMessage(said, detail, report.failed.isEmpty() ? MessageIcon::Note : MessageIcon::Caution);
+                  NameList(report.failed) +
+                  QStringLiteral(". They are offered again at the next start.");
+    ShowMessage(said, detail, report.failed.empty() ? MessageIcon::Note : MessageIcon::Caution);
 }
 
 void SayUnavailablePreferenceFolders()

@@ -6,6 +6,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
+#include "database/DatabaseStatements.h"
 #include "document/PatientFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
@@ -13,10 +14,173 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+// Writes a local database as an earlier version left it, with the program's own tables (their
+// statements are passed in): 7 doctors and `rows` patient rows, committed. With `unfinished` set
+// it then starts a transaction that deletes the doctors and rewrites every row, with a cache so
+// small that the rewritten pages reach the file (a rollback journal) or the log (WAL) before
+// the commit, and the process ends inside it, as an earlier version killed there.
+const char *const kOldDatabaseScript = R"py(
+import os, sqlite3, sys
+path, mode, rows, unfinished, doctors, patients, create_doctors, create_patients = sys.argv[1:]
+db = sqlite3.connect(path, isolation_level=None)
+db.execute("PRAGMA journal_mode=" + mode)
+# Committed transactions stay in the log, as a version killed between checkpoints leaves them.
+db.execute("PRAGMA wal_autocheckpoint=0")
+db.execute(create_doctors)
+db.execute(create_patients)
+db.execute("BEGIN")
+db.executemany("INSERT INTO %s (Name) VALUES (?)" % doctors, [("Dr %d" % n,) for n in range(1, 8)])
+db.executemany("INSERT INTO %s (Filename, Name, Private) VALUES (?, 'committed', zeroblob(200))"
+               % patients, [("P%04d.vek" % n,) for n in range(int(rows))])
+db.execute("COMMIT")
+if unfinished == "1":
+    db.execute("PRAGMA cache_size=2")
+    db.execute("BEGIN")
+    db.execute("DELETE FROM " + doctors)
+    db.execute("UPDATE %s SET Name = 'half-updated', Private = zeroblob(300)" % patients)
+    os._exit(0)
+db.close()
+)py";
+
+// Runs kOldDatabaseScript; its output when it failed.
+QString MakeOldDatabase(const QString &path, const QString &mode, int rows, bool unfinished)
+{
+    QProcess script;
+    script.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kOldDatabaseScript), path, mode,
+                  QString::number(rows), unfinished ? QStringLiteral("1") : QStringLiteral("0"),
+                  QString::fromLatin1(kDoctorsTable), QString::fromLatin1(kPatientsTable),
+                  CreateSQLNamesTableMessage(QString::fromLatin1(kDoctorsTable)),
+                  CreateSQLPatientsTableMessage(QString::fromLatin1(kPatientsTable))});
+    if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0)
+        return QStringLiteral("the script failed: ") +
+               QString::fromUtf8(script.readAllStandardError());
+    return QString();
+}
+
+// What a database file holds, read without changing it: the doctors, the patient rows, and
+// those of them the committed transaction left; -1 each when it cannot be read.
+struct DatabaseCounts
+{
+    int doctors = -1;
+    int rows = -1;
+    int committedRows = -1;
+    bool operator==(const DatabaseCounts &) const = default;
+};
+
+void PrintTo(const DatabaseCounts &counts, std::ostream *out)
+{
+    *out << counts.doctors << " doctors, " << counts.rows << " rows, " << counts.committedRows
+         << " committed";
+}
+
+DatabaseCounts CountDatabase(const QString &path)
+{
+    DatabaseCounts counts;
+    const QString name = QStringLiteral("UserDataCount");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            const auto count = [&query](const QString &statement) {
+                return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
+            };
+            counts.doctors = count(QStringLiteral("SELECT count(*) FROM Doctors"));
+            counts.rows = count(QStringLiteral("SELECT count(*) FROM Patients"));
+            counts.committedRows = count(QStringLiteral("SELECT count(*) FROM Patients WHERE Name "
+                                                        "= 'committed' AND length(Private) = 200"));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return counts;
+}
+
+// Serves a named pipe only if somebody opens it for reading: a copy that opened it then reads
+// a patient-like line and the test fails on what it finds, instead of waiting for ever.
+class PipeWriter
+{
+public:
+    explicit PipeWriter(const QString &path)
+        : m_path(QFile::encodeName(path)), m_thread([this] { Serve(); })
+    {
+    }
+    ~PipeWriter() { Stop(); }
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Served() const { return m_served; }
+
+private:
+    void Serve()
+    {
+        while (!m_stop) {
+            // Without a reader this open fails at once (ENXIO) instead of waiting.
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                const char line[] = "VekPatient pipe\n";
+                m_served = ::write(fd, line, sizeof line - 1) > 0;
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_served = false;
+    std::thread m_thread;
+};
+
+// Caps the size of every file this process writes while it lives, as a disk that fills does:
+// a write past the cap fails with the system's "File too large" instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        m_set = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_set = m_set && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool Set() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    bool m_set = false;
+    void (*m_handler)(int) = SIG_DFL;
+};
 
 class UserData : public ::testing::Test
 {
@@ -31,7 +195,7 @@ protected:
     void TearDown() override { SetUserDataFolder(QString()); }
 
     // An earlier version's files beside the program: two patients, a file that is not one, and
-    // the local database.
+    // the local database (kept in `oldDatabase`).
     void PlantOldFiles()
     {
         const QDir old(beside.path());
@@ -39,7 +203,11 @@ protected:
         ASSERT_TRUE(WriteFileAtomically(old.filePath("Vek Patients/Doe.vek"), "VekPatient doe\n"));
         ASSERT_TRUE(WriteFileAtomically(old.filePath("Vek Patients/Roe.vek"), "VekPatient roe\n"));
         ASSERT_TRUE(WriteFileAtomically(old.filePath("Vek Patients/notes.txt"), "not a patient\n"));
-        ASSERT_TRUE(WriteFileAtomically(old.filePath("VekDatabase.sqlite"), "old database\n"));
+        ASSERT_EQ(
+            MakeOldDatabase(old.filePath("VekDatabase.sqlite"), QStringLiteral("delete"), 3, false),
+            QString());
+        oldDatabase = Bytes(old.filePath("VekDatabase.sqlite"));
+        ASSERT_FALSE(oldDatabase.isEmpty());
     }
 
     QString Data(const QString &name) const { return QDir(data).filePath(name); }
@@ -59,6 +227,7 @@ protected:
     QTemporaryDir beside;
     QTemporaryDir dataHome;
     QString data;
+    QByteArray oldDatabase;
     ScriptedAnswerer::Scope answers;
 };
 
@@ -97,11 +266,11 @@ TEST_F(UserData, FirstStartOffersOnceToCopyTheOldFilesAndSaysWhere)
     EXPECT_EQ(Bytes(Data("Vek Patients/Doe.vek")), QByteArray("VekPatient doe\n"));
     EXPECT_EQ(Bytes(Data("Vek Patients/Roe.vek")), QByteArray("VekPatient newer roe\n"));
     EXPECT_FALSE(QFileInfo::exists(Data("Vek Patients/notes.txt")));
-    EXPECT_EQ(Bytes(Data("VekDatabase.sqlite")), QByteArray("old database\n"));
+    EXPECT_EQ(Bytes(Data("VekDatabase.sqlite")), oldDatabase);
     // The originals are where they were.
     EXPECT_EQ(Bytes(Old("Vek Patients/Doe.vek")), QByteArray("VekPatient doe\n"));
     EXPECT_EQ(Bytes(Old("Vek Patients/Roe.vek")), QByteArray("VekPatient roe\n"));
-    EXPECT_EQ(Bytes(Old("VekDatabase.sqlite")), QByteArray("old database\n"));
+    EXPECT_EQ(Bytes(Old("VekDatabase.sqlite")), oldDatabase);
 
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_EQ(answers->messages[0].text, QStringLiteral("2 files were copied."));
@@ -164,7 +333,7 @@ TEST_F(UserData, ACopyCutShortIsOfferedAgainAndFinished)
         << answers->questions[0].explanation.toStdString();
     EXPECT_EQ(Bytes(Data("Vek Patients/Doe.vek")), QByteArray("VekPatient doe\n"));
     EXPECT_EQ(Bytes(Data("Vek Patients/Roe.vek")), QByteArray("VekPatient roe\n"));
-    EXPECT_EQ(Bytes(Data("VekDatabase.sqlite")), QByteArray("old database\n"));
+    EXPECT_EQ(Bytes(Data("VekDatabase.sqlite")), oldDatabase);
     EXPECT_EQ(QDir(Data("Vek Patients")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"Doe.vek", "Roe.vek"}));
     EXPECT_FALSE(QFileInfo::exists(Staging(QString())));
@@ -206,6 +375,161 @@ TEST_F(UserData, DontCopyCopiesNothing)
     EXPECT_TRUE(answers->messages.empty());
     EXPECT_TRUE(QDir(Data("Vek Patients")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Data("VekDatabase.sqlite")));
+}
+
+// An earlier version killed inside a transaction leaves part of it written into the database
+// file, with what undoes it in the rollback journal; in WAL mode the committed transactions may
+// be in the log only. The copy holds what the last commit left, with no journal beside it, and
+// the originals stay as they were.
+TEST_F(UserData, TheDatabaseIsCopiedAsItsLastCommitLeftIt)
+{
+    const DatabaseCounts committed{7, 3000, 3000};
+    for (const char *mode : {"delete", "wal"}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir earlier;
+        QTemporaryDir home;
+        const QString newData = QDir(home.path()).filePath(QStringLiteral("Tarsel"));
+        SetUserDataFolder(newData);
+        const QString original =
+            QDir(earlier.path()).filePath(QStringLiteral("VekDatabase.sqlite"));
+        ASSERT_EQ(MakeOldDatabase(original, QString::fromLatin1(mode), 3000, true), QString());
+        const QString journal = original + (QByteArray(mode) == "wal" ? QStringLiteral("-wal")
+                                                                      : QStringLiteral("-journal"));
+        ASSERT_GT(QFileInfo(journal).size(), 0);
+        const QByteArray originalBytes = Bytes(original);
+        const QByteArray journalBytes = Bytes(journal);
+        {
+            // The file alone, as a copy without its journal takes it, holds something else.
+            QTemporaryDir lone;
+            const QString alone = QDir(lone.path()).filePath(QStringLiteral("VekDatabase.sqlite"));
+            ASSERT_TRUE(QFile::copy(original, alone));
+            ASSERT_NE(CountDatabase(alone), committed);
+        }
+        answers->questions.clear();
+        answers->messages.clear();
+        answers->questionAnswers = {0}; // Copy
+
+        PrepareUserDataFolder(true, earlier.path());
+
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_EQ(answers->messages[0].text, QStringLiteral("1 file was copied."))
+            << answers->messages[0].explanation.toStdString();
+        const QString copy = QDir(newData).filePath(QStringLiteral("VekDatabase.sqlite"));
+        for (const char *left : {"-journal", "-wal", "-shm"})
+            EXPECT_FALSE(QFileInfo::exists(copy + QString::fromLatin1(left))) << left;
+        EXPECT_EQ(CountDatabase(copy), committed);
+        EXPECT_EQ(Bytes(original), originalBytes);
+        EXPECT_EQ(Bytes(journal), journalBytes);
+        EXPECT_FALSE(QFileInfo::exists(
+            QDir(newData).filePath(QString::fromLatin1(kEarlierFilesCopyFolderName))));
+    }
+}
+
+// A file named as the local database that SQLite cannot read as one is not put in place, and
+// the message says why.
+TEST_F(UserData, AnOldDatabaseThatIsNoDatabaseIsNotCopiedAndSaid)
+{
+    PlantOldFiles();
+    ASSERT_TRUE(WriteFileAtomically(Old("VekDatabase.sqlite"), "old database\n"));
+    answers->questionAnswers = {0}; // Copy
+
+    PrepareUserDataFolder(true, beside.path());
+
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("2 files were copied."));
+    const QString said = answers->messages[0].explanation;
+    EXPECT_TRUE(said.contains(Old("VekDatabase.sqlite") + QStringLiteral(" (")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("not a database"))) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Data("VekDatabase.sqlite")));
+    EXPECT_EQ(Bytes(Old("VekDatabase.sqlite")), QByteArray("old database\n"));
+}
+
+// Only regular files are copied: a named pipe named as a patient file is never opened (opening
+// it waits for a writer, and the start with it), and a link is not taken for the file it points
+// to. The question names both, each with why.
+TEST_F(UserData, EntriesThatAreNoRegularFilesAreLeftAndNamedWithWhy)
+{
+    PlantOldFiles();
+    const QString pipe = Old("Vek Patients/F.vek");
+    const QString link = Old("Vek Patients/L.vek");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0) << std::strerror(errno);
+    ASSERT_TRUE(WriteFileAtomically(Old("elsewhere.txt"), "VekPatient elsewhere\n"));
+    ASSERT_TRUE(QFile::link(Old("elsewhere.txt"), link));
+    PipeWriter writer(pipe);
+    answers->questionAnswers = {0}; // Copy
+
+    PrepareUserDataFolder(true, beside.path());
+    writer.Stop();
+
+    EXPECT_FALSE(writer.Served());
+    ASSERT_EQ(answers->questions.size(), 1u);
+    const QString asked = answers->questions[0].explanation;
+    EXPECT_TRUE(asked.contains(QStringLiteral("2 patient files"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(pipe + QStringLiteral(" (a named pipe)"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(link + QStringLiteral(" (a link)"))) << asked.toStdString();
+    EXPECT_EQ(QDir(Data("Vek Patients"))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"Doe.vek", "Roe.vek"}));
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("3 files were copied."));
+}
+
+// The disk fills during the copy: each file that could not be copied is named with the
+// system's cause, at most 10 of them and the number of the others, and the next start offers
+// those again and copies them, and nothing twice.
+TEST_F(UserData, FilesTheDiskRefusedAreNamedWithTheCauseAndOfferedAgain)
+{
+    const QDir old(beside.path());
+    ASSERT_TRUE(old.mkpath(QStringLiteral("Vek Patients")));
+    // Under a cap of 64 KiB the 3 small patients fit and the 12 of 100 KiB do not.
+    const QByteArray large = "VekPatient large\n" + QByteArray(100 * 1024, 'x');
+    const auto small = [](int n) { return QStringLiteral("Vek Patients/Small%1.vek").arg(n); };
+    const auto big = [](int n) {
+        return QStringLiteral("Vek Patients/Large%1.vek").arg(n, 2, 10, QLatin1Char('0'));
+    };
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(WriteFileAtomically(Old(small(n)), "VekPatient small\n"));
+    for (int n = 1; n <= 12; ++n)
+        ASSERT_TRUE(WriteFileAtomically(Old(big(n)), large));
+    answers->questionAnswers = {0, 0}; // Copy, and Copy again at the next start
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.Set());
+        PrepareUserDataFolder(true, beside.path());
+    }
+
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("3 files were copied."));
+    const QString said = answers->messages[0].explanation;
+    const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(said.contains(Old(big(n)) + QStringLiteral(" (") + cause + u')'))
+            << n << " in " << said.toStdString();
+    EXPECT_FALSE(said.contains(Old(big(11)))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("and 2 more"))) << said.toStdString();
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_FALSE(QFileInfo::exists(Data(big(n)))) << n;
+
+    // The next start offers the 12 again, and copies them only.
+    PrepareUserDataFolder(false, beside.path());
+    ASSERT_EQ(answers->questions.size(), 2u);
+    const QString asked = answers->questions[1].explanation;
+    EXPECT_TRUE(asked.contains(QStringLiteral("12 patient files"))) << asked.toStdString();
+    ASSERT_EQ(answers->messages.size(), 2u);
+    EXPECT_EQ(answers->messages[1].text, QStringLiteral("12 files were copied."))
+        << answers->messages[1].explanation.toStdString();
+    EXPECT_FALSE(answers->messages[1].explanation.contains(QStringLiteral("Small")))
+        << answers->messages[1].explanation.toStdString();
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(Bytes(Data(big(n))), large) << n;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(Bytes(Data(small(n))), QByteArray("VekPatient small\n")) << n;
+
+    // Settled: the start after asks nothing.
+    PrepareUserDataFolder(false, beside.path());
+    EXPECT_EQ(answers->questions.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(Staging(QString())));
 }
 
 // Preferences that name folders on a share that is not connected: one message names each

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// A copy of a local database file taken from another folder, before it is used.
+
+// The files SQLite keeps beside a database "<file>": its rollback journal and its write-ahead
+// log. A copy of the file alone may hold an unfinished transaction (without the journal that
+// undoes it) or miss committed ones (still in the log), so they are copied with it.
+inline constexpr const char *kDatabaseJournalSuffixes[] = {"-journal", "-wal"};
+
+// Brings the copy `path` (with its journal files copied beside it under the same name) to the
+// state its last commit left: opening it through SQLite rolls back a transaction its writer
+// never finished and writes the log's committed transactions into the file. Then checks the
+// file (SQLite's quick check) and removes the journal files. Nobody else may be using the copy.
+// False with `cause` set when the file is not a sound database or could not be brought there;
+// the journal files are then left as they are.
+bool SettleCopiedDatabase(const QString &path, QString &cause);
