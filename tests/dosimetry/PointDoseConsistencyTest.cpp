@@ -255,6 +255,54 @@ INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, BeamsEyeViewTest,
                          ::testing::ValuesIn(kBeamsEyeViewCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct SADBolusCase
+{
+    const char *name;
+    double depth;              // cm below the skin
+    double bolus;              // cm
+    double offAxisX, offAxisY; // cm at the isocentre
+};
+
+// Far off the axis and shallow, where the sample profiles fall fastest with depth (about 0.1 %
+// per cm at 14 cm off the axis between 5 and 10 cm deep): reading them at the depth without the
+// bolus gave the dose point 0.1 to 0.2 % more than the prescription.
+const SADBolusCase kSADBolusCases[] = {
+    {"Bolus1OffX", 5.0, 1.0, 16.0, 0.0},
+    {"Bolus2OffXY", 5.0, 2.0, 12.0, 8.0},
+    {"Bolus15OffX1Y1", 8.0, 1.5, -14.0, -5.0},
+};
+
+class SADBolusOffAxisTest : public PointDoseConsistency,
+                            public ::testing::WithParamInterface<SADBolusCase>
+{
+};
+
+// An SAD set-up under bolus with the prescription point off the axis, on the blocked road: the
+// MU reads the off-axis ratio at depth + bolus, as the open road does, and so does a dose point
+// at the prescription point, which therefore receives the prescription.
+TEST_P(SADBolusOffAxisTest, DosePointAtTheOffAxisPrescriptionPointReceivesThePrescription)
+{
+    const SADBolusCase &c = GetParam();
+    auto field = Field(FieldClass::kSetupSAD, kIsocentre - c.depth, c.depth, 18.0);
+    field->bolus = c.bolus;
+    field->axisMode = FieldClass::kAxisOffAxis;
+    field->RxOffAxisX = c.offAxisX;
+    field->RxOffAxisY = c.offAxisY;
+    // The jaws less their X2, Y1 corner; the prescription point lies toward Y2 or X1 of it.
+    const double a = 18.0, b = 0.3 * 18.0;
+    SetBlock(*field, {-a, a, a, b, b, -a}, {-a, -a, b, b, a, a});
+    auto point = AddPoint(*field, c.offAxisX, c.offAxisY, c.depth);
+    const FieldResult res = CalcMU(field, linac, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    ASSERT_TRUE(TakesBlockedRoad(*field));
+    EXPECT_FALSE(point->underBlock);
+    EXPECT_NEAR(point->dose, field->RxDose, 0.0005 * field->RxDose);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, SADBolusOffAxisTest,
+                         ::testing::ValuesIn(kSADBolusCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Jaws 5/5/5/5 with an MLC outline of +-10 cm: the open area is the jaws' 10 x 10 square, so the
 // outline blocks nothing inside it and the field takes the open road. By hand (the open SSD
 // field of the sample linac): PDD(10 cm, 10 x 10) = 66.50 %, Sc = Sp = 1, F = 1, SSD factor 1:
