@@ -13,7 +13,6 @@
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DosePointCrossings.h"
 #include "dosimetry/EquivalentSquare.h"
-#include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/PointDose.h"
@@ -163,10 +162,12 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     auto &dose = field->DoseMatrix;
 
     if (plotMode == kPlotBEV) {
-        const double depth = GetRxCalcDepth(field, beam);
-        point->physDepth = point->calcDepth = depth;
+        // The plane of the prescription point, with its two depths as the MU takes them: the
+        // calculation depth for the table look-ups, the physical depth for where the plane lies,
+        // so the node there gets what a dose point at the prescription point gets.
+        PrescriptionDepths(field, beam, point->physDepth, point->calcDepth);
         // cm from the source to the plane, the bolus included on an SSD set-up
-        const double distance = point->SSD + DepthBelowEntrySurface(*field, depth);
+        const double distance = point->SSD + DepthBelowEntrySurface(*field, point->physDepth);
         const double k = distance > 0.0 ? c.iso / distance : 0.0;
         for (int32_t j = 0; j <= field->matrixV; ++j) {
             if (!KeepGoing(options, j, rows))

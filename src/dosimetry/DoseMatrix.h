@@ -9,6 +9,13 @@
 //   - in plane (1): the same grid along the field's y direction;
 //   - beam's-eye view (2): a square across the beam at the prescription point's depth.
 //
+// A beam's-eye-view node takes the prescription point's physical and calculation depth as the
+// MU takes them (PrescriptionDepths): the physical depth places the plane, the calculation
+// depth is where its tables are read, so the node at the prescription point gets the
+// prescribed dose. A depth-plane node lies in water: its row's depth is both its physical and
+// its calculation depth, since the field's calculation depth describes the tissue above the
+// prescription point alone.
+//
 // Node positions XMatrix, YMatrix are cm in the plane of the node (at its own distance SSD + e
 // from the source, e = DepthBelowEntrySurface(depth): on an SSD set-up the bolus lies between
 // the surface at the SSD and the skin, from which depths are counted); before anything else a

@@ -117,7 +117,9 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
     // The point's depth below the surface the beam enters (cm): on an SSD set-up the bolus lies
     // between that surface and the skin, as on the open road.
     const double entryDepth = DepthBelowEntrySurface(f, p.physDepth);
-    p.OAR = CalcOARFactor(beam, entryDepth, p.x, p.y);
+    // The off-axis ratio at depth + bolus on every set-up, as the MU reads the prescription
+    // point's: on an SAD set-up too, where the bolus is not part of the distance.
+    p.OAR = CalcOARFactor(beam, p.physDepth + f.bolus, p.x, p.y);
     p.wedgeFactor = GetDPWedgeFactor(field, shared.wedgeBeam ? shared.wedgeBeam : beam, p.x, p.y);
     p.Sc = shared.Sc;
     p.trayFactor = shared.tray;

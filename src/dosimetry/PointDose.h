@@ -71,7 +71,8 @@ bool DosePointOutsideField(const DosePointClass &point);
 //     the bolus: the distance terms of the open road's F, so that both give the same F;
 //   - Sp = BSFsum / refSp (0 without a reference phantom scatter);
 //   - SSDFactor = CalcSSDFactor(SSD, calibssd, calibdepth);
-//   - OAR at e and (x, y); wedgeFactor from the shared wedge beam at (x, y);
+//   - OAR at physDepth + the field's bolus and (x, y), on every set-up, the depth at which the
+//     MU reads the prescription point's; wedgeFactor from the shared wedge beam at (x, y);
 //   - BlockFactor 1 in the open field. For a point under a block or beyond the jaws, with T
 //     the block's passing fraction (1 with no block or the block disabled, the beam's MLCTrans
 //     under an MLC shape, else the material's transmission x 0.01), the dose follows

@@ -28,6 +28,7 @@
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/PointDose.h"
+#include "dosimetry/SectorCrossings.h"
 #include "dosimetry/WedgeFactors.h"
 
 #include <cmath>
@@ -61,11 +62,16 @@ inline double ReferenceNodeDose(const std::shared_ptr<FieldClass> &field,
     const double X = field->XMatrix[size_t(i)];
     const double Y = field->YMatrix[size_t(j)];
     const bool bev = field->plotMode == kPlotBEV;
-    const double depth = bev ? GetRxCalcDepth(field, beam) : -Y;
-    p->physDepth = p->calcDepth = depth;
-    if (!(p->SSD + depth > 0.0))
+    // The beam's-eye view lies at the prescription point's depths; a depth plane's row is the
+    // node's depth.
+    if (bev)
+        PrescriptionDepths(field, beam, p->physDepth, p->calcDepth);
+    else
+        p->physDepth = p->calcDepth = -Y;
+    const double distance = p->SSD + DepthBelowEntrySurface(*field, p->physDepth); // cm
+    if (!(distance > 0.0))
         return 0.0;
-    const double k = iso / (p->SSD + depth);
+    const double k = iso / distance;
     if (bev) {
         p->x = k * X;
         p->y = k * Y;

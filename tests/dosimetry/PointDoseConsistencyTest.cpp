@@ -192,6 +192,117 @@ TEST_P(SamePlaceTest, IsodoseNodeAndDosePointAtTheSamePlaceReceiveTheSameDose)
 INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, SamePlaceTest, ::testing::ValuesIn(kSamePlaceCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct BeamsEyeViewCase
+{
+    const char *name;
+    int32_t setupMode;
+    double SSD;       // cm
+    int32_t RxMode;   // at the entered depths, or at Dmax
+    double physDepth; // cm below the skin
+    double calcDepth; // cm
+    double bolus;     // cm
+};
+
+// Prescription points whose depth of the table look-ups is not their place: a calculation
+// depth other than the physical depth (tissue lighter or denser than water above the point),
+// and a Dmax prescription under bolus, whose point lies Dmax less the bolus below the skin.
+const BeamsEyeViewCase kBeamsEyeViewCases[] = {
+    {"SSDCalcShallower", FieldClass::kSetupSSD, 100.0, FieldClass::kRxAtDepth, 10.0, 8.0, 0.0},
+    {"SSDCalcDeeper", FieldClass::kSetupSSD, 90.0, FieldClass::kRxAtDepth, 8.0, 11.0, 0.0},
+    {"SSDCalcShallowerBolus", FieldClass::kSetupSSD, 100.0, FieldClass::kRxAtDepth, 10.0, 8.0, 1.0},
+    {"SADCalcShallower", FieldClass::kSetupSAD, 90.0, FieldClass::kRxAtDepth, 10.0, 8.0, 0.0},
+    {"SADCalcDeeper", FieldClass::kSetupSAD, 85.0, FieldClass::kRxAtDepth, 15.0, 18.0, 0.0},
+    {"SSDDmaxUnderBolus", FieldClass::kSetupSSD, 100.0, FieldClass::kRxAtDmax, 10.0, 10.0, 1.0},
+};
+
+class BeamsEyeViewTest : public PointDoseConsistency,
+                         public ::testing::WithParamInterface<BeamsEyeViewCase>
+{
+};
+
+// The beam's-eye view lies at the prescription point: its node there, on the axis, reads what a
+// dose point with the prescription point's two depths reads, the prescribed dose on the
+// blocked road.
+TEST_P(BeamsEyeViewTest, NodeAtThePrescriptionPointReceivesThePrescription)
+{
+    const BeamsEyeViewCase &c = GetParam();
+    auto field = Field(c.setupMode, c.SSD, c.physDepth, 7.5);
+    field->RxMode = c.RxMode;
+    field->calcDepth = c.calcDepth;
+    field->bolus = c.bolus;
+    const double a = 7.5, b = 0.3 * 7.5;
+    SetBlock(*field, {-a, a, a, b, b, -a}, {-a, -a, b, b, a, a});
+    // The prescription point's depths below the skin: at Dmax (1.5 cm for 6 MV) less the bolus.
+    const bool atDmax = c.RxMode == FieldClass::kRxAtDmax;
+    auto point = AddPoint(*field, 0.0, 0.0, atDmax ? 1.5 - c.bolus : c.physDepth);
+    point->calcDepth = atDmax ? 1.5 - c.bolus : c.calcDepth;
+    field->plotMode = kPlotBEV;
+    field->matrixHiRes = false;
+    ASSERT_EQ(CalcDoseMatrix(field, linac, beam), DoseMatrixOutcome::Computed);
+    const FieldResult res = CalcMU(field, linac, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    ASSERT_TRUE(TakesBlockedRoad(*field));
+    const auto i = size_t(field->matrixH / 2), j = size_t(field->matrixV / 2);
+    ASSERT_EQ(field->XMatrix[i], 0.0);
+    ASSERT_EQ(field->YMatrix[j], 0.0);
+    const double node = field->DoseMatrix[i][j];
+    EXPECT_NEAR(point->dose, field->RxDose, 0.0005 * field->RxDose);
+    EXPECT_NEAR(node, point->dose, 0.0005 * point->dose);
+    EXPECT_NEAR(node, field->RxDose, 0.0005 * field->RxDose);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, BeamsEyeViewTest,
+                         ::testing::ValuesIn(kBeamsEyeViewCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct SADBolusCase
+{
+    const char *name;
+    double depth;              // cm below the skin
+    double bolus;              // cm
+    double offAxisX, offAxisY; // cm at the isocentre
+};
+
+// Far off the axis and shallow, where the sample profiles fall fastest with depth (about 0.1 %
+// per cm at 14 cm off the axis between 5 and 10 cm deep): reading them at the depth without the
+// bolus gave the dose point 0.1 to 0.2 % more than the prescription.
+const SADBolusCase kSADBolusCases[] = {
+    {"Bolus1OffX", 5.0, 1.0, 16.0, 0.0},
+    {"Bolus2OffXY", 5.0, 2.0, 12.0, 8.0},
+    {"Bolus15OffX1Y1", 8.0, 1.5, -14.0, -5.0},
+};
+
+class SADBolusOffAxisTest : public PointDoseConsistency,
+                            public ::testing::WithParamInterface<SADBolusCase>
+{
+};
+
+// An SAD set-up under bolus with the prescription point off the axis, on the blocked road: the
+// MU reads the off-axis ratio at depth + bolus, as the open road does, and so does a dose point
+// at the prescription point, which therefore receives the prescription.
+TEST_P(SADBolusOffAxisTest, DosePointAtTheOffAxisPrescriptionPointReceivesThePrescription)
+{
+    const SADBolusCase &c = GetParam();
+    auto field = Field(FieldClass::kSetupSAD, kIsocentre - c.depth, c.depth, 18.0);
+    field->bolus = c.bolus;
+    field->axisMode = FieldClass::kAxisOffAxis;
+    field->RxOffAxisX = c.offAxisX;
+    field->RxOffAxisY = c.offAxisY;
+    // The jaws less their X2, Y1 corner; the prescription point lies toward Y2 or X1 of it.
+    const double a = 18.0, b = 0.3 * 18.0;
+    SetBlock(*field, {-a, a, a, b, b, -a}, {-a, -a, b, b, a, a});
+    auto point = AddPoint(*field, c.offAxisX, c.offAxisY, c.depth);
+    const FieldResult res = CalcMU(field, linac, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    ASSERT_TRUE(TakesBlockedRoad(*field));
+    EXPECT_FALSE(point->underBlock);
+    EXPECT_NEAR(point->dose, field->RxDose, 0.0005 * field->RxDose);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, SADBolusOffAxisTest,
+                         ::testing::ValuesIn(kSADBolusCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Jaws 5/5/5/5 with an MLC outline of +-10 cm: the open area is the jaws' 10 x 10 square, so the
 // outline blocks nothing inside it and the field takes the open road. By hand (the open SSD
 // field of the sample linac): PDD(10 cm, 10 x 10) = 66.50 %, Sc = Sp = 1, F = 1, SSD factor 1:
