@@ -84,7 +84,8 @@ bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &e
         return false;
     }
     const QString pointLine = lines.size() > 1 ? lines[1] : QString();
-    const QString countText = pointLine.section(QLatin1Char('\t'), 0, 0);
+    // The text before the first TAB (QString::section would split the whole line first).
+    const QString countText = pointLine.left(pointLine.indexOf(QLatin1Char('\t')));
     double count = 0.0;
     if (!FiniteNumber(countText, count) || count != std::floor(count) || count < 1.0 ||
         count > double(BlockClass::kMaxPoints)) {

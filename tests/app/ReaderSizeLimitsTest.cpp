@@ -11,6 +11,7 @@
 #include "blocks/BlockFile.h"
 #include "blocks/MLCFile.h"
 #include "core/PrefsClass.h"
+#include "database/ListStorage.h"
 #include "database/NamedValueClass.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonClass.h"
@@ -138,8 +139,9 @@ protected:
             return [header](qint64 bytes) { return ShortLines(header, bytes); };
         };
         return {
-            {"block file", kBlockFileLimits, [=] { return QDir(local).filePath("shape.blk"); },
-             [=] {
+            {"block file", kBlockFileLimits,
+             [=, this] { return QDir(local).filePath("shape.blk"); },
+             [=, this] {
                  QStringList lines;
                  if (!ReadBlockFileLines(QDir(local).filePath("shape.blk"), lines))
                      return Shown();
@@ -154,8 +156,8 @@ protected:
                  const QByteArray head("VekBlock\n10000");
                  return head + QByteArray(qsizetype(bytes) - head.size() - 1, '\t') + '\n';
              }},
-            {"MLC file", kMLCFileLimits, [=] { return QDir(local).filePath("leaves.mlc"); },
-             [=] {
+            {"MLC file", kMLCFileLimits, [=, this] { return QDir(local).filePath("leaves.mlc"); },
+             [=, this] {
                  QStringList lines;
                  if (!ReadMLCFileLines(QDir(local).filePath("leaves.mlc"), lines))
                      return Shown();
@@ -167,8 +169,8 @@ protected:
              nullptr, lines("File Rev = H\n")},
             {"planning file",
              {"a planning file", PinnacleParseLimits().maxBytes, PinnacleParseLimits().maxLines},
-             [=] { return QDir(local).filePath("Patient"); },
-             [=] {
+             [=, this] { return QDir(local).filePath("Patient"); },
+             [=, this] {
                  PinnacleElementList root;
                  QString error;
                  ParsePinnacleFile(QDir(local).filePath("Patient"), root, error);
@@ -176,8 +178,9 @@ protected:
              },
              nullptr,
              lines("")},
-            {"form file", kFormFileLimits, [=] { return QDir(local).filePath("Window.form"); },
-             [=] {
+            {"form file", kFormFileLimits,
+             [=, this] { return QDir(local).filePath("Window.form"); },
+             [=, this] {
                  try {
                      ReadForm(QDir(local).filePath("Window.form"), {});
                  } catch (const FormError &error) {
@@ -187,10 +190,10 @@ protected:
              },
              nullptr, lines("")},
             {"staff list", kListFileLimits,
-             [=] {
+             [=, this] {
                  return InFolder(QDir(UserDataFolderPath()).filePath("VekStaff"), "VekDoctors.txt");
              },
-             [=] {
+             [=, this] {
                  LoadDoctors();
                  return Shown();
              },
@@ -202,11 +205,11 @@ protected:
              },
              lines("Vek Names\n")},
             {"field-label list", kListFileLimits,
-             [=] {
+             [=, this] {
                  return InFolder(QDir(UserDataFolderPath()).filePath("VekData"),
                                  "VekFieldLabels.txt");
              },
-             [=] {
+             [=, this] {
                  LoadFieldLabels();
                  return Shown();
              },
@@ -218,28 +221,28 @@ protected:
              },
              lines("Vek NamedValueList\n")},
             {"preferences", kPreferenceFileLimits,
-             [=] { return SettingsFilePath(QStringLiteral("VekPrefs")); },
-             [=] {
+             [] { return SettingsFilePath(QStringLiteral("VekPrefs")); },
+             [=, this] {
                  LoadPreferences();
                  return Shown();
              },
              [] { return QString::number(gPrefs->RxDose); }, lines("")},
             {"window states", kWindowsStatesFileLimits,
-             [=] { return SettingsFilePath(QStringLiteral("VekWindowsStates")); },
-             [=] {
+             [] { return SettingsFilePath(QStringLiteral("VekWindowsStates")); },
+             [=, this] {
                  LoadWindowsStates();
                  return Shown();
              },
              [] { return QString::number(gWindowsStates->VekWndwTop); }, lines("")},
             {"print settings", kPrintSettingsFileLimits,
-             [=] { return SettingsFilePath(QStringLiteral("VekPrint")); },
-             [=] {
+             [] { return SettingsFilePath(QStringLiteral("VekPrint")); },
+             [=, this] {
                  LoadPrintSettings();
                  return Shown();
              },
              [] { return gPrintSettings; }, lines("Tarsel print setup 1\n")},
-            {"checksum file", kCheckSumFileLimits, [=] { return CheckSumClass::FilePath(); },
-             [=] {
+            {"checksum file", kCheckSumFileLimits, [] { return CheckSumClass::FilePath(); },
+             [=, this] {
                  gCheckSums->Load();
                  return Shown();
              },
@@ -289,8 +292,9 @@ TEST_F(ReaderSizeLimits, AFileOneByteOverItsLimitIsRefusedUnreadNamingIt)
         const QString shown = reader.read().join('\n');
         EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("larger than"))) << shown.toStdString();
-        if (reader.state)
+        if (reader.state) {
             EXPECT_EQ(reader.state(), before);
+        }
         QFile::remove(path);
     }
 }
