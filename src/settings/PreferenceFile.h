@@ -13,7 +13,8 @@ class PrefsClass;
 inline constexpr int kMaxStoredTextBytes = 255;
 
 // What the preference file can hold: 33 texts of at most 256 bytes with their length bytes
-// (8 448 bytes) and some 200 numbers and flags (under 2 000 bytes); 64 KiB is six times that.
+// (8 448 bytes) and some hundred numbers and flags (under 1 000 bytes); 64 KiB is over six
+// times that.
 inline constexpr FileLimits kPreferenceFileLimits{"a preference file", qint64(64) << 10, 0};
 
 // The texts of `prefs` that the file cannot hold whole (every text it keeps: folder and file

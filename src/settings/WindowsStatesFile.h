@@ -14,7 +14,7 @@
 // left alone like one that cannot be opened.
 bool LoadWindowsStates();
 
-// What the window-states file can hold: a header text of at most 256 bytes, 22 numbers and 8
+// What the window-states file can hold: a header text of at most 256 bytes, 24 numbers and 8
 // flags (under 400 bytes in all); 4 KiB is ten times that.
 inline constexpr FileLimits kWindowsStatesFileLimits{"a window-states file", qint64(4) << 10, 0};
 

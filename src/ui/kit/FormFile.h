@@ -98,8 +98,8 @@ struct FormFile
 FormFile ParseForm(const QString &name, const QString &text, const QHash<QString, bool *> &flags);
 
 // What a form file can hold: one line per control, and the largest window has some 200
-// controls on lines of at most 600 bytes (26 KiB); 4 000 lines and 1 MiB are twenty times
-// and more that.
+// controls on lines of at most 600 bytes (26 KiB); 4 000 lines are nearly twenty times its
+// lines, and 1 MiB forty times its size.
 inline constexpr FileLimits kFormFileLimits{"a form file", qint64(1) << 20, 4000};
 
 // Reads a form file (a path or a Qt resource such as ":/forms/VekWndw.form"). A file beyond
