@@ -153,6 +153,14 @@ bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QStrin
         problem = QStringLiteral("the count %1 is larger than the file can hold").arg(count);
         return false;
     }
+    // Entries of empty names take two bytes and a text each: a count beyond any folder is
+    // refused before it fills the lists.
+    if (count > kMaxCheckSumEntries) {
+        problem = QStringLiteral("the count %1 is more than the %2 files a beam-data folder has")
+                      .arg(count)
+                      .arg(kMaxCheckSumEntries);
+        return false;
+    }
     for (int32_t i = 0; i < count; ++i) {
         const QByteArray name = ReadCountedBytes(reader, bytes);
         const QByteArray digest = ReadCountedBytes(reader, bytes);
@@ -212,12 +220,14 @@ bool CheckSumClass::Load()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    QString error;
+    if (ReadFileWithin(path, kCheckSumFileLimits, bytes, error) != FileReadResult::kRead) {
         digestsLost = true;
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
                         QStringLiteral(" could not be read"),
-                    QStringLiteral("Every beam-data file will be asked about before it loads."),
+                    error + QStringLiteral(". Every beam-data file will be asked about before it "
+                                           "loads."),
                     MessageIcon::Caution);
         return false;
     }

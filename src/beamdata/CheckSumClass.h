@@ -1,9 +1,18 @@
 #pragma once
 
+#include "platform/FileLimits.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
+
+// What the checksum file can hold: an entry per file of the beam-data folder, which holds some
+// hundreds (a file per beam of each unit, and its tables); 8 192 entries are ten times the
+// largest. An entry is a path and a digest of at most 255 bytes, each after its length byte:
+// 512 bytes, so 4 MiB and the count; 5 MiB leaves room.
+inline constexpr int32_t kMaxCheckSumEntries = 8192;
+inline constexpr FileLimits kCheckSumFileLimits{"a checksum file", qint64(5) << 20, 0};
 
 // The MD5 digests of the beam-data files as they were when each file was last accepted, kept
 // between runs in the file "VekChecksums" in the user's Preferences folder. The beam-data load

@@ -1,6 +1,7 @@
 #include "blocks/BlockFile.h"
 
 #include "document/BlockClass.h"
+#include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
 #include "platform/QuotedInput.h"
 
@@ -44,23 +45,35 @@ QByteArray BlockFileText(const BlockClass &block, const JawFrame &jaws)
 
 QStringList SplitFileLines(const QByteArray &bytes)
 {
-    const QString text = QString::fromLatin1(bytes);
+    // Each line is decoded on its own, so the file is never held a second time as one text.
     QStringList lines;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << current;
-            current.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current += c;
-        }
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines << QString::fromLatin1(bytes.constData() + start, i - start);
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
-    if (!current.isEmpty() || lines.isEmpty())
-        lines << current;
+    if (start < n || lines.isEmpty())
+        lines << QString::fromLatin1(bytes.constData() + start, n - start);
     return lines;
+}
+
+bool ReadBlockFileLines(const QString &path, QStringList &lines)
+{
+    QByteArray bytes;
+    QString error;
+    if (ReadFileWithin(path, kBlockFileLimits, bytes, error) != FileReadResult::kRead) {
+        ShowMessage(QStringLiteral("The block file \"%1\" could not be read.").arg(path), error,
+                    MessageIcon::Stop);
+        return false;
+    }
+    lines = SplitFileLines(bytes);
+    return true;
 }
 
 bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &error)
@@ -71,19 +84,22 @@ bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &e
         return false;
     }
     const QString pointLine = lines.size() > 1 ? lines[1] : QString();
-    const QStringList fields = pointLine.split(QLatin1Char('\t'));
+    // The text before the first TAB (QString::section would split the whole line first).
+    const QString countText = pointLine.left(pointLine.indexOf(QLatin1Char('\t')));
     double count = 0.0;
-    if (!FiniteNumber(fields[0], count) || count != std::floor(count) || count < 1.0 ||
+    if (!FiniteNumber(countText, count) || count != std::floor(count) || count < 1.0 ||
         count > double(BlockClass::kMaxPoints)) {
-        error = kNotRecognized + QuoteInput(fields[0].trimmed());
+        error = kNotRecognized + QuoteInput(countText.trimmed());
         return false;
     }
     const qsizetype n = qsizetype(count);
-    // Exactly the count's pairs: a truncated or padded line is a different shape.
-    if (fields.size() != 1 + 2 * n) {
-        error = kNotRecognized + QuoteInput(fields[0].trimmed());
+    // Exactly the count's pairs: a truncated or padded line is a different shape. Counted
+    // before the line is split, so a line of a million TABs is never a million texts.
+    if (pointLine.count(QLatin1Char('\t')) != 2 * n) {
+        error = kNotRecognized + QuoteInput(countText.trimmed());
         return false;
     }
+    const QStringList fields = pointLine.split(QLatin1Char('\t'));
     NormalizedShape read;
     read.reserve(size_t(1 + 2 * n));
     read.push_back(count);

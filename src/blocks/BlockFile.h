@@ -6,6 +6,7 @@
 // Normalized coordinates are those of BlockGeometry.h: -1 and +1 on the jaw edges.
 
 #include "blocks/BlockGeometry.h"
+#include "platform/FileLimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,17 @@ QByteArray BlockFileText(const BlockClass &block, const JawFrame &jaws);
 // A file's bytes as lines: a line ends at a CR, an LF or a CR LF pair. An empty file gives one
 // empty line.
 QStringList SplitFileLines(const QByteArray &bytes);
+
+// What a block file can hold: BlockClass::kMaxPoints (10 000) vertices of two coordinates,
+// each a TAB and a number, written "-#.000" (6 characters) and read as any number text, which
+// 24 characters hold with sign and exponent: 500 000 bytes and two short lines; 1 MiB is twice
+// that. Its three lines, and a few blank ones an editor may leave after them.
+inline constexpr FileLimits kBlockFileLimits{"a block file", qint64(1) << 20, 16};
+
+// Reads the block file at `path` as lines (SplitFileLines). A file that cannot be read, or is
+// beyond kBlockFileLimits, is refused with a message naming it and the cause: false, `lines`
+// untouched.
+bool ReadBlockFileLines(const QString &path, QStringList &lines);
 
 // Reads a block file's lines into a fresh normalized shape. Accepted only when the first line
 // is "VekBlock" (any letter case), the point line's count is a whole number from 1 to

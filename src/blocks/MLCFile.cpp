@@ -1,5 +1,7 @@
 #include "blocks/MLCFile.h"
 
+#include "blocks/BlockFile.h"
+#include "platform/MessageGateway.h"
 #include "platform/QuotedInput.h"
 
 #include <QLocale>
@@ -69,6 +71,19 @@ QString LeafKey(int32_t n, QChar bank)
 }
 
 } // namespace
+
+bool ReadMLCFileLines(const QString &path, QStringList &lines)
+{
+    QByteArray bytes;
+    QString error;
+    if (ReadFileWithin(path, kMLCFileLimits, bytes, error) != FileReadResult::kRead) {
+        ShowMessage(QStringLiteral("The MLC file \"%1\" could not be read.").arg(path), error,
+                    MessageIcon::Stop);
+        return false;
+    }
+    lines = SplitFileLines(bytes);
+    return true;
+}
 
 QString GetKeywordFileValue(const QStringList &lines, const QString &key, const QString &delimiter,
                             int32_t start, int32_t end)

@@ -8,10 +8,23 @@
 // trimmed (every key ends in one blank); the value runs to a second "=" if there is one. Field
 // k's keys are looked up from its ("k+1"-th) "Field " line up to the next "Field " line.
 
+#include "platform/FileLimits.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
+
+// What an MLC file can hold: at most 500 fields (one per segment of a plan, which has some
+// dozens), each a "Field " line, 2 x 120 leaf lines and some twenty others: 150 000 lines.
+// Its lines ("Leaf 120B = -20.00" has 18 characters) stay well within 56 bytes on average:
+// 8 MiB.
+inline constexpr FileLimits kMLCFileLimits{"an MLC file", qint64(8) << 20, 150000};
+
+// Reads the MLC file at `path` as lines (SplitFileLines of BlockFile.h). A file that cannot be
+// read, or is beyond kMLCFileLimits, is refused with a message naming it and the cause: false,
+// `lines` untouched.
+bool ReadMLCFileLines(const QString &path, QStringList &lines);
 
 // The value of the first line at or after `start` whose key equals `key`; empty when none.
 QString GetKeywordFileValue(const QStringList &lines, const QString &key, const QString &delimiter,

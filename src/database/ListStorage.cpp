@@ -48,7 +48,16 @@ bool ReadListFile(const QString &folderName, const QString &fileName, QString &t
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    QString error;
+    const FileReadResult read = ReadFileWithin(path, kListFileLimits, bytes, error);
+    if (read == FileReadResult::kTooLarge) {
+        Beep();
+        ShowMessage(QStringLiteral("The list file \"") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\" was not read."),
+                    error + QStringLiteral("; the list was left as it was."), MessageIcon::Caution);
+        return false;
+    }
+    if (read != FileReadResult::kRead)
         return false;
     text = DecodeUtf8(bytes);
     if (shownPath)

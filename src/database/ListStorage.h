@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileLimits.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -24,10 +26,17 @@ inline constexpr const char *kDataFolderName = "VekData";
 // neither exists nor could be created (a save then says so, naming the folder).
 bool CreateUserListFolders();
 
+// What a list file (staff names, field labels) can hold: a clinic's list runs to some hundred
+// entries; 10 000 lines leave room for comments and blank lines. An entry is a name and an
+// e-mail address of at most 255 characters each, a flag and a few weekday letters, within
+// 512 bytes on average: 5 MiB.
+inline constexpr FileLimits kListFileLimits{"a list file", qint64(5) << 20, 10000};
+
 // Reads the list file `fileName` of the folder `folderName` as UTF-8: the user's file in the data
 // folder, or else the one installed beside the application. False, silently, when neither
-// exists or the file cannot be read. `path` (when given) receives the file's path, for messages
-// about its contents.
+// exists or the file cannot be read; false with a message naming the file when it is beyond
+// kListFileLimits (then it is not read). `path` (when given) receives the file's path, for
+// messages about its contents.
 bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
                   QString *path = nullptr);
 

@@ -206,10 +206,14 @@ FtpListEntry ParseDirListLine(const QString &line)
 std::vector<FtpListEntry> ParseDirList(const QByteArray &listing)
 {
     std::vector<FtpListEntry> entries;
-    QByteArray text = listing;
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    for (const QByteArray &bytes : text.split('\n')) {
+    // Line by line in place: a listing of millions of short lines is never held as millions of
+    // texts. CR, LF and CR LF all end a line; the empty line between CR and LF is passed over.
+    const qsizetype n = listing.size();
+    for (qsizetype start = 0, end = 0; start < n; start = end + 1) {
+        end = start;
+        while (end < n && listing[end] != '\r' && listing[end] != '\n')
+            ++end;
+        const QByteArrayView bytes(listing.constData() + start, end - start);
         if (bytes.isEmpty())
             continue;
         QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);

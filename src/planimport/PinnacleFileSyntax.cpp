@@ -4,6 +4,7 @@
 #include "planimport/PinnacleElement.h"
 #include "planimport/PinnacleElementList.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLimits.h"
 #include "platform/TextDecoding.h"
 
 #include <QDir>
@@ -39,24 +40,6 @@ QString TooLargeText(const QString &path, qint64 limit)
 {
     return QStringLiteral("The planning file \"%1\" is larger than %2 and was not read.")
         .arg(QDir::toNativeSeparators(path), SizeText(limit));
-}
-
-// The lines SplitLines gives for `bytes` (a line ends at CR LF, LF or CR; a last line without
-// an end counts, an empty last one does not), stopping once `limit` is passed.
-qint64 CountLines(const QByteArray &bytes, qint64 limit)
-{
-    qint64 lines = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n && lines <= limit; ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            ++lines;
-            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-                ++i;
-        }
-    }
-    const bool openLast = n > 0 && bytes[n - 1] != '\r' && bytes[n - 1] != '\n';
-    return lines + (openLast ? 1 : 0);
 }
 
 } // namespace

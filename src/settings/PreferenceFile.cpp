@@ -2,7 +2,6 @@
 
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
-#include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
 #include "platform/MessageGateway.h"
 #include "settings/SecretStore.h"
@@ -110,7 +109,7 @@ bool LoadPreferences()
         return false;
     QByteArray bytes;
     QString error;
-    if (!ReadWholeFile(path, bytes, &error)) {
+    if (ReadFileWithin(path, kPreferenceFileLimits, bytes, error) != FileReadResult::kRead) {
         ReportUnreadable(path, error);
         return false;
     }

@@ -3,12 +3,19 @@
 // The preference file "VekPrefs" in the user's Preferences folder, which keeps the live
 // preference record between runs.
 
+#include "platform/FileLimits.h"
+
 #include <QStringList>
 
 class PrefsClass;
 
 // The longest text one setting of the file can hold: its length byte counts UTF-8 bytes.
 inline constexpr int kMaxStoredTextBytes = 255;
+
+// What the preference file can hold: 33 texts of at most 256 bytes with their length bytes
+// (8 448 bytes) and some hundred numbers and flags (under 1 000 bytes); 64 KiB is over six
+// times that.
+inline constexpr FileLimits kPreferenceFileLimits{"a preference file", qint64(64) << 10, 0};
 
 // The texts of `prefs` that the file cannot hold whole (every text it keeps: folder and file
 // paths, names, planning-server settings), each named as the Preferences window names it. A

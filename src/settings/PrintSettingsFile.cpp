@@ -1,7 +1,6 @@
 #include "settings/PrintSettingsFile.h"
 
 #include "core/SettingsState.h"
-#include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
 #include "settings/SettingsFolder.h"
@@ -48,7 +47,16 @@ bool LoadPrintSettings()
     if (path.isEmpty())
         return false;
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.isEmpty())
+    QString error;
+    const FileReadResult read = ReadFileWithin(path, kPrintSettingsFileLimits, bytes, error);
+    if (read == FileReadResult::kTooLarge) {
+        ShowMessage(QStringLiteral("The print settings file could not be read."),
+                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + error +
+                        QStringLiteral(". The default page set-up is used."),
+                    MessageIcon::Caution);
+        return false;
+    }
+    if (read != FileReadResult::kRead || bytes.isEmpty())
         return false;
     const QString text = QString::fromUtf8(bytes);
     // Tried on a scratch set-up, so a file that holds no set-up string changes nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileLimits.h"
+
 #include <functional>
 
 class PrinterSetup;
@@ -15,7 +17,13 @@ bool SavePrintSettings(bool showMessage);
 // Reads the file into the current set-up string. True only when the file was read, is not
 // empty and holds a set-up string; the string changes only then. A file that exists but holds
 // no set-up string is reported.
+// A file beyond kPrintSettingsFileLimits is refused unread with a message naming it.
 bool LoadPrintSettings();
+
+// What the print-settings file can hold: seven "key=value" lines, the printer's name the
+// longest at some hundred characters; 16 KiB is twenty times that, and 64 lines leave room for
+// keys a later version may add.
+inline constexpr FileLimits kPrintSettingsFileLimits{"a print-settings file", qint64(16) << 10, 64};
 
 // Makes sure a printer set-up exists before printing: when there is none, a new one is made
 // and its page-setup dialog is run; a confirmed dialog sets the current set-up string.

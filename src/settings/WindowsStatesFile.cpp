@@ -1,11 +1,12 @@
 #include "settings/WindowsStatesFile.h"
 
 #include "core/SettingsState.h"
-#include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
+#include "platform/MessageGateway.h"
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -18,10 +19,19 @@ bool LoadWindowsStates()
     if (path.isEmpty() || !gWindowsStates)
         return false;
     QByteArray bytes;
-    if (ReadWholeFile(path, bytes)) {
+    QString error;
+    const FileReadResult read = ReadFileWithin(path, kWindowsStatesFileLimits, bytes, error);
+    if (read == FileReadResult::kRead) {
         BigEndianReader stream(bytes);
         gWindowsStates->Read(stream);
         return true;
+    }
+    if (read == FileReadResult::kTooLarge) {
+        ShowMessage(QStringLiteral("The window-states file could not be read."),
+                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + error +
+                        QStringLiteral(". The windows keep their usual places."),
+                    MessageIcon::Caution);
+        return false;
     }
     if (QFileInfo::exists(path))
         return false;

@@ -1,6 +1,7 @@
 #include "planimport/FtpAddress.h"
 #include "planimport/FtpListing.h"
 #include "planimport/FtpStatusSink.h"
+#include "support/PeakMemory.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -214,6 +215,19 @@ TEST(FtpListing, ALineIsBoundInLengthAndReadOnce)
         ParseDirList(dashes.toLatin1() + "\r\n-rw-r--r-- 1 o g 9 Dec 14 10:00 kept\r\n");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, QStringLiteral("kept"));
+}
+
+// A listing is held whole (up to the transfer's limit, FtpSession::kMaxFileBytes) and read line
+// by line in place: 8 MiB of one-character lines take no more than the listing's size again,
+// where a text per line took some thirty times it.
+TEST(FtpListing, AListingOfShortLinesIsReadWithinItsOwnSize)
+{
+    const QByteArray listing = QByteArray("1\n").repeated(4 << 20);
+    std::vector<FtpListEntry> entries;
+    const qint64 peak = PeakMemoryGrowth([&] { entries = ParseDirList(listing); });
+    ASSERT_GE(peak, 0) << "the peak memory cannot be measured";
+    EXPECT_TRUE(entries.empty());
+    EXPECT_LE(peak, listing.size()) << "a listing of " << listing.size() << " bytes took " << peak;
 }
 
 TEST(FtpStatusSink, FormatsByteCountsByRange)

@@ -417,16 +417,12 @@ void BlockWndw::MLCBtn_Action(RadioButton *)
 
 void BlockWndw::ReadBlockFile(const QString &path)
 {
-    QByteArray bytes;
-    QString error;
-    if (!ReadWholeFile(path, bytes, &error)) {
-        ShowMessage(QStringLiteral("The block file \"%1\" could not be read.").arg(path), error,
-                    MessageIcon::Stop);
+    QStringList lines;
+    if (!ReadBlockFileLines(path, lines))
         return;
-    }
     NormalizedShape shape;
-    if (!ParseBlockFile(SplitFileLines(bytes), shape, error) ||
-        !BlockFileShapeFits(shape, Jaws(), error)) {
+    QString error;
+    if (!ParseBlockFile(lines, shape, error) || !BlockFileShapeFits(shape, Jaws(), error)) {
         ShowMessage(error, path, MessageIcon::Stop);
         return;
     }
@@ -440,14 +436,10 @@ void BlockWndw::ReadBlockFile(const QString &path)
 
 void BlockWndw::ReadMLCFileInto(const QString &path)
 {
-    QByteArray bytes;
-    QString error;
-    if (!ReadWholeFile(path, bytes, &error)) {
-        ShowMessage(QStringLiteral("The MLC file \"%1\" could not be read.").arg(path), error,
-                    MessageIcon::Stop);
+    QStringList lines;
+    if (!ReadMLCFileLines(path, lines))
         return;
-    }
-    const QStringList lines = SplitFileLines(bytes);
+    QString error;
     const MLCFileHeader header = ReadMLCHeader(lines);
     int32_t fieldNumber = 0;
     if (header.numFields >= 2) {

@@ -1,6 +1,5 @@
 #include "ui/kit/FormFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <limits>
@@ -318,10 +317,16 @@ FormFile ParseForm(const QString &name, const QString &text, const QHash<QString
 
 FormFile ReadForm(const QString &path, const QHash<QString, bool *> &flags)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString error;
+    switch (ReadFileWithin(path, kFormFileLimits, bytes, error)) {
+    case FileReadResult::kRead:
+        break;
+    case FileReadResult::kUnreadable:
         throw FormError(
-            (path + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')'))
-                .toStdString());
-    return ParseForm(path, QString::fromUtf8(file.readAll()), flags);
+            (path + QStringLiteral(": cannot be read (") + error + QLatin1Char(')')).toStdString());
+    case FileReadResult::kTooLarge:
+        throw FormError((path + QStringLiteral(": ") + error).toStdString());
+    }
+    return ParseForm(path, QString::fromUtf8(bytes), flags);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileLimits.h"
 #include "ui/kit/TextField.h"
 
 #include <QColor>
@@ -96,5 +97,11 @@ struct FormFile
 // panel or page panel can be a parent; a child of a tab or page panel names its page.
 FormFile ParseForm(const QString &name, const QString &text, const QHash<QString, bool *> &flags);
 
-// Reads a form file (a path or a Qt resource such as ":/forms/VekWndw.form").
+// What a form file can hold: one line per control, and the largest window has some 200
+// controls on lines of at most 600 bytes (26 KiB); 4 000 lines are nearly twenty times its
+// lines, and 1 MiB forty times its size.
+inline constexpr FileLimits kFormFileLimits{"a form file", qint64(1) << 20, 4000};
+
+// Reads a form file (a path or a Qt resource such as ":/forms/VekWndw.form"). A file beyond
+// kFormFileLimits is refused unread with FormError naming it.
 FormFile ReadForm(const QString &path, const QHash<QString, bool *> &flags);
