@@ -47,6 +47,9 @@ struct FolderLoad
     QHash<QString, QString> oldKeyOfPath;
     // Paths (case folded) whose digest this load recorded.
     QSet<QString> recorded;
+    // Set when the user answered "Don't load" to a file: after a loss of the digests, that file
+    // is still unvouched and must be asked about again at the next start.
+    bool declined = false;
 };
 FolderLoad *gFolderLoad = nullptr;
 
@@ -624,8 +627,8 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
             const QString explanation =
                 QStringLiteral("Data in the file ") + filePath +
                 (changed ? QStringLiteral(" has changed since the last time it was opened.")
-                         : QStringLiteral(" cannot be checked for changes: the checksum file "
-                                          "that held its digest was damaged.")) +
+                         : QStringLiteral(" cannot be checked for changes: ") +
+                               gCheckSums->lossCause + QStringLiteral(".")) +
                 QStringLiteral(" To accept the changes click the 'Load' button.") +
                 QStringLiteral(" If you were not expecting changes then click the 'Don't load' "
                                "button and immediately alert the person responsible for "
@@ -637,8 +640,11 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
                             {QStringLiteral("Load"), QStringLiteral("Don't load"),
                              QStringLiteral("Skip file validation")},
                             0, 1);
-            if (answer == 1)
+            if (answer == 1) {
+                if (gFolderLoad)
+                    gFolderLoad->declined = true;
                 return;
+            }
             if (answer == 2)
                 validate = false;
         }
@@ -826,6 +832,11 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
     ParseFolder(machines, folder, validate);
     gFolderLoad = nullptr;
     ForgetOldKeys(load);
+    // After a loss of the digests, a load in which every file asked about was accepted leaves a
+    // complete record again, and the loss ends. A load that recorded nothing vouched for
+    // nothing: an empty folder may be a share that is not connected yet.
+    if (gCheckSums && gCheckSums->digestsLost && !load.declined && !load.recorded.isEmpty())
+        gCheckSums->EndLoss();
 
     QStringList &notes = load.notes;
     notes << FindNameCollisions(machines);

@@ -7,12 +7,23 @@
 #include "platform/QuotedInput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace {
 
 const QString kCheckSumFileName = QStringLiteral("VekChecksums");
+const QString kLostMarkerFileName = QStringLiteral("VekChecksums.lost");
+
+// What the marker says to whoever finds it in the Preferences folder.
+const QByteArray kLostMarkerText =
+    "The digests of Tarsel's beam-data files were lost. Every beam-data file without a digest "
+    "is asked about at start until all of them have been accepted; then this file goes.\n";
+
+// The clause of the change question when the loss was found at an earlier start.
+const QString kEarlierLossCause =
+    QStringLiteral("the checksum file that held its digest was lost at an earlier start");
 
 // The smallest entry: an empty name and an empty digest, two length bytes.
 constexpr qsizetype kSmallestEntryBytes = 2;
@@ -85,6 +96,7 @@ void CheckSumClass::Init()
     checkSums.clear();
     numFiles = 0;
     digestsLost = false;
+    lossCause.clear();
 }
 
 QString CheckSumClass::GetCheckSum(const QString &fileName)
@@ -103,6 +115,14 @@ QString CheckSumClass::FilePath()
     if (folder.isEmpty())
         return QString();
     return QDir(folder).filePath(kCheckSumFileName);
+}
+
+QString CheckSumClass::LostMarkerPath()
+{
+    const QString folder = PreferencesFolder();
+    if (folder.isEmpty())
+        return QString();
+    return QDir(folder).filePath(kLostMarkerFileName);
 }
 
 QByteArray CheckSumClass::Serialize(QStringList *leftOut)
@@ -190,6 +210,15 @@ bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QStrin
 
 bool CheckSumClass::Save()
 {
+    // Written over, the refused file would take the only trace of the loss with it, and the
+    // next start would load a changed file unasked.
+    if (digestsLost && !QFileInfo(LostMarkerPath()).isFile())
+        return false;
+    return Write();
+}
+
+bool CheckSumClass::Write()
+{
     const QString path = FilePath();
     if (path.isEmpty())
         return false;
@@ -214,20 +243,72 @@ bool CheckSumClass::Save()
     return true;
 }
 
+QString CheckSumClass::RecordLoss(const QString &cause)
+{
+    digestsLost = true;
+    lossCause = cause;
+    const QString marker = LostMarkerPath();
+    QString error;
+    if (WriteFileAtomically(marker, kLostMarkerText, &error))
+        return QString();
+    return QStringLiteral(" Tarsel could not write ") + marker + QStringLiteral(" (") + error +
+           QStringLiteral("), which keeps the loss known to the next start, so the checksum file "
+                          "is left as it is until every beam-data file has been accepted.");
+}
+
+bool CheckSumClass::EndLoss()
+{
+    if (!digestsLost)
+        return true;
+    if (!Write())
+        return false;
+    const QString marker = LostMarkerPath();
+    if (QFileInfo(marker).isFile() && !QFile::remove(marker))
+        return false;
+    digestsLost = false;
+    lossCause.clear();
+    return true;
+}
+
 bool CheckSumClass::Load()
 {
     const QString path = FilePath();
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty()) {
+        // Nothing could keep a digest, so no file can be vouched for; said once, at start.
+        const QString folder = PreferencesFolderPath();
+        const QString named = folder.isEmpty()
+                                  ? QStringLiteral("(the system names no configuration folder)")
+                                  : folder;
+        digestsLost = true;
+        lossCause = QStringLiteral("the Preferences folder ") + named +
+                    QStringLiteral(" cannot be created, so no digest can be kept");
+        Beep();
+        ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: the Preferences folder ") + named +
+                        QStringLiteral(" cannot be created"),
+                    QStringLiteral("The digests of the beam-data files cannot be kept, so "
+                                   "changes to beam-data files cannot be detected: every "
+                                   "beam-data file will be asked about before it loads."),
+                    MessageIcon::Caution);
+        return false;
+    }
+    if (QFileInfo(LostMarkerPath()).isFile()) {
+        digestsLost = true;
+        lossCause = kEarlierLossCause;
+    }
+    if (!QFileInfo::exists(path))
         return false;
     QByteArray bytes;
     QString error;
     if (ReadFileWithin(path, kCheckSumFileLimits, bytes, error) != FileReadResult::kRead) {
-        digestsLost = true;
+        const QString unrecorded =
+            RecordLoss(QStringLiteral("the checksum file that held its digest could not be read"));
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
                         QStringLiteral(" could not be read"),
-                    error + QStringLiteral(". Every beam-data file will be asked about before it "
-                                           "loads."),
+                    error +
+                        QStringLiteral(". Every beam-data file will be asked about before it "
+                                       "loads.") +
+                        unrecorded,
                     MessageIcon::Caution);
         return false;
     }
@@ -235,13 +316,15 @@ bool CheckSumClass::Load()
     QString problem;
     QStringList refused;
     if (!Parse(bytes, fresh, problem, &refused)) {
-        digestsLost = true;
+        const QString unrecorded =
+            RecordLoss(QStringLiteral("the checksum file that held its digest was damaged"));
         Beep();
         ShowMessage(
             QStringLiteral("Module1 CheckSumClass.Load: ") + path + QStringLiteral(" is damaged"),
             QStringLiteral("numFiles: ") + problem +
                 QStringLiteral(". The digests it held are lost: every beam-data file will be asked "
-                               "about before it loads."),
+                               "about before it loads.") +
+                unrecorded,
             MessageIcon::Caution);
         return false;
     }

@@ -34,10 +34,17 @@ public:
     // Number of entries; every method that reads or changes the lists keeps it equal to their
     // length.
     int32_t numFiles = 0;
-    // Set when a checksum file existed but could not be read or was refused: the digests it
-    // held are lost, so a beam-data file without a digest may be a changed file rather than a
-    // new one, and the beam-data load asks before loading it. Init clears it.
+    // Set when the stored digests cannot vouch for a file they do not list: a checksum file
+    // existed but could not be read or was refused, or there is no Preferences folder to keep
+    // one in. A beam-data file without a digest may then be a changed file rather than a new
+    // one, and the beam-data load asks before loading it. The marker file beside the checksum
+    // file (LostMarkerPath) holds the loss until a complete record replaces the checksum file
+    // (EndLoss), so no ending of a run (a crash, a killed process, a quit after "Don't load")
+    // lets a changed file load unasked at the next start. Init clears it.
     bool digestsLost = false;
+    // Why the digests were lost, a clause for the change question ("the checksum file that held
+    // its digest was damaged"); empty unless digestsLost.
+    QString lossCause;
 
     // Records `checkSum` for `fileName`: replaces the digest of the entry whose name equals it
     // without regard to letter case (keeping the name as first recorded), or appends a new
@@ -52,17 +59,31 @@ public:
     // Writes the record to the checksum file as a whole: a temporary file renamed over the old
     // one, so the file is never left half-written and holds nothing beyond the last entry.
     // False when there is no Preferences folder or the write failed (a message names the
-    // file). Entries whose names are too long to be stored are named in a message.
+    // file). Entries whose names are too long to be stored are named in a message. While the
+    // digests are lost and no marker holds that (it could not be written), the refused file is
+    // the only trace of the loss: nothing is written over it and the answer is false.
     bool Save();
     // Replaces the record with the checksum file's contents. False when the file does not exist
     // or cannot be read, leaving the record as it was; a file whose count is negative or whose
     // count or entries do not fit its size is refused with a message naming the file, and the
-    // record is left as it was. An existing file that is not read sets digestsLost. An entry
+    // record is left as it was. An existing file that is not read sets digestsLost and writes
+    // the marker (the message says so when it cannot be written); a marker left by an earlier
+    // run sets digestsLost too. Without a Preferences folder it sets digestsLost and a message
+    // names the folder and says that changed beam-data files cannot be detected. An entry
     // whose name is not UTF-8 text is left out and named in a message; the others load.
     bool Load();
+    // Ends a loss once a load of the beam data has vouched for every file (each one asked about
+    // was accepted): writes the record over the checksum file, whole, and only then removes the
+    // marker, so that an ending at any moment leaves the marker or a complete record. False,
+    // with the loss kept, when either fails.
+    bool EndLoss();
 
     // Path of the checksum file in the user's Preferences folder; empty when there is none.
     static QString FilePath();
+    // Path of the marker file beside the checksum file that says the digests were lost; empty
+    // when there is no Preferences folder. Its presence is what counts; the text in it is for
+    // whoever finds it.
+    static QString LostMarkerPath();
     // The file's bytes for this record: big-endian count, then per entry a length byte and the
     // name's UTF-8 bytes, a length byte and the digest's raw bytes. A name longer than 255
     // bytes cannot be described by its length byte: its entry is left out (not cut, which would
@@ -73,4 +94,11 @@ public:
     // `refused`, so every name read is the name that was written.
     static bool Parse(const QByteArray &bytes, CheckSumClass &result, QString &problem,
                       QStringList *refused = nullptr);
+
+private:
+    // Writes the record to the checksum file, whatever the loss.
+    bool Write();
+    // Sets digestsLost with `cause` and writes the marker; empty when it was written, else a
+    // sentence for the message that reports the loss.
+    QString RecordLoss(const QString &cause);
 };

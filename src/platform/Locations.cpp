@@ -30,9 +30,14 @@ void SetBesideApplicationFolder(const QString &folder)
     BesideOverride() = folder;
 }
 
+QString PreferencesFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
 QString PreferencesFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString folder = PreferencesFolderPath();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
     return folder;

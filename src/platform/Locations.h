@@ -16,6 +16,9 @@ inline const QString kApplicationName = QStringLiteral("Tarsel");
 // when the folder neither exists nor can be created. Tests point it at a temporary folder
 // through XDG_CONFIG_HOME.
 QString PreferencesFolder();
+// The Preferences folder's path without creating it (empty when the platform names none), for
+// a message that names the folder which could not be created.
+QString PreferencesFolderPath();
 
 // Tarsel's data folder: everything the program writes for the user other than preferences (the
 // "Vek Patients" folder, the local database, the learned lists, the planning import folder)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,8 +16,17 @@ QByteArray Digest(char fill)
 class CheckSums : public ::testing::Test
 {
 protected:
-    void SetUp() override { QFile::remove(CheckSumClass::FilePath()); }
-    void TearDown() override { QFile::remove(CheckSumClass::FilePath()); }
+    void SetUp() override { RemoveFiles(); }
+    void TearDown() override { RemoveFiles(); }
+
+    // The checksum file and the marker of a loss, which would make every later test's digests
+    // lost.
+    static void RemoveFiles()
+    {
+        QFile::remove(CheckSumClass::FilePath());
+        QFile::remove(CheckSumClass::LostMarkerPath());
+        QDir().rmdir(CheckSumClass::LostMarkerPath());
+    }
 
     static QByteArray FileBytes()
     {
@@ -206,6 +216,72 @@ TEST_F(CheckSums, FailedSaveIsReportedByName)
     QDir().rmdir(CheckSumClass::FilePath());
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.contains(CheckSumClass::FilePath()));
+}
+
+// A refused file's loss is noted in a marker beside it, so later runs know of it whatever they
+// saved meanwhile; a complete record ends it, written before the marker goes.
+TEST_F(CheckSums, LossIsKeptOnDiskUntilACompleteRecordEndsIt)
+{
+    WriteFile(QByteArray::fromHex("ffffffff0161017a"));
+    ScriptedAnswerer::Scope answers;
+    CheckSumClass first;
+    first.Init();
+    EXPECT_FALSE(first.Load());
+    EXPECT_TRUE(first.digestsLost);
+    EXPECT_TRUE(QFileInfo(CheckSumClass::LostMarkerPath()).isFile());
+    // The run accepts one file and quits (another file was answered "Don't load").
+    first.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+    ASSERT_TRUE(first.Save());
+
+    CheckSumClass second;
+    second.Init();
+    ASSERT_TRUE(second.Load());
+    EXPECT_TRUE(second.digestsLost);
+    EXPECT_FALSE(second.lossCause.isEmpty());
+    EXPECT_EQ(second.GetCheckSum(QStringLiteral("a.txt")), QString::fromLatin1(Digest('a')));
+    second.UpdateList(QStringLiteral("b.txt"), QString::fromLatin1(Digest('b')));
+    ASSERT_TRUE(second.EndLoss());
+    EXPECT_FALSE(second.digestsLost);
+    EXPECT_FALSE(QFileInfo::exists(CheckSumClass::LostMarkerPath()));
+
+    CheckSumClass third;
+    third.Init();
+    ASSERT_TRUE(third.Load());
+    EXPECT_FALSE(third.digestsLost);
+    EXPECT_EQ(third.numFiles, 2);
+    EXPECT_EQ(answers->messages.size(), 1u); // the damage, once
+}
+
+// When the marker cannot be written either, the message says so, and the refused file itself
+// keeps the loss: it is not written over until a complete record replaces it.
+TEST_F(CheckSums, LossThatCannotBeNotedKeepsTheRefusedFile)
+{
+    const QByteArray damaged = QByteArray::fromHex("ffffffff0161017a");
+    WriteFile(damaged);
+    ASSERT_TRUE(QDir().mkpath(CheckSumClass::LostMarkerPath())); // a folder where it belongs
+    ScriptedAnswerer::Scope answers;
+    CheckSumClass list;
+    list.Init();
+    EXPECT_FALSE(list.Load());
+    EXPECT_TRUE(list.digestsLost);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].explanation.contains(CheckSumClass::LostMarkerPath()))
+        << answers->messages[0].explanation.toStdString();
+
+    list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+    EXPECT_FALSE(list.Save());
+    EXPECT_EQ(FileBytes(), damaged);
+    CheckSumClass next;
+    next.Init();
+    EXPECT_FALSE(next.Load());
+    EXPECT_TRUE(next.digestsLost);
+
+    ASSERT_TRUE(list.EndLoss());
+    EXPECT_FALSE(list.digestsLost);
+    CheckSumClass back;
+    back.Init();
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.GetCheckSum(QStringLiteral("a.txt")), QString::fromLatin1(Digest('a')));
 }
 
 // Damaged files are refused whole: the record keeps what it held and a message names the file.
