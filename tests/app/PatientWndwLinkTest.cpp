@@ -235,11 +235,19 @@ protected:
                    "PatientID = 1021;\nLastName = \"Doe\";\nFirstName = \"Jane\";\n"
                    "MedicalRecordNumber = \"MR-555\";\n"
                    "PlanList ={\n  Plan ={\n    PlanID = 10;\n    PlanName = \"Pelvis\";\n"
+                   "  };\n  Plan ={\n    PlanID = 2;\n    PlanName = \"Boost\";\n"
                    "  };\n};\n");
         server.Put(kDoe + QStringLiteral("Plan_10/plan.Trial"), kTrial);
         server.Put(kDoe + QStringLiteral("Plan_10/plan.PatientSetup"),
                    "Position = \"On back (supine)\";\n");
         server.Put(kDoe + QStringLiteral("Plan_10/plan.PlanInfo"),
+                   "PrimaryImageType = \"Images\";\n");
+        // The plan "Boost": its trial "B" holds the 6 MV beam "AP".
+        server.Put(kDoe + QStringLiteral("Plan_2/plan.Trial"),
+                   QByteArray(kTrial).replace("Name = \"T\";", "Name = \"B\";"));
+        server.Put(kDoe + QStringLiteral("Plan_2/plan.PatientSetup"),
+                   "Position = \"On back (supine)\";\n");
+        server.Put(kDoe + QStringLiteral("Plan_2/plan.PlanInfo"),
                    "PrimaryImageType = \"Images\";\n");
         gPrefs->pinnacleAddress = server.Address();
         gPrefs->pinnacleLogin = ftptest::kUser;
@@ -261,8 +269,8 @@ protected:
             30000);
     }
 
-    // Refresh, the patient Doe, its plan and the trial "T", all from the server, as the user
-    // chooses them; the beam list then shows the trial's beams.
+    // Refresh, the patient Doe, its plan "Pelvis" (row 0; "Boost" is row 1) and the trial "T",
+    // all from the server, as the user chooses them; the beam list then shows the trial's beams.
     void OpenTheTrial()
     {
         patient->show();
@@ -271,9 +279,15 @@ protected:
         ASSERT_TRUE(WaitForRows(patient->patientList(), 1));
         (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
         ClickListRow(patient->patientList(), 0);
-        ASSERT_TRUE(WaitForRows(patient->planList(), 1));
+        ASSERT_TRUE(WaitForRows(patient->planList(), 2));
         WaitForIdle();
-        ClickListRow(patient->planList(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenPlan(0));
+    }
+
+    // Chooses the plan of list row `row`, then the first trial of that plan.
+    void OpenPlan(int row)
+    {
+        ClickListRow(patient->planList(), row);
         ASSERT_TRUE(WaitForRows(patient->trialList(), 1));
         WaitForIdle();
         ClickListRow(patient->trialList(), 0);
@@ -297,6 +311,14 @@ protected:
     {
         const QTableWidgetItem *item = main->FieldRxList()->item(field, column);
         return item ? item->text() : QString();
+    }
+    // Every cell of the field list's row of field `field` (from 0).
+    QStringList ListRow(int field) const
+    {
+        QStringList cells;
+        for (int c = 0; c < main->FieldRxList()->columnCount(); ++c)
+            cells << ListCell(field, c);
+        return cells;
     }
 
     // Everything Print All writes into a PDF file, as pdftotext reads it (blanks squeezed).
@@ -370,6 +392,58 @@ TEST_F(PlanImportLinkTest, EnergyTheUnitLacksStaysNamedAndTheMUInvalid)
     ChooseRow(main->PEnergyMenu(), QStringLiteral("18 MV"));
     EXPECT_EQ(gPatients[0]->field[0]->beamName[0], QStringLiteral("18 MV"));
     EXPECT_TRUE(main->ResultShownValid());
+}
+
+// Choosing another plan only browses: the current field keeps its label, its settings, its row
+// of the field list and the file's saved state until a beam of that plan is loaded into it. A
+// load cancelled at the replace question leaves all of it as it was; Replace loads the beam.
+TEST_F(PlanImportLinkTest, AnotherPlanChangesTheFieldOnlyWhenItsBeamIsLoaded)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheTrial());
+    LoadBeamInto(1, 0); // "PA" of the trial "T"
+    const std::shared_ptr<FieldClass> field = gPatients[0]->field[0];
+    ASSERT_EQ(field->fieldLabel, QStringLiteral("T:PA"));
+    const FieldClass before = *field;
+    const QStringList rowBefore = ListRow(0);
+    gPatientFileDirty = false;
+
+    const auto expectFieldAsBefore = [&] {
+        EXPECT_EQ(field->fieldLabel, QStringLiteral("T:PA"));
+        EXPECT_EQ(main->fieldName()->text(), QStringLiteral("T:PA"));
+        EXPECT_EQ(field->gantryAngle, before.gantryAngle);
+        EXPECT_EQ(field->SSD, before.SSD);
+        EXPECT_EQ(field->beamName, before.beamName);
+        EXPECT_EQ(field->TPSMU, before.TPSMU);
+        EXPECT_EQ(ListRow(0), rowBefore);
+        EXPECT_FALSE(gPatientFileDirty);
+    };
+
+    // The plan "Boost", its trial "B" and its beam "AP" chosen: nothing has been loaded yet.
+    ASSERT_NO_FATAL_FAILURE(OpenPlan(1));
+    ClickListRow(patient->beamList(), 0);
+    {
+        SCOPED_TRACE("another plan chosen");
+        expectFieldAsBefore();
+    }
+
+    (*answers).questions.clear();
+    (*answers).questionAnswers = {1}; // Cancel
+    patient->OneBeamBtn()->click();
+    ASSERT_EQ((*answers).questions.size(), 1u);
+    EXPECT_EQ((*answers).questions[0].text,
+              QStringLiteral("Replace field 1 (\"T:PA\") by the beam \"AP\" of the trial \"B\"?"));
+    {
+        SCOPED_TRACE("load cancelled");
+        expectFieldAsBefore();
+    }
+
+    (*answers).questionAnswers = {0}; // Replace
+    patient->OneBeamBtn()->click();
+    EXPECT_EQ(field->fieldLabel, QStringLiteral("B:AP"));
+    EXPECT_EQ(field->beamName[0], QStringLiteral("10X")); // the beam's own energy
+    EXPECT_EQ(main->fieldName()->text(), QStringLiteral("B:AP"));
+    EXPECT_EQ(ListCell(0, 2), QStringLiteral("B:AP"));
+    EXPECT_TRUE(gPatientFileDirty);
 }
 
 // A beam that carries the planning system's MU is compared with it as a typed TPS MU is: the

@@ -23,6 +23,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 
 namespace {
 
@@ -76,6 +77,9 @@ void GapWndw::Layout()
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kProgramName + QStringLiteral(" Gap Calculator"));
+    // Escape closes the window as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     KeepOnMainScreen(this, Placement::RememberInSession);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("GapWndwContent"));

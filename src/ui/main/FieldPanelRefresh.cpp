@@ -16,6 +16,7 @@
 #include "dosimetry/FieldRules.h"
 #include "present/DepthDoseGraphs.h"
 #include "present/FieldListRow.h"
+#include "present/RxDepthView.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ControlFill.h"
@@ -84,8 +85,9 @@ void VekWndw::UpdateFieldSetup(const std::shared_ptr<SetupClass> &setup)
         ShowNumber(RxOffAxisX(), field->RxOffAxisX, "-##.0");
         ShowNumber(RxOffAxisY(), field->RxOffAxisY, "-##.0");
         ShowNumber(RxDose(), field->RxDose, "####.0");
-        ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
-        ShowNumber(RxPhysDepth(), field->physDepth, "-##.0");
+        // At Dmax the depths the calculation uses, which follow the beam and the cone.
+        ShowNumber(RxCalcDepth(), ShownRxCalcDepth(field, beam), "-##.0");
+        ShowNumber(RxPhysDepth(), ShownRxPhysDepth(field, beam), "-##.0");
         if (beam && (beam->subType == BeamClass::kSubTypeLinac ||
                      beam->subType == BeamClass::kSubTypeCobalt60)) {
             const bool cobalt = beam->subType == BeamClass::kSubTypeCobalt60;

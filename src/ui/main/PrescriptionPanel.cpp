@@ -5,14 +5,45 @@
 
 #include "beamdata/BeamAccessors.h"
 #include "core/EditFlags.h"
+#include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
+#include "platform/NumberFormat.h"
+#include "present/RxDepthView.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ControlFill.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
+
+namespace {
+
+// Depth a depth box shows (cm) for a field and its beam.
+using ShownDepth = double (*)(const std::shared_ptr<FieldClass> &,
+                              const std::shared_ptr<BeamClass> &);
+
+// One arrow step of a prescription depth, from the depth its box shows: at Dmax that is the
+// field's Dmax, not a depth typed earlier for another beam. 0.1 cm a step (0.5 with Control),
+// signed by `sign`, held within 0 to 30 cm in its direction, then applied as if typed.
+void StepRxDepth(VekWndw &window, UpDownArrows *arrows, TextField *box, ShownDepth shown,
+                 double sign, bool &flag, void (VekWndw::*apply)(TextField *))
+{
+    std::shared_ptr<FieldClass> field;
+    if (!GetCurrentField(field))
+        return;
+    const double step = sign * (arrows && arrows->ControlHeld() ? 0.5 : 0.1); // cm
+    double stepped = shown(field, gSetup ? gSetup->pBeam : nullptr) + step;
+    if (step < 0.0 && stepped < 0.0)
+        stepped = 0.0;
+    if (step > 0.0 && stepped > 30.0)
+        stepped = 30.0;
+    ShowText(box, FormatNumber(stepped, QStringLiteral("-##.0")));
+    flag = true;
+    (window.*apply)(box);
+}
+
+} // namespace
 
 void VekWndw::RxDose_TextChange(TextField *control)
 {
@@ -137,26 +168,26 @@ void VekWndw::RxCalcDepth_TextChange(TextField *control)
 
 void VekWndw::RxPhysDepthArrows_Down(UpDownArrows *control)
 {
-    StepShownValue(control, &FieldClass::physDepth, -0.1, -0.5, 0.0, 30.0, RxPhysDepth(), "-##.0",
-                   gRxPhysDepthDirty, &VekWndw::RxPhysDepth_TextChange);
+    StepRxDepth(*this, control, RxPhysDepth(), &ShownRxPhysDepth, -1.0, gRxPhysDepthDirty,
+                &VekWndw::RxPhysDepth_TextChange);
 }
 
 void VekWndw::RxPhysDepthArrows_Up(UpDownArrows *control)
 {
-    StepShownValue(control, &FieldClass::physDepth, 0.1, 0.5, 0.0, 30.0, RxPhysDepth(), "-##.0",
-                   gRxPhysDepthDirty, &VekWndw::RxPhysDepth_TextChange);
+    StepRxDepth(*this, control, RxPhysDepth(), &ShownRxPhysDepth, 1.0, gRxPhysDepthDirty,
+                &VekWndw::RxPhysDepth_TextChange);
 }
 
 void VekWndw::RxCalcDepthArrows_Down(UpDownArrows *control)
 {
-    StepShownValue(control, &FieldClass::calcDepth, -0.1, -0.5, 0.0, 30.0, RxCalcDepth(), "-##.0",
-                   gRxCalcDepthDirty, &VekWndw::RxCalcDepth_TextChange);
+    StepRxDepth(*this, control, RxCalcDepth(), &ShownRxCalcDepth, -1.0, gRxCalcDepthDirty,
+                &VekWndw::RxCalcDepth_TextChange);
 }
 
 void VekWndw::RxCalcDepthArrows_Up(UpDownArrows *control)
 {
-    StepShownValue(control, &FieldClass::calcDepth, 0.1, 0.5, 0.0, 30.0, RxCalcDepth(), "-##.0",
-                   gRxCalcDepthDirty, &VekWndw::RxCalcDepth_TextChange);
+    StepRxDepth(*this, control, RxCalcDepth(), &ShownRxCalcDepth, 1.0, gRxCalcDepthDirty,
+                &VekWndw::RxCalcDepth_TextChange);
 }
 
 void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
@@ -167,10 +198,8 @@ void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
     if (!GetCurrentField(field))
         return;
     field->RxDepthSync = control->isChecked();
-    if (field->RxDepthSync) {
+    if (field->RxDepthSync)
         field->calcDepth = field->physDepth;
-        ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
-    }
     MarkFieldEdited(field);
     RefreshFromModel();
 }

@@ -89,7 +89,6 @@ void VekWndw::UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field)
         return;
     // Without the comparison "C=P" holds (the field's rules).
     RxDepthSyncBtn()->setEnabled(field->TPSEnable);
-    ShowNumber(RxCalcDepth(), field->calcDepth, "-##.0");
     ShowChecked(RxDepthSyncBtn(), field->RxDepthSync);
 }
 

@@ -94,7 +94,8 @@ const QString kNoFolder =
 
 // Whether a field holds work that a beam import would replace: anything the user sets differs
 // from what a new field holds (the preferences' default unit and beams, no block, no dose
-// point, no prescription). The label is left out: choosing a plan writes the plan's name there.
+// point, no prescription). The label alone is left out: it only names the field, and the import
+// names the field anew after its trial and beam.
 bool FieldHoldsWork(const FieldClass &field)
 {
     FieldClass fresh;
@@ -547,25 +548,28 @@ void PatientWndw::SelectPinnaclePlan()
     const int row = SelectedRow(planList());
     const std::shared_ptr<PatientClass> patient = CurrentPatient();
     if (row >= 0 && patient) {
-        std::shared_ptr<FieldClass> field;
-        const QString planName = Cell(planList(), row, kPlanName);
-        if (GetCurrentField(field) && !planName.isEmpty())
-            field->fieldLabel = planName;
+        // Choosing a plan only browses: the current field changes when a beam of the plan is
+        // loaded into it (which names it after its trial and beam), never before, so a choice
+        // left without an import leaves the field as it was.
         // The plan's dosimetrist is the patient's resident; its planner the planner.
         const std::tuple<int, QString PatientClass::*, TextField *> copies[] = {
             {kPlanDosimetrist, &PatientClass::resident, resident()},
             {kPlanPlanner, &PatientClass::planner, planner()},
             {kPlanComment, &PatientClass::comment, comment()}};
+        bool changed = false;
         for (auto [column, member, field] : copies) {
             const QString text = Cell(planList(), row, column);
-            if (text.isEmpty())
+            if (text.isEmpty() || (*patient).*member == text)
                 continue;
             (*patient).*member = text;
             ShowText(field, text);
+            changed = true;
         }
         UpdateTrialListHeading();
         UpdateBeamListHeading();
-        gPatientFileDirty = true;
+        // Only a patient the plan's row changed has changes to save.
+        if (changed)
+            gPatientFileDirty = true;
         Call(Host().updatePatientName);
         Call(Host().updatePatientID);
         Call(Host().updateDoctor);

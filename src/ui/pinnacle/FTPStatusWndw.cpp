@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
 
 namespace {
@@ -47,6 +48,9 @@ FTPStatusWndw::FTPStatusWndw() : QWidget(nullptr)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("FTP Status"));
+    // Escape closes the window as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     setMinimumSize(64, 64);
     resize(kWidth, kHeight);
     const FormFile form = ReadForm(QStringLiteral(":/forms/FTPStatusWndw.form"), {});

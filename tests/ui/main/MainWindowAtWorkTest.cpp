@@ -248,6 +248,9 @@ TEST_F(MainWindowAtWork, ArrowsStepClampAndMarkTheFieldChanged)
     ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
     Click(window->PSSDBtn());
     Click(window->PSymBtn());
+    // From the skin, so that a depth arrow steps from the depth stored (at Dmax it steps from
+    // the Dmax shown).
+    Click(window->RxDepthBtn());
     struct Case
     {
         const char *arrows;

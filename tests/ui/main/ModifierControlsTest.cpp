@@ -19,6 +19,7 @@
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldWarnings.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -434,11 +435,13 @@ TEST_F(ModifierControls, EveryReadOutEqualsAFreshCalculationAfterEveryEdit)
                   fresh.indexes.wedge >= 0
                       ? FormatNumber(fresh.factors.wedge, QStringLiteral("#.00"))
                       : QString());
-        // The fields show the stored values, whatever derived them.
+        // The fields show the stored SSD, whatever derived it, and the depth the calculation
+        // uses (at Dmax the field's Dmax).
         EXPECT_DOUBLE_EQ(Val(window->PSSDField()->text()),
                          Val(FormatNumber(Field().SSD, QStringLiteral("###.0"))));
         EXPECT_DOUBLE_EQ(Val(window->RxCalcDepth()->text()),
-                         Val(FormatNumber(Field().calcDepth, QStringLiteral("-##.0"))));
+                         Val(FormatNumber(GetRxCalcDepth(gSetup->pField, gSetup->pBeam),
+                                          QStringLiteral("-##.0"))));
     }
 }
 

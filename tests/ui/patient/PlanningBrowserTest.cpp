@@ -228,8 +228,7 @@ TEST_F(PlanningBrowserTest, LoadingOverABuiltFieldAsksFirst)
     w->OneBeamBtn()->click();
     ASSERT_EQ((*answers).questions.size(), 1u);
     EXPECT_EQ((*answers).questions[0].text,
-              QStringLiteral("Replace field 1 (\"Pelvis\") by the beam \"AP\" of the trial "
-                             "\"Open\"?"));
+              QStringLiteral("Replace field 1 by the beam \"AP\" of the trial \"Open\"?"));
     EXPECT_EQ((*answers).questions[0].buttons, (QStringList{"Replace", "Cancel"}));
     ASSERT_TRUE(GetCurrentField(field));
     EXPECT_EQ(field->machineName, QStringLiteral("LinacB"));
