@@ -7,6 +7,7 @@
 #include "platform/MessageGateway.h"
 #include "settings/UpdateCheck.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/Pictures.h"
 #include "ui/kit/ProgressWheel.h"
 #include "ui/kit/WindowPlacement.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QShortcut>
 #include <QUrl>
 
 namespace {
@@ -68,9 +68,7 @@ void AboutWndw::Layout()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("About ") + kProgramName);
-    // Escape closes the window as its close box does.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
+    CloseOnEscape(this);
     KeepOnMainScreen(this, Placement::RememberInSession);
     setMinimumSize(64, 64);
     resize(500, 225);

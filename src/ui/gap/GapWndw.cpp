@@ -10,6 +10,7 @@
 #include "present/GapView.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/kit/Canvas.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/ControlFill.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
@@ -23,7 +24,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QShortcut>
 
 namespace {
 
@@ -77,9 +77,7 @@ void GapWndw::Layout()
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kProgramName + QStringLiteral(" Gap Calculator"));
-    // Escape closes the window as its close box does.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
+    CloseOnEscape(this);
     KeepOnMainScreen(this, Placement::RememberInSession);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("GapWndwContent"));

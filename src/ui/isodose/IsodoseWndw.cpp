@@ -23,6 +23,7 @@
 #include "ui/isodose/IsodosePicture.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/ControlFill.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
@@ -37,7 +38,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QShortcut>
 #include <QSignalBlocker>
 
 namespace {
@@ -122,9 +122,7 @@ void IsodoseWndw::Layout()
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setWindowTitle(kProgramName + QStringLiteral(" Isodose"));
-    // Escape closes the window as its close box does.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
+    CloseOnEscape(this);
     KeepOnMainScreen(this, Placement::RememberInSession);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("IsodoseWndwContent"));

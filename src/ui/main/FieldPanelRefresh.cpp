@@ -197,10 +197,18 @@ void VekWndw::StepShownValue(UpDownArrows *arrows, double FieldClass::*value, do
     std::shared_ptr<FieldClass> current;
     if (!GetCurrentField(current))
         return;
+    StepShownValue(arrows, (*current).*value, step, controlStep, floor, ceiling, field, mask, flag,
+                   apply);
+}
+
+void VekWndw::StepShownValue(UpDownArrows *arrows, double from, double step, double controlStep,
+                             double floor, double ceiling, TextField *field, const char *mask,
+                             bool &flag, void (VekWndw::*apply)(TextField *))
+{
     const double s = arrows && arrows->ControlHeld() ? controlStep : step;
     // Each direction tests only its own bound, so a typed value outside the range comes back
     // by one step in its direction.
-    double stepped = (*current).*value + s;
+    double stepped = from + s;
     if (s < 0.0 && stepped < floor)
         stepped = floor;
     if (s > 0.0 && stepped > ceiling)

@@ -10,7 +10,6 @@
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
-#include "platform/NumberFormat.h"
 #include "present/RxDepthView.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ControlFill.h"
@@ -19,28 +18,17 @@
 
 namespace {
 
-// Depth a depth box shows (cm) for a field and its beam.
-using ShownDepth = double (*)(const std::shared_ptr<FieldClass> &,
-                              const std::shared_ptr<BeamClass> &);
-
-// One arrow step of a prescription depth, from the depth its box shows: at Dmax that is the
-// field's Dmax, not a depth typed earlier for another beam. 0.1 cm a step (0.5 with Control),
-// signed by `sign`, held within 0 to 30 cm in its direction, then applied as if typed.
-void StepRxDepth(VekWndw &window, UpDownArrows *arrows, TextField *box, ShownDepth shown,
-                 double sign, bool &flag, void (VekWndw::*apply)(TextField *))
+// The depth a depth box shows for the current field (cm), which its arrows step from: at Dmax
+// the field's Dmax, not a depth typed earlier for another beam. False without a current field.
+bool CurrentShownDepth(double (*shown)(const std::shared_ptr<FieldClass> &,
+                                       const std::shared_ptr<BeamClass> &),
+                       double &depth)
 {
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
-        return;
-    const double step = sign * (arrows && arrows->ControlHeld() ? 0.5 : 0.1); // cm
-    double stepped = shown(field, gSetup ? gSetup->pBeam : nullptr) + step;
-    if (step < 0.0 && stepped < 0.0)
-        stepped = 0.0;
-    if (step > 0.0 && stepped > 30.0)
-        stepped = 30.0;
-    ShowText(box, FormatNumber(stepped, QStringLiteral("-##.0")));
-    flag = true;
-    (window.*apply)(box);
+        return false;
+    depth = shown(field, gSetup ? gSetup->pBeam : nullptr);
+    return true;
 }
 
 } // namespace
@@ -168,26 +156,34 @@ void VekWndw::RxCalcDepth_TextChange(TextField *control)
 
 void VekWndw::RxPhysDepthArrows_Down(UpDownArrows *control)
 {
-    StepRxDepth(*this, control, RxPhysDepth(), &ShownRxPhysDepth, -1.0, gRxPhysDepthDirty,
-                &VekWndw::RxPhysDepth_TextChange);
+    double from = 0.0;
+    if (CurrentShownDepth(&ShownRxPhysDepth, from))
+        StepShownValue(control, from, -0.1, -0.5, 0.0, 30.0, RxPhysDepth(), "-##.0",
+                       gRxPhysDepthDirty, &VekWndw::RxPhysDepth_TextChange);
 }
 
 void VekWndw::RxPhysDepthArrows_Up(UpDownArrows *control)
 {
-    StepRxDepth(*this, control, RxPhysDepth(), &ShownRxPhysDepth, 1.0, gRxPhysDepthDirty,
-                &VekWndw::RxPhysDepth_TextChange);
+    double from = 0.0;
+    if (CurrentShownDepth(&ShownRxPhysDepth, from))
+        StepShownValue(control, from, 0.1, 0.5, 0.0, 30.0, RxPhysDepth(), "-##.0",
+                       gRxPhysDepthDirty, &VekWndw::RxPhysDepth_TextChange);
 }
 
 void VekWndw::RxCalcDepthArrows_Down(UpDownArrows *control)
 {
-    StepRxDepth(*this, control, RxCalcDepth(), &ShownRxCalcDepth, -1.0, gRxCalcDepthDirty,
-                &VekWndw::RxCalcDepth_TextChange);
+    double from = 0.0;
+    if (CurrentShownDepth(&ShownRxCalcDepth, from))
+        StepShownValue(control, from, -0.1, -0.5, 0.0, 30.0, RxCalcDepth(), "-##.0",
+                       gRxCalcDepthDirty, &VekWndw::RxCalcDepth_TextChange);
 }
 
 void VekWndw::RxCalcDepthArrows_Up(UpDownArrows *control)
 {
-    StepRxDepth(*this, control, RxCalcDepth(), &ShownRxCalcDepth, 1.0, gRxCalcDepthDirty,
-                &VekWndw::RxCalcDepth_TextChange);
+    double from = 0.0;
+    if (CurrentShownDepth(&ShownRxCalcDepth, from))
+        StepShownValue(control, from, 0.1, 0.5, 0.0, 30.0, RxCalcDepth(), "-##.0",
+                       gRxCalcDepthDirty, &VekWndw::RxCalcDepth_TextChange);
 }
 
 void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)

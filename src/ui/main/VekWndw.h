@@ -432,6 +432,11 @@ private:
     void StepShownValue(UpDownArrows *arrows, double FieldClass::*value, double step,
                         double controlStep, double floor, double ceiling, TextField *field,
                         const char *mask, bool &flag, void (VekWndw::*apply)(TextField *));
+    // The same step from the value `from` the text field shows, where that is not the stored
+    // value (a prescription depth at Dmax shows the beam's Dmax).
+    void StepShownValue(UpDownArrows *arrows, double from, double step, double controlStep,
+                        double floor, double ceiling, TextField *field, const char *mask,
+                        bool &flag, void (VekWndw::*apply)(TextField *));
     // The depth-mode buttons (0 from the skin, 1 at Dmax) and the two typed depths.
     void ApplyRxMode(RadioButton *control, int32_t mode);
     // One arrow step of the prescription point's off-axis position along X or Y.

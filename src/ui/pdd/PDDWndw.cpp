@@ -18,6 +18,7 @@
 #include "printing/CalcSheet.h"
 #include "ui/commands/MenuBars.h"
 #include "ui/kit/Canvas.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/ControlFill.h"
 #include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
@@ -33,7 +34,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <cmath>
 
 namespace {
@@ -88,9 +88,7 @@ PDDWndw::PDDWndw() : QMainWindow(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kProgramName + QStringLiteral(" Depth Dose"));
-    // Escape closes the window as its close box does.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
+    CloseOnEscape(this);
     KeepOnMainScreen(this, Placement::RememberInSession);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

@@ -3,13 +3,13 @@
 #include "core/ImportState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/kit/TextArea.h"
 #include "ui/patient/PatientWndw.h"
 
 #include <QPointer>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTextBlock>
 
 namespace {
@@ -48,9 +48,7 @@ FTPStatusWndw::FTPStatusWndw() : QWidget(nullptr)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("FTP Status"));
-    // Escape closes the window as its close box does.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
+    CloseOnEscape(this);
     setMinimumSize(64, 64);
     resize(kWidth, kHeight);
     const FormFile form = ReadForm(QStringLiteral(":/forms/FTPStatusWndw.form"), {});

@@ -16,6 +16,7 @@
 #include "ui/commands/CommandRouter.h"
 #include "ui/commands/MainWindowLink.h"
 #include "ui/commands/MenuBars.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/ControlFill.h"
 #include "ui/kit/FormFile.h"
 #include "ui/kit/Label.h"
@@ -30,7 +31,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <cmath>
@@ -114,9 +114,7 @@ PreviewWndw::PreviewWndw()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(kProgramName + QStringLiteral(" Print Preview"));
-    // Escape closes the preview as its Close button does.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { CloseBtn_Action(nullptr); });
+    CloseOnEscape(this, [this] { CloseBtn_Action(nullptr); });
     KeepOnMainScreen(this, Placement::KeepPosition);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
