@@ -662,10 +662,6 @@ void KeyWordText::MakeIndex() const
         const uint64_t hash = WordFoldedKeyHash(key, ascii);
         keyedLines.push_back({uint32_t(hash >> 32), int32_t(i)});
     }
-    // Ordered by hash, the lines of one hash in file order.
-    std::sort(keyedLines.begin(), keyedLines.end(), [](const KeyedLine &a, const KeyedLine &b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
-    });
     // Buckets by the hash's top bits, about eight lines a bucket.
     const size_t keyed = keyedLines.size();
     int bits = 1;
@@ -678,6 +674,28 @@ void KeyWordText::MakeIndex() const
         ++buckets[size_t(entry.hash >> bucketShift) + 1];
     for (size_t b = 0; b < bucketCount; ++b)
         buckets[b + 1] += buckets[b];
+    // Each entry moved into its bucket in place (a sort of the whole index would cost more
+    // than the rest of the read), then each bucket ordered by hash and the lines of one hash
+    // in file order.
+    std::vector<uint32_t> next(buckets.begin(), buckets.end() - 1);
+    for (size_t b = 0; b < bucketCount; ++b) {
+        while (next[b] < buckets[b + 1]) {
+            KeyedLine entry = keyedLines[next[b]];
+            size_t home = size_t(entry.hash >> bucketShift);
+            while (home != b) {
+                std::swap(entry, keyedLines[next[home]++]);
+                home = size_t(entry.hash >> bucketShift);
+            }
+            keyedLines[next[b]++] = entry;
+        }
+    }
+    next = {};
+    for (size_t b = 0; b < bucketCount; ++b) {
+        std::sort(keyedLines.begin() + buckets[b], keyedLines.begin() + buckets[b + 1],
+                  [](const KeyedLine &a, const KeyedLine &z) {
+                      return a.hash != z.hash ? a.hash < z.hash : a.line < z.line;
+                  });
+    }
     for (size_t k = 0; k < keyed; ++k) {
         if (k == 0 || keyedLines[k].hash != keyedLines[k - 1].hash)
             firstOfHash[size_t(keyedLines[k].line)] = true;
