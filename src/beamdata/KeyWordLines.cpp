@@ -230,7 +230,7 @@ template <typename Sink> void ForEachLineBreak(QStringView text, Sink &&lineBrea
 }
 
 // The first CR or LF of `text` at or after `from`; the text's size when there is none. A line
-// of a crossing table runs to thousands of units: it is searched eight units at a time where
+// of a crossing table runs to thousands of units: it is searched many units at a time where
 // the processor allows.
 qsizetype FirstLineBreak(QStringView text, qsizetype from)
 {
@@ -240,6 +240,17 @@ qsizetype FirstLineBreak(QStringView text, qsizetype from)
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi16(short(u'\n'));
     const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    auto breaks = [&](qsizetype from) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + from));
+        return _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
+    };
+    // Thirty-two units a step while none is a line break, then eight at a time to find it.
+    for (; at + 32 <= size; at += 32) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(breaks(at), breaks(at + 8)),
+                                         _mm_or_si128(breaks(at + 16), breaks(at + 24)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
     for (; at + 8 <= size; at += 8) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
         const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
