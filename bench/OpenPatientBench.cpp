@@ -20,6 +20,7 @@
 #include "platform/ScriptedAnswerer.h"
 #include "present/FieldListRow.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -38,31 +39,50 @@ void CalculateEveryField()
     return ReadPatientFile(path, 0);
 }
 
-// Saves the 16-field patient of 50 points once, then times `open` reading it back.
-void MeasureOpen(benchmark::State &state,
-                 std::shared_ptr<PatientClass> (*open)(const QString &path))
+// The size of a saved patient file; nothing for a file that was not saved or read back.
+struct SavedFile
+{
+    qsizetype bytes = 0;
+    qsizetype lines = 0;
+};
+
+// Saves a patient of `fields` blocked fields of `points` dose points once, then times `open`
+// reading it back; gives the size of the file read.
+SavedFile MeasureOpen(benchmark::State &state,
+                      std::shared_ptr<PatientClass> (*open)(const QString &path), int fields = 16,
+                      int points = 50)
 {
     ScriptedAnswerer::Scope answers;
     QTemporaryDir folder;
-    if (!folder.isValid() || !bench::MakeSixteenFieldPatient(50)) {
+    if (!folder.isValid() || !bench::MakeBlockedPatient(fields, points)) {
         state.SkipWithError("the sample patient could not be made");
-        return;
+        return {};
     }
     CalculateEveryField();
-    const QString path = folder.filePath(QStringLiteral("sixteen_vek.txt"));
+    const QString path = folder.filePath(QStringLiteral("blocked_vek.txt"));
     if (!SavePatientFile(*gPatients[0], path)) {
         state.SkipWithError("the sample patient could not be saved");
-        return;
+        return {};
     }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the saved patient could not be read");
+        return {};
+    }
+    const QByteArray saved = file.readAll();
+    const SavedFile size{saved.size(), saved.count('\n')};
     for (auto _ : state) {
         const std::shared_ptr<PatientClass> opened = open(path);
         benchmark::DoNotOptimize(opened.get());
-        if (!opened || opened->field.size() != 16 || opened->field[15]->numDosePoints != 50) {
+        if (!opened || opened->field.size() != 16 ||
+            opened->field[size_t(fields) - 1]->numDosePoints != points) {
             state.SkipWithError("the saved patient did not read back");
-            break;
+            return {};
         }
     }
+    return size;
 }
+
 void BM_OpenSixteenFieldsFiftyPoints(benchmark::State &state)
 {
     MeasureOpen(state, OpenPatientStep);
@@ -86,6 +106,28 @@ void BM_OpenSixteenFieldsFiftyPointsTablesAtOnce(benchmark::State &state)
     MeasureOpen(state, OpenPatientTablesAtOnceStep);
 }
 BENCHMARK(BM_OpenSixteenFieldsFiftyPointsTablesAtOnce)->Unit(benchmark::kMillisecond);
+
+// The open of patients of 1, 4 and 16 blocked fields of 10, 50 and 200 dose points: its time
+// grows as the file does, in fields and in points alike. The fit is over the file's bytes, and
+// the time per line and per byte stay the same from the smallest patient to the largest.
+void BM_OpenGrowsWithTheFile(benchmark::State &state)
+{
+    const SavedFile file =
+        MeasureOpen(state, OpenPatientStep, int(state.range(0)), int(state.range(1)));
+    if (file.bytes == 0)
+        return;
+    state.SetComplexityN(int64_t(file.bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.bytes));
+    state.counters["lines"] = double(file.lines);
+    state.counters["time_per_line"] =
+        benchmark::Counter(double(file.lines), benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OpenGrowsWithTheFile)
+    ->ArgNames({"fields", "points"})
+    ->ArgsProduct({{1, 4, 16}, {10, 50, 200}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

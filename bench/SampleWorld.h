@@ -78,9 +78,10 @@ inline void MakeBlockedSampleField(FieldClass &field, int points, double shift =
     field.bufferDirty = true;
 }
 
-// Makes gPatients one patient of 16 blocked sample fields with `pointsPerField` dose points
-// each, the first field current; false when the sample data did not load.
-inline bool MakeSixteenFieldPatient(int pointsPerField)
+// Makes gPatients one patient whose first `blockedFields` fields are blocked sample fields with
+// `pointsPerField` dose points each, the others as a new patient has them, the first field
+// current; false when the sample data did not load.
+inline bool MakeBlockedPatient(int blockedFields, int pointsPerField)
 {
     if (!LoadSampleWorld())
         return false;
@@ -88,7 +89,7 @@ inline bool MakeSixteenFieldPatient(int pointsPerField)
     AddNewPatient(gPatients);
     gPatientIndex = 0;
     PatientClass &patient = *gPatients[0];
-    for (size_t i = 0; i < patient.field.size(); ++i) {
+    for (size_t i = 0; i < patient.field.size() && i < size_t(blockedFields); ++i) {
         FieldClass &field = *patient.field[i];
         MakeBlockedSampleField(field, pointsPerField, 0.1 * double(i % 4));
         field.enable = true;
@@ -97,6 +98,13 @@ inline bool MakeSixteenFieldPatient(int pointsPerField)
     }
     patient.fieldIndex = 0;
     return true;
+}
+
+// Makes gPatients one patient of 16 blocked sample fields with `pointsPerField` dose points
+// each, the first field current; false when the sample data did not load.
+inline bool MakeSixteenFieldPatient(int pointsPerField)
+{
+    return MakeBlockedPatient(16, pointsPerField);
 }
 
 } // namespace bench

@@ -229,6 +229,44 @@ template <typename Sink> void ForEachLineBreak(QStringView text, Sink &&lineBrea
     }
 }
 
+// The first CR or LF of `text` at or after `from`; the text's size when there is none. A line
+// of a crossing table runs to thousands of units: it is searched many units at a time where
+// the processor allows.
+qsizetype FirstLineBreak(QStringView text, qsizetype from)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    auto breaks = [&](qsizetype from) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + from));
+        return _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
+    };
+    // Thirty-two units a step while none is a line break, then eight at a time to find it.
+    for (; at + 32 <= size; at += 32) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(breaks(at), breaks(at + 8)),
+                                         _mm_or_si128(breaks(at + 16), breaks(at + 24)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
+    for (; at + 8 <= size; at += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
+        // Two mask bits per unit.
+        const uint32_t mask = uint32_t(_mm_movemask_epi8(hits));
+        if (mask != 0)
+            return at + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (units[at] == u'\n' || units[at] == u'\r')
+            return at;
+    }
+    return size;
+}
+
 } // namespace
 
 double KeyWordFieldNumber(QStringView field)
@@ -499,24 +537,26 @@ KeyWordText::KeyWordText(QString wholeText) : text(std::move(wholeText))
     qsizetype start = 0;
     // The LF of a CR LF ends nothing: its line ended at the CR.
     qsizetype lfOfCrLf = -1;
-    auto startLine = [&](qsizetype at) {
+    auto addLine = [&](qsizetype end) {
         if (lineCount % kStride == 0)
-            strideStarts.push_back(at);
+            strideStarts.push_back(start);
         ++lineCount;
+        if (HasIndexedKey(all.sliced(start, end - start)))
+            ++indexedLines;
     };
     ForEachLineBreak(all, [&](qsizetype at) {
         if (at == lfOfCrLf) {
             start = at + 1;
             return;
         }
-        startLine(start);
+        addLine(at);
         start = at + 1;
         if (all[at] == u'\r' && at + 1 < size && all[at + 1] == u'\n')
             lfOfCrLf = at + 1;
     });
     // The text after the last line break is a line unless it is empty.
     if (start < size)
-        startLine(start);
+        addLine(size);
     strideStarts.shrink_to_fit();
 }
 
@@ -531,23 +571,30 @@ KeyWordText::KeyWordText(const QStringList &lines) : givenLines(true)
         givenSpans.push_back({text.size(), line.size()});
         text += line;
         text += u'\n';
+        if (HasIndexedKey(line))
+            ++indexedLines;
     }
     lineCount = lines.size();
 }
 
-qsizetype KeyWordText::LineEnd(qsizetype start) const
+bool KeyWordText::HasIndexedKey(QStringView line)
 {
-    const QChar *chars = text.constData();
-    const qsizetype size = text.size();
-    qsizetype at = start;
-    while (at < size && chars[at] != u'\n' && chars[at] != u'\r')
-        ++at;
-    return at;
+    if (line.size() < kMinIndexedKey)
+        return false;
+    for (qsizetype at = 0; at < kMinIndexedKey; ++at) {
+        if (line[at] == u'\t')
+            return false;
+    }
+    return true;
 }
 
-qsizetype KeyWordText::NextLineStart(qsizetype start) const
+qsizetype KeyWordText::LineEnd(qsizetype start) const
 {
-    const qsizetype end = LineEnd(start);
+    return FirstLineBreak(text, start);
+}
+
+qsizetype KeyWordText::AfterLineBreak(qsizetype end) const
+{
     if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
         return end + 2;
     return end + 1;
@@ -565,11 +612,12 @@ QStringView KeyWordText::Line(qsizetype lineIndex) const
         qsizetype line = lineIndex / kStride * kStride;
         qsizetype start = strideStarts[size_t(lineIndex / kStride)];
         if (cursorLine >= line && cursorLine < lineIndex) {
-            line = cursorLine;
-            start = cursorSpan.start;
+            // The cursor's line is known to its end: the walk starts after it.
+            line = cursorLine + 1;
+            start = AfterLineBreak(cursorSpan.start + cursorSpan.length);
         }
         for (; line < lineIndex; ++line)
-            start = NextLineStart(start);
+            start = AfterLineBreak(LineEnd(start));
         cursorLine = lineIndex;
         cursorSpan = {start, LineEnd(start) - start};
     }
@@ -579,6 +627,10 @@ QStringView KeyWordText::Line(qsizetype lineIndex) const
 void KeyWordText::KeepFirstLines(qsizetype count)
 {
     if (count >= 0 && count < size()) {
+        for (qsizetype i = count; i < size(); ++i) {
+            if (HasIndexedKey(Line(i)))
+                --indexedLines;
+        }
         lineCount = count;
         if (givenLines)
             givenSpans.resize(size_t(count));
@@ -609,25 +661,20 @@ void KeyWordText::MakeIndex() const
     const size_t count = size_t(size());
     keyedLines.clear();
     firstOfHash.assign(count, false);
-    size_t keyed = 0;
+    // The lines to index were counted as the text was split: one walk over the lines fills
+    // the index, which takes no more room than it needs.
+    keyedLines.reserve(size_t(indexedLines));
     for (size_t i = 0; i < count; ++i) {
-        if (KeyOf(Line(qsizetype(i))).size() >= kMinIndexedKey)
-            ++keyed;
-    }
-    keyedLines.reserve(keyed);
-    for (size_t i = 0; i < count; ++i) {
-        const QStringView key = KeyOf(Line(qsizetype(i)));
-        if (key.size() < kMinIndexedKey)
+        const QStringView line = Line(qsizetype(i));
+        if (!HasIndexedKey(line))
             continue;
+        const QStringView key = KeyOf(line);
         bool ascii = false;
         const uint64_t hash = WordFoldedKeyHash(key, ascii);
         keyedLines.push_back({uint32_t(hash >> 32), int32_t(i)});
     }
-    // Ordered by hash, the lines of one hash in file order.
-    std::sort(keyedLines.begin(), keyedLines.end(), [](const KeyedLine &a, const KeyedLine &b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
-    });
     // Buckets by the hash's top bits, about eight lines a bucket.
+    const size_t keyed = keyedLines.size();
     int bits = 1;
     while (bits < 28 && (size_t(8) << bits) < keyed)
         ++bits;
@@ -638,6 +685,28 @@ void KeyWordText::MakeIndex() const
         ++buckets[size_t(entry.hash >> bucketShift) + 1];
     for (size_t b = 0; b < bucketCount; ++b)
         buckets[b + 1] += buckets[b];
+    // Each entry moved into its bucket in place (a sort of the whole index would cost more
+    // than the rest of the read), then each bucket ordered by hash and the lines of one hash
+    // in file order.
+    std::vector<uint32_t> next(buckets.begin(), buckets.end() - 1);
+    for (size_t b = 0; b < bucketCount; ++b) {
+        while (next[b] < buckets[b + 1]) {
+            KeyedLine entry = keyedLines[next[b]];
+            size_t home = size_t(entry.hash >> bucketShift);
+            while (home != b) {
+                std::swap(entry, keyedLines[next[home]++]);
+                home = size_t(entry.hash >> bucketShift);
+            }
+            keyedLines[next[b]++] = entry;
+        }
+    }
+    next = {};
+    for (size_t b = 0; b < bucketCount; ++b) {
+        std::sort(keyedLines.begin() + buckets[b], keyedLines.begin() + buckets[b + 1],
+                  [](const KeyedLine &a, const KeyedLine &z) {
+                      return a.hash != z.hash ? a.hash < z.hash : a.line < z.line;
+                  });
+    }
     for (size_t k = 0; k < keyed; ++k) {
         if (k == 0 || keyedLines[k].hash != keyedLines[k - 1].hash)
             firstOfHash[size_t(keyedLines[k].line)] = true;

@@ -211,15 +211,20 @@ private:
     // characters would cost more than its characters do. Readers ask for longer keywords; a
     // short one (the empty keyword among them) is found by a scan of the window.
     static constexpr qsizetype kMinIndexedKey = 4;
+    // True when the keyword of `line` is kMinIndexedKey units or longer.
+    static bool HasIndexedKey(QStringView line);
     // The first line of first..last whose keyword is `keyWord`, which is shorter than
     // kMinIndexedKey, line by line.
     int32_t FindShortKeyWord(QStringView keyWord, qsizetype first, qsizetype last) const;
-    // The end of the line that starts at `start`, and the start of the line after it.
+    // The end of the line that starts at `start`, and the start of the line after the line
+    // that ends at `end`.
     qsizetype LineEnd(qsizetype start) const;
-    qsizetype NextLineStart(qsizetype start) const;
+    qsizetype AfterLineBreak(qsizetype end) const;
 
     QString text;
     qsizetype lineCount = 0;
+    // The lines that HasIndexedKey, counted as the text is split.
+    qsizetype indexedLines = 0;
     std::vector<qsizetype> strideStarts;
     // Lines given one by one may hold a line break of their own: their spans are kept whole.
     bool givenLines = false;
