@@ -155,7 +155,10 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
     const double misc = GetMiscFactor(field, beam, index);
     const double tray = GetTrayFactor(field, beam, index);
     const double wedge = GetWedgeFactor(field, beam, index);
-    const double oar = GetOARFactor(field, beam, physicalDepth);
+    // The off-axis ratio at depth + bolus on every set-up, as the MU reads the prescription
+    // point's: read without the bolus, the share at the prescription depth is not the dose
+    // prescribed.
+    const double oar = GetOARFactor(field, beam, physicalDepth + bolus);
 
     const std::shared_ptr<BlockClass> &block = f.block;
     const bool blocked = block && block->enable && block->numPoints >= 3 && block->pctBlocked > 0.0;

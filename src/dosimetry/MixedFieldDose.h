@@ -30,12 +30,12 @@ double GetMixedDose(const std::shared_ptr<FieldClass> &field,
                     double calculationDepth, int32_t &contributorCount);
 
 // One photon field's share (cGy) at the depths: MU x calibration x depth term x Sp x Sc x
-// distance factor x OAR x wedge x tray x misc x rate x userFactor, by the open-field, geometric
-// (block's stored geometricField, a square at the skin: carried to the depth for SAD) or
-// effective-field (sector integration at the prescription point) case and the SAD or SSD
-// set-up. 0 without a field or beam, for an unknown set-up, equivalent-field or axis mode,
-// when the integration gives no backscatter or the beam no reference phantom scatter, and when
-// the product is not a finite number.
+// distance factor x OAR (at physicalDepth + the field's bolus) x wedge x tray x misc x rate x
+// userFactor, by the open-field, geometric (block's stored geometricField, a square at the skin:
+// carried to the depth for SAD) or effective-field (sector integration at the prescription point)
+// case and the SAD or SSD set-up. 0 without a field or beam, for an unknown set-up,
+// equivalent-field or axis mode, when the integration gives no backscatter or the beam no reference
+// phantom scatter, and when the product is not a finite number.
 double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
                        const std::shared_ptr<BeamClass> &beam, double physicalDepth,
                        double calculationDepth);

@@ -3,6 +3,7 @@
 #include "PointDoseTestSupport.h"
 #include "core/ConeClass.h"
 #include "core/Globals.h"
+#include "core/OARClass.h"
 #include "core/PatientState.h"
 #include "core/TreatmentUnitsState.h"
 #include "document/PatientClass.h"
@@ -358,6 +359,69 @@ TEST_F(MixedDoseTest, GeometricFieldShareAtThePrescriptionPointIsThePrescribedDo
         ASSERT_TRUE(res.valid) << res.warnings.join(QStringLiteral(" / ")).toStdString();
         ASSERT_GT(b.pctBlocked, 0.0);
         EXPECT_NEAR(GetMixedRxPDose(f, photon, 10.0, 10.0), f->RxDose, 1e-6 * f->RxDose);
+    }
+}
+
+// A field under 1 cm of bolus whose prescription point lies 4 cm off the axis, on a beam whose
+// X profiles flatten with depth: 1.00 on the axis, 1.10 at 10 cm off it at the surface and 1.00
+// there at 20 cm. At 4 cm off the axis the ratio is 1 + 0.04 x (1 - depth / 20): 1.018 at
+// 10 + 1 cm, where the MU reads it, and 1.020 at 10 cm, which would give the share
+// 200 x 1.020 / 1.018 = 200.393 cGy instead of the prescribed 200 cGy.
+struct BolusOffAxisCase
+{
+    const char *name;
+    int32_t setupMode;
+    double SSD;   // cm
+    bool blocked; // an L-shaped block on the scatter road, the prescription point in its open arm
+};
+
+const BolusOffAxisCase kBolusOffAxisCases[] = {
+    {"OpenSAD", 0, 90.0, false},
+    {"OpenSSD", 1, 100.0, false},
+    {"BlockedSAD", 0, 90.0, true},
+    {"BlockedSSD", 1, 100.0, true},
+};
+
+// The depth-dose graph's share at the prescription depth of the MU the calculation found is the
+// prescribed dose with bolus and an off-axis prescription point too.
+TEST_F(MixedDoseTest, BolusOffAxisShareAtThePrescriptionPointIsThePrescribedDose)
+{
+    const auto profile = [](double depth, double edge) {
+        auto p = std::make_shared<ProfileClass>();
+        p->depth = depth;
+        p->data = {{0.0, 1.00}, {10.0, edge}};
+        p->numPoints = 2;
+        return p;
+    };
+    photon->XOAR = std::make_shared<OARClass>();
+    photon->XOAR->profile = {profile(0.0, 1.10), profile(20.0, 1.00)};
+    photon->XOAR->numProfiles = 2;
+    for (const BolusOffAxisCase &c : kBolusOffAxisCases) {
+        SCOPED_TRACE(c.name);
+        auto f = AddField(0, OpenField(photon, c.setupMode, c.SSD));
+        f->bolus = 1.0;
+        f->axisMode = FieldClass::kAxisOffAxis;
+        f->RxOffAxisX = 4.0;
+        f->RxOffAxisY = 0.0;
+        if (c.blocked) {
+            // The jaws less their X2, Y2 corner beyond 1.5 cm; the point lies in the arm toward
+            // X2 below it.
+            BlockClass &b = *f->block;
+            b.numPoints = 6;
+            b.x = {-5.0, 5.0, 5.0, 1.5, 1.5, -5.0};
+            b.y = {-5.0, -5.0, 1.5, 1.5, 5.0, 5.0};
+            b.mode = 0;
+            b.name = QStringLiteral("Cerrobend");
+            b.enable = true;
+            b.effFieldMode = BlockClass::kEffFieldScatter;
+            f->bufferDirty = true;
+        }
+        const FieldResult res = CalcMU(f, gMachines[0], photon);
+        ASSERT_TRUE(res.valid) << res.warnings.join(QStringLiteral(" / ")).toStdString();
+        ASSERT_EQ(f->block->pctBlocked > 0.0, c.blocked);
+        f->MU = res.MU;
+        EXPECT_NEAR(GetMixedRxPDose(f, photon, f->physDepth, f->calcDepth), f->RxDose,
+                    0.0005 * f->RxDose);
     }
 }
 
