@@ -11,6 +11,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "dosimetry/SectorCrossings.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -154,9 +155,10 @@ void BlockWndw::DPAddBtn_Action(BevelButton *)
     auto point = std::make_shared<DosePointClass>();
     const int32_t n = int32_t(count);
     point->Init(n);
-    // The depths and SSD of the field being edited.
-    point->calcDepth = f.calcDepth;
-    point->physDepth = f.physDepth;
+    // The prescription point's depths as the calculation takes them (prescribed at Dmax, the
+    // beam's Dmax less the bolus, not a depth typed earlier for another beam), so a new point
+    // at the prescription point gets the prescribed dose; the SSD of the field being edited.
+    PrescriptionDepths(m_field, m_beam, point->physDepth, point->calcDepth);
     point->SSD = f.SSD;
     f.dosePoint.push_back(point);
     f.numDosePoints = n + 1;

@@ -495,6 +495,36 @@ TEST_F(BlockEditor, DosePointsAreAddedRenamedAndDeletedToNone)
     EXPECT_EQ(Field().numDosePoints, 0);
 }
 
+// A new point starts at the prescription point's depths as the calculation takes them. At
+// Dmax that is the beam's Dmax less the bolus, never the depths typed before for another beam:
+// the sample 6 MV beam's calibration depth is 1.5 cm, so 1.5 without bolus and 0.5 under 1 cm.
+TEST_F(BlockEditor, ANewDosePointTakesThePrescriptionPointsDepths)
+{
+    struct Case
+    {
+        int32_t RxMode;
+        double bolus; // cm
+        double depth; // cm below the skin, both depths
+    } const cases[] = {{FieldClass::kRxAtDepth, 0.0, 7.0},
+                       {FieldClass::kRxAtDmax, 0.0, 1.5},
+                       {FieldClass::kRxAtDmax, 1.0, 0.5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "RxMode " << c.RxMode << ", bolus " << c.bolus);
+        FieldClass &f = Field();
+        f.RxMode = c.RxMode;
+        f.bolus = c.bolus;
+        f.physDepth = f.calcDepth = 7.0;
+        RunEditor([&c](BlockWndw &e) {
+            Click(e.DPAddBtn());
+            const FieldClass &copy = *e.WorkingField();
+            ASSERT_EQ(copy.numDosePoints, 1);
+            EXPECT_NEAR(copy.dosePoint[0]->physDepth, c.depth, 1e-9);
+            EXPECT_NEAR(copy.dosePoint[0]->calcDepth, c.depth, 1e-9);
+            Click(e.CancelBtn());
+        });
+    }
+}
+
 TEST_F(BlockEditor, TypedValuesAreStoredAsTypedAndAClickThenARefillWritesNothing)
 {
     for (double x : {1.23, -0.07}) {
