@@ -63,17 +63,23 @@ QStringList SplitFileLines(const QByteArray &bytes)
     return lines;
 }
 
-bool ReadBlockFileLines(const QString &path, QStringList &lines)
+bool ReadFileLinesWithin(const QString &path, const FileLimits &limits, const QString &kindName,
+                         QStringList &lines)
 {
     QByteArray bytes;
     QString error;
-    if (ReadFileWithin(path, kBlockFileLimits, bytes, error) != FileReadResult::kRead) {
-        ShowMessage(QStringLiteral("The block file \"%1\" could not be read.").arg(path), error,
+    if (ReadFileWithin(path, limits, bytes, error) != FileReadResult::kRead) {
+        ShowMessage(QStringLiteral("The %1 \"%2\" could not be read.").arg(kindName, path), error,
                     MessageIcon::Stop);
         return false;
     }
     lines = SplitFileLines(bytes);
     return true;
+}
+
+bool ReadBlockFileLines(const QString &path, QStringList &lines)
+{
+    return ReadFileLinesWithin(path, kBlockFileLimits, QStringLiteral("block file"), lines);
 }
 
 bool ParseBlockFile(const QStringList &lines, NormalizedShape &shape, QString &error)

@@ -21,6 +21,12 @@ QByteArray BlockFileText(const BlockClass &block, const JawFrame &jaws);
 // empty line.
 QStringList SplitFileLines(const QByteArray &bytes);
 
+// Reads the file at `path` as lines (SplitFileLines) when it is within `limits`. A file that
+// cannot be read, or is beyond them, is refused with a message naming it as `kindName` ("block
+// file") with the cause: false, `lines` untouched.
+bool ReadFileLinesWithin(const QString &path, const FileLimits &limits, const QString &kindName,
+                         QStringList &lines);
+
 // What a block file can hold: BlockClass::kMaxPoints (10 000) vertices of two coordinates,
 // each a TAB and a number, written "-#.000" (6 characters) and read as any number text, which
 // 24 characters hold with sign and exponent: 500 000 bytes and two short lines; 1 MiB is twice

@@ -1,7 +1,6 @@
 #include "blocks/MLCFile.h"
 
 #include "blocks/BlockFile.h"
-#include "platform/MessageGateway.h"
 #include "platform/QuotedInput.h"
 
 #include <QLocale>
@@ -74,15 +73,7 @@ QString LeafKey(int32_t n, QChar bank)
 
 bool ReadMLCFileLines(const QString &path, QStringList &lines)
 {
-    QByteArray bytes;
-    QString error;
-    if (ReadFileWithin(path, kMLCFileLimits, bytes, error) != FileReadResult::kRead) {
-        ShowMessage(QStringLiteral("The MLC file \"%1\" could not be read.").arg(path), error,
-                    MessageIcon::Stop);
-        return false;
-    }
-    lines = SplitFileLines(bytes);
-    return true;
+    return ReadFileLinesWithin(path, kMLCFileLimits, QStringLiteral("MLC file"), lines);
 }
 
 QString GetKeywordFileValue(const QStringList &lines, const QString &key, const QString &delimiter,
