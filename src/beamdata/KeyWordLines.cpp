@@ -638,11 +638,21 @@ void KeyWordText::KeepFirstLines(qsizetype count)
             strideStarts.resize(size_t((count + kStride - 1) / kStride));
         if (cursorLine >= count)
             cursorLine = -1;
+        if (indexed) {
+            // An index made before stays true for the lines kept: their entries keep their
+            // order, and no line kept has a line dropped before it.
+            std::erase_if(keyedLines,
+                          [count](const KeyedLine &entry) { return entry.line >= count; });
+            keyedLines.shrink_to_fit();
+            std::fill(buckets.begin(), buckets.end(), 0);
+            for (const KeyedLine &entry : keyedLines)
+                ++buckets[size_t(entry.hash >> bucketShift) + 1];
+            for (size_t b = 0; b + 1 < buckets.size(); ++b)
+                buckets[b + 1] += buckets[b];
+            firstOfHash.resize(size_t(count));
+            firstOfHash.shrink_to_fit();
+        }
     }
-    indexed = false;
-    keyedLines = {};
-    buckets = {};
-    firstOfHash = {};
     lastFound = -1;
 }
 

@@ -174,8 +174,8 @@ public:
     bool isEmpty() const { return lineCount == 0; }
     // Line `lineIndex` (0 first); a null view for a line that does not exist.
     QStringView Line(qsizetype lineIndex) const;
-    // Drops every line from `count` on, as if the text ended there; the next look-up indexes
-    // the lines kept.
+    // Drops every line from `count` on, as if the text ended there; an index made before
+    // keeps only the lines kept.
     void KeepFirstLines(qsizetype count);
 
     // First line in first..last (inclusive; clipped to the lines that exist) whose keyword is
