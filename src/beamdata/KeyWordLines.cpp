@@ -537,12 +537,14 @@ KeyWordText::KeyWordText(QString wholeText) : text(std::move(wholeText))
     qsizetype start = 0;
     // The LF of a CR LF ends nothing: its line ended at the CR.
     qsizetype lfOfCrLf = -1;
+    // An indexed line needs a keyword of kMinIndexedKey units and a line break: room for
+    // every entry the text can have, given back once the lines are counted.
+    keyedLines.reserve(size_t(size / (kMinIndexedKey + 1) + 1));
     auto addLine = [&](qsizetype end) {
         if (lineCount % kStride == 0)
             strideStarts.push_back(start);
+        AddKeyedLine(all.sliced(start, end - start), lineCount);
         ++lineCount;
-        if (HasIndexedKey(all.sliced(start, end - start)))
-            ++indexedLines;
     };
     ForEachLineBreak(all, [&](qsizetype at) {
         if (at == lfOfCrLf) {
@@ -558,6 +560,7 @@ KeyWordText::KeyWordText(QString wholeText) : text(std::move(wholeText))
     if (start < size)
         addLine(size);
     strideStarts.shrink_to_fit();
+    keyedLines.shrink_to_fit();
 }
 
 KeyWordText::KeyWordText(const QStringList &lines) : givenLines(true)
@@ -567,14 +570,15 @@ KeyWordText::KeyWordText(const QStringList &lines) : givenLines(true)
         total += line.size() + 1;
     text.reserve(total);
     givenSpans.reserve(size_t(lines.size()));
+    keyedLines.reserve(size_t(std::count_if(
+        lines.begin(), lines.end(), [](const QString &line) { return HasIndexedKey(line); })));
     for (const QString &line : lines) {
         givenSpans.push_back({text.size(), line.size()});
         text += line;
         text += u'\n';
-        if (HasIndexedKey(line))
-            ++indexedLines;
+        AddKeyedLine(line, lineCount);
+        ++lineCount;
     }
-    lineCount = lines.size();
 }
 
 bool KeyWordText::HasIndexedKey(QStringView line)
@@ -586,6 +590,15 @@ bool KeyWordText::HasIndexedKey(QStringView line)
             return false;
     }
     return true;
+}
+
+void KeyWordText::AddKeyedLine(QStringView line, qsizetype lineIndex)
+{
+    if (!HasIndexedKey(line))
+        return;
+    bool ascii = false;
+    const uint64_t hash = WordFoldedKeyHash(KeyOf(line), ascii);
+    keyedLines.push_back({uint32_t(hash >> 32), int32_t(lineIndex)});
 }
 
 qsizetype KeyWordText::LineEnd(qsizetype start) const
@@ -627,10 +640,6 @@ QStringView KeyWordText::Line(qsizetype lineIndex) const
 void KeyWordText::KeepFirstLines(qsizetype count)
 {
     if (count >= 0 && count < size()) {
-        for (qsizetype i = count; i < size(); ++i) {
-            if (HasIndexedKey(Line(i)))
-                --indexedLines;
-        }
         lineCount = count;
         if (givenLines)
             givenSpans.resize(size_t(count));
@@ -638,12 +647,11 @@ void KeyWordText::KeepFirstLines(qsizetype count)
             strideStarts.resize(size_t((count + kStride - 1) / kStride));
         if (cursorLine >= count)
             cursorLine = -1;
+        // The entries of the lines kept keep their order; an index made before stays true for
+        // them, as no line kept has a line dropped before it.
+        std::erase_if(keyedLines, [count](const KeyedLine &entry) { return entry.line >= count; });
+        keyedLines.shrink_to_fit();
         if (indexed) {
-            // An index made before stays true for the lines kept: their entries keep their
-            // order, and no line kept has a line dropped before it.
-            std::erase_if(keyedLines,
-                          [count](const KeyedLine &entry) { return entry.line >= count; });
-            keyedLines.shrink_to_fit();
             std::fill(buckets.begin(), buckets.end(), 0);
             for (const KeyedLine &entry : keyedLines)
                 ++buckets[size_t(entry.hash >> bucketShift) + 1];
@@ -669,20 +677,9 @@ void KeyWordText::MakeIndex() const
 {
     indexed = true;
     const size_t count = size_t(size());
-    keyedLines.clear();
     firstOfHash.assign(count, false);
-    // The lines to index were counted as the text was split: one walk over the lines fills
-    // the index, which takes no more room than it needs.
-    keyedLines.reserve(size_t(indexedLines));
-    for (size_t i = 0; i < count; ++i) {
-        const QStringView line = Line(qsizetype(i));
-        if (!HasIndexedKey(line))
-            continue;
-        const QStringView key = KeyOf(line);
-        bool ascii = false;
-        const uint64_t hash = WordFoldedKeyHash(key, ascii);
-        keyedLines.push_back({uint32_t(hash >> 32), int32_t(i)});
-    }
+    // Each keyed line's hash was taken as the text was split, in line order: no walk over
+    // the lines again.
     // Buckets by the hash's top bits, about eight lines a bucket.
     const size_t keyed = keyedLines.size();
     int bits = 1;
