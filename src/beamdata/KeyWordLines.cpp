@@ -111,16 +111,26 @@ std::pair<qsizetype, qsizetype> LineFieldBounds(QStringView line, int32_t fieldN
     return {start, end < 0 ? line.size() : end};
 }
 
-// Field 1 of a line: the text before its first TAB. Keywords are short, so a plain loop finds
-// the TAB sooner than a vectorised search starts.
+// Field 1 of a line: the text before its first TAB. A patient file's keywords run to tens of
+// units: they are searched eight units at a time where the processor allows.
 QStringView KeyOf(QStringView line)
 {
-    const QChar *chars = line.data();
+    const char16_t *units = line.utf16();
     const qsizetype size = line.size();
     qsizetype tab = 0;
-    while (tab < size && chars[tab] != u'\t')
+#if defined(__SSE2__)
+    const __m128i tabs = _mm_set1_epi16(short(u'\t'));
+    for (; tab + 8 <= size; tab += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + tab));
+        // Two mask bits per unit.
+        const uint32_t mask = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, tabs)));
+        if (mask != 0)
+            return line.first(tab + std::countr_zero(mask) / 2);
+    }
+#endif
+    while (tab < size && units[tab] != u'\t')
         ++tab;
-    return QStringView(chars, tab);
+    return line.first(tab);
 }
 
 // One step of the keyword text's hash: a 64-bit word of four folded units mixed in.
@@ -594,10 +604,12 @@ bool KeyWordText::HasIndexedKey(QStringView line)
 
 void KeyWordText::AddKeyedLine(QStringView line, qsizetype lineIndex)
 {
-    if (!HasIndexedKey(line))
+    // A keyword of kMinIndexedKey units or more is what HasIndexedKey asks for.
+    const QStringView key = KeyOf(line);
+    if (key.size() < kMinIndexedKey)
         return;
     bool ascii = false;
-    const uint64_t hash = WordFoldedKeyHash(KeyOf(line), ascii);
+    const uint64_t hash = WordFoldedKeyHash(key, ascii);
     keyedLines.push_back({uint32_t(hash >> 32), int32_t(lineIndex)});
 }
 
