@@ -746,15 +746,14 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     // A reader asks for a section's keys in the order they were written: the line after the
     // last one found is tried first. It is the answer when its keyword is `keyWord` exactly and
     // no line before it has a keyword of the same hash, so none has the same keyword.
-    // Its keyword is `keyWord` when the line starts with `keyWord` followed by a TAB or the
-    // line's end, and `keyWord` holds no TAB of its own.
+    // Its keyword is `keyWord` when the line's first TAB (or its end) comes right after the
+    // units of `keyWord`, unit for unit the same.
     const qsizetype next = lastFound + 1;
     if (next >= first && next <= last && firstOfHash[size_t(next)]) {
-        const QStringView line = Line(next);
+        const QStringView key = KeyOf(Line(next));
         const qsizetype length = keyWord.size();
-        if (line.size() >= length && (line.size() == length || line[length] == u'\t') &&
-            std::memcmp(line.data(), keyWord.data(), size_t(length) * sizeof(QChar)) == 0 &&
-            !keyWord.contains(u'\t')) {
+        if (key.size() == length &&
+            std::memcmp(key.data(), keyWord.data(), size_t(length) * sizeof(QChar)) == 0) {
             lastFound = next;
             return int32_t(next);
         }
