@@ -111,16 +111,26 @@ std::pair<qsizetype, qsizetype> LineFieldBounds(QStringView line, int32_t fieldN
     return {start, end < 0 ? line.size() : end};
 }
 
-// Field 1 of a line: the text before its first TAB. Keywords are short, so a plain loop finds
-// the TAB sooner than a vectorised search starts.
+// Field 1 of a line: the text before its first TAB. A patient file's keywords run to tens of
+// units: they are searched eight units at a time where the processor allows.
 QStringView KeyOf(QStringView line)
 {
-    const QChar *chars = line.data();
+    const char16_t *units = line.utf16();
     const qsizetype size = line.size();
     qsizetype tab = 0;
-    while (tab < size && chars[tab] != u'\t')
+#if defined(__SSE2__)
+    const __m128i tabs = _mm_set1_epi16(short(u'\t'));
+    for (; tab + 8 <= size; tab += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + tab));
+        // Two mask bits per unit.
+        const uint32_t mask = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, tabs)));
+        if (mask != 0)
+            return line.first(tab + std::countr_zero(mask) / 2);
+    }
+#endif
+    while (tab < size && units[tab] != u'\t')
         ++tab;
-    return QStringView(chars, tab);
+    return line.first(tab);
 }
 
 // One step of the keyword text's hash: a 64-bit word of four folded units mixed in.
@@ -537,12 +547,14 @@ KeyWordText::KeyWordText(QString wholeText) : text(std::move(wholeText))
     qsizetype start = 0;
     // The LF of a CR LF ends nothing: its line ended at the CR.
     qsizetype lfOfCrLf = -1;
+    // An indexed line needs a keyword of kMinIndexedKey units and a line break: room for
+    // every entry the text can have, given back once the lines are counted.
+    keyedLines.reserve(size_t(size / (kMinIndexedKey + 1) + 1));
     auto addLine = [&](qsizetype end) {
         if (lineCount % kStride == 0)
             strideStarts.push_back(start);
+        AddKeyedLine(all.sliced(start, end - start), lineCount);
         ++lineCount;
-        if (HasIndexedKey(all.sliced(start, end - start)))
-            ++indexedLines;
     };
     ForEachLineBreak(all, [&](qsizetype at) {
         if (at == lfOfCrLf) {
@@ -558,6 +570,7 @@ KeyWordText::KeyWordText(QString wholeText) : text(std::move(wholeText))
     if (start < size)
         addLine(size);
     strideStarts.shrink_to_fit();
+    keyedLines.shrink_to_fit();
 }
 
 KeyWordText::KeyWordText(const QStringList &lines) : givenLines(true)
@@ -567,14 +580,15 @@ KeyWordText::KeyWordText(const QStringList &lines) : givenLines(true)
         total += line.size() + 1;
     text.reserve(total);
     givenSpans.reserve(size_t(lines.size()));
+    keyedLines.reserve(size_t(std::count_if(
+        lines.begin(), lines.end(), [](const QString &line) { return HasIndexedKey(line); })));
     for (const QString &line : lines) {
         givenSpans.push_back({text.size(), line.size()});
         text += line;
         text += u'\n';
-        if (HasIndexedKey(line))
-            ++indexedLines;
+        AddKeyedLine(line, lineCount);
+        ++lineCount;
     }
-    lineCount = lines.size();
 }
 
 bool KeyWordText::HasIndexedKey(QStringView line)
@@ -586,6 +600,17 @@ bool KeyWordText::HasIndexedKey(QStringView line)
             return false;
     }
     return true;
+}
+
+void KeyWordText::AddKeyedLine(QStringView line, qsizetype lineIndex)
+{
+    // A keyword of kMinIndexedKey units or more is what HasIndexedKey asks for.
+    const QStringView key = KeyOf(line);
+    if (key.size() < kMinIndexedKey)
+        return;
+    bool ascii = false;
+    const uint64_t hash = WordFoldedKeyHash(key, ascii);
+    keyedLines.push_back({uint32_t(hash >> 32), int32_t(lineIndex)});
 }
 
 qsizetype KeyWordText::LineEnd(qsizetype start) const
@@ -627,10 +652,6 @@ QStringView KeyWordText::Line(qsizetype lineIndex) const
 void KeyWordText::KeepFirstLines(qsizetype count)
 {
     if (count >= 0 && count < size()) {
-        for (qsizetype i = count; i < size(); ++i) {
-            if (HasIndexedKey(Line(i)))
-                --indexedLines;
-        }
         lineCount = count;
         if (givenLines)
             givenSpans.resize(size_t(count));
@@ -638,11 +659,20 @@ void KeyWordText::KeepFirstLines(qsizetype count)
             strideStarts.resize(size_t((count + kStride - 1) / kStride));
         if (cursorLine >= count)
             cursorLine = -1;
+        // The entries of the lines kept keep their order; an index made before stays true for
+        // them, as no line kept has a line dropped before it.
+        std::erase_if(keyedLines, [count](const KeyedLine &entry) { return entry.line >= count; });
+        keyedLines.shrink_to_fit();
+        if (indexed) {
+            std::fill(buckets.begin(), buckets.end(), 0);
+            for (const KeyedLine &entry : keyedLines)
+                ++buckets[size_t(entry.hash >> bucketShift) + 1];
+            for (size_t b = 0; b + 1 < buckets.size(); ++b)
+                buckets[b + 1] += buckets[b];
+            firstOfHash.resize(size_t(count));
+            firstOfHash.shrink_to_fit();
+        }
     }
-    indexed = false;
-    keyedLines = {};
-    buckets = {};
-    firstOfHash = {};
     lastFound = -1;
 }
 
@@ -659,20 +689,9 @@ void KeyWordText::MakeIndex() const
 {
     indexed = true;
     const size_t count = size_t(size());
-    keyedLines.clear();
     firstOfHash.assign(count, false);
-    // The lines to index were counted as the text was split: one walk over the lines fills
-    // the index, which takes no more room than it needs.
-    keyedLines.reserve(size_t(indexedLines));
-    for (size_t i = 0; i < count; ++i) {
-        const QStringView line = Line(qsizetype(i));
-        if (!HasIndexedKey(line))
-            continue;
-        const QStringView key = KeyOf(line);
-        bool ascii = false;
-        const uint64_t hash = WordFoldedKeyHash(key, ascii);
-        keyedLines.push_back({uint32_t(hash >> 32), int32_t(i)});
-    }
+    // Each keyed line's hash was taken as the text was split, in line order: no walk over
+    // the lines again.
     // Buckets by the hash's top bits, about eight lines a bucket.
     const size_t keyed = keyedLines.size();
     int bits = 1;
@@ -727,15 +746,14 @@ int32_t KeyWordText::FindLine(QStringView keyWord, qsizetype first, qsizetype la
     // A reader asks for a section's keys in the order they were written: the line after the
     // last one found is tried first. It is the answer when its keyword is `keyWord` exactly and
     // no line before it has a keyword of the same hash, so none has the same keyword.
-    // Its keyword is `keyWord` when the line starts with `keyWord` followed by a TAB or the
-    // line's end, and `keyWord` holds no TAB of its own.
+    // Its keyword is `keyWord` when the line's first TAB (or its end) comes right after the
+    // units of `keyWord`, unit for unit the same.
     const qsizetype next = lastFound + 1;
     if (next >= first && next <= last && firstOfHash[size_t(next)]) {
-        const QStringView line = Line(next);
+        const QStringView key = KeyOf(Line(next));
         const qsizetype length = keyWord.size();
-        if (line.size() >= length && (line.size() == length || line[length] == u'\t') &&
-            std::memcmp(line.data(), keyWord.data(), size_t(length) * sizeof(QChar)) == 0 &&
-            !keyWord.contains(u'\t')) {
+        if (key.size() == length &&
+            std::memcmp(key.data(), keyWord.data(), size_t(length) * sizeof(QChar)) == 0) {
             lastFound = next;
             return int32_t(next);
         }

@@ -155,8 +155,9 @@ private:
 };
 
 // The lines of one keyword file held as one text, each line a view into it: splitting the
-// text copies nothing, and the keyword index is made once, on the first look-up, from the
-// keywords alone (a line's other fields are found only when a reader asks for them). Answers
+// text copies nothing, each line's keyword is hashed as the text is split, and the keyword
+// index is ordered once, on the first look-up, from the keywords alone (a line's other fields
+// are found only when a reader asks for them). Answers
 // every look-up exactly as the functions above answer it on the same lines in a QStringList.
 class KeyWordText
 {
@@ -174,8 +175,8 @@ public:
     bool isEmpty() const { return lineCount == 0; }
     // Line `lineIndex` (0 first); a null view for a line that does not exist.
     QStringView Line(qsizetype lineIndex) const;
-    // Drops every line from `count` on, as if the text ended there; the next look-up indexes
-    // the lines kept.
+    // Drops every line from `count` on, as if the text ended there; an index made before
+    // keeps only the lines kept.
     void KeepFirstLines(qsizetype count);
 
     // First line in first..last (inclusive; clipped to the lines that exist) whose keyword is
@@ -213,6 +214,8 @@ private:
     static constexpr qsizetype kMinIndexedKey = 4;
     // True when the keyword of `line` is kMinIndexedKey units or longer.
     static bool HasIndexedKey(QStringView line);
+    // Adds the entry of line `lineIndex`, `line`, to keyedLines when it HasIndexedKey.
+    void AddKeyedLine(QStringView line, qsizetype lineIndex);
     // The first line of first..last whose keyword is `keyWord`, which is shorter than
     // kMinIndexedKey, line by line.
     int32_t FindShortKeyWord(QStringView keyWord, qsizetype first, qsizetype last) const;
@@ -223,8 +226,6 @@ private:
 
     QString text;
     qsizetype lineCount = 0;
-    // The lines that HasIndexedKey, counted as the text is split.
-    qsizetype indexedLines = 0;
     std::vector<qsizetype> strideStarts;
     // Lines given one by one may hold a line break of their own: their spans are kept whole.
     bool givenLines = false;
@@ -232,7 +233,8 @@ private:
     // The last line found, so lines read in order are each walked once.
     mutable qsizetype cursorLine = -1;
     mutable LineSpan cursorSpan{0, 0};
-    // Each line that has a keyword, ordered by hash and then by line; `buckets[b]` is the
+    // Each line that has a keyword, in line order as the text is split, and once indexed
+    // ordered by hash and then by line; `buckets[b]` is the
     // first entry whose hash's top bits are b or more, so a look-up reads only the few entries
     // of its own bucket. A line whose keyword is shorter than kMinIndexedKey (a blank line among
     // them) has no entry.

@@ -109,19 +109,19 @@ bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
 
     // A file without its end line was cut short: its missing keys would silently take their
     // absent values. Lines after the end line are not part of the patient.
+    // The end line is a line whose keyword is the end line's and which has no other field:
+    // the keyword index, which the look-ups below need anyway, finds it without a walk over
+    // every line. Thousands of keys are looked up, each in a window of the file: the text
+    // indexes its lines once, on this first look-up, which keeps the read linear in the file's
+    // size.
     qsizetype end = -1;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        // Texts of different lengths are never equal without regard to case.
-        const QStringView line = lines.Line(i);
-        if (line.size() == kEndLine.size() && line.compare(kEndLine, Qt::CaseInsensitive) == 0) {
-            end = i;
+    for (qsizetype from = 1;; from = end + 1) {
+        end = lines.FindLine(kEndLine, from, lines.size() - 1);
+        if (end < 0 || lines.Line(end).size() == kEndLine.size())
             break;
-        }
     }
     if (end < 0)
         return refuse(QStringLiteral("the end line \"%1\" is missing.").arg(kEndLine));
-    // Thousands of keys are looked up, each in a window of the file: the text indexes its
-    // lines once, on the first look-up, which keeps the read linear in the file's size.
     lines.KeepFirstLines(end + 1);
     gBufferOffset = 0;
     gBufferNumLines = int32_t(lines.size() - 1);

@@ -347,6 +347,35 @@ TEST_F(KeyWordIndexing, TextCutShortAnswersAsTheCutList)
     EXPECT_EQ(GetKeyWordValueView(text, u"c", 2).toString(), QStringLiteral("0"));
 }
 
+// A text indexed by a look-up and then cut short answers as the cut list, as one cut first
+// does: the keys of the dropped lines, indexed before, are found no more.
+TEST_F(KeyWordIndexing, TextIndexedThenCutShortAnswersAsTheCutList)
+{
+    const QStringList lines{QStringLiteral("Alpha\t1"),    QStringLiteral("Beta.key\t2"),
+                            QStringLiteral("TheEnd"),      QStringLiteral("Gamma\t3"),
+                            QStringLiteral("alpha\t4"),    QStringLiteral("Beta.key\t5"),
+                            QStringLiteral("Delta.key\t6")};
+    const QStringList cut = lines.mid(0, 3);
+    const QString keys[] = {QStringLiteral("alpha"), QStringLiteral("Beta.key"),
+                            QStringLiteral("Gamma"), QStringLiteral("Delta.key"),
+                            QStringLiteral("TheEnd")};
+    for (const bool lookFirst : {false, true}) {
+        SCOPED_TRACE(lookFirst ? "indexed before the cut" : "cut before any look-up");
+        KeyWordText text(lines);
+        if (lookFirst)
+            ASSERT_EQ(text.FindLine(u"Delta.key", 0, text.size() - 1), 6);
+        text.KeepFirstLines(3);
+        ASSERT_EQ(text.size(), 3);
+        gBufferOffset = 0;
+        gBufferNumLines = 10;
+        for (const QString &key : keys) {
+            EXPECT_EQ(FindKeyWordLine(text, key), FindKeyWordLine(cut, key)) << key.toStdString();
+            EXPECT_EQ(GetKeyWordLineIndex(text, key), GetKeyWordLineIndex(cut, key));
+            EXPECT_EQ(GetKeyWordValueView(text, key, 2).toString(), GetKeyWordValue(cut, key, 2));
+        }
+    }
+}
+
 } // namespace
 
 namespace {
