@@ -67,6 +67,20 @@ double EquivalentOf(double X1, double X2, double Y1, double Y2)
     return EquivalentSqr(X1 + X2, Y1 + Y2, fromTable);
 }
 
+// The inverse square from the isocentre (cm from the source) to a point on an isocentric
+// field's prescription axis at physicalDepth below the skin, the skin at SSD (cm): the fixed
+// SADFactor carries the calibration point to the isocentre only, where the prescription point
+// lies; a point deeper or shallower lies farther from or nearer to the source, as a dose point
+// there does. 0 when the point is not beyond the source, so no dose rather than an unbounded one.
+double IsocentreToDepthFactor(double isocentre, double SSD, double physicalDepth)
+{
+    const double distance = SSD + physicalDepth; // cm from the source
+    if (!(distance > 0.0))
+        return 0.0;
+    const double q = isocentre / distance;
+    return q * q;
+}
+
 } // namespace
 
 void GetMixedDoseValidate(const std::shared_ptr<FieldClass> &field,
@@ -165,6 +179,9 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
     if (f.setupMode != FieldClass::kSetupSAD && f.setupMode != FieldClass::kSetupSSD)
         return 0.0;
     const bool sad = f.setupMode == FieldClass::kSetupSAD;
+    // SAD: the calibration point carried to the isocentre, then on to this depth.
+    const double sadDistance =
+        sad ? b.SADFactor * IsocentreToDepthFactor(iso, SSD, physicalDepth) : 0.0;
 
     // The product up to the distance factor, in the order of each case.
     double share = f.MU;
@@ -188,7 +205,7 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
             share *= (sums.TARd0 + sums.SARsum) / sums.BSFsum;
             share *= Sp;
             share *= Sc;
-            share *= b.SADFactor;
+            share *= sadDistance;
         } else {
             // The MU's blocked road: inverse square to the depth below the surface the beam
             // enters (the bolus included), and only the distance part of F, as the integration
@@ -225,7 +242,7 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
             share *= InterpolateTMR(beam, calculationDepth + bolus, eq);
             share *= Sc;
             share *= Sp;
-            share *= b.SADFactor;
+            share *= sadDistance;
         } else {
             share *= InterpolatePDD(beam, physicalDepth, calculationDepth, bolus, eq) * 0.01;
             share *= CalcFFactor(beam, SSD, physicalDepth, calculationDepth, bolus, eq, b.calibssd,

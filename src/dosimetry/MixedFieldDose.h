@@ -33,9 +33,12 @@ double GetMixedDose(const std::shared_ptr<FieldClass> &field,
 // distance factor x OAR (at physicalDepth + the field's bolus) x wedge x tray x misc x rate x
 // userFactor, by the open-field, geometric (block's stored geometricField, a square at the skin:
 // carried to the depth for SAD) or effective-field (sector integration at the prescription point)
-// case and the SAD or SSD set-up. 0 without a field or beam, for an unknown set-up,
-// equivalent-field or axis mode, when the integration gives no backscatter or the beam no reference
-// phantom scatter, and when the product is not a finite number.
+// case and the SAD or SSD set-up. The distance factor is the dose's at the point's own distance
+// from the source, SSD + physicalDepth, on both set-ups: for SAD the beam's SADFactor x
+// (isocentre / (SSD + physicalDepth))^2, so the share at any depth is the dose there (as a dose
+// point's), not a tissue-maximum ratio scaled to the prescription. 0 without a field or beam, for
+// an unknown set-up, equivalent-field or axis mode, when the integration gives no backscatter or
+// the beam no reference phantom scatter, and when the product is not a finite number.
 double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
                        const std::shared_ptr<BeamClass> &beam, double physicalDepth,
                        double calculationDepth);

@@ -15,9 +15,14 @@
 #include "dosimetry/BlockedFieldMU.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DoseMatrix.h"
+#include "dosimetry/MixedFieldDose.h"
 #include "dosimetry/PointDose.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -302,6 +307,82 @@ TEST_P(SADBolusOffAxisTest, DosePointAtTheOffAxisPrescriptionPointReceivesThePre
 INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, SADBolusOffAxisTest,
                          ::testing::ValuesIn(kSADBolusCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- The depth-dose graph against dose points on the axis ----
+//
+// A 10 x 10 cm field (jaws at the isocentre), 200 cGy at 10 cm on the axis, an outline 1 cm
+// inside the jaws on the scatter road. The depth-dose graph's share at depth d and a dose point
+// on the axis at d are the same place: the same dose within 0.05 %. On an SAD set-up (the skin
+// at the isocentre less 10 cm) the point lies SSD + d from the source, not at the isocentre:
+// the share carries (I / (SSD + d))^2 beside the fixed SADFactor, as the point's distance
+// factors do (both reach ((calibssd + Dmax) / (SSD + d))^2, Dmax being the calibration depth in
+// the sample data). Without it the 6 MV share at 2 cm read 15 % below the point and at 20 cm
+// 21 % above it; cobalt-60 (isocentre 80 cm) 27 % above at 20 cm.
+struct GraphShareCase
+{
+    const char *beam;
+    int32_t setupMode;
+    double depth; // cm below the skin
+};
+
+class GraphShareTest : public PointDoseConsistency,
+                       public ::testing::WithParamInterface<GraphShareCase>
+{
+protected:
+    // The field on the named beam of whichever sample unit holds it.
+    std::shared_ptr<FieldClass> FieldOn(const GraphShareCase &c)
+    {
+        for (const auto &unit : gMachines) {
+            const int32_t i = GetBeamIndex(unit, QString::fromLatin1(c.beam));
+            if (i >= 0) {
+                linac = unit;
+                beam = unit->beam[size_t(i)];
+            }
+        }
+        EXPECT_EQ(beam->name, QString::fromLatin1(c.beam));
+        const double iso = beam->isocenter; // cm from the source
+        return Field(c.setupMode, c.setupMode == FieldClass::kSetupSAD ? iso - 10.0 : iso, 10.0,
+                     5.0);
+    }
+};
+
+TEST_P(GraphShareTest, BlockedShareAtEachDepthIsTheDoseOfAPointThere)
+{
+    const GraphShareCase &c = GetParam();
+    auto field = FieldOn(c);
+    SetBlock(*field, {-4.0, 4.0, 4.0, -4.0}, {-4.0, -4.0, 4.0, 4.0});
+    auto point = AddPoint(*field, 0.0, 0.0, c.depth);
+    const FieldResult res = CalcMU(field, linac, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    ASSERT_TRUE(TakesBlockedRoad(*field));
+    field->MU = res.MU;
+    ASSERT_GT(point->dose, 0.0);
+    EXPECT_NEAR(GetMixedRxPDose(field, beam, c.depth, c.depth), point->dose, 0.0005 * point->dose);
+    // The prescription depth keeps the prescribed dose: no MU moves.
+    EXPECT_NEAR(GetMixedRxPDose(field, beam, 10.0, 10.0), field->RxDose, 0.0005 * field->RxDose);
+}
+
+std::vector<GraphShareCase> GraphShareCases()
+{
+    std::vector<GraphShareCase> cases;
+    for (const char *beam : {"6 MV", "18 MV", "Co-60"})
+        for (const int32_t setup : {FieldClass::kSetupSAD, FieldClass::kSetupSSD})
+            for (const double depth : {2.0, 5.0, 15.0, 20.0})
+                cases.push_back({beam, setup, depth});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PointDoseConsistency, GraphShareTest, ::testing::ValuesIn(GraphShareCases()),
+    [](const auto &info) {
+        std::string name = info.param.beam;
+        name.erase(
+            std::remove_if(name.begin(), name.end(),
+                           [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }),
+            name.end());
+        return name + (info.param.setupMode == FieldClass::kSetupSAD ? "SAD" : "SSD") +
+               std::to_string(int(info.param.depth));
+    });
 
 // Jaws 5/5/5/5 with an MLC outline of +-10 cm: the open area is the jaws' 10 x 10 square, so the
 // outline blocks nothing inside it and the field takes the open road. By hand (the open SSD

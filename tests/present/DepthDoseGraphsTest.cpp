@@ -10,10 +10,13 @@
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
 #include "platform/NumberFormat.h"
 #include "present/DepthDoseGraphs.h"
 
@@ -288,6 +291,69 @@ TEST_F(DepthDoseGraphs, TheConesTabulatedDmaxIsNotedWhenTheCurvePeaksElsewhere)
     const GraphFrame six =
         ElectronDepthDoseFrame(ElectronField(1, 0.0), kCanvas, gBrightGrayC, measure);
     EXPECT_TRUE(six.note.isEmpty()) << six.note.toStdString();
+}
+
+// The number a read-out shows after its prefix ("max=", "dose="), cGy.
+double ReadOut(const QString &text, const QString &prefix)
+{
+    const qsizetype at = text.indexOf(prefix);
+    return at < 0 ? -1.0 : text.mid(at + prefix.size()).section(u' ', 0, 0).toDouble();
+}
+
+// An isocentric 6 MV field, jaws 10 x 10 cm, 200 cGy at 10 cm (the skin at 90 cm), an outline
+// 1 cm inside the jaws on the scatter road: the graph's "max=" and "dose=" read the dose a dose
+// point on the axis receives at their depths (within the read-out's 0.05 cGy rounding and
+// 0.05 %). The fixed SADFactor at every depth made the graph a TMR curve: "dose=" at 20 cm read
+// 139.5 cGy where the point gets 115.3, and "max=" near Dmax 18 % under the dose there.
+TEST_F(DepthDoseGraphs, AnIsocentricFieldsReadOutsAreTheDosesOfPointsThere)
+{
+    auto field = PhotonField(0, 0.0);
+    const auto beam = Beam("6 MV");
+    ASSERT_TRUE(beam);
+    field->setupMode = FieldClass::kSetupSAD;
+    field->SSD = 90.0;
+    field->fsMode = 0;
+    field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
+    field->RxDose = 200.0;
+    field->RxMode = FieldClass::kRxAtDepth;
+    field->physDepth = field->calcDepth = 10.0;
+    BlockClass &block = *field->block;
+    block.x = {-4.0, 4.0, 4.0, -4.0};
+    block.y = {-4.0, -4.0, 4.0, 4.0};
+    block.numPoints = 4;
+    block.enable = true;
+    block.mode = BlockClass::kShapeDrawn;
+    block.effFieldMode = BlockClass::kEffFieldScatter;
+    block.name = QStringLiteral("Cerrobend");
+    block.thickness = 7.5;
+    field->bufferDirty = true;
+    const auto pointAt = [&](double depth) {
+        auto point = std::make_shared<DosePointClass>();
+        point->SSD = field->SSD;
+        point->physDepth = point->calcDepth = depth;
+        field->dosePoint = {point};
+        field->numDosePoints = 1;
+        field->bufferDirty = true;
+        const FieldResult res = CalcMU(field, gMachines[0], beam);
+        EXPECT_TRUE(res.valid) << res.warnings.join(u'\n').toStdString();
+        field->MU = res.MU;
+        return point->dose;
+    };
+
+    const double at20 = pointAt(20.0);
+    field->PDDDepth = 20.0;
+    const GraphFrame frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure);
+    ASSERT_TRUE(frame.resultsWritten);
+    EXPECT_TRUE(frame.markerText.endsWith(QStringLiteral(" cGy at 20.0 cm from skin")));
+    EXPECT_NEAR(ReadOut(frame.markerText, QStringLiteral("dose=")), at20, 0.05 + 0.0005 * at20)
+        << frame.markerText.toStdString();
+
+    const double atMax = pointAt(frame.depthOfMax);
+    EXPECT_TRUE(frame.title.endsWith(QStringLiteral(" cGy at ") +
+                                     FormatNumber(frame.depthOfMax, QStringLiteral("-##.0")) +
+                                     QStringLiteral(" cm from skin")));
+    EXPECT_NEAR(ReadOut(frame.title, QStringLiteral("max=")), atMax, 0.05 + 0.0005 * atMax)
+        << frame.title.toStdString();
 }
 
 TEST_F(DepthDoseGraphs, MixedFieldsAreNamedInTheTitle)
