@@ -151,7 +151,9 @@ struct ShareAtDepthCase
 {
     const char *name;
     int32_t setupMode;
-    bool blocked; // the 6 x 6 cm aperture on the scatter road
+    // The open jaws, a block on the geometric road (its square 9 cm at the skin, 10 at the
+    // isocentre) or the 6 x 6 cm aperture on the scatter road.
+    enum Road { Open, Geometric, Scatter } road;
     double depth; // cm below the skin
     double share; // cGy
 };
@@ -159,29 +161,45 @@ struct ShareAtDepthCase
 const ShareAtDepthCase kShareAtDepthCases[] = {
     // Open SAD, SSD 90, 100 MU: 100 x TMR(d) x 1.030225 x (100 / (90 + d))^2.
     // 2 cm: 100 x 0.9770653 x 1.030225 x 1.1814745 = 118.92688 (without the square 100.65971).
-    {"OpenSAD2", 0, false, 2.0, 118.92688},
+    {"OpenSAD2", 0, ShareAtDepthCase::Open, 2.0, 118.92688},
     // 5 cm: 100 x 0.839457 x 1.030225 x 1.1080332 = 95.82599.
-    {"OpenSAD5", 0, false, 5.0, 95.82599},
+    {"OpenSAD5", 0, ShareAtDepthCase::Open, 5.0, 95.82599},
     // 10 cm, the isocentre: (100 / 100)^2 = 1, 67.35302 as the prescription depth gives.
-    {"OpenSAD10", 0, false, 10.0, 67.35302},
+    {"OpenSAD10", 0, ShareAtDepthCase::Open, 10.0, 67.35302},
     // 15 cm: 100 x 0.5251505 x 1.030225 x 0.9070295 = 49.07240 (without the square 54.10232).
-    {"OpenSAD15", 0, false, 15.0, 49.07240},
+    {"OpenSAD15", 0, ShareAtDepthCase::Open, 15.0, 49.07240},
     // 20 cm: 100 x 0.396531 x 1.030225 x 0.8264463 = 33.76167.
-    {"OpenSAD20", 0, false, 20.0, 33.76167},
+    {"OpenSAD20", 0, ShareAtDepthCase::Open, 20.0, 33.76167},
+    // Geometric SAD, 100 MU: the square at the depth 9 x (90 + d) / 90, Sp 1 at every size: the
+    // open share.
+    {"GeometricSAD5", 0, ShareAtDepthCase::Geometric, 5.0, 95.82599},
+    {"GeometricSAD20", 0, ShareAtDepthCase::Geometric, 20.0, 33.76167},
     // Blocked SAD, 50 MU: TARd0 = TMR(d), Sp = BSFsum, Sc 1: half the open share's MU.
-    {"BlockedSAD2", 0, true, 2.0, 59.46344},
-    {"BlockedSAD20", 0, true, 20.0, 16.88083},
+    {"BlockedSAD2", 0, ShareAtDepthCase::Scatter, 2.0, 59.46344},
+    {"BlockedSAD20", 0, ShareAtDepthCase::Scatter, 20.0, 16.88083},
     // Open SSD at 100 cm, 200 MU: 200 x PDD(d), F 1, SSD factor 1, unchanged.
-    {"OpenSSD2", 1, false, 2.0, 193.84074},
-    {"OpenSSD15", 1, false, 15.0, 84.03280},
-    {"OpenSSD20", 1, false, 20.0, 56.73840},
+    {"OpenSSD2", 1, ShareAtDepthCase::Open, 2.0, 193.84074},
+    {"OpenSSD15", 1, ShareAtDepthCase::Open, 15.0, 84.03280},
+    {"OpenSSD20", 1, ShareAtDepthCase::Open, 20.0, 56.73840},
 };
 
 TEST_F(MixedDoseTest, ShareAtEachDepthCarriesTheSourceDistanceToThatDepth)
 {
     for (const ShareAtDepthCase &c : kShareAtDepthCases) {
         SCOPED_TRACE(c.name);
-        auto f = c.blocked ? BlockedField(0) : (c.setupMode == 0 ? SADField(0) : SSDField(0));
+        auto f = c.road == ShareAtDepthCase::Scatter
+                     ? BlockedField(0)
+                     : (c.setupMode == 0 ? SADField(0) : SSDField(0));
+        if (c.road == ShareAtDepthCase::Geometric) {
+            BlockClass &b = *f->block;
+            b.numPoints = 4;
+            b.x = {-3.0, 3.0, 3.0, -3.0};
+            b.y = {-3.0, -3.0, 3.0, 3.0};
+            b.enable = true;
+            b.pctBlocked = 64.0;
+            b.effFieldMode = BlockClass::kEffFieldGeometric;
+            b.geometricField = 9.0;
+        }
         f->radiiValid = false;
         EXPECT_NEAR(GetMixedRxPDose(f, photon, c.depth, c.depth), c.share, 1e-3);
     }

@@ -18,11 +18,7 @@
 #include "dosimetry/MixedFieldDose.h"
 #include "dosimetry/PointDose.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -310,19 +306,81 @@ INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, SADBolusOffAxisTest,
 
 // ---- The depth-dose graph against dose points on the axis ----
 //
-// A 10 x 10 cm field (jaws at the isocentre), 200 cGy at 10 cm on the axis, an outline 1 cm
-// inside the jaws on the scatter road. The depth-dose graph's share at depth d and a dose point
-// on the axis at d are the same place: the same dose within 0.05 %. On an SAD set-up (the skin
-// at the isocentre less 10 cm) the point lies SSD + d from the source, not at the isocentre:
-// the share carries (I / (SSD + d))^2 beside the fixed SADFactor, as the point's distance
-// factors do (both reach ((calibssd + Dmax) / (SSD + d))^2, Dmax being the calibration depth in
-// the sample data). Without it the 6 MV share at 2 cm read 15 % below the point and at 20 cm
-// 21 % above it; cobalt-60 (isocentre 80 cm) 27 % above at 20 cm.
+// A 10 x 10 cm field (jaws at the isocentre), 200 cGy at 10 cm on the axis, MU from the
+// calculation. On an SAD set-up the skin lies at the isocentre I less 10 cm, so a point at depth
+// d lies SSD + d from the source, not at the isocentre: the share carries (I / (SSD + d))^2
+// beside the fixed SADFactor, as a dose point's distance factors do (both reach ((calibssd +
+// Dmax) / (SSD + d))^2, Dmax being the calibration depth in the sample data). Without it the
+// 6 MV graph at 2 cm read 15 % below the dose and at 20 cm 21 % above it; cobalt-60 (I = 80 cm)
+// 27 % above at 20 cm. The SSD set-ups (at the calibration SSD) are as they were.
+//
+// The open share by hand. SAD: the MU cancels all but the depth terms,
+//   share = 200 x TMR(d, s_d) x Sp(s_d) / (TMR(10, 10) x Sp(10)) x ((SSD + 10) / (SSD + d))^2,
+// s_d = 10 x (SSD + d) / I the field at the depth. SSD: F = 1 and the SSD factor 1 at the
+// calibration SSD, so share = 200 x PDD(d, 10) / PDD(10, 10). Tables linear between rows and
+// columns; Sp from the relSp row. The tables the files do not give are derived cell by cell
+// (f = calibssd, dm = Dmax of the column's field):
+//   6 MV (PDD data): TMR(d, s) = PDD(d, s0) / 100 x ((f + d) / (f + dm(s0)))^2 x Sp(sm) / Sp(s),
+//     s0 = s f / (f + d), sm = s0 (f + dm(s0)) / f;
+//   18 MV (TMR data): PDD(d, s) = 100 x TMR(d, sd) x Sp(sd) / Sp(sdm) x ((f + dm) / (f + d))^2,
+//     sd = s (f + d) / f, sdm = s (f + dm) / f;
+//   Co-60 (TAR data): TMR(d, s) = TAR(d, s) / (refSp x Sp(s)), then its PDD as for 18 MV.
+// 6 MV, SSD 90: TMR(10, 10) = 0.773323.
+//   d  2: TMR(2, 9.2) 0.992662, Sp 0.998000, (100 / 92)^2: 302.7090
+//   d  5: TMR(5, 9.5) 0.917087, Sp 0.998750, (100 / 95)^2: 262.4758
+//   d 15: TMR(15, 10.5) 0.649781, Sp 1.001075, (100 / 105)^2: 152.5894
+//   d 20: TMR(20, 11) 0.547082, Sp 1.002150, (100 / 110)^2: 117.1843
+//   SSD 100: PDD(10, 10) 66.50; PDD 98.38, 86.14, (54.03 + 48.76) / 2 = 51.395, 39.85:
+//   295.8797, 259.0677, 154.5714, 119.8496.
+// 18 MV, SSD 90: TMR(10, 10) = 0.8969.
+//   d  2: TMR(2, 9.2) 0.96794, Sp 0.99872: 254.6845
+//   d  5: TMR(5, 9.5) 0.9838, Sp 0.9992: 242.8835
+//   d 15: TMR(15, 10.5) = (0.8199 + 0.782025) / 2 = 0.800963 (rows 14 and 16 at 10.5), Sp
+//     1.0007: 162.1151
+//   d 20: TMR(20, 11) 0.71315, Sp 1.0014: 131.6101
+//   SSD 100 (dm(10) = 3.0): PDD(10, 10) 78.9653; PDD 98.9525, 94.7906, 64.7417, 53.0383:
+//   250.6228, 240.0818, 163.9752, 134.3331.
+// Co-60, SSD 70 (I = 80): TMR(10, 10) = 0.7157 / 1.0386 = 0.689101.
+//   d  2: TMR(2, 9) 0.968377, Sp 0.997350, (80 / 72)^2: 346.0623
+//   d  5: TMR(5, 9.375) 0.863519, Sp 0.998344, (80 / 75)^2: 284.6800
+//   d 15: TMR(15, 10.625) 0.548719, Sp 1.001437, (80 / 85)^2: 141.2744
+//   d 20: TMR(20, 11.25) 0.437766, Sp 1.002875, (80 / 90)^2: 100.6771
+//   SSD 80 (dm 0.5): PDD(10, 10) 55.9683; PDD 93.7468, 78.2050, 40.2954, 29.0851:
+//   334.9996, 279.4618, 143.9937, 103.9343.
 struct GraphShareCase
 {
+    const char *name;
     const char *beam;
     int32_t setupMode;
-    double depth; // cm below the skin
+    double depth;     // cm below the skin
+    double openShare; // cGy, by hand above
+};
+
+const GraphShareCase kGraphShareCases[] = {
+    {"6MVSAD2", "6 MV", FieldClass::kSetupSAD, 2.0, 302.7090},
+    {"6MVSAD5", "6 MV", FieldClass::kSetupSAD, 5.0, 262.4758},
+    {"6MVSAD15", "6 MV", FieldClass::kSetupSAD, 15.0, 152.5894},
+    {"6MVSAD20", "6 MV", FieldClass::kSetupSAD, 20.0, 117.1843},
+    {"6MVSSD2", "6 MV", FieldClass::kSetupSSD, 2.0, 295.8797},
+    {"6MVSSD5", "6 MV", FieldClass::kSetupSSD, 5.0, 259.0677},
+    {"6MVSSD15", "6 MV", FieldClass::kSetupSSD, 15.0, 154.5714},
+    {"6MVSSD20", "6 MV", FieldClass::kSetupSSD, 20.0, 119.8496},
+    {"18MVSAD2", "18 MV", FieldClass::kSetupSAD, 2.0, 254.6845},
+    {"18MVSAD5", "18 MV", FieldClass::kSetupSAD, 5.0, 242.8835},
+    {"18MVSAD15", "18 MV", FieldClass::kSetupSAD, 15.0, 162.1151},
+    {"18MVSAD20", "18 MV", FieldClass::kSetupSAD, 20.0, 131.6101},
+    {"18MVSSD2", "18 MV", FieldClass::kSetupSSD, 2.0, 250.6228},
+    {"18MVSSD5", "18 MV", FieldClass::kSetupSSD, 5.0, 240.0818},
+    {"18MVSSD15", "18 MV", FieldClass::kSetupSSD, 15.0, 163.9752},
+    {"18MVSSD20", "18 MV", FieldClass::kSetupSSD, 20.0, 134.3331},
+    {"Co60SAD2", "Co-60", FieldClass::kSetupSAD, 2.0, 346.0623},
+    {"Co60SAD5", "Co-60", FieldClass::kSetupSAD, 5.0, 284.6800},
+    {"Co60SAD15", "Co-60", FieldClass::kSetupSAD, 15.0, 141.2744},
+    {"Co60SAD20", "Co-60", FieldClass::kSetupSAD, 20.0, 100.6771},
+    {"Co60SSD2", "Co-60", FieldClass::kSetupSSD, 2.0, 334.9996},
+    {"Co60SSD5", "Co-60", FieldClass::kSetupSSD, 5.0, 279.4618},
+    {"Co60SSD15", "Co-60", FieldClass::kSetupSSD, 15.0, 143.9937},
+    {"Co60SSD20", "Co-60", FieldClass::kSetupSSD, 20.0, 103.9343},
 };
 
 class GraphShareTest : public PointDoseConsistency,
@@ -346,6 +404,8 @@ protected:
     }
 };
 
+// An outline 1 cm inside the jaws on the scatter road: the share at d and a dose point on the
+// axis at d are the same place, so the same dose within 0.05 %.
 TEST_P(GraphShareTest, BlockedShareAtEachDepthIsTheDoseOfAPointThere)
 {
     const GraphShareCase &c = GetParam();
@@ -362,27 +422,20 @@ TEST_P(GraphShareTest, BlockedShareAtEachDepthIsTheDoseOfAPointThere)
     EXPECT_NEAR(GetMixedRxPDose(field, beam, 10.0, 10.0), field->RxDose, 0.0005 * field->RxDose);
 }
 
-std::vector<GraphShareCase> GraphShareCases()
+TEST_P(GraphShareTest, OpenShareAtEachDepthIsTheHandValue)
 {
-    std::vector<GraphShareCase> cases;
-    for (const char *beam : {"6 MV", "18 MV", "Co-60"})
-        for (const int32_t setup : {FieldClass::kSetupSAD, FieldClass::kSetupSSD})
-            for (const double depth : {2.0, 5.0, 15.0, 20.0})
-                cases.push_back({beam, setup, depth});
-    return cases;
+    const GraphShareCase &c = GetParam();
+    auto field = FieldOn(c);
+    const FieldResult res = CalcMU(field, linac, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    field->MU = res.MU;
+    EXPECT_NEAR(GetMixedRxPDose(field, beam, c.depth, c.depth), c.openShare, 0.00005 * c.openShare);
+    EXPECT_NEAR(GetMixedRxPDose(field, beam, 10.0, 10.0), field->RxDose, 1e-9 * field->RxDose);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PointDoseConsistency, GraphShareTest, ::testing::ValuesIn(GraphShareCases()),
-    [](const auto &info) {
-        std::string name = info.param.beam;
-        name.erase(
-            std::remove_if(name.begin(), name.end(),
-                           [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }),
-            name.end());
-        return name + (info.param.setupMode == FieldClass::kSetupSAD ? "SAD" : "SSD") +
-               std::to_string(int(info.param.depth));
-    });
+INSTANTIATE_TEST_SUITE_P(PointDoseConsistency, GraphShareTest,
+                         ::testing::ValuesIn(kGraphShareCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Jaws 5/5/5/5 with an MLC outline of +-10 cm: the open area is the jaws' 10 x 10 square, so the
 // outline blocks nothing inside it and the field takes the open road. By hand (the open SSD
