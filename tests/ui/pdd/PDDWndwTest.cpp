@@ -10,6 +10,8 @@
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
@@ -125,6 +127,48 @@ TEST_F(PDDWindow, ATypedDepthIsKeptAsTyped)
     // A minus sign cannot be typed.
     Type(window->PDDDepth(), QStringLiteral("-2"));
     EXPECT_DOUBLE_EQ(field->PDDDepth, 2);
+}
+
+// An isocentric 6 MV field, jaws 10 x 10 cm, 200 cGy at 10 cm (the skin at 90 cm), an outline
+// 1 cm inside the jaws, with a dose point on the axis at 20 cm: typing 20 into the depth box,
+// the window's "dose=" reads the dose the point receives there (115.3 cGy, within the read-out's
+// rounding), no longer the 139.5 of a TMR curve scaled to the prescription.
+TEST_F(PDDWindow, TheDoseReadOutOfAnIsocentricFieldIsTheDoseOfAPointThere)
+{
+    field->setupMode = FieldClass::kSetupSAD;
+    field->SSD = 90.0;
+    field->fsMode = 0;
+    field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
+    field->RxDose = 200.0;
+    field->RxMode = FieldClass::kRxAtDepth;
+    field->physDepth = field->calcDepth = 10.0;
+    BlockClass &block = *field->block;
+    block.x = {-4.0, 4.0, 4.0, -4.0};
+    block.y = {-4.0, -4.0, 4.0, 4.0};
+    block.numPoints = 4;
+    block.enable = true;
+    block.mode = BlockClass::kShapeDrawn;
+    block.effFieldMode = BlockClass::kEffFieldScatter;
+    block.name = QStringLiteral("Cerrobend");
+    block.thickness = 7.5;
+    auto point = std::make_shared<DosePointClass>();
+    point->SSD = field->SSD;
+    point->physDepth = point->calcDepth = 20.0;
+    field->dosePoint = {point};
+    field->numDosePoints = 1;
+    field->bufferDirty = true;
+    window->show();
+
+    Type(window->PDDDepth(), QStringLiteral("20"));
+    const QString readOut = window->Frame().markerText;
+    // The window calculated the field for its drawing, the dose point with it.
+    ASSERT_GT(field->MU, 0.0);
+    ASSERT_GT(point->dose, 0.0);
+    ASSERT_TRUE(readOut.startsWith(QStringLiteral("dose="))) << readOut.toStdString();
+    EXPECT_TRUE(readOut.endsWith(QStringLiteral(" cGy at 20.0 cm from skin")));
+    const double shown = readOut.mid(5).section(u' ', 0, 0).toDouble();
+    EXPECT_NEAR(shown, point->dose, 0.05 + 0.0005 * point->dose) << readOut.toStdString();
+    window->hide();
 }
 
 TEST_F(PDDWindow, DraggingTheMarkerSetsTheDepthInTenths)
