@@ -14,7 +14,8 @@ namespace {
 // Wedges of a cobalt-60 beam: name, factor row over field size, maximum field and angle. They
 // have no off-axis table and no end factors in the file; they get the same neutral end
 // factors a photon wedge gets when its file gives none (1 at the thin end, 0.6 x the middle
-// factor at the thick end), so the off-axis correction never multiplies by 0.
+// factor at the thick end), so the off-axis correction never multiplies by 0. Both are marked
+// estimated: an MU off axis that leans on them says so.
 void ReadCo60Wedges(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file)
 {
     const QStringList &lines = file.Lines();
@@ -38,6 +39,8 @@ void ReadCo60Wedges(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &
         ReadWedgeFactorsAndField(wedge, n, file, wedgeLine, fieldSizeLine, factorColumns,
                                  beam->numWedges);
         wedge.thinEndFactor = 1.0;
+        wedge.thinEndEstimated = true;
+        wedge.thickEndEstimated = true;
         const size_t middle = size_t(std::max(beam->numWedgeFieldSizes, 0) / 2);
         wedge.thickEndfactor = 0.6 * (middle < wedge.factors.size() ? wedge.factors[middle] : 1.0);
     }

@@ -78,9 +78,11 @@ void ReadPhotonWedges(const std::shared_ptr<BeamClass> &beam, CountedBlockReader
                                                         factorColumns, beam->numWedges);
         wedge.thinEndFactor = file.OptionalNumber(wlLine, 6);
         wedge.thickEndfactor = file.OptionalNumber(wlLine, 7);
-        if (!(wedge.thinEndFactor > 0))
+        wedge.thinEndEstimated = !(wedge.thinEndFactor > 0);
+        wedge.thickEndEstimated = !(wedge.thickEndfactor > 0);
+        if (wedge.thinEndEstimated)
             wedge.thinEndFactor = 1.0;
-        if (!(wedge.thickEndfactor > 0)) {
+        if (wedge.thickEndEstimated) {
             // 0.6 x the factor of the middle column (the upper middle for an even count). A
             // wedge without a factor row has no middle factor; it gets 0.6 x 1, the thick end
             // of a wedge whose central factor is neutral, rather than reading past the row.

@@ -56,6 +56,12 @@ public:
     double thinEndFactor = 0.0;
     // Photon wedge: wedge factor at the thick edge of the largest field.
     double thickEndfactor = 0.0;
+    // Wedge: true when the file gave no thin-end (thick-end) factor and the reader put in its
+    // stand-in (1 at the thin end, 0.6 x the middle factor at the thick end; a cobalt-60 wedge
+    // always). A factor blended toward a stand-in is not measured data, which the MU says
+    // (WedgeFactors.h).
+    bool thinEndEstimated = false;
+    bool thickEndEstimated = false;
     // Photon wedge: signed off-axis positions along the wedge direction (cm at the isocentre),
     // increasing.
     std::vector<double> offaxisDistance;
@@ -71,6 +77,7 @@ public:
     std::vector<QString> altNames;
 
     // Resets the identity and the maximum field (40 x 40 cm) of the record. Leaves factor, key,
-    // width, length, the two end factors and the four factor lists as they are.
+    // width, length, the two end factors (and whether they are estimated) and the four factor
+    // lists as they are.
     void Init();
 };

@@ -27,6 +27,7 @@
 #include "platform/NumberParse.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 QString NoElectronConeWarning()
@@ -84,6 +85,24 @@ void CheckDynamicWedge(QStringList &warnings, const std::shared_ptr<FieldClass> 
         warnings << QStringLiteral("The dynamic wedge table has no column for the energy %1.")
                         .arg(Quoted(energy));
     }
+}
+
+// A wedge factor off axis blended toward an end factor the beam data do not give is a guess
+// (a cobalt-60 W45 3 cm toward its thin end reads 0.730 where its axis reads 0.550): the value
+// is kept, but an MU that rests on it by more than the tolerance is not data.
+void CheckWedgeEstimate(QStringList &warnings, const std::shared_ptr<FieldClass> &field,
+                        const std::shared_ptr<BeamClass> &beam)
+{
+    const std::optional<WedgeFactorEstimate> estimate = EstimatedWedgeFactorAtRx(field, beam);
+    if (!estimate)
+        return;
+    const QString end = estimate->s > 0.0 ? QStringLiteral("thick") : QStringLiteral("thin");
+    warnings << QStringLiteral("The factor %1 of wedge %2 of %3 at %4 cm off axis toward its %5 "
+                               "end was estimated without data (%6 on the axis): the beam data "
+                               "give no off-axis table and no %5-end factor.")
+                    .arg(FormatNumber(estimate->factor, "0.000"), Quoted(estimate->wedge),
+                         Quoted(beam->name), FormatNumber(std::abs(estimate->s), "0.0#"), end,
+                         FormatNumber(estimate->central, "0.000"));
 }
 
 // MU of a road: RxDose / product when the product is greater than 0; otherwise 0 with a
@@ -243,6 +262,7 @@ double PhotonRoads(FieldResult &r, const std::shared_ptr<FieldClass> &field,
         CheckDynamicWedge(r.warnings, field, beam);
     else
         CheckResolved(r.warnings, QStringLiteral("Wedge"), field->wedgeName, r.indexes.wedge, beam);
+    CheckWedgeEstimate(r.warnings, field, beam);
     CheckResolved(r.warnings, QStringLiteral("Tray"), field->trayName, r.indexes.tray, beam);
     CheckResolved(r.warnings, QStringLiteral("Modifier"), field->miscName, r.indexes.misc, beam);
     CheckResolved(r.warnings, QStringLiteral("Dose rate"), field->rateName, r.indexes.rate, beam);

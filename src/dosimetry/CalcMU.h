@@ -30,7 +30,10 @@ QString NoElectronConeWarning();
 // is out of date); a wedge, tray, miscellaneous modifier, dose rate, cone or cutout name (other
 // than "none" or empty) that the beam does not have; a dynamic-wedge angle that is not a
 // number, exceeds the table's angle or is below 0, or an energy the dynamic-wedge table has no
-// column for; an electron field without a cone ("none" or empty: "No electron cone selected");
+// column for; a physical wedge's factor at an off-axis prescription point blended toward an end
+// factor the beam data do not give, when it lies more than 1 % from the central-axis factor
+// (WedgeFactors.h: the factor is kept); an electron field without a cone ("none" or empty: "No
+// electron cone selected");
 // a factor product that is 0, negative or not finite; a prescription, field-size, set-up,
 // modality or equivalent-field mode the calculation does not know; a look-up of the
 // prescription point's road outside the beam data (the clamped value was used), one line per

@@ -35,28 +35,33 @@ double DynamicWedgeFactor(const std::shared_ptr<FieldClass> &field,
     return gVarianEDW->CalcEDWFactor(energy, angle, field->wedgeOrientation, Y1, Y2, pointOffset);
 }
 
-// The physical wedge at index among the beam's modifiers at (x, y); 1 for no wedge.
-double PhysicalWedgeFactor(const std::shared_ptr<FieldClass> &field,
-                           const std::shared_ptr<BeamClass> &beam, int32_t index, double x,
-                           double y)
+// The physical wedge at (x, y) as CalcWedgeFactor reads it, with what the factor rests on.
+struct WedgeAtPoint
 {
-    if (!beam || index < 0 || size_t(index) >= beam->modifiers.size())
-        return 1.0;
-    return CalcWedgeFactor(beam, beam->modifiers[size_t(index)], field, x, y);
+    double factor = 1.0;  // the factor at the point
+    double central = 1.0; // the central-axis factor at the field's square; factor where none
+    double s = 0.0;       // signed distance toward the thick end (cm at the isocentre)
+    // The factor was blended toward an end factor the file did not give.
+    bool towardEstimatedEnd = false;
+};
+
+WedgeAtPoint Uncorrected(double factor)
+{
+    WedgeAtPoint at;
+    at.factor = at.central = factor;
+    return at;
 }
 
-} // namespace
-
-double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
-                       const std::shared_ptr<ModifierClass> &wedge,
-                       const std::shared_ptr<FieldClass> &field, double x, double y)
+WedgeAtPoint PhysicalWedgeAt(const std::shared_ptr<BeamClass> &beam,
+                             const std::shared_ptr<ModifierClass> &wedge,
+                             const std::shared_ptr<FieldClass> &field, double x, double y)
 {
     if (!field || !beam || !wedge)
-        return 1.0;
+        return Uncorrected(1.0);
     const double halfWidth = wedge->maxFieldWidth * 0.5;   // along the wedge direction
     const double halfLength = wedge->maxFieldLength * 0.5; // across it
     if (!(halfWidth > 0.0 && halfLength > 0.0))
-        return 1.0;
+        return Uncorrected(1.0);
 
     // Region test (strictly inside) and the signed distance s toward the thick end.
     double s = 0.0;
@@ -77,7 +82,7 @@ double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
         break;
     }
     if (!inside)
-        return 0.0;
+        return Uncorrected(0.0);
 
     double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
     CalcFSatIso(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
@@ -87,7 +92,7 @@ double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
     const auto &sizes = wedge->fieldSize;
     const auto &factors = wedge->factors;
     if (sizes.empty() || factors.empty() || sizes.size() != factors.size())
-        return 1.0;
+        return Uncorrected(1.0);
     const size_t n = sizes.size() - 1;
     double central = 0.0;
     if (square <= sizes[0] || square >= sizes[n]) {
@@ -110,13 +115,39 @@ double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
         }
     }
 
-    if (wedge->offaxisDistance.empty()) {
-        if (s == 0.0)
-            return central;
-        const double end = s > 0.0 ? wedge->thickEndfactor : wedge->thinEndFactor;
-        return central + (std::abs(s) / halfWidth) * (end - central);
+    WedgeAtPoint at;
+    at.central = central;
+    at.s = s;
+    if (!wedge->offaxisDistance.empty()) {
+        at.factor = central * InterpolateOffaxisWedgeFactor(wedge, s, &beam->name);
+    } else if (s == 0.0) {
+        at.factor = central;
+    } else {
+        const bool thick = s > 0.0;
+        const double end = thick ? wedge->thickEndfactor : wedge->thinEndFactor;
+        at.factor = central + (std::abs(s) / halfWidth) * (end - central);
+        at.towardEstimatedEnd = thick ? wedge->thickEndEstimated : wedge->thinEndEstimated;
     }
-    return central * InterpolateOffaxisWedgeFactor(wedge, s, &beam->name);
+    return at;
+}
+
+// The physical wedge at index among the beam's modifiers at (x, y); 1 for no wedge.
+double PhysicalWedgeFactor(const std::shared_ptr<FieldClass> &field,
+                           const std::shared_ptr<BeamClass> &beam, int32_t index, double x,
+                           double y)
+{
+    if (!beam || index < 0 || size_t(index) >= beam->modifiers.size())
+        return 1.0;
+    return CalcWedgeFactor(beam, beam->modifiers[size_t(index)], field, x, y);
+}
+
+} // namespace
+
+double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
+                       const std::shared_ptr<ModifierClass> &wedge,
+                       const std::shared_ptr<FieldClass> &field, double x, double y)
+{
+    return PhysicalWedgeAt(beam, wedge, field, x, y).factor;
 }
 
 double InterpolateOffaxisWedgeFactor(const std::shared_ptr<ModifierClass> &wedge, double s,
@@ -174,6 +205,25 @@ double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
     if (index < 0)
         return 1.0;
     return PhysicalWedgeFactor(field, beam, index, x, y);
+}
+
+std::optional<WedgeFactorEstimate>
+EstimatedWedgeFactorAtRx(const std::shared_ptr<FieldClass> &field,
+                         const std::shared_ptr<BeamClass> &beam)
+{
+    if (!field || !beam || field->axisMode != FieldClass::kAxisOffAxis ||
+        DynamicWedgeSelected(field, beam))
+        return std::nullopt;
+    const int32_t index = GetWedgeIndex(beam, field->wedgeName);
+    if (index < 0 || size_t(index) >= beam->modifiers.size())
+        return std::nullopt;
+    const auto &wedge = beam->modifiers[size_t(index)];
+    const WedgeAtPoint at =
+        PhysicalWedgeAt(beam, wedge, field, field->RxOffAxisX, field->RxOffAxisY);
+    if (!at.towardEstimatedEnd ||
+        !(std::abs(at.factor - at.central) > kWedgeEstimateTolerance * std::abs(at.central)))
+        return std::nullopt;
+    return WedgeFactorEstimate{wedge->name, at.s, at.factor, at.central};
 }
 
 QString GetWedgeName(const std::shared_ptr<FieldClass> &field)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class BeamClass;
 class FieldClass;
@@ -51,6 +52,31 @@ double GetWedgeFactor(const std::shared_ptr<FieldClass> &field,
 // GetWedgeFactor, with y as the dynamic wedge's point offset.
 double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double x, double y);
+
+// The largest change of a wedge factor (a fraction of the central-axis factor) that an end
+// factor the file does not give may make at the prescription point before the MU is held
+// invalid: beyond it the guess, not the data, sets the dose.
+inline constexpr double kWedgeEstimateTolerance = 0.01;
+
+// A physical wedge's factor at an off-axis prescription point blended toward an end factor the
+// beam data do not give (ModifierClass::thinEndEstimated, thickEndEstimated).
+struct WedgeFactorEstimate
+{
+    QString wedge;        // the wedge's name
+    double s = 0.0;       // signed distance toward the thick end (cm at the isocentre)
+    double factor = 0.0;  // the factor the MU uses at the point
+    double central = 0.0; // the central-axis factor at the field's equivalent square
+};
+
+// The estimate behind the field's physical-wedge factor at its prescription point (axisMode 1,
+// as GetWedgeFactor reads it): set when the wedge has no off-axis table, the point lies off
+// axis along the wedge direction toward an end whose factor the file did not give, and the
+// factor there differs from the central-axis factor by more than kWedgeEstimateTolerance of
+// it. Nothing for a prescription point on the axis, the dynamic wedge, no wedge or a name the
+// beam lacks, a wedge with an off-axis table, or an end factor from the file.
+std::optional<WedgeFactorEstimate>
+EstimatedWedgeFactorAtRx(const std::shared_ptr<FieldClass> &field,
+                         const std::shared_ptr<BeamClass> &beam);
 
 // The wedge's name as the field list and the summaries show it: the field's wedgeName, and for
 // the dynamic wedge of the field's beam (pBeam) its angle right after it: the angle formatted

@@ -140,6 +140,9 @@ TEST_F(BeamReaders, PhotonWedgeAsInTheWorkedExample)
     EXPECT_EQ(w.wedgeAngle, 30);
     EXPECT_EQ(w.thinEndFactor, 1.0);             // the file's 0 replaced
     EXPECT_NEAR(w.thickEndfactor, 0.318, 1e-12); // 0.6 x factor[3 / 2] = 0.6 x 0.53
+    // Neither end factor came from the file.
+    EXPECT_TRUE(w.thinEndEstimated);
+    EXPECT_TRUE(w.thickEndEstimated);
     EXPECT_EQ(w.offaxisDistance, (std::vector<double>{-5, 0, 5}));
     EXPECT_EQ(w.offaxisFactor, (std::vector<double>{0.9, 1, 1.1}));
 }
@@ -287,6 +290,8 @@ TEST_F(BeamReaders, CobaltBeamTablesWedgesAndDecayedRate)
     EXPECT_TRUE(w.offaxisDistance.empty());
     EXPECT_EQ(w.thinEndFactor, 1.0);             // fields 6 and 7 are not read
     EXPECT_NEAR(w.thickEndfactor, 0.156, 1e-12); // 0.6 x factor[2 / 2] = 0.6 x 0.26
+    EXPECT_TRUE(w.thinEndEstimated);
+    EXPECT_TRUE(w.thickEndEstimated);
     // Exactly one rate, the decayed one, whatever numRates says.
     EXPECT_EQ(b->numRates, 1);
     ASSERT_EQ(b->rate.size(), 1u);

@@ -163,6 +163,8 @@ TEST_F(SampleBeamData, LoadedValuesAgreeWithTheFilesAndTheHandWorking)
         EXPECT_NEAR(wedge.maxFieldLength, 40.0, 1e-12);
         EXPECT_NEAR(wedge.thinEndFactor, 0.930, 1e-12);
         EXPECT_NEAR(wedge.thickEndfactor, 0.621, 1e-12);
+        EXPECT_FALSE(wedge.thinEndEstimated);
+        EXPECT_FALSE(wedge.thickEndEstimated);
         ASSERT_EQ(wedge.offaxisDistance.size(), 11u);
         EXPECT_EQ(wedge.offaxisDistance[10], 10.0);
         EXPECT_NEAR(wedge.offaxisFactor[10], 0.817, 1e-12);
