@@ -196,7 +196,7 @@ TEST_P(LeavingDmax, StartsBothDepthsFromWhatTheBoxesShowed)
     const double shownDepth = dmax - c.bolus; // cm below the skin
     EXPECT_NEAR(Shown(window->RxPhysDepth()), shownDepth, 1e-9);
     EXPECT_NEAR(Shown(window->RxCalcDepth()), shownDepth, 1e-9);
-    EXPECT_EQ(ListDepth(), window->RxCalcDepth()->text());
+    EXPECT_NEAR(Val(ListDepth()), shownDepth, 1e-9);
     // "from skin" at the depths shown is the same prescription.
     const double muAtDmax = MUOfCopy();
     ASSERT_GT(muAtDmax, 0.0);
