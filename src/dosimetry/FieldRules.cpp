@@ -13,6 +13,7 @@
 #include "dosimetry/FieldChangeStamps.h"
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/SectorCrossings.h"
 
 namespace {
 
@@ -160,4 +161,18 @@ void SetFieldModality(FieldClass &field, int32_t modality)
     if (field.modality == FieldClass::kModalityElectron && modality != field.modality)
         field.lockFieldSize = false;
     field.modality = modality;
+}
+
+void PrescribeFromSkin(const std::shared_ptr<FieldClass> &field,
+                       const std::shared_ptr<BeamClass> &beam)
+{
+    if (!field)
+        return;
+    if (field->RxMode == FieldClass::kRxAtDmax && beam) {
+        double phys = 0.0, calc = 0.0; // cm below the skin
+        PrescriptionDepths(field, beam, phys, calc);
+        field->physDepth = phys;
+        field->calcDepth = calc;
+    }
+    field->RxMode = FieldClass::kRxAtDepth;
 }

@@ -53,3 +53,11 @@ void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field);
 // the electron field: a field that leaves electrons is unlocked, so its jaws (still at the
 // cone's size) are the user's to move again instead of being held by a cone it no longer has.
 void SetFieldModality(FieldClass &field, int32_t modality);
+
+// Prescribes the field from the skin as a typed prescription depth or a depth arrow does, before
+// the typed depth is stored and the edit goes through the door. A field prescribed at Dmax with
+// a beam starts both depths at those its calculation took (Dmax less the bolus, cm below the
+// skin: PrescriptionDepths), which are the depths its boxes showed, so the edit moves only the
+// depth it types (and, with "C=P", its twin) and never brings back a depth typed earlier.
+void PrescribeFromSkin(const std::shared_ptr<FieldClass> &field,
+                       const std::shared_ptr<BeamClass> &beam);

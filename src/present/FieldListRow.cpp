@@ -11,11 +11,11 @@
 #include "document/FieldClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldChangeStamps.h"
-#include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
+#include "present/RxDepthView.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
     row.cells[8] = Format(y2, "-##.0");
     row.cells[9] = Format(field->gantryAngle, "###");
     row.cells[10] = Format(field->SSD, "###.0");
-    row.cells[11] = Format(GetRxCalcDepth(field, beam), "###.0");
+    // The calculation depth as the "Calc" box shows it: at Dmax, Dmax less the bolus.
+    row.cells[11] = Format(ShownRxCalcDepth(field, beam), "###.0");
     row.cells[12] = photon ? GetWedgeName(field) : field->coneName;
     row.cells[13] = Format(field->RxDose, "###.0");
 

@@ -127,16 +127,18 @@ void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass:
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
+    // Leaving Dmax, both depths start from what their boxes showed (Dmax less the bolus), so
+    // the other box keeps its number instead of bringing back a depth typed long ago.
+    if (field->RxMode != FieldClass::kRxAtDepth) {
+        PrescribeFromSkin(field, gSetup ? gSetup->pBeam : nullptr);
+        UpdateRxCalcDepthMode(field);
+    }
     // Kept as typed; a negative depth makes the MU invalid with a warning. With "C=P" the
     // other depth follows, whichever was typed.
     (*field).*typed = Val(control->text());
     if (field->RxDepthSync) {
         (*field).*other = (*field).*typed;
         ShowNumber(otherField, (*field).*other, "-##.0");
-    }
-    if (field->RxMode != FieldClass::kRxAtDepth) {
-        field->RxMode = FieldClass::kRxAtDepth;
-        UpdateRxCalcDepthMode(field);
     }
     MarkFieldEdited(field);
     RefreshFromModel();
