@@ -221,8 +221,11 @@ bool FuzzPatientFile(const QByteArray &bytes)
         return saved;
     };
     const QString first = text(*patient);
+    const size_t said = Answers().messages.size();
     const auto again = ReadPatientBytes(first.toUtf8(), QStringLiteral("Fuzz.vek"), 0);
     Require(again != nullptr, "patientfile", "a saved patient reads back");
+    Require(Answers().messages.size() == said, "patientfile",
+            "a saved patient reads back without a word: it holds every line");
     Require(text(*again) == first, "patientfile", "a saved patient saves again unchanged");
     return true;
 }

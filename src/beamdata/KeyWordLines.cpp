@@ -846,12 +846,22 @@ QStringView FieldAfterKey(QStringView line, qsizetype keyLength, int32_t fieldNu
 
 } // namespace
 
-QStringView GetKeyWordValueView(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber)
+bool FindKeyWordValue(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber,
+                      QStringView &value)
 {
     const int32_t line = FindKeyWordLine(lines, keyWord);
-    if (line < 0)
-        return u"0";
-    return FieldAfterKey(lines.Line(line), keyWord.size(), fieldNumber);
+    if (line < 0) {
+        value = QStringView();
+        return false;
+    }
+    value = FieldAfterKey(lines.Line(line), keyWord.size(), fieldNumber);
+    return true;
+}
+
+QStringView GetKeyWordValueView(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber)
+{
+    QStringView value;
+    return FindKeyWordValue(lines, keyWord, fieldNumber, value) ? value : QStringView(u"0");
 }
 
 double GetKeyWordNumber(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber)

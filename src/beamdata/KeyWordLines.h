@@ -252,6 +252,11 @@ private:
 // FindKeyWordLine, GetKeyWordValue (as a view: the text "0" for an absent keyword),
 // GetKeyWordNumber and GetKeyWordLineIndex (the whole text).
 int32_t FindKeyWordLine(const KeyWordText &lines, QStringView keyWord);
+// Field `fieldNumber` of the keyword's line in the read window, as GetKeyWordValueView gives it;
+// false, with `value` null, when no line of the window has the keyword: a reader that must tell
+// an absent line from one holding the text "0" asks this.
+bool FindKeyWordValue(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber,
+                      QStringView &value);
 QStringView GetKeyWordValueView(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber);
 double GetKeyWordNumber(const KeyWordText &lines, QStringView keyWord, int32_t fieldNumber);
 int32_t GetKeyWordLineIndex(const KeyWordText &lines, QStringView keyWord);

@@ -2,6 +2,7 @@
 
 #include "beamdata/KeyWordLines.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/AbsentKeyLog.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/PatientFileRange.h"
@@ -138,7 +139,8 @@ bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &erro
     SectionKeys key(prefix);
     const int32_t start = GetKeyWordLineIndex(lines, key("index"));
     // A file without this field's section leaves the field as it was: its keys cannot be told
-    // apart from those of the fields before it.
+    // apart from those of the fields before it. Every file holds the section, so it was lost.
+    AbsentKeyLog::Record(key("index"), start >= 0);
     if (start < 0)
         return true;
     gBufferOffset = start;

@@ -4,6 +4,7 @@
 #include "core/Colors.h"
 #include "core/ConstantTables.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/AbsentKeyLog.h"
 #include "document/FieldRecord.h"
 #include "document/PatientFileRange.h"
 #include "document/PatientFileValues.h"
@@ -16,6 +17,60 @@ namespace {
 
 const QString kMagicLine = QStringLiteral("VekPatient");
 const QString kEndLine = QStringLiteral("VekPatientEOF");
+
+// The absent keys of one section, as a list to read: the first ones by name, the rest counted.
+QString KeyList(const AbsentKeyLog::Section &section)
+{
+    QString list = section.named.join(QStringLiteral(", "));
+    const int64_t more = section.absent - section.named.size();
+    if (more > 0)
+        list += QStringLiteral(" and %1 more").arg(more);
+    return list;
+}
+
+// "Field #3 (AP)": the field's number as the field list shows it and its label as read, when
+// it has one that was not lost itself (a lost label reads "0").
+QString FieldTitle(const PatientClass &patient, const AbsentKeyLog::Section &section)
+{
+    const int32_t position = section.field;
+    QString title = QStringLiteral("Field #") + QString::number(int64_t(position) + 1);
+    if (position < 0 || size_t(position) >= patient.field.size() ||
+        !patient.field[size_t(position)])
+        return title;
+    const QString &label = RecordOf(*patient.field[size_t(position)]).fieldLabel;
+    if (!label.isEmpty() && !section.named.contains(QStringLiteral("fieldName")))
+        title += QStringLiteral(" (") + QuoteInput(label) + QLatin1Char(')');
+    return title;
+}
+
+// The explanation of the message that names, section by section, the keys a file lost.
+QString AbsentKeysExplanation(const PatientClass &patient, const AbsentKeyLog &absent,
+                              const QString &fileName)
+{
+    QStringList sections;
+    for (const AbsentKeyLog::Section &section : absent.Sections()) {
+        if (section.field < 0) {
+            sections << QStringLiteral("Patient: ") + KeyList(section);
+            continue;
+        }
+        // A field without its first line is not read at all: it keeps what a new field holds.
+        if (section.named == QStringList{QStringLiteral("index")}) {
+            sections << FieldTitle(patient, section) +
+                            QStringLiteral(": its whole section (no line Field%1.index); it "
+                                           "opens as a new field")
+                                .arg(section.field);
+            continue;
+        }
+        sections << FieldTitle(patient, section) + QStringLiteral(": ") + KeyList(section);
+    }
+    const QString file = fileName.isEmpty() ? QString() : fileName + QStringLiteral(": ");
+    return file +
+           QStringLiteral("lines that every patient file holds are not in it. The patient opens "
+                          "with what the file holds, and each missing value reads as 0 (a text as "
+                          "\"0\", a switch as off), which can give a wrong MU. Check these values, "
+                          "and save only once they are right.\n") +
+           sections.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -127,7 +182,11 @@ bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
     gBufferNumLines = int32_t(lines.size() - 1);
 
     QString error;
+    // Each key the reads below ask for is one every file holds (given its counts): a key that
+    // is absent was lost, and its value reads as the absent value.
+    AbsentKeyLog absent;
     Read1String(QStringLiteral("Version"), lines);
+    const int64_t headerKeys = absent.FoundCount();
     name = Read1String(QStringLiteral("Patient.name"), lines);
     id = Read1String(QStringLiteral("Patient.id"), lines);
     doctor = Read1String(QStringLiteral("Patient.doctor"), lines);
@@ -165,5 +224,14 @@ bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
         if (!ReadField(*field[i], int32_t(i), lines, error))
             return refuse(error);
     }
+    // Such a file would open as a patient "0" of 16 new fields, and a Save would write that
+    // over whatever the file once held.
+    if (absent.FoundCount() == headerKeys)
+        return refuse(QStringLiteral("the file holds no value of a patient between its first "
+                                     "lines and its end line \"%1\".")
+                          .arg(kEndLine));
+    if (!absent.Sections().empty())
+        ShowMessage(QStringLiteral("Some lines of this patient file are missing."),
+                    AbsentKeysExplanation(*this, absent, fileName), MessageIcon::Caution);
     return true;
 }

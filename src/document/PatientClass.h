@@ -61,8 +61,11 @@ public:
     // fresh one: the caller puts it in place of the current patient only when this returns
     // true, so a refused file changes nothing. The read window is set to the lines from 0 to
     // the end line. Refuses, with a message naming `fileName` and the cause, a file whose
-    // first line is not "VekPatient", one without its "VekPatientEOF" end line, and one in
-    // which a count, index or value is out of range (the message names the key).
+    // first line is not "VekPatient", one without its "VekPatientEOF" end line, one that holds
+    // no value of a patient between its first lines ("VekPatient", "Version") and its end line,
+    // and one in which a count, index or value is out of range (the message names the key).
+    // A file that lost lines every file holds is read as it is (each lost key reads as its
+    // absent value) and one caution names the file, each section and the keys missing from it.
     bool Read(const QStringList &lines, const QString &fileName = QString());
     // The same read of a file's text held once; the lines after the end line are dropped from
     // `lines`.

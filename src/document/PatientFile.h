@@ -25,7 +25,8 @@ bool SavePatientFile(const PatientClass &patient, const QString &path);
 // that gets `index` and fileName `path`. Returns null when the file cannot be read or is
 // refused (a file larger than kMaxPatientFileBytes is refused before it is read); a message
 // has then named the file and the cause. The caller puts the returned
-// patient in place of the current one, so a refused file changes nothing.
+// patient in place of the current one, so a refused file changes nothing. A file that lost
+// lines opens as it is, with one caution naming them (PatientClass::Read).
 std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index);
 
 // What ReadPatientFile does with the file's bytes once they are read from `path`.

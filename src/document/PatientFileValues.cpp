@@ -1,6 +1,7 @@
 #include "document/PatientFileValues.h"
 
 #include "beamdata/KeyWordLines.h"
+#include "document/AbsentKeyLog.h"
 #include "platform/NumberParse.h"
 
 #include <QLocale>
@@ -140,30 +141,55 @@ QStringView SectionKeys::operator()(const char *name, int32_t number)
     return buffer;
 }
 
+namespace {
+
+// Field 2 of the key's line in the read window, the look-up told to the live log; false, with
+// `value` null, when no line of the window has the key.
+bool LookUpValue(QStringView key, const KeyWordText &lines, QStringView &value)
+{
+    const bool found = FindKeyWordValue(lines, key, 2, value);
+    AbsentKeyLog::Record(key, found);
+    return found;
+}
+
+// The key's line in the read window, -1 for none, the look-up told to the live log.
+int32_t LookUpLine(QStringView key, const KeyWordText &lines)
+{
+    const int32_t line = FindKeyWordLine(lines, key);
+    AbsentKeyLog::Record(key, line >= 0);
+    return line;
+}
+
+} // namespace
+
 QString Read1String(QStringView key, const KeyWordText &lines)
 {
-    return GetKeyWordValueView(lines, key, 2).toString();
+    QStringView value;
+    return LookUpValue(key, lines, value) ? value.toString() : QStringLiteral("0");
 }
 
 int32_t Read1Integer(QStringView key, const KeyWordText &lines)
 {
-    return ToInt32(GetKeyWordNumber(lines, key, 2));
+    return ToInt32(Read1Float(key, lines));
 }
 
 double Read1Float(QStringView key, const KeyWordText &lines)
 {
-    return GetKeyWordNumber(lines, key, 2);
+    // 0 is the value of the text "0" an absent key reads as.
+    QStringView value;
+    return LookUpValue(key, lines, value) ? KeyWordFieldNumber(value) : 0.0;
 }
 
 bool Read1Boolean(QStringView key, const KeyWordText &lines)
 {
-    return GetKeyWordValueView(lines, key, 2).compare(QLatin1String("true"), Qt::CaseInsensitive) ==
-           0;
+    QStringView value;
+    return LookUpValue(key, lines, value) &&
+           value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 QColor Read1Color(QStringView key, const KeyWordText &lines)
 {
-    const int32_t line = FindKeyWordLine(lines, key);
+    const int32_t line = LookUpLine(key, lines);
     if (line < 0)
         return QColor(0, 0, 0);
     Fields fields(lines.Line(line), 2);
@@ -184,7 +210,7 @@ bool KeyPresent(QStringView key, const KeyWordText &lines)
 bool Read1Array(QStringView key, std::vector<double> &target, const KeyWordText &lines,
                 int32_t *count)
 {
-    const int32_t line = FindKeyWordLine(lines, key);
+    const int32_t line = LookUpLine(key, lines);
     if (line < 0)
         return true;
     Fields fields(lines.Line(line), 2);
@@ -236,7 +262,7 @@ bool CheckedCrossingLine(QStringView key, const CrossingTable &table, const KeyW
                          QStringView &line)
 {
     line = QStringView();
-    const int32_t at = FindKeyWordLine(lines, key);
+    const int32_t at = LookUpLine(key, lines);
     if (at < 0)
         return true;
     int32_t rows = 0, columns = 0;

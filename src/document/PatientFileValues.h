@@ -65,6 +65,8 @@ private:
     qsizetype prefixLength;
 };
 
+// The readers below tell each look-up to the live AbsentKeyLog (document/AbsentKeyLog.h);
+// KeyPresent does not.
 QString Read1String(QStringView key, const KeyWordText &lines);
 int32_t Read1Integer(QStringView key, const KeyWordText &lines);
 double Read1Float(QStringView key, const KeyWordText &lines);

@@ -543,7 +543,9 @@ TEST_F(PatientFile, MinimalFileReadsAbsentKeysAsTheirAbsentValues)
                                "VekPatientEOF"};
     const auto p = ReadLines(lines);
     ASSERT_TRUE(p);
-    EXPECT_TRUE(answerer->messages.empty());
+    // Every key it lacks is one a whole file holds: it opens, with one caution naming them.
+    ASSERT_EQ(answerer->messages.size(), 1u);
+    EXPECT_EQ(answerer->messages[0].icon, MessageIcon::Caution);
     EXPECT_EQ(p->name, QStringLiteral("Doe"));
     EXPECT_EQ(p->comment, QStringLiteral("0")); // a missing text reads "0"
     EXPECT_EQ(p->id, QStringLiteral("0"));
@@ -760,6 +762,219 @@ TEST_F(PatientFile, DamagedFilesAreRefusedAndChangeNothing)
     }
 }
 
+// ---- Files that lost lines ----
+
+// Drops the line of each key; every key must have one.
+void RemoveKeys(QStringList &lines, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const qsizetype removed =
+            lines.removeIf([&key](const QString &line) { return line.section('\t', 0, 0) == key; });
+        EXPECT_EQ(removed, 1) << key.toStdString();
+    }
+}
+
+// The lines of `after` that differ from those of `before`, by key; both files hold the same
+// keys in the same order.
+QStringList ChangedKeys(const QStringList &before, const QStringList &after)
+{
+    QStringList changed;
+    EXPECT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before[i] != after[i])
+            changed << after[i].section('\t', 0, 0);
+    }
+    return changed;
+}
+
+// A file that lost lines in its middle opens as it is, every lost key read as its absent value,
+// and one caution names the file and, for each section, the keys that every file holds and this
+// one lacks: a lost depth would otherwise give a valid MU at depth 0. FilledPatient labels field
+// n "Field label n", gives field 1 a block of 4 vertices and one dose point, field 3 three.
+TEST_F(PatientFile, AFileThatLostLinesOpensAsReadAndNamesEachFieldAndItsKeys)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList removed; // whole keys whose lines are deleted
+        QString named;       // the line of the message that names them
+    };
+    const Case cases[] = {
+        {"calcDepth", {"Field1.calcDepth"}, "Field #2 (Field label 1): calcDepth"},
+        {"physDepth", {"Field1.physDepth"}, "Field #2 (Field label 1): physDepth"},
+        {"SSD", {"Field1.SSD"}, "Field #2 (Field label 1): SSD"},
+        {"X1", {"Field1.X1"}, "Field #2 (Field label 1): X1"},
+        {"RxDose", {"Field1.RxDose"}, "Field #2 (Field label 1): RxDose"},
+        {"bolus", {"Field1.bolus"}, "Field #2 (Field label 1): bolus"},
+        {"wedgeName", {"Field1.wedgeName"}, "Field #2 (Field label 1): wedgeName"},
+        {"userFactor", {"Field1.userFactor"}, "Field #2 (Field label 1): userFactor"},
+        {"RxMode", {"Field1.RxMode"}, "Field #2 (Field label 1): RxMode"},
+        // Both depths of the first field: opened silently at depth 0 before.
+        {"both depths",
+         {"Field0.calcDepth", "Field0.physDepth"},
+         "Field #1 (Field label 0): calcDepth, physDepth"},
+        // Named in the order the section holds them, not the order they were lost.
+        {"jaws, dose and SSD",
+         {"Field4.X1", "Field4.X2", "Field4.RxDose", "Field4.SSD"},
+         "Field #5 (Field label 4): RxDose, SSD, X1, X2"},
+        {"block and dose point",
+         {"Field3.block.thickness", "Field3.dosePoint2.depth", "Field3.block.x"},
+         "Field #4 (Field label 3): block.thickness, block.x, dosePoint2.depth"},
+        // A lost label reads "0": the field is named by its number alone.
+        {"label", {"Field2.fieldName"}, "Field #3: fieldName"},
+        {"patient section",
+         {"Patient.id", "isodoseValues3"},
+         "Patient: Patient.id, isodoseValues3"},
+        // More than twelve keys of one section: the first twelve by name, the rest counted.
+        {"fourteen keys",
+         {"Field6.area", "Field6.axisMode", "Field6.modality", "Field6.machineName",
+          "Field6.beamName0", "Field6.beamName1", "Field6.beamName2", "Field6.coneName",
+          "Field6.cutoutName", "Field6.wedgeName", "Field6.miscName", "Field6.trayName",
+          "Field6.rateName", "Field6.EDWAngle"},
+         "Field #7 (Field label 6): area, axisMode, modality, machineName, beamName0, beamName1, "
+         "beamName2, coneName, cutoutName, wedgeName, miscName, trayName and 2 more"},
+    };
+    const auto original = FilledPatient();
+    const QStringList whole = SaveToLines(*original);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = whole;
+        RemoveKeys(lines, c.removed);
+        answerer->messages.clear();
+        const auto read = ReadLines(lines);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(answerer->messages.size(), 1u);
+        const MessageRequest &shown = answerer->messages[0];
+        EXPECT_EQ(shown.icon, MessageIcon::Caution);
+        EXPECT_EQ(shown.text, QStringLiteral("Some lines of this patient file are missing."));
+        EXPECT_TRUE(shown.explanation.startsWith(dir.filePath("p.vek") + ": "))
+            << shown.explanation.toStdString();
+        const QStringList named = shown.explanation.split('\n').mid(1);
+        EXPECT_EQ(named, QStringList{c.named}) << shown.explanation.toStdString();
+        // Opened as read: only lost keys can hold other values than the file's (a lost value
+        // that was 0 reads the same).
+        for (const QString &key : ChangedKeys(whole, SaveToLines(*read)))
+            EXPECT_TRUE(c.removed.contains(key)) << key.toStdString();
+    }
+    // The depth as read, in the patient the open puts in place.
+    QStringList lines = whole;
+    RemoveKeys(lines, {"Field0.calcDepth", "Field0.physDepth"});
+    const auto read = ReadLines(lines);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->field[0]->calcDepth, 0.0);
+    EXPECT_EQ(read->field[0]->physDepth, 0.0);
+}
+
+// Lines lost in several sections are named in one message, section by section in file order; a
+// field whose first line was lost is not read at all, and the message says it opens as a new
+// field.
+TEST_F(PatientFile, LostLinesOfSeveralSectionsAreNamedInOneMessage)
+{
+    const auto original = FilledPatient();
+    QStringList lines = SaveToLines(*original);
+    RemoveKeys(lines, {"Patient.comment", "Field0.RxDose", "Field9.block.name"});
+    lines.removeIf([](const QString &line) { return line.startsWith("Field5."); });
+    const auto read = ReadLines(lines);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(answerer->messages.size(), 1u);
+    const QStringList named = answerer->messages[0].explanation.split('\n').mid(1);
+    EXPECT_EQ(named,
+              (QStringList{
+                  "Patient: Patient.comment",
+                  "Field #1 (Field label 0): RxDose",
+                  "Field #6: its whole section (no line Field5.index); it opens as a new field",
+                  "Field #10 (Field label 9): block.name",
+              }));
+    ExpectSameField(*read->field[5], *NewPatient()->field[5]);
+}
+
+// A file with nothing between its first lines and its end line would open as a patient "0" of
+// 16 new fields, and a Save would write that over whatever the file once held: it is refused on
+// the road every open takes, with the file named, and nothing changes.
+TEST_F(PatientFile, AFileWithNothingBetweenItsFirstLinesAndItsEndLineIsRefused)
+{
+    const QStringList whole = SaveToLines(*FilledPatient());
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"first two lines and the end line", {whole[0], whole[1], whole.last()}},
+        {"magic and end line", {whole[0], whole.last()}},
+        {"blank lines between", {whole[0], whole[1], "", "", "", whole.last()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteLines(c.lines, "lost.vek");
+        const auto current = gPatients[0];
+        current->name = QStringLiteral("Roe");
+        current->fileName = dir.filePath("current.vek");
+        gPatientFileDirty = true;
+        answerer->messages.clear();
+
+        EXPECT_FALSE(OpenPatientPath(path));
+        ASSERT_EQ(answerer->messages.size(), 1u);
+        const QString explanation = answerer->messages[0].explanation;
+        EXPECT_EQ(answerer->messages[0].icon, MessageIcon::Stop);
+        EXPECT_EQ(explanation,
+                  path + ": the file holds no value of a patient between its first lines and its "
+                         "end line \"VekPatientEOF\".");
+        EXPECT_EQ(gPatients[0], current);
+        EXPECT_EQ(gPatients[0]->name, QStringLiteral("Roe"));
+        EXPECT_EQ(gPatients[0]->fileName, dir.filePath("current.vek"));
+        EXPECT_TRUE(gPatientFileDirty);
+    }
+}
+
+// Files the program writes, and files of the format as written elsewhere (another program's
+// version text, CR LF line ends, no crossing-index line, which is never read), open as before:
+// without a word, with every value.
+TEST_F(PatientFile, WholeFilesOpenWithoutAWord)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(QStringList)> bytes;
+    };
+    const Case cases[] = {
+        {"as saved", [](QStringList l) { return (l.join('\n') + '\n').toUtf8(); }},
+        {"CR LF line ends", [](QStringList l) { return (l.join("\r\n") + "\r\n").toUtf8(); }},
+        {"CR line ends", [](QStringList l) { return (l.join('\r') + '\r').toUtf8(); }},
+        {"another version text",
+         [](QStringList l) {
+             l[1] = "Version\t2.1.5 (Beta)";
+             return (l.join('\n') + '\n').toUtf8();
+         }},
+        {"no crossing-index lines",
+         [](QStringList l) {
+             l.removeIf([](const QString &line) {
+                 return line.section('\t', 0, 0).endsWith(".ijCrossing");
+             });
+             return (l.join('\n') + '\n').toUtf8();
+         }},
+    };
+    const auto original = FilledPatient();
+    const QStringList whole = SaveToLines(*original);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("whole.vek");
+        ASSERT_TRUE(WriteFileAtomically(path, c.bytes(whole)));
+        answerer->messages.clear();
+        const auto current = gPatients[0];
+        ASSERT_TRUE(OpenPatientPath(path));
+        EXPECT_TRUE(answerer->Texts().isEmpty()) << answerer->Texts().join('\n').toStdString();
+        ExpectSamePatient(*gPatients[0], *original);
+        gPatients[0] = current;
+    }
+    // A new patient as saved, with its empty texts, default blocks and no dose points.
+    const QString path = dir.filePath("new.vek");
+    ASSERT_TRUE(SavePatientFile(*NewPatient(), path));
+    answerer->messages.clear();
+    ASSERT_TRUE(ReadPatientFile(path, 0));
+    EXPECT_TRUE(answerer->messages.empty());
+}
+
 // Angles are whole degrees that every user of them first brings into 0..359, and several
 // writers store them without that step: a plan's couch angle of -5 stays -5, a collimator of
 // 360 stays 360, a default angle typed in the preferences or given by the beam data is taken
@@ -840,7 +1055,9 @@ TEST_F(PatientFile, BlankLinesBetweenKeysReadAsWithoutThem)
             .toUtf8()));
     const auto p = ReadPatientFile(path, 0);
     ASSERT_TRUE(p);
-    EXPECT_TRUE(answerer->messages.empty());
+    // The keys a whole file holds beside these two are named in one caution; it opens.
+    ASSERT_EQ(answerer->messages.size(), 1u);
+    EXPECT_EQ(answerer->messages[0].icon, MessageIcon::Caution);
     EXPECT_EQ(p->name, QStringLiteral("Doe"));
     EXPECT_EQ(p->gender, 1);
 }

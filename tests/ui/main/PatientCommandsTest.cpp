@@ -204,6 +204,53 @@ TEST_F(PatientAtWork, SaveWithNothingToSaveSaysTheFileIsUpToDate)
     }
 }
 
+// Opened with the Open button, a file that lost its first field's two depths opens as it is
+// (depth 0) with one caution naming the field and the two keys; a file that holds nothing
+// between its first lines and its end line is refused, and the patient on screen stays.
+TEST_F(PatientAtWork, OpenNamesTheLinesAFileLostAndRefusesAnEmptyOne)
+{
+    const QString whole = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QByteArray lost, empty;
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith("Field0.calcDepth\t") && !line.startsWith("Field0.physDepth\t"))
+            lost += line + '\n';
+    }
+    lost.chop(1);
+    empty = lines[0] + '\n' + lines[1] + "\nVekPatientEOF\n";
+    const QString lostPath = PathOf(QStringLiteral("Lost.vek"));
+    const QString emptyPath = PathOf(QStringLiteral("Empty.vek"));
+    for (const auto &[path, bytes] : {std::pair{lostPath, lost}, std::pair{emptyPath, empty}}) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+
+    answers->fileAnswers = {lostPath};
+    QTest::mouseClick(window->OpenButton(), Qt::LeftButton);
+    ASSERT_EQ(Patient().fileName, lostPath);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].icon, MessageIcon::Caution);
+    EXPECT_EQ(answers->messages[0].explanation.split('\n').mid(1),
+              QStringList{QStringLiteral("Field #1 (F1): calcDepth, physDepth")});
+    EXPECT_EQ(Patient().field[0]->calcDepth, 0.0);
+    EXPECT_EQ(Patient().field[0]->physDepth, 0.0);
+    EXPECT_EQ(Patient().field[1]->calcDepth, 10.0);
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Lost.vek - Tarsel"));
+
+    answers->messages.clear();
+    answers->fileAnswers = {emptyPath};
+    QTest::mouseClick(window->OpenButton(), Qt::LeftButton);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].explanation.contains(emptyPath))
+        << answers->messages[0].explanation.toStdString();
+    EXPECT_EQ(Patient().fileName, lostPath);
+    EXPECT_EQ(Patient().name, QStringLiteral("Doe"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Lost.vek - Tarsel"));
+}
+
 TEST_F(PatientAtWork, OpenCopyOpposeSaveAndTheSaveQuestion)
 {
     const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
