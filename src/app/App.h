@@ -43,12 +43,12 @@ public:
     // The start-up steps, in order.
     std::vector<StartupStep> StartupSteps();
     // First takes the user's instance lock (one Tarsel per user): when another Tarsel of this
-    // user is running, says so and answers false at once, having read and written nothing (its
-    // close processing then does nothing either). Then runs every step. A step that fails
-    // reports and the sequence goes on; an unexpected error inside a step is caught and
-    // reported; the launch window is hidden at the end whatever happened. Runs once. Answers
-    // whether the main window exists: without it the program has nothing to show and must not
-    // wait in the event loop.
+    // user is running, or a stale lock file cannot be taken over, says so and answers false at
+    // once, having read and written nothing (its close processing then does nothing either). Then
+    // runs every step. A step that fails reports and the sequence goes on; an unexpected error
+    // inside a step is caught and reported; the launch window is hidden at the end whatever
+    // happened. Runs once. Answers whether the main window exists: without it the program has
+    // nothing to show and must not wait in the event loop.
     bool Event_Open();
     // quitting false, the local database released, quit when the last window closes.
     void Init();
@@ -102,7 +102,8 @@ private:
     void Trace(const QString &event);
     void InstallWindowLinks();
     void SaveScreenshots();
-    // Takes the instance lock in the user's data folder; false when another Tarsel holds it.
+    // Takes the instance lock in the user's data folder; false when another Tarsel holds it or
+    // a stale lock file that no Tarsel holds cannot be taken over (each said).
     bool TakeInstanceLock();
 
     AppServices m_services;

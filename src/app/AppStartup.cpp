@@ -369,6 +369,21 @@ bool App::TakeInstanceLock()
                     MessageIcon::Caution);
         return true;
     }
+    if (!m_instanceLock->Stale().isEmpty()) {
+        // No Tarsel runs, but until the user removes the file every start would stop here; so
+        // the message names the file and what keeps it.
+        ShowMessage(QStringLiteral("Tarsel's lock file is stale and cannot be taken over."),
+                    QStringLiteral("No Tarsel holds the lock file \"") +
+                        QDir::toNativeSeparators(m_instanceLock->Path()) +
+                        QStringLiteral("\" in your data folder: ") + m_instanceLock->Stale() +
+                        QStringLiteral(". Tarsel cannot take it over: ") +
+                        m_instanceLock->StaleKeptBecause() +
+                        QStringLiteral(".\n\nRemove or rename it (ask your administrator if "
+                                       "you may not), then start Tarsel again. This one closes "
+                                       "without changing anything."),
+                    MessageIcon::Stop);
+        return false;
+    }
     const QString holder = m_instanceLock->Holder();
     ShowMessage(
         QStringLiteral("Tarsel is already running."),

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,4 +88,39 @@ bool SettleCopiedDatabase(const QString &path, QString &cause)
         }
     }
     return true;
+}
+
+bool HoldsNoRows(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(path + QString::fromLatin1(suffix)))
+            return false;
+    const QString name = QStringLiteral("TarselEmptyDatabaseCheck");
+    bool empty = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            QStringList tables;
+            empty =
+                query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            while (empty && query.next())
+                tables << query.value(0).toString();
+            // Each name goes into a statement as an identifier, so only names of the program's
+            // own form are read; any other table is not the program's, and the file is kept.
+            static const QRegularExpression kPlainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+            for (const QString &table : tables)
+                empty =
+                    empty && kPlainName.match(table).hasMatch() &&
+                    query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + table + u')') &&
+                    query.next() && query.value(0).toInt() == 0;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return empty;
 }

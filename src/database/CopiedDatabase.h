@@ -16,3 +16,10 @@ inline constexpr const char *kDatabaseJournalSuffixes[] = {"-journal", "-wal"};
 // False with `cause` set when the file is not a sound database or could not be brought there;
 // the journal files are then left as they are.
 bool SettleCopiedDatabase(const QString &path, QString &cause);
+
+// True when `path` is a database that holds no row in any table, as the start-up makes one where
+// none is: nothing of the user's is in it, so a copy of an earlier database may take its place.
+// False for a file SQLite cannot read, for a table whose name the program would not give, and
+// while a journal or log lies beside the file (it may hold rows not yet in the file). Nobody
+// else may be using the file.
+bool HoldsNoRows(const QString &path);

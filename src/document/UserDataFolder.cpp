@@ -152,6 +152,26 @@ bool StageOne(const CopyItem &item, QString &cause)
     return SettleCopiedDatabase(item.staged, cause);
 }
 
+// Whether the copy of `item` takes the place of the file at its destination: only a database
+// with no row in any table, as the start-up makes one where the copy of the earlier database
+// could not be put (a full disk). Every other file there is the user's and stays.
+bool ReplacesEmptyDatabase(const CopyItem &item)
+{
+    return item.database && HoldsNoRows(item.to);
+}
+
+// Puts the whole file `from` in the place of `to` in one step (a rename within the folder), so
+// `to` is at every moment either the old file or the new one. False with the system's cause.
+bool ReplaceFile(const QString &from, const QString &to, QString &cause)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), error);
+    if (error)
+        cause = QString::fromLocal8Bit(error.message());
+    return !error;
+}
+
 // The files of `old` named in `rest` (source paths): what an earlier copy could not copy.
 OldUserFiles OnlyThese(const OldUserFiles &old, const QStringList &rest)
 {
@@ -162,6 +182,38 @@ OldUserFiles OnlyThese(const OldUserFiles &old, const QStringList &rest)
     if (rest.contains(old.database))
         left.database = old.database;
     return left;
+}
+
+// The paragraphs that name the files of `old` the copy leaves where they are, each after a
+// blank line; empty when there are none.
+QString FilesLeftText(const OldUserFiles &old)
+{
+    QString text;
+    if (!old.notCopied.isEmpty())
+        text += QStringLiteral("\n\nThese files are not copied (only the \".vek\" patient files "
+                               "directly in \"Vek Patients\" are; copy the others by hand if you "
+                               "need them): ") +
+                NameList(old.notCopied) + u'.';
+    if (!old.notFiles.empty())
+        text += QStringLiteral("\n\nThese are not copied because they are not ordinary files: ") +
+                NameList(old.notFiles) + u'.';
+    return text;
+}
+
+// With nothing to offer, the files an earlier version left that the copy would not take (a
+// database that is a link) are still named, once, so the user knows they were not carried over.
+void SayFilesLeft(const OldUserFiles &old, const QString &data)
+{
+    const QString left = FilesLeftText(old);
+    if (left.isEmpty())
+        return;
+    ShowMessage(QStringLiteral("Files of an earlier version beside the program are not copied."),
+                QStringLiteral("Tarsel now keeps the files it writes for you in \"") +
+                    Native(data) +
+                    QStringLiteral("\", where a rebuild or an update of the "
+                                   "program cannot touch them.") +
+                    left + QStringLiteral("\n\nYou are told this once."),
+                MessageIcon::Caution);
 }
 
 } // namespace
@@ -248,7 +300,7 @@ CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolde
     std::vector<const CopyItem *> staged;
     for (const CopyItem &item : items) {
         QString cause;
-        if (QFileInfo::exists(item.to))
+        if (QFileInfo::exists(item.to) && !ReplacesEmptyDatabase(item))
             report.alreadyThere << item.to;
         else if (StageOne(item, cause))
             staged.push_back(&item);
@@ -257,8 +309,15 @@ CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolde
     }
     for (const CopyItem *item : staged) {
         // A rename never replaces a file: one that appeared meanwhile is the user's and stays.
+        // Only a database with no row in any table is replaced, in one step.
         QFile file(item->staged);
-        if (QFileInfo::exists(item->to))
+        QString cause;
+        if (ReplacesEmptyDatabase(*item)) {
+            if (ReplaceFile(item->staged, item->to, cause))
+                report.replaced << item->to;
+            else
+                report.failed.push_back({item->from, cause});
+        } else if (QFileInfo::exists(item->to))
             report.alreadyThere << item->to;
         else if (file.rename(item->to))
             report.copied << item->to;
@@ -300,6 +359,7 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
         old = OnlyThese(old, QString::fromUtf8(rest).split(u'\n', Qt::SkipEmptyParts));
     if (old.Empty()) {
         QDir(staging).removeRecursively();
+        SayFilesLeft(old, data);
         return;
     }
     // The offer stays open until it is answered and, on Copy, the copy has finished: a start
@@ -326,15 +386,7 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
         QStringLiteral(".\n\nCopy puts copies in the data folder and leaves the originals "
                        "where they are; a file of the same name already in the data folder is "
                        "kept.");
-    if (!old.notCopied.isEmpty())
-        explanation += QStringLiteral("\n\nThese files are not copied (only the \".vek\" patient "
-                                      "files directly in \"Vek Patients\" are; copy the others "
-                                      "by hand if you need them): ") +
-                       NameList(old.notCopied) + u'.';
-    if (!old.notFiles.empty())
-        explanation += QStringLiteral("\n\nThese are not copied because they are not ordinary "
-                                      "files: ") +
-                       NameList(old.notFiles) + u'.';
+    explanation += FilesLeftText(old);
     if (onlyTheRest)
         explanation += QStringLiteral("\n\nAt an earlier start these could not be copied; the "
                                       "files copied then are already in the data folder.");
@@ -365,12 +417,16 @@ void PrepareUserDataFolder(bool firstStart, const QString &besideFolder)
         QDir().mkpath(staging);
         WriteFileAtomically(restList, failed.join(u'\n').toUtf8() + '\n');
     }
-    QString said =
-        QStringLiteral("%1 file%2 copied.")
-            .arg(report.copied.size())
-            .arg(report.copied.size() == 1 ? QStringLiteral(" was") : QStringLiteral("s were"));
+    const qsizetype copied = report.copied.size() + report.replaced.size();
+    QString said = QStringLiteral("%1 file%2 copied.")
+                       .arg(copied)
+                       .arg(copied == 1 ? QStringLiteral(" was") : QStringLiteral("s were"));
     QString detail = QStringLiteral("Patient files: \"") + Native(patientFolder) +
                      QStringLiteral("\"\nLocal database: \"") + Native(databasePath) + u'"';
+    if (!report.replaced.isEmpty())
+        detail += QStringLiteral("\n\nThe copied database takes the place of the empty one that "
+                                 "Tarsel made at an earlier start, which held no data: ") +
+                  NameList(report.replaced) + u'.';
     if (!report.alreadyThere.isEmpty())
         detail += QStringLiteral("\n\nAlready in the data folder, kept as they were: ") +
                   NameList(report.alreadyThere);

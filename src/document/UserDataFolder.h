@@ -49,6 +49,9 @@ struct CopyReport
 {
     QStringList copied;
     QStringList alreadyThere;
+    // Databases copied in the place of one with no row in any table that the program had made
+    // there since an earlier copy could not put them (destination paths).
+    QStringList replaced;
     std::vector<FileNotCopied> failed;
 };
 
@@ -57,9 +60,10 @@ struct CopyReport
 // into place, so a copy cut short leaves no half file among the user's. The database is staged
 // with its journal files and opened there through SQLite (SettleCopiedDatabase), so what is
 // moved into place is the state its last commit left, checked. A file already at the
-// destination is never replaced, and the originals are never touched, the database's journal
-// files included. The staging folder is emptied at the end but kept: its caller removes it once
-// the offer is settled.
+// destination is never replaced, except a database there with no row in any table (HoldsNoRows),
+// which the start-up made empty after the earlier database could not be copied; the originals
+// are never touched, the database's journal files included. The staging folder is emptied at the
+// end but kept: its caller removes it once the offer is settled.
 CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolder,
                             const QString &databasePath, const QString &stagingFolder);
 
@@ -69,8 +73,10 @@ CopyReport CopyOldUserFiles(const OldUserFiles &old, const QString &patientFolde
 // could not be copied), and the folder beside the program holds files of an earlier version,
 // asks whether to copy them (Copy / Don't Copy), naming the files it leaves and why, and says
 // what was copied where and what could not be, with the cause. Files that could not be copied
-// are offered again at the next start, and only they. Runs before the local database is
-// opened, so a copied database is the one opened.
+// are offered again at the next start, and only they; a database among them is then copied in
+// the place of the empty one the start-up made meanwhile. With nothing to copy, the files it
+// would leave (a database that is a link) are still named, once. Runs before the local database
+// is opened, so a copied database is the one opened.
 void PrepareUserDataFolder(bool firstStart, const QString &besideFolder);
 
 // Says, in one message, which folders the preferences name that are not there at this start (a

@@ -1,8 +1,125 @@
 #include "platform/InstanceLock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <limits>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+QString Native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// What the entry at `path` is when it is there but no regular file ("a folder"); empty for a
+// regular file and for nothing there. Read from the entry itself, never through a link, and
+// without opening it: opening a named pipe waits for a writer, for ever.
+QString NotARegularFile(const QString &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    switch (fs::symlink_status(fs::path(QFile::encodeName(path).toStdString()), error).type()) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+        return QString();
+    case fs::file_type::directory:
+        return QStringLiteral("a folder");
+    case fs::file_type::symlink:
+        return QStringLiteral("a link");
+    case fs::file_type::fifo:
+        return QStringLiteral("a named pipe");
+    case fs::file_type::socket:
+        return QStringLiteral("a socket");
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return QStringLiteral("a device");
+    default:
+        return QStringLiteral("not an ordinary file");
+    }
+}
+
+enum class SystemLock { kHeld, kFree, kUnknown };
+
+// Whether a program keeps the system locks that a lock file's holder sets on it for as long as it
+// runs (QLockFile sets both kinds). Asked through a read-only descriptor, which the file of
+// another user still allows; unknown when the file cannot be opened at all.
+SystemLock SystemLockOn(const QString &path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return SystemLock::kUnknown;
+    SystemLock state = SystemLock::kUnknown;
+    struct flock record = {};
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_GETLK, &record) == 0 && record.l_type != F_UNLCK)
+        state = SystemLock::kHeld;
+    else if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        state = SystemLock::kFree; // released as the descriptor closes
+    else if (errno == EWOULDBLOCK)
+        state = SystemLock::kHeld;
+    ::close(fd);
+    return state;
+}
+
+// Why the process `pid` that made a lock file of this machine cannot hold it any more, as
+// QLockFile judges it before it tries to remove the file: this computer was started again since
+// (the file's fifth line, the start it was made in, is not this one), or no process has that
+// number. Empty while it may run.
+QString WriterGone(const QString &path, qint64 pid)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        // Five short lines: number, program, machine, machine id, start id.
+        constexpr qint64 kMostLockFileBytes = 4096;
+        const QList<QByteArray> lines = file.read(kMostLockFileBytes).split('\n');
+        const QByteArray boot = QSysInfo::bootUniqueId();
+        if (lines.size() > 4 && !lines[4].isEmpty() && !boot.isEmpty() && lines[4] != boot)
+            return QStringLiteral("ran before this computer was last started");
+    }
+    // A number that is no process number names no running process; one outside pid_t must not
+    // reach kill(), where -1 means every process.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+        (::kill(pid_t(pid), 0) == -1 && errno == ESRCH))
+        return QStringLiteral("no longer runs");
+    return QString();
+}
+
+// Why a lock file that no running program holds could not be removed and made again: to take
+// it over, QLockFile opens it for writing (to set its system locks) and then removes it.
+QString WhyNotTakenOver(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
+        const QFileInfo info(path);
+        if (info.ownerId() != ::geteuid())
+            return QStringLiteral("it belongs to the user ") +
+                   (info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner()) +
+                   QStringLiteral(" and cannot be written: ") + file.errorString();
+        return QStringLiteral("it cannot be written: ") + file.errorString();
+    }
+    file.close();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("its folder \"") + Native(folder) +
+               QStringLiteral("\" cannot be written: ") +
+               QString::fromLocal8Bit(std::strerror(errno));
+    return QStringLiteral("it could not be removed");
+}
+
+} // namespace
 
 InstanceLock::InstanceLock() = default;
 
@@ -14,10 +131,22 @@ bool InstanceLock::Take(const QString &folder)
     m_holder.clear();
     m_takenOverFrom.clear();
     m_problem.clear();
+    m_stale.clear();
+    m_staleKept.clear();
     m_path = QDir(folder).filePath(QString::fromLatin1(kFileName));
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        m_problem = QStringLiteral("the folder \"") + QDir::toNativeSeparators(folder) +
+        m_problem = QStringLiteral("the folder \"") + Native(folder) +
                     QStringLiteral("\" does not exist and could not be created");
+        return false;
+    }
+    // A lock file is only ever a regular file. Anything else in its place (a folder made by
+    // hand, a link) is held by no Tarsel; it is neither read nor removed, as it may hold or lead
+    // to the user's files.
+    const QString what = NotARegularFile(m_path);
+    if (!what.isEmpty()) {
+        m_stale = QStringLiteral("it is ") + what + QStringLiteral(", not a lock file");
+        m_staleKept = QStringLiteral("Tarsel removes only a lock file, never ") + what +
+                      QStringLiteral(", which may hold or lead to files of yours");
         return false;
     }
     auto lock = std::make_unique<QLockFile>(m_path);
@@ -36,24 +165,38 @@ bool InstanceLock::Take(const QString &folder)
         const bool named = lock->getLockInfo(&pid, &host, &application);
         if (named)
             m_holder = QStringLiteral("process %1 on %2").arg(pid).arg(host);
-        // A lock of this machine was judged by its process: it runs, so it blocks. A lock that
-        // names no process, or one of another machine, cannot be judged that way; it is taken
-        // over only when its system lock is free, which it never is while a Tarsel holds it.
+        // A lock of this machine was judged by its process: while it may run, it blocks. A
+        // lock that names no process, or one of another machine, cannot be judged that way; it
+        // is taken over only when its system lock is free, which it never is while a Tarsel
+        // holds it.
         const bool thisMachine = named && (host.isEmpty() || host == QSysInfo::machineHostName());
-        if (thisMachine || !lock->removeStaleLockFile() || !lock->tryLock(0))
+        const QString gone = thisMachine ? WriterGone(m_path, pid) : QString();
+        const SystemLock system = SystemLockOn(m_path);
+        if (system == SystemLock::kHeld || (thisMachine && gone.isEmpty()) ||
+            (!thisMachine && system == SystemLock::kUnknown))
             return false;
-        if (named)
-            m_takenOverFrom = m_holder;
+        // This machine's lock whose process has gone: QLockFile tried to take it over already.
+        if (!thisMachine && lock->removeStaleLockFile() && lock->tryLock(0)) {
+            if (named)
+                m_takenOverFrom = m_holder;
+            m_holder.clear();
+            m_lock = std::move(lock);
+            return true;
+        }
+        // No program holds it, yet it stays: said as what it is, never as a running Tarsel.
+        m_stale = thisMachine ? m_holder + QStringLiteral(", which made it, ") + gone
+                  : named     ? m_holder + QStringLiteral(", which made it, holds it no more")
+                              : QStringLiteral("it names no process and no program holds it");
+        m_staleKept = WhyNotTakenOver(m_path);
         m_holder.clear();
-        m_lock = std::move(lock);
-        return true;
+        return false;
     }
     case QLockFile::PermissionError:
-        m_problem = QStringLiteral("the lock file \"") + QDir::toNativeSeparators(m_path) +
+        m_problem = QStringLiteral("the lock file \"") + Native(m_path) +
                     QStringLiteral("\" cannot be written");
         return false;
     default:
-        m_problem = QStringLiteral("the lock file \"") + QDir::toNativeSeparators(m_path) +
+        m_problem = QStringLiteral("the lock file \"") + Native(m_path) +
                     QStringLiteral("\" could not be made");
         return false;
     }

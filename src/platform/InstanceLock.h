@@ -12,7 +12,9 @@ class QLockFile;
 // releasing it (a crash, a power cut) is recognised by its process id and taken over. So is a
 // lock that says nothing usable (empty or damaged) or names another machine, once no running
 // program holds the file's system lock, which a running Tarsel keeps on it for as long as it
-// runs: neither can stand for a Tarsel running here.
+// runs: neither can stand for a Tarsel running here. A lock that no running program holds but
+// that cannot be taken over (one that is a folder, or one of another user that this user may not
+// write) is said as such, so the user can remove it: it never passes for a running Tarsel.
 class InstanceLock
 {
 public:
@@ -25,8 +27,8 @@ public:
     static constexpr const char *kFileName = "Tarsel.lock";
 
     // Takes the lock in `folder` (created when missing). True when this program holds it now;
-    // false when another running program holds it (Holder() says which) or the lock file cannot
-    // be written (Problem() says why).
+    // false when another running program holds it (Holder() says which), the lock file is stale
+    // but cannot be taken over (Stale() says why), or it cannot be written (Problem() says why).
     bool Take(const QString &folder);
     bool Held() const;
 
@@ -37,6 +39,13 @@ public:
     QString TakenOverFrom() const { return m_takenOverFrom; }
     // Why the lock could not be taken when no other program holds it; empty otherwise.
     QString Problem() const { return m_problem; }
+    // After a Take refused by a lock file that no running program holds but that this program
+    // cannot take over: what makes it stale ("it is a folder, not a lock file"; "process 999999
+    // on ws-4, which made it, no longer runs"); empty otherwise.
+    QString Stale() const { return m_stale; }
+    // Then why it cannot be taken over ("it belongs to the user nobody and cannot be written:
+    // Permission denied"; "a folder is never removed: it may hold files").
+    QString StaleKeptBecause() const { return m_staleKept; }
     // The lock file's path (empty before Take).
     QString Path() const { return m_path; }
 
@@ -46,4 +55,6 @@ private:
     QString m_holder;
     QString m_takenOverFrom;
     QString m_problem;
+    QString m_stale;
+    QString m_staleKept;
 };

@@ -19,6 +19,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/LockHolder.h"
+#include "support/ActAsUser.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
 #include "ui/kit/BevelButton.h"
@@ -31,8 +32,12 @@
 
 #include <QDateTime>
 #include <QLineEdit>
+#include <QSysInfo>
 #include <QTest>
 #include <QTextStream>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace gestures;
 
@@ -244,6 +249,73 @@ TEST_F(UserFiles, ASecondTarselOfTheSameUserStopsBeforeReadingOrWriting)
     EXPECT_TRUE(window);
     EXPECT_TRUE(QFileInfo(DataPath("Vek Patients")).isDir());
     EXPECT_GT(FileSize(PrefsPath("VekPrefs")), 0);
+}
+
+// A lock file that no Tarsel holds but that this one cannot take over stops the start, but is
+// never said to be a running Tarsel: the message names the file, says that it is stale and why
+// it cannot be taken over, so the user can remove it; nothing is read or written and the file
+// stays. The other user's lock is nobody's, taken by the ordinary user daemon (root may write
+// any file, and would take it over).
+TEST_F(UserFiles, AStaleLockThatCannotBeTakenOverIsNamedWithItsCause)
+{
+    const QString lock = DataPath(QString::fromLatin1(InstanceLock::kFileName));
+    const struct
+    {
+        const char *name;
+        const char *actAs; // the user who starts Tarsel; null for the test's own
+        std::function<void()> plant;
+        QString cause;
+    } cases[] = {
+        {"a folder", nullptr, [&lock] { ASSERT_TRUE(QDir().mkpath(lock)); },
+         QStringLiteral("it is a folder, not a lock file. Tarsel cannot take it over: Tarsel "
+                        "removes only a lock file, never a folder")},
+        {"another user's lock of a process that ended", "daemon",
+         [this, &lock] {
+             WriteText(lock, "999999\nTarsel\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+             ASSERT_TRUE(GiveToUser(lock, "nobody"));
+             ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0644), 0);
+             ASSERT_TRUE(GiveToUser(folders.DataHome(), "daemon"));
+             ASSERT_TRUE(GiveToUser(DataPath(QString()), "daemon"));
+         },
+         QStringLiteral("process 999999 on %1, which made it, no longer runs. Tarsel cannot take "
+                        "it over: it belongs to the user nobody and cannot be written")
+             .arg(QSysInfo::machineHostName())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.actAs && ::geteuid() != 0) {
+            GTEST_SKIP() << "a file of another user can only be made as root";
+        }
+        ASSERT_TRUE(QDir(DataPath(QString())).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(DataPath(QString())));
+        c.plant();
+        answers->messages.clear();
+
+        app = std::make_unique<App>(services);
+        {
+            std::optional<ActAsUser> user;
+            if (c.actAs) {
+                user.emplace(c.actAs);
+                ASSERT_TRUE(user->Active()) << c.actAs;
+            }
+            EXPECT_FALSE(app->Event_Open());
+        }
+        app->Event_Close();
+
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_EQ(answers->messages[0].text,
+                  QStringLiteral("Tarsel's lock file is stale and cannot be taken over."));
+        const QString said = answers->messages[0].explanation;
+        EXPECT_TRUE(said.contains(u'"' + lock + u'"')) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.cause)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Remove or rename it"))) << said.toStdString();
+        EXPECT_EQ(answers->messages[0].icon, MessageIcon::Stop);
+        EXPECT_TRUE(Steps().isEmpty());
+        EXPECT_EQ(QDir(folders.ConfigHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_EQ(QDir(DataPath(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QString::fromLatin1(InstanceLock::kFileName)});
+    }
 }
 
 // A lock file left by a Tarsel of another computer (a home folder copied over, a renamed

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -530,6 +531,121 @@ TEST_F(UserData, FilesTheDiskRefusedAreNamedWithTheCauseAndOfferedAgain)
     PrepareUserDataFolder(false, beside.path());
     EXPECT_EQ(answers->questions.size(), 2u);
     EXPECT_FALSE(QFileInfo::exists(Staging(QString())));
+}
+
+// The disk fills while the earlier database (7 doctors, 3,000 rows) is copied, and the same
+// start makes an empty database in its place. The next start offers the database again; its
+// copy takes the place of the empty one, but never of one the user has written into since. The
+// original is never touched.
+struct DatabaseMadeMeanwhileCase
+{
+    const char *name;
+    bool rowAddedSince;       // a doctor typed in Preferences after the empty database was made
+    DatabaseCounts inPlace;   // what the data folder's database holds after the second Copy
+    const char *said;         // the message after it
+    const char *namedBecause; // what its explanation says of the database in place
+};
+
+class DatabaseMadeMeanwhile : public UserData,
+                              public ::testing::WithParamInterface<DatabaseMadeMeanwhileCase>
+{
+};
+
+TEST_P(DatabaseMadeMeanwhile, TheEarlierDatabaseReplacesOnlyAnEmptyOne)
+{
+    const DatabaseMadeMeanwhileCase &c = GetParam();
+    const std::shared_ptr<PrefsClass> savedPrefs = gPrefs;
+    const auto restorePrefs = qScopeGuard([&savedPrefs] { gPrefs = savedPrefs; });
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    const QString original = Old("VekDatabase.sqlite");
+    ASSERT_EQ(MakeOldDatabase(original, QStringLiteral("delete"), 3000, false), QString());
+    ASSERT_EQ(CountDatabase(original), (DatabaseCounts{7, 3000, 3000}));
+    ASSERT_GT(QFileInfo(original).size(), 64 * 1024);
+    const QByteArray originalBytes = Bytes(original);
+    answers->questionAnswers = {0, 0}; // Copy, and Copy again at the next start
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.Set());
+        PrepareUserDataFolder(true, beside.path());
+    }
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("0 files were copied."));
+    EXPECT_TRUE(answers->messages[0].explanation.contains(
+        original + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EFBIG)) + u')'))
+        << answers->messages[0].explanation.toStdString();
+
+    // The same start goes on to open the local database, which makes it empty with its tables.
+    ASSERT_TRUE(ConnectToLocalDatabase());
+    CloseLocalDatabase();
+    const QString inPlace = Data("VekDatabase.sqlite");
+    ASSERT_EQ(CountDatabase(inPlace), (DatabaseCounts{0, 0, 0}));
+    if (c.rowAddedSince) {
+        const QString name = QStringLiteral("UserDataAddDoctor");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(inPlace);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Dr New')")));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    PrepareUserDataFolder(false, beside.path());
+
+    ASSERT_EQ(answers->questions.size(), 2u);
+    EXPECT_TRUE(answers->questions[1].explanation.contains(original))
+        << answers->questions[1].explanation.toStdString();
+    EXPECT_EQ(CountDatabase(inPlace), c.inPlace);
+    ASSERT_EQ(answers->messages.size(), 2u);
+    EXPECT_EQ(answers->messages[1].text, QString::fromLatin1(c.said));
+    EXPECT_TRUE(
+        answers->messages[1].explanation.contains(QString::fromLatin1(c.namedBecause) + inPlace))
+        << answers->messages[1].explanation.toStdString();
+    EXPECT_EQ(Bytes(original), originalBytes);
+    for (const char *left : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(inPlace + QString::fromLatin1(left))) << left;
+
+    // Settled either way: the start after asks nothing.
+    PrepareUserDataFolder(false, beside.path());
+    EXPECT_EQ(answers->questions.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(Staging(QString())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserData, DatabaseMadeMeanwhile,
+    ::testing::Values(
+        DatabaseMadeMeanwhileCase{
+            "Empty", false, {7, 3000, 3000}, "1 file was copied.", "which held no data: "},
+        DatabaseMadeMeanwhileCase{"WrittenSince",
+                                  true,
+                                  {1, 0, 0},
+                                  "0 files were copied.",
+                                  "Already in the data folder, kept as they were: "}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// An earlier database that is a link is not copied (the file it points to may be anybody's);
+// with nothing else to offer it is still named, once, with why.
+TEST_F(UserData, AnOldDatabaseThatIsALinkIsNamedWhenNothingElseIsOffered)
+{
+    ASSERT_TRUE(WriteFileAtomically(Old("elsewhere.sqlite"), "not copied\n"));
+    ASSERT_TRUE(QFile::link(Old("elsewhere.sqlite"), Old("VekDatabase.sqlite")));
+
+    PrepareUserDataFolder(true, beside.path());
+
+    EXPECT_TRUE(answers->questions.empty());
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].explanation.contains(Old("VekDatabase.sqlite") +
+                                                          QStringLiteral(" (a link)")))
+        << answers->messages[0].explanation.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Data("VekDatabase.sqlite")));
+    EXPECT_FALSE(QFileInfo::exists(Staging(QString())));
+
+    // Said once: a later start says nothing.
+    PrepareUserDataFolder(false, beside.path());
+    EXPECT_TRUE(answers->questions.empty());
+    EXPECT_EQ(answers->messages.size(), 1u);
 }
 
 // Preferences that name folders on a share that is not connected: one message names each

@@ -1,13 +1,18 @@
 #include "platform/InstanceLock.h"
 
 #include "platform/LockHolder.h"
+#include "support/ActAsUser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -128,8 +133,11 @@ TEST(InstanceLock, ARunningHolderBlocksWhateverItsFileSays)
     LockHolder other;
     ASSERT_TRUE(other.Start(dir.path())) << other.said.toStdString();
     const QString path = QDir(dir.path()).filePath(QString::fromLatin1(InstanceLock::kFileName));
-    for (const QByteArray &bytes : {QByteArray(), QByteArray("garbage"),
-                                    QByteArray("999999\nTarsel\nward-3-workstation\n")}) {
+    // The last names this machine and a process that does not run, as the lock of a Tarsel in
+    // another process namespace (a container) would: its system lock still says it runs.
+    for (const QByteArray &bytes :
+         {QByteArray(), QByteArray("garbage"), QByteArray("999999\nTarsel\nward-3-workstation\n"),
+          "999999\nTarsel\n" + QSysInfo::machineHostName().toUtf8() + '\n'}) {
         SCOPED_TRACE(bytes.toStdString());
         WriteLockFile(path, bytes);
         InstanceLock mine;
@@ -141,6 +149,94 @@ TEST(InstanceLock, ARunningHolderBlocksWhateverItsFileSays)
     }
     EXPECT_EQ(other.Release(), 0);
 }
+
+// Lock files that no running program holds but that cannot be taken over: a folder in the lock's
+// place (never removed: it may hold files), and the lock of a process of this machine that no
+// longer runs (999999 is above this kernel's highest process number) that belongs to another
+// user. QLockFile judges that lock stale and, to take it over, opens it for writing to set its
+// system locks before it removes it; the other user's file refuses that to the user (root may
+// write any file, so the test takes the lock as the ordinary user daemon, the lock being
+// nobody's). Each is refused as stale with what makes it stale and why it stays, never as a
+// running Tarsel, and is left as it was.
+struct KeptStaleLockCase
+{
+    const char *name;
+    std::function<void(const QString &path)> plant;
+    const char *actAs; // the user who starts the program; null for the test's own
+    QString stale;     // in Stale()
+    QString kept;      // in StaleKeptBecause()
+};
+
+class KeptStaleLock : public ::testing::TestWithParam<KeptStaleLockCase>
+{
+};
+
+TEST_P(KeptStaleLock, IsSaidAsStaleAndLeft)
+{
+    const KeptStaleLockCase &c = GetParam();
+    if (c.actAs && ::geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user can only be made as root";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QString::fromLatin1(InstanceLock::kFileName));
+    c.plant(path);
+    if (c.actAs) {
+        ASSERT_TRUE(GiveToUser(dir.path(), c.actAs));
+    }
+
+    const bool wasFolder = QFileInfo(path).isDir();
+    const QByteArray bytes = LockFileBytes(path);
+    const QStringList inside = QDir(path).entryList(QDir::Files);
+
+    InstanceLock mine;
+    bool taken = true;
+    {
+        std::optional<ActAsUser> user;
+        if (c.actAs) {
+            user.emplace(c.actAs);
+            ASSERT_TRUE(user->Active()) << c.actAs;
+        }
+        taken = mine.Take(dir.path());
+    }
+    EXPECT_FALSE(taken);
+    EXPECT_FALSE(mine.Held());
+    EXPECT_TRUE(mine.Holder().isEmpty()) << mine.Holder().toStdString();
+    EXPECT_TRUE(mine.Problem().isEmpty()) << mine.Problem().toStdString();
+    EXPECT_TRUE(mine.Stale().contains(c.stale)) << mine.Stale().toStdString();
+    EXPECT_TRUE(mine.StaleKeptBecause().contains(c.kept)) << mine.StaleKeptBecause().toStdString();
+    EXPECT_EQ(mine.Path(), path);
+    EXPECT_EQ(QFileInfo(path).isDir(), wasFolder);
+    EXPECT_EQ(LockFileBytes(path), bytes);
+    EXPECT_EQ(QDir(path).entryList(QDir::Files), inside);
+}
+
+void PlantFolderHoldingAFile(const QString &path)
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+    WriteLockFile(QDir(path).filePath(QStringLiteral("kept.txt")), "the user's\n");
+}
+
+void PlantNobodysLockOfAnEndedProcess(const QString &path)
+{
+    WriteLockFile(path, "999999\nTarsel\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    ASSERT_TRUE(GiveToUser(path, "nobody"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstanceLock, KeptStaleLock,
+    ::testing::Values(KeptStaleLockCase{"Folder", PlantFolderHoldingAFile, nullptr,
+                                        QStringLiteral("it is a folder, not a lock file"),
+                                        QStringLiteral("never a folder")},
+                      KeptStaleLockCase{
+                          "AnotherUsersLockOfAnEndedProcess", PlantNobodysLockOfAnEndedProcess,
+                          "daemon",
+                          QStringLiteral("process 999999 on %1, which made it, no longer runs")
+                              .arg(QSysInfo::machineHostName()),
+                          QStringLiteral("it belongs to the user nobody and cannot be written: "
+                                         "Permission denied")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A data folder that cannot be made is a problem of its own, not another program.
 TEST(InstanceLock, AFolderThatCannotBeMadeIsAProblemNotAnotherProgram)
