@@ -204,6 +204,17 @@ bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QStrin
         result.fileNames.push_back(text);
         result.checkSums.push_back(QString::fromLatin1(digest));
     }
+    // The writer puts nothing after the last entry. Bytes left over mean the count no longer
+    // describes the file: lowered by damage (the entries after it would go unread, their files
+    // then new to the record) or a zeroed block read as a count of 0. Either way the record
+    // cannot vouch for the files it leaves out.
+    if (reader.Position() != bytes.size()) {
+        problem = QStringLiteral("%1 bytes follow the %2 entries that the count gives")
+                      .arg(bytes.size() - reader.Position())
+                      .arg(count);
+        result.Init();
+        return false;
+    }
     result.numFiles = int32_t(result.fileNames.size());
     return true;
 }

@@ -65,12 +65,13 @@ public:
     bool Save();
     // Replaces the record with the checksum file's contents. False when the file does not exist
     // or cannot be read, leaving the record as it was; a file whose count is negative or whose
-    // count or entries do not fit its size is refused with a message naming the file, and the
-    // record is left as it was. An existing file that is not read sets digestsLost and writes
-    // the marker (the message says so when it cannot be written); a marker left by an earlier
-    // run sets digestsLost too. Without a Preferences folder it sets digestsLost and a message
-    // names the folder and says that changed beam-data files cannot be detected. An entry
-    // whose name is not UTF-8 text is left out and named in a message; the others load.
+    // counted entries do not fill it exactly (too few bytes for them, or bytes left after them)
+    // is refused with a message naming the file, and the record is left as it was. An existing
+    // file that is not read sets digestsLost and writes the marker (the message says so when
+    // it cannot be written); a marker left by an earlier run sets digestsLost too. Without a
+    // Preferences folder it sets digestsLost and a message names the folder and says that changed
+    // beam-data files cannot be detected. An entry whose name is not UTF-8 text is left out and
+    // named in a message; the others load.
     bool Load();
     // Ends a loss once a load of the beam data has vouched for every file (each one asked about
     // was accepted): writes the record over the checksum file, whole, and only then removes the
@@ -89,9 +90,10 @@ public:
     // bytes cannot be described by its length byte: its entry is left out (not cut, which would
     // store another name) and the name is added to `leftOut`.
     QByteArray Serialize(QStringList *leftOut = nullptr);
-    // Parses `bytes` into a fresh record; false (and `problem` set) when the bytes are not a
-    // whole checksum file. An entry whose name bytes are not UTF-8 is skipped and described in
-    // `refused`, so every name read is the name that was written.
+    // Parses `bytes` into a fresh record; false (and `problem` set) when the bytes are not
+    // exactly a whole checksum file: the count's entries and nothing after them. An entry whose
+    // name bytes are not UTF-8 is skipped and described in `refused`, so every name read is the
+    // name that was written.
     static bool Parse(const QByteArray &bytes, CheckSumClass &result, QString &problem,
                       QStringList *refused = nullptr);
 

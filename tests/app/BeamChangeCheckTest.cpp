@@ -226,3 +226,63 @@ TEST_F(BeamChangeCheck, PreferencesFolderThatCannotBeCreatedIsSaidAndEveryFileAs
         Quit();
     }
 }
+
+namespace {
+
+// The checksum file's bytes as they are on disk.
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+} // namespace
+
+// A checksum file damaged so that it still parses: its count lowered below its entries, or 0
+// with the entries left after it, or the whole file zeroed as a lost disk block is. Read as a
+// good record, it left the changed beam file without a digest, new to the record, and loaded
+// it unasked. Each is damage: the digests are lost, and the changed file is asked about.
+TEST_F(BeamChangeCheck, ACountThatDoesNotFillTheFileIsDamage)
+{
+    // Read before Cobalt.txt (names are read in byte order), so its entry comes first and a
+    // count lowered by one leaves the beam file's entry after it.
+    WriteText(QDir(beams.path()).filePath(QStringLiteral("A squares.txt")),
+              FileBytes(QStringLiteral(TARSEL_FIXTURES_DIR "/beamdata/EqSqr.txt")));
+    WriteBeam("1.000");
+    StartAnswering({});
+    ASSERT_TRUE(Asked().isEmpty());
+    Quit();
+    const QString path = PrefsPath(QStringLiteral("VekChecksums"));
+    const QByteArray recorded = FileBytes(path);
+    ASSERT_EQ(recorded.left(4), QByteArray::fromHex("00000002"));
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"count 2 lowered to 1", QByteArray::fromHex("00000001") + recorded.mid(4)},
+        {"count 0 before both entries", QByteArray::fromHex("00000000") + recorded.mid(4)},
+        {"every byte 0", QByteArray(recorded.size(), '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(path, c.bytes);
+        WriteBeam("0.900");
+        StartAnswering({0, 0}); // "Load", twice
+        EXPECT_EQ(Asked(), (QStringList{QStringLiteral("Load A squares.txt?"),
+                                        QStringLiteral("Load Cobalt.txt?")}));
+        int said = 0;
+        for (const MessageRequest &message : answers->messages)
+            said += message.text.contains(path + QStringLiteral(" is damaged"));
+        EXPECT_EQ(said, 1) << answers->Texts().join(" | ").toStdString();
+        EXPECT_EQ(gMachines.size(), 1u);
+        Quit();
+        // Back to the record of the first run, for the next damage.
+        WriteBeam("1.000");
+        WriteText(path, recorded);
+        QFile::remove(PrefsPath(QStringLiteral("VekChecksums.lost")));
+    }
+}

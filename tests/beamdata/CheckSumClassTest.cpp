@@ -327,8 +327,19 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedChecksumCase{"MinusOneCount", QByteArray::fromHex("ffffffff0161017a"), false, 1},
         DamagedChecksumCase{"SmallestCount", QByteArray::fromHex("800000000161017a"), false, 1},
         DamagedChecksumCase{"RandomBytes", QByteArray::fromHex("d3a91c07e5b2"), false, 1},
-        // One entry "a" with a 1-byte digest, then bytes after the last entry, which are ignored.
-        DamagedChecksumCase{"TrailingBytes", QByteArray::fromHex("000000010161017aff"), true, 1},
+        // One entry "a" with a 1-byte digest, then a byte after the last entry, which the writer
+        // never leaves: the count no longer describes the file.
+        DamagedChecksumCase{"TrailingBytes", QByteArray::fromHex("000000010161017aff"), false, 1},
+        // A count lowered by damage (2 to 1) reads the first entry and leaves the second, whose
+        // file would then load as new, unasked: 4 + 3 + 3 bytes, the second entry unread.
+        DamagedChecksumCase{"CountLoweredBelowItsEntries",
+                            QByteArray::fromHex("000000010161017a0162017a"), false, 1},
+        // A count of 0 before whole entries reads as an empty record.
+        DamagedChecksumCase{"ZeroCountBeforeEntries",
+                            QByteArray::fromHex("000000000161017a0162017a"), false, 1},
+        // A record of 531 bytes (ten entries of paths about 35 bytes long) in a disk block
+        // zeroed whole: a count of 0 and 527 bytes more.
+        DamagedChecksumCase{"ZeroedBlock", QByteArray(531, '\0'), false, 1},
         DamagedChecksumCase{"HugeCount", QByteArray::fromHex("7fffffff0161017a"), false, 1},
         DamagedChecksumCase{"EntryPastTheEnd", QByteArray::fromHex("000000020161017a0162"), false,
                             1},
