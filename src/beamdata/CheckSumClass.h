@@ -73,10 +73,10 @@ public:
     // beam-data files cannot be detected. An entry whose name is not UTF-8 text is left out and
     // named in a message; the others load.
     bool Load();
-    // Ends a loss once a load of the beam data has vouched for every file (each one asked about
-    // was accepted): writes the record over the checksum file, whole, and only then removes the
-    // marker, so that an ending at any moment leaves the marker or a complete record. False,
-    // with the loss kept, when either fails.
+    // Ends a loss once a load of the beam data has vouched for every file (each beam file it
+    // found was read and recorded): writes the record over the checksum file, whole, and only then
+    // removes the marker, so that an ending at any moment leaves the marker or a complete record.
+    // False, with the loss kept, when either fails.
     bool EndLoss();
 
     // Path of the checksum file in the user's Preferences folder; empty when there is none.
@@ -100,7 +100,16 @@ public:
 private:
     // Writes the record to the checksum file, whatever the loss.
     bool Write();
+    // A write that was to create the checksum file failed with `error`: sets digestsLost and
+    // noPlaceForDigests, and a message names the folder, the system's cause and that changed
+    // beam-data files cannot be detected.
+    void LoseForWantOfAFile(const QString &error);
     // Sets digestsLost with `cause` and writes the marker; empty when it was written, else a
     // sentence for the message that reports the loss.
     QString RecordLoss(const QString &cause);
+
+    // Set when the checksum file could not be created: this run has no place to keep a digest,
+    // as without a Preferences folder. No write is tried again, so the failure said at start is
+    // not said again at a later save (the load's end, Quit). Init clears it.
+    bool noPlaceForDigests = false;
 };

@@ -286,3 +286,30 @@ TEST_F(BeamChangeCheck, ACountThatDoesNotFillTheFileIsDamage)
         QFile::remove(PrefsPath(QStringLiteral("VekChecksums.lost")));
     }
 }
+
+// A start after the loss that refused a beam file as cut short left that file without a digest;
+// ending the loss there let the file, whole again but changed, load unasked as a new one. The
+// loss outlives such a start.
+TEST_F(BeamChangeCheck, LossOutlivesAStartThatRefusedAFileCutShort)
+{
+    WriteText(QDir(beams.path()).filePath(QStringLiteral("A squares.txt")),
+              FileBytes(QStringLiteral(TARSEL_FIXTURES_DIR "/beamdata/EqSqr.txt")));
+    RecordThenDamageAndChange();
+
+    // Cut inside its last line, the beam file is refused before any question.
+    const QString beam = QDir(beams.path()).filePath(QStringLiteral("Cobalt.txt"));
+    const QByteArray changed = FileBytes(beam);
+    WriteText(beam, changed.left(changed.size() - 3));
+    StartAnswering({0}); // "Load" the table
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load A squares.txt?")});
+    EXPECT_TRUE(gMachines.empty());
+    Quit();
+    EXPECT_TRUE(QFileInfo(PrefsPath(QStringLiteral("VekChecksums.lost"))).isFile());
+
+    WriteText(beam, changed);
+    StartAnswering({0}); // "Load"
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
+    EXPECT_EQ(gMachines.size(), 1u);
+    // Now every file was read and recorded: the loss ends.
+    EXPECT_FALSE(QFileInfo::exists(PrefsPath(QStringLiteral("VekChecksums.lost"))));
+}
