@@ -25,6 +25,12 @@ const QByteArray kLostMarkerText =
 const QString kEarlierLossCause =
     QStringLiteral("the checksum file that held its digest was lost at an earlier start");
 
+// What the user is told when no digest can be kept in this run: no Preferences folder, or a
+// checksum file that cannot be created in it.
+const QString kNoDigestKept = QStringLiteral(
+    "The digests of the beam-data files cannot be kept, so changes to beam-data files cannot be "
+    "detected: every beam-data file will be asked about before it loads.");
+
 // The smallest entry: an empty name and an empty digest, two length bytes.
 constexpr qsizetype kSmallestEntryBytes = 2;
 
@@ -97,6 +103,7 @@ void CheckSumClass::Init()
     numFiles = 0;
     digestsLost = false;
     lossCause.clear();
+    noPlaceForDigests = false;
 }
 
 QString CheckSumClass::GetCheckSum(const QString &fileName)
@@ -231,11 +238,17 @@ bool CheckSumClass::Save()
 bool CheckSumClass::Write()
 {
     const QString path = FilePath();
-    if (path.isEmpty())
+    if (path.isEmpty() || noPlaceForDigests)
         return false;
+    // Before the first write there is no file to hold a digest but the one this write makes.
+    const bool creating = !QFileInfo::exists(path);
     QString error;
     QStringList leftOut;
     if (!WriteFileAtomically(path, Serialize(&leftOut), &error)) {
+        if (creating) {
+            LoseForWantOfAFile(error);
+            return false;
+        }
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + path, error,
                     MessageIcon::Caution);
@@ -252,6 +265,22 @@ bool CheckSumClass::Write()
                     MessageIcon::Caution);
     }
     return true;
+}
+
+void CheckSumClass::LoseForWantOfAFile(const QString &error)
+{
+    // Every start would otherwise be a first one, loading every file unasked, changed or not:
+    // this is a Preferences folder that cannot keep the record, as one that cannot be created.
+    noPlaceForDigests = true;
+    digestsLost = true;
+    const QString folder = QFileInfo(FilePath()).absolutePath();
+    lossCause = QStringLiteral("the checksum file cannot be written in the Preferences folder ") +
+                folder + QStringLiteral(", so no digest can be kept");
+    Beep();
+    ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: the checksum file cannot be written "
+                               "in the Preferences folder ") +
+                    folder,
+                error + QStringLiteral(". ") + kNoDigestKept, MessageIcon::Caution);
 }
 
 QString CheckSumClass::RecordLoss(const QString &cause)
@@ -296,10 +325,7 @@ bool CheckSumClass::Load()
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: the Preferences folder ") + named +
                         QStringLiteral(" cannot be created"),
-                    QStringLiteral("The digests of the beam-data files cannot be kept, so "
-                                   "changes to beam-data files cannot be detected: every "
-                                   "beam-data file will be asked about before it loads."),
-                    MessageIcon::Caution);
+                    kNoDigestKept, MessageIcon::Caution);
         return false;
     }
     if (QFileInfo(LostMarkerPath()).isFile()) {

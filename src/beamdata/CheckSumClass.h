@@ -36,11 +36,12 @@ public:
     int32_t numFiles = 0;
     // Set when the stored digests cannot vouch for a file they do not list: a checksum file
     // existed but could not be read or was refused, or there is no Preferences folder to keep
-    // one in. A beam-data file without a digest may then be a changed file rather than a new
-    // one, and the beam-data load asks before loading it. The marker file beside the checksum
-    // file (LostMarkerPath) holds the loss until a complete record replaces the checksum file
-    // (EndLoss), so no ending of a run (a crash, a killed process, a quit after "Don't load")
-    // lets a changed file load unasked at the next start. Init clears it.
+    // one in, or no checksum file can be created in it. A beam-data file without a digest may
+    // then be a changed file rather than a new one, and the beam-data load asks before loading
+    // it. The marker file beside the checksum file (LostMarkerPath) holds the loss until a
+    // complete record replaces the checksum file (EndLoss), so no ending of a run (a crash, a
+    // killed process, a quit after "Don't load") lets a changed file load unasked at the next
+    // start. Init clears it.
     bool digestsLost = false;
     // Why the digests were lost, a clause for the change question ("the checksum file that held
     // its digest was damaged"); empty unless digestsLost.
@@ -59,9 +60,13 @@ public:
     // Writes the record to the checksum file as a whole: a temporary file renamed over the old
     // one, so the file is never left half-written and holds nothing beyond the last entry.
     // False when there is no Preferences folder or the write failed (a message names the
-    // file). Entries whose names are too long to be stored are named in a message. While the
-    // digests are lost and no marker holds that (it could not be written), the refused file is
-    // the only trace of the loss: nothing is written over it and the answer is false.
+    // file). When there was no checksum file yet, one that cannot be created is taken as a
+    // Preferences folder that cannot keep it: the digests are lost for this run (digestsLost,
+    // so every beam-data file is asked about), a message says so once, naming the folder, and
+    // no later save tries again or says more. Entries whose names are too long to be stored
+    // are named in a message. While the digests are lost and no marker holds that (it could
+    // not be written), the refused file is the only trace of the loss: nothing is written over
+    // it and the answer is false.
     bool Save();
     // Replaces the record with the checksum file's contents. False when the file does not exist
     // or cannot be read, leaving the record as it was; a file whose count is negative or whose

@@ -313,3 +313,36 @@ TEST_F(BeamChangeCheck, LossOutlivesAStartThatRefusedAFileCutShort)
     // Now every file was read and recorded: the loss ends.
     EXPECT_FALSE(QFileInfo::exists(PrefsPath(QStringLiteral("VekChecksums.lost"))));
 }
+
+// A Preferences folder in which the checksum file cannot be created made every start a first
+// one: every beam file loaded unasked, changed or not, and the failed write was said at start
+// and again at Quit. It is a Preferences folder that cannot keep the digests: said once at
+// start, naming the folder, every beam file asked, and nothing more at Quit. The file's place
+// holds a link to a folder that does not exist, which stops the write for root too.
+TEST_F(BeamChangeCheck, ChecksumFileThatCannotBeCreatedIsSaidOnceAndEveryFileAsked)
+{
+    const QString folder = QDir(folders.ConfigHome()).filePath(QStringLiteral("Tarsel"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("absent/VekChecksums")),
+                            PrefsPath(QStringLiteral("VekChecksums"))));
+    for (const char *factor : {"1.000", "0.900"}) {
+        SCOPED_TRACE(factor);
+        WriteBeam(factor);
+        StartAnswering({0}); // "Load"
+
+        int said = 0;
+        for (const MessageRequest &message : answers->messages)
+            if (message.text.contains(folder)) {
+                ++said;
+                EXPECT_TRUE(message.explanation.contains(
+                    QStringLiteral("changes to beam-data files cannot be detected")))
+                    << message.explanation.toStdString();
+            }
+        EXPECT_EQ(said, 1) << answers->Texts().join(" | ").toStdString();
+        EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
+        EXPECT_EQ(gMachines.size(), 1u);
+        answers->messages.clear();
+        Quit();
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
+    }
+}

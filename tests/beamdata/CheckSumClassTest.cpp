@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray Digest(char fill)
@@ -216,6 +218,73 @@ TEST_F(CheckSums, FailedSaveIsReportedByName)
     QDir().rmdir(CheckSumClass::FilePath());
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.contains(CheckSumClass::FilePath()));
+}
+
+// A Preferences folder in which no checksum file can be created keeps no digest, as one that
+// cannot be created: the first save (the start's) loses the digests and says so once, naming
+// the folder; the saves after it (the load's end, Quit) neither write nor say more.
+TEST_F(CheckSums, FileThatCannotBeCreatedLosesTheDigestsSaidOnce)
+{
+    const QString folder = QFileInfo(CheckSumClass::FilePath()).absolutePath();
+    const QFileDevice::Permissions open =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    struct Way
+    {
+        const char *name;
+        // Stops the write; false when it does not stop this user.
+        std::function<bool()> block;
+        std::function<void()> unblock;
+    };
+    const Way ways[] = {
+        // A link where the file belongs, to a folder that does not exist: stops root too.
+        {"a link to nowhere in the file's place",
+         [&] {
+             return QFile::link(QDir(folder).filePath(QStringLiteral("absent/VekChecksums")),
+                                CheckSumClass::FilePath());
+         },
+         [] { QFile::remove(CheckSumClass::FilePath()); }},
+        // A folder without write permission: stops every user but root.
+        {"a folder that cannot be written",
+         [&] {
+             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+             const bool stopped = !probe.open(QIODevice::WriteOnly);
+             probe.remove();
+             return stopped;
+         },
+         [&] { QFile::setPermissions(folder, open); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!way.block()) {
+            way.unblock();
+            continue; // running with rights that ignore folder permissions
+        }
+        ScriptedAnswerer::Scope answers;
+        CheckSumClass list;
+        list.Init();
+        const bool loaded = list.Load(); // no file yet: a first start
+        const bool lostBefore = list.digestsLost;
+        const bool saved = list.Save();
+        list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+        const bool ended = list.EndLoss();
+        const bool savedAtQuit = list.Save();
+        way.unblock();
+
+        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(lostBefore);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(list.digestsLost);
+        EXPECT_TRUE(list.lossCause.contains(folder)) << list.lossCause.toStdString();
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+        EXPECT_TRUE(answers->messages[0].text.contains(folder));
+        EXPECT_TRUE(answers->messages[0].explanation.contains(
+            QStringLiteral("changes to beam-data files cannot be detected")))
+            << answers->messages[0].explanation.toStdString();
+        EXPECT_FALSE(ended);
+        EXPECT_FALSE(savedAtQuit);
+        EXPECT_FALSE(QFileInfo::exists(CheckSumClass::FilePath()));
+    }
 }
 
 // A refused file's loss is noted in a marker beside it, so later runs know of it whatever they
