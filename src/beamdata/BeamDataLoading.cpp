@@ -47,9 +47,11 @@ struct FolderLoad
     QHash<QString, QString> oldKeyOfPath;
     // Paths (case folded) whose digest this load recorded.
     QSet<QString> recorded;
-    // Set when the user answered "Don't load" to a file: after a loss of the digests, that file
-    // is still unvouched and must be asked about again at the next start.
-    bool declined = false;
+    // Set when a file the load found was left without its digest: the user answered "Don't
+    // load", or the file was refused (cut short, damaged, too large) or could not be read. After
+    // a loss of the digests that file is still unvouched, however it comes back (whole and
+    // changed), so the loss must outlive this load.
+    bool leftUnrecorded = false;
 };
 FolderLoad *gFolderLoad = nullptr;
 
@@ -80,10 +82,18 @@ void ReportProblem(const QString &text, const QString &explanation)
 // A file cut short in many places would list every place; the first few show where to look.
 constexpr qsizetype kMaxProblemsShown = 10;
 
+// Marks the file being read as left without its digest by this load of the folder.
+void LeaveUnrecorded()
+{
+    if (gFolderLoad)
+        gFolderLoad->leftUnrecorded = true;
+}
+
 // Tells the user that the file at `filePath` (inside the beam-data folder) was not loaded, and
 // why.
 void RefuseFile(const QString &filePath, const QStringList &problems)
 {
+    LeaveUnrecorded();
     QString explanation = problems.mid(0, kMaxProblemsShown).join(QStringLiteral("; "));
     if (problems.size() > kMaxProblemsShown)
         explanation += QStringLiteral("; and %1 more").arg(problems.size() - kMaxProblemsShown);
@@ -575,6 +585,7 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
     QByteArray bytes;
     QString error;
     if (!ReadWholeFile(filePath, bytes, &error)) {
+        LeaveUnrecorded();
         ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: cannot read ") + filePath, error);
         return;
     }
@@ -641,8 +652,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
                              QStringLiteral("Skip file validation")},
                             0, 1);
             if (answer == 1) {
-                if (gFolderLoad)
-                    gFolderLoad->declined = true;
+                LeaveUnrecorded();
                 return;
             }
             if (answer == 2)
@@ -832,10 +842,12 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
     ParseFolder(machines, folder, validate);
     gFolderLoad = nullptr;
     ForgetOldKeys(load);
-    // After a loss of the digests, a load in which every file asked about was accepted leaves a
-    // complete record again, and the loss ends. A load that recorded nothing vouched for
-    // nothing: an empty folder may be a share that is not connected yet.
-    if (gCheckSums && gCheckSums->digestsLost && !load.declined && !load.recorded.isEmpty())
+    // After a loss of the digests, a load that read and recorded every beam file it found leaves
+    // a complete record again, and the loss ends. A file declined, refused or unreadable keeps
+    // it: ended now, that file would come back later as new and load unasked, changed or not. A
+    // load that recorded nothing vouched for nothing: an empty folder may be a share that is not
+    // connected yet.
+    if (gCheckSums && gCheckSums->digestsLost && !load.leftUnrecorded && !load.recorded.isEmpty())
         gCheckSums->EndLoss();
 
     QStringList &notes = load.notes;

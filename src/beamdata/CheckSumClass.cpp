@@ -25,6 +25,12 @@ const QByteArray kLostMarkerText =
 const QString kEarlierLossCause =
     QStringLiteral("the checksum file that held its digest was lost at an earlier start");
 
+// What the user is told when no digest can be kept in this run: no Preferences folder, or a
+// checksum file that cannot be created in it.
+const QString kNoDigestKept = QStringLiteral(
+    "The digests of the beam-data files cannot be kept, so changes to beam-data files cannot be "
+    "detected: every beam-data file will be asked about before it loads.");
+
 // The smallest entry: an empty name and an empty digest, two length bytes.
 constexpr qsizetype kSmallestEntryBytes = 2;
 
@@ -97,6 +103,7 @@ void CheckSumClass::Init()
     numFiles = 0;
     digestsLost = false;
     lossCause.clear();
+    noPlaceForDigests = false;
 }
 
 QString CheckSumClass::GetCheckSum(const QString &fileName)
@@ -204,6 +211,17 @@ bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QStrin
         result.fileNames.push_back(text);
         result.checkSums.push_back(QString::fromLatin1(digest));
     }
+    // The writer puts nothing after the last entry. Bytes left over mean the count no longer
+    // describes the file: lowered by damage (the entries after it would go unread, their files
+    // then new to the record) or a zeroed block read as a count of 0. Either way the record
+    // cannot vouch for the files it leaves out.
+    if (reader.Position() != bytes.size()) {
+        problem = QStringLiteral("%1 bytes follow the %2 entries that the count gives")
+                      .arg(bytes.size() - reader.Position())
+                      .arg(count);
+        result.Init();
+        return false;
+    }
     result.numFiles = int32_t(result.fileNames.size());
     return true;
 }
@@ -220,11 +238,17 @@ bool CheckSumClass::Save()
 bool CheckSumClass::Write()
 {
     const QString path = FilePath();
-    if (path.isEmpty())
+    if (path.isEmpty() || noPlaceForDigests)
         return false;
+    // Before the first write there is no file to hold a digest but the one this write makes.
+    const bool creating = !QFileInfo::exists(path);
     QString error;
     QStringList leftOut;
     if (!WriteFileAtomically(path, Serialize(&leftOut), &error)) {
+        if (creating) {
+            LoseForWantOfAFile(error);
+            return false;
+        }
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + path, error,
                     MessageIcon::Caution);
@@ -241,6 +265,22 @@ bool CheckSumClass::Write()
                     MessageIcon::Caution);
     }
     return true;
+}
+
+void CheckSumClass::LoseForWantOfAFile(const QString &error)
+{
+    // Every start would otherwise be a first one, loading every file unasked, changed or not:
+    // this is a Preferences folder that cannot keep the record, as one that cannot be created.
+    noPlaceForDigests = true;
+    digestsLost = true;
+    const QString folder = QFileInfo(FilePath()).absolutePath();
+    lossCause = QStringLiteral("the checksum file cannot be written in the Preferences folder ") +
+                folder + QStringLiteral(", so no digest can be kept");
+    Beep();
+    ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: the checksum file cannot be written "
+                               "in the Preferences folder ") +
+                    folder,
+                error + QStringLiteral(". ") + kNoDigestKept, MessageIcon::Caution);
 }
 
 QString CheckSumClass::RecordLoss(const QString &cause)
@@ -285,10 +325,7 @@ bool CheckSumClass::Load()
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: the Preferences folder ") + named +
                         QStringLiteral(" cannot be created"),
-                    QStringLiteral("The digests of the beam-data files cannot be kept, so "
-                                   "changes to beam-data files cannot be detected: every "
-                                   "beam-data file will be asked about before it loads."),
-                    MessageIcon::Caution);
+                    kNoDigestKept, MessageIcon::Caution);
         return false;
     }
     if (QFileInfo(LostMarkerPath()).isFile()) {

@@ -36,11 +36,12 @@ public:
     int32_t numFiles = 0;
     // Set when the stored digests cannot vouch for a file they do not list: a checksum file
     // existed but could not be read or was refused, or there is no Preferences folder to keep
-    // one in. A beam-data file without a digest may then be a changed file rather than a new
-    // one, and the beam-data load asks before loading it. The marker file beside the checksum
-    // file (LostMarkerPath) holds the loss until a complete record replaces the checksum file
-    // (EndLoss), so no ending of a run (a crash, a killed process, a quit after "Don't load")
-    // lets a changed file load unasked at the next start. Init clears it.
+    // one in, or no checksum file can be created in it. A beam-data file without a digest may
+    // then be a changed file rather than a new one, and the beam-data load asks before loading
+    // it. The marker file beside the checksum file (LostMarkerPath) holds the loss until a
+    // complete record replaces the checksum file (EndLoss), so no ending of a run (a crash, a
+    // killed process, a quit after "Don't load") lets a changed file load unasked at the next
+    // start. Init clears it.
     bool digestsLost = false;
     // Why the digests were lost, a clause for the change question ("the checksum file that held
     // its digest was damaged"); empty unless digestsLost.
@@ -59,23 +60,28 @@ public:
     // Writes the record to the checksum file as a whole: a temporary file renamed over the old
     // one, so the file is never left half-written and holds nothing beyond the last entry.
     // False when there is no Preferences folder or the write failed (a message names the
-    // file). Entries whose names are too long to be stored are named in a message. While the
-    // digests are lost and no marker holds that (it could not be written), the refused file is
-    // the only trace of the loss: nothing is written over it and the answer is false.
+    // file). When there was no checksum file yet, one that cannot be created is taken as a
+    // Preferences folder that cannot keep it: the digests are lost for this run (digestsLost,
+    // so every beam-data file is asked about), a message says so once, naming the folder, and
+    // no later save tries again or says more. Entries whose names are too long to be stored
+    // are named in a message. While the digests are lost and no marker holds that (it could
+    // not be written), the refused file is the only trace of the loss: nothing is written over
+    // it and the answer is false.
     bool Save();
     // Replaces the record with the checksum file's contents. False when the file does not exist
     // or cannot be read, leaving the record as it was; a file whose count is negative or whose
-    // count or entries do not fit its size is refused with a message naming the file, and the
-    // record is left as it was. An existing file that is not read sets digestsLost and writes
-    // the marker (the message says so when it cannot be written); a marker left by an earlier
-    // run sets digestsLost too. Without a Preferences folder it sets digestsLost and a message
-    // names the folder and says that changed beam-data files cannot be detected. An entry
-    // whose name is not UTF-8 text is left out and named in a message; the others load.
+    // counted entries do not fill it exactly (too few bytes for them, or bytes left after them)
+    // is refused with a message naming the file, and the record is left as it was. An existing
+    // file that is not read sets digestsLost and writes the marker (the message says so when
+    // it cannot be written); a marker left by an earlier run sets digestsLost too. Without a
+    // Preferences folder it sets digestsLost and a message names the folder and says that changed
+    // beam-data files cannot be detected. An entry whose name is not UTF-8 text is left out and
+    // named in a message; the others load.
     bool Load();
-    // Ends a loss once a load of the beam data has vouched for every file (each one asked about
-    // was accepted): writes the record over the checksum file, whole, and only then removes the
-    // marker, so that an ending at any moment leaves the marker or a complete record. False,
-    // with the loss kept, when either fails.
+    // Ends a loss once a load of the beam data has vouched for every file (each beam file it
+    // found was read and recorded): writes the record over the checksum file, whole, and only then
+    // removes the marker, so that an ending at any moment leaves the marker or a complete record.
+    // False, with the loss kept, when either fails.
     bool EndLoss();
 
     // Path of the checksum file in the user's Preferences folder; empty when there is none.
@@ -89,16 +95,26 @@ public:
     // bytes cannot be described by its length byte: its entry is left out (not cut, which would
     // store another name) and the name is added to `leftOut`.
     QByteArray Serialize(QStringList *leftOut = nullptr);
-    // Parses `bytes` into a fresh record; false (and `problem` set) when the bytes are not a
-    // whole checksum file. An entry whose name bytes are not UTF-8 is skipped and described in
-    // `refused`, so every name read is the name that was written.
+    // Parses `bytes` into a fresh record; false (and `problem` set) when the bytes are not
+    // exactly a whole checksum file: the count's entries and nothing after them. An entry whose
+    // name bytes are not UTF-8 is skipped and described in `refused`, so every name read is the
+    // name that was written.
     static bool Parse(const QByteArray &bytes, CheckSumClass &result, QString &problem,
                       QStringList *refused = nullptr);
 
 private:
     // Writes the record to the checksum file, whatever the loss.
     bool Write();
+    // A write that was to create the checksum file failed with `error`: sets digestsLost and
+    // noPlaceForDigests, and a message names the folder, the system's cause and that changed
+    // beam-data files cannot be detected.
+    void LoseForWantOfAFile(const QString &error);
     // Sets digestsLost with `cause` and writes the marker; empty when it was written, else a
     // sentence for the message that reports the loss.
     QString RecordLoss(const QString &cause);
+
+    // Set when the checksum file could not be created: this run has no place to keep a digest,
+    // as without a Preferences folder. No write is tried again, so the failure said at start is
+    // not said again at a later save (the load's end, Quit). Init clears it.
+    bool noPlaceForDigests = false;
 };

@@ -226,3 +226,123 @@ TEST_F(BeamChangeCheck, PreferencesFolderThatCannotBeCreatedIsSaidAndEveryFileAs
         Quit();
     }
 }
+
+namespace {
+
+// The checksum file's bytes as they are on disk.
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+} // namespace
+
+// A checksum file damaged so that it still parses: its count lowered below its entries, or 0
+// with the entries left after it, or the whole file zeroed as a lost disk block is. Read as a
+// good record, it left the changed beam file without a digest, new to the record, and loaded
+// it unasked. Each is damage: the digests are lost, and the changed file is asked about.
+TEST_F(BeamChangeCheck, ACountThatDoesNotFillTheFileIsDamage)
+{
+    // Read before Cobalt.txt (names are read in byte order), so its entry comes first and a
+    // count lowered by one leaves the beam file's entry after it.
+    WriteText(QDir(beams.path()).filePath(QStringLiteral("A squares.txt")),
+              FileBytes(QStringLiteral(TARSEL_FIXTURES_DIR "/beamdata/EqSqr.txt")));
+    WriteBeam("1.000");
+    StartAnswering({});
+    ASSERT_TRUE(Asked().isEmpty());
+    Quit();
+    const QString path = PrefsPath(QStringLiteral("VekChecksums"));
+    const QByteArray recorded = FileBytes(path);
+    ASSERT_EQ(recorded.left(4), QByteArray::fromHex("00000002"));
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"count 2 lowered to 1", QByteArray::fromHex("00000001") + recorded.mid(4)},
+        {"count 0 before both entries", QByteArray::fromHex("00000000") + recorded.mid(4)},
+        {"every byte 0", QByteArray(recorded.size(), '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(path, c.bytes);
+        WriteBeam("0.900");
+        StartAnswering({0, 0}); // "Load", twice
+        EXPECT_EQ(Asked(), (QStringList{QStringLiteral("Load A squares.txt?"),
+                                        QStringLiteral("Load Cobalt.txt?")}));
+        int said = 0;
+        for (const MessageRequest &message : answers->messages)
+            said += message.text.contains(path + QStringLiteral(" is damaged"));
+        EXPECT_EQ(said, 1) << answers->Texts().join(" | ").toStdString();
+        EXPECT_EQ(gMachines.size(), 1u);
+        Quit();
+        // Back to the record of the first run, for the next damage.
+        WriteBeam("1.000");
+        WriteText(path, recorded);
+        QFile::remove(PrefsPath(QStringLiteral("VekChecksums.lost")));
+    }
+}
+
+// A start after the loss that refused a beam file as cut short left that file without a digest;
+// ending the loss there let the file, whole again but changed, load unasked as a new one. The
+// loss outlives such a start.
+TEST_F(BeamChangeCheck, LossOutlivesAStartThatRefusedAFileCutShort)
+{
+    WriteText(QDir(beams.path()).filePath(QStringLiteral("A squares.txt")),
+              FileBytes(QStringLiteral(TARSEL_FIXTURES_DIR "/beamdata/EqSqr.txt")));
+    RecordThenDamageAndChange();
+
+    // Cut inside its last line, the beam file is refused before any question.
+    const QString beam = QDir(beams.path()).filePath(QStringLiteral("Cobalt.txt"));
+    const QByteArray changed = FileBytes(beam);
+    WriteText(beam, changed.left(changed.size() - 3));
+    StartAnswering({0}); // "Load" the table
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load A squares.txt?")});
+    EXPECT_TRUE(gMachines.empty());
+    Quit();
+    EXPECT_TRUE(QFileInfo(PrefsPath(QStringLiteral("VekChecksums.lost"))).isFile());
+
+    WriteText(beam, changed);
+    StartAnswering({0}); // "Load"
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
+    EXPECT_EQ(gMachines.size(), 1u);
+    // Now every file was read and recorded: the loss ends.
+    EXPECT_FALSE(QFileInfo::exists(PrefsPath(QStringLiteral("VekChecksums.lost"))));
+}
+
+// A Preferences folder in which the checksum file cannot be created made every start a first
+// one: every beam file loaded unasked, changed or not, and the failed write was said at start
+// and again at Quit. It is a Preferences folder that cannot keep the digests: said once at
+// start, naming the folder, every beam file asked, and nothing more at Quit. The file's place
+// holds a link to a folder that does not exist, which stops the write for root too.
+TEST_F(BeamChangeCheck, ChecksumFileThatCannotBeCreatedIsSaidOnceAndEveryFileAsked)
+{
+    const QString folder = QDir(folders.ConfigHome()).filePath(QStringLiteral("Tarsel"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("absent/VekChecksums")),
+                            PrefsPath(QStringLiteral("VekChecksums"))));
+    for (const char *factor : {"1.000", "0.900"}) {
+        SCOPED_TRACE(factor);
+        WriteBeam(factor);
+        StartAnswering({0}); // "Load"
+
+        int said = 0;
+        for (const MessageRequest &message : answers->messages)
+            if (message.text.contains(folder)) {
+                ++said;
+                EXPECT_TRUE(message.explanation.contains(
+                    QStringLiteral("changes to beam-data files cannot be detected")))
+                    << message.explanation.toStdString();
+            }
+        EXPECT_EQ(said, 1) << answers->Texts().join(" | ").toStdString();
+        EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
+        EXPECT_EQ(gMachines.size(), 1u);
+        answers->messages.clear();
+        Quit();
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
+    }
+}

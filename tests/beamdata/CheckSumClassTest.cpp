@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray Digest(char fill)
@@ -218,6 +220,73 @@ TEST_F(CheckSums, FailedSaveIsReportedByName)
     EXPECT_TRUE(answers->messages[0].text.contains(CheckSumClass::FilePath()));
 }
 
+// A Preferences folder in which no checksum file can be created keeps no digest, as one that
+// cannot be created: the first save (the start's) loses the digests and says so once, naming
+// the folder; the saves after it (the load's end, Quit) neither write nor say more.
+TEST_F(CheckSums, FileThatCannotBeCreatedLosesTheDigestsSaidOnce)
+{
+    const QString folder = QFileInfo(CheckSumClass::FilePath()).absolutePath();
+    const QFileDevice::Permissions open =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    struct Way
+    {
+        const char *name;
+        // Stops the write; false when it does not stop this user.
+        std::function<bool()> block;
+        std::function<void()> unblock;
+    };
+    const Way ways[] = {
+        // A link where the file belongs, to a folder that does not exist: stops root too.
+        {"a link to nowhere in the file's place",
+         [&] {
+             return QFile::link(QDir(folder).filePath(QStringLiteral("absent/VekChecksums")),
+                                CheckSumClass::FilePath());
+         },
+         [] { QFile::remove(CheckSumClass::FilePath()); }},
+        // A folder without write permission: stops every user but root.
+        {"a folder that cannot be written",
+         [&] {
+             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+             const bool stopped = !probe.open(QIODevice::WriteOnly);
+             probe.remove();
+             return stopped;
+         },
+         [&] { QFile::setPermissions(folder, open); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!way.block()) {
+            way.unblock();
+            continue; // running with rights that ignore folder permissions
+        }
+        ScriptedAnswerer::Scope answers;
+        CheckSumClass list;
+        list.Init();
+        const bool loaded = list.Load(); // no file yet: a first start
+        const bool lostBefore = list.digestsLost;
+        const bool saved = list.Save();
+        list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+        const bool ended = list.EndLoss();
+        const bool savedAtQuit = list.Save();
+        way.unblock();
+
+        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(lostBefore);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(list.digestsLost);
+        EXPECT_TRUE(list.lossCause.contains(folder)) << list.lossCause.toStdString();
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+        EXPECT_TRUE(answers->messages[0].text.contains(folder));
+        EXPECT_TRUE(answers->messages[0].explanation.contains(
+            QStringLiteral("changes to beam-data files cannot be detected")))
+            << answers->messages[0].explanation.toStdString();
+        EXPECT_FALSE(ended);
+        EXPECT_FALSE(savedAtQuit);
+        EXPECT_FALSE(QFileInfo::exists(CheckSumClass::FilePath()));
+    }
+}
+
 // A refused file's loss is noted in a marker beside it, so later runs know of it whatever they
 // saved meanwhile; a complete record ends it, written before the marker goes.
 TEST_F(CheckSums, LossIsKeptOnDiskUntilACompleteRecordEndsIt)
@@ -327,8 +396,19 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedChecksumCase{"MinusOneCount", QByteArray::fromHex("ffffffff0161017a"), false, 1},
         DamagedChecksumCase{"SmallestCount", QByteArray::fromHex("800000000161017a"), false, 1},
         DamagedChecksumCase{"RandomBytes", QByteArray::fromHex("d3a91c07e5b2"), false, 1},
-        // One entry "a" with a 1-byte digest, then bytes after the last entry, which are ignored.
-        DamagedChecksumCase{"TrailingBytes", QByteArray::fromHex("000000010161017aff"), true, 1},
+        // One entry "a" with a 1-byte digest, then a byte after the last entry, which the writer
+        // never leaves: the count no longer describes the file.
+        DamagedChecksumCase{"TrailingBytes", QByteArray::fromHex("000000010161017aff"), false, 1},
+        // A count lowered by damage (2 to 1) reads the first entry and leaves the second, whose
+        // file would then load as new, unasked: 4 + 3 + 3 bytes, the second entry unread.
+        DamagedChecksumCase{"CountLoweredBelowItsEntries",
+                            QByteArray::fromHex("000000010161017a0162017a"), false, 1},
+        // A count of 0 before whole entries reads as an empty record.
+        DamagedChecksumCase{"ZeroCountBeforeEntries",
+                            QByteArray::fromHex("000000000161017a0162017a"), false, 1},
+        // A record of 531 bytes (ten entries of paths about 35 bytes long) in a disk block
+        // zeroed whole: a count of 0 and 527 bytes more.
+        DamagedChecksumCase{"ZeroedBlock", QByteArray(531, '\0'), false, 1},
         DamagedChecksumCase{"HugeCount", QByteArray::fromHex("7fffffff0161017a"), false, 1},
         DamagedChecksumCase{"EntryPastTheEnd", QByteArray::fromHex("000000020161017a0162"), false,
                             1},
