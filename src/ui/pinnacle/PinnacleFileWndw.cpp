@@ -10,6 +10,7 @@
 #include "planimport/PinnaclePlanFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TreeList.h"
@@ -70,6 +71,7 @@ PinnacleFileWndw::PinnacleFileWndw() : QWidget(nullptr)
     setWindowTitle(QStringLiteral("Pinnacle Inspector"));
     setMinimumSize(kMinimumSide, kMinimumSide);
     resize(kWidth, kHeight);
+    CloseOnEscape(this);
 
     const FormFile form = ReadForm(QStringLiteral(":/forms/PinnacleFileWndw.form"), {});
     FormBuilder builder(this, m_registry);
