@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace {
 
@@ -77,6 +78,72 @@ int32_t ColorComponent(int32_t value)
     // A component outside 0..255 would make an invalid colour; it is pulled into range.
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
+
+// The first value of a preference file outside its range, in the file's order, as the refusal
+// names it: its name, the value read and the range it must lie in.
+class RangeCheck
+{
+public:
+    // Empty while every value checked lies in its range.
+    QString problem;
+
+    void Whole(const char *name, int32_t value, int32_t low, int32_t high, const char *unit)
+    {
+        if (value < low || value > high)
+            Refuse(QLatin1String(name), Shown(value, unit),
+                   QStringLiteral("%1 to %2").arg(low).arg(high) + Unit(unit));
+    }
+    // A count whose values below 1 are corrected: only its top refuses.
+    void AtMost(const char *name, int32_t value, int32_t high, const char *unit)
+    {
+        if (value > high)
+            Refuse(QLatin1String(name), Shown(value, unit),
+                   QStringLiteral("up to %1").arg(high) + Unit(unit));
+    }
+    void AtLeastZero(const char *name, double value, const char *unit)
+    {
+        if (!(value >= 0.0))
+            Refuse(QLatin1String(name), Shown(value, unit),
+                   QStringLiteral("0") + Unit(unit) + QStringLiteral(" or more"));
+    }
+    // Above 0, up to `high`; a value that is not a number is out of every range.
+    void AboveZero(const QString &name, double value, double high, const char *unit)
+    {
+        if (!(value > 0.0 && value <= high))
+            Refuse(name, Shown(value, unit),
+                   high < std::numeric_limits<double>::max()
+                       ? QStringLiteral("more than 0 up to %1").arg(high) + Unit(unit)
+                       : QStringLiteral("more than 0"));
+    }
+    // The flag a byte holds; any byte but 0 and 1 is out of range.
+    bool Flag(const QString &name, uint8_t byte)
+    {
+        if (byte > 1)
+            Refuse(QStringLiteral("the flag \"%1\"").arg(name), QString::number(byte),
+                   QStringLiteral("0 (off) or 1 (on)"));
+        return byte != 0;
+    }
+
+private:
+    static QString Unit(const char *unit)
+    {
+        return *unit ? QStringLiteral(" ") + QLatin1String(unit) : QString();
+    }
+    static QString Shown(int32_t value, const char *unit)
+    {
+        return QString::number(value) + Unit(unit);
+    }
+    static QString Shown(double value, const char *unit)
+    {
+        return std::isfinite(value) ? QString::number(value) + Unit(unit)
+                                    : QStringLiteral("not a number");
+    }
+    void Refuse(const QString &name, const QString &value, const QString &range)
+    {
+        if (problem.isEmpty())
+            problem = QStringLiteral("%1 is %2, outside its range of %3").arg(name, value, range);
+    }
+};
 
 } // namespace
 
@@ -293,47 +360,93 @@ void PrefsClass::Write(BigEndianWriter &stream)
 
 bool PrefsClass::Read(BigEndianReader &stream, QString *problem)
 {
-    int32_t fileVersion = 0;
-    if (!stream.PeekInt32(fileVersion)) {
+    const auto refuse = [problem](const QString &why) {
         if (problem)
-            *problem = QStringLiteral("the file is too short to hold a version number");
+            *problem = why;
         return false;
-    }
+    };
+    int32_t fileVersion = 0;
+    if (!stream.PeekInt32(fileVersion))
+        return refuse(QStringLiteral("the file is too short to hold a version number"));
     // An older file has another layout. It is refused like a damaged one: the user's settings in
     // force stay as they are, the planning-server ones included.
-    if (fileVersion < kOldestReadableVersion) {
-        if (problem)
-            *problem =
-                QStringLiteral("the file's version %1 is too old to be read").arg(fileVersion);
-        return false;
-    }
+    if (fileVersion < kOldestReadableVersion)
+        return refuse(
+            QStringLiteral("the file's version %1 is too old to be read").arg(fileVersion));
+    // A newer program may have moved or added values: read with this layout they would land in
+    // the wrong settings. A damaged file's first bytes usually make such a number too.
+    if (fileVersion > RunningVersionNumber())
+        return refuse(QStringLiteral("the file's version %1 is newer than the version %2 this "
+                                     "program writes")
+                          .arg(fileVersion)
+                          .arg(RunningVersionNumber()));
 
     // Parsed into a copy, so a damaged file changes nothing.
     PrefsClass parsed(*this);
+    RangeCheck check;
     parsed.version = stream.ReadInt32();
     stream.Skip(4 * 4);
-    for (double PrefsClass::*length :
-         {&PrefsClass::leftMargin, &PrefsClass::topMargin, &PrefsClass::rightMargin,
-          &PrefsClass::bottomMargin, &PrefsClass::proximity})
-        parsed.*length = stream.ReadInt32() / 100.0; // the nearest double: 29 gives 0.29
-    parsed.gantryAngle = stream.ReadInt32();
-    parsed.collimatorAngle = stream.ReadInt32();
-    parsed.tableAngle = stream.ReadInt32();
+    const struct
+    {
+        double PrefsClass::*length;
+        const char *name;
+    } lengths[] = {{&PrefsClass::leftMargin, "the left margin"},
+                   {&PrefsClass::topMargin, "the top margin"},
+                   {&PrefsClass::rightMargin, "the right margin"},
+                   {&PrefsClass::bottomMargin, "the bottom margin"},
+                   {&PrefsClass::proximity, "the Rx warning distance"}};
+    for (const auto &entry : lengths) {
+        parsed.*entry.length = stream.ReadInt32() / 100.0; // the nearest double: 29 gives 0.29
+        check.AtLeastZero(entry.name, parsed.*entry.length, "cm");
+    }
+    const struct
+    {
+        int32_t PrefsClass::*angle;
+        const char *name;
+    } angles[] = {{&PrefsClass::gantryAngle, "the startup gantry angle"},
+                  {&PrefsClass::collimatorAngle, "the startup collimator angle"},
+                  {&PrefsClass::tableAngle, "the startup table angle"}};
+    for (const auto &entry : angles) {
+        parsed.*entry.angle = stream.ReadInt32();
+        check.Whole(entry.name, parsed.*entry.angle, 0, kMaxAngle, "degrees");
+    }
     stream.Skip(7 * 4);
+    // A count below 1 is corrected below, as files have always been read; only the top of each
+    // range refuses the file.
     parsed.recentPatientLimit = stream.ReadInt32();
+    check.AtMost("the number of recent patients", parsed.recentPatientLimit, kMaxRecentPatients,
+                 "");
     parsed.updatesTimeout = stream.ReadInt32();
+    check.AtMost("the update check's time-out", parsed.updatesTimeout, kMaxTimeoutSeconds,
+                 "seconds");
     parsed.autoDeleteDays = stream.ReadInt32();
+    check.AtMost("the age of patient files to delete", parsed.autoDeleteDays, kMaxAutoDeleteDays,
+                 "days");
     parsed.FTPtimeout = stream.ReadInt32();
+    check.Whole("the planning server's time-out", parsed.FTPtimeout, 0, kMaxTimeoutSeconds,
+                "seconds");
     stream.Skip(2 * 8);
     parsed.RxDose = stream.ReadDouble();
+    check.AboveZero("the startup Rx dose", parsed.RxDose, kMaxRxDose, "cGy");
     stream.Skip(5 * 8);
-    for (bool PrefsClass::*flag :
-         {&PrefsClass::showFTPStatus, &PrefsClass::doctorsSQL, &PrefsClass::residentsSQL,
-          &PrefsClass::plannersSQL, &PrefsClass::physicistsSQL, &PrefsClass::fieldLabelsSQL,
-          &PrefsClass::autoDelete, &PrefsClass::checkForUpdates})
-        parsed.*flag = stream.ReadFlag();
+    const struct
+    {
+        bool PrefsClass::*flag;
+        const char *name;
+    } flags[] = {
+        {&PrefsClass::showFTPStatus, "Show FTP status"},
+        {&PrefsClass::doctorsSQL, "Doctors: Store list in the SQL database"},
+        {&PrefsClass::residentsSQL, "Residents: Store list in the SQL database"},
+        {&PrefsClass::plannersSQL, "Planners: Store list in the SQL database"},
+        {&PrefsClass::physicistsSQL, "Physicists: Store list in the SQL database"},
+        {&PrefsClass::fieldLabelsSQL, "Field labels: Store list in the SQL database"},
+        {&PrefsClass::autoDelete, "Automatically delete patient files"},
+        {&PrefsClass::checkForUpdates, "Check internet for version update at startup"},
+    };
+    for (const auto &entry : flags)
+        parsed.*entry.flag = check.Flag(QString::fromLatin1(entry.name), stream.ReadByte());
     if (parsed.version > kLastVersionWithoutAltNames) {
-        parsed.showAltNames = stream.ReadFlag();
+        parsed.showAltNames = check.Flag(QStringLiteral("Show alt names"), stream.ReadByte());
         stream.Skip(7);
     }
     stream.ReadPString();
@@ -350,30 +463,24 @@ bool PrefsClass::Read(BigEndianReader &stream, QString *problem)
     parsed.isodoseColors.assign(size_t(kIsodoseLevels), QColor(0, 0, 0));
     parsed.isodoseValues.assign(size_t(kIsodoseLevels), 0.0);
     for (size_t i = 0; i < size_t(kIsodoseLevels); ++i) {
-        parsed.isodoseEnable[i] = stream.ReadFlag();
+        const QString level = QStringLiteral("isodose level %1").arg(i + 1);
+        parsed.isodoseEnable[i] =
+            check.Flag(QStringLiteral("Shown, of ") + level, stream.ReadByte());
         const int32_t red = stream.ReadInt32();
         const int32_t green = stream.ReadInt32();
         const int32_t blue = stream.ReadInt32();
         parsed.isodoseColors[i] =
             QColor(ColorComponent(red), ColorComponent(green), ColorComponent(blue));
         parsed.isodoseValues[i] = stream.ReadDouble();
+        // A level that is not a number, or not above 0, would reach every isodose plot.
+        check.AboveZero(QStringLiteral("the ") + level, parsed.isodoseValues[i],
+                        std::numeric_limits<double>::max(), "");
     }
 
-    if (!stream.Ok()) {
-        if (problem)
-            *problem = QStringLiteral("the file ends before the end of the preferences");
-        return false;
-    }
-    // A prescription dose or isodose level that is not a number would reach every new field
-    // and every isodose plot.
-    bool finite = std::isfinite(parsed.RxDose);
-    for (double level : parsed.isodoseValues)
-        finite = finite && std::isfinite(level);
-    if (!finite) {
-        if (problem)
-            *problem = QStringLiteral("the prescription dose or an isodose level is not a number");
-        return false;
-    }
+    if (!stream.Ok())
+        return refuse(QStringLiteral("the file ends before the end of the preferences"));
+    if (!check.problem.isEmpty())
+        return refuse(check.problem);
 
     if (parsed.recentPatientLimit < 1)
         parsed.recentPatientLimit = 5;

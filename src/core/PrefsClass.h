@@ -25,6 +25,21 @@ public:
     // describing level i.
     static constexpr int32_t kIsodoseLevels = 16;
 
+    // The highest values of the stored numbers. The preference file is refused with a value
+    // above one of them, and the preferences window accepts none, so a file this program wrote
+    // is always read back; each lies far beyond a clinic's use, but keeps a damaged file's
+    // numbers from reaching new fields, menus and waits.
+    // Prescription dose given to new fields, cGy: the main window's dose arrows stop there.
+    static constexpr double kMaxRxDose = 9999.0;
+    // Angles given to new fields, whole degrees: a full turn.
+    static constexpr int32_t kMaxAngle = 360;
+    // Recent patient files the patient pop-up offers: as many as three digits count.
+    static constexpr int32_t kMaxRecentPatients = 999;
+    // Time-outs of the update check and of a planning-server transfer, seconds: an hour.
+    static constexpr int32_t kMaxTimeoutSeconds = 3600;
+    // Age from which patient files are offered for deletion, days: a hundred years.
+    static constexpr int32_t kMaxAutoDeleteDays = 36525;
+
     // Startup defaults given to new and cleared fields; "none" names no unit, beam or rate.
     QString defaultUnit;
     QString defaultPBeam;
@@ -167,9 +182,14 @@ public:
     // Reads the record from the stream's position in the preference file's layout, choosing
     // the layout by the version number at the start. The record changes only when the whole
     // record was read and accepted; then the limits and folders are corrected and true is
-    // answered. A record older than 109 (another layout), a short record or a non-finite
-    // number is refused: the record is left exactly as it was and false is answered, with
-    // problem (when given) saying why. An empty password slot keeps the record's password.
+    // answered. A record older than 109 (another layout) or newer than the running version (a
+    // layout this program does not know), a short record, or a number or flag outside its
+    // range (a flag is 0 or 1; margins and proximity at least 0; angles 0 to kMaxAngle; the
+    // dose above 0 up to kMaxRxDose; recent patients, time-outs and days up to their maxima,
+    // a count below 1 being corrected; the planning-server time-out at least 0, which means the
+    // default; isodose levels above 0) is refused: the record is left exactly as it was and
+    // false is answered, with problem (when given) naming the first value out of range in the
+    // file's order. An empty password slot keeps the record's password.
     virtual bool Read(BigEndianReader &stream, QString *problem = nullptr);
 
     // Same effect as InitIsodoseSettings; Init does not run it.

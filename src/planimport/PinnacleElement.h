@@ -21,10 +21,12 @@ public:
     QString tag;
     // The cleaned datum; "0" for a block start and a block end; the trimmed line for a raw line.
     QString value;
-    int32_t type = 0;
     // The child list of a block start: its lines up to and including its block end. Null for
     // every other kind.
     std::shared_ptr<PinnacleElementList> container;
+    // (The two numbers follow the pointers, so that an element of a large file takes no
+    // padding.)
+    int32_t type = 0;
     // Nesting depth: 0 at the top level, one more inside each enclosing block.
     int32_t level = 0;
 };

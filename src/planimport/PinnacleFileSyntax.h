@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class PinnacleElement;
@@ -32,15 +33,24 @@ struct PinnacleParseLimits
 // value holding "{" or "}" stays a quoted value; the first "=" splits tag from value.
 int32_t GetPinnacleElement(const QString &line, PinnacleElement &element);
 
+// How far a parse has come, in bytes of the file read (`done` of `total`, the file being read
+// twice); false stops the parse.
+using PinnacleParseProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Reads the file at `path` (ISO Latin-1) into a fresh tree and, when the whole file was
 // accepted, makes it the content of `root` (its earlier elements are dropped). False, with
-// `root` unchanged, when the file cannot be read (`error` empty: the callers decide whether
-// that is worth a word) or when it exceeds `limits` (`error` says why, naming the file and the
-// limit). The lines are counted before any is decoded or stored.
+// `root` unchanged, when the file cannot be read or `progress` stopped the parse (`error`
+// empty: the callers decide whether that is worth a word), or when it exceeds `limits` or
+// changed while it was read (`error` says why, naming the file).
+// The file is read a block at a time, twice: first its lines, nesting and the size of each
+// block are counted (so a file over a limit is refused before anything is stored), then each
+// block's elements are stored in one piece of their exact size. The parse so takes about the
+// tree's own size and no copy of the file: some 250 bytes a line of 66 characters.
 // Unbalanced blocks are no error: a stray block end returns to the top level and blocks still
 // open at the end stay open. An empty file gives one raw line with an empty value.
 bool ParsePinnacleFile(const QString &path, PinnacleElementList &root, QString &error,
-                       const PinnacleParseLimits &limits = PinnacleParseLimits());
+                       const PinnacleParseLimits &limits = PinnacleParseLimits(),
+                       const PinnacleParseProgress &progress = {});
 
 // The stack of open blocks (gPDEStack), top at the back. PopPDE gives null, and changes
 // nothing, when the stack is empty.

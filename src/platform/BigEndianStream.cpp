@@ -82,10 +82,15 @@ double BigEndianReader::ReadDouble()
 
 bool BigEndianReader::ReadFlag()
 {
-    if (!Take(1))
-        return false;
     // Any non-zero byte counts as true, as the platform's streams read a Boolean.
-    return bytes[position++] != 0;
+    return ReadByte() != 0;
+}
+
+uint8_t BigEndianReader::ReadByte()
+{
+    if (!Take(1))
+        return 0;
+    return uint8_t(bytes[position++]);
 }
 
 QString BigEndianReader::ReadPString()

@@ -40,6 +40,8 @@ public:
     int32_t ReadInt32();
     double ReadDouble();
     bool ReadFlag();
+    // The byte a flag is written in, unread as a flag: a file holds 0 or 1 there.
+    uint8_t ReadByte();
     QString ReadPString();
     void Skip(qsizetype count);
 

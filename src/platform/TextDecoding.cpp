@@ -49,7 +49,7 @@ QString DecodeMacRoman(const QByteArray &bytes)
     return QString::fromUtf8(out);
 }
 
-QString DecodeLatin1(const QByteArray &bytes)
+QString DecodeLatin1(QByteArrayView bytes)
 {
     return QString::fromLatin1(bytes);
 }

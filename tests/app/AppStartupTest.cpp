@@ -218,29 +218,47 @@ TEST_F(AppStartup, LaterStartAsksTheKeychainNothing)
     EXPECT_EQ(keychain->retrieves, 1);
 }
 
-// A preference file that cannot be read (damaged, short, or from a release too old) still
-// holds the user's settings: start-up reports it and runs on the defaults, but never writes the
-// defaults over it, nor the default planning-server password over the stored one.
+// A preference file that cannot be read (damaged, short, from a release too old or too new, or
+// holding values out of their range) still holds the user's settings: start-up reports it and
+// runs on the defaults, but never writes the defaults over it, nor the default planning-server
+// password over the stored one.
 TEST_F(AppStartup, UnreadablePreferenceFileIsKeptAsItWas)
 {
-    const QByteArray damaged("\x00\x0BVek Prefs!!\x00\x00", 15);
+    const struct
     {
-        ASSERT_TRUE(QDir(folders.ConfigHome()).mkpath("Tarsel"));
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"damaged", QByteArray("\x00\x0BVek Prefs!!\x00\x00", 15)},
+        // The version 0x610A610A, 1 628 070 154; read on, a dose of 2.9e159 cGy.
+        {"lines of text", QByteArray("a\n").repeated(32768)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        answers->messages.clear();
+        {
+            ASSERT_TRUE(QDir(folders.ConfigHome()).mkpath("Tarsel"));
+            QFile file(PrefsPath("VekPrefs"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        }
+
+        RunStartup();
+
+        EXPECT_EQ(Steps(), kSteps);
+        EXPECT_FALSE(gPrefsLoaded);
+        ASSERT_TRUE(gPrefs);
+        // The defaults are in force.
+        EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("none"));
+        EXPECT_EQ(gPrefs->RxDose, 180.0);
+        EXPECT_EQ(gPrefs->autoDeleteDays, 60);
+        EXPECT_EQ(gPrefs->version, PrefsClass::RunningVersionNumber());
         QFile file(PrefsPath("VekPrefs"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(damaged), damaged.size());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes);
+        EXPECT_FALSE(answers->Texts().isEmpty()); // the unreadable file was reported
     }
-
-    RunStartup();
-
-    EXPECT_EQ(Steps(), kSteps);
-    EXPECT_FALSE(gPrefsLoaded);
-    ASSERT_TRUE(gPrefs);
-    EXPECT_EQ(gPrefs->defaultUnit, QStringLiteral("none")); // the defaults are in force
-    QFile file(PrefsPath("VekPrefs"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), damaged);
-    EXPECT_FALSE(answers->Texts().isEmpty()); // the unreadable file was reported
 }
 
 TEST_F(AppStartup, MissingBeamDataIsReportedAndStartupGoesOn)

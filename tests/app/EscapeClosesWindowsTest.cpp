@@ -6,7 +6,9 @@
 #include "core/SettingsState.h"
 #include "support/TestWorld.h"
 #include "ui/gap/GapWndw.h"
+#include "ui/help/VekHelpWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
+#include "ui/pinnacle/PinnacleFileWndw.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -24,11 +26,15 @@ protected:
     {
         delete GapWndw::Existing();
         delete FTPStatusWndw::Existing();
+        delete PinnacleFileWndw::Existing();
         if (about)
             delete about.data();
+        if (help)
+            delete help.data();
         SampleWorldTest::TearDown();
     }
     QPointer<AboutWndw> about;
+    QPointer<VekHelpWndw> help;
 };
 
 TEST_F(EscapeClosesWindows, EscapeClosesEachWindow)
@@ -50,6 +56,13 @@ TEST_F(EscapeClosesWindows, EscapeClosesEachWindow)
              gPrefs->showFTPStatus = true;
              return static_cast<QWidget *>(FTPStatusWndw::Instance());
          }},
+        {"help window",
+         [this] {
+             help = VekHelpWndw::Instance();
+             return static_cast<QWidget *>(help.data());
+         }},
+        {"planning-file inspector",
+         [] { return static_cast<QWidget *>(PinnacleFileWndw::Instance()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "PlanTestSupport.h"
 #include "core/ImportState.h"
+#include "support/PeakMemory.h"
 
 #include <QFile>
 
@@ -249,6 +250,119 @@ TEST_F(PinnacleFileSyntax, MoreLinesThanTheLimitRefuseTheFileNamingTheLimit)
                          .arg(QDir::toNativeSeparators(PlanPath("empty lines"))));
     EXPECT_TRUE(root->item.empty());
     EXPECT_TRUE(gPDEStack.empty());
+}
+
+// A file at the size limit with as many lines as the line limit lets through, 1 000 000 lines
+// of 67 bytes (67 MB), is read within 4 times its size. What the tree must hold a line: the
+// element (72 bytes, in one piece with its block's others), its pointer (16) and its value (66
+// characters of UTF-16 with their 16-byte head and end mark, 150 bytes, 160 as the allocator
+// rounds): 248 bytes, 3.7 times the line's 67; a tag is shared by every line that repeats it.
+// Read whole, decoded, split into lines and then stored, the same file took 8 times its size.
+TEST_F(PinnacleFileSyntax, FileAtTheLimitsIsReadWithinFourTimesItsSize)
+{
+    constexpr int kLines = 1000000;
+    const struct
+    {
+        const char *name;
+        std::function<QByteArray()> bytes;
+        qsizetype topElements;
+    } cases[] = {
+        {"raw lines", [] { return QByteArray(66, 'a').append('\n').repeated(kLines); }, kLines},
+        // 1000 blocks of 998 values and their end.
+        {"values in blocks",
+         [] {
+             const QByteArray value = "T = " + QByteArray(61, '7') + ";\n";
+             return ("B ={\n" + value.repeated(998) + "};\n").repeated(kLines / 1000);
+         },
+         kLines / 1000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 size = 0;
+        {
+            const QByteArray bytes = c.bytes();
+            size = bytes.size();
+            ASSERT_LE(size, PinnacleParseLimits().maxBytes);
+            ASSERT_TRUE(WriteFileAtomically(PlanPath("large"), bytes));
+        }
+        bool read = false;
+        qsizetype top = 0;
+        const qint64 peak = PeakMemoryGrowth([&] {
+            PinnacleElementList root;
+            QString error;
+            read = ParsePinnacleFile(PlanPath("large"), root, error);
+            top = qsizetype(root.item.size());
+        });
+        ASSERT_GE(peak, 0) << "the peak memory cannot be measured";
+        EXPECT_TRUE(read);
+        EXPECT_EQ(top, c.topElements);
+        EXPECT_LE(peak, 4 * size) << "a file of " << size << " bytes took " << peak << " bytes";
+        RecordProperty(std::string(c.name) + ", peak bytes", std::to_string(peak));
+        QFile::remove(PlanPath("large"));
+    }
+}
+
+// The parse reports its progress through both readings of the file and stops, changing
+// nothing, when told to.
+TEST_F(PinnacleFileSyntax, ParseReportsItsProgressAndStopsWhenTold)
+{
+    auto root = std::make_shared<PinnacleElementList>();
+    QString error;
+    WritePlanFile("first", "Kept = 1;\n");
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("first"), *root, error));
+    // 20 000 lines of 7 bytes: a report every 8192 lines of each reading.
+    const QByteArray bytes = QByteArray("A = 1;\n").repeated(20000);
+    ASSERT_TRUE(WriteFileAtomically(PlanPath("lines"), bytes));
+    const qint64 total = 2 * bytes.size();
+    std::vector<qint64> reports;
+    const auto record = [&](qint64 done, qint64 all) {
+        EXPECT_EQ(all, total);
+        reports.push_back(done);
+        return true;
+    };
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("lines"), *root, error, {}, record));
+    // After lines 8192 and 16384 of the first reading, then of the second, which counts from
+    // the file's size.
+    EXPECT_EQ(reports, (std::vector<qint64>{8192 * 7, 16384 * 7, bytes.size() + 8192 * 7,
+                                            bytes.size() + 16384 * 7}));
+    EXPECT_EQ(root->item.size(), 20000u);
+
+    for (int stopAt : {1, 3}) {
+        SCOPED_TRACE(stopAt);
+        ASSERT_TRUE(ParsePinnacleFile(PlanPath("first"), *root, error));
+        int seen = 0;
+        EXPECT_FALSE(ParsePinnacleFile(PlanPath("lines"), *root, error, {},
+                                       [&](qint64, qint64) { return ++seen < stopAt; }));
+        EXPECT_EQ(seen, stopAt);
+        EXPECT_TRUE(error.isEmpty());
+        EXPECT_EQ(DumpTree(root), QStringList{"0|1|Kept|1"});
+        EXPECT_TRUE(gPDEStack.empty());
+    }
+}
+
+// Each block's elements are read in the piece sized for them by the first reading: a file of
+// many blocks, nested and closed at every depth, gives the tree line by line as the grammar
+// reads each line.
+TEST_F(PinnacleFileSyntax, BlocksOfEverySizeHoldTheirLinesInOrder)
+{
+    QString text;
+    QStringList expected;
+    for (int block = 0; block < 50; ++block) {
+        text += QStringLiteral("Block%1 ={\n").arg(block);
+        expected << QStringLiteral("0|2|Block%1|0").arg(block);
+        for (int line = 0; line < block; ++line) {
+            text += QStringLiteral("  V%1 = %2;\n").arg(line).arg(block);
+            expected << QStringLiteral(" 1|1|V%1|%2").arg(line).arg(block);
+        }
+        text += QStringLiteral("  Inner ={\n    1, 2,\n  };\n};\n");
+        expected << " 1|2|Inner|0"
+                 << "  2|4|Raw|1, 2,"
+                 << "  2|3|EOD|0"
+                 << " 1|3|EOD|0";
+    }
+    const Tree root = Parse(text);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(DumpTree(root), expected);
 }
 
 } // namespace

@@ -476,8 +476,8 @@ struct ReadCase
 };
 
 const ReadCase kReadCases[] = {
-    {"NewerVersionIsTakenOver", [](FileValues &f) { f.version = 134; }, true,
-     [](const PrefsClass &, const PrefsClass &a) { EXPECT_EQ(a.version, 134); }},
+    // A newer program may have moved values this layout would read into the wrong settings.
+    {"NewerVersionIsRefused", [](FileValues &f) { f.version = 134; }, false, ExpectUnchanged},
     {"Version115HasNoAltNamesBlock",
      [](FileValues &f) {
          f.version = 115;
@@ -571,6 +571,150 @@ TEST_P(PreferenceFileRead, FromTable)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreferenceFileRead, ::testing::ValuesIn(kReadCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Every number and flag of the file outside its range refuses the file, which then changes no
+// preference; the message names the file and the first value out of range in the file's order.
+// The ranges: margins and proximity at least 0 cm; angles 0 to 360 degrees; recent patients up
+// to 999, the update check's time-out up to 3600 s, the age of files to delete up to 36525 days
+// (below 1 each is corrected, see LimitsBelowOneAreCorrected); the planning server's time-out
+// 0 (the default) to 3600 s; the Rx dose above 0 up to 9999 cGy; isodose levels above 0; a flag
+// 0 or 1.
+TEST_F(PreferenceFile, ValueOutOfItsRangeRefusesTheFileNamingIt)
+{
+    // Offsets of the flags: the nine after the Doubles at 160; the isodose records, 21 bytes
+    // each, end the file, each starting with its shown flag.
+    const auto flagAt = [](qsizetype offset, char byte) {
+        return [offset, byte](QByteArray &bytes) { bytes[offset] = byte; };
+    };
+    const auto isodoseFlag = [](int level, char byte) {
+        return [level, byte](QByteArray &bytes) { bytes[bytes.size() - 21 * (16 - level)] = byte; };
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(FileValues &)> edit;
+        std::function<void(QByteArray &)> editBytes;
+        const char *named; // what the message says of the value
+    } const cases[] = {
+        {"negative margin", [](FileValues &f) { f.left = -1; }, nullptr,
+         "the left margin is -0.01 cm, outside its range of 0 cm or more"},
+        {"negative proximity", [](FileValues &f) { f.proximity = -50; }, nullptr,
+         "the Rx warning distance is -0.5 cm"},
+        {"gantry past a full turn", [](FileValues &f) { f.gantry = 361; }, nullptr,
+         "the startup gantry angle is 361 degrees, outside its range of 0 to 360 degrees"},
+        {"negative table angle", [](FileValues &f) { f.table = -1; }, nullptr,
+         "the startup table angle is -1 degrees"},
+        {"recent patients", [](FileValues &f) { f.recentPatientLimit = 1000; }, nullptr,
+         "the number of recent patients is 1000, outside its range of up to 999"},
+        {"update time-out", [](FileValues &f) { f.updatesTimeout = 3601; }, nullptr,
+         "the update check's time-out is 3601 seconds, outside its range of up to 3600 seconds"},
+        {"days", [](FileValues &f) { f.autoDeleteDays = 1628070154; }, nullptr,
+         "the age of patient files to delete is 1628070154 days, outside its range of up to "
+         "36525 days"},
+        {"negative FTP time-out", [](FileValues &f) { f.ftpTimeout = -1; }, nullptr,
+         "the planning server's time-out is -1 seconds, outside its range of 0 to 3600 seconds"},
+        {"FTP time-out", [](FileValues &f) { f.ftpTimeout = 3601; }, nullptr,
+         "the planning server's time-out is 3601 seconds"},
+        {"no dose", [](FileValues &f) { f.rxDose = 0.0; }, nullptr,
+         "the startup Rx dose is 0 cGy, outside its range of more than 0 up to 9999 cGy"},
+        {"dose", [](FileValues &f) { f.rxDose = 2.9e159; }, nullptr,
+         "the startup Rx dose is 2.9e+159 cGy"},
+        {"flag", nullptr, flagAt(160, 2),
+         "the flag \"Show FTP status\" is 2, outside its range "
+         "of 0 (off) or 1 (on)"},
+        {"alt names flag", nullptr, flagAt(168, 'a'), "the flag \"Show alt names\" is 97"},
+        {"isodose flag", nullptr, isodoseFlag(15, 10),
+         "the flag \"Shown, of isodose level 16\" is 10"},
+        {"isodose level", [](FileValues &f) { f.levels[2].value = 0.0; }, nullptr,
+         "the isodose level 3 is 0, outside its range of more than 0"},
+        // Two values out of range: the first in the file is named.
+        {"first named",
+         [](FileValues &f) {
+             f.rxDose = -1.0;
+             f.collimator = 400;
+         },
+         nullptr, "the startup collimator angle is 400 degrees"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gPrefs->Init();
+        gPrefs->clinicName = "In force";
+        FileValues file;
+        if (c.edit)
+            c.edit(file);
+        QByteArray bytes = file.Bytes();
+        if (c.editBytes)
+            c.editBytes(bytes);
+        WriteBytes("VekPrefs", bytes);
+        const PrefsClass before = *gPrefs;
+        answers->messages.clear();
+
+        EXPECT_FALSE(LoadPreferences());
+        ExpectUnchanged(before, *gPrefs);
+        EXPECT_EQ(ReadBytes("VekPrefs"), bytes);
+        ASSERT_EQ(answers->messages.size(), 1u);
+        const QString explanation = answers->messages[0].explanation;
+        EXPECT_TRUE(explanation.startsWith(PrefsPath("VekPrefs") + QStringLiteral(": ")))
+            << explanation.toStdString();
+        EXPECT_TRUE(explanation.contains(QString::fromUtf8(c.named))) << explanation.toStdString();
+    }
+}
+
+// The top of every range, and the lowest values a file can hold, are read as they stand.
+TEST_F(PreferenceFile, ValuesAtTheEdgesOfTheirRangesAreRead)
+{
+    FileValues file;
+    file.left = 0;
+    file.proximity = 0;
+    file.gantry = 360;
+    file.table = 0;
+    file.recentPatientLimit = 999;
+    file.updatesTimeout = 3600;
+    file.autoDeleteDays = 36525;
+    file.ftpTimeout = 0; // the default time-out
+    file.rxDose = 9999.0;
+    file.levels[15].value = 1e-9;
+    file.flags[7] = true;
+    file.showAltNames = true;
+    for (int32_t version : {109, 120}) {
+        SCOPED_TRACE(version);
+        file.version = version;
+        file.withAltNames = version > 115;
+        WriteBytes("VekPrefs", file.Bytes());
+        gPrefs->Init();
+        ASSERT_TRUE(LoadPreferences());
+        EXPECT_EQ(gPrefs->leftMargin, 0.0);
+        EXPECT_EQ(gPrefs->proximity, 0.0);
+        EXPECT_EQ(gPrefs->gantryAngle, 360);
+        EXPECT_EQ(gPrefs->recentPatientLimit, 999);
+        EXPECT_EQ(gPrefs->updatesTimeout, 3600);
+        EXPECT_EQ(gPrefs->autoDeleteDays, 36525);
+        EXPECT_EQ(gPrefs->FTPtimeout, 0);
+        EXPECT_EQ(gPrefs->RxDose, 9999.0);
+        EXPECT_EQ(gPrefs->isodoseValues[15], 1e-9);
+        EXPECT_TRUE(gPrefs->checkForUpdates);
+        EXPECT_EQ(gPrefs->showAltNames, version > 115);
+        EXPECT_TRUE(answers->messages.empty());
+    }
+}
+
+// 32 768 lines of "a" are no settings: read as a file, their first four bytes 61 0A 61 0A make
+// the version 1 628 070 154, far above the version this program writes.
+TEST_F(PreferenceFile, FileOfTextLinesIsRefusedByItsVersion)
+{
+    const QByteArray lines = QByteArray("a\n").repeated(32768);
+    ASSERT_EQ(lines.size(), kPreferenceFileLimits.maxBytes);
+    WriteBytes("VekPrefs", lines);
+    const PrefsClass before = *gPrefs;
+
+    EXPECT_FALSE(LoadPreferences());
+    ExpectUnchanged(before, *gPrefs);
+    EXPECT_EQ(ReadBytes("VekPrefs"), lines);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].explanation,
+              PrefsPath("VekPrefs") + QStringLiteral(": the file's version 1628070154 is newer "
+                                                     "than the version 120 this program writes"));
+}
 
 TEST_F(PreferenceFile, ShortOrEmptyFileChangesNothing)
 {

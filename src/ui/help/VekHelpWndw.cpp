@@ -4,6 +4,7 @@
 #include "platform/AppVersion.h"
 #include "ui/commands/MenuBars.h"
 #include "ui/help/HelpClass.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/WindowPlacement.h"
 
 #include <QMenuBar>
@@ -46,6 +47,7 @@ void VekHelpWndw::Layout()
                    Qt::WindowCloseButtonHint);
     setWindowTitle(kProgramName + QStringLiteral(" Help"));
     KeepOnMainScreen(this, Placement::RememberInSession);
+    CloseOnEscape(this);
 }
 
 void VekHelpWndw::CreateControls()

@@ -71,7 +71,17 @@ void TreeList::SetRowShades(const QColor &even, const QColor &odd)
 
 QTreeWidgetItem *TreeList::AddRow(QTreeWidgetItem *parent, const QStringList &cells, bool folder)
 {
-    auto *row = parent ? new QTreeWidgetItem(parent, cells) : new QTreeWidgetItem(this, cells);
+    QTreeWidgetItem *row = NewRow(cells, folder);
+    if (parent)
+        parent->addChild(row);
+    else
+        addTopLevelItem(row);
+    return row;
+}
+
+QTreeWidgetItem *TreeList::NewRow(const QStringList &cells, bool folder)
+{
+    auto *row = new QTreeWidgetItem(cells);
     row->setChildIndicatorPolicy(folder ? QTreeWidgetItem::ShowIndicator
                                         : QTreeWidgetItem::DontShowIndicator);
     return row;

@@ -33,6 +33,9 @@ public:
 
     // Appends a row below `parent` (null: at the top level) whose cells read `cells`.
     QTreeWidgetItem *AddRow(QTreeWidgetItem *parent, const QStringList &cells, bool folder);
+    // A row as AddRow makes it, in no list yet: rows made ahead are added in one step (a list
+    // re-lays itself out once, not once a row), or dropped without the list ever changing.
+    static QTreeWidgetItem *NewRow(const QStringList &cells, bool folder);
     void DeleteAllRows();
     // Rows on display, from the top: top-level rows and the rows of open folders.
     QList<QTreeWidgetItem *> RowsShown() const;

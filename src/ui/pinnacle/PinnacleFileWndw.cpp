@@ -10,9 +10,11 @@
 #include "planimport/PinnaclePlanFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
+#include "ui/kit/CloseOnEscape.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TreeList.h"
+#include "ui/kit/WorkProgress.h"
 
 #include <QDir>
 #include <QEvent>
@@ -70,6 +72,7 @@ PinnacleFileWndw::PinnacleFileWndw() : QWidget(nullptr)
     setWindowTitle(QStringLiteral("Pinnacle Inspector"));
     setMinimumSize(kMinimumSide, kMinimumSide);
     resize(kWidth, kHeight);
+    CloseOnEscape(this);
 
     const FormFile form = ReadForm(QStringLiteral(":/forms/PinnacleFileWndw.form"), {});
     FormBuilder builder(this, m_registry);
@@ -141,11 +144,7 @@ void PinnacleFileWndw::HandleResize()
 
 void PinnacleFileWndw::OpenFileBtn_Action(PushButton *)
 {
-    if (!OpenPinnacleFile())
-        return;
-    listDirty = true;
-    pPDE = gPinnacleFile;
-    UpdatePinnacleFileList(gPinnacleFile);
+    OpenPinnacleFile();
 }
 
 bool PinnacleFileWndw::OpenPinnacleFile()
@@ -160,17 +159,47 @@ bool PinnacleFileWndw::OpenPinnacleFile()
     const QString path = Messages().ChooseOpenFile(request);
     if (path.isEmpty())
         return false;
-    if (!gPinnacleFile)
-        gPinnacleFile = std::make_shared<PinnacleElementList>();
-    // The reader replaces the tree only when it accepted the whole file; the rows on display
-    // hold their own blocks, so a refused file leaves the list as it was.
+    // The file is read into a tree of its own and its rows are made in no list, so that Stop, or
+    // a refused file, leaves the tree and the list as they were.
+    auto tree = std::make_shared<PinnacleElementList>();
     QString error;
-    if (!ParsePinnacleFile(path, *gPinnacleFile, error)) {
+    bool read = false;
+    QList<QTreeWidgetItem *> rows;
+    {
+        // The reading takes the first nine tenths of the bar, the rows the last.
+        constexpr int kSteps = 1000;
+        constexpr int kReadSteps = 900;
+        WorkProgress progress(QStringLiteral("Reading the planning file"), false, true);
+        read = ParsePinnacleFile(path, *tree, error, PinnacleParseLimits(),
+                                 [&progress](qint64 done, qint64 total) {
+                                     return progress.Report(int(done * kReadSteps / total), kSteps);
+                                 });
+        if (read) {
+            rows = NewRows(tree, [&progress](qsizetype done, qsizetype total) {
+                return progress.Report(
+                    kReadSteps + int(done * (kSteps - kReadSteps) / std::max<qsizetype>(total, 1)),
+                    kSteps);
+            });
+        }
+        if (progress.StopRequested()) {
+            qDeleteAll(rows);
+            return false;
+        }
+    }
+    if (!read) {
         ShowMessage(error.isEmpty() ? QStringLiteral("The file \"%1\" could not be read.").arg(path)
                                     : error,
                     QString(), MessageIcon::Caution);
         return false;
     }
+    if (!gPinnacleFile)
+        gPinnacleFile = std::make_shared<PinnacleElementList>();
+    gPinnacleFile->item = std::move(tree->item);
+    pPDE = gPinnacleFile;
+    listDirty = false;
+    TreeList *list = pinnacleFileList();
+    list->DeleteAllRows();
+    list->addTopLevelItems(rows);
     return true;
 }
 
@@ -186,21 +215,42 @@ void PinnacleFileWndw::UpdatePinnacleFileList(const std::shared_ptr<PinnacleElem
 void PinnacleFileWndw::InsertInList(const std::shared_ptr<PinnacleElementList> &list,
                                     QTreeWidgetItem *row)
 {
+    const QList<QTreeWidgetItem *> rows = NewRows(list);
+    if (row)
+        row->addChildren(rows);
+    else
+        pinnacleFileList()->addTopLevelItems(rows);
+}
+
+QList<QTreeWidgetItem *>
+PinnacleFileWndw::NewRows(const std::shared_ptr<PinnacleElementList> &list,
+                          const std::function<bool(qsizetype done, qsizetype total)> &going) const
+{
+    QList<QTreeWidgetItem *> rows;
     if (!list)
-        return;
-    TreeList *tree = pinnacleFileList();
+        return rows;
+    constexpr qsizetype kRowsBetweenReports = 4096;
+    const qsizetype total = qsizetype(list->item.size());
+    const int columns = pinnacleFileList()->columnCount();
+    rows.reserve(total);
     for (const std::shared_ptr<PinnacleElement> &element : list->item) {
+        if (going && rows.size() % kRowsBetweenReports == 0 && !going(rows.size(), total)) {
+            qDeleteAll(rows);
+            return {};
+        }
         if (!element)
             continue;
         QTreeWidgetItem *added =
-            tree->AddRow(row, {element->tag, element->value}, element->container != nullptr);
+            TreeList::NewRow({element->tag, element->value}, element->container != nullptr);
         added->setData(0, kLevelRole, element->level);
         // The row keeps its block alive, so it still opens after another file was read.
         added->setData(0, kBlockRole, QVariant::fromValue(element->container));
         const QColor colour = LevelColor(element->level);
-        for (int column = 0; column < tree->columnCount(); ++column)
+        for (int column = 0; column < columns; ++column)
             added->setForeground(column, colour);
+        rows << added;
     }
+    return rows;
 }
 
 void PinnacleFileWndw::pinnacleFileList_ExpandRow(TreeList *, QTreeWidgetItem *row)

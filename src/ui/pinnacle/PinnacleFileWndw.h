@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -69,12 +70,20 @@ public:
     void Init();
     // Rebuilds the list from `list` when listDirty is set (and clears it).
     void UpdatePinnacleFileList(const std::shared_ptr<PinnacleElementList> &list);
-    // Asks for a file and reads it into gPinnacleFile; false when the user cancelled or the
-    // file was refused (with a message), which changes neither the tree nor the list.
+    // Asks for a file, reads it and makes its top-level rows, and then puts the file into
+    // gPinnacleFile and its rows into the list. A file that takes longer than a moment shows the
+    // progress window with Stop. False when the user cancelled or stopped, or the file was
+    // refused (with a message): then neither the tree nor the list changed.
     bool OpenPinnacleFile();
     // Adds one row per element of `list` below `row` (null: at the top level), in file order;
     // a block start becomes a folder row.
     void InsertInList(const std::shared_ptr<PinnacleElementList> &list, QTreeWidgetItem *row);
+    // The rows InsertInList adds, made in no list yet. `going`, told every few rows how many of
+    // how many are made, stops the making with false: the rows made are then dropped and none
+    // is answered.
+    QList<QTreeWidgetItem *>
+    NewRows(const std::shared_ptr<PinnacleElementList> &list,
+            const std::function<bool(qsizetype done, qsizetype total)> &going = {}) const;
     void HandleResize();
     void OpenFileBtn_Action(PushButton *control);
     void pinnacleFileList_ExpandRow(TreeList *control, QTreeWidgetItem *row);

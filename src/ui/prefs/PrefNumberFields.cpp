@@ -13,8 +13,6 @@ namespace {
 constexpr double kNoLimit = std::numeric_limits<double>::max();
 constexpr double kInt32Max = double(std::numeric_limits<int32_t>::max());
 
-// Angles are whole degrees of a full turn.
-constexpr double kFullTurn = 360.0;
 // The preference file keeps the proximity in whole hundredths of a cm: a smaller distance would
 // come back as 0 after a restart, which silently turns the proximity warning off.
 constexpr double kSmallestProximity = 0.005;
@@ -34,14 +32,14 @@ PrefNumberField Int32Field(const QString &control, const QString &mask, bool who
 }
 
 PrefNumberField DoubleField(const QString &control, const QString &mask, double minimum,
-                            bool aboveMinimum, double PrefsClass::*member)
+                            bool aboveMinimum, double maximum, double PrefsClass::*member)
 {
     return {control,
             mask,
             false,
             minimum,
             aboveMinimum,
-            kNoLimit,
+            maximum,
             [member](const PrefsClass &p) { return p.*member; },
             [member](PrefsClass &p, double v) { p.*member = v; },
             {}};
@@ -50,37 +48,40 @@ PrefNumberField DoubleField(const QString &control, const QString &mask, double 
 std::vector<PrefNumberField> BuildFields()
 {
     const QString count = QStringLiteral("###");
+    // The tops of the ranges are the preference file's own, so every value typed here is read
+    // back at the next start.
+    const double fullTurn = PrefsClass::kMaxAngle;
     std::vector<PrefNumberField> fields = {
         // Startup: default angles (degrees) and prescription dose (cGy).
-        Int32Field(QStringLiteral("gantryAngle"), count, false, 0.0, kFullTurn,
+        Int32Field(QStringLiteral("gantryAngle"), count, false, 0.0, fullTurn,
                    &PrefsClass::gantryAngle),
-        Int32Field(QStringLiteral("collimatorAngle"), count, false, 0.0, kFullTurn,
+        Int32Field(QStringLiteral("collimatorAngle"), count, false, 0.0, fullTurn,
                    &PrefsClass::collimatorAngle),
-        Int32Field(QStringLiteral("tableAngle"), count, false, 0.0, kFullTurn,
+        Int32Field(QStringLiteral("tableAngle"), count, false, 0.0, fullTurn,
                    &PrefsClass::tableAngle),
         DoubleField(QStringLiteral("RxDose"), QStringLiteral("###.0"), 0.0, true,
-                    &PrefsClass::RxDose),
+                    PrefsClass::kMaxRxDose, &PrefsClass::RxDose),
         // Localization: time-out (s), age of patient files (days), recent patient count. A
         // time-out with a fraction ("2.5") is taken and kept as its whole seconds, the way the
         // preference file holds it; the field shows what was typed until it is filled again.
-        Int32Field(QStringLiteral("updatesTimeout"), count, false, 1.0, kInt32Max,
-                   &PrefsClass::updatesTimeout),
-        Int32Field(QStringLiteral("autoDeleteDays"), count, true, 1.0, kInt32Max,
-                   &PrefsClass::autoDeleteDays),
-        Int32Field(QStringLiteral("recentPatients"), count, true, 1.0, kInt32Max,
-                   &PrefsClass::recentPatientLimit),
+        Int32Field(QStringLiteral("updatesTimeout"), count, false, 1.0,
+                   PrefsClass::kMaxTimeoutSeconds, &PrefsClass::updatesTimeout),
+        Int32Field(QStringLiteral("autoDeleteDays"), count, true, 1.0,
+                   PrefsClass::kMaxAutoDeleteDays, &PrefsClass::autoDeleteDays),
+        Int32Field(QStringLiteral("recentPatients"), count, true, 1.0,
+                   PrefsClass::kMaxRecentPatients, &PrefsClass::recentPatientLimit),
         // Printing: paper margins, cm.
-        DoubleField(QStringLiteral("LeftMargin"), QStringLiteral("##.0"), 0.0, false,
+        DoubleField(QStringLiteral("LeftMargin"), QStringLiteral("##.0"), 0.0, false, kNoLimit,
                     &PrefsClass::leftMargin),
-        DoubleField(QStringLiteral("TopMargin"), QStringLiteral("##.0"), 0.0, false,
+        DoubleField(QStringLiteral("TopMargin"), QStringLiteral("##.0"), 0.0, false, kNoLimit,
                     &PrefsClass::topMargin),
-        DoubleField(QStringLiteral("RightMargin"), QStringLiteral("##.0"), 0.0, false,
+        DoubleField(QStringLiteral("RightMargin"), QStringLiteral("##.0"), 0.0, false, kNoLimit,
                     &PrefsClass::rightMargin),
-        DoubleField(QStringLiteral("BottomMargin"), QStringLiteral("##.0"), 0.0, false,
+        DoubleField(QStringLiteral("BottomMargin"), QStringLiteral("##.0"), 0.0, false, kNoLimit,
                     &PrefsClass::bottomMargin),
         // Machine configuration: proximity of the prescription point to an edge, cm.
         DoubleField(QStringLiteral("Proximity"), QStringLiteral("#.00"), kSmallestProximity, false,
-                    &PrefsClass::proximity),
+                    kNoLimit, &PrefsClass::proximity),
     };
     // Database: the remote connection's time-out, seconds, kept as text.
     fields.push_back(
@@ -108,7 +109,7 @@ std::vector<PrefNumberField> BuildFields()
     }
     // Pinnacle access: time-out of each transfer, seconds.
     fields.push_back(Int32Field(QStringLiteral("timeout"), QStringLiteral("##"), true, 1.0,
-                                kInt32Max, &PrefsClass::FTPtimeout));
+                                PrefsClass::kMaxTimeoutSeconds, &PrefsClass::FTPtimeout));
     return fields;
 }
 

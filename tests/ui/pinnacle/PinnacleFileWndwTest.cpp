@@ -5,11 +5,15 @@
 #include "planimport/FtpStatusSink.h"
 #include "planimport/PinnacleElementList.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TreeList.h"
+#include "ui/kit/WorkProgress.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
 
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTreeWidgetItem>
 
 using namespace patienttest;
@@ -244,6 +248,72 @@ TEST_F(PinnacleFileWndwTest, CancelledOrRefusedFileChangesNothing)
     Row(1)->setExpanded(false);
     Row(1)->setExpanded(true);
     EXPECT_EQ(Row(2)->text(0), QStringLiteral("X"));
+}
+
+// Reading a file and making its rows, when it takes longer than a moment, shows the progress
+// window with Stop, modal to the whole program; Stop, while the file is read or while its rows
+// are made, leaves the tree and the list as they were and says nothing. The progress window's
+// clock moves 0.25 s at each reading, as if every step took that long: the window shows at the
+// first step.
+TEST_F(PinnacleFileWndwTest, LongOpeningShowsProgressAndStopChangesNothing)
+{
+    OpenText(QStringLiteral("small"), QStringLiteral("Kept = 1;\n"));
+    const QStringList before = Rows();
+    ASSERT_EQ(before, QStringList{"Kept|1|0"});
+    const std::shared_ptr<PinnacleElement> first = gPinnacleFile->item.front();
+    // 100 000 lines: a step every 8192 lines of each of the two readings (the bar's first nine
+    // tenths, 0 to 900 of 1000), then every 4096 rows made (900 to 1000).
+    WritePlanFile(QStringLiteral("large"), QStringLiteral("A = 1;\n").repeated(100000));
+
+    qint64 now = 0;
+    WorkProgress::SetClock([&now] { return now += 250; });
+    struct RealClockAfterwards
+    {
+        ~RealClockAfterwards() { WorkProgress::SetClock({}); }
+    } restore;
+    ProgressBarWndw *progress = ProgressBarWndw::Instance();
+    struct Case
+    {
+        const char *what;
+        int stopFrom; // Stop is clicked at the first step at or past this value; -1: never
+    } const cases[] = {
+        {"stopped while reading", 0},
+        {"stopped while making the rows", 950},
+        {"read whole", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        (*answers).messages.clear();
+        bool shownModalWithStop = false;
+        int lastValue = -1;
+        const QMetaObject::Connection watch = QObject::connect(
+            progress->ProgressBar1(), &QProgressBar::valueChanged, progress, [&](int value) {
+                if (progress->ProgressBar1()->maximum() != 1000)
+                    return;
+                shownModalWithStop = progress->isVisible() && progress->StopBtn()->isVisible() &&
+                                     progress->windowModality() == Qt::ApplicationModal;
+                lastValue = value;
+                if (c.stopFrom >= 0 && value >= c.stopFrom)
+                    progress->StopBtn()->click();
+            });
+        (*answers).fileAnswers.push_back(PlanPath(QStringLiteral("large")));
+        w->OpenFileBtn()->click();
+        QObject::disconnect(watch);
+
+        EXPECT_TRUE(shownModalWithStop);
+        EXPECT_FALSE(progress->isVisible());
+        EXPECT_TRUE((*answers).messages.empty());
+        if (c.stopFrom >= 0) {
+            EXPECT_LT(lastValue, c.stopFrom + 100);
+            EXPECT_EQ(Rows(), before);
+            EXPECT_EQ(gPinnacleFile->item.front(), first);
+        } else {
+            EXPECT_GT(lastValue, 990);
+            EXPECT_EQ(w->pinnacleFileList()->topLevelItemCount(), 100000);
+            EXPECT_EQ(gPinnacleFile->item.size(), 100000u);
+            EXPECT_EQ(Row(99999)->text(0), QStringLiteral("A"));
+        }
+    }
 }
 
 TEST_F(PinnacleFileWndwTest, AnEmptyFileShowsOneEmptyRawRow)

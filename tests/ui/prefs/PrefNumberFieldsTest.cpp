@@ -1,16 +1,18 @@
 #include "ui/prefs/PrefNumberFields.h"
 #include "core/Colors.h"
 #include "core/PrefsClass.h"
+#include "platform/BigEndianStream.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 
 namespace {
 
 // What each numeric field accepts. Ranges: angles 0 to 360 degrees, the prescription dose above
-// 0, margins at least 0, the proximity at least what the preference file keeps as 0.01 cm,
-// isodose levels above 0; time-outs, auto-delete days and recent patients at least 1, whole
-// except the updates time-out.
+// 0 up to 9999 cGy, margins at least 0, the proximity at least what the preference file keeps as
+// 0.01 cm, isodose levels above 0; time-outs 1 to 3600 s, auto-delete days 1 to 36525 and recent
+// patients 1 to 999, whole except the updates time-out. The tops are the preference file's.
 TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
 {
     struct Case
@@ -33,6 +35,8 @@ TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
         {"RxDose", "200", 200.0},
         {"RxDose", "0", std::nullopt},
         {"RxDose", "0.1", 0.1},
+        {"RxDose", "9999", 9999.0},
+        {"RxDose", "9999.1", std::nullopt},
         {"LeftMargin", "0", 0.0},
         {"BottomMargin", "2.55", 2.55},
         {"Proximity", "0", std::nullopt},
@@ -43,14 +47,23 @@ TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
         {"updatesTimeout", "1", 1.0},
         {"updatesTimeout", "2.5", 2.5}, // stored as whole seconds, see the next test
         {"updatesTimeout", "0.5", std::nullopt},
+        {"updatesTimeout", "3600", 3600.0},
+        {"updatesTimeout", "3601", std::nullopt},
         {"autoDeleteDays", "", std::nullopt},
         {"autoDeleteDays", "60", 60.0},
         {"autoDeleteDays", "99999999999", std::nullopt},
+        {"autoDeleteDays", "36525", 36525.0},
+        {"autoDeleteDays", "36526", std::nullopt},
+        {"autoDeleteDays", "1628070154", std::nullopt},
         {"recentPatients", "2.5", std::nullopt},
         {"recentPatients", "20.0", 20.0},
         {"recentPatients", "0", std::nullopt},
+        {"recentPatients", "999", 999.0},
+        {"recentPatients", "1000", std::nullopt},
         {"timeout", "0", std::nullopt},
         {"timeout", "15", 15.0},
+        {"timeout", "3600", 3600.0},
+        {"timeout", "3601", std::nullopt},
         {"databaseTimeout", "", std::nullopt},
         {"databaseTimeout", "30", 30.0},
         {"Isodose0", "0", std::nullopt},
@@ -118,6 +131,38 @@ TEST(PrefNumberFields, StoreIntoTheirPreferenceAndShowItMasked)
     EXPECT_EQ(ShownNumber(*FindPrefNumberField(QStringLiteral("databaseTimeout")), defaults), "15");
     FindPrefNumberField(QStringLiteral("databaseTimeout"))->set(defaults, 40);
     EXPECT_EQ(defaults.databaseTimeOut, QStringLiteral("40"));
+}
+
+// The lowest and the highest number each field takes (100 where it has no top) are stored, and
+// the preference file written from the record reads them back: the window never takes a value
+// that the next start would refuse.
+TEST(PrefNumberFields, EveryValueTakenIsReadBackFromThePreferenceFile)
+{
+    InitColors();
+    for (const PrefNumberField &field : PrefNumberFields()) {
+        // The database time-out is not kept in the file.
+        if (field.control == QStringLiteral("databaseTimeout"))
+            continue;
+        const double lowest = field.aboveMinimum ? field.minimum + 0.01 : field.minimum;
+        const double highest =
+            field.maximum < std::numeric_limits<double>::max() ? field.maximum : 100.0;
+        for (double typed : {lowest, highest}) {
+            SCOPED_TRACE(field.control.toStdString() + " " + std::to_string(typed));
+            ASSERT_TRUE(AcceptedNumber(field, QString::number(typed)).has_value());
+            PrefsClass written;
+            written.Init();
+            field.set(written, typed);
+            BigEndianWriter writer;
+            written.Write(writer);
+            PrefsClass read;
+            read.Init();
+            BigEndianReader reader(writer.Bytes());
+            QString problem;
+            EXPECT_TRUE(read.Read(reader, &problem)) << problem.toStdString();
+            // Lengths come back in whole hundredths of a cm: 0.005 as 0.01.
+            EXPECT_NEAR(field.get(read), field.get(written), 0.005);
+        }
+    }
 }
 
 } // namespace
