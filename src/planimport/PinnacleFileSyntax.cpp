@@ -3,7 +3,6 @@
 #include "core/ImportState.h"
 #include "planimport/PinnacleElement.h"
 #include "planimport/PinnacleElementList.h"
-#include "platform/AtomicFile.h"
 #include "platform/FileLimits.h"
 #include "platform/TextDecoding.h"
 
@@ -87,18 +86,25 @@ bool ParsePinnacleFile(const QString &path, PinnacleElementList &root, QString &
                        const PinnacleParseLimits &limits)
 {
     error.clear();
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // A folder, like a missing file, is no planning file that failed: the callers decide whether
+    // it is worth a word.
+    if (QFileInfo(path).isDir())
         return false;
-    if (info.size() > limits.maxBytes) {
-        error = TooLargeText(path, limits.maxBytes);
-        return false;
-    }
+    // The lines are counted below, where their message is.
+    const FileLimits sizeOnly{"a planning file", limits.maxBytes, 0};
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    QString why;
+    switch (ReadFileWithin(path, sizeOnly, bytes, why)) {
+    case FileReadResult::kRead:
+        break;
+    case FileReadResult::kUnreadable:
         return false;
-    if (bytes.size() > limits.maxBytes) { // the file grew while it was being read
+    case FileReadResult::kTooLarge:
         error = TooLargeText(path, limits.maxBytes);
+        return false;
+    case FileReadResult::kNotAFile:
+        error = QStringLiteral("The planning file \"%1\" was not read: %2.")
+                    .arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     if (CountLines(bytes, limits.maxLines) > limits.maxLines) {

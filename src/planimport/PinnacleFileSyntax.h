@@ -34,9 +34,11 @@ int32_t GetPinnacleElement(const QString &line, PinnacleElement &element);
 
 // Reads the file at `path` (ISO Latin-1) into a fresh tree and, when the whole file was
 // accepted, makes it the content of `root` (its earlier elements are dropped). False, with
-// `root` unchanged, when the file cannot be read (`error` empty: the callers decide whether
-// that is worth a word) or when it exceeds `limits` (`error` says why, naming the file and the
-// limit). The lines are counted before any is decoded or stored.
+// `root` unchanged, when the file cannot be read or is a folder (`error` empty: the callers
+// decide whether that is worth a word), when it is no regular file, such as a named pipe or a
+// device, which is never opened (`error` names the file and what it is), or when it exceeds
+// `limits` (`error` says why, naming the file and the limit). The lines are counted before any
+// is decoded or stored.
 // Unbalanced blocks are no error: a stray block end returns to the top level and blocks still
 // open at the end stay open. An empty file gives one raw line with an empty value.
 bool ParsePinnacleFile(const QString &path, PinnacleElementList &root, QString &error,
