@@ -13,7 +13,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileLimits.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/QuotedInput.h"
@@ -31,6 +31,7 @@ namespace {
 
 const QString kTextFileType = QStringLiteral("text/plain");
 constexpr int32_t kMaxAltNames = 16;
+constexpr FileLimits kBeamDataFileLimits{"beam data", kMaxBeamDataFileBytes, 0};
 
 // What one load of the whole folder gathers as it walks; absent when a single file is read on
 // its own.
@@ -52,6 +53,9 @@ struct FolderLoad
     // a loss of the digests that file is still unvouched, however it comes back (whole and
     // changed), so the loss must outlive this load.
     bool leftUnrecorded = false;
+    // The items named as beam-data files that are no regular file, each with what it is
+    // ("Unit/Beam.txt (a named pipe)"): left unopened and named once at the end of the load.
+    QStringList notFiles;
 };
 FolderLoad *gFolderLoad = nullptr;
 
@@ -89,14 +93,21 @@ void LeaveUnrecorded()
         gFolderLoad->leftUnrecorded = true;
 }
 
+// The first kMaxProblemsShown of `items`, joined, and how many more there are.
+QString ShortList(const QStringList &items)
+{
+    QString text = items.mid(0, kMaxProblemsShown).join(QStringLiteral("; "));
+    if (items.size() > kMaxProblemsShown)
+        text += QStringLiteral("; and %1 more").arg(items.size() - kMaxProblemsShown);
+    return text;
+}
+
 // Tells the user that the file at `filePath` (inside the beam-data folder) was not loaded, and
 // why.
 void RefuseFile(const QString &filePath, const QStringList &problems)
 {
     LeaveUnrecorded();
-    QString explanation = problems.mid(0, kMaxProblemsShown).join(QStringLiteral("; "));
-    if (problems.size() > kMaxProblemsShown)
-        explanation += QStringLiteral("; and %1 more").arg(problems.size() - kMaxProblemsShown);
+    const QString explanation = ShortList(problems);
     ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + filePath +
                       QStringLiteral(" was not loaded"),
                   explanation + QStringLiteral("."));
@@ -577,14 +588,30 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
 
     const QString path =
         gFolderLoad ? QDir(gFolderLoad->root).relativeFilePath(filePath) : info.fileName();
-    // Refused unread: no beam-data file is that large.
-    if (info.size() > kMaxBeamDataFileBytes) {
-        RefuseFile(path, {TooLargeProblem()});
+    // Never opened: a named pipe would hold the start-up until something wrote into it, and a
+    // device such as /dev/zero never ends. A walk of the folder names them all once at its end.
+    const QString kind = NonRegularFileKind(filePath);
+    if (!kind.isEmpty()) {
+        // Whatever stands in a beam file's place is no file vouched for: after a loss of the
+        // digests, the file that comes back there must still be asked about.
+        LeaveUnrecorded();
+        if (gFolderLoad)
+            gFolderLoad->notFiles << path + QStringLiteral(" (") + kind + QLatin1Char(')');
+        else
+            RefuseFile(path, {NotAFileText(kind)});
         return;
     }
+    // Refused unread when it is larger than any beam-data file can be.
     QByteArray bytes;
     QString error;
-    if (!ReadWholeFile(filePath, bytes, &error)) {
+    switch (ReadFileWithin(filePath, kBeamDataFileLimits, bytes, error)) {
+    case FileReadResult::kRead:
+        break;
+    case FileReadResult::kTooLarge:
+    case FileReadResult::kNotAFile:
+        RefuseFile(path, {error});
+        return;
+    case FileReadResult::kUnreadable:
         LeaveUnrecorded();
         ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: cannot read ") + filePath, error);
         return;
@@ -742,8 +769,10 @@ void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QSt
                  bool &validate)
 {
     QDir dir(folder);
-    QFileInfoList items =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
+    // Named pipes and devices too (QDir::System), so that one named as a beam-data file is
+    // named to the user rather than passed over without a word.
+    QFileInfoList items = dir.entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
     // Byte order of the names, the same on every machine and file system.
     std::sort(items.begin(), items.end(), [](const QFileInfo &a, const QFileInfo &b) {
         return a.fileName().toUtf8() < b.fileName().toUtf8();
@@ -759,6 +788,9 @@ void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QSt
                 ParseFolder(machines, item.absoluteFilePath(), validate);
             continue;
         }
+        // A link that leads nowhere is passed over as the walk always has.
+        if (item.isSymLink() && !item.exists())
+            continue;
         ShowProgressText(item.absoluteFilePath() + QStringLiteral(" (type=") + FileTypeName(item) +
                          QStringLiteral(")"));
         OpenBeamDataFile(machines, item.absoluteFilePath(), validate);
@@ -773,13 +805,15 @@ namespace {
 // Counts the text files of `folder`'s tree by name (case folded), walking it as ParseFolder does.
 void CountFileNames(const QString &folder, QHash<QString, int32_t> &filesPerName)
 {
-    const QFileInfoList items =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList items = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                           QDir::Hidden | QDir::System);
     for (const QFileInfo &item : items) {
         if (item.isDir()) {
             if (!item.isSymLink())
                 CountFileNames(item.absoluteFilePath(), filesPerName);
-        } else if (!FileTypeName(item).isEmpty()) {
+        } else if (!FileTypeName(item).isEmpty() && item.isFile()) {
+            // Only the files that are read: a named pipe beside a file of the same name would
+            // make a change to that file go unasked.
             ++filesPerName[item.fileName().toCaseFolded()];
         }
     }
@@ -841,6 +875,11 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
     gFolderLoad = &load;
     ParseFolder(machines, folder, validate);
     gFolderLoad = nullptr;
+    if (!load.notFiles.isEmpty())
+        ReportProblem(QStringLiteral("Module1 LoadBeamData: items that are not files were not "
+                                     "loaded"),
+                      ShortList(load.notFiles) +
+                          QStringLiteral(". Only ordinary files are read as beam data."));
     ForgetOldKeys(load);
     // After a loss of the digests, a load that read and recorded every beam file it found leaves
     // a complete record again, and the loss ends. A file declined, refused or unreadable keeps

@@ -23,8 +23,10 @@ class MachineClass;
 // that holds nothing but blank lines (an empty file among them), a file whose last line does not
 // end with a line break (it may have been cut inside its last number), and a unit's file without
 // a "beamName" line (a unit's file without a beam gives "beamName" with an empty value, and loads
-// without a word). Problems are reported through the message gateway; progress goes to the
-// installed BeamDataProgress.
+// without a word). An item named as a text file that is no regular file, its links followed (a
+// named pipe, a device), is never opened: the load names all of them in one message at its end.
+// Problems are reported through the message gateway; progress goes to the installed
+// BeamDataProgress.
 
 // Largest count a beam-data file may give for a list or table dimension.
 constexpr int32_t kMaxBeamDataCount = 1000;
@@ -52,7 +54,8 @@ QString GetDataFolder();
 void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &folder,
                  bool &validate);
 
-// Reads, checks and dispatches one file; items that are not ".txt"/".text" are skipped.
+// Reads, checks and dispatches one file; items that are not ".txt"/".text" are skipped. One that
+// is no regular file is not opened (outside a load of the folder it is refused with a message).
 void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, const QString &filePath,
                       bool &validate);
 

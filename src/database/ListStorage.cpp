@@ -42,15 +42,17 @@ bool CreateUserListFolders()
 bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
                   QString *shownPath)
 {
+    // A named pipe or a device in the list's place is refused by the read, unopened, and named;
+    // it never lets the installed list stand in silently for the user's.
     QString path = ResolveInsideFolder(ListFolder(folderName), fileName);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         path = ResolveInsideFolder(InstalledListFolder(folderName), fileName);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     QByteArray bytes;
     QString error;
     const FileReadResult read = ReadFileWithin(path, kListFileLimits, bytes, error);
-    if (read == FileReadResult::kTooLarge) {
+    if (read == FileReadResult::kTooLarge || read == FileReadResult::kNotAFile) {
         Beep();
         ShowMessage(QStringLiteral("The list file \"") + QDir::toNativeSeparators(path) +
                         QStringLiteral("\" was not read."),

@@ -35,7 +35,8 @@ inline constexpr FileLimits kListFileLimits{"a list file", qint64(5) << 20, 1000
 // Reads the list file `fileName` of the folder `folderName` as UTF-8: the user's file in the data
 // folder, or else the one installed beside the application. False, silently, when neither
 // exists or the file cannot be read; false with a message naming the file when it is beyond
-// kListFileLimits (then it is not read). `path` (when given) receives the file's path, for
+// kListFileLimits (then it is not read) or is no regular file, such as a named pipe or a device
+// (then it is not opened). `path` (when given) receives the file's path, for
 // messages about its contents.
 bool ReadListFile(const QString &folderName, const QString &fileName, QString &text,
                   QString *path = nullptr);

@@ -3,6 +3,7 @@
 #include "beamdata/KeyWordLines.h"
 #include "document/PatientClass.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLimits.h"
 #include "platform/MessageGateway.h"
 #include "platform/TextDecoding.h"
 
@@ -56,7 +57,7 @@ std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index
     }
     QByteArray bytes;
     QString error;
-    if (!ReadWholeFile(path, bytes, &error)) {
+    if (ReadFileWithin(path, kPatientFileLimits, bytes, error) != FileReadResult::kRead) {
         ShowMessage(QStringLiteral("The patient file could not be opened."),
                     path + QStringLiteral(": ") + error, MessageIcon::Stop);
         return nullptr;

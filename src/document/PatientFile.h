@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -14,6 +16,7 @@ class PatientClass;
 // memory, so a larger file, which cannot be one of ours, is refused before it is read rather
 // than exhaust the memory.
 inline constexpr int64_t kMaxPatientFileBytes = int64_t(192) * 1024 * 1024;
+inline constexpr FileLimits kPatientFileLimits{"a patient file", kMaxPatientFileBytes, 0};
 
 // Writes the patient to `path` safely: the whole text is written to a temporary file beside
 // it and renamed over the old file only when every write succeeded. On failure a message
@@ -23,10 +26,11 @@ bool SavePatientFile(const PatientClass &patient, const QString &path);
 
 // Reads the patient file at `path` (UTF-8, lines ended by CR, LF or CR LF) into a new patient
 // that gets `index` and fileName `path`. Returns null when the file cannot be read or is
-// refused (a file larger than kMaxPatientFileBytes is refused before it is read); a message
-// has then named the file and the cause. The caller puts the returned
-// patient in place of the current one, so a refused file changes nothing. A file that lost
-// lines opens as it is, with one caution naming them (PatientClass::Read).
+// refused (a file larger than kMaxPatientFileBytes is refused before it is read, and what is no
+// regular file, a named pipe or a device, before it is opened); a message has then named the
+// file and the cause. The caller puts the returned patient in place of the current one, so a
+// refused file changes nothing. A file that lost lines opens as it is, with one caution naming
+// them (PatientClass::Read).
 std::shared_ptr<PatientClass> ReadPatientFile(const QString &path, int32_t index);
 
 // What ReadPatientFile does with the file's bytes once they are read from `path`.

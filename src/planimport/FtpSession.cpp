@@ -299,7 +299,12 @@ void FtpSession::CheckDone()
         curl_multi_remove_handle(Multi(m_multi), Easy(m_easy));
         if (code != CURLE_OK) {
             QString text;
-            if (m_tooLarge)
+            if (m_tooLarge && m_listingRequest)
+                text = QStringLiteral("The listing of \"%1\" is larger than %2 MiB, larger than "
+                                      "the listing of a planning-server folder can be.")
+                           .arg(QuoteInput(CurrentName()))
+                           .arg(kMaxFileBytes >> 20);
+            else if (m_tooLarge)
                 text = QStringLiteral("\"%1\" is larger than a planning file can be.")
                            .arg(QuoteInput(CurrentName()));
             else if (!m_writeError.isEmpty())

@@ -42,8 +42,9 @@ public:
     static const QString kListDone;
     // The time-out, seconds of silence, used when the preference holds 0 or less.
     static constexpr int32_t kDefaultTimeoutSeconds = 15;
-    // A planning file larger than this is not a plan (the reader refuses it too); the transfer
-    // stops rather than hold it in memory. Bytes.
+    // A planning file larger than this is not a plan (the reader refuses it too), and a folder
+    // listing larger than this no planning server gives; the transfer stops rather than hold it
+    // in memory. Bytes.
     static constexpr qint64 kMaxFileBytes = qint64(64) << 20;
     // How often the event loop lets libcurl move the transfer on, ms.
     static constexpr int kDriveMs = 10;

@@ -3,6 +3,7 @@
 #include "core/ImportState.h"
 #include "planimport/PinnacleElement.h"
 #include "planimport/PinnacleElementList.h"
+#include "platform/FileLimits.h"
 #include "platform/TextDecoding.h"
 
 #include <QDir>
@@ -221,18 +222,32 @@ bool ParsePinnacleFile(const QString &path, PinnacleElementList &root, QString &
                        const PinnacleParseLimits &limits, const PinnacleParseProgress &progress)
 {
     error.clear();
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // A folder, like a missing file, is no planning file that failed: the callers decide whether
+    // it is worth a word.
+    if (QFileInfo(path).isDir())
         return false;
-    if (info.size() > limits.maxBytes) {
+    // A named pipe or a device is never opened for reading: a pipe would wait for a writer,
+    // for ever, and a device never ends.
+    const QString notFile = NonRegularFileKind(path);
+    QFile file(path);
+    QString why;
+    const FileReadResult opened =
+        notFile.isEmpty() ? OpenRegularFile(path, file, why) : FileReadResult::kNotAFile;
+    if (opened == FileReadResult::kNotAFile) {
+        error = QStringLiteral("The planning file \"%1\" was not read: %2.")
+                    .arg(QDir::toNativeSeparators(path),
+                         notFile.isEmpty() ? why : NotAFileText(notFile));
+        return false;
+    }
+    if (opened != FileReadResult::kRead)
+        return false;
+    const qint64 size = file.size();
+    if (size > limits.maxBytes) {
         error = TooLargeText(path, limits.maxBytes);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // Each of the two readings counts for half of the work shown.
-    const qint64 total = 2 * std::max<qint64>(info.size(), 1);
+    const qint64 total = 2 * std::max<qint64>(size, 1);
     constexpr qint64 kLinesBetweenReports = 8192;
     const auto report = [&progress, total](qint64 lines, qint64 done) {
         return !progress || lines % kLinesBetweenReports != 0 || progress(done, total);
@@ -318,7 +333,7 @@ bool ParsePinnacleFile(const QString &path, PinnacleElementList &root, QString &
         } else if (kind == PinnacleElement::kBlockEnd && stack.size() > 1) {
             stack.pop_back();
         }
-        return report(stored, info.size() + position);
+        return report(stored, size + position);
     };
     walk = empty ? (store(QByteArrayView(), 0) ? Walk::kDone : Walk::kStopped)
                  : ForEachLine(file, limits.maxBytes, store);

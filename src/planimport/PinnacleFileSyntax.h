@@ -39,9 +39,11 @@ using PinnacleParseProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Reads the file at `path` (ISO Latin-1) into a fresh tree and, when the whole file was
 // accepted, makes it the content of `root` (its earlier elements are dropped). False, with
-// `root` unchanged, when the file cannot be read or `progress` stopped the parse (`error`
-// empty: the callers decide whether that is worth a word), or when it exceeds `limits` or
-// changed while it was read (`error` says why, naming the file).
+// `root` unchanged, when the file cannot be read or is a folder, or `progress` stopped the parse
+// (`error` empty: the callers decide whether that is worth a word), when it is no regular file,
+// such as a named pipe or a device, which is never opened (`error` names the file and what it
+// is), or when it exceeds `limits` or changed while it was read (`error` says why, naming the
+// file).
 // The file is read a block at a time, twice: first its lines, nesting and the size of each
 // block are counted (so a file over a limit is refused before anything is stored), then each
 // block's elements are stored in one piece of their exact size. The parse so takes about the

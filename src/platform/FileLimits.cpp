@@ -1,9 +1,36 @@
 #include "platform/FileLimits.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// What a file of the system's `mode` is when it is no regular file; empty for one.
+QString KindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    return QStringLiteral("an entry of an unknown kind");
+}
+
+QString SystemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 // A limit as a person reads it: "16 MiB", "64 KiB", else the bytes.
 QString SizeText(qint64 bytes)
@@ -23,11 +50,49 @@ QString TooLargeText(const FileLimits &limits)
 
 } // namespace
 
+FileReadResult OpenRegularFile(const QString &path, QFile &file, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemReason(errno);
+        return FileReadResult::kUnreadable;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0) {
+        error = SystemReason(errno);
+        ::close(fd);
+        return FileReadResult::kUnreadable;
+    }
+    const QString kind = KindOfMode(status.st_mode);
+    if (!kind.isEmpty()) {
+        error = NotAFileText(kind);
+        ::close(fd);
+        return FileReadResult::kNotAFile;
+    }
+    // A regular file's reads never wait, whatever the flag says; it is cleared all the same.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        error = file.errorString();
+        ::close(fd);
+        return FileReadResult::kUnreadable;
+    }
+    return FileReadResult::kRead;
+}
+
 FileReadResult ReadFileWithin(const QString &path, const FileLimits &limits, QByteArray &bytes,
                               QString &error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (QFileInfo(path).isNativePath()) {
+        const QString kind = NonRegularFileKind(path);
+        if (!kind.isEmpty()) {
+            error = NotAFileText(kind);
+            return FileReadResult::kNotAFile;
+        }
+        const FileReadResult opened = OpenRegularFile(path, file, error);
+        if (opened != FileReadResult::kRead)
+            return opened;
+    } else if (!file.open(QIODevice::ReadOnly)) { // the program's own resources
         error = file.errorString();
         return FileReadResult::kUnreadable;
     }
@@ -68,6 +133,19 @@ FileReadResult ReadFileWithin(const QString &path, const FileLimits &limits, QBy
     }
     bytes = std::move(read);
     return FileReadResult::kRead;
+}
+
+QString NonRegularFileKind(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return KindOfMode(status.st_mode);
+}
+
+QString NotAFileText(const QString &kind)
+{
+    return QStringLiteral("it is %1, not an ordinary file").arg(kind);
 }
 
 qint64 CountLines(const QByteArray &bytes, qint64 limit)

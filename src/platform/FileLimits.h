@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,16 +19,36 @@ enum class FileReadResult {
     kRead,
     kUnreadable, // the system could not open or read it
     kTooLarge,   // over one of the limits: refused, not read (or not split into lines)
+    kNotAFile,   // a named pipe, a device, a folder ...: refused, never opened for reading
 };
 
-// Reads the whole file at `path` within `limits`. Its size is checked before a byte is read,
-// and no more than one byte over the limit is ever read (a file that grows while it is read, or
-// a device with no size, is refused all the same); a text file's lines are counted before
+// Reads the whole file at `path` within `limits`. Only a regular file is read (its links
+// followed): anything else is refused before it is opened for reading, since opening a named
+// pipe waits for a writer, for ever, and a device such as /dev/zero never ends. Its size is
+// checked before a byte is read, and no more than one byte over the limit is ever read (a file
+// that grows while it is read is refused all the same); a text file's lines are counted before
 // anyone splits them. Otherwise `error` says why, without the file's name, which the caller's
-// message gives: the system's reason, or "the file is larger than 1 MiB, far larger than a
-// block file can be" / "the file has more than 64 lines, far more than a block file has".
+// message gives: the system's reason, "it is a named pipe, not an ordinary file", or "the file
+// is larger than 1 MiB, far larger than a block file can be" / "the file has more than 64
+// lines, far more than a block file has". A path into the program's resources (":/...") is
+// read as it is.
 FileReadResult ReadFileWithin(const QString &path, const FileLimits &limits, QByteArray &bytes,
                               QString &error);
+
+// Opens the regular file at `path` into `file` for reading. The open never waits: a named pipe
+// put in the file's place after it was looked at is opened without blocking, and what was
+// opened is looked at again and refused (kNotAFile, `error` saying what it is) when it is no
+// regular file. kUnreadable with the system's reason when it cannot be opened.
+FileReadResult OpenRegularFile(const QString &path, QFile &file, QString &error);
+
+// What the entry at `path` is, its links followed, when it is no regular file: "a named pipe",
+// "a device", "a socket", "a folder"; empty for a regular file, and for a path with nothing
+// there or that cannot be looked at (opening it then says why). Looked at without opening it.
+QString NonRegularFileKind(const QString &path);
+
+// The refusal of a file that is `kind` (as NonRegularFileKind names it), for a message that
+// names the file: "it is a named pipe, not an ordinary file".
+QString NotAFileText(const QString &kind);
 
 // The lines SplitLines would give for `bytes` (a line ends at CR LF, LF or CR; a last line
 // without an end counts, an empty last one does not), counting no further than `limit` + 1.

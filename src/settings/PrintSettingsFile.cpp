@@ -49,7 +49,7 @@ bool LoadPrintSettings()
     QByteArray bytes;
     QString error;
     const FileReadResult read = ReadFileWithin(path, kPrintSettingsFileLimits, bytes, error);
-    if (read == FileReadResult::kTooLarge) {
+    if (read == FileReadResult::kTooLarge || read == FileReadResult::kNotAFile) {
         ShowMessage(QStringLiteral("The print settings file could not be read."),
                     QDir::toNativeSeparators(path) + QStringLiteral(": ") + error +
                         QStringLiteral(". The default page set-up is used."),

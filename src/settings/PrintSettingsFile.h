@@ -17,7 +17,8 @@ bool SavePrintSettings(bool showMessage);
 // Reads the file into the current set-up string. True only when the file was read, is not
 // empty and holds a set-up string; the string changes only then. A file that exists but holds
 // no set-up string is reported.
-// A file beyond kPrintSettingsFileLimits is refused unread with a message naming it.
+// A file beyond kPrintSettingsFileLimits, or no regular file (a named pipe, a device), is
+// refused unread with a message naming it.
 bool LoadPrintSettings();
 
 // What the print-settings file can hold: seven "key=value" lines, the printer's name the

@@ -26,7 +26,7 @@ bool LoadWindowsStates()
         gWindowsStates->Read(stream);
         return true;
     }
-    if (read == FileReadResult::kTooLarge) {
+    if (read == FileReadResult::kTooLarge || read == FileReadResult::kNotAFile) {
         ShowMessage(QStringLiteral("The window-states file could not be read."),
                     QDir::toNativeSeparators(path) + QStringLiteral(": ") + error +
                         QStringLiteral(". The windows keep their usual places."),

@@ -10,8 +10,8 @@
 // which then keeps its values). When there is no file, the record takes its defaults and a
 // file with them is created; false then, and when there is no Preferences folder. A file that
 // exists but cannot be opened is left alone (the next save replaces it) and gives false.
-// A file larger than kWindowsStatesFileLimits is refused unread with a message naming it, and
-// left alone like one that cannot be opened.
+// A file larger than kWindowsStatesFileLimits, or no regular file (a named pipe, a device), is
+// refused unread with a message naming it, and left alone like one that cannot be opened.
 bool LoadWindowsStates();
 
 // What the window-states file can hold: a header text of at most 256 bytes, 24 numbers and 8

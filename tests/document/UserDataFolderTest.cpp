@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
+#include "support/PipeWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -115,46 +114,6 @@ DatabaseCounts CountDatabase(const QString &path)
     QSqlDatabase::removeDatabase(name);
     return counts;
 }
-
-// Serves a named pipe only if somebody opens it for reading: a copy that opened it then reads
-// a patient-like line and the test fails on what it finds, instead of waiting for ever.
-class PipeWriter
-{
-public:
-    explicit PipeWriter(const QString &path)
-        : m_path(QFile::encodeName(path)), m_thread([this] { Serve(); })
-    {
-    }
-    ~PipeWriter() { Stop(); }
-    void Stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool Served() const { return m_served; }
-
-private:
-    void Serve()
-    {
-        while (!m_stop) {
-            // Without a reader this open fails at once (ENXIO) instead of waiting.
-            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                const char line[] = "VekPatient pipe\n";
-                m_served = ::write(fd, line, sizeof line - 1) > 0;
-                ::close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    QByteArray m_path;
-    std::atomic<bool> m_stop = false;
-    std::atomic<bool> m_served = false;
-    std::thread m_thread;
-};
 
 // Caps the size of every file this process writes while it lives, as a disk that fills does:
 // a write past the cap fails with the system's "File too large" instead of ending the process.

@@ -133,6 +133,35 @@ TEST_F(FtpSessionTest, ListsAFolderIntoFilesAndFolders)
     EXPECT_TRUE(QDir(local.path()).entryList(QDir::Files).isEmpty());
 }
 
+// A listing over the transfer's limit stops the transfer and is named as the listing of its
+// folder, not as a planning file. The folder holds links whose 4 000-byte targets the listing
+// shows ("name -> target"), so each of its lines is longer than 4 000 bytes and
+// kMaxFileBytes / 4 000 + 1 links (16 778) pass the limit.
+TEST_F(FtpSessionTest, AListingOverTheLimitIsNamedAsTheFoldersListing)
+{
+    constexpr qint64 kTargetBytes = 4000;
+    const QString huge = QDir(server.Home()).filePath(kServerFolder + QStringLiteral("Huge"));
+    ASSERT_TRUE(QDir().mkpath(huge));
+    const QString target = QLatin1Char('/') + QString(kTargetBytes - 1, u'x');
+    for (qint64 i = 0; i <= FtpSession::kMaxFileBytes / kTargetBytes; ++i)
+        ASSERT_TRUE(QFile::link(target, QDir(huge).filePath(QStringLiteral("l%1").arg(i))));
+    auto session = Session(server.Address(), kPassword);
+    session->SetServerDirectoryPathName(kFolder + QStringLiteral("Huge/"));
+    Reports r;
+    Record(*session, r);
+    session->StartGetDirList();
+    WaitForEnd(*session, r);
+
+    EXPECT_TRUE(r.successes.isEmpty());
+    ASSERT_EQ(r.failures.size(), 1);
+    const QString said = r.failures.front();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The listing of \"") + kFolder +
+                                QStringLiteral("Huge/\" is larger than 64 MiB")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("planning file"))) << said.toStdString();
+    EXPECT_EQ(session->GetState(), FtpSession::State::Failed);
+}
+
 // A name listed in UTF-8 reads as UTF-8 and one listed in ISO Latin-1 as Latin-1; each is then
 // fetched in the very bytes the server listed.
 TEST_F(FtpSessionTest, ListsAndFetchesUtf8AndLatin1Names)

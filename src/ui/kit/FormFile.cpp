@@ -326,6 +326,7 @@ FormFile ReadForm(const QString &path, const QHash<QString, bool *> &flags)
         throw FormError(
             (path + QStringLiteral(": cannot be read (") + error + QLatin1Char(')')).toStdString());
     case FileReadResult::kTooLarge:
+    case FileReadResult::kNotAFile:
         throw FormError((path + QStringLiteral(": ") + error).toStdString());
     }
     return ParseForm(path, QString::fromUtf8(bytes), flags);

@@ -103,5 +103,6 @@ FormFile ParseForm(const QString &name, const QString &text, const QHash<QString
 inline constexpr FileLimits kFormFileLimits{"a form file", qint64(1) << 20, 4000};
 
 // Reads a form file (a path or a Qt resource such as ":/forms/VekWndw.form"). A file beyond
-// kFormFileLimits is refused unread with FormError naming it.
+// kFormFileLimits, or no regular file (a named pipe, a device), is refused unread with FormError
+// naming it.
 FormFile ReadForm(const QString &path, const QHash<QString, bool *> &flags);

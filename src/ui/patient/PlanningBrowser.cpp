@@ -416,7 +416,8 @@ void PatientWndw::UpdatePatientList()
     const QString folder = PinnacleFolder();
     const QString path =
         ResolveInsideFolder(folder, gPrefs ? gPrefs->pinnacleInstitutionFilename : QString());
-    if (!QFileInfo(folder).isDir() || path.isEmpty() || !QFileInfo(path).isFile())
+    // A named pipe or a device in the file's place is named by the reader, never opened.
+    if (!QFileInfo(folder).isDir() || path.isEmpty() || !QFileInfo::exists(path))
         return;
     auto tree = std::make_shared<PinnacleElementList>();
     QString error;
