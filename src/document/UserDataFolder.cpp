@@ -7,6 +7,7 @@
 #include "database/ListStorage.h"
 #include "document/PatientFolder.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLimits.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 
@@ -62,32 +63,13 @@ QString NameList(const std::vector<FileNotCopied> &files)
 // waits for a writer, for ever.
 QString NotARegularFile(const QString &path, bool *missing = nullptr)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status =
-        fs::symlink_status(fs::path(QFile::encodeName(path).toStdString()), error);
+    bool absent = false;
+    const QString kind = NonRegularEntryKind(path, &absent);
     if (missing)
-        *missing = status.type() == fs::file_type::not_found;
-    switch (status.type()) {
-    case fs::file_type::regular:
-        return QString();
-    case fs::file_type::not_found:
-        return missing ? QString() : QStringLiteral("not there any more");
-    case fs::file_type::symlink:
-        return QStringLiteral("a link");
-    case fs::file_type::fifo:
-        return QStringLiteral("a named pipe");
-    case fs::file_type::socket:
-        return QStringLiteral("a socket");
-    case fs::file_type::block:
-    case fs::file_type::character:
-        return QStringLiteral("a device");
-    case fs::file_type::directory:
-        return QStringLiteral("a folder");
-    default:
-        return error ? QString::fromStdString(error.message())
-                     : QStringLiteral("not an ordinary file");
-    }
+        *missing = absent;
+    else if (absent)
+        return QStringLiteral("not there any more");
+    return kind;
 }
 
 // One file of the copy: where it comes from, where it is staged, where it goes.

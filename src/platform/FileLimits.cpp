@@ -143,6 +143,19 @@ QString NonRegularFileKind(const QString &path)
     return KindOfMode(status.st_mode);
 }
 
+QString NonRegularEntryKind(const QString &path, bool *missing)
+{
+    struct stat status = {};
+    const bool found = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+    if (missing)
+        *missing = !found && errno == ENOENT;
+    if (!found)
+        return QString();
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("a link");
+    return KindOfMode(status.st_mode);
+}
+
 QString NotAFileText(const QString &kind)
 {
     return QStringLiteral("it is %1, not an ordinary file").arg(kind);

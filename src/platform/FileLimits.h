@@ -46,6 +46,12 @@ FileReadResult OpenRegularFile(const QString &path, QFile &file, QString &error)
 // there or that cannot be looked at (opening it then says why). Looked at without opening it.
 QString NonRegularFileKind(const QString &path);
 
+// What the entry at `path` itself is when it is no regular file, its links not followed: "a
+// link", "a named pipe", "a device", "a socket", "a folder"; empty for a regular file and for a
+// path with nothing there (then `missing`, when given, is set) or that cannot be looked at.
+// Looked at without opening it.
+QString NonRegularEntryKind(const QString &path, bool *missing = nullptr);
+
 // The refusal of a file that is `kind` (as NonRegularFileKind names it), for a message that
 // names the file: "it is a named pipe, not an ordinary file".
 QString NotAFileText(const QString &kind);

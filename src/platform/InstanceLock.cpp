@@ -1,5 +1,7 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/FileLimits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <limits>
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,34 +20,6 @@ namespace {
 QString Native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// What the entry at `path` is when it is there but no regular file ("a folder"); empty for a
-// regular file and for nothing there. Read from the entry itself, never through a link, and
-// without opening it: opening a named pipe waits for a writer, for ever.
-QString NotARegularFile(const QString &path)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    switch (fs::symlink_status(fs::path(QFile::encodeName(path).toStdString()), error).type()) {
-    case fs::file_type::regular:
-    case fs::file_type::not_found:
-    case fs::file_type::none:
-        return QString();
-    case fs::file_type::directory:
-        return QStringLiteral("a folder");
-    case fs::file_type::symlink:
-        return QStringLiteral("a link");
-    case fs::file_type::fifo:
-        return QStringLiteral("a named pipe");
-    case fs::file_type::socket:
-        return QStringLiteral("a socket");
-    case fs::file_type::block:
-    case fs::file_type::character:
-        return QStringLiteral("a device");
-    default:
-        return QStringLiteral("not an ordinary file");
-    }
 }
 
 enum class SystemLock { kHeld, kFree, kUnknown };
@@ -142,7 +115,7 @@ bool InstanceLock::Take(const QString &folder)
     // A lock file is only ever a regular file. Anything else in its place (a folder made by
     // hand, a link) is held by no Tarsel; it is neither read nor removed, as it may hold or lead
     // to the user's files.
-    const QString what = NotARegularFile(m_path);
+    const QString what = NonRegularEntryKind(m_path);
     if (!what.isEmpty()) {
         m_stale = QStringLiteral("it is ") + what + QStringLiteral(", not a lock file");
         m_staleKept = QStringLiteral("Tarsel removes only a lock file, never ") + what +
