@@ -31,6 +31,7 @@
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
 #include "settings/WindowsStatesFile.h"
+#include "support/KnownReaderGlobals.h"
 #include "support/PeakMemory.h"
 #include "support/PipeWriter.h"
 #include "support/TestWorld.h"
@@ -88,53 +89,18 @@ protected:
         gPatients[0]->fileName = dir.filePath("current.vek");
         gPatients[0]->name = QStringLiteral("Unsaved, Patient");
         gPatientFileDirty = true;
-        gPrefs->RxDose = 321.0;
+        known.emplace();
         gPrefs->beamDataFolder = dir.filePath("Beam Data");
-        savedWindowsStates = gWindowsStates;
-        savedPrintSettings = gPrintSettings;
-        savedDoctors = gDoctors;
-        savedFieldLabels = gFieldLabels;
-        gWindowsStates = std::make_shared<WindowsStateClass>();
-        gWindowsStates->Init();
-        gWindowsStates->VekWndwTop = 77;
-        gPrintSettings = QStringLiteral("the print settings in use");
-        gDoctors = std::make_shared<PersonsListClass>();
-        gDoctors->Init();
-        auto doctor = std::make_shared<PersonClass>();
-        doctor->Init();
-        doctor->name = QStringLiteral("Dr Known");
-        gDoctors->persons.push_back(doctor);
-        gDoctors->numPersons = 1;
-        gFieldLabels = std::make_shared<NamedValueListClass>();
-        gFieldLabels->Init();
-        auto label = std::make_shared<NamedValueClass>();
-        label->Init();
-        label->name = QStringLiteral("Known label");
-        gFieldLabels->items.push_back(label);
-        gFieldLabels->numItems = 1;
-        gCheckSums->fileNames = {QStringLiteral("Unit/Known.txt")};
-        gCheckSums->checkSums = {QStringLiteral("0123456789abcdef")};
-        gCheckSums->numFiles = 1;
     }
 
     void TearDown() override
     {
-        gWindowsStates = savedWindowsStates;
-        gPrintSettings = savedPrintSettings;
-        gDoctors = savedDoctors;
-        gFieldLabels = savedFieldLabels;
+        known.reset();
         ClearWorld();
     }
 
     // The messages shown since the last call, title and explanation each.
-    QStringList Shown()
-    {
-        QStringList texts;
-        for (const MessageRequest &m : answers->messages)
-            texts << m.text + QStringLiteral(" | ") + m.explanation;
-        answers->messages.clear();
-        return texts;
-    }
+    QStringList Shown() { return ShownMessages(answers); }
 
     // `name` inside `folder`, the folder made.
     static QString InFolder(const QString &folder, const QString &name)
@@ -289,10 +255,8 @@ protected:
     UserFolders folders;
     QTemporaryDir dir;
     ScriptedAnswerer::Scope answers;
-    std::shared_ptr<WindowsStateClass> savedWindowsStates;
-    QString savedPrintSettings;
-    std::shared_ptr<PersonsListClass> savedDoctors;
-    std::shared_ptr<NamedValueListClass> savedFieldLabels;
+    // Set after the world starts, which makes fresh globals of its own.
+    std::optional<KnownReaderGlobals> known;
 };
 
 // Each reader, with a named pipe and then a link to /dev/zero in its file's place: the pipe is

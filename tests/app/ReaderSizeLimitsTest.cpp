@@ -27,6 +27,7 @@
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
 #include "settings/WindowsStatesFile.h"
+#include "support/KnownReaderGlobals.h"
 #include "support/PeakMemory.h"
 #include "support/TestWorld.h"
 #include "ui/kit/FormFile.h"
@@ -77,54 +78,10 @@ protected:
     {
         ASSERT_TRUE(folders.IsValid());
         ASSERT_TRUE(dir.isValid());
-        saved = {gPrefs, gWindowsStates, gPrintSettings, gDoctors, gFieldLabels, gCheckSums};
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gPrefs->RxDose = 321.0;
-        gWindowsStates = std::make_shared<WindowsStateClass>();
-        gWindowsStates->Init();
-        gWindowsStates->VekWndwTop = 77;
-        gPrintSettings = QStringLiteral("the print settings in use");
-        gDoctors = std::make_shared<PersonsListClass>();
-        gDoctors->Init();
-        auto doctor = std::make_shared<PersonClass>();
-        doctor->Init();
-        doctor->name = QStringLiteral("Dr Known");
-        gDoctors->persons.push_back(doctor);
-        gDoctors->numPersons = 1;
-        gFieldLabels = std::make_shared<NamedValueListClass>();
-        gFieldLabels->Init();
-        auto label = std::make_shared<NamedValueClass>();
-        label->Init();
-        label->name = QStringLiteral("Known label");
-        gFieldLabels->items.push_back(label);
-        gFieldLabels->numItems = 1;
-        gCheckSums = std::make_shared<CheckSumClass>();
-        gCheckSums->Init();
-        gCheckSums->fileNames = {QStringLiteral("Unit/Known.txt")};
-        gCheckSums->checkSums = {QStringLiteral("0123456789abcdef")};
-        gCheckSums->numFiles = 1;
-    }
-
-    void TearDown() override
-    {
-        gPrefs = saved.prefs;
-        gWindowsStates = saved.windowsStates;
-        gPrintSettings = saved.printSettings;
-        gDoctors = saved.doctors;
-        gFieldLabels = saved.fieldLabels;
-        gCheckSums = saved.checkSums;
     }
 
     // The messages shown since the last call, title and explanation each.
-    QStringList Shown()
-    {
-        QStringList texts;
-        for (const MessageRequest &m : answers->messages)
-            texts << m.text + QStringLiteral(" | ") + m.explanation;
-        answers->messages.clear();
-        return texts;
-    }
+    QStringList Shown() { return ShownMessages(answers); }
 
     QString InFolder(const QString &folder, const QString &name)
     {
@@ -263,15 +220,7 @@ protected:
     UserFolders folders;
     QTemporaryDir dir;
     ScriptedAnswerer::Scope answers;
-    struct
-    {
-        std::shared_ptr<PrefsClass> prefs;
-        std::shared_ptr<WindowsStateClass> windowsStates;
-        QString printSettings;
-        std::shared_ptr<PersonsListClass> doctors;
-        std::shared_ptr<NamedValueListClass> fieldLabels;
-        std::shared_ptr<CheckSumClass> checkSums;
-    } saved;
+    KnownReaderGlobals known;
 };
 
 // One byte over the limit: refused before a byte is read, with the file named and the cause,
