@@ -14,6 +14,7 @@
 #include "document/FieldClass.h"
 #include "dosimetry/BlockedFieldMU.h"
 #include "dosimetry/CalcMU.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -109,15 +110,7 @@ TEST_P(LargeFieldTest, IsValidInsideTheSampleDataAndInvalidBeyond)
     if (c.blocked) {
         // The jaws' square less its X2, Y1 corner (block y grows toward Y1).
         const double a = c.half, k = 0.5 * c.half;
-        BlockClass &block = *field->block;
-        block.x = {-a, a, a, k, -a};
-        block.y = {-a, -a, k, a, a};
-        block.numPoints = 5;
-        block.enable = true;
-        block.mode = BlockClass::kShapeDrawn;
-        block.effFieldMode = BlockClass::kEffFieldScatter;
-        block.name = QStringLiteral("Cerrobend");
-        block.thickness = 7.5;
+        DrawCerrobendOutline(*field, {-a, a, a, k, -a}, {-a, -a, k, a, a});
     }
     field->bufferDirty = true;
 

@@ -19,6 +19,7 @@
 #include "dosimetry/CalcMU.h"
 #include "platform/NumberFormat.h"
 #include "present/DepthDoseGraphs.h"
+#include "support/TestWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -317,15 +318,7 @@ TEST_F(DepthDoseGraphs, AnIsocentricFieldsReadOutsAreTheDosesOfPointsThere)
     field->RxDose = 200.0;
     field->RxMode = FieldClass::kRxAtDepth;
     field->physDepth = field->calcDepth = 10.0;
-    BlockClass &block = *field->block;
-    block.x = {-4.0, 4.0, 4.0, -4.0};
-    block.y = {-4.0, -4.0, 4.0, 4.0};
-    block.numPoints = 4;
-    block.enable = true;
-    block.mode = BlockClass::kShapeDrawn;
-    block.effFieldMode = BlockClass::kEffFieldScatter;
-    block.name = QStringLiteral("Cerrobend");
-    block.thickness = 7.5;
+    DrawCerrobendOutline(*field, {-4.0, 4.0, 4.0, -4.0}, {-4.0, -4.0, 4.0, 4.0});
     field->bufferDirty = true;
     const auto pointAt = [&](double depth) {
         auto point = std::make_shared<DosePointClass>();

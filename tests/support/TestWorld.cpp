@@ -12,6 +12,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
@@ -86,6 +87,23 @@ std::shared_ptr<BeamClass> StartWithOneUnit(const QString &unitName, const QStri
     }
     gSetup->pPatient = gPatients[0];
     return beam;
+}
+
+void DrawCerrobendOutline(FieldClass &field, const std::vector<double> &x,
+                          const std::vector<double> &y)
+{
+    if (!field.block)
+        field.block = std::make_shared<BlockClass>();
+    BlockClass &block = *field.block;
+    block.x = x;
+    block.y = y;
+    block.numPoints = int32_t(x.size());
+    block.enable = true;
+    block.mode = BlockClass::kShapeDrawn;
+    block.effFieldMode = BlockClass::kEffFieldScatter;
+    block.name = QStringLiteral("Cerrobend");
+    block.thickness = 7.5;
+    field.bufferDirty = true;
 }
 
 void ClearWorld()

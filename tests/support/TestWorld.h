@@ -16,6 +16,7 @@
 #include <vector>
 
 class BeamClass;
+class FieldClass;
 class PatientClass;
 class PrefsClass;
 class VarianEDWClass;
@@ -48,6 +49,12 @@ std::shared_ptr<BeamClass> StartWithOneUnit(const QString &unitName, const QStri
 
 // The whole patient file of a patient as Save writes it, for comparing two patients.
 QString FileText(const PatientClass &patient);
+
+// Gives `field` an outline drawn by hand through the points (x[i], y[i]) (cm at the isocentre,
+// y growing toward Y1) of 7.5 cm Cerrobend on the scatter road, enabled, and marks its raster
+// out of date.
+void DrawCerrobendOutline(FieldClass &field, const std::vector<double> &x,
+                          const std::vector<double> &y);
 
 // Leaves no patient, unit, clipboard field or selection behind for the next test.
 void ClearWorld();

@@ -142,15 +142,7 @@ TEST_F(PDDWindow, TheDoseReadOutOfAnIsocentricFieldIsTheDoseOfAPointThere)
     field->RxDose = 200.0;
     field->RxMode = FieldClass::kRxAtDepth;
     field->physDepth = field->calcDepth = 10.0;
-    BlockClass &block = *field->block;
-    block.x = {-4.0, 4.0, 4.0, -4.0};
-    block.y = {-4.0, -4.0, 4.0, 4.0};
-    block.numPoints = 4;
-    block.enable = true;
-    block.mode = BlockClass::kShapeDrawn;
-    block.effFieldMode = BlockClass::kEffFieldScatter;
-    block.name = QStringLiteral("Cerrobend");
-    block.thickness = 7.5;
+    DrawCerrobendOutline(*field, {-4.0, 4.0, 4.0, -4.0}, {-4.0, -4.0, 4.0, 4.0});
     auto point = std::make_shared<DosePointClass>();
     point->SSD = field->SSD;
     point->physDepth = point->calcDepth = 20.0;
