@@ -89,6 +89,35 @@ protected:
         return asked;
     }
 
+    // Two starts with the beam at 1.000 then 0.900, each loading it when asked, where no digest
+    // can be kept: each start says so once, naming `folder` and that changes cannot be detected,
+    // and asks about the beam file. With `quietQuit`, Quit says nothing more.
+    void ExpectEveryStartSaysOnceAndAsks(const QString &folder, bool quietQuit)
+    {
+        for (const char *factor : {"1.000", "0.900"}) {
+            SCOPED_TRACE(factor);
+            WriteBeam(factor);
+            StartAnswering({0}); // "Load"
+
+            int said = 0;
+            for (const MessageRequest &message : answers->messages)
+                if (message.text.contains(folder)) {
+                    ++said;
+                    EXPECT_TRUE(message.explanation.contains(
+                        QStringLiteral("changes to beam-data files cannot be detected")))
+                        << message.explanation.toStdString();
+                }
+            EXPECT_EQ(said, 1) << answers->Texts().join(" | ").toStdString();
+            EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
+            EXPECT_EQ(gMachines.size(), 1u);
+            answers->messages.clear();
+            Quit();
+            if (quietQuit)
+                EXPECT_TRUE(answers->messages.empty())
+                    << answers->Texts().join(" | ").toStdString();
+        }
+    }
+
     QTemporaryDir beams;
     QByteArray original;
 };
@@ -206,25 +235,7 @@ TEST_F(BeamChangeCheck, PreferencesFolderThatCannotBeCreatedIsSaidAndEveryFileAs
 {
     const QString folder = QDir(folders.ConfigHome()).filePath(QStringLiteral("Tarsel"));
     WriteText(folder, "not a folder");
-    WriteBeam("1.000");
-    for (const char *factor : {"1.000", "0.900"}) {
-        SCOPED_TRACE(factor);
-        WriteBeam(factor);
-        StartAnswering({0}); // "Load"
-
-        int said = 0;
-        for (const MessageRequest &message : answers->messages)
-            if (message.text.contains(folder)) {
-                ++said;
-                EXPECT_TRUE(message.explanation.contains(
-                    QStringLiteral("changes to beam-data files cannot be detected")))
-                    << message.explanation.toStdString();
-            }
-        EXPECT_EQ(said, 1) << answers->Texts().join(" | ").toStdString();
-        EXPECT_EQ(Asked(), QStringList{"Load Cobalt.txt?"});
-        EXPECT_EQ(gMachines.size(), 1u);
-        Quit();
-    }
+    ExpectEveryStartSaysOnceAndAsks(folder, false);
 }
 
 namespace {
@@ -325,24 +336,5 @@ TEST_F(BeamChangeCheck, ChecksumFileThatCannotBeCreatedIsSaidOnceAndEveryFileAsk
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("absent/VekChecksums")),
                             PrefsPath(QStringLiteral("VekChecksums"))));
-    for (const char *factor : {"1.000", "0.900"}) {
-        SCOPED_TRACE(factor);
-        WriteBeam(factor);
-        StartAnswering({0}); // "Load"
-
-        int said = 0;
-        for (const MessageRequest &message : answers->messages)
-            if (message.text.contains(folder)) {
-                ++said;
-                EXPECT_TRUE(message.explanation.contains(
-                    QStringLiteral("changes to beam-data files cannot be detected")))
-                    << message.explanation.toStdString();
-            }
-        EXPECT_EQ(said, 1) << answers->Texts().join(" | ").toStdString();
-        EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
-        EXPECT_EQ(gMachines.size(), 1u);
-        answers->messages.clear();
-        Quit();
-        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
-    }
+    ExpectEveryStartSaysOnceAndAsks(folder, true);
 }
