@@ -365,4 +365,34 @@ TEST_F(PinnacleFileSyntax, BlocksOfEverySizeHoldTheirLinesInOrder)
     EXPECT_EQ(DumpTree(root), expected);
 }
 
+// The file is read a mebibyte at a time: a line that runs over from one piece into the next is
+// read whole, and a CR LF split between two pieces ends one line, not two. The first line ends
+// with CR at the last byte of the first mebibyte and its LF opens the second; a line then runs
+// across the second boundary; the last line has no line break.
+TEST_F(PinnacleFileSyntax, LinesAcrossTheReadersPiecesAreReadWhole)
+{
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    const QByteArray firstHead("A = ");
+    const QByteArray firstValue(kPiece - firstHead.size() - 2, 'a'); // then ";" and CR
+    QByteArray file = firstHead + firstValue + ";\r";
+    ASSERT_EQ(file.size(), kPiece);
+    file += "\nB = 2;\r\n";
+    const QByteArray acrossValue(kPiece, 'c'); // passes the second boundary
+    file += "C = " + acrossValue + ";\n";
+    ASSERT_GT(file.size(), 2 * kPiece);
+    file += "D = 4;";
+    ASSERT_TRUE(WriteFileAtomically(PlanPath("pieces"), file));
+
+    auto root = std::make_shared<PinnacleElementList>();
+    QString error;
+    ASSERT_TRUE(ParsePinnacleFile(PlanPath("pieces"), *root, error)) << error.toStdString();
+    const QStringList expected = {"0|1|A|" + QString::fromLatin1(firstValue), "0|1|B|2",
+                                  "0|1|C|" + QString::fromLatin1(acrossValue), "0|1|D|4"};
+    const QStringList tree = DumpTree(root);
+    ASSERT_EQ(tree.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(tree[i] == expected[i])
+            << "line " << i << ": " << tree[i].left(40).toStdString();
+}
+
 } // namespace
