@@ -52,7 +52,9 @@ void AbsentKeyLog::Record(QStringView key, bool wasFound)
 
 void AbsentKeyLog::AddAbsent(QStringView key)
 {
-    const auto [field, prefixLength] = FieldOfKey(key);
+    const auto [keyField, prefixLength] = FieldOfKey(key);
+    // A plain copy: a structured binding cannot be captured by every compiler the build uses.
+    const int32_t field = keyField;
     auto section = std::find_if(sections.begin(), sections.end(),
                                 [field](const Section &s) { return s.field == field; });
     if (section == sections.end())
