@@ -3,11 +3,23 @@
 #include "document/FieldClass.h"
 #include "dosimetry/SectorCrossings.h"
 
+#include <utility>
+
 namespace {
 
-bool AtDmaxOfABeam(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<BeamClass> &beam)
+// The prescription point's depths below the skin, {phys, calc} (cm): at Dmax of a beam those
+// the calculation takes, otherwise the typed ones; {0, 0} without a field.
+std::pair<double, double> ShownDepths(const std::shared_ptr<FieldClass> &field,
+                                      const std::shared_ptr<BeamClass> &beam)
 {
-    return field && beam && field->RxMode == FieldClass::kRxAtDmax;
+    if (!field)
+        return {0.0, 0.0};
+    if (beam && field->RxMode == FieldClass::kRxAtDmax) {
+        double phys = 0.0, calc = 0.0;
+        PrescriptionDepths(field, beam, phys, calc);
+        return {phys, calc};
+    }
+    return {field->physDepth, field->calcDepth};
 }
 
 } // namespace
@@ -15,21 +27,11 @@ bool AtDmaxOfABeam(const std::shared_ptr<FieldClass> &field, const std::shared_p
 double ShownRxPhysDepth(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam)
 {
-    if (AtDmaxOfABeam(field, beam)) {
-        double phys = 0.0, calc = 0.0; // cm below the skin
-        PrescriptionDepths(field, beam, phys, calc);
-        return phys;
-    }
-    return field ? field->physDepth : 0.0;
+    return ShownDepths(field, beam).first;
 }
 
 double ShownRxCalcDepth(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam)
 {
-    if (AtDmaxOfABeam(field, beam)) {
-        double phys = 0.0, calc = 0.0; // cm below the skin
-        PrescriptionDepths(field, beam, phys, calc);
-        return calc;
-    }
-    return field ? field->calcDepth : 0.0;
+    return ShownDepths(field, beam).second;
 }
