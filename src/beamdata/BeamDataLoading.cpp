@@ -48,6 +48,9 @@ struct FolderLoad
     QHash<QString, QString> oldKeyOfPath;
     // Paths (case folded) whose digest this load recorded.
     QSet<QString> recorded;
+    // Set when the record now differs from the one read at start: a digest recorded anew or
+    // replaced, or an entry under a file's name alone dropped. The load's end then writes it.
+    bool recordChanged = false;
     // Set when a file the load found was left without its digest: the user answered "Don't
     // load", or the file was refused (cut short, damaged, too large) or could not be read. After
     // a loss of the digests that file is still unvouched, however it comes back (whole and
@@ -119,9 +122,18 @@ QString TooLargeProblem()
         .arg(kMaxBeamDataFileBytes >> 20);
 }
 
+// Whether `stored` vouches for a file whose digest is `digest` and, in the earlier form,
+// `earlier`. A stored digest of the earlier form (16 bytes) can only equal `earlier`, one of the
+// line form (17 bytes) only `digest`.
+bool Vouches(const QString &stored, const QString &digest, const QString &earlier)
+{
+    return stored == digest || stored == earlier;
+}
+
 // The digest that the file at `path` (inside the beam-data folder) is checked against; empty
-// when there is none and the file loads without a question.
-QString StoredDigest(const QString &path, const QString &digest)
+// when there is none and the file loads without a question. `digest` and `earlier` are the
+// file's digests in the line form and the earlier form.
+QString StoredDigest(const QString &path, const QString &digest, const QString &earlier)
 {
     const QString stored = gCheckSums->GetCheckSum(path);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -137,7 +149,7 @@ QString StoredDigest(const QString &path, const QString &digest)
         return QString();
     if (gFolderLoad)
         gFolderLoad->oldKeyOfPath.insert(path.toCaseFolded(), name);
-    if (old == digest)
+    if (Vouches(old, digest, earlier))
         return QString();
     const bool shared = gFolderLoad && gFolderLoad->filesPerName.value(name.toCaseFolded()) > 1;
     return shared ? QString() : old;
@@ -158,9 +170,13 @@ void RecordDigest(const QString &path, const QString &digest)
 {
     if (!gCheckSums)
         return;
+    // A digest of the earlier form is replaced too, so the record keeps where lines end.
+    const bool changed = gCheckSums->GetCheckSum(path) != digest;
     gCheckSums->UpdateList(path, digest);
-    if (gFolderLoad)
+    if (gFolderLoad) {
         gFolderLoad->recorded.insert(path.toCaseFolded());
+        gFolderLoad->recordChanged = gFolderLoad->recordChanged || changed;
+    }
 }
 
 // True when `text` begins with a number as Val reads it (so Val does not fall back to 0).
@@ -370,7 +386,55 @@ QList<QByteArray> SplitRawLines(const QByteArray &bytes)
     return lines;
 }
 
+namespace {
+
+// The decoded text of a raw line, or a null text when the line is blank as the readers see it:
+// nothing, or nothing but white space once decoded (`ascii` when every byte of the file is ASCII,
+// which Latin-1 reads as Mac Roman does).
+QString KeptLine(QByteArrayView raw, bool ascii)
+{
+    if (raw.isEmpty())
+        return QString();
+    QString line = ascii ? QString::fromLatin1(raw) : DecodeMacRoman(raw.toByteArray());
+    return QStringView(line).trimmed().isEmpty() ? QString() : line;
+}
+
+// The line form of the digest, fed one kept line after another.
+class LineDigest
+{
+public:
+    void AddLine(QByteArrayView raw)
+    {
+        // A line break never stands inside a line, so one LF between lines tells every split and
+        // every join from the lines of the file.
+        if (m_any)
+            m_md5.addData("\n");
+        m_md5.addData(raw);
+        m_any = true;
+    }
+    QString Result() const
+    {
+        return QChar(QLatin1Char(kLineDigestForm)) + QString::fromLatin1(m_md5.result());
+    }
+
+private:
+    QCryptographicHash m_md5{QCryptographicHash::Md5};
+    bool m_any = false;
+};
+
+} // namespace
+
 QString CalcChecksum(const QList<QByteArray> &rawLines)
+{
+    LineDigest digest;
+    const qsizetype last = std::min<qsizetype>(gBufferNumLines, rawLines.size() - 1);
+    for (qsizetype i = 0; i <= last; ++i)
+        if (!KeptLine(rawLines[i], false).isNull())
+            digest.AddLine(rawLines[i]);
+    return digest.Result();
+}
+
+QString CalcEarlierChecksum(const QList<QByteArray> &rawLines)
 {
     QCryptographicHash md5(QCryptographicHash::Md5);
     const qsizetype last = std::min<qsizetype>(gBufferNumLines, rawLines.size() - 1);
@@ -380,7 +444,7 @@ QString CalcChecksum(const QList<QByteArray> &rawLines)
 }
 
 QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
-                              std::vector<int32_t> &lineNumbers)
+                              std::vector<int32_t> &lineNumbers, QString *earlierDigest)
 {
     // Each line is decoded on its own (a damaged byte cannot shift a later line), straight from
     // the file's bytes when they are all ASCII, which every encoding reads alike.
@@ -390,12 +454,7 @@ QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
         return QByteArrayView(bytes.constData() + start, end - start);
     };
     // The decoded line, or a null text for a blank line (nothing but blanks, TABs or nothing).
-    auto keptLine = [&](QByteArrayView raw) {
-        if (raw.isEmpty())
-            return QString();
-        QString line = ascii ? QString::fromLatin1(raw) : DecodeMacRoman(raw.toByteArray());
-        return QStringView(line).trimmed().isEmpty() ? QString() : line;
-    };
+    auto keptLine = [&](QByteArrayView raw) { return KeptLine(raw, ascii); };
     // Room for the lines that are kept, and no more: a file of blank lines asks for none.
     qsizetype kept = 0;
     qsizetype fileLines = 0;
@@ -409,20 +468,25 @@ QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
     // Every line is numbered as it was when the file had no line left out.
     if (kept < fileLines)
         lineNumbers.reserve(size_t(kept));
-    QCryptographicHash md5(QCryptographicHash::Md5);
+    LineDigest lineDigest;
+    QCryptographicHash earlier(QCryptographicHash::Md5);
     qsizetype number = 0;
     ForEachRawLine(bytes, [&](qsizetype start, qsizetype end) {
         ++number;
         const QByteArrayView raw = rawLine(start, end);
-        md5.addData(raw);
+        if (earlierDigest)
+            earlier.addData(raw);
         QString line = keptLine(raw);
         if (line.isNull())
             return;
+        lineDigest.AddLine(raw);
         lines << std::move(line);
         if (kept < fileLines)
             lineNumbers.push_back(int32_t(std::min<qsizetype>(number, INT32_MAX)));
     });
-    digest = QString::fromLatin1(md5.result());
+    digest = lineDigest.Result();
+    if (earlierDigest)
+        *earlierDigest = QString::fromLatin1(earlier.result());
     return lines;
 }
 
@@ -630,8 +694,9 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QString digest;
+    QString earlierDigest;
     std::vector<int32_t> lineNumbers;
-    const QStringList lines = BeamDataFileLines(bytes, digest, lineNumbers);
+    const QStringList lines = BeamDataFileLines(bytes, digest, lineNumbers, &earlierDigest);
 
     gBufferNumLines = int32_t(lines.size()) - 1;
     gBufferOffset = 0;
@@ -656,21 +721,47 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         return;
     }
 
+    const QString type = KeyText(lines, QStringLiteral("type"), 2);
+    const bool squaresTable = type.compare(QLatin1String("eqsqrtable"), Qt::CaseInsensitive) == 0;
+    const bool wedgeTable = type.compare(QLatin1String("edwtable"), Qt::CaseInsensitive) == 0;
+    const int32_t nameLine = GetKeyWordLineIndex(lines, QStringLiteral("machineName"));
+
     if (validate && gCheckSums) {
-        const QString stored = StoredDigest(filePath, digest);
-        const bool changed = !stored.isEmpty() && stored != digest;
+        const QString stored = StoredDigest(filePath, digest, earlierDigest);
+        const bool changed = !stored.isEmpty() && !Vouches(stored, digest, earlierDigest);
+        const bool known = changed || KnownToTheRecord(filePath);
         // After the stored digests were lost, a file without one may well be a changed file.
-        const bool unvouched = !changed && gCheckSums->digestsLost && !KnownToTheRecord(filePath);
-        if (changed || unvouched) {
+        const bool unvouched = !known && gCheckSums->digestsLost;
+        // A record read at start holds every file accepted before: a file it does not hold is
+        // new, or changed with its entry lost to damage, which nothing can tell apart. A text
+        // file that loads nothing (a note beside the beam data) is never recorded, so it is not
+        // asked about.
+        const bool unrecorded = !known && !unvouched && gCheckSums->readFromFile &&
+                                (squaresTable || wedgeTable || nameLine >= 0);
+        if (changed || unvouched || unrecorded) {
+            QString what;
+            if (changed)
+                what = QStringLiteral("Data in the file ") + filePath +
+                       QStringLiteral(" has changed since the last time it was opened.") +
+                       QStringLiteral(" To accept the changes click the 'Load' button.") +
+                       QStringLiteral(" If you were not expecting changes");
+            else if (unvouched)
+                what = QStringLiteral("Data in the file ") + filePath +
+                       QStringLiteral(" cannot be checked for changes: ") + gCheckSums->lossCause +
+                       QStringLiteral(".") +
+                       QStringLiteral(" To accept the changes click the 'Load' button.") +
+                       QStringLiteral(" If you were not expecting changes");
+            else
+                what = QStringLiteral("The file ") + filePath +
+                       QStringLiteral(" is not in the record of beam-data files accepted at "
+                                      "earlier starts: it is new, or a changed file whose entry "
+                                      "in the record was lost.") +
+                       QStringLiteral(" To accept it click the 'Load' button.") +
+                       QStringLiteral(" If you were not expecting a new file");
             const QString explanation =
-                QStringLiteral("Data in the file ") + filePath +
-                (changed ? QStringLiteral(" has changed since the last time it was opened.")
-                         : QStringLiteral(" cannot be checked for changes: ") +
-                               gCheckSums->lossCause + QStringLiteral(".")) +
-                QStringLiteral(" To accept the changes click the 'Load' button.") +
-                QStringLiteral(" If you were not expecting changes then click the 'Don't load' "
-                               "button and immediately alert the person responsible for "
-                               "managing the beam data files.") +
+                what +
+                QStringLiteral(" then click the 'Don't load' button and immediately alert the "
+                               "person responsible for managing the beam data files.") +
                 QStringLiteral(" To accept all files 'as-is' click the 'Skip file validation' "
                                "button.");
             const int answer =
@@ -687,8 +778,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         }
     }
 
-    const QString type = KeyText(lines, QStringLiteral("type"), 2);
-    if (type.compare(QLatin1String("eqsqrtable"), Qt::CaseInsensitive) == 0) {
+    if (squaresTable) {
         QStringList problems = CheckEqsqrTableFile(lines);
         if (problems.isEmpty())
             LoadEqsqrTable(lines, digest, problems);
@@ -699,7 +789,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         RecordDigest(filePath, digest);
         return;
     }
-    if (type.compare(QLatin1String("edwtable"), Qt::CaseInsensitive) == 0) {
+    if (wedgeTable) {
         const QStringList problems = CheckEDWTableFile(lines);
         if (!problems.isEmpty()) {
             RefuseFile(filePath, problems);
@@ -711,7 +801,6 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         return;
     }
 
-    const int32_t nameLine = GetKeyWordLineIndex(lines, QStringLiteral("machineName"));
     if (nameLine < 0)
         return;
     const QString unitName = GetKeyWordLineField(lines, nameLine, 2);
@@ -823,21 +912,24 @@ void CountFileNames(const QString &folder, QHash<QString, int32_t> &filesPerName
 // once every file that was checked against them is recorded under its path, so the next save
 // writes paths only. An entry stays while a file checked against it was not loaded (the user
 // declined a changed file, or it was refused), so that file is still checked at the next start,
-// and when a file at the top of the folder, whose path is its name, recorded it.
-void ForgetOldKeys(const FolderLoad &load)
+// and when a file at the top of the folder, whose path is its name, recorded it. Whether an
+// entry was dropped.
+bool ForgetOldKeys(const FolderLoad &load)
 {
     if (!gCheckSums)
-        return;
+        return false;
     QSet<QString> keep;
     for (auto it = load.oldKeyOfPath.cbegin(); it != load.oldKeyOfPath.cend(); ++it) {
         if (!load.recorded.contains(it.key()))
             keep.insert(it.value().toCaseFolded());
     }
+    const size_t entries = gCheckSums->fileNames.size();
     for (const QString &name : load.oldKeyOfPath) {
         const QString folded = name.toCaseFolded();
         if (!keep.contains(folded) && !load.recorded.contains(folded))
             gCheckSums->Remove(name);
     }
+    return gCheckSums->fileNames.size() != entries;
 }
 
 } // namespace
@@ -880,7 +972,8 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
                                      "loaded"),
                       ShortList(load.notFiles) +
                           QStringLiteral(". Only ordinary files are read as beam data."));
-    ForgetOldKeys(load);
+    if (ForgetOldKeys(load))
+        load.recordChanged = true;
     // After a loss of the digests, a load that read and recorded every beam file it found leaves
     // a complete record again, and the loss ends. A file declined, refused or unreadable keeps
     // it: ended now, that file would come back later as new and load unasked, changed or not. A
@@ -888,6 +981,11 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
     // connected yet.
     if (gCheckSums && gCheckSums->digestsLost && !load.leftUnrecorded && !load.recorded.isEmpty())
         gCheckSums->EndLoss();
+    // The files accepted at this start are recorded at once, not only at Quit: a run that never
+    // quits (a crash, a killed process) would otherwise leave them out of the record, and each
+    // would be asked about again. A Preferences folder that cannot keep them is said here, once.
+    else if (gCheckSums && !gCheckSums->digestsLost && load.recordChanged)
+        gCheckSums->Save();
 
     QStringList &notes = load.notes;
     notes << FindNameCollisions(machines);

@@ -15,18 +15,21 @@ class MachineClass;
 // beams come in the same order on every machine) is read as Mac Roman lines, digested with MD5,
 // checked against the digest stored under its path inside the folder (asking before a changed
 // file is loaded; a record that knows files by their names alone is read once without a
-// question where it cannot tell one file from another, and replaced) and handed by its
-// "type" to the equivalent-square table reader, the dynamic-wedge table reader or the unit and
-// beam readers. A file is taken whole or not at all: one whose values are out of range, or
-// whose counted blocks (tables, profiles, lists) are cut short, is refused with a message that
-// names the file and the keys and lines, and the rest of the folder still loads. So is a file
-// that holds nothing but blank lines (an empty file among them), a file whose last line does not
-// end with a line break (it may have been cut inside its last number), and a unit's file without
-// a "beamName" line (a unit's file without a beam gives "beamName" with an empty value, and loads
-// without a word). An item named as a text file that is no regular file, its links followed (a
-// named pipe, a device), is never opened: the load names all of them in one message at its end.
-// Problems are reported through the message gateway; progress goes to the installed
-// BeamDataProgress.
+// question where it cannot tell one file from another, and replaced; a digest of the earlier
+// form vouches for an unchanged file once and is replaced) and handed by its "type" to the
+// equivalent-square table reader, the dynamic-wedge table reader or the unit and beam readers.
+// Once a record was read from the checksum file at start, a file that would load data and that
+// the record holds no digest for is asked about too, as one not in the record. The record is
+// written at the end of a load that changed it. A file is taken whole or not at all: one whose
+// values are out of range, or whose counted blocks (tables, profiles, lists) are cut short, is
+// refused with a message that names the file and the keys and lines, and the rest of the folder
+// still loads. So is a file that holds nothing but blank lines (an empty file among them), a file
+// whose last line does not end with a line break (it may have been cut inside its last number),
+// and a unit's file without a "beamName" line (a unit's file without a beam gives "beamName" with
+// an empty value, and loads without a word). An item named as a text file that is no regular
+// file, its links followed (a named pipe, a device), is never opened: the load names all of them
+// in one message at its end. Problems are reported through the message gateway; progress goes to
+// the installed BeamDataProgress.
 
 // Largest count a beam-data file may give for a list or table dimension.
 constexpr int32_t kMaxBeamDataCount = 1000;
@@ -71,19 +74,28 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
 // line (an empty file gives one empty line).
 QList<QByteArray> SplitRawLines(const QByteArray &bytes);
 
-// The MD5 digest of lines 0..gBufferNumLines of `rawLines`, fed in order with nothing between
-// them, so line breaks never enter it: 16 raw bytes held as Latin-1 characters.
+// The digest that the checksum file keeps of lines 0..gBufferNumLines of `rawLines`:
+// kLineDigestForm, then the MD5 value of the lines that are not blank (nothing but white space
+// once decoded from Mac Roman, or nothing), one LF between each two; 17 raw bytes held as Latin-1
+// characters. Where a line ends is kept, so a line split inside a number or two lines joined
+// change the digest, while CR LF, CR or LF and blank lines, which no reader sees, do not.
 QString CalcChecksum(const QList<QByteArray> &rawLines);
+
+// The earlier form of the digest, which records written by earlier versions hold: the MD5 value
+// of lines 0..gBufferNumLines of `rawLines`, blank ones included, fed in order with nothing
+// between them, so line breaks never entered it; 16 raw bytes held as Latin-1 characters.
+QString CalcEarlierChecksum(const QList<QByteArray> &rawLines);
 
 // The lines of a beam-data file's bytes that are not blank (nothing but white space, such as
 // blanks and TABs, or nothing), each decoded from Mac Roman as DecodeMacRoman decodes the line of
-// SplitRawLines, and in `digest` what CalcChecksum gives for all lines of the file, blank ones
-// included. No reader asks for a keyword of blanks or for the empty keyword, so a blank line is
-// never read; left out, a file padded with blank lines costs nothing per blank line. `lineNumbers`
-// receives the number in the file (from 1) of each line returned, for messages that name a line; it
-// is left empty when no line was left out.
+// SplitRawLines, and in `digest` what CalcChecksum gives for all lines of the file (in
+// `earlierDigest`, when given, what CalcEarlierChecksum gives). No reader asks for a keyword of
+// blanks or for the empty keyword, so a blank line is never read; left out, a file padded with
+// blank lines costs nothing per blank line. `lineNumbers` receives the number in the file (from
+// 1) of each line returned, for messages that name a line; it is left empty when no line was left
+// out.
 QStringList BeamDataFileLines(const QByteArray &bytes, QString &digest,
-                              std::vector<int32_t> &lineNumbers);
+                              std::vector<int32_t> &lineNumbers, QString *earlierDigest = nullptr);
 
 // Problems that refuse a beam file before any record is built: counts outside 0..1000 or
 // whose products exceed kMaxBeamDataCells, missing values the calculation divides by or scales

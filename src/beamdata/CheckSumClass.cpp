@@ -31,6 +31,11 @@ const QString kNoDigestKept = QStringLiteral(
     "The digests of the beam-data files cannot be kept, so changes to beam-data files cannot be "
     "detected: every beam-data file will be asked about before it loads.");
 
+// What the user is told when an existing checksum file cannot be written over.
+const QString kRecordNotKept = QStringLiteral(
+    "The beam-data files accepted in this run are not recorded: each new or changed one is asked "
+    "about again at every start until the checksum file can be written.");
+
 // The smallest entry: an empty name and an empty digest, two length bytes.
 constexpr qsizetype kSmallestEntryBytes = 2;
 
@@ -103,7 +108,9 @@ void CheckSumClass::Init()
     numFiles = 0;
     digestsLost = false;
     lossCause.clear();
+    readFromFile = false;
     noPlaceForDigests = false;
+    writeRefused = false;
 }
 
 QString CheckSumClass::GetCheckSum(const QString &fileName)
@@ -238,7 +245,7 @@ bool CheckSumClass::Save()
 bool CheckSumClass::Write()
 {
     const QString path = FilePath();
-    if (path.isEmpty() || noPlaceForDigests)
+    if (path.isEmpty() || noPlaceForDigests || writeRefused)
         return false;
     // Before the first write there is no file to hold a digest but the one this write makes.
     const bool creating = !QFileInfo::exists(path);
@@ -249,9 +256,11 @@ bool CheckSumClass::Write()
             LoseForWantOfAFile(error);
             return false;
         }
+        // A Preferences folder made read-only refuses every write of the run alike: said once.
+        writeRefused = true;
         Beep();
-        ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + path, error,
-                    MessageIcon::Caution);
+        ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + path,
+                    error + QStringLiteral(". ") + kRecordNotKept, MessageIcon::Caution);
         return false;
     }
     if (!leftOut.isEmpty()) {
@@ -370,11 +379,13 @@ bool CheckSumClass::Load()
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
                         QStringLiteral(" has entries that were not read"),
                     ShortList(refused, QStringLiteral("; ")) +
-                        QStringLiteral(". Their files will be loaded without a change check."),
+                        QStringLiteral(". Their files are not in the record: each is asked "
+                                       "about before it loads."),
                     MessageIcon::Caution);
     }
     fileNames = std::move(fresh.fileNames);
     checkSums = std::move(fresh.checkSums);
     numFiles = int32_t(fileNames.size());
+    readFromFile = true;
     return true;
 }

@@ -14,12 +14,24 @@
 inline constexpr int32_t kMaxCheckSumEntries = 8192;
 inline constexpr FileLimits kCheckSumFileLimits{"a checksum file", qint64(5) << 20, 0};
 
+// The form byte that begins a digest of a beam-data file's lines: the MD5 value of the lines that
+// are not blank, one LF between each two. A digest without it, 16 bytes long, is the earlier
+// form, which earlier versions of the program wrote: the MD5 value of all lines run together, so
+// a line split inside a number or two lines joined kept it. A digest of either form is stored the
+// same way, its length byte saying which it is (17 bytes or 16), so a record holds both while an
+// update replaces the one by the other. An earlier version still reads the file: it finds each
+// digest of the new form unlike its own and asks before loading that file.
+inline constexpr char kLineDigestForm = '\x02';
+
 // The MD5 digests of the beam-data files as they were when each file was last accepted, kept
 // between runs in the file "VekChecksums" in the user's Preferences folder. The beam-data load
-// compares every file with its stored digest and asks before loading a changed one.
+// compares every file with its stored digest and asks before loading a changed one, and, once a
+// record was read at start, before loading a file that the record does not hold.
 //
-// A digest is held as a text of 16 characters, each the Latin-1 character of one raw byte of
-// the MD5 value (not hexadecimal), so it goes to and from the file byte for byte.
+// A digest is held as a text of 17 characters, each the Latin-1 character of one raw byte:
+// kLineDigestForm, then the 16 bytes of the MD5 value (not hexadecimal), so it goes to and from
+// the file byte for byte. A record written by an earlier version holds 16-character digests of
+// the earlier form, which the load accepts for an unchanged file once and replaces.
 class CheckSumClass
 {
 public:
@@ -43,6 +55,12 @@ public:
     // killed process, a quit after "Don't load") lets a changed file load unasked at the next
     // start. Init clears it.
     bool digestsLost = false;
+    // Set when Load read the record from the checksum file: it then holds every beam-data file
+    // accepted at earlier starts, and a file without a digest in it is new to it (or lost from
+    // it by damage that cannot be told from a new file), so the beam-data load asks before
+    // loading such a file. Clear at the first start, when there is no checksum file yet and
+    // every file loads without a question. Init clears it.
+    bool readFromFile = false;
     // Why the digests were lost, a clause for the change question ("the checksum file that held
     // its digest was damaged"); empty unless digestsLost.
     QString lossCause;
@@ -63,7 +81,10 @@ public:
     // file). When there was no checksum file yet, one that cannot be created is taken as a
     // Preferences folder that cannot keep it: the digests are lost for this run (digestsLost,
     // so every beam-data file is asked about), a message says so once, naming the folder, and
-    // no later save tries again or says more. Entries whose names are too long to be stored
+    // no later save tries again or says more. An existing checksum file that cannot be written
+    // over is said once as well, naming the file and the system's cause: the files accepted in
+    // this run stay unrecorded and are asked about again at the next start, and no later save
+    // of this run tries again or says more. Entries whose names are too long to be stored
     // are named in a message. While the digests are lost and no marker holds that (it could
     // not be written), the refused file is the only trace of the loss: nothing is written over
     // it and the answer is false.
@@ -76,7 +97,8 @@ public:
     // it cannot be written); a marker left by an earlier run sets digestsLost too. Without a
     // Preferences folder it sets digestsLost and a message names the folder and says that changed
     // beam-data files cannot be detected. An entry whose name is not UTF-8 text is left out and
-    // named in a message; the others load.
+    // named in a message; the others load, and its file is asked about as one the record does
+    // not hold. A file that is read sets readFromFile.
     bool Load();
     // Ends a loss once a load of the beam data has vouched for every file (each beam file it
     // found was read and recorded): writes the record over the checksum file, whole, and only then
@@ -117,4 +139,8 @@ private:
     // as without a Preferences folder. No write is tried again, so the failure said at start is
     // not said again at a later save (the load's end, Quit). Init clears it.
     bool noPlaceForDigests = false;
+    // Set when the checksum file could not be written over: said once, and no write is tried
+    // again in this run, so a read-only Preferences folder is not said again at every save.
+    // Init clears it.
+    bool writeRefused = false;
 };

@@ -1,11 +1,15 @@
 #include "AppTestSupport.h"
 #include "beamdata/BeamDataLoading.h"
+#include "core/BeamClass.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "support/ActAsUser.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QProcess>
 #include <cstdio>
+#include <optional>
 
 // The change check of the beam data across whole runs of the program: one beam file, the
 // fixture's cobalt beam, whose calibration factor a test changes from 1.000 to 0.900 between
@@ -337,4 +341,378 @@ TEST_F(BeamChangeCheck, ChecksumFileThatCannotBeCreatedIsSaidOnceAndEveryFileAsk
     ASSERT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("absent/VekChecksums")),
                             PrefsPath(QStringLiteral("VekChecksums"))));
     ExpectEveryStartSaysOnceAndAsks(folder, true);
+}
+
+namespace {
+
+// Gives `root` and everything in it to the user `name`; false when that cannot be done.
+bool GiveTreeToUser(const QString &root, const char *name)
+{
+    if (!GiveToUser(root, name))
+        return false;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (!GiveToUser(it.next(), name))
+            return false;
+    return true;
+}
+
+const QString kSixMV = QStringLiteral("1 Sample Linac/01 Photon 6 MV.txt");
+const QString kTwelveMeV = QStringLiteral("1 Sample Linac/05 Electron 12 MeV.txt");
+const QString kSixteenMeV = QStringLiteral("1 Sample Linac/06 Electron 16 MeV.txt");
+const QString kCobalt60 = QStringLiteral("2 Sample Cobalt/Cobalt-60.txt");
+const QString kCobaltUnit = QStringLiteral("2 Sample Cobalt");
+// A beam file that the physicist adds to the sample folder: the 6 MV file made a 10 MV beam.
+const QString kTenMV = QStringLiteral("1 Sample Linac/08 Photon 10 MV.txt");
+
+// Every file of the sample folder, in the order the load reads them.
+const QStringList kSampleFiles = {kSixMV,
+                                  QStringLiteral("1 Sample Linac/02 Photon 18 MV.txt"),
+                                  QStringLiteral("1 Sample Linac/03 Electron 6 MeV.txt"),
+                                  QStringLiteral("1 Sample Linac/04 Electron 9 MeV.txt"),
+                                  kTwelveMeV,
+                                  kSixteenMeV,
+                                  QStringLiteral("1 Sample Linac/07 Electron 20 MeV.txt"),
+                                  kCobalt60,
+                                  QStringLiteral("3 Tables/Dynamic Wedge Table.txt"),
+                                  QStringLiteral("3 Tables/Equivalent Square Table.txt")};
+
+// The words of the question about a file that the record does not hold.
+const QString kNotInTheRecord =
+    QStringLiteral("not in the record of beam-data files accepted at earlier starts");
+
+} // namespace
+
+// The change check on the sample beam data over whole runs: a record of every file, written at a
+// first start, then damaged or left out of date in the ways that lose an entry, and a beam file
+// changed or added.
+class BeamRecord : public BeamChangeCheck
+{
+protected:
+    void SetUp() override
+    {
+        BeamChangeCheck::SetUp();
+        const QDir sample(SampleBeamDataFolder());
+        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString copy = BeamPath(sample.relativeFilePath(path));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
+            ASSERT_TRUE(QFile::copy(path, copy)) << path.toStdString();
+        }
+    }
+
+    void TearDown() override
+    {
+        user.reset();
+        // Writable again, so that any user can remove the test's folders.
+        if (QFileInfo(PrefsPath(QString())).isDir())
+            QFile::setPermissions(PrefsPath(QString()), QFileDevice::ReadOwner |
+                                                            QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+        BeamChangeCheck::TearDown();
+    }
+
+public:
+    using BeamChangeCheck::Asked;
+    using BeamChangeCheck::Quit;
+    using BeamChangeCheck::StartAnswering;
+
+    QString BeamPath(const QString &path) const { return QDir(beams.path()).filePath(path); }
+
+    // Replaces `from` by `to` in the beam file at `path` (inside the beam folder).
+    void Change(const QString &path, const QByteArray &from, const QByteArray &to)
+    {
+        QByteArray bytes = FileBytes(BeamPath(path));
+        ASSERT_TRUE(bytes.contains(from)) << path.toStdString() << ": " << from.toStdString();
+        WriteText(BeamPath(path), bytes.replace(from, to));
+    }
+
+    // The 10 MV beam, made from the 6 MV file.
+    void AddTenMV()
+    {
+        QByteArray bytes = FileBytes(BeamPath(kSixMV));
+        bytes.replace("beamName\t6 MV\n", "beamName\t10 MV\n");
+        bytes.replace("beamAltNames\t6X\t6MV\n", "beamAltNames\t10X\n");
+        WriteText(BeamPath(kTenMV), bytes);
+    }
+
+    // The checksum file as it is on disk, and written over.
+    QByteArray Record() const { return FileBytes(PrefsPath(QStringLiteral("VekChecksums"))); }
+    void WriteRecord(const QByteArray &bytes)
+    {
+        WriteText(PrefsPath(QStringLiteral("VekChecksums")), bytes);
+    }
+    // The record with its count made -1, as damage would: its digests are lost.
+    void LoseTheRecord() { WriteRecord(QByteArray::fromHex("ffffffff") + Record().mid(4)); }
+
+    // The bytes of the entry of `path` in `record`: its length byte, its name, the length byte
+    // of its digest and the digest.
+    static QByteArray EntryOf(const QByteArray &record, const QString &path)
+    {
+        const QByteArray name = path.toUtf8();
+        const qsizetype at = record.indexOf(char(name.size()) + name);
+        EXPECT_GE(at, 4) << path.toStdString();
+        const qsizetype digest = at + 1 + name.size();
+        return record.mid(at, 1 + name.size() + 1 + uchar(record[digest]));
+    }
+
+    // The questions about the files at `paths`.
+    static QStringList Questions(const QStringList &paths)
+    {
+        QStringList questions;
+        for (const QString &path : paths)
+            questions << QStringLiteral("Load ") + path + QStringLiteral("?");
+        return questions;
+    }
+
+    // A start that loads every file it is asked about, then Quit.
+    void StartAndQuit()
+    {
+        StartAnswering({});
+        Quit();
+    }
+
+    // How many messages of the last start and its Quit say that the checksum file was not
+    // written.
+    int SaidNotWritten()
+    {
+        int said = 0;
+        for (const MessageRequest &message : answers->messages)
+            said += message.text.contains(QStringLiteral("could not write ") +
+                                          PrefsPath(QStringLiteral("VekChecksums")));
+        return said;
+    }
+
+    // The Preferences folder made read-only, as a clinic's IT may leave it.
+    void MakePreferencesReadOnly()
+    {
+        ASSERT_TRUE(QFile::setPermissions(PrefsPath(QString()),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+
+protected:
+    // Runs the rest of the test as an ordinary user when it runs as root, whom a read-only
+    // folder does not stop: the test's folders become that user's. False when that cannot be.
+    bool ActAsOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            return true;
+        for (const QString &folder :
+             {folders.ConfigHome(), folders.DataHome(), folders.BesideFolder(), beams.path()})
+            if (!GiveTreeToUser(folder, "daemon"))
+                return false;
+        user.emplace("daemon");
+        return user->Active();
+    }
+
+    std::optional<ActAsUser> user;
+};
+
+// The ways a record lost a file's entry, each followed by a change of that file. Taken for a
+// new file, the changed file loaded without a question: the 6 MV beam at calibration factor 0.900
+// gave 194.1 MU where 174.7 is right (174.7 / 0.900 = 194.1). Once a record exists, a file that
+// it does not hold is asked about, in its own words.
+struct RecordDamage
+{
+    const char *name;
+    void (*damage)(BeamRecord &test);
+    bool readOnly;          // the Preferences folder is read-only from the damage on
+    const QString *changed; // the file then changed
+    const char *from;       // its change
+    const char *to;
+    QStringList asked; // the files the next start asks about, in order
+};
+
+class BeamRecordDamage : public BeamRecord, public ::testing::WithParamInterface<RecordDamage>
+{
+};
+
+TEST_P(BeamRecordDamage, TheFileChangedAfterItIsAskedAbout)
+{
+    const RecordDamage &c = GetParam();
+    if (c.readOnly && !ActAsOrdinaryUser())
+        GTEST_SKIP() << "a read-only folder stops root only through an ordinary user";
+    // The first start, without a checksum file, loads as before: no question.
+    StartAndQuit();
+    ASSERT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+    ASSERT_EQ(gMachines.size(), 2u);
+
+    c.damage(*this);
+    Change(*c.changed, c.from, c.to);
+    StartAnswering({}); // "Load", to each question
+    EXPECT_EQ(Asked(), Questions(c.asked));
+    for (const QuestionRequest &question : answers->questions)
+        EXPECT_TRUE(question.explanation.contains(kNotInTheRecord))
+            << question.explanation.toStdString();
+    // A read-only Preferences folder is said once in a start, Quit included.
+    Quit();
+    EXPECT_EQ(SaidNotWritten(), c.readOnly ? 1 : 0) << answers->Texts().join(" | ").toStdString();
+}
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(
+    BeamChangeCheck, BeamRecordDamage,
+    ::testing::Values(
+        // One letter of a name in the record changed: its file is new to the record.
+        RecordDamage{
+            "NameOf6MVChanged",
+            [](BeamRecord &t) { t.WriteRecord(t.Record().replace("6 MV.txt", "6 MW.txt")); },
+            false,
+            &kSixMV,
+            "calibfactor\t1.000\n",
+            "calibfactor\t0.900\n",
+            {kSixMV}},
+        // The cobalt file at 162 cGy/min where 180 is right: 0.900 of its output.
+        RecordDamage{
+            "NameOfCobaltChanged",
+            [](BeamRecord &t) { t.WriteRecord(t.Record().replace("Cobalt-60", "Cobalt-61")); },
+            false,
+            &kCobalt60,
+            "calibfactor\t180.000\n",
+            "calibfactor\t162.000\n",
+            {kCobalt60}},
+        // The 12 MeV entry overwritten by the 16 MeV entry beside it, of the same length.
+        RecordDamage{"EntryOverwrittenByItsNeighbour",
+                     [](BeamRecord &t) {
+                         const QByteArray record = t.Record();
+                         const QByteArray twelve = BeamRecord::EntryOf(record, kTwelveMeV);
+                         const QByteArray sixteen = BeamRecord::EntryOf(record, kSixteenMeV);
+                         ASSERT_EQ(twelve.size(), sixteen.size());
+                         QByteArray damaged = record;
+                         t.WriteRecord(damaged.replace(twelve, sixteen));
+                     },
+                     false,
+                     &kTwelveMeV,
+                     "calibfactor\t1.000\n",
+                     "calibfactor\t0.900\n",
+                     {kTwelveMeV}},
+        // A byte of a name that is not UTF-8: the entry is left out, and said.
+        RecordDamage{
+            "NameByteNotUtf8",
+            [](BeamRecord &t) { t.WriteRecord(t.Record().replace("6 MV.txt", "6 M\xff.txt")); },
+            false,
+            &kSixMV,
+            "calibfactor\t1.000\n",
+            "calibfactor\t0.900\n",
+            {kSixMV}},
+        // The loss of the digests ended at a start at which the cobalt unit's folder was
+        // absent (a share half connected): the loss's questions answered, the record rebuilt
+        // without the cobalt file.
+        RecordDamage{"UnitFolderAbsentWhenTheLossEnded",
+                     [](BeamRecord &t) {
+                         t.LoseTheRecord();
+                         QTemporaryDir aside;
+                         ASSERT_TRUE(QDir().rename(t.BeamPath(kCobaltUnit),
+                                                   QDir(aside.path()).filePath(kCobaltUnit)));
+                         t.StartAndQuit();
+                         EXPECT_EQ(t.Asked().size(), 9);
+                         ASSERT_TRUE(QDir().rename(QDir(aside.path()).filePath(kCobaltUnit),
+                                                   t.BeamPath(kCobaltUnit)));
+                     },
+                     false,
+                     &kCobalt60,
+                     "calibfactor\t180.000\n",
+                     "calibfactor\t162.000\n",
+                     {kCobalt60}},
+        // The loss ended at a start at which the 6 MV file's machineName line was damaged, so
+        // it loaded nothing and was not recorded; the line is then mended.
+        RecordDamage{"MachineNameDamagedWhenTheLossEnded",
+                     [](BeamRecord &t) {
+                         t.LoseTheRecord();
+                         t.Change(kSixMV, "machineName\tSample Linac\n",
+                                  "machineNme\tSample Linac\n");
+                         t.StartAndQuit();
+                         EXPECT_EQ(t.Asked().size(), 10);
+                         t.Change(kSixMV, "machineNme\tSample Linac\n",
+                                  "machineName\tSample Linac\n");
+                     },
+                     false,
+                     &kSixMV,
+                     "calibfactor\t1.000\n",
+                     "calibfactor\t0.900\n",
+                     {kSixMV}},
+        // A first session ended by kill -9 left the record of 4 bytes, a count of 0, and the
+        // Preferences folder was made read-only: every file is new to it, at every start.
+        RecordDamage{"ReadOnlyWithTheFourByteRecord",
+                     [](BeamRecord &t) {
+                         t.WriteRecord(QByteArray::fromHex("00000000"));
+                         t.MakePreferencesReadOnly();
+                     },
+                     true, &kSixMV, "calibfactor\t1.000\n", "calibfactor\t0.900\n", kSampleFiles},
+        // A full record in a Preferences folder made read-only, and a beam file added later:
+        // asked at its first start (and said that it cannot be recorded), then changed.
+        RecordDamage{"ReadOnlyWithABeamFileAddedLater",
+                     [](BeamRecord &t) {
+                         t.MakePreferencesReadOnly();
+                         t.AddTenMV();
+                         t.StartAndQuit();
+                         EXPECT_EQ(t.Asked(), BeamRecord::Questions({kTenMV}));
+                         EXPECT_EQ(t.SaidNotWritten(), 1);
+                     },
+                     true,
+                     &kTenMV,
+                     "calibfactor\t1.000\n",
+                     "calibfactor\t0.900\n",
+                     {kTenMV}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+// The control: a record of unchanged files, read at the next start, asks nothing and says
+// nothing, whether the start before quit or not.
+TEST_F(BeamRecord, NoDamageAndNoChangeAsksNothing)
+{
+    StartAndQuit();
+    ASSERT_TRUE(Asked().isEmpty());
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "after a quit" : "after a start that did not quit");
+        StartAnswering({});
+        EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
+        EXPECT_EQ(gMachines.size(), 2u);
+        if (quit)
+            Quit();
+    }
+}
+
+// A beam file that the physicist adds is asked about as not in the record; "Don't load" keeps it
+// out and it is asked about again at the next start; loaded, it is recorded at once and never
+// asked about again.
+TEST_F(BeamRecord, ABeamFileTheUserAddsIsAskedAboutUntilItIsLoaded)
+{
+    StartAndQuit();
+    ASSERT_TRUE(Asked().isEmpty());
+    AddTenMV();
+    auto linacBeams = [] { return gMachines.empty() ? size_t(0) : gMachines[0]->beam.size(); };
+
+    StartAnswering({1}); // "Don't load"
+    EXPECT_EQ(Asked(), Questions({kTenMV}));
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(answers->questions[0].explanation,
+              QStringLiteral("The file ") + kTenMV +
+                  QStringLiteral(" is not in the record of beam-data files accepted at earlier "
+                                 "starts: it is new, or a changed file whose entry in the record "
+                                 "was lost. To accept it click the 'Load' button. If you were not "
+                                 "expecting a new file then click the 'Don't load' button and "
+                                 "immediately alert the person responsible for managing the beam "
+                                 "data files. To accept all files 'as-is' click the 'Skip file "
+                                 "validation' button."));
+    EXPECT_EQ(answers->questions[0].buttons,
+              (QStringList{"Load", "Don't load", "Skip file validation"}));
+    EXPECT_EQ(linacBeams(), 7u);
+    Quit();
+
+    StartAnswering({0}); // "Load"
+    EXPECT_EQ(Asked(), Questions({kTenMV}));
+    EXPECT_EQ(linacBeams(), 8u);
+    // Recorded at the end of the load: the next start asks nothing even without a quit.
+    StartAnswering({});
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+    Quit();
+    StartAnswering({});
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+    EXPECT_EQ(linacBeams(), 8u);
 }

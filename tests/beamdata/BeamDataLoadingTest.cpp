@@ -98,9 +98,16 @@ TEST_F(BeamDataLoading, DigestIgnoresLineBreaksButNotText)
         gBufferNumLines = int32_t(lines.size()) - 1;
         return CalcChecksum(lines);
     };
+    // The form byte, then the MD5 value of the lines with one LF between each two (the file has
+    // no blank line and ends with a LF). The earlier form, which records of earlier versions
+    // hold, ran the lines together.
+    EXPECT_EQ(digest(lf), QChar(2) + QString::fromLatin1(QCryptographicHash::hash(
+                                         lf.chopped(1), QCryptographicHash::Md5)));
     QByteArray joined = lf;
     joined.replace("\n", "");
-    EXPECT_EQ(digest(lf),
+    const QList<QByteArray> lines = SplitRawLines(lf);
+    gBufferNumLines = int32_t(lines.size()) - 1;
+    EXPECT_EQ(CalcEarlierChecksum(lines),
               QString::fromLatin1(QCryptographicHash::hash(joined, QCryptographicHash::Md5)));
     EXPECT_EQ(digest(cr), digest(lf));
     EXPECT_EQ(digest(crlfWithBlank), digest(lf));
@@ -189,7 +196,7 @@ TEST_P(ChangedFile, AnswerDecidesWhatLoads)
     EXPECT_EQ(machines.size(), c.loaded ? 2u : 0u);
     const QString stored = gCheckSums->GetCheckSum(QStringLiteral("Cobalt.txt"));
     if (c.loaded) {
-        EXPECT_EQ(stored.size(), 16);
+        EXPECT_EQ(stored.size(), 17);
         EXPECT_NE(stored, QString(16, QChar(0x41)));
     } else {
         EXPECT_EQ(stored, QString(16, QChar(0x41)));
@@ -429,8 +436,8 @@ TEST_P(OldChecksumRecord, IsReadWithoutFalseQuestionsAndRewrittenWithPaths)
     Load();
     const QString unitB = gCheckSums->GetCheckSum(QStringLiteral("Unit B/Beam.txt"));
     const QString cobalt = gCheckSums->GetCheckSum(QStringLiteral("Unit C/Cobalt.txt"));
-    ASSERT_EQ(unitB.size(), 16);
-    ASSERT_EQ(cobalt.size(), 16);
+    ASSERT_EQ(unitB.size(), 17);
+    ASSERT_EQ(cobalt.size(), 17);
 
     gCheckSums->Init();
     gCheckSums->UpdateList(QStringLiteral("Beam.txt"), unitB);

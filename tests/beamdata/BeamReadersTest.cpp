@@ -87,7 +87,7 @@ TEST_F(BeamReaders, CommonKeywordsOfAPhotonBeam)
     EXPECT_EQ(b->jawX1name, QStringLiteral("X1"));
     EXPECT_EQ(b->modality, 0);
     EXPECT_EQ(b->subType, 0);
-    EXPECT_EQ(b->checksum.size(), 16);
+    EXPECT_EQ(b->checksum.size(), 17); // the form byte and the 16 bytes of MD5
 }
 
 TEST_F(BeamReaders, PhotonScalarsModifiersAndRates)
@@ -317,7 +317,7 @@ TEST_F(BeamReaders, EquivalentSquareTableAsInTheWorkedExample)
     EXPECT_EQ(gEqSqrTable[0], (std::vector<double>{0, 5, 10, 20}));
     EXPECT_EQ(gEqSqrTable[1], (std::vector<double>{5, 5.0, 6.7, 8.0}));
     EXPECT_EQ(gEqSqrTable[2], (std::vector<double>{10, 6.7, 10.0, 13.3}));
-    EXPECT_EQ(gEqSqrCheckSum.size(), 16);
+    EXPECT_EQ(gEqSqrCheckSum.size(), 17); // the form byte and the 16 bytes of MD5
 }
 
 TEST(Co60Decay, OneYearAfterNoonOfTheCalibrationDay)

@@ -156,6 +156,11 @@ TEST_F(CheckSums, NameThatIsNotUtf8IsLeftOutAndNamed)
     EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("VekChecksums")));
     EXPECT_TRUE(answers->messages[0].explanation.contains(QStringLiteral("entry 1 of 2")))
         << answers->messages[0].explanation.toStdString();
+    // Its file is not in the record, so it is asked about: it never loads unchecked.
+    EXPECT_TRUE(answers->messages[0].explanation.contains(
+        QStringLiteral("each is asked about before it loads")))
+        << answers->messages[0].explanation.toStdString();
+    EXPECT_TRUE(list.readFromFile);
 }
 
 // A damaged file of thousands of unreadable entries names the first few and counts the rest,
@@ -284,6 +289,77 @@ TEST_F(CheckSums, FileThatCannotBeCreatedLosesTheDigestsSaidOnce)
         EXPECT_FALSE(ended);
         EXPECT_FALSE(savedAtQuit);
         EXPECT_FALSE(QFileInfo::exists(CheckSumClass::FilePath()));
+    }
+}
+
+// A checksum file that was read but cannot be written over (a Preferences folder made read-only
+// after it was written) is said once in a run, naming the file, its cause and that the files
+// accepted are asked about again; the saves after it (the load's end, Quit) neither write nor say
+// more. The record read stays read: a file it does not hold is still asked about.
+TEST_F(CheckSums, FileThatCannotBeWrittenOverIsSaidOncePerRun)
+{
+    const QString folder = QFileInfo(CheckSumClass::FilePath()).absolutePath();
+    const QFileDevice::Permissions open =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    struct Way
+    {
+        const char *name;
+        // Stops the write once the file was read; false when it does not stop this user.
+        std::function<bool()> block;
+        std::function<void()> unblock;
+    };
+    const Way ways[] = {
+        // A folder where the file was: stops root too.
+        {"a folder in the file's place",
+         [] {
+             return QFile::remove(CheckSumClass::FilePath()) &&
+                    QDir().mkdir(CheckSumClass::FilePath());
+         },
+         [] { QDir().rmdir(CheckSumClass::FilePath()); }},
+        // A folder without write permission: stops every user but root.
+        {"a folder that cannot be written",
+         [&] {
+             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+             const bool stopped = !probe.open(QIODevice::WriteOnly);
+             probe.remove();
+             return stopped;
+         },
+         [&] {
+             QFile::setPermissions(folder, open);
+             QFile::remove(CheckSumClass::FilePath());
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        WriteFile(QByteArray::fromHex("00000000"));
+        ScriptedAnswerer::Scope answers;
+        CheckSumClass list;
+        list.Init();
+        const bool loaded = list.Load();
+        if (!way.block()) {
+            way.unblock();
+            continue; // running with rights that ignore folder permissions
+        }
+        list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+        const bool saved = list.Save();
+        const bool savedAtQuit = list.Save();
+        const bool savedAgain = list.Save();
+        way.unblock();
+
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(list.readFromFile);
+        EXPECT_FALSE(list.digestsLost);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(savedAtQuit);
+        EXPECT_FALSE(savedAgain);
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+        EXPECT_EQ(answers->messages[0].text,
+                  QStringLiteral("Module1 CheckSumClass.Save: could not write ") +
+                      CheckSumClass::FilePath());
+        EXPECT_TRUE(answers->messages[0].explanation.contains(
+            QStringLiteral("asked about again at every start")))
+            << answers->messages[0].explanation.toStdString();
     }
 }
 

@@ -233,9 +233,9 @@ TEST_F(PaddedBeamFile, BlankLinesHoldNoMemory)
 }
 
 // Blank lines are not read: every file of the sample folder padded with them loads without a
-// message to the same values as the folder as shipped. Each file's digest is still the MD5 of
-// all its lines without their line breaks (blanks and TABs of a blank line included), as
-// digests stored before blank lines were left out were made.
+// message to the same values as the folder as shipped. Blank lines do not enter the digest
+// either: each file's digest is that of the file as shipped, the form byte and the MD5 value of
+// its lines with one LF between each two.
 TEST_F(PaddedBeamFile, ReadsTheSameValuesAsThePlainFileAndKeepsItsDigest)
 {
     const std::function<QByteArray(const QByteArray &)> shapes[] = {
@@ -255,13 +255,13 @@ TEST_F(PaddedBeamFile, ReadsTheSameValuesAsThePlainFileAndKeepsItsDigest)
         int32_t files = 0;
         while (it.hasNext()) {
             const QString path = it.next();
-            QFile file(path);
+            // The shipped file ends its last line with LF and has no blank line.
+            QFile file(QDir(SampleBeamDataFolder()).filePath(root.relativeFilePath(path)));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            QByteArray withoutBreaks = file.readAll();
-            withoutBreaks.replace("\r", "").replace("\n", "");
+            const QByteArray lines = file.readAll().chopped(1);
             EXPECT_EQ(gCheckSums->GetCheckSum(root.relativeFilePath(path)),
-                      QString::fromLatin1(
-                          QCryptographicHash::hash(withoutBreaks, QCryptographicHash::Md5)))
+                      QChar(2) + QString::fromLatin1(
+                                     QCryptographicHash::hash(lines, QCryptographicHash::Md5)))
                 << path.toStdString();
             ++files;
         }

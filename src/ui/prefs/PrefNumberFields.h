@@ -10,17 +10,21 @@ class PrefsClass;
 // The numbers typed into the preferences window: how each field's text is checked, what it
 // stores in the preference record and how the record's value is shown. A text is accepted only
 // when the whole of it is a number in the field's range (for a whole-number field, a whole
-// number); an accepted number is stored at once, a refused one stores nothing.
+// number); the window stores an accepted number when its field is left or OK is pressed, and a
+// refused one stores nothing.
 struct PrefNumberField
 {
     QString control; // the text field's name in the form
-    QString mask;    // display mask of the stored value
-    bool whole;      // only whole numbers are accepted
+    // The setting as the window's user knows it, starting in lower case ("the startup Rx dose").
+    QString name;
+    QString unit; // unit of the value as typed ("cGy", "degrees"); empty for a count or fraction
+    QString mask; // display mask of the stored value
+    bool whole;   // only whole numbers are accepted
     double minimum;
     bool aboveMinimum; // true: the value must be above minimum; false: at least minimum
     double maximum;    // highest accepted value, included
     std::function<double(const PrefsClass &)> get;
-    // Stores an accepted value; an Int32 preference takes it rounded toward zero.
+    // Stores an accepted value; an Int32 preference takes only whole numbers.
     std::function<void(PrefsClass &, double)> set;
     // The text of the stored value; empty for the mask's formatting of get.
     std::function<QString(const PrefsClass &)> shown;
@@ -35,3 +39,17 @@ const PrefNumberField *FindPrefNumberField(const QString &control);
 std::optional<double> AcceptedNumber(const PrefNumberField &field, const QString &text);
 // The text the field shows for the record's value.
 QString ShownNumber(const PrefNumberField &field, const PrefsClass &prefs);
+
+// What the field accepts, as the user reads it: "a whole number from 0 to 360 degrees", "more
+// than 0 up to 9999 cGy", "0 cm or more".
+QString PrefNumberRange(const PrefNumberField &field);
+
+// The message that refuses a typed text: the field named with its range, then what was typed
+// and the value the preference keeps.
+struct RefusedPrefNumber
+{
+    QString text;
+    QString explanation;
+};
+RefusedPrefNumber RefusalOf(const PrefNumberField &field, const QString &typed,
+                            const PrefsClass &prefs);

@@ -360,6 +360,11 @@ void PrefWndw1::DoClose()
 {
     if (ListPanes().readBack)
         ListPanes().readBack(*this);
+    // At quit no message can be answered: each typed number in its range is stored, the others
+    // leave their preference as it was.
+    for (const PrefNumberField &entry : PrefNumberFields())
+        if (m_typedNumbers.contains(entry.control))
+            StoreTypedNumber(entry.control);
     ReadPreferencesFields();
     GetPinnacleValues();
     gPrefsDirty = true;
@@ -392,7 +397,9 @@ bool PrefWndw1::TextsFit()
 
 void PrefWndw1::OKBtn_Action(PushButton *)
 {
-    FinishTyping();
+    // The window stays open on a number out of its range, so the user can correct or cancel it.
+    if (!FinishTyping())
+        return;
     ReadPreferencesFields();
     GetPinnacleValues();
     if (!TextsFit())
@@ -411,7 +418,8 @@ void PrefWndw1::CancelBtn_Action(PushButton *)
 
 void PrefWndw1::SavePrefsBtn_Action(PushButton *)
 {
-    FinishTyping();
+    if (!FinishTyping())
+        return;
     ReadPreferencesFields();
     GetPinnacleValues();
     if (!TextsFit())
@@ -492,9 +500,17 @@ void PrefWndw1::Refill()
         ListPanes().refill(*this);
 }
 
-void PrefWndw1::FinishTyping()
+bool PrefWndw1::FinishTyping()
 {
-    auto *field = qobject_cast<TextField *>(focusWidget());
-    if (field && FindPrefNumberField(field->objectName()))
-        NumberLeft(field->objectName(), field);
+    m_leftNumber.clear();
+    // In the order of the panes, so the first refused field is the one the user meets first.
+    QString refused;
+    for (const PrefNumberField &entry : PrefNumberFields())
+        if (m_typedNumbers.contains(entry.control) && !StoreTypedNumber(entry.control) &&
+            refused.isEmpty())
+            refused = entry.control;
+    if (refused.isEmpty())
+        return true;
+    RefuseTypedNumber(refused);
+    return false;
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QRegion>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -28,9 +29,9 @@ class PushButton;
 class TextArea;
 class TextField;
 
-// The numeric fields whose text is checked as it is typed: each has a TextChange handler that
-// stores an accepted number and a LostFocus handler that puts the stored value back over a
-// refused text.
+// The numeric fields whose text is checked when it is left: each has a TextChange handler that
+// notes the user's typing and a LostFocus handler that stores an accepted number or says why a
+// refused one is not stored.
 #define PREFWNDW1_NUMBER_FIELDS(X)                                                                 \
     X(gantryAngle)                                                                                 \
     X(collimatorAngle)                                                                             \
@@ -58,8 +59,10 @@ class TextField;
 // Every user edit reaches gPrefs and no fill ever writes back: each input control sets its
 // user-edit flag from a user-only gesture just before its change handler runs, and the fills
 // change controls with their signals blocked and clear the flags of the controls they fill.
-// Numbers are checked as they are typed; an accepted number is stored at once, a refused one
-// stores nothing and, when editing ends, the field beeps and shows the stored value again. The
+// A typed number keeps its text as typed and is stored only when its field is left or at OK or
+// Save Preferences, so a number on its way to another one (2000 while typing 20000) is never
+// stored. A number out of its field's range stores nothing: leaving the field, OK and Save
+// Preferences say so naming the field and its range, and the window stays open on it. The
 // inputs that have no change handler of their own (the default menus, clinic, billing code,
 // the database connection fields and the planning-server texts) are read back by
 // ReadPreferencesFields and GetPinnacleValues, each only when the user changed it since the
@@ -199,8 +202,9 @@ public:
     // Clears the window's user-edit flags, gives the staff lists their check-box column and
     // shows the remembered pane.
     void Init();
-    // The close processing at quit: the lists, the fields and the planning-server fields are
-    // read back, and the main window is told to apply the preferences. Writes no file.
+    // The close processing at quit: the lists, the typed numbers in their ranges, the fields and
+    // the planning-server fields are read back, and the main window is told to apply the
+    // preferences. Writes no file.
     void DoClose();
 
     // ---- Fill and read routines ----
@@ -216,8 +220,10 @@ public:
     void UpdateRecentPatients();
     void ReadPreferencesFields();
     void GetPinnacleValues();
-    // Ends the typing in the focused field: a refused number is replaced by the stored value.
-    void FinishTyping();
+    // Stores every number typed since its field was last filled. False, with the first refused
+    // field said (its name and range), shown and focused, when one lies outside its range; the
+    // preference of a refused field keeps its value and the field its text.
+    bool FinishTyping();
 
     // ---- Staff-list, field-label and Database panes (PrefWndw1Lists.cpp) ----
     // The four lists: doctors, residents, planners, field labels, in this order.
@@ -340,11 +346,18 @@ private:
     // The window's own user-edit flags by name.
     std::vector<std::pair<const char *, bool *>> OwnFlags();
 
-    // A number typed into `field`: stored when its flag is set and the field accepts it.
+    // A number typed into `field`: noted, to be stored when the field is left.
     void NumberTyped(const QString &control, TextField *field);
-    // Editing of `field` ended: a refused text that is not the stored value's beeps and is
-    // replaced by the stored value.
+    // `field` lost the focus to another control of the window: its typed number is stored when
+    // the field accepts it; a refused one is said once the click that moved the focus, if any,
+    // is over.
     void NumberLeft(const QString &control, TextField *field);
+    // Stores the control's typed number; false when its text is refused (nothing is stored).
+    bool StoreTypedNumber(const QString &control);
+    // Says why the control's text is not stored and takes the user back to it.
+    void RefuseTypedNumber(const QString &control);
+    // The refusal of the field last left, after the focus change that left it.
+    void SayLeftNumberRefused();
     void ShowNumberField(const QString &control);
     // A name or other text typed into `field`: stored whole when its flag is set.
     void NameTyped(TextField *field, QString PrefsClass::*stored);
@@ -371,6 +384,12 @@ private:
     void NoteListStore(ListPane pane);
 
     QWidget *m_content = nullptr;
+    // The numeric fields the user typed into since they were last filled or stored.
+    QSet<QString> m_typedNumbers;
+    // The field just left with a refused text, until its refusal is said or made moot.
+    QString m_leftNumber;
+    // Set while the window itself moves the focus back to a refused field.
+    bool m_returningToNumber = false;
     // The store each list was last loaded from (true: its table); unset until the first fill.
     std::array<int, kListPaneCount> m_listStores{{-1, -1, -1, -1}};
     QHash<QString, QObject *> m_registry;

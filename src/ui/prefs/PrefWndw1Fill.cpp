@@ -234,6 +234,8 @@ void PrefWndw1::UpdateIsodoses()
 
 void PrefWndw1::ShowNumberField(const QString &control)
 {
+    // What the user typed there is gone with its text.
+    m_typedNumbers.remove(control);
     const PrefNumberField *field = FindPrefNumberField(control);
     if (field && gPrefs)
         FillText(Control<TextField>(control), ShownNumber(*field, *gPrefs));

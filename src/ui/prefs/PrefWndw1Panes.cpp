@@ -7,40 +7,105 @@
 #include "platform/MessageGateway.h"
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/ListBox.h"
+#include "ui/kit/PagePanel.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
 #include "ui/prefs/PrefFill.h"
 #include "ui/prefs/PrefNumberFields.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QTimer>
+#include <utility>
+
+namespace {
+
+// How often a refusal waits for the mouse button that left its field to be released, ms.
+constexpr int kMouseReleaseWaitMs = 20;
+
+} // namespace
 
 // ---- Numbers ----
 
 void PrefWndw1::NumberTyped(const QString &control, TextField *field)
 {
-    const PrefNumberField *entry = FindPrefNumberField(control);
-    if (!entry || !gPrefs || !TakeFlag(field->userEditFlag))
-        return;
-    // A text the field refuses (empty, not a number, out of range) stores nothing, so a field
-    // can be emptied and typed again.
-    if (const std::optional<double> value = AcceptedNumber(*entry, field->text()))
-        entry->set(*gPrefs, *value);
+    // Only noted: every text on the way to the number the user means ("2000" on the way to
+    // "20000") would otherwise be stored as it appears.
+    if (FindPrefNumberField(control) && TakeFlag(field->userEditFlag))
+        m_typedNumbers.insert(control);
 }
 
 void PrefWndw1::NumberLeft(const QString &control, TextField *field)
 {
+    if (!m_typedNumbers.contains(control) || m_returningToNumber)
+        return;
+    // Only a move to another control of this window leaves the field: a message, another
+    // program or a context menu takes the focus for a while, and the typing goes on after it.
+    QWidget *to = QApplication::focusWidget();
+    if (!to || to == field || to->window() != this || QApplication::activePopupWidget())
+        return;
+    if (StoreTypedNumber(control))
+        return;
+    // Said once the focus change is over: a message box opened inside it would take the mouse
+    // click that moved the focus.
+    m_leftNumber = control;
+    QTimer::singleShot(0, this, [this]() { SayLeftNumberRefused(); });
+}
+
+bool PrefWndw1::StoreTypedNumber(const QString &control)
+{
     const PrefNumberField *entry = FindPrefNumberField(control);
-    if (!entry || !gPrefs || AcceptedNumber(*entry, field->text()))
+    const TextField *field = Control<TextField>(control);
+    if (!entry || !field || !gPrefs)
+        return true;
+    const std::optional<double> value = AcceptedNumber(*entry, field->text());
+    if (!value)
+        return false;
+    // The text stays as typed ("2.50" stays "2.50") until the field is filled again.
+    entry->set(*gPrefs, *value);
+    m_typedNumbers.remove(control);
+    return true;
+}
+
+void PrefWndw1::RefuseTypedNumber(const QString &control)
+{
+    const PrefNumberField *entry = FindPrefNumberField(control);
+    TextField *field = Control<TextField>(control);
+    if (!entry || !field || !gPrefs)
         return;
-    // A stored value the field would refuse (an old file's) is left alone until it is edited.
-    const QString stored = ShownNumber(*entry, *gPrefs);
-    if (field->text() == stored)
+    const RefusedPrefNumber refusal = RefusalOf(*entry, field->text(), *gPrefs);
+    ShowMessage(refusal.text, refusal.explanation, MessageIcon::Caution);
+    // Back to the field, on its pane, with the refused text selected for retyping.
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        const QWidget *page = PagePanel1()->Page(pane);
+        if (page && page->isAncestorOf(field)) {
+            gPrefsListIndex = pane;
+            ShowPane(ListBox1(), PagePanel1(), pane);
+        }
+    }
+    m_returningToNumber = true;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    m_returningToNumber = false;
+}
+
+void PrefWndw1::SayLeftNumberRefused()
+{
+    // A click that left the field acts first: OK and Save Preferences then say the refusal
+    // themselves, Cancel, Init and Reload fill the field again.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QTimer::singleShot(kMouseReleaseWaitMs, this, [this]() { SayLeftNumberRefused(); });
         return;
-    Beep();
-    FillText(field, stored);
+    }
+    const QString control = std::exchange(m_leftNumber, QString());
+    if (control.isEmpty() || !isVisible() || !m_typedNumbers.contains(control))
+        return;
+    RefuseTypedNumber(control);
 }
 
 #define TARSEL_NUMBER_HANDLERS(Name)                                                               \

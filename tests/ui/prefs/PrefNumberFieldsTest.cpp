@@ -11,8 +11,8 @@ namespace {
 
 // What each numeric field accepts. Ranges: angles 0 to 360 degrees, the prescription dose above
 // 0 up to 9999 cGy, margins at least 0, the proximity at least what the preference file keeps as
-// 0.01 cm, isodose levels above 0; time-outs 1 to 3600 s, auto-delete days 1 to 36525 and recent
-// patients 1 to 999, whole except the updates time-out. The tops are the preference file's.
+// 0.01 cm, isodose levels above 0; angles, time-outs 1 to 3600 s, auto-delete days 1 to 36525 and
+// recent patients 1 to 999 whole, as the record keeps them. The tops are the preference file's.
 TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
 {
     struct Case
@@ -25,7 +25,7 @@ TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
         {"gantryAngle", "0", 0.0},
         {"gantryAngle", "360", 360.0},
         {"gantryAngle", "361", std::nullopt},
-        {"gantryAngle", "45.7", 45.7}, // stored truncated, see the next test
+        {"gantryAngle", "45.7", std::nullopt}, // the record would keep 45
         {"gantryAngle", "", std::nullopt},
         {"gantryAngle", ".", std::nullopt},
         {"gantryAngle", "1..5", std::nullopt},
@@ -45,7 +45,7 @@ TEST(PrefNumberFields, AcceptOnlyNumbersInTheirRanges)
         {"Proximity", "1.5", 1.5},
         {"updatesTimeout", "0", std::nullopt},
         {"updatesTimeout", "1", 1.0},
-        {"updatesTimeout", "2.5", 2.5}, // stored as whole seconds, see the next test
+        {"updatesTimeout", "2.5", std::nullopt}, // the record would keep 2
         {"updatesTimeout", "0.5", std::nullopt},
         {"updatesTimeout", "3600", 3600.0},
         {"updatesTimeout", "3601", std::nullopt},

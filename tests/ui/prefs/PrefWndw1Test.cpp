@@ -16,15 +16,17 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 namespace {
 
-// Runs `steps` while the window is shown modally, as the Preferences command shows it; when the
-// steps leave it shown, it is hidden afterwards so the test can go on.
+// Runs `steps` while the window is shown modally, as the Preferences command shows it, and has
+// the keyboard; when the steps leave it shown, it is hidden afterwards so the test can go on.
 void WhileShown(PrefWndw1 &window, const std::function<void()> &steps)
 {
     QTimer::singleShot(0, &window, [&window, steps]() {
+        QApplication::setActiveWindow(&window);
         steps();
         if (window.isVisible())
             window.hide();
@@ -78,7 +80,8 @@ TEST_F(PrefsWindowTest, FileCommandAppliesOkAndCancelRestores)
 
     QTimer::singleShot(0, &w, [&w]() {
         Retype(w.RxDose(), QStringLiteral("200"));
-        EXPECT_EQ(gPrefs->RxDose, 200.0); // stored as typed
+        Leave(w, w.RxDose());
+        EXPECT_EQ(gPrefs->RxDose, 200.0); // stored when the field is left
         w.CancelBtn()->click();
     });
     app._FilePrefs_Action();
@@ -233,19 +236,22 @@ TEST_F(PrefsWindowTest, CommandSequencesGiveTheDecidedResults)
                         Retype(w.gantryAngle(), QStringLiteral("45"));
                         break;
                     case S::OK:
-                        w.OKBtn()->click();
+                        QTest::mouseClick(w.OKBtn(), Qt::LeftButton); // as the user clicks it
                         break;
                     case S::Cancel:
-                        w.CancelBtn()->click();
+                        QTest::mouseClick(w.CancelBtn(), Qt::LeftButton); // as the user clicks it
                         break;
                     case S::Save:
-                        w.SavePrefsBtn()->click();
+                        QTest::mouseClick(w.SavePrefsBtn(),
+                                          Qt::LeftButton); // as the user clicks it
                         break;
                     case S::Init:
-                        w.InitPrefsBtn()->click();
+                        QTest::mouseClick(w.InitPrefsBtn(),
+                                          Qt::LeftButton); // as the user clicks it
                         break;
                     case S::Reload:
-                        w.ReloadPrefsBtn()->click();
+                        QTest::mouseClick(w.ReloadPrefsBtn(),
+                                          Qt::LeftButton); // as the user clicks it
                         break;
                     default:
                         break;
@@ -346,7 +352,7 @@ TEST_F(PrefsWindowTest, CheckBoxesStoreTheirStateByKeyboardToo)
 
 // ---- Numbers checked where typed ----
 
-TEST_F(PrefsWindowTest, NumbersAreCheckedAsTypedAndRestoredWhenEditingEnds)
+TEST_F(PrefsWindowTest, NumbersAreCheckedWhenEditingEndsAndKeptAsTyped)
 {
     PrefWndw1 &w = Open();
     struct Case
@@ -355,17 +361,26 @@ TEST_F(PrefsWindowTest, NumbersAreCheckedAsTypedAndRestoredWhenEditingEnds)
         const char *text;        // pasted over the field's text in one edit
         const char *storedAfter; // the stored value, as the field shows it
         const char *shownAfter;  // the field once editing ended
-        int beeps;
+        int messages;            // refusals said
     } const cases[] = {
-        {"gantryAngle", "400", "180", "180", 1},  {"gantryAngle", "99999999999", "180", "180", 1},
-        {"gantryAngle", "90", "90", "90", 0},     {"RxDose", "0", "180.0", "180.0", 1},
-        {"RxDose", "200.5", "200.5", "200.5", 0}, {"LeftMargin", "0", ".0", "0", 0},
-        {"Proximity", "0", "1.50", "1.50", 1},    {"Proximity", "0.004", "1.50", "1.50", 1},
-        {"recentPatients", "2.5", "20", "20", 1}, {"recentPatients", "12", "12", "12", 0},
-        {"autoDeleteDays", "", "60", "60", 1},    {"autoDeleteDays", "30", "30", "30", 0},
-        {"updatesTimeout", "0", "30", "30", 1},   {"updatesTimeout", "2.5", "2", "2.5", 0},
-        {"timeout", "0", "15", "15", 1},          {"databaseTimeout", "", "15", "15", 1},
-        {"Isodose4", "0", ".600", ".600", 1},     {"Isodose4", ".45", ".450", ".45", 0},
+        {"gantryAngle", "400", "180", "400", 1},
+        {"gantryAngle", "99999999999", "180", "99999999999", 1},
+        {"gantryAngle", "90", "90", "90", 0},
+        {"RxDose", "0", "180.0", "0", 1},
+        {"RxDose", "200.5", "200.5", "200.5", 0},
+        {"LeftMargin", "0", ".0", "0", 0},
+        {"Proximity", "0", "1.50", "0", 1},
+        {"Proximity", "0.004", "1.50", "0.004", 1},
+        {"recentPatients", "2.5", "20", "2.5", 1},
+        {"recentPatients", "12", "12", "12", 0},
+        {"autoDeleteDays", "", "60", "", 1},
+        {"autoDeleteDays", "30", "30", "30", 0},
+        {"updatesTimeout", "0", "30", "0", 1},
+        {"updatesTimeout", "2.5", "30", "2.5", 1},
+        {"timeout", "0", "15", "0", 1},
+        {"databaseTimeout", "", "15", "", 1},
+        {"Isodose4", "0", ".600", "0", 1},
+        {"Isodose4", ".45", ".450", ".45", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " \"" + c.text + "\"");
@@ -373,27 +388,31 @@ TEST_F(PrefsWindowTest, NumbersAreCheckedAsTypedAndRestoredWhenEditingEnds)
         auto *field = qobject_cast<TextField *>(w.FindControl(QLatin1String(c.field)));
         ASSERT_NE(field, nullptr);
         const PrefNumberField &entry = *FindPrefNumberField(QLatin1String(c.field));
+        const QString before = ShownNumber(entry, *gPrefs);
         ShowPageOf(w, field);
         answers->beeps = 0;
+        answers->messages.clear();
         PasteOver(field, QLatin1String(c.text));
         EXPECT_EQ(field->text(), QLatin1String(c.text));
-        EXPECT_EQ(ShownNumber(entry, *gPrefs), QLatin1String(c.storedAfter));
+        EXPECT_EQ(ShownNumber(entry, *gPrefs), before);
         Leave(w, field);
         EXPECT_EQ(field->text(), QLatin1String(c.shownAfter));
-        EXPECT_EQ(answers->beeps, c.beeps);
+        EXPECT_EQ(int(answers->messages.size()), c.messages);
+        EXPECT_EQ(answers->beeps, 0);
         EXPECT_EQ(ShownNumber(entry, *gPrefs), QLatin1String(c.storedAfter));
     }
 
-    // Typed key by key, each accepted prefix is stored as it appears: "4", then "40"; the
-    // refused "400" leaves 40, which the field shows when editing ends.
+    // Typed key by key, no number on the way is stored: "4" and "40" lie in the range, the
+    // "400" typed does not, and leaving the field refuses it and keeps 180.
     w.InitPrefsBtn()->click();
     ShowPageOf(w, w.gantryAngle());
-    answers->beeps = 0;
+    answers->messages.clear();
     Retype(w.gantryAngle(), QStringLiteral("400"));
-    EXPECT_EQ(gPrefs->gantryAngle, 40);
+    EXPECT_EQ(gPrefs->gantryAngle, 180);
     Leave(w, w.gantryAngle());
-    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("40"));
-    EXPECT_EQ(answers->beeps, 1);
+    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("400"));
+    EXPECT_EQ(gPrefs->gantryAngle, 180);
+    EXPECT_EQ(answers->messages.size(), 1u);
 
     // A key the filter drops never reaches a numeric field.
     Retype(w.gantryAngle(), QStringLiteral("1"));
@@ -402,21 +421,221 @@ TEST_F(PrefsWindowTest, NumbersAreCheckedAsTypedAndRestoredWhenEditingEnds)
     EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("1"));
 }
 
-// OK and Save end the typing in the focused field first: a refused number is not kept on screen.
-TEST_F(PrefsWindowTest, OkEndsTheTypingOfARefusedNumber)
+// OK and Save end the typing in the focused field first: a refused number is said, and the
+// window stays open on it with the preference unchanged.
+TEST_F(PrefsWindowTest, OkRefusesANumberOutOfItsRangeAndStaysOpen)
 {
     PrefWndw1 &w = Open();
     w.hide();
     answers->beeps = 0;
-    WhileShown(w, [&w]() {
+    bool shown = false;
+    WhileShown(w, [&w, &shown]() {
         PasteOver(w.gantryAngle(), QStringLiteral("999"));
         KeyClick(w.gantryAngle(), Qt::Key_Return); // the default button
+        shown = w.isVisible();
     });
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(shown);
     EXPECT_EQ(gPrefs->gantryAngle, 180);
-    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("180"));
-    EXPECT_EQ(answers->beeps, 1);
-    EXPECT_TRUE(gPrefsDirty);
+    EXPECT_EQ(w.gantryAngle()->text(), QStringLiteral("999"));
+    EXPECT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->beeps, 0);
+    EXPECT_FALSE(gPrefsDirty);
+}
+
+// How the user ends the typing in a number field.
+enum class Leaving { Tab, ClickPaneList, ClickOk };
+
+// Every number field × {below, inside, above its range}, typed key by key as a user types and
+// ended by Tab, by a click on the pane list's first row (Startup) or by a click on OK. The typed
+// number is stored whole when the field is left, never a number on the way to it; one outside
+// the range is refused with a message naming the field and its range, the window stays open on
+// the field, the field keeps the text typed and the preference its value. The ranges are the
+// preference file's: angles 0 to 360 degrees and the Rx dose above 0 up to 9999 cGy, time-outs 1
+// to 3600 s, auto-delete 1 to 36525 days, recent patients 1 to 999, margins 0 cm or more, the Rx
+// warning distance 0.005 cm or more (the file keeps hundredths) and isodose levels above 0; the
+// database time-out, which the file does not keep, 1 s up to the Int32 limit. Where the range
+// starts at 0 nothing below it can be typed: the minus key never reaches the field. The
+// defaults: angles 180, 180, 0; Rx 180 cGy; updates 30 s; 60 days; 20 patients; margins 0.5 cm;
+// Rx warning 1.5 cm; database 15 s; isodose levels .95, .9, .8, .7, .6, .5, .4, .3, .2, .1, .07,
+// .05, .03; FTP 15 s.
+TEST_F(PrefsWindowTest, TypedNumbersAreStoredWhenLeftAndRefusedOutsideTheirRange)
+{
+    struct Case
+    {
+        std::string field;
+        QString typed;
+        QString shown;       // the field's text afterwards: what of the keys reached it
+        QString stored;      // the preference afterwards, as the field shows it
+        QString message;     // the refusal; empty when the number is stored
+        QString explanation; // the refusal's second line
+    };
+    std::vector<Case> cases = {
+        // below (the minus dropped), inside, above, and a fraction the record would cut
+        {"gantryAngle", "-5", "5", "5", "", ""},
+        {"gantryAngle", "90", "90", "90", "", ""},
+        {"gantryAngle", "365", "365", "180",
+         "The startup gantry angle must be a whole number from 0 to 360 degrees.",
+         "\"365\" is not stored: the startup gantry angle stays 180 degrees."},
+        {"gantryAngle", "45.5", "45.5", "180",
+         "The startup gantry angle must be a whole number from 0 to 360 degrees.",
+         "\"45.5\" is not stored: the startup gantry angle stays 180 degrees."},
+        {"collimatorAngle", "-1", "1", "1", "", ""},
+        {"collimatorAngle", "270", "270", "270", "", ""},
+        {"collimatorAngle", "400", "400", "180",
+         "The startup collimator angle must be a whole number from 0 to 360 degrees.",
+         "\"400\" is not stored: the startup collimator angle stays 180 degrees."},
+        {"tableAngle", "-1", "1", "1", "", ""},
+        {"tableAngle", "15", "15", "15", "", ""},
+        {"tableAngle", "361", "361", "0",
+         "The startup table angle must be a whole number from 0 to 360 degrees.",
+         "\"361\" is not stored: the startup table angle stays 0 degrees."},
+        {"RxDose", "0", "0", "180.0", "The startup Rx dose must be more than 0 up to 9999 cGy.",
+         "\"0\" is not stored: the startup Rx dose stays 180.0 cGy."},
+        {"RxDose", "200", "200", "200.0", "", ""},
+        // "2000" on the way is in the range and is not stored either.
+        {"RxDose", "20000", "20000", "180.0",
+         "The startup Rx dose must be more than 0 up to 9999 cGy.",
+         "\"20000\" is not stored: the startup Rx dose stays 180.0 cGy."},
+        {"updatesTimeout", "0", "0", "30",
+         "The update check's time-out must be a whole number from 1 to 3600 seconds.",
+         "\"0\" is not stored: the update check's time-out stays 30 seconds."},
+        {"updatesTimeout", "45", "45", "45", "", ""},
+        {"updatesTimeout", "3601", "3601", "30",
+         "The update check's time-out must be a whole number from 1 to 3600 seconds.",
+         "\"3601\" is not stored: the update check's time-out stays 30 seconds."},
+        {"autoDeleteDays", "0", "0", "60",
+         "The age of patient files to delete must be a whole number from 1 to 36525 days.",
+         "\"0\" is not stored: the age of patient files to delete stays 60 days."},
+        {"autoDeleteDays", "", "", "60",
+         "The age of patient files to delete must be a whole number from 1 to 36525 days.",
+         "The field is empty: the age of patient files to delete stays 60 days."},
+        {"autoDeleteDays", "90", "90", "90", "", ""},
+        {"autoDeleteDays", "36526", "36526", "60",
+         "The age of patient files to delete must be a whole number from 1 to 36525 days.",
+         "\"36526\" is not stored: the age of patient files to delete stays 60 days."},
+        {"recentPatients", "0", "0", "20",
+         "The number of recent patients must be a whole number from 1 to 999.",
+         "\"0\" is not stored: the number of recent patients stays 20."},
+        {"recentPatients", "12", "12", "12", "", ""},
+        {"recentPatients", "1000", "1000", "20",
+         "The number of recent patients must be a whole number from 1 to 999.",
+         "\"1000\" is not stored: the number of recent patients stays 20."},
+        // Margins have no top: a large one is stored as typed.
+        {"LeftMargin", "-1", "1", "1.0", "", ""},
+        {"LeftMargin", "1.25", "1.25", "1.3", "", ""}, // 1.25 shown "##.0", half away from 0
+        {"LeftMargin", "20000", "20000", "20000.0", "", ""},
+        {"TopMargin", "-1", "1", "1.0", "", ""},
+        {"TopMargin", "0", "0", ".0", "", ""},
+        {"TopMargin", "300", "300", "300.0", "", ""},
+        {"RightMargin", "-2", "2", "2.0", "", ""},
+        {"RightMargin", "0.75", "0.75", ".8", "", ""},
+        {"RightMargin", "150", "150", "150.0", "", ""},
+        {"BottomMargin", "-3", "3", "3.0", "", ""},
+        {"BottomMargin", "1", "1", "1.0", "", ""},
+        {"BottomMargin", "99.5", "99.5", "99.5", "", ""},
+        {"Proximity", "0.004", "0.004", "1.50", "The Rx warning distance must be 0.005 cm or more.",
+         "\"0.004\" is not stored: the Rx warning distance stays 1.50 cm."},
+        {"Proximity", "2.5", "2.5", "2.50", "", ""},
+        {"Proximity", "100", "100", "100.00", "", ""},
+        {"databaseTimeout", "0", "0", "15",
+         "The database time-out must be a whole number from 1 to 2147483647 seconds.",
+         "\"0\" is not stored: the database time-out stays 15 seconds."},
+        {"databaseTimeout", "30", "30", "30", "", ""},
+        {"databaseTimeout", "2147483648", "2147483648", "15",
+         "The database time-out must be a whole number from 1 to 2147483647 seconds.",
+         "\"2147483648\" is not stored: the database time-out stays 15 seconds."},
+        {"timeout", "0", "0", "15",
+         "The FTP time-out must be a whole number from 1 to 3600 seconds.",
+         "\"0\" is not stored: the FTP time-out stays 15 seconds."},
+        {"timeout", "40", "40", "40", "", ""},
+        {"timeout", "3601", "3601", "15",
+         "The FTP time-out must be a whole number from 1 to 3600 seconds.",
+         "\"3601\" is not stored: the FTP time-out stays 15 seconds."},
+    };
+    // The isodose rows, level N in row N + 1: above 0 with no top, shown "####.000".
+    const char *const levels[] = {".950", ".900", ".800", ".700", ".600", ".500", ".400",
+                                  ".300", ".200", ".100", ".070", ".050", ".030"};
+    for (int row = 0; row <= 12; ++row) {
+        const std::string control = "Isodose" + std::to_string(row);
+        const QString level = QString::number(row + 1);
+        cases.push_back(
+            {control, "0", "0", levels[row], "Isodose level " + level + " must be more than 0.",
+             "\"0\" is not stored: isodose level " + level + " stays " + levels[row] + "."});
+        cases.push_back({control, ".45", ".45", ".450", "", ""});
+        cases.push_back({control, "2", "2", "2.000", "", ""});
+    }
+
+    PrefsClass defaults;
+    defaults.Init();
+    PrefWndw1 &w = Open();
+    w.hide();
+    for (const Leaving leaving : {Leaving::Tab, Leaving::ClickPaneList, Leaving::ClickOk}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.field + " \"" + c.typed.toStdString() + "\" left by " +
+                         std::to_string(int(leaving)));
+            const QString control = QString::fromStdString(c.field);
+            auto *field = qobject_cast<TextField *>(w.FindControl(control));
+            ASSERT_NE(field, nullptr);
+            const PrefNumberField &entry = *FindPrefNumberField(control);
+            const bool refused = !c.message.isEmpty();
+            QString whileTyped;
+            bool shown = false;
+            QWidget *focus = nullptr;
+            int pane = -1;
+            WhileShown(w, [&]() {
+                w.InitPrefsBtn()->click();
+                answers->messages.clear();
+                answers->beeps = 0;
+                gPrefsDirty = false;
+                ShowPageOf(w, field);
+                Retype(field, c.typed);
+                whileTyped = ShownNumber(entry, *gPrefs);
+                switch (leaving) {
+                case Leaving::Tab:
+                    KeyClick(field, Qt::Key_Tab);
+                    break;
+                case Leaving::ClickPaneList: {
+                    ListBox *panes = w.ListBox1();
+                    QTest::mouseClick(panes->viewport(), Qt::LeftButton, {},
+                                      panes->visualRect(panes->model()->index(0, 0)).center());
+                    break;
+                }
+                case Leaving::ClickOk:
+                    QTest::mouseClick(w.OKBtn(), Qt::LeftButton);
+                    break;
+                }
+                QApplication::processEvents();
+                shown = w.isVisible();
+                focus = QApplication::focusWidget();
+                pane = w.PagePanel1()->Value();
+            });
+            // Nothing is stored while the keys are typed.
+            EXPECT_EQ(whileTyped, ShownNumber(entry, defaults));
+            EXPECT_EQ(field->text(), c.shown);
+            EXPECT_EQ(ShownNumber(entry, *gPrefs), c.stored);
+            EXPECT_EQ(answers->beeps, 0);
+            if (refused) {
+                EXPECT_EQ(answers->messages.size(), 1u)
+                    << ShownTexts(*answers).join('\n').toStdString();
+                if (!answers->messages.empty()) {
+                    EXPECT_EQ(answers->messages[0].text, c.message);
+                    EXPECT_EQ(answers->messages[0].explanation, c.explanation);
+                    EXPECT_EQ(answers->messages[0].icon, MessageIcon::Caution);
+                }
+                // The window stays open on the field, on its own pane.
+                EXPECT_TRUE(shown);
+                EXPECT_EQ(focus, field);
+                EXPECT_TRUE(w.PagePanel1()->Page(pane)->isAncestorOf(field));
+                EXPECT_EQ(field->selectedText(), c.shown);
+                EXPECT_FALSE(gPrefsDirty);
+            } else {
+                EXPECT_TRUE(answers->messages.empty())
+                    << ShownTexts(*answers).join('\n').toStdString();
+                EXPECT_EQ(shown, leaving != Leaving::ClickOk);
+                EXPECT_EQ(gPrefsDirty, leaving == Leaving::ClickOk);
+            }
+        }
+    }
 }
 
 // ---- Texts ----
@@ -644,6 +863,7 @@ TEST_F(PrefsWindowTest, FailedSaveAndReloadSaySoAndChangeNothing)
     blocker.close();
     qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());
     Retype(w.gantryAngle(), QStringLiteral("90"));
+    Leave(w, w.gantryAngle());
     const PrefsClass typed = *gPrefs;
     w.SavePrefsBtn()->click();
     ASSERT_EQ(answers->messages.size(), 1u);
