@@ -351,7 +351,8 @@ TEST_F(AppStartup, NegativeChecksumCountIsRefusedAndEveryBeamFileIsAskedAbout)
             EXPECT_TRUE(gCheckSums->GetCheckSum(QStringLiteral("Cobalt.txt")).isEmpty());
         } else {
             EXPECT_EQ(gMachines.size(), 1u);
-            EXPECT_EQ(gCheckSums->GetCheckSum(QStringLiteral("Cobalt.txt")).size(), 16);
+            EXPECT_EQ(gCheckSums->GetCheckSum(QStringLiteral("Cobalt.txt")).size(),
+                      17); // the form byte and the 16 bytes of MD5
         }
     }
 }
