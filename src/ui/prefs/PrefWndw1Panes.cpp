@@ -89,6 +89,9 @@ void PrefWndw1::RefuseTypedNumber(const QString &control)
         }
     }
     m_returningToNumber = true;
+    // The message box had the keyboard; it goes back to this window, whichever window the
+    // system would activate after the box.
+    activateWindow();
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
     m_returningToNumber = false;
