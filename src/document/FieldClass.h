@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@ public:
         size_t(kMatrixSize), std::vector<double>(size_t(kMatrixSize), 0.0)); // cGy
     double MaxDose = 0.0;
     bool DoseMatrixValid = false;
+    // Why the MU the matrix's doses rest on is not valid: the causes its calculation listed when
+    // the matrix was computed, empty for a valid MU. Meant only while DoseMatrixValid.
+    QStringList DoseMatrixWarnings;
     int32_t matrixH = 0;
     int32_t matrixV = 0;
     bool matrixHiRes = false;

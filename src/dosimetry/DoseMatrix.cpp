@@ -203,6 +203,7 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
             }
         }
     }
+    field->DoseMatrixWarnings = result.warnings;
     field->DoseMatrixValid = true;
     return DoseMatrixOutcome::Computed;
 }

@@ -82,7 +82,8 @@ enum class DoseMatrixOutcome {
 };
 
 // Computes the field's dose matrix in the plane of its plotMode at the resolution of its
-// matrixHiRes, and MaxDose, the largest node dose (cGy).
+// matrixHiRes, and MaxDose, the largest node dose (cGy); keeps the causes of an invalid MU that
+// the doses rest on in DoseMatrixWarnings.
 //
 // First calculates the field with this unit and beam and stores its MU (CalcAndStoreMU), so the
 // MU and the factors every node reads are this field's own. Every node is a dose point at

@@ -81,6 +81,15 @@ double IsocentreToDepthFactor(double isocentre, double SSD, double physicalDepth
     return q * q;
 }
 
+// A point above the surface the field's beam enters (its bolus surface, else the skin) lies in
+// air for that field, on every set-up: the graph of fields marked to mix samples such points
+// inside another field's thicker bolus, where this field's tables, held at their first depth,
+// would give a dose where there is none.
+bool AboveEntrySurface(const FieldClass &field, double physicalDepth)
+{
+    return physicalDepth + field.bolus < 0.0; // cm
+}
+
 } // namespace
 
 void GetMixedDoseValidate(const std::shared_ptr<FieldClass> &field,
@@ -116,10 +125,10 @@ void GetMixedDoseValidate(const std::shared_ptr<FieldClass> &field,
 }
 
 double GetMixedRxEDose(const std::shared_ptr<FieldClass> &field,
-                       const std::shared_ptr<BeamClass> &beam, double /*physicalDepth*/,
+                       const std::shared_ptr<BeamClass> &beam, double physicalDepth,
                        double calculationDepth)
 {
-    if (!field || !beam)
+    if (!field || !beam || AboveEntrySurface(*field, physicalDepth))
         return 0.0;
     int32_t index = -1;
     const double calibration = GetCalibFactor(beam);
@@ -147,7 +156,7 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
                        const std::shared_ptr<BeamClass> &beam, double physicalDepth,
                        double calculationDepth)
 {
-    if (!field || !beam)
+    if (!field || !beam || AboveEntrySurface(*field, physicalDepth))
         return 0.0;
     const FieldClass &f = *field;
     const BeamClass &b = *beam;

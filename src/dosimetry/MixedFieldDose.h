@@ -36,16 +36,20 @@ double GetMixedDose(const std::shared_ptr<FieldClass> &field,
 // case and the SAD or SSD set-up. The distance factor is the dose's at the point's own distance
 // from the source, SSD + physicalDepth, on both set-ups: for SAD the beam's SADFactor x
 // (isocentre / (SSD + physicalDepth))^2, so the share at any depth is the dose there (as a dose
-// point's), not a tissue-maximum ratio scaled to the prescription. 0 without a field or beam, for
-// an unknown set-up, equivalent-field or axis mode, when the integration gives no backscatter or
-// the beam no reference phantom scatter, and when the product is not a finite number.
+// point's), not a tissue-maximum ratio scaled to the prescription. 0 at a point above the surface
+// the field's beam enters (physicalDepth + its bolus below 0: in air for this field, as inside
+// another field's thicker bolus), on every set-up. 0 without a field or beam, for an unknown
+// set-up, equivalent-field or axis mode, when the integration gives no backscatter or the beam
+// no reference phantom scatter, and when the product is not a finite number.
 double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
                        const std::shared_ptr<BeamClass> &beam, double physicalDepth,
                        double calculationDepth);
 
 // One electron field's share (cGy): MU x calibration x the cone's depth dose at
 // calculationDepth + bolus x the cone's output factor at the field's SSD x cutout x misc x
-// rate x userFactor. The physical depth is not used. 0 without a field, beam or cone.
+// rate x userFactor. The physical depth only says whether the point lies above the surface the
+// beam enters (physicalDepth + bolus below 0), where the share is 0. 0 without a field, beam or
+// cone.
 double GetMixedRxEDose(const std::shared_ptr<FieldClass> &field,
                        const std::shared_ptr<BeamClass> &beam, double physicalDepth,
                        double calculationDepth);

@@ -15,7 +15,9 @@
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/MixedFieldDose.h"
 #include "platform/NumberFormat.h"
+#include "present/GraphNotes.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -116,6 +118,33 @@ void RightText(GraphFrame &frame, const GraphTextMeasure &m, const QString &text
                colour);
 }
 
+// The words of `text` set on lines no wider than `width` pixels, each line as full as it can
+// be; a word wider than the line stands on a line of its own.
+QStringList WrappedLines(const GraphTextMeasure &m, const QString &text, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || m.Width(longer, kPoints, false) <= width) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        line = word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// One note of the note line and the colour it is drawn in.
+struct GraphNote
+{
+    QString text;
+    QColor colour;
+};
+
 void NoSelectionPage(GraphFrame &frame, const QRect &rect, const GraphTextMeasure &m)
 {
     frame.Fill(rect, gWhiteC);
@@ -129,10 +158,12 @@ void NoSelectionPage(GraphFrame &frame, const QRect &rect, const GraphTextMeasur
 // `tabulatedDmax` (cm, NaN when there is none) is the depth of maximum dose the beam data state
 // for an electron cone; the curve joins the rows of the cone's depth-dose table, so its peak
 // lies on a row and may differ from it: the graph then says which is which.
+// `invalidNote` says which MU the doses rest on is invalid (SummedMUNote), empty when none.
 GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
                      const std::shared_ptr<BeamClass> &beam, double rxDepth, double maxDepth,
                      const QRect &rect, const QColor &background, const GraphTextMeasure &m,
                      const std::function<void(const std::function<void(double)> &)> &sample,
+                     const QString &invalidNote,
                      double tabulatedDmax = std::numeric_limits<double>::quiet_NaN())
 {
     GraphFrame frame;
@@ -177,11 +208,31 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
     frame.doseMax = doseMax;
     frame.depthOfMax = depthOfMax;
 
-    // The tabulated Dmax is noted when the curve's peak stands elsewhere (0.05 cm, the
-    // caption's rounding).
-    const bool noteDmax = scaled && std::isfinite(tabulatedDmax) && !doses.empty() &&
-                          std::abs(tabulatedDmax - depthOfMax) >= 0.05;
-    const int captionLines = noteDmax ? 3 : 2;
+    // What the curve rests on, in the order a physicist needs it: an MU that is not valid, a
+    // curve in water beside a prescription at a calculation depth, then the tabulated Dmax when
+    // the curve's peak stands elsewhere (0.05 cm, the caption's rounding).
+    std::vector<GraphNote> notes;
+    if (!invalidNote.isEmpty())
+        notes.push_back({invalidNote, gBrightRedC});
+    if (const QString water = WaterDepthNote(field, beam); !water.isEmpty())
+        notes.push_back({water, gBlackC});
+    if (scaled && std::isfinite(tabulatedDmax) && !doses.empty() &&
+        std::abs(tabulatedDmax - depthOfMax) >= 0.05)
+        notes.push_back({QStringLiteral("tabulated Dmax = ") +
+                             FormatNumber(tabulatedDmax, QStringLiteral("#0.0")) +
+                             QStringLiteral(" cm; curve: table rows joined"),
+                         gBlackC});
+    // Each note on as many lines as it needs between the percent labels' margin and the 32
+    // pixels the captions keep from the right edge.
+    const int noteWidth = std::max(width - 32 - 4, 1);
+    std::vector<GraphNote> noteLines;
+    QStringList noteTexts;
+    for (const GraphNote &note : notes) {
+        noteTexts << note.text;
+        for (const QString &line : WrappedLines(m, note.text, noteWidth))
+            noteLines.push_back({line, note.colour});
+    }
+    const int captionLines = 2 + int(noteLines.size());
     const int plotTop = captionTop + captionLines * textHeight + 2;
     const int plotHeight = std::max(plotBottom - plotTop, 1);
     const double pxPerPercent = 0.01 * plotHeight;
@@ -253,6 +304,11 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
         if ((p / 10) % labelEvery == 0)
             frame.Text(FormatNumber(p, QStringLiteral("###")), left + 4, y + halfAscent, gBlackC);
     }
+    // The notes stand even without a depth scale: what they say holds of the field.
+    for (size_t i = 0; i < noteLines.size(); ++i)
+        RightText(frame, m, noteLines[i].text, rect,
+                  captionTop + (2 + int(i)) * textHeight + ascent, noteLines[i].colour);
+    frame.note = noteTexts.join(QLatin1Char('\n'));
     if (!scaled)
         return frame;
 
@@ -310,13 +366,6 @@ GraphFrame AxisGraph(const std::shared_ptr<FieldClass> &field,
             QStringLiteral(" cm from skin");
         RightText(frame, m, markerText, rect, captionTop + textHeight + ascent, gBrightBlueC);
         frame.markerText = markerText;
-    }
-    if (noteDmax) {
-        const QString note = QStringLiteral("tabulated Dmax = ") +
-                             FormatNumber(tabulatedDmax, QStringLiteral("#0.0")) +
-                             QStringLiteral(" cm; curve: table rows joined");
-        RightText(frame, m, note, rect, captionTop + 2 * textHeight + ascent, gBlackC);
-        frame.note = note;
     }
 
     frame.resultsWritten = true;
@@ -411,8 +460,49 @@ bool HasSelection(const std::shared_ptr<SetupClass> &setup)
 
 } // namespace
 
+QString SummedMUNote(const FieldClass &field, const std::vector<SummedFieldResult> &results)
+{
+    // A calculation that lists no cause is valid, or was never made (a field without a beam,
+    // which adds nothing to the curve).
+    const auto invalid = [](const SummedFieldResult &r) {
+        return !r.result.valid && !r.result.warnings.isEmpty();
+    };
+    const SummedFieldResult *first = nullptr;
+    for (const SummedFieldResult &r : results)
+        if (r.index == field.index && invalid(r)) {
+            first = &r;
+            break;
+        }
+    if (!first)
+        for (const SummedFieldResult &r : results)
+            if (r.index != field.index && invalid(r)) {
+                first = &r;
+                break;
+            }
+    if (!first)
+        return {};
+    return InvalidMUNote(first->result.warnings.first(), first->result.cobalt,
+                         first->index == field.index ? 0 : first->index + 1);
+}
+
+QString WaterDepthNote(const std::shared_ptr<FieldClass> &field,
+                       const std::shared_ptr<BeamClass> &beam)
+{
+    if (!field || field->RxMode != FieldClass::kRxAtDepth)
+        return {};
+    const double calc = GetRxCalcDepth(field, beam); // cm below the skin
+    const double phys = GetRxPhysDepth(field, beam); // cm below the skin
+    if (calc == phys)
+        return {};
+    const QString mask = QStringLiteral("#0.0#");
+    return QStringLiteral("Dose in water: Rx line at calc. depth ") + FormatNumber(calc, mask) +
+           QStringLiteral(" cm; Rx point at ") + FormatNumber(phys, mask) +
+           QStringLiteral(" cm from skin");
+}
+
 GraphFrame PhotonDepthDoseFrame(const std::shared_ptr<FieldClass> &field, const QRect &rect,
-                                const QColor &background, const GraphTextMeasure &measure)
+                                const QColor &background, const GraphTextMeasure &measure,
+                                const std::vector<SummedFieldResult> &results)
 {
     const auto beam = FieldBeam(field);
     if (!beam) {
@@ -427,20 +517,22 @@ GraphFrame PhotonDepthDoseFrame(const std::shared_ptr<FieldClass> &field, const 
     if (pdd.size() >= 3)
         maxDepth = std::round(Cell(pdd, pdd.size() - 2, 0));
     const double bolus = field->bolus;
-    return AxisGraph(field, beam, GetRxCalcDepth(field, beam), maxDepth, rect, background, measure,
-                     [&](const std::function<void(double)> &take) {
-                         int steps = 0;
-                         for (double d = 0.0 - bolus; d <= 3.9 - bolus && steps < kMaxSteps;
-                              d += 0.1, ++steps)
-                             take(d);
-                         for (double d = 4.0 - bolus; d <= maxDepth - bolus && steps < kMaxSteps;
-                              d += 1.0, ++steps)
-                             take(d);
-                     });
+    return AxisGraph(
+        field, beam, GetRxCalcDepth(field, beam), maxDepth, rect, background, measure,
+        [&](const std::function<void(double)> &take) {
+            int steps = 0;
+            for (double d = 0.0 - bolus; d <= 3.9 - bolus && steps < kMaxSteps; d += 0.1, ++steps)
+                take(d);
+            for (double d = 4.0 - bolus; d <= maxDepth - bolus && steps < kMaxSteps;
+                 d += 1.0, ++steps)
+                take(d);
+        },
+        SummedMUNote(*field, results));
 }
 
 GraphFrame ElectronDepthDoseFrame(const std::shared_ptr<FieldClass> &field, const QRect &rect,
-                                  const QColor &background, const GraphTextMeasure &measure)
+                                  const QColor &background, const GraphTextMeasure &measure,
+                                  const std::vector<SummedFieldResult> &results)
 {
     GraphFrame empty;
     empty.Fill(rect, background);
@@ -470,12 +562,14 @@ GraphFrame ElectronDepthDoseFrame(const std::shared_ptr<FieldClass> &field, cons
             for (double d = -bolus; d <= lastDepth - bolus && steps < kMaxSteps; d += 0.1, ++steps)
                 take(d);
         },
+        SummedMUNote(*field, results),
         std::isfinite(cone->Dmax) && cone->Dmax > 0.0 ? cone->Dmax
                                                       : std::numeric_limits<double>::quiet_NaN());
 }
 
 GraphFrame AxisDepthDoseFrame(const std::shared_ptr<SetupClass> &setup, const QRect &rect,
-                              const QColor &background, const GraphTextMeasure &measure)
+                              const QColor &background, const GraphTextMeasure &measure,
+                              const std::vector<SummedFieldResult> &results)
 {
     GraphFrame frame;
     if (!HasSelection(setup)) {
@@ -488,9 +582,9 @@ GraphFrame AxisDepthDoseFrame(const std::shared_ptr<SetupClass> &setup, const QR
                 field->radiiValid = false;
     switch (setup->pField->modality) {
     case FieldClass::kModalityPhoton:
-        return PhotonDepthDoseFrame(setup->pField, rect, background, measure);
+        return PhotonDepthDoseFrame(setup->pField, rect, background, measure, results);
     case FieldClass::kModalityElectron:
-        return ElectronDepthDoseFrame(setup->pField, rect, background, measure);
+        return ElectronDepthDoseFrame(setup->pField, rect, background, measure, results);
     default:
         return frame;
     }

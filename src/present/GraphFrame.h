@@ -69,7 +69,10 @@ struct GraphFrame
     double depthOfMax = 0.0;
     QString title;
     QString markerText;
-    QString note; // what the graph says about its own data (an electron cone's tabulated Dmax)
+    // What the note line says about what the curve rests on (an invalid MU, a curve in water,
+    // an electron cone's tabulated Dmax), one note per line of this text, each as written
+    // before the graph set it on lines of its width; empty when there is nothing to say.
+    QString note;
 
     void Fill(const QRect &rect, const QColor &colour);
     void Line(int x1, int y1, int x2, int y2, const QColor &colour);

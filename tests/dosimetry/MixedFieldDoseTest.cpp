@@ -257,6 +257,111 @@ TEST_F(MixedDoseTest, BlockedEffectiveFieldShareByHand)
     EXPECT_TRUE(c->radiiValid);
 }
 
+// A point above the surface a field's beam enters (its bolus surface, else its skin) lies in air
+// for that field: the share there is 0 on every set-up and road, as where the graph of fields
+// marked to mix samples inside another field's thicker bolus. A share of an isocentric field
+// held its first TMR row there. Inside the field's own bolus the share stays: the flat beam's
+// first rows (0 and 1.5 cm) are TMR 1.0 and PDD 103.0225 % and 100 %.
+struct AboveSurfaceCase
+{
+    const char *name;
+    enum Road { OpenSAD, GeometricSAD, ScatterSAD, OpenSSD, ScatterSSD, Electron } road;
+    double bolus; // cm, the field's own
+    double depth; // cm below the skin
+    double share; // cGy
+};
+
+const AboveSurfaceCase kAboveSurfaceCases[] = {
+    // In air above a field without bolus: 0. (The open SAD share at -2 cm read 100 MU x TMR
+    // held at 1.0 x 1.030225 x (100 / 88)^2 = 133.04 cGy.)
+    {"OpenSADTwoCmInAir", AboveSurfaceCase::OpenSAD, 0.0, -2.0, 0.0},
+    {"OpenSADHalfCmInAir", AboveSurfaceCase::OpenSAD, 0.0, -0.5, 0.0},
+    {"GeometricSADInAir", AboveSurfaceCase::GeometricSAD, 0.0, -1.0, 0.0},
+    {"ScatterSADInAir", AboveSurfaceCase::ScatterSAD, 0.0, -1.0, 0.0},
+    {"OpenSSDInAir", AboveSurfaceCase::OpenSSD, 0.0, -1.0, 0.0},
+    {"ScatterSSDInAir", AboveSurfaceCase::ScatterSSD, 0.0, -1.0, 0.0},
+    {"ElectronInAir", AboveSurfaceCase::Electron, 0.0, -1.0, 0.0},
+    // Above the field's own 1 cm bolus: in air too.
+    {"OpenSADAboveItsBolus", AboveSurfaceCase::OpenSAD, 1.0, -1.5, 0.0},
+    {"OpenSSDAboveItsBolus", AboveSurfaceCase::OpenSSD, 1.0, -1.5, 0.0},
+    // At the skin of a field without bolus, SSD 90: 100 MU x TMR(0) 1.0 x 1.030225 x (100 /
+    // 90)^2 = 127.18827.
+    {"OpenSADAtTheSkin", AboveSurfaceCase::OpenSAD, 0.0, 0.0, 127.18827},
+    // Inside its own 1 cm bolus, 0.5 cm above the skin. SAD: TMR(0.5) 1.0, the point at
+    // 90 - 0.5 cm from the source: 100 x 1.030225 x (100 / 89.5)^2 = 128.61334.
+    {"OpenSADInItsBolus", AboveSurfaceCase::OpenSAD, 1.0, -0.5, 128.61334},
+    // SSD 100: PDD(0.5) = 103.0225 - 0.5 / 1.5 x 3.0225 = 102.015 %, F and SSD factor 1:
+    // 200 MU x 1.02015 = 204.03.
+    {"OpenSSDInItsBolus", AboveSurfaceCase::OpenSSD, 1.0, -0.5, 204.03},
+    // The cone at 0.5 cm: 80 + 0.5 x 15 = 87.5 %: 120 MU x 0.875 = 105.
+    {"ElectronInItsBolus", AboveSurfaceCase::Electron, 1.0, -0.5, 105.0},
+};
+
+TEST_F(MixedDoseTest, AShareAboveTheSurfaceItsBeamEntersIsZero)
+{
+    for (const AboveSurfaceCase &c : kAboveSurfaceCases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<FieldClass> f;
+        switch (c.road) {
+        case AboveSurfaceCase::OpenSAD:
+        case AboveSurfaceCase::GeometricSAD:
+            f = SADField(0);
+            break;
+        case AboveSurfaceCase::OpenSSD:
+            f = SSDField(0);
+            break;
+        case AboveSurfaceCase::ScatterSAD:
+            f = BlockedField(0);
+            break;
+        case AboveSurfaceCase::ScatterSSD:
+            f = BlockedField(0);
+            f->setupMode = FieldClass::kSetupSSD;
+            f->SSD = 100.0;
+            break;
+        case AboveSurfaceCase::Electron:
+            f = ElectronField(0);
+            break;
+        }
+        if (c.road == AboveSurfaceCase::GeometricSAD) {
+            BlockClass &b = *f->block;
+            b.numPoints = 4;
+            b.x = {-3.0, 3.0, 3.0, -3.0};
+            b.y = {-3.0, -3.0, 3.0, 3.0};
+            b.enable = true;
+            b.pctBlocked = 64.0;
+            b.effFieldMode = BlockClass::kEffFieldGeometric;
+            b.geometricField = 9.0;
+        }
+        f->bolus = c.bolus;
+        f->radiiValid = false;
+        const double share = c.road == AboveSurfaceCase::Electron
+                                 ? GetMixedRxEDose(f, electron, c.depth, c.depth)
+                                 : GetMixedRxPDose(f, photon, c.depth, c.depth);
+        EXPECT_NEAR(share, c.share, 1e-4);
+    }
+}
+
+// The graph's sum at a point inside the current field's 2 cm bolus: a field marked to mix
+// without bolus, isocentric or not, adds nothing there, in air above its own skin.
+TEST_F(MixedDoseTest, AFieldMarkedToMixAddsNothingInsideAnotherFieldsBolus)
+{
+    auto own = SSDField(0);
+    own->bolus = 2.0;
+    const double alone = GetMixedRxPDose(own, photon, -1.0, -1.0);
+    ASSERT_GT(alone, 0.0);
+    auto isocentric = SADField(1);
+    isocentric->mix = true;
+    auto fixedDistance = SSDField(2);
+    fixedDistance->mix = true;
+    for (const double depth : {-2.0, -1.0, -0.5}) {
+        SCOPED_TRACE(depth);
+        int32_t count = 0;
+        EXPECT_DOUBLE_EQ(GetMixedDose(own, photon, depth, depth, count),
+                         GetMixedRxPDose(own, photon, depth, depth));
+        EXPECT_EQ(count, 0);
+    }
+}
+
 TEST_F(MixedDoseTest, MixedDoseLeavesEveryFieldsStoredResultsUnchanged)
 {
     auto a = SADField(0);

@@ -360,6 +360,204 @@ TEST_F(DepthDoseGraphs, MixedFieldsAreNamedInTheTitle)
         << frame.title.toStdString();
 }
 
+// The cause the calculation gives for a physical wedge's factor blended toward an end the beam
+// data do not give.
+QString Estimated(const char *factor, const char *end)
+{
+    return QStringLiteral("The factor %1 of wedge \"W45\" of \"Co-60\" at 3.0 cm off axis toward "
+                          "its %2 end was estimated without data (0.550 on the axis): the beam "
+                          "data give no off-axis table and no %2-end factor.")
+        .arg(QLatin1String(factor), QLatin1String(end));
+}
+
+// The red text lines of a frame, top to bottom.
+std::vector<GraphOp> RedTexts(const GraphFrame &frame)
+{
+    std::vector<GraphOp> texts;
+    for (const GraphOp &op : frame.ops)
+        if (op.kind == GraphOp::Kind::Text && op.colour == gBrightRedC)
+            texts.push_back(op);
+    return texts;
+}
+
+// A graph whose MU is invalid says so under its title, in red, with the first cause, and a
+// graph that sums a field marked to mix whose MU is invalid names that field. Cobalt-60 SAD
+// 10 x 10 at the isocentre 10 cm deep, 200 cGy, W45 heel toward X2 (no off-axis table, no end
+// factors): a prescription point 3 cm toward the thin end reads 0.550 + 3 / 7.5 x (1 - 0.550)
+// = 0.730, toward the thick end 0.550 + 3 / 7.5 x (0.330 - 0.550) = 0.462, both estimated; on
+// the axis and 3 cm across the wedge 0.550, from the data. A 6 MV field with a tray the beam
+// does not have counts it as 1.
+struct InvalidNoteCase
+{
+    const char *name;
+    double ownX, ownY;   // the graph's field's prescription point, cm at the isocentre
+    bool ownUnknownTray; // the graph's field is the 6 MV one, with the tray "T9"
+    bool mixed;          // field 3, marked to mix, has its prescription point 3 cm toward the
+                         // thin end
+    QString note;
+};
+
+const InvalidNoteCase kInvalidNoteCases[] = {
+    {"OwnThinEnd", -3.0, 0.0, false, false,
+     QStringLiteral("Treatment time invalid: ") + Estimated("0.730", "thin")},
+    {"OnTheAxis", 0.0, 0.0, false, false, QString()},
+    {"AcrossTheWedge", 0.0, 3.0, false, false, QString()},
+    {"MixedThinEnd", 0.0, 0.0, false, true,
+     QStringLiteral("Treatment time of mixed field 3 invalid: ") + Estimated("0.730", "thin")},
+    // Its own cause comes first.
+    {"OwnThickEndAndMixedThinEnd", 3.0, 0.0, false, true,
+     QStringLiteral("Treatment time invalid: ") + Estimated("0.462", "thick")},
+    {"LinacUnknownTray", 0.0, 0.0, true, false,
+     QStringLiteral("MU invalid: Tray \"T9\" is not in the beam data of \"6 MV\"; it was "
+                    "counted as 1.")},
+};
+
+TEST_F(DepthDoseGraphs, AnInvalidMUIsSaidInTheNoteLineWithItsFirstCause)
+{
+    const int32_t cobaltIndex = GetMachineIndex(gMachines, QStringLiteral("Sample Cobalt"));
+    ASSERT_GE(cobaltIndex, 0);
+    const auto cobalt = gMachines[size_t(cobaltIndex)];
+    const auto co60 = cobalt->beam[size_t(GetBeamIndex(cobalt, QStringLiteral("Co-60")))];
+    const auto cobaltField = [&](int slot, double x, double y) {
+        auto f = patient->field[size_t(slot)];
+        f->modality = FieldClass::kModalityPhoton;
+        f->machineName = cobalt->name;
+        f->beamName[0] = co60->name;
+        f->setupMode = FieldClass::kSetupSAD;
+        f->SSD = co60->isocenter - 10.0;
+        f->fsMode = FieldClass::kFSAtIsocenter;
+        f->X1 = f->X2 = f->Y1 = f->Y2 = 5.0;
+        f->RxDose = 200.0;
+        f->RxMode = FieldClass::kRxAtDepth;
+        f->calcDepth = f->physDepth = 10.0;
+        f->bolus = 0.0;
+        f->wedgeName = QStringLiteral("W45");
+        f->wedgeOrientation = FieldClass::kWedgeHeelX2;
+        f->axisMode = FieldClass::kAxisOffAxis;
+        f->RxOffAxisX = x;
+        f->RxOffAxisY = y;
+        f->bufferDirty = true;
+        return f;
+    };
+    for (const InvalidNoteCase &c : kInvalidNoteCases) {
+        SCOPED_TRACE(c.name);
+        for (auto &f : patient->field)
+            f->mix = false;
+        // The linac field stands in a slot of its own, untouched by the cobalt cases.
+        const int ownSlot = c.ownUnknownTray ? 1 : 0;
+        std::shared_ptr<FieldClass> field;
+        std::shared_ptr<MachineClass> unit = cobalt;
+        std::shared_ptr<BeamClass> beam = co60;
+        if (c.ownUnknownTray) {
+            field = PhotonField(ownSlot, 0.0);
+            field->trayName = QStringLiteral("T9");
+            field->bufferDirty = true;
+            unit = gMachines[0];
+            beam = Beam("6 MV");
+        } else {
+            field = cobaltField(ownSlot, c.ownX, c.ownY);
+        }
+        // The window's order: the fields marked to mix, then the graph's own.
+        std::vector<SummedFieldResult> results;
+        if (c.mixed) {
+            auto other = cobaltField(2, -3.0, 0.0);
+            other->mix = true;
+            results.push_back({2, CalcAndStoreMU(other, cobalt, co60)});
+        }
+        results.push_back({ownSlot, CalcAndStoreMU(field, unit, beam)});
+
+        const GraphFrame frame = PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure, results);
+        ASSERT_TRUE(frame.resultsWritten);
+        EXPECT_EQ(frame.note, c.note);
+        // The title still reads the dose the stored MU gives.
+        EXPECT_TRUE(frame.title.contains(QStringLiteral(", max="))) << frame.title.toStdString();
+        // The note in red under the title and the marker text (line k on the baseline
+        // 4 + 10 + 13 (2 + k)), each line ending 32 pixels inside the right edge (568) and
+        // starting inside the canvas, the lines in order giving the whole note.
+        const std::vector<GraphOp> red = RedTexts(frame);
+        QStringList words;
+        for (size_t k = 0; k < red.size(); ++k) {
+            EXPECT_EQ(red[k].from.y(), 4 + 10 + 13 * int(2 + k));
+            EXPECT_EQ(red[k].from.x() + 6 * int(red[k].text.size()), 568);
+            EXPECT_GE(red[k].from.x(), 4);
+            words << red[k].text;
+        }
+        EXPECT_EQ(words.join(u' '), c.note);
+        // The plot starts under the note: the percent axis runs up to 4 + 13 x lines + 2.
+        const int plotTop = 4 + 13 * int(2 + red.size()) + 2;
+        bool axis = false;
+        for (const GraphOp &op : frame.ops)
+            axis = axis || (op.kind == GraphOp::Kind::Line && op.colour == gBlackC &&
+                            op.from == QPoint(kPlotLeft, kPlotBottom) &&
+                            op.to == QPoint(kPlotLeft, plotTop));
+        EXPECT_TRUE(axis) << "plot top " << plotTop;
+    }
+    // The Co-60 cause with its prefix, 6 pixels a character, needs three lines of at most
+    // (600 - 36) / 6 = 94 characters.
+    const auto thinEnd = cobaltField(0, -3.0, 0.0);
+    const std::vector<SummedFieldResult> thinResult = {{0, CalcAndStoreMU(thinEnd, cobalt, co60)}};
+    const GraphFrame thin = PhotonDepthDoseFrame(thinEnd, kCanvas, gWhiteC, measure, thinResult);
+    EXPECT_EQ(RedTexts(thin).size(), 3u);
+}
+
+// With the calculation depth unlike the physical one the curve is the dose in water and the Rx
+// line stands at the calculation depth, so the note says so and where the prescription point
+// lies; with the two depths equal, or prescribed at Dmax, it says nothing. An electron field's
+// curve is read at each depth in water too.
+TEST_F(DepthDoseGraphs, ACurveInWaterBesideACalculationDepthIsSaid)
+{
+    struct Case
+    {
+        const char *name;
+        bool electron;
+        int32_t setupMode;
+        int32_t rxMode;
+        double phys, calc; // cm below the skin
+        QString note;
+    } const cases[] = {
+        {"SADPhys10Calc8", false, FieldClass::kSetupSAD, FieldClass::kRxAtDepth, 10.0, 8.0,
+         QStringLiteral("Dose in water: Rx line at calc. depth 8.0 cm; Rx point at 10.0 cm from "
+                        "skin")},
+        {"SSDPhys10Calc12.5", false, FieldClass::kSetupSSD, FieldClass::kRxAtDepth, 10.0, 12.5,
+         QStringLiteral("Dose in water: Rx line at calc. depth 12.5 cm; Rx point at 10.0 cm from "
+                        "skin")},
+        {"SADPhys10Calc10", false, FieldClass::kSetupSAD, FieldClass::kRxAtDepth, 10.0, 10.0,
+         QString()},
+        {"SSDAtDmax", false, FieldClass::kSetupSSD, FieldClass::kRxAtDmax, 10.0, 8.0, QString()},
+        {"ElectronPhys3Calc2.25", true, FieldClass::kSetupSSD, FieldClass::kRxAtDepth, 3.0, 2.25,
+         QStringLiteral("Dose in water: Rx line at calc. depth 2.25 cm; Rx point at 3.0 cm from "
+                        "skin")},
+        {"ElectronPhys2Calc2", true, FieldClass::kSetupSSD, FieldClass::kRxAtDepth, 2.0, 2.0,
+         QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = c.electron ? ElectronField(0, 0.0) : PhotonField(0, 0.0);
+        field->setupMode = c.setupMode;
+        field->SSD = c.setupMode == FieldClass::kSetupSAD ? 90.0 : 100.0;
+        field->RxDose = 200.0;
+        field->RxMode = c.rxMode;
+        field->physDepth = c.phys;
+        field->calcDepth = c.calc;
+        field->bufferDirty = true;
+        const auto beam = Beam(c.electron ? "6 MeV" : "6 MV");
+        const std::vector<SummedFieldResult> results = {
+            {0, CalcAndStoreMU(field, gMachines[0], beam)}};
+        ASSERT_TRUE(results[0].result.valid)
+            << results[0].result.warnings.join(u'\n').toStdString();
+        ASSERT_GT(field->MU, 0.0);
+        const GraphFrame frame =
+            c.electron ? ElectronDepthDoseFrame(field, kCanvas, gWhiteC, measure, results)
+                       : PhotonDepthDoseFrame(field, kCanvas, gWhiteC, measure, results);
+        ASSERT_TRUE(frame.resultsWritten);
+        EXPECT_EQ(frame.note, c.note) << frame.note.toStdString();
+        // One line, black, right-aligned under the title and the marker text.
+        if (!c.note.isEmpty())
+            EXPECT_TRUE(HasText(frame, c.note, 568 - 6 * int(c.note.size()), 4 + 10 + 26));
+        EXPECT_TRUE(RedTexts(frame).empty());
+    }
+}
+
 TEST_F(DepthDoseGraphs, ThinDataLeavesOutOnlyWhatCannotBeDrawn)
 {
     // A field without MU: no dose, so neither curve nor marker; the title stays.

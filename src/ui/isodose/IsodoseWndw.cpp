@@ -3,6 +3,7 @@
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
+#include "core/Colors.h"
 #include "core/DrawingState.h"
 #include "core/EditFlags.h"
 #include "core/JawCode.h"
@@ -17,6 +18,7 @@
 #include "platform/MessageGateway.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
+#include "present/GraphNotes.h"
 #include "ui/commands/CommandRouter.h"
 #include "ui/commands/MainWindowLink.h"
 #include "ui/isodose/IsodoseLevels.h"
@@ -161,6 +163,12 @@ void IsodoseWndw::CreateControls()
     m_unbound = builder.BuildForm(form, Bindings());
     // The picture is copied whole at every paint; it needs no erased background.
     IsodoseCanvas()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // A cause runs over several lines, read from the top, red as the invalid MU is drawn.
+    NoteLine()->setWordWrap(true);
+    NoteLine()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = NoteLine()->palette();
+    palette.setColor(QPalette::WindowText, gBrightRedC);
+    NoteLine()->setPalette(palette);
     for (int k = 0; k < kShownIsodoseLevels; ++k)
         if (auto *swatch = Control<Canvas>(QStringLiteral("IsodoseColor%1").arg(k)))
             swatch->setCursor(Qt::PointingHandCursor);
@@ -329,6 +337,7 @@ void IsodoseWndw::UpdateIsodoses()
 
 void IsodoseWndw::UpdateDoses()
 {
+    UpdateNote();
     const std::shared_ptr<FieldClass> field = CurrentField();
     if (!field)
         return;
@@ -345,6 +354,20 @@ void IsodoseWndw::UpdateDoses()
         }
         label->setText(text);
     }
+}
+
+void IsodoseWndw::UpdateNote()
+{
+    const std::shared_ptr<FieldClass> field = CurrentField();
+    QString note;
+    // The matrix keeps the causes of the calculation it was computed with; an edit of the field
+    // makes the matrix, and so its note, out of date.
+    if (field && field->DoseMatrixValid && !field->DoseMatrixWarnings.isEmpty()) {
+        const std::shared_ptr<BeamClass> beam = gSetup ? gSetup->pBeam : nullptr;
+        note = InvalidMUNote(field->DoseMatrixWarnings.first(),
+                             beam && beam->subType == BeamClass::kSubTypeCobalt60);
+    }
+    NoteLine()->setText(note);
 }
 
 void IsodoseWndw::UpdateIsodosePicture()

@@ -31,8 +31,9 @@ class TextField;
 // The isodose window, "Tarsel Isodose": the current field's dose over one plane (cross plane, in
 // plane or beam's-eye view) as a 400 x 400 picture with a grey wash, a 1 cm grid and up to 13
 // isodose lines, with the choice of plane and resolution, the display switches, the patient's
-// 13 levels (value, on/off, colour, dose) and the wedge thick-end factor used by this window's
-// matrix. A fixed 640 x 514 window built from its form file.
+// 13 levels (value, on/off, colour, dose), the wedge thick-end factor used by this window's
+// matrix and a note line that says, in red, when the MU the doses rest on is invalid and why.
+// A fixed 640 x 552 window built from its form file.
 //
 // The window owns no dose data: the matrix, its plane and resolution belong to the current
 // field, the levels to the current patient, the switches and the picture (gIsodosePicture) to
@@ -48,7 +49,8 @@ class IsodoseWndw : public QWidget
     Q_OBJECT
 public:
     static constexpr int kContentWidth = 640;
-    static constexpr int kContentHeight = 514;
+    // The controls end at 495; the note line under them takes three lines of its cause.
+    static constexpr int kContentHeight = 552;
 
     // The one isodose window, built hidden on the first request (its Open sequence runs then).
     static IsodoseWndw *Instance();
@@ -129,8 +131,11 @@ public:
     // Redraws the picture, the dose labels and the canvas at once.
     void UpdateIsodosePicture();
     // Dose labels: MaxDose x level ("###.00", " cGy" after the first); empty while the current
-    // field's matrix is not valid.
+    // field's matrix is not valid. Then the note line.
     void UpdateDoses();
+    // The note line: while the current field's matrix is valid and the MU it was computed with
+    // is not, "MU invalid: " and the first cause (InvalidMUNote); else empty.
+    void UpdateNote();
     // After every refresh of the main window while this window is visible: buttons, levels,
     // picture, colour swatches and dose labels follow the current selection; no matrix is
     // computed. Only what changed is marked for the next paint.

@@ -65,7 +65,8 @@
     X(CheckBox, GridCheckBox)                                                                      \
     X(CheckBox, IntensityCheckBox)                                                                 \
     X(CheckBox, IsodoseCheckBox)                                                                   \
-    X(RadioButton, YPlaneBtn)
+    X(RadioButton, YPlaneBtn)                                                                      \
+    X(Label, NoteLine)
 
 // The thirteen level rows, row N showing isodose level N.
 #define ISODOSEWNDW_LEVEL_ROWS(X)                                                                  \

@@ -54,10 +54,11 @@ constexpr int kGrabDistance = 4;
 
 } // namespace
 
-void CalculateMixedFields()
+std::vector<SummedFieldResult> CalculateMixedFields()
 {
+    std::vector<SummedFieldResult> results;
     if (gPatientIndex < 0 || size_t(gPatientIndex) >= gPatients.size() || !gSetup)
-        return;
+        return results;
     const auto &patient = gPatients[size_t(gPatientIndex)];
     for (size_t i = 0; i < patient->field.size(); ++i) {
         const auto &field = patient->field[i];
@@ -65,10 +66,12 @@ void CalculateMixedFields()
             continue;
         SetupClass setup;
         GetCurrentSetup(gPatientIndex, int32_t(i), setup);
-        CalcAndStoreMU(field, setup.pMachine, setup.pBeam);
+        results.push_back({int32_t(i), CalcAndStoreMU(field, setup.pMachine, setup.pBeam)});
     }
     if (gSetup->pField && gSetup->pBeam)
-        CalcAndStoreMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
+        results.push_back({gSetup->pField->index,
+                           CalcAndStoreMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam)});
+    return results;
 }
 
 PDDWndw *PDDWndw::Instance()
@@ -174,8 +177,8 @@ void PDDWndw::Draw()
     const QRect rect(0, 0, canvas->width(), canvas->height());
     SystemTextMeasure measure;
     if (mode == 0) {
-        CalculateMixedFields();
-        m_frame = AxisDepthDoseFrame(gSetup, rect, gWhiteC, measure);
+        const std::vector<SummedFieldResult> results = CalculateMixedFields();
+        m_frame = AxisDepthDoseFrame(gSetup, rect, gWhiteC, measure, results);
         if (m_frame.resultsWritten) {
             hPDDMarker = m_frame.results.markerX;
             vPDDMarker = m_frame.results.markerY;
@@ -297,8 +300,8 @@ void PDDWndw::DrawPrintPage(QPainter &g, const QRect &page)
     SystemTextMeasure measure;
     GraphFrame frame;
     if (mode == 0) {
-        CalculateMixedFields();
-        frame = AxisDepthDoseFrame(gSetup, body, gWhiteC, measure);
+        const std::vector<SummedFieldResult> results = CalculateMixedFields();
+        frame = AxisDepthDoseFrame(gSetup, body, gWhiteC, measure, results);
     } else if (mode == 1) {
         frame = BeamDataFrame(plotType, gSetup, body, gWhiteC, measure);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "present/DepthDoseGraphs.h"
 #include "present/GraphFrame.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/pdd/PDDWndwControls.h"
@@ -130,5 +131,6 @@ private:
 };
 
 // Calculates each field of the current patient marked to mix, then the current field, so the
-// factors the summed dose reads are those of each field's own calculation.
-void CalculateMixedFields();
+// factors the summed dose reads are those of each field's own calculation; answers those
+// calculations, for the graph's note line.
+std::vector<SummedFieldResult> CalculateMixedFields();

@@ -7,6 +7,7 @@
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
+#include "core/Colors.h"
 #include "core/DrawingState.h"
 #include "core/ModifierClass.h"
 #include "core/PatientState.h"
@@ -97,9 +98,9 @@ TEST_F(IsodoseWindowTest, CalculatingAnElectronFieldSaysMatricesAreForPhotonFiel
 TEST_F(IsodoseWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
 {
     const FormFile form = ReadForm(QStringLiteral(":/forms/IsodoseWndw.form"), window->FormFlags());
-    ASSERT_EQ(form.rows.size(), 63u);
-    EXPECT_EQ(window->ControlCount(), 63);
-    EXPECT_EQ(window->size(), QSize(640, 514));
+    ASSERT_EQ(form.rows.size(), 64u);
+    EXPECT_EQ(window->ControlCount(), 64);
+    EXPECT_EQ(window->size(), QSize(640, 552));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->windowTitle(), "Tarsel Isodose");
     for (const ControlSpec &row : form.rows) {
@@ -111,7 +112,7 @@ TEST_F(IsodoseWindowTest, EveryControlStandsWhereItsFormFilePutsIt)
             EXPECT_EQ(widget->font().pixelSize(), row.name.startsWith("Dose") ? 10 : 12);
         }
     }
-    // The accessor list (the form's 63 rows in order, each of its kind) and the handlers of
+    // The accessor list (the form's 64 rows in order, each of its kind) and the handlers of
     // every event are checked with every form file.
     // Row N of the level column at 20 + 30 N: box and field, swatch one pixel lower, dose
     // label four.
@@ -305,6 +306,68 @@ TEST_F(IsodoseWindowTest, TypedThickEndFactorChangesNoBeamData)
     EXPECT_EQ(wedge->thickEndfactor, stored);
     EXPECT_EQ(IsodoseWndw::ThickEndFactorFor(beam, wedge->name).value_or(-1.0), 0.5);
     EXPECT_FALSE(gPatientFileDirty);
+}
+
+// A matrix whose MU is invalid says so in the note line under the controls, in red, with the
+// first cause; a matrix on a valid MU says nothing, and an edit that puts the matrix out of date
+// takes the note away with its doses. Cobalt-60 SAD 10 x 10 at the isocentre 10 cm deep,
+// 200 cGy, W45 heel toward X2 (no off-axis table, no end factors): a prescription point 3 cm
+// toward the thin end reads 0.550 + 3 / 7.5 x (1 - 0.550) = 0.730, estimated; on the axis and
+// 3 cm across the wedge 0.550, from the data.
+TEST_F(IsodoseWindowTest, AMatrixOnAnInvalidMUSaysSoInTheNoteLine)
+{
+    const QString thinEnd = QStringLiteral(
+        "Treatment time invalid: The factor 0.730 of wedge \"W45\" of \"Co-60\" at 3.0 cm off "
+        "axis toward its thin end was estimated without data (0.550 on the axis): the beam data "
+        "give no off-axis table and no thin-end factor.");
+    const struct
+    {
+        const char *name;
+        double x, y; // prescription point, cm at the isocentre
+        QString note;
+    } cases[] = {
+        {"ThinEnd", -3.0, 0.0, thinEnd},
+        {"OnTheAxis", 0.0, 0.0, QString()},
+        {"AcrossTheWedge", 0.0, 3.0, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldClass &f = Field();
+        f.modality = FieldClass::kModalityPhoton;
+        f.machineName = QStringLiteral("Sample Cobalt");
+        f.beamName[0] = QStringLiteral("Co-60");
+        f.setupMode = FieldClass::kSetupSAD;
+        f.fsMode = FieldClass::kFSAtIsocenter;
+        f.X1 = f.X2 = f.Y1 = f.Y2 = 5.0;
+        f.RxDose = 200.0;
+        f.RxMode = FieldClass::kRxAtDepth;
+        f.calcDepth = f.physDepth = 10.0;
+        f.bolus = 0.0;
+        f.wedgeName = QStringLiteral("W45");
+        f.wedgeOrientation = FieldClass::kWedgeHeelX2;
+        f.axisMode = FieldClass::kAxisOffAxis;
+        f.RxOffAxisX = c.x;
+        f.RxOffAxisY = c.y;
+        f.plotMode = kPlotBEV;
+        GetCurrentSetup(0, -1, *gSetup);
+        ASSERT_TRUE(gSetup->pBeam && gSetup->pBeam->name == QStringLiteral("Co-60"));
+        f.SSD = gSetup->pBeam->isocenter - 10.0;
+        MarkFieldEdited(gSetup->pField);
+        window->Validate();
+
+        window->CalcDoseBtn()->click();
+        ASSERT_TRUE(f.DoseMatrixValid);
+        EXPECT_EQ(window->NoteLine()->text(), c.note);
+        EXPECT_EQ(window->NoteLine()->palette().color(QPalette::WindowText), gBrightRedC);
+        // The whole cause stands in the line's 600 x 48 pixels.
+        EXPECT_LE(window->NoteLine()->heightForWidth(window->NoteLine()->width()),
+                  window->NoteLine()->height());
+
+        MarkFieldEdited(gSetup->pField);
+        window->Validate();
+        EXPECT_EQ(window->Dose0()->text(), QString());
+        EXPECT_EQ(window->NoteLine()->text(), QString());
+    }
 }
 
 TEST_F(IsodoseWindowTest, UtilitiesIsodoseCommandShowsTheWindow)

@@ -163,6 +163,59 @@ TEST_F(PDDWindow, TheDoseReadOutOfAnIsocentricFieldIsTheDoseOfAPointThere)
     window->hide();
 }
 
+// The window's graph rests on the calculations it makes before drawing: a current field whose
+// MU is invalid, or a field marked to mix whose MU is invalid, is named in the note line with
+// its first cause; once valid, the note says nothing. Cobalt-60 SAD 10 x 10 at the isocentre
+// 10 cm deep, W45 heel toward X2, no off-axis data: 3 cm toward the thin end the factor 0.550 +
+// 3 / 7.5 x (1 - 0.550) = 0.730 is estimated; on the axis it is 0.550, from the data.
+TEST_F(PDDWindow, TheNoteLineNamesAnInvalidMUTheGraphRestsOn)
+{
+    const int32_t unitIndex = GetMachineIndex(gMachines, QStringLiteral("Sample Cobalt"));
+    ASSERT_GE(unitIndex, 0);
+    const auto unit = gMachines[size_t(unitIndex)];
+    const auto beam = unit->beam[size_t(GetBeamIndex(unit, QStringLiteral("Co-60")))];
+    const auto cobalt = [&](const std::shared_ptr<FieldClass> &f, double x) {
+        f->modality = FieldClass::kModalityPhoton;
+        f->machineName = unit->name;
+        f->beamName[0] = beam->name;
+        f->setupMode = FieldClass::kSetupSAD;
+        f->SSD = beam->isocenter - 10.0;
+        f->fsMode = FieldClass::kFSAtIsocenter;
+        f->X1 = f->X2 = f->Y1 = f->Y2 = 5.0;
+        f->RxDose = 200.0;
+        f->RxMode = FieldClass::kRxAtDepth;
+        f->physDepth = f->calcDepth = 10.0;
+        f->wedgeName = QStringLiteral("W45");
+        f->wedgeOrientation = FieldClass::kWedgeHeelX2;
+        f->axisMode = FieldClass::kAxisOffAxis;
+        f->RxOffAxisX = x;
+        f->RxOffAxisY = 0.0;
+        f->bufferDirty = true;
+    };
+    const QString cause = QStringLiteral(
+        "The factor 0.730 of wedge \"W45\" of \"Co-60\" at 3.0 cm off axis toward its thin end "
+        "was estimated without data (0.550 on the axis): the beam data give no off-axis table and "
+        "no thin-end factor.");
+    cobalt(field, -3.0);
+    gSetup->pMachine = unit;
+    gSetup->pBeam = beam;
+    window->UpdateWindow();
+    EXPECT_EQ(window->Frame().note, QStringLiteral("Treatment time invalid: ") + cause);
+
+    // The current field on the axis, field 2 marked to mix 3 cm toward the thin end.
+    cobalt(field, 0.0);
+    auto other = gPatients[0]->field[1];
+    cobalt(other, -3.0);
+    other->mix = true;
+    window->UpdateWindow();
+    EXPECT_EQ(window->Frame().note,
+              QStringLiteral("Treatment time of mixed field 2 invalid: ") + cause);
+
+    cobalt(other, 0.0);
+    window->UpdateWindow();
+    EXPECT_EQ(window->Frame().note, QString());
+}
+
 TEST_F(PDDWindow, DraggingTheMarkerSetsTheDepthInTenths)
 {
     // A known scale: skin at x 100, 20 px per cm, axis 30 cm, bolus 0.2 cm.
