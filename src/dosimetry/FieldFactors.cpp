@@ -38,8 +38,10 @@ double RxDepth(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
         else if (field->RxMode == FieldClass::kRxAtDmax && beam)
             depth = GetDmax(field, beam);
     }
-    // A point above the skin has no meaning for the tables; the surface is the shallowest.
-    return depth < 0.0 ? 0.0 : depth;
+    // A point above the surface the beam enters has no meaning for the tables; that surface is
+    // the shallowest. Inside the bolus, above the skin, the depth stays as it is.
+    const double shallowest = field ? BolusSurfaceDepth(*field) : 0.0; // cm below the skin
+    return depth < shallowest ? shallowest : depth;
 }
 
 } // namespace
@@ -130,6 +132,12 @@ double GetDmax(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<B
         return beam->cone[size_t(index)]->Dmax;
     }
     return 0.0;
+}
+
+double BolusSurfaceDepth(const FieldClass &field)
+{
+    // Written so that a bolus of 0, a negative one and NaN all leave the skin.
+    return field.bolus > 0.0 ? -field.bolus : 0.0;
 }
 
 double GetRxPhysDepth(const std::shared_ptr<FieldClass> &field,

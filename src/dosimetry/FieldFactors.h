@@ -59,13 +59,21 @@ double GetOARFactor(const std::shared_ptr<FieldClass> &field,
 // field or without such a cone; any other modality 0.
 double GetDmax(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<BeamClass> &beam);
 
-// Physical depth of the prescription point (cm): RxMode 0 the field's physDepth; RxMode 1 with
-// a beam GetDmax; otherwise (no field, RxMode 1 without a beam, another RxMode) 5. A negative
-// result becomes 0.
+// The shallowest depth a prescription point can lie at, cm below the skin: the surface the
+// beam enters, the outer surface of the field's bolus (minus its thickness), the skin without
+// bolus. A point between it and the skin lies inside the bolus, a meaningful place (under bolus
+// thicker than Dmax the depth of maximum dose is there); a point above it lies in air, where
+// the depth-dose tables have no meaning.
+double BolusSurfaceDepth(const FieldClass &field);
+
+// Physical depth of the prescription point (cm below the skin): RxMode 0 the field's physDepth;
+// RxMode 1 with a beam GetDmax; otherwise (no field, RxMode 1 without a beam, another RxMode) 5.
+// A result above the bolus surface (BolusSurfaceDepth) becomes that surface.
 double GetRxPhysDepth(const std::shared_ptr<FieldClass> &field,
                       const std::shared_ptr<BeamClass> &beam);
 
-// Calculation depth of the prescription point (cm), the same rule with the field's calcDepth:
-// RxMode 0 calcDepth; RxMode 1 with a beam GetDmax; otherwise 5. A negative result becomes 0.
+// Calculation depth of the prescription point (cm below the skin), the same rule with the
+// field's calcDepth: RxMode 0 calcDepth; RxMode 1 with a beam GetDmax; otherwise 5. A result
+// above the bolus surface becomes that surface.
 double GetRxCalcDepth(const std::shared_ptr<FieldClass> &field,
                       const std::shared_ptr<BeamClass> &beam);

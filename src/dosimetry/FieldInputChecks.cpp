@@ -2,6 +2,7 @@
 
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
+#include "dosimetry/FieldFactors.h"
 #include "platform/NumberFormat.h"
 
 #include <cmath>
@@ -17,6 +18,21 @@ bool NotPositive(double value)
 QString Cm(double value)
 {
     return FormatNumber(value, QStringLiteral("-##.0")) + QStringLiteral(" cm");
+}
+
+// A prescription depth (cm below the skin) is meaningful down from the surface the beam enters:
+// inside the bolus a negative depth is a real place (under bolus thicker than Dmax the depth of
+// maximum dose is there); above that surface the point lies in air.
+void CheckDepth(const FieldClass &field, double depth, const QString &which, QStringList &warnings)
+{
+    const double surface = BolusSurfaceDepth(field); // cm below the skin
+    if (depth >= surface)
+        return;
+    if (surface == 0.0)
+        warnings << QStringLiteral("The %1 depth (%2) is negative.").arg(which, Cm(depth));
+    else
+        warnings << QStringLiteral("The %1 depth (%2) lies above the surface of the %3 bolus.")
+                        .arg(which, Cm(depth), Cm(-surface));
 }
 
 } // namespace
@@ -44,9 +60,11 @@ void AppendInputWarnings(const FieldClass &field, QStringList &warnings)
         block->thickness != 0.0 && !BlockThicknessInRange(block->thickness))
         warnings << QStringLiteral("The block thickness (%1) is outside 0.1 to 20 cm.")
                         .arg(Cm(block->thickness));
-    if (field.physDepth < 0.0 || std::isnan(field.physDepth))
-        warnings << QStringLiteral("The physical depth (%1) is negative.").arg(Cm(field.physDepth));
-    if (field.calcDepth < 0.0 || std::isnan(field.calcDepth))
-        warnings
-            << QStringLiteral("The calculation depth (%1) is negative.").arg(Cm(field.calcDepth));
+    // At Dmax the MU reads Dmax below the surface the beam enters; the depths typed earlier
+    // wait unused for "from skin", whatever "C=P" made of them, so they cannot make it
+    // meaningless.
+    if (field.RxMode != FieldClass::kRxAtDmax) {
+        CheckDepth(field, field.physDepth, QStringLiteral("physical"), warnings);
+        CheckDepth(field, field.calcDepth, QStringLiteral("calculation"), warnings);
+    }
 }

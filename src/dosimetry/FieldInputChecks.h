@@ -14,8 +14,10 @@ inline bool BlockThicknessInRange(double thickness)
 }
 
 // The entered values that make a field's MU meaningless, each named for the user: an SSD, a
-// field-size distance or a jaw opening of 0 or less, or a negative prescription depth. They are
-// kept as entered; each adds one line to `warnings`, so the MU is shown invalid with its cause.
+// field-size distance or a jaw opening of 0 or less, or a prescription depth "from skin" above
+// the surface the beam enters (negative without bolus; under bolus a depth down from minus its
+// thickness lies inside the bolus and is meaningful). They are kept as entered; each adds one
+// line to `warnings`, so the MU is shown invalid with its cause.
 // A photon field whose block attenuates by its thickness (Cerrobend or lead) and is calculated
 // with a thickness other than 0 outside the arrows' range is named too.
 // (A user factor of 0 or less is named by the factor-product check, which lists the UDF.)

@@ -129,8 +129,8 @@ void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &m
 
 // Physical and calculation depth (cm, without bolus) at which the prescription point's scatter
 // is integrated: the depths the MU calculation uses, so that the raster and the MU integrate
-// at one depth (RxMode 0: physDepth and calcDepth raised to 0; RxMode 1: the depth of maximum
-// dose less the bolus; any other mode 0).
+// at one depth (RxMode 0: physDepth, and calcDepth raised to the bolus surface; RxMode 1: the
+// depth of maximum dose less the bolus; any other mode 0).
 void PrescriptionDepths(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double &physDepth,
                         double &calcDepth);

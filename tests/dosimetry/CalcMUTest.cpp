@@ -579,13 +579,70 @@ TEST_F(CalcMUTest, NegativeCalculationDepthReadsAtBolus)
     field->calcDepth = -2.0;
     field->physDepth = -2.0;
     field->bolus = 1.5;
-    // Calculation depth 0, so TMR at 0 + 1.5 = 1.000; the physical depth stays -2: jaws at
-    // 90 - 2 = 88 cm, 6 * 0.88 = 5.28, square 10.56, Sp = 1 + 0.56/5 * 0.012 = 1.001344.
-    // MU = 200 / (1.000 x 1.008 x 1.001344 x 1.030225) = 192.333121.
+    // 0.5 cm above the bolus surface: the calculation depth is raised to that surface, -1.5,
+    // so TMR at -1.5 + 1.5 = 0: 0.600; the physical depth stays -2: jaws at 90 - 2 = 88 cm,
+    // 6 * 0.88 = 5.28, square 10.56, Sp = 1 + 0.56/5 * 0.012 = 1.001344.
+    // MU = 200 / (0.600 x 1.008 x 1.001344 x 1.030225) = 320.555202, invalid.
     FieldResult res = CalcMU(field, MakeMachine(), MakePhotonBeam());
-    EXPECT_NEAR(res.MU, 192.33312108, 1e-6);
-    EXPECT_NEAR(res.factors.TMR, 1.0, 1e-12);
+    EXPECT_NEAR(res.MU, 320.55520180, 1e-6);
+    EXPECT_NEAR(res.factors.TMR, 0.6, 1e-12);
     EXPECT_NEAR(res.factors.Sp, 1.001344, 1e-12);
+    EXPECT_FALSE(res.valid);
+}
+
+// A depth below the skin is meaningful from the surface the beam enters down: inside the bolus
+// a negative depth is a real place (under bolus thicker than Dmax the depth of maximum dose
+// lies there), so it is read as it is and the MU is valid; above that surface (negative
+// without bolus) the point is in air, the depth is raised to the surface and the MU is invalid,
+// naming the depth. At Dmax the typed depths are not used and make nothing invalid.
+TEST_F(CalcMUTest, ADepthInsideTheBolusIsReadAsItIsAndAboveItIsInvalid)
+{
+    struct Case
+    {
+        const char *what;
+        int32_t rxMode;
+        double bolus;        // cm
+        double depth;        // cm below the skin, physical and calculation alike
+        double tmr;          // read at the depth below the bolus surface
+        double sp;           // at the square 12 x (90 + depth) / 100
+        double mu;           // 200 / (TMR x 1.008 x Sp x 1.030225)
+        const char *warning; // nullptr: valid
+    } const cases[] = {
+        // -0.5 + 2 = 1.5 cm below the bolus surface: TMR 1.000; square 10.74, Sp 1.001776.
+        {"Dmax inside 2 cm of bolus", 0, 2.0, -0.5, 1.0, 1.001776, 192.25018047, nullptr},
+        // At the bolus surface: TMR(0) 0.600; square 10.56, Sp 1.001344.
+        {"at the bolus surface", 0, 2.0, -2.0, 0.6, 1.001344, 320.55520180, nullptr},
+        // 0.75 cm below the bolus surface: 0.6 + 0.4 x 0.75 / 1.5 = 0.800; square 10.65,
+        // Sp 1.00156.
+        {"halfway into the bolus", 0, 2.0, -1.25, 0.8, 1.00156, 240.36455229, nullptr},
+        // 0.5 cm above the bolus surface: read at the surface, TMR 0.600; square 10.5,
+        // Sp 1.0012.
+        {"above the bolus", 0, 2.0, -2.5, 0.6, 1.0012, 320.60130642,
+         "The physical depth (-2.5 cm) lies above the surface of the 2.0 cm bolus."},
+        // Without bolus the skin is the surface: read at 0, TMR 0.600; square 10.74.
+        {"above the skin", 0, 0.0, -0.5, 0.6, 1.001776, 320.41696746,
+         "The calculation depth (-.5 cm) is negative."},
+        // At Dmax: 1.5 - 2 = -0.5 below the skin whatever was typed (-5 here), as the first case.
+        {"at Dmax with a depth typed above the bolus", 1, 2.0, -5.0, 1.0, 1.001776, 192.25018047,
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = MakeAcceptanceField();
+        field->RxMode = c.rxMode;
+        field->bolus = c.bolus;
+        field->physDepth = c.depth;
+        field->calcDepth = c.depth;
+        const FieldResult res = CalcMU(field, MakeMachine(), MakePhotonBeam());
+        EXPECT_NEAR(res.factors.TMR, c.tmr, 1e-12);
+        EXPECT_NEAR(res.factors.Sp, c.sp, 1e-12);
+        EXPECT_NEAR(res.MU, c.mu, 1e-6);
+        EXPECT_EQ(res.valid, c.warning == nullptr) << res.warnings.join(' ').toStdString();
+        if (c.warning) {
+            EXPECT_TRUE(res.warnings.contains(QLatin1String(c.warning)))
+                << res.warnings.join(' ').toStdString();
+        }
+    }
 }
 
 TEST_F(CalcMUTest, DosePointsOfAPhotonFieldAreCalculated)
@@ -822,9 +879,13 @@ const ElectronCase kElectronCases[] = {
     {"depth plus bolus", 0, 2.0, 1.0, 100.0, false, 100.0, 1.0, 1.0, 250.0},
     // Read at Dmax 2.2 whatever the bolus (2 cm): 98.4 %; MU = 250 / 0.984.
     {"Dmax with bolus", 1, 0.0, 2.0, 100.0, false, 100.0, 0.984, 1.0, 254.06504065},
-    // A negative depth counts as 0, then the 1 cm bolus: 90 % at 1 cm; MU = 250 / 0.9; the MU
-    // is shown invalid.
-    {"negative depth", 0, -1.0, 1.0, 100.0, false, 100.0, 0.9, 1.0, 277.77777778},
+    // A depth of -1 under 1 cm bolus is the bolus surface: 80 % at 0 cm; MU = 250 / 0.8.
+    {"depth at the bolus surface", 0, -1.0, 1.0, 100.0, false, 100.0, 0.8, 1.0, 312.5},
+    // Inside the bolus: -0.5 + 1 = 0.5 cm, 85 %; MU = 250 / 0.85.
+    {"depth inside the bolus", 0, -0.5, 1.0, 100.0, false, 100.0, 0.85, 1.0, 294.11764706},
+    // Above the bolus surface the depth counts as that surface: 80 % at 0 cm; MU = 250 / 0.8;
+    // the MU is shown invalid.
+    {"depth above the bolus", 0, -1.5, 1.0, 100.0, false, 100.0, 0.8, 1.0, 312.5},
     // SSD 105: only the output factor changes, 0.95; at 2 cm 98 %: MU = 250 / (0.98 x 0.95).
     {"other SSD", 0, 2.0, 0.0, 105.0, false, 100.0, 0.98, 0.95, 268.52846402},
     // Isodose 90 %: MU = 250 / (0.9 x 0.98) = 283.446712, 1/0.9 of 255.102041.
@@ -849,9 +910,11 @@ TEST_F(CalcMUTest, ElectronRoadEdgeCases)
         EXPECT_NEAR(res.factors.EPDD, c.epdd, 1e-12) << c.what;
         EXPECT_NEAR(res.factors.EOutput, c.outputFactor, 1e-12) << c.what;
         EXPECT_NEAR(mu, c.mu, 1e-6) << c.what;
-        // A negative depth is kept as entered and makes the MU invalid, naming the depth.
-        EXPECT_EQ(res.valid, c.calcDepth >= 0.0) << c.what;
-        if (c.calcDepth < 0.0)
+        // A depth above the surface the beam enters is kept as entered and makes the MU
+        // invalid, naming the depth.
+        const bool aboveSurface = c.calcDepth + c.bolus < 0.0;
+        EXPECT_EQ(res.valid, !aboveSurface) << c.what;
+        if (aboveSurface)
             EXPECT_TRUE(
                 res.warnings.join(QLatin1Char(' ')).contains(QLatin1String("calculation depth")))
                 << c.what;

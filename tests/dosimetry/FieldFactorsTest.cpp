@@ -160,4 +160,28 @@ TEST_F(FieldFactorsTest, PrescriptionDepths)
     EXPECT_EQ(GetRxCalcDepth(nullptr, beam), 5.0);
 }
 
+// Under bolus the shallowest depth is the bolus surface, minus its thickness below the skin: a
+// depth inside the bolus is kept, one above it is raised to it; at Dmax the depth is Dmax.
+TEST_F(FieldFactorsTest, PrescriptionDepthsReachUpToTheBolusSurface)
+{
+    auto beam = MakePhotonBeam(); // calibdepth 1.5
+    auto field = MakeField();
+    field->RxMode = 0;
+    field->bolus = 2.0;
+    field->physDepth = -0.5;
+    field->calcDepth = -2.0;
+    EXPECT_EQ(GetRxPhysDepth(field, beam), -0.5);
+    EXPECT_EQ(GetRxCalcDepth(field, beam), -2.0);
+    field->physDepth = -3.0;
+    field->calcDepth = -2.1;
+    EXPECT_EQ(GetRxPhysDepth(field, beam), -2.0);
+    EXPECT_EQ(GetRxCalcDepth(field, beam), -2.0);
+    field->RxMode = 1;
+    EXPECT_EQ(GetRxPhysDepth(field, beam), 1.5);
+    // A bolus of 0 or less leaves the skin the surface.
+    field->RxMode = 0;
+    field->bolus = -1.0;
+    EXPECT_EQ(GetRxCalcDepth(field, beam), 0.0);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldRules.h"
 #include "present/RxDepthView.h"
 #include "ui/kit/CheckBox.h"
@@ -19,15 +20,19 @@
 namespace {
 
 // The depth a depth box shows for the current field (cm), which its arrows step from: at Dmax
-// the field's Dmax, not a depth typed earlier for another beam. False without a current field.
+// the field's Dmax, not a depth typed earlier for another beam; and the shallowest depth they
+// step to, the surface the beam enters (the bolus surface, cm below the skin), so under bolus
+// thicker than Dmax a shallower step from the negative depth shown stays in the bolus instead
+// of jumping down to the skin. False without a current field.
 bool CurrentShownDepth(double (*shown)(const std::shared_ptr<FieldClass> &,
                                        const std::shared_ptr<BeamClass> &),
-                       double &depth)
+                       double &depth, double &shallowest)
 {
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return false;
     depth = shown(field, gSetup ? gSetup->pBeam : nullptr);
+    shallowest = BolusSurfaceDepth(*field);
     return true;
 }
 
@@ -133,8 +138,8 @@ void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass:
         PrescribeFromSkin(field, gSetup ? gSetup->pBeam : nullptr);
         UpdateRxCalcDepthMode(field);
     }
-    // Kept as typed; a negative depth makes the MU invalid with a warning. With "C=P" the
-    // other depth follows, whichever was typed.
+    // Kept as typed; a depth above the surface the beam enters (negative without bolus) makes
+    // the MU invalid with a warning. With "C=P" the other depth follows, whichever was typed.
     (*field).*typed = Val(control->text());
     if (field->RxDepthSync) {
         (*field).*other = (*field).*typed;
@@ -158,33 +163,33 @@ void VekWndw::RxCalcDepth_TextChange(TextField *control)
 
 void VekWndw::RxPhysDepthArrows_Down(UpDownArrows *control)
 {
-    double from = 0.0;
-    if (CurrentShownDepth(&ShownRxPhysDepth, from))
-        StepShownValue(control, from, -0.1, -0.5, 0.0, 30.0, RxPhysDepth(), "-##.0",
+    double from = 0.0, shallowest = 0.0;
+    if (CurrentShownDepth(&ShownRxPhysDepth, from, shallowest))
+        StepShownValue(control, from, -0.1, -0.5, shallowest, 30.0, RxPhysDepth(), "-##.0",
                        gRxPhysDepthDirty, &VekWndw::RxPhysDepth_TextChange);
 }
 
 void VekWndw::RxPhysDepthArrows_Up(UpDownArrows *control)
 {
-    double from = 0.0;
-    if (CurrentShownDepth(&ShownRxPhysDepth, from))
-        StepShownValue(control, from, 0.1, 0.5, 0.0, 30.0, RxPhysDepth(), "-##.0",
+    double from = 0.0, shallowest = 0.0;
+    if (CurrentShownDepth(&ShownRxPhysDepth, from, shallowest))
+        StepShownValue(control, from, 0.1, 0.5, shallowest, 30.0, RxPhysDepth(), "-##.0",
                        gRxPhysDepthDirty, &VekWndw::RxPhysDepth_TextChange);
 }
 
 void VekWndw::RxCalcDepthArrows_Down(UpDownArrows *control)
 {
-    double from = 0.0;
-    if (CurrentShownDepth(&ShownRxCalcDepth, from))
-        StepShownValue(control, from, -0.1, -0.5, 0.0, 30.0, RxCalcDepth(), "-##.0",
+    double from = 0.0, shallowest = 0.0;
+    if (CurrentShownDepth(&ShownRxCalcDepth, from, shallowest))
+        StepShownValue(control, from, -0.1, -0.5, shallowest, 30.0, RxCalcDepth(), "-##.0",
                        gRxCalcDepthDirty, &VekWndw::RxCalcDepth_TextChange);
 }
 
 void VekWndw::RxCalcDepthArrows_Up(UpDownArrows *control)
 {
-    double from = 0.0;
-    if (CurrentShownDepth(&ShownRxCalcDepth, from))
-        StepShownValue(control, from, 0.1, 0.5, 0.0, 30.0, RxCalcDepth(), "-##.0",
+    double from = 0.0, shallowest = 0.0;
+    if (CurrentShownDepth(&ShownRxCalcDepth, from, shallowest))
+        StepShownValue(control, from, 0.1, 0.5, shallowest, 30.0, RxCalcDepth(), "-##.0",
                        gRxCalcDepthDirty, &VekWndw::RxCalcDepth_TextChange);
 }
 

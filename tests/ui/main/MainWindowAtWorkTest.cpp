@@ -217,6 +217,8 @@ TEST_F(MainWindowAtWork, MeaninglessValuesAreKeptAndShownInvalid)
         {"PSSDField", "0", "The SSD"},
         {"PX1", "0", "The field size"},
         {"PUserFactorField", "0", "UDF .000"},
+        // Without bolus a depth above the skin lies in air.
+        {"RxPhysDepth", "-3", "The physical depth (-3.0 cm) is negative."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control);
