@@ -914,10 +914,11 @@ TEST_F(CalcMUTest, ElectronRoadEdgeCases)
         // invalid, naming the depth.
         const bool aboveSurface = c.calcDepth + c.bolus < 0.0;
         EXPECT_EQ(res.valid, !aboveSurface) << c.what;
-        if (aboveSurface)
+        if (aboveSurface) {
             EXPECT_TRUE(
                 res.warnings.join(QLatin1Char(' ')).contains(QLatin1String("calculation depth")))
                 << c.what;
+        }
     }
 }
 
