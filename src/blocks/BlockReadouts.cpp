@@ -4,6 +4,7 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/PointDose.h"
+#include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
@@ -25,19 +26,27 @@ size_t UsableDosePointCount(const FieldClass &field)
     return std::min(size_t(std::max(field.numDosePoints, 0)), field.dosePoint.size());
 }
 
-QStringList DosePointMenuRows(const FieldClass &field)
+QStringList DosePointMenuRows(const std::shared_ptr<FieldClass> &field,
+                              const std::shared_ptr<BeamClass> &beam)
 {
     QStringList rows;
-    const size_t count = UsableDosePointCount(field);
+    if (!field)
+        return rows;
+    const size_t count = UsableDosePointCount(*field);
     for (size_t i = 0; i < count; ++i) {
-        const DosePointClass *point = field.dosePoint[i].get();
+        const DosePointClass *point = field->dosePoint[i].get();
         if (!point) {
             rows << QString();
             continue;
         }
-        rows << (DosePointOutsideField(*point)
-                     ? point->name + QStringLiteral(" (outside the field)")
-                     : point->name);
+        QString row = point->name;
+        if (DosePointOutsideField(*point))
+            row += QStringLiteral(" (outside the field)");
+        // The point's dose would rest on a guess: said where the point is chosen, as the sheet
+        // marks its dose.
+        if (const auto estimate = EstimatedWedgeFactorAt(field, beam, point->x, point->y))
+            row += QStringLiteral(" (") + WedgeEstimateNote(*estimate) + QStringLiteral(")");
+        rows << row;
     }
     return rows;
 }

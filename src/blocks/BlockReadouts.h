@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class BeamClass;
 class BlockClass;
 class DosePointClass;
 class FieldClass;
@@ -22,9 +23,13 @@ std::shared_ptr<DosePointClass> SelectedDosePoint(const FieldClass &field);
 size_t UsableDosePointCount(const FieldClass &field);
 
 // The rows of the editor's dose-point menu, one per usable point: its name, with
-// " (outside the field)" for a point beyond the jaws (DosePointOutsideField); an empty row for
-// an empty entry of the list.
-QStringList DosePointMenuRows(const FieldClass &field);
+// " (outside the field)" for a point beyond the jaws (DosePointOutsideField) and, for a point
+// where the field's wedge factor in `beam` is estimated without data (EstimatedWedgeFactorAt),
+// the wedge, the point's distance along it and that its factor is estimated, e.g.
+// " (factor of wedge "W45" at 3.0 cm toward its thin end estimated without data)"; an empty
+// row for an empty entry of the list.
+QStringList DosePointMenuRows(const std::shared_ptr<FieldClass> &field,
+                              const std::shared_ptr<BeamClass> &beam);
 
 // Candidates 0 .. count - 1 (count held to the list), each "##.0", joined by ", ".
 QString EffectiveFieldList(const std::vector<double> &candidates, int32_t count);

@@ -26,6 +26,7 @@ void DosePointClass::Init(int32_t newIndex)
     showRadii = false;
     inAir = false;
     outOfData.clear();
+    wedgeEstimate.clear();
     x = 0.0;
     y = 0.0;
     dose = 0.0;

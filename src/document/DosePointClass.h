@@ -69,6 +69,10 @@ public:
     // (a depth beyond a table, an off-axis distance beyond a profile): the dose was computed
     // from clamped values. Not stored, not transferred.
     QStringList outOfData;
+    // Why the last dose calculation took a wedge factor at the point that the beam data do not
+    // give (a sentence naming the wedge, the point's distance along it and that the factor was
+    // estimated without data); empty when it did not. Not stored, not transferred.
+    QString wedgeEstimate;
     double Sc = 0.0;
     double trayFactor = 0.0;
     double miscFactor = 0.0;
@@ -80,7 +84,8 @@ public:
     // (else 100, 5, 5). h, v, effFields, effectiveField, numEffFields, geometricField, TARd0,
     // SARsum, BSFsum and FFactor are not touched.
     void Init(int32_t newIndex);
-    // Takes over the source's values, except inAir, outOfData and entry 7 of effFields.
+    // Takes over the source's values, except inAir, outOfData, wedgeEstimate and entry 7 of
+    // effFields.
     void Copy(const DosePointClass &source);
     // As Copy, with x negated; everything else (pixel, crossings, factors) unchanged.
     void Oppose(const DosePointClass &source);

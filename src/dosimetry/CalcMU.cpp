@@ -93,16 +93,8 @@ void CheckDynamicWedge(QStringList &warnings, const std::shared_ptr<FieldClass> 
 void CheckWedgeEstimate(QStringList &warnings, const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam)
 {
-    const std::optional<WedgeFactorEstimate> estimate = EstimatedWedgeFactorAtRx(field, beam);
-    if (!estimate)
-        return;
-    const QString end = estimate->s > 0.0 ? QStringLiteral("thick") : QStringLiteral("thin");
-    warnings << QStringLiteral("The factor %1 of wedge %2 of %3 at %4 cm off axis toward its %5 "
-                               "end was estimated without data (%6 on the axis): the beam data "
-                               "give no off-axis table and no %5-end factor.")
-                    .arg(FormatNumber(estimate->factor, "0.000"), Quoted(estimate->wedge),
-                         Quoted(beam->name), FormatNumber(std::abs(estimate->s), "0.0#"), end,
-                         FormatNumber(estimate->central, "0.000"));
+    if (const std::optional<WedgeFactorEstimate> estimate = EstimatedWedgeFactorAtRx(field, beam))
+        warnings << WedgeEstimateText(*estimate, beam->name);
 }
 
 // MU of a road: RxDose / product when the product is greater than 0; otherwise 0 with a

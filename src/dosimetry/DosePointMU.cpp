@@ -1,9 +1,13 @@
 #include "dosimetry/DosePointMU.h"
 
 #include "beamdata/OutOfData.h"
+#include "core/BeamClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/PointDose.h"
+#include "dosimetry/WedgeFactors.h"
+
+#include <optional>
 
 void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double MU, const MUFactors &factors)
@@ -21,12 +25,19 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
         // The point's own look-ups outside the data mark its dose, not the field's MU; a caller
         // recording around the points still sees them.
         std::vector<OutOfDataEntry> entries;
+        std::optional<WedgeFactorEstimate> estimate;
         {
             const OutOfDataScope scope;
             CalcPointDose(field, beam, shared, point, PointIntegration::Kept);
+            // The wedge factor the dose took, read again for what it rests on: its look-ups
+            // are the same, so the scope keeps them once.
+            estimate = EstimatedWedgeFactorAt(field, shared.wedgeBeam, point->x, point->y);
             entries = scope.Entries();
         }
         point->outOfData = OutOfDataWarnings(entries);
+        // A guessed wedge factor marks the point's dose as a look-up outside the data does.
+        point->wedgeEstimate =
+            estimate ? WedgeEstimateText(*estimate, shared.wedgeBeam->name) : QString();
         ReplayOutOfData(entries);
     }
 }

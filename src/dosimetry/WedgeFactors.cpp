@@ -207,23 +207,65 @@ double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
     return PhysicalWedgeFactor(field, beam, index, x, y);
 }
 
-std::optional<WedgeFactorEstimate>
-EstimatedWedgeFactorAtRx(const std::shared_ptr<FieldClass> &field,
-                         const std::shared_ptr<BeamClass> &beam)
+std::optional<WedgeFactorEstimate> EstimatedWedgeFactorAt(const std::shared_ptr<FieldClass> &field,
+                                                          const std::shared_ptr<BeamClass> &beam,
+                                                          double x, double y)
 {
-    if (!field || !beam || field->axisMode != FieldClass::kAxisOffAxis ||
-        DynamicWedgeSelected(field, beam))
+    if (!field || !beam || DynamicWedgeSelected(field, beam))
         return std::nullopt;
     const int32_t index = GetWedgeIndex(beam, field->wedgeName);
     if (index < 0 || size_t(index) >= beam->modifiers.size())
         return std::nullopt;
     const auto &wedge = beam->modifiers[size_t(index)];
-    const WedgeAtPoint at =
-        PhysicalWedgeAt(beam, wedge, field, field->RxOffAxisX, field->RxOffAxisY);
+    const WedgeAtPoint at = PhysicalWedgeAt(beam, wedge, field, x, y);
     if (!at.towardEstimatedEnd ||
         !(std::abs(at.factor - at.central) > kWedgeEstimateTolerance * std::abs(at.central)))
         return std::nullopt;
     return WedgeFactorEstimate{wedge->name, at.s, at.factor, at.central};
+}
+
+std::optional<WedgeFactorEstimate>
+EstimatedWedgeFactorAtRx(const std::shared_ptr<FieldClass> &field,
+                         const std::shared_ptr<BeamClass> &beam)
+{
+    if (!field || field->axisMode != FieldClass::kAxisOffAxis)
+        return std::nullopt;
+    return EstimatedWedgeFactorAt(field, beam, field->RxOffAxisX, field->RxOffAxisY);
+}
+
+namespace {
+
+QString Quoted(const QString &text)
+{
+    return QStringLiteral("\"") + text + QStringLiteral("\"");
+}
+
+QString EndOf(const WedgeFactorEstimate &estimate)
+{
+    return estimate.s > 0.0 ? QStringLiteral("thick") : QStringLiteral("thin");
+}
+
+// The distance along the wedge (cm at the isocentre) with one or two decimals: 3.0, 0.25.
+QString DistanceOf(const WedgeFactorEstimate &estimate)
+{
+    return FormatNumber(std::abs(estimate.s), "0.0#");
+}
+
+} // namespace
+
+QString WedgeEstimateText(const WedgeFactorEstimate &estimate, const QString &beamName)
+{
+    return QStringLiteral("The factor %1 of wedge %2 of %3 at %4 cm off axis toward its %5 end "
+                          "was estimated without data (%6 on the axis): the beam data give no "
+                          "off-axis table and no %5-end factor.")
+        .arg(FormatNumber(estimate.factor, "0.000"), Quoted(estimate.wedge), Quoted(beamName),
+             DistanceOf(estimate), EndOf(estimate), FormatNumber(estimate.central, "0.000"));
+}
+
+QString WedgeEstimateNote(const WedgeFactorEstimate &estimate)
+{
+    return QStringLiteral("factor of wedge %1 at %2 cm toward its %3 end estimated without data")
+        .arg(Quoted(estimate.wedge), DistanceOf(estimate), EndOf(estimate));
 }
 
 QString GetWedgeName(const std::shared_ptr<FieldClass> &field)

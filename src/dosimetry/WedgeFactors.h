@@ -58,25 +58,42 @@ double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
 // invalid: beyond it the guess, not the data, sets the dose.
 inline constexpr double kWedgeEstimateTolerance = 0.01;
 
-// A physical wedge's factor at an off-axis prescription point blended toward an end factor the
-// beam data do not give (ModifierClass::thinEndEstimated, thickEndEstimated).
+// A physical wedge's factor at an off-axis point (the prescription point or a dose point)
+// blended toward an end factor the beam data do not give (ModifierClass::thinEndEstimated,
+// thickEndEstimated).
 struct WedgeFactorEstimate
 {
     QString wedge;        // the wedge's name
     double s = 0.0;       // signed distance toward the thick end (cm at the isocentre)
-    double factor = 0.0;  // the factor the MU uses at the point
+    double factor = 0.0;  // the factor the MU or the point's dose uses at the point
     double central = 0.0; // the central-axis factor at the field's equivalent square
 };
 
-// The estimate behind the field's physical-wedge factor at its prescription point (axisMode 1,
-// as GetWedgeFactor reads it): set when the wedge has no off-axis table, the point lies off
-// axis along the wedge direction toward an end whose factor the file did not give, and the
-// factor there differs from the central-axis factor by more than kWedgeEstimateTolerance of
-// it. Nothing for a prescription point on the axis, the dynamic wedge, no wedge or a name the
-// beam lacks, a wedge with an off-axis table, or an end factor from the file.
+// The estimate behind the field's physical-wedge factor at (x, y) (cm at the isocentre, as
+// GetDPWedgeFactor reads it, whatever the field's axisMode): set when the wedge has no off-axis
+// table, the point lies off axis along the wedge direction toward an end whose factor the file
+// did not give, and the factor there differs from the central-axis factor by more than
+// kWedgeEstimateTolerance of it. Nothing for a point on the axis or across the wedge, the
+// dynamic wedge, no wedge or a name the beam lacks, a wedge with an off-axis table, or an end
+// factor from the file.
+std::optional<WedgeFactorEstimate> EstimatedWedgeFactorAt(const std::shared_ptr<FieldClass> &field,
+                                                          const std::shared_ptr<BeamClass> &beam,
+                                                          double x, double y);
+
+// The estimate behind the field's wedge factor at its prescription point: EstimatedWedgeFactorAt
+// (RxOffAxisX, RxOffAxisY) for axisMode 1; nothing for a prescription point on the axis.
 std::optional<WedgeFactorEstimate>
 EstimatedWedgeFactorAtRx(const std::shared_ptr<FieldClass> &field,
                          const std::shared_ptr<BeamClass> &beam);
+
+// The sentence that names an estimate of the beam named beamName, e.g. "The factor 0.730 of
+// wedge "W45" of "Co-60" at 3.0 cm off axis toward its thin end was estimated without data
+// (0.550 on the axis): the beam data give no off-axis table and no thin-end factor."
+QString WedgeEstimateText(const WedgeFactorEstimate &estimate, const QString &beamName);
+
+// The same in a few words for a list row, e.g. "factor of wedge "W45" at 3.0 cm toward its thin
+// end estimated without data".
+QString WedgeEstimateNote(const WedgeFactorEstimate &estimate);
 
 // The wedge's name as the field list and the summaries show it: the field's wedgeName, and for
 // the dynamic wedge of the field's beam (pBeam) its angle right after it: the angle formatted

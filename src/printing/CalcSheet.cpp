@@ -150,10 +150,12 @@ QString DosePointInvalidCause(const DosePointClass &p)
         return QStringLiteral("the point's calculation depth is negative");
     if (!(p.physDepth >= 0.0))
         return QStringLiteral("the point's physical depth is negative");
-    // A dose from values the beam data do not hold is no measured dose either.
-    if (!p.outOfData.isEmpty())
-        return p.outOfData.join(QLatin1Char(' '));
-    return QString();
+    // A dose from values the beam data do not hold, or from a wedge factor they do not give, is
+    // no measured dose either.
+    QStringList causes = p.outOfData;
+    if (!p.wedgeEstimate.isEmpty())
+        causes << p.wedgeEstimate;
+    return causes.join(QLatin1Char(' '));
 }
 
 QString DosePointLineText(int index, const DosePointClass &p)

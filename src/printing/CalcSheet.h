@@ -105,7 +105,8 @@ QString DosePointLineText(int index, const DosePointClass &point);
 
 // Why a dose point's dose is meaningless: its own SSD of 0 or less, or a negative (or
 // not-a-number) depth; else the warnings of its last calculation's look-ups outside the beam
-// data; empty when there is none.
+// data followed by the sentence of a wedge factor estimated without data; empty when there is
+// none.
 QString DosePointInvalidCause(const DosePointClass &point);
 
 // What the pages of one sheet share, which DrawPage would otherwise make again for each page:

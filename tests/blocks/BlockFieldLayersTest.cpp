@@ -6,6 +6,7 @@
 #include "beamdata/VarianEDWClass.h"
 #include "blocks/BlockCanvasEditing.h"
 #include "blocks/BlockReadouts.h"
+#include "core/Colors.h"
 #include "core/DrawingState.h"
 #include "core/EditFlags.h"
 #include "core/Globals.h"
@@ -380,4 +381,73 @@ TEST(BlockReadouts, LabelsAndTheSelectedDosePoint)
     EXPECT_EQ(PolygonText(0), "Polygon (0 points):");
     EXPECT_EQ(JawsText(5.0, 7.5, 4.0, 6.0), "Jaws (5.0,7.5x6.0,4.0):");
     EXPECT_EQ(JawsText(-2.0, 7.5, 4.0, 6.0), "Jaws (-2.0,7.5x6.0,4.0):");
+}
+
+// A point's menu row says where the wedge factor its dose would take is estimated without data,
+// by the rule the MU follows at its prescription point. A hand-made wedge without an off-axis
+// table, its heel toward X2, 15 cm wide along the gradient: factors 0.50 at 5 cm and 0.60 at
+// 15 cm, so 0.55 at the 10 x 10 field's square of 10 cm; its thin-end factor is the reader's
+// stand-in 1.0, its thick-end factor 0.33 came from the file. Factor = 0.55 + |s| / 7.5 x
+// (end - 0.55), s the distance toward the heel.
+TEST(BlockReadouts, DosePointRowsSayAWedgeFactorEstimatedWithoutData)
+{
+    InitGlobals();
+    auto beam = MakeBeam40x30();
+    auto wedge = std::make_shared<ModifierClass>();
+    wedge->type = ModifierClass::kWedge;
+    wedge->name = QStringLiteral("W45");
+    wedge->index = 0;
+    wedge->fieldSize = {5.0, 15.0};
+    wedge->factors = {0.50, 0.60};
+    wedge->maxFieldWidth = 15.0;
+    wedge->maxFieldLength = 35.0;
+    wedge->thinEndFactor = 1.0;
+    wedge->thinEndEstimated = true;
+    wedge->thickEndfactor = 0.33;
+    beam->modifiers = {wedge};
+    auto field = MakeField(5, 5, 5, 5);
+    field->wedgeName = QStringLiteral("W45");
+    field->wedgeOrientation = FieldClass::kWedgeHeelX2;
+
+    const QString thin3 =
+        QStringLiteral(" (factor of wedge \"W45\" at 3.0 cm toward its thin end estimated without "
+                       "data)");
+    struct Case
+    {
+        const char *name;
+        double x, y; // cm at the isocentre, y up
+        QString note;
+    } const cases[] = {
+        // 0.55 + 3 / 7.5 x 0.45 = 0.73, 32.7 % above the axis.
+        {"toe", -3.0, 0.0, thin3},
+        // Toward the thick end the factor is the file's: 0.55 + 0.4 x (0.33 - 0.55) = 0.462.
+        {"heel", 3.0, 0.0, QString()},
+        // Across the wedge and on the axis: 0.55.
+        {"side", 0.0, 3.0, QString()},
+        {"axis", 0.0, 0.0, QString()},
+        // The 1 % line: 0.55 + 0.1 / 7.5 x 0.45 = 0.556 is 1.09 % above; 0.55 + 0.08 / 7.5 x
+        // 0.45 = 0.5548 is 0.87 %.
+        {"near", -0.1, 0.0,
+         QStringLiteral(" (factor of wedge \"W45\" at 0.1 cm toward its thin end estimated without "
+                        "data)")},
+        {"nearer", -0.08, 0.0, QString()},
+    };
+    QStringList expected;
+    for (const Case &c : cases) {
+        AddDosePoint(*field, c.x, c.y)->name = QString::fromLatin1(c.name);
+        expected << QString::fromLatin1(c.name) + c.note;
+    }
+    EXPECT_EQ(DosePointMenuRows(field, beam), expected);
+
+    // Beyond the jaws as the rays found it, and on a guess: both are said.
+    DosePointClass &toe = *field->dosePoint[0];
+    toe.underBlock = true;
+    toe.startPixel = gPaleGreenC;
+    EXPECT_EQ(DosePointMenuRows(field, beam)[0], QStringLiteral("toe (outside the field)") + thin3);
+
+    // The thin-end factor given in the file: nothing is estimated.
+    wedge->thinEndEstimated = false;
+    expected[0] = QStringLiteral("toe (outside the field)");
+    expected[4] = QStringLiteral("near");
+    EXPECT_EQ(DosePointMenuRows(field, beam), expected);
 }

@@ -9,6 +9,8 @@
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/MachineClass.h"
+#include "core/TreatmentUnitsState.h"
+#include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/CalcMU.h"
 
@@ -226,10 +228,21 @@ const EstimateCase kCases[] = {
      {Estimated("0.462", "W60", "6 MV", "3.0", "thick", "0.550")}},
 };
 
-class WedgeEstimateTest : public BeamDataFolderTest,
-                          public ::testing::WithParamInterface<EstimateCase>
+// The sample data, or the 6 MV file changed; a wedged field on them.
+class WedgedFieldTest : public BeamDataFolderTest
 {
 protected:
+    void SetUp() override
+    {
+        BeamDataFolderTest::SetUp();
+        savedMachines = gMachines;
+    }
+    void TearDown() override
+    {
+        gMachines = savedMachines;
+        BeamDataFolderTest::TearDown();
+    }
+
     std::vector<std::shared_ptr<MachineClass>> LoadData(Data data)
     {
         if (data == Data::Sample) {
@@ -243,43 +256,72 @@ protected:
         Put(photon, ChangedPhotonFile(file.readAll()));
         return Load();
     }
+
+    // The unit and beam a case names, from the data it loads, which become the units a field
+    // is bound to (its raster and its dose points' rays are drawn for it).
+    std::pair<std::shared_ptr<MachineClass>, std::shared_ptr<BeamClass>>
+    UnitAndBeam(Data data, const char *unit, const char *beamName)
+    {
+        const auto machines = LoadData(data);
+        gMachines = machines;
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+        const int32_t u = GetMachineIndex(machines, QString::fromLatin1(unit));
+        if (u < 0)
+            return {};
+        const auto machine = machines[size_t(u)];
+        const int32_t b = GetBeamIndex(machine, QString::fromLatin1(beamName));
+        if (b < 0)
+            return {};
+        return {machine, machine->beam[size_t(b)]};
+    }
+
+    // SAD set-up, 200 cGy at 10 cm with the isocentre at that depth, jaws 10 x 10 at the
+    // isocentre, the wedge's heel toward X2; the prescription point on the axis.
+    static std::shared_ptr<FieldClass> WedgedField(const MachineClass &machine,
+                                                   const BeamClass &beam, const char *wedge)
+    {
+        auto field = std::make_shared<FieldClass>();
+        field->Init(0);
+        field->modality = FieldClass::kModalityPhoton;
+        field->machineName = machine.name;
+        field->beamName[0] = beam.name;
+        field->setupMode = FieldClass::kSetupSAD;
+        field->SSD = beam.isocenter - 10.0;
+        field->fsMode = FieldClass::kFSAtIsocenter;
+        field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
+        field->RxDose = 200.0;
+        field->RxMode = FieldClass::kRxAtDepth;
+        field->calcDepth = field->physDepth = 10.0;
+        field->bolus = 0.0;
+        field->wedgeName = QString::fromLatin1(wedge);
+        field->wedgeOrientation = FieldClass::kWedgeHeelX2;
+        field->axisMode = FieldClass::kAxisCentral;
+        field->bufferDirty = true;
+        return field;
+    }
+
+private:
+    std::vector<std::shared_ptr<MachineClass>> savedMachines;
+};
+
+class WedgeEstimateTest : public WedgedFieldTest, public ::testing::WithParamInterface<EstimateCase>
+{
 };
 
 TEST_P(WedgeEstimateTest, AFactorBlendedTowardAnEndWithoutDataIsSaid)
 {
     const EstimateCase &c = GetParam();
-    const auto machines = LoadData(c.data);
-    ASSERT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
-    const int32_t u = GetMachineIndex(machines, QString::fromLatin1(c.unit));
-    ASSERT_GE(u, 0);
-    const auto machine = machines[size_t(u)];
-    const int32_t b = GetBeamIndex(machine, QString::fromLatin1(c.beam));
-    ASSERT_GE(b, 0);
-    const auto beam = machine->beam[size_t(b)];
+    const auto [machine, beam] = UnitAndBeam(c.data, c.unit, c.beam);
+    ASSERT_TRUE(machine && beam);
     const bool hasOffAxisTable =
         !beam->modifiers[size_t(GetWedgeIndex(beam, QString::fromLatin1(c.wedge)))]
              ->offaxisDistance.empty();
     ASSERT_EQ(hasOffAxisTable, c.data == Data::Sample && beam->name == QLatin1String("6 MV"));
 
-    auto field = std::make_shared<FieldClass>();
-    field->Init(0);
-    field->modality = FieldClass::kModalityPhoton;
-    field->machineName = machine->name;
-    field->beamName[0] = beam->name;
-    field->setupMode = FieldClass::kSetupSAD;
-    field->SSD = beam->isocenter - 10.0;
-    field->fsMode = FieldClass::kFSAtIsocenter;
-    field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
-    field->RxDose = 200.0;
-    field->RxMode = FieldClass::kRxAtDepth;
-    field->calcDepth = field->physDepth = 10.0;
-    field->bolus = 0.0;
-    field->wedgeName = QString::fromLatin1(c.wedge);
-    field->wedgeOrientation = FieldClass::kWedgeHeelX2;
+    const auto field = WedgedField(*machine, *beam, c.wedge);
     field->axisMode = FieldClass::kAxisOffAxis;
     field->RxOffAxisX = c.x;
     field->RxOffAxisY = c.y;
-    field->bufferDirty = true;
 
     const FieldResult res = CalcMU(field, machine, beam);
     std::vector<std::string> warnings;
@@ -293,6 +335,92 @@ TEST_P(WedgeEstimateTest, AFactorBlendedTowardAnEndWithoutDataIsSaid)
 }
 
 INSTANTIATE_TEST_SUITE_P(WedgeOffAxis, WedgeEstimateTest, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A dose point reads the wedge factor at its own place by the same rule: the point's dose keeps
+// the estimate and says so, the field's MU (its prescription point on the axis) stays valid.
+struct DosePointCase
+{
+    const char *name;
+    Data data;
+    const char *unit;
+    const char *beam;
+    const char *wedge;
+    double x, y;          // the dose point (cm at the isocentre, 10 cm deep); the heel points to X2
+    double factor;        // wedge factor at the point, worked by hand
+    std::string estimate; // the point's wedgeEstimate; empty when the factor is data
+};
+
+void PrintTo(const DosePointCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The factors are those of the prescription-point table above at the same places.
+const DosePointCase kDosePointCases[] = {
+    // 0.550 + 3 / 7.5 x (1 - 0.550) = 0.730, against 0.550 on the axis: +32.7 %.
+    {"Cobalt60W45ThinEnd3cm", Data::Sample, "Sample Cobalt", "Co-60", "W45", -3.0, 0.0, 0.730,
+     Estimated("0.730", "W45", "Co-60", "3.0", "thin", "0.550")},
+    // 0.550 + 3 / 7.5 x (0.330 - 0.550) = 0.462.
+    {"Cobalt60W45ThickEnd3cm", Data::Sample, "Sample Cobalt", "Co-60", "W45", 3.0, 0.0, 0.462,
+     Estimated("0.462", "W45", "Co-60", "3.0", "thick", "0.550")},
+    // Across the wedge and on the axis the factor is the central-axis one.
+    {"Cobalt60W45AcrossTheWedge", Data::Sample, "Sample Cobalt", "Co-60", "W45", 0.0, 3.0, 0.550,
+     ""},
+    {"Cobalt60W45OnTheAxis", Data::Sample, "Sample Cobalt", "Co-60", "W45", 0.0, 0.0, 0.550, ""},
+    // The 1 % line: 0.6864 (0.94 %) is not marked, 0.688 (1.18 %) is.
+    {"Cobalt60W30WithinOnePerCent", Data::Sample, "Sample Cobalt", "Co-60", "W30", -0.2, 0.0,
+     0.6864, ""},
+    {"Cobalt60W30JustBeyondOnePerCent", Data::Sample, "Sample Cobalt", "Co-60", "W30", -0.25, 0.0,
+     0.688, Estimated("0.688", "W30", "Co-60", "0.25", "thin", "0.680")},
+    // From the sample 6 MV W45's off-axis table: 0.650 x 1.1115 = 0.722475.
+    {"Sample6MVW45WithItsTable", Data::Sample, "Sample Linac", "6 MV", "W45", -3.0, 0.0, 0.722475,
+     ""},
+    // End factors from the file: 0.760 + 0.3 x (0.930 - 0.760) = 0.811.
+    {"6MVW30WithEndFactorsThinEnd", Data::NoOffAxisTables, "Sample Linac", "6 MV", "W30", -3.0, 0.0,
+     0.811, ""},
+    // Toward the end the file left out: 0.550 + 3 / 7.5 x (0.330 - 0.550) = 0.462.
+    {"6MVW60ThickEndLeftOut", Data::NoOffAxisTables, "Sample Linac", "6 MV", "W60", 3.0, 0.0, 0.462,
+     Estimated("0.462", "W60", "6 MV", "3.0", "thick", "0.550")},
+};
+
+class WedgeEstimateAtDosePointTest : public WedgedFieldTest,
+                                     public ::testing::WithParamInterface<DosePointCase>
+{
+};
+
+TEST_P(WedgeEstimateAtDosePointTest, ADosePointOnAnEstimatedFactorSaysSoAndTheMUStaysValid)
+{
+    const DosePointCase &c = GetParam();
+    const auto [machine, beam] = UnitAndBeam(c.data, c.unit, c.beam);
+    ASSERT_TRUE(machine && beam);
+    const FieldResult withoutPoint = CalcMU(WedgedField(*machine, *beam, c.wedge), machine, beam);
+    ASSERT_TRUE(withoutPoint.valid) << withoutPoint.warnings.join('\n').toStdString();
+
+    const auto field = WedgedField(*machine, *beam, c.wedge);
+    auto point = std::make_shared<DosePointClass>();
+    point->Init(0);
+    point->x = c.x;
+    point->y = c.y;
+    point->SSD = field->SSD;
+    point->calcDepth = point->physDepth = 10.0;
+    // Left from an earlier calculation: the new one says what it rests on now.
+    point->wedgeEstimate = QStringLiteral("left from an earlier calculation");
+    field->dosePoint = {point};
+    field->numDosePoints = 1;
+
+    const FieldResult res = CalcMU(field, machine, beam);
+    EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    EXPECT_EQ(res.MU, withoutPoint.MU);
+    // The estimate is kept: the point's dose is formed with it.
+    EXPECT_NEAR(point->wedgeFactor, c.factor, 1e-9);
+    EXPECT_GT(point->dose, 0.0);
+    EXPECT_EQ(point->wedgeEstimate.toStdString(), c.estimate);
+    EXPECT_TRUE(point->outOfData.isEmpty()) << point->outOfData.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WedgeOffAxis, WedgeEstimateAtDosePointTest,
+                         ::testing::ValuesIn(kDosePointCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

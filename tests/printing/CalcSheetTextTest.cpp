@@ -205,4 +205,28 @@ TEST(CalcSheetText, DosePointLineOutsideTheData)
     EXPECT_EQ(DosePointInvalidCause(p), QStringLiteral("the point's SSD is 0 or negative"));
 }
 
+// A dose on a wedge factor estimated without data is marked with the estimate's sentence, after
+// the look-ups outside the data when there are both; meaningless entries still come first.
+TEST(CalcSheetText, DosePointLineOnAnEstimatedWedgeFactor)
+{
+    DosePointClass p;
+    p.SSD = 70.0;
+    p.calcDepth = p.physDepth = 10.0;
+    const QString estimate = QStringLiteral(
+        "The factor 0.730 of wedge \"W45\" of \"Co-60\" at 3.0 cm off axis toward its thin end "
+        "was estimated without data (0.550 on the axis): the beam data give no off-axis table and "
+        "no thin-end factor.");
+    p.wedgeEstimate = estimate;
+    EXPECT_EQ(DosePointInvalidCause(p), estimate);
+    EXPECT_TRUE(DosePointLineText(0, p).endsWith(QStringLiteral(" INVALID: ") + estimate));
+    const QString outside =
+        QStringLiteral("The off-axis distance 15.0 cm lies outside the X off-axis profiles of "
+                       "\"Co-60\" (data cover 0.0 to 10.0 cm); the nearest value in the data was "
+                       "used.");
+    p.outOfData = QStringList{outside};
+    EXPECT_EQ(DosePointInvalidCause(p), outside + QLatin1Char(' ') + estimate);
+    p.physDepth = -1.0;
+    EXPECT_EQ(DosePointInvalidCause(p), QStringLiteral("the point's physical depth is negative"));
+}
+
 } // namespace

@@ -474,6 +474,122 @@ TEST_F(SheetLayoutAtWork, EveryPrintoutKeepsInsideTheMargins)
     }
 }
 
+// The text colour of a block of a page drawn without antialiasing: the colour farthest from the
+// one most of its rectangle has.
+QColor InkOf(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    QRgb ink = background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (ContrastRatio(QColor(it.key()), QColor(background)) >
+            ContrastRatio(QColor(ink), QColor(background)))
+            ink = it.key();
+    return QColor(ink);
+}
+
+// A dose point whose wedge factor was blended toward an end factor the beam data do not give
+// prints its dose with the cause, in the red of an invalid point, as a point whose look-ups left
+// the data does; the field's MU, prescribed on the axis, stays valid. Each field is isocentric,
+// 10 x 10 cm, 200 cGy at 10 cm, its wedge's heel toward X2, its points 10 cm deep.
+//   Co-60 W45 (no off-axis table, no end factors; central 0.550, half width 7.5 cm):
+//     "Toe" at (-3, 0), 3 cm toward the thin end: 0.550 + 3 / 7.5 x (1 - 0.550) = 0.730, 32.7 %
+//     above the axis: marked. "Side" at (0, 3), across the wedge: 0.550, not marked.
+//   6 MV W45 (an off-axis table): "Toe" at (-3, 0): 0.650 x 1.1115 = 0.722475, from data.
+TEST_F(SheetLayoutAtWork, ADosePointOnAnEstimatedWedgeFactorIsPrintedWithItsCause)
+{
+    struct PointCase
+    {
+        const char *name;
+        double x, y;       // cm at the isocentre
+        const char *wedge; // the printed factor, "#.000"
+        const char *cause; // after " INVALID: "; null when the dose is printed in black
+    };
+    struct Case
+    {
+        const char *unit, *energy;
+        std::vector<PointCase> points;
+    } const cases[] = {
+        {"Sample Cobalt",
+         "Co-60",
+         {{"Toe", -3.0, 0.0, ".730",
+           "The factor 0.730 of wedge \"W45\" of \"Co-60\" at 3.0 cm off axis toward its thin "
+           "end was estimated without data (0.550 on the axis): the beam data give no off-axis "
+           "table and no thin-end factor."},
+          {"Side", 0.0, 3.0, ".550", nullptr}}},
+        {"Sample Linac", "6 MV", {{"Toe", -3.0, 0.0, ".722", nullptr}}},
+    };
+    const QColor red = ReadableOn(gBrightRedC, {gWhiteC});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.energy);
+        TypeWedgedIsocentricField(*window, QString::fromLatin1(c.unit),
+                                  QString::fromLatin1(c.energy), QStringLiteral("W45"));
+        FieldClass &field = Field();
+        ASSERT_EQ(field.setupMode, FieldClass::kSetupSAD);
+        ASSERT_EQ(field.wedgeOrientation, FieldClass::kWedgeHeelX2);
+        ASSERT_EQ(field.axisMode, FieldClass::kAxisCentral);
+        field.dosePoint.clear();
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            auto point = std::make_shared<DosePointClass>();
+            point->Init(int32_t(i)); // the field's SSD and depths
+            point->name = QString::fromLatin1(c.points[i].name);
+            point->x = c.points[i].x;
+            point->y = c.points[i].y;
+            field.dosePoint.push_back(point);
+        }
+        field.numDosePoints = int32_t(c.points.size());
+        field.bufferDirty = true;
+        field.radiiValid = false;
+        ASSERT_TRUE(window->ResultShownValid());
+
+        // The page drawing: each point's line in its colour.
+        const std::vector<Page> pages = DrawSheet();
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<QRect> lines(c.points.size());
+        for (const SheetBlock &block : pages[0].geometry.blocks)
+            for (size_t i = 0; i < c.points.size(); ++i)
+                if (block.what == QStringLiteral("dose point %1").arg(i + 1))
+                    lines[i] = block.rect;
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            SCOPED_TRACE(c.points[i].name);
+            ASSERT_FALSE(lines[i].isEmpty());
+            EXPECT_EQ(InkOf(pages[0].image, lines[i]).rgb(),
+                      (c.points[i].cause ? red : gBlackC).rgb());
+        }
+
+        // The printed sheet: the valid MU and each point's line with its factor, dose and cause.
+        Click(window->PrintButton());
+        const QString text = PdfText(pdf);
+        EXPECT_FALSE(text.contains(QStringLiteral("INVALID - see WARNINGS"))) << text.toStdString();
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            const PointCase &p = c.points[i];
+            SCOPED_TRACE(p.name);
+            const QString line = DosePointLineText(int(i), *field.dosePoint[i]).simplified();
+            EXPECT_TRUE(line.contains(QStringLiteral(", wedge=") + QLatin1String(p.wedge)))
+                << line.toStdString();
+            const QString ending =
+                p.cause ? QStringLiteral(" INVALID: ") + QString::fromLatin1(p.cause) : QString();
+            const QRegularExpression printed(
+                QStringLiteral("Point #%1 \\(%2\\): .*?, dose=[0-9.]++")
+                    .arg(i + 1)
+                    .arg(QLatin1String(p.name)) +
+                QRegularExpression::escape(ending) + QStringLiteral("(?! INVALID)"));
+            EXPECT_TRUE(printed.match(text).hasMatch()) << text.toStdString();
+            EXPECT_TRUE(text.contains(line)) << line.toStdString();
+        }
+    }
+}
+
 } // namespace
 
 namespace {

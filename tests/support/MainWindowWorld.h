@@ -35,6 +35,27 @@
 
 #include <memory>
 
+// An isocentric photon field of `unit` and `energy` typed into the main window as a user does:
+// symmetric jaws 10 x 10 cm at the isocentre, 200 cGy at 10 cm depth on the axis, the wedge
+// `wedge` with its heel toward X2.
+inline void TypeWedgedIsocentricField(VekWndw &window, const QString &unit, const QString &energy,
+                                      const QString &wedge)
+{
+    using namespace gestures;
+    ChooseRow(window.LinacMenu(), unit);
+    ChooseRow(window.PEnergyMenu(), energy);
+    Click(window.PSADBtn());
+    Click(window.PSymBtn());
+    Type(window.PX1(), QStringLiteral("10"));
+    Type(window.PY2(), QStringLiteral("10"));
+    static_cast<FieldSizeTimerClass *>(window.FieldSizeTimer())->Action();
+    Type(window.RxDose(), QStringLiteral("200"));
+    Type(window.RxPhysDepth(), QStringLiteral("10"));
+    ChooseRow(window.PWedgeMenu(), wedge);
+    // The orientation rows carry the preferences' names; their order is the heel's side.
+    ChooseRow(window.PWedgeOrientationMenu(), int(FieldClass::kWedgeHeelX2));
+}
+
 class MainWindowTest : public SampleWorldTest
 {
 protected:

@@ -330,7 +330,7 @@ void BlockWndw::FillReadouts()
         // The rays just cast say which points lie beyond the jaws: their rows say so.
         PopupMenu *menu = DPPopupMenu();
         const QSignalBlocker blocker(menu);
-        const QStringList rows = DosePointMenuRows(f);
+        const QStringList rows = DosePointMenuRows(m_field, m_beam);
         if (rows.size() == menu->count()) {
             for (int i = 0; i < menu->count(); ++i)
                 if (menu->itemText(i) != rows[i])

@@ -100,7 +100,7 @@ void BlockWndw::UpdateDosePointMenu()
         if (f.dosePoint[i])
             f.dosePoint[i]->index = int32_t(i);
     }
-    menu->addItems(DosePointMenuRows(f));
+    menu->addItems(DosePointMenuRows(m_field, m_beam));
     if (f.dosePointIndex >= int32_t(count))
         f.dosePointIndex = 0;
     menu->setCurrentIndex(f.dosePointIndex < 0 ? -1 : f.dosePointIndex);

@@ -22,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
 #include "support/Gestures.h"
+#include "support/MainWindowWorld.h"
 #include "support/TestWorld.h"
 #include "ui/blockeditor/MLCWndw.h"
 #include "ui/kit/BevelButton.h"
@@ -563,6 +564,69 @@ TEST_F(BlockEditor, TypedValuesAreStoredAsTypedAndAClickThenARefillWritesNothing
         EXPECT_EQ(e.FieldPicture().pixelColor(205, 254), QColor(255, 0, 0));
         Click(e.CancelBtn());
     });
+}
+
+// The panel's point menu says where a point's wedge factor is estimated without data, as its
+// sheet line does, and follows the point as its place is typed. Isocentric 10 x 10 cm at
+// 10 cm, the wedge's heel toward X2, the points 10 cm deep:
+//   Co-60 W45 (no off-axis table, no end factors; central 0.550, half width 7.5 cm): at
+//     (-3, 0) 0.550 + 3 / 7.5 x (1 - 0.550) = 0.730, marked; at (0, 3), across the wedge, 0.550.
+//   6 MV W45, its off-axis table: at (-3, 0) 0.650 x 1.1115 = 0.722475, from data.
+TEST_F(BlockEditor, ThePointMenuSaysAWedgeFactorEstimatedWithoutData)
+{
+    const QString toe = QStringLiteral(
+        "Toe (factor of wedge \"W45\" at 3.0 cm toward its thin end estimated without data)");
+    struct Case
+    {
+        const char *unit, *energy;
+        QStringList rows; // of Toe at (-3, 0) and Side at (0, 3)
+    } const cases[] = {
+        {"Sample Cobalt", "Co-60", {toe, QStringLiteral("Side")}},
+        {"Sample Linac", "6 MV", {QStringLiteral("Toe"), QStringLiteral("Side")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.energy);
+        TypeWedgedIsocentricField(*window, QString::fromLatin1(c.unit),
+                                  QString::fromLatin1(c.energy), QStringLiteral("W45"));
+        FieldClass &field = Field();
+        ASSERT_EQ(field.wedgeOrientation, FieldClass::kWedgeHeelX2);
+        field.dosePoint.clear();
+        const struct
+        {
+            const char *name;
+            double x, y; // cm at the isocentre, y up
+        } points[] = {{"Toe", -3.0, 0.0}, {"Side", 0.0, 3.0}};
+        for (const auto &p : points) {
+            auto point = std::make_shared<DosePointClass>();
+            point->Init(int32_t(field.dosePoint.size())); // the field's SSD and depths
+            point->name = QString::fromLatin1(p.name);
+            point->x = p.x;
+            point->y = p.y;
+            field.dosePoint.push_back(point);
+        }
+        field.numDosePoints = 2;
+        field.dosePointIndex = 1;
+        const bool cobalt = c.energy == std::string("Co-60");
+        RunEditor([&c, cobalt, &toe](BlockWndw &e) {
+            PopupMenu *menu = e.DPPopupMenu();
+            ASSERT_EQ(menu->count(), 2);
+            EXPECT_EQ(menu->itemText(0), c.rows[0]);
+            EXPECT_EQ(menu->itemText(1), c.rows[1]);
+            // Side typed to 3 cm toward the thin end: its row says so at once; Toe typed onto
+            // the axis: its row is its name again.
+            e.DPX()->selectAll();
+            QTest::keyClicks(e.DPX(), "-3");
+            e.DPY()->selectAll();
+            QTest::keyClicks(e.DPY(), "0");
+            EXPECT_EQ(menu->itemText(1),
+                      cobalt ? QStringLiteral("Side") + toe.mid(3) : QStringLiteral("Side"));
+            ChooseRow(menu, 0);
+            e.DPX()->selectAll();
+            QTest::keyClicks(e.DPX(), "0");
+            EXPECT_EQ(menu->itemText(0), QStringLiteral("Toe"));
+            Click(e.CancelBtn());
+        });
+    }
 }
 
 TEST_F(BlockEditor, TheColourPickerAsksThroughTheGatewayWithThePointsPosition)
