@@ -32,10 +32,13 @@ double InterpolatePDD(const std::shared_ptr<BeamClass> &beam, double physDepth, 
         return 0.0;
     double pdd = InterpolatePDDTable(beam, lookupDepth, fieldSize);
     if (calcDepth != physDepth) {
+        // Both distances from the source run through the bolus: the table's depths are below
+        // the surface the beam enters, as the look-up depth is.
         const double f = beam->calibssd;
-        const double physDistance = physDepth + f;
+        const double calcDistance = lookupDepth + f;
+        const double physDistance = physDepth + bolus + f;
         if (physDistance > 0.0)
-            pdd = ((calcDepth + f) * (calcDepth + f) / (physDistance * physDistance)) * pdd;
+            pdd = ((calcDistance * calcDistance) / (physDistance * physDistance)) * pdd;
     }
     return pdd;
 }

@@ -22,10 +22,12 @@ double InterpolateTAR(const std::shared_ptr<BeamClass> &beam, double depth, doub
 double InterpolateSAR(const std::shared_ptr<BeamClass> &beam, double depth, double radius);
 
 // Percentage depth dose (per cent) for a square field of side fieldSize (cm at the surface at
-// calibssd). The table is read at calcDepth + bolus (cm); when the calculation depth differs
-// from the physical depth, the value is moved from the one to the other by the inverse square
-// ((calibssd + calcDepth) / (calibssd + physDepth))^2, the bolus not entering it. 0 without a
-// beam or for a look-up depth below 0.
+// calibssd). physDepth and calcDepth are cm below the skin, bolus the cm of bolus on it. The
+// table is read at calcDepth + bolus (cm); when the calculation depth differs from the physical
+// depth, the value is moved from the one to the other by the inverse square
+// ((calibssd + calcDepth + bolus) / (calibssd + physDepth + bolus))^2, both depths taken below
+// the surface the beam enters, as the blocked road takes its distance. 0 without a beam or for
+// a look-up depth below 0.
 double InterpolatePDD(const std::shared_ptr<BeamClass> &beam, double physDepth, double calcDepth,
                       double bolus, double fieldSize);
 

@@ -9,8 +9,8 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
-#include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/SectorCrossings.h"
 
 #include <cmath>
 
@@ -127,7 +127,7 @@ void GapValues::SelectField1()
     const auto field = LoadSide(field1Index, jaw1Index, field1Name, jaw1Name, pBeam1, SSD1,
                                 field1ProximalJaw, field1DistalJaw);
     if (field)
-        d = GetRxCalcDepth(field, pBeam1);
+        d = GapJunctionDepth(field, pBeam1);
 }
 
 void GapValues::SelectField2()
@@ -143,6 +143,21 @@ std::shared_ptr<BeamClass> GapValues::JawBeam(int side) const
         if (auto beam = FieldBeam(field))
             return beam;
     return gSetup ? gSetup->pBeam : nullptr;
+}
+
+double GapJunctionDepth(const std::shared_ptr<FieldClass> &field,
+                        const std::shared_ptr<BeamClass> &beam)
+{
+    if (!field)
+        return 0.0;
+    // The calculation depth below the skin that the MU takes (at Dmax: Dmax less the bolus),
+    // which is what the depth boxes show, so "at Dmax" and "from skin" at the depths shown
+    // give one junction.
+    double physDepth = 0.0, calcDepth = 0.0;
+    PrescriptionDepths(field, beam, physDepth, calcDepth);
+    // The gap's lengths are in the plane the SSD reaches: on an SSD set-up with bolus that is
+    // the bolus surface, so the bolus lies above the point; on an SAD set-up the skin.
+    return DepthBelowEntrySurface(*field, calcDepth);
 }
 
 int32_t GapValidFieldIndex(const std::shared_ptr<PatientClass> &patient, int32_t index)

@@ -3,7 +3,8 @@
 // The gap to leave on the skin between two abutting photon fields so that their diverging
 // abutting edges meet at the junction depth d: each edge moves outward by S = L × (d ÷ SSD)
 // between the skin and d, where L is the distance at the skin from the field's central axis
-// to its abutting jaw. All lengths are cm at the skin.
+// to its abutting jaw. All lengths are cm at the skin, the surface the SSD reaches (on an SSD
+// set-up with bolus, the bolus surface), and d is measured from it.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class BeamClass;
+class FieldClass;
 class PatientClass;
 
 // The values of the gap calculator: two sides (field 1 on the left, field 2 on the right),
@@ -23,7 +25,7 @@ public:
     double SSD2 = 0.0;
     double field1ProximalJaw = 0.0; // L1
     double field2DistalJaw = 0.0;   // field 2's jaw opposite its abutting jaw
-    double d = 0.0;                 // junction depth below the skin
+    double d = 0.0;                 // junction depth below the surface SSD1 reaches
     double result = 0.0;            // S1 + S2
     int32_t field1Index = -1;       // field of the current patient, -1 none
     int32_t field2Index = -1;
@@ -53,9 +55,9 @@ public:
 
     // Reload a side from its field of the current patient (a photon field with a unit and a
     // beam): SSD, the abutting and the opposite jaw at the skin, the beam and the names; side 1
-    // also takes the junction depth from its field's calculation depth. A side at "none", on an
-    // electron field or on a field whose unit or beam is missing clears its names and keeps its
-    // numbers.
+    // also takes the junction depth from its field's prescription (GapJunctionDepth). A side at
+    // "none", on an electron field or on a field whose unit or beam is missing clears its names
+    // and keeps its numbers.
     void SelectField1();
     void SelectField2();
 
@@ -63,6 +65,15 @@ public:
     // selection's.
     std::shared_ptr<BeamClass> JawBeam(int side) const;
 };
+
+// The junction depth a field gives (cm): its prescription point's calculation depth below the
+// skin as the MU takes it (PrescriptionDepths: at Dmax, Dmax less the bolus), measured from the
+// surface its SSD reaches (DepthBelowEntrySurface): on an SSD set-up the bolus surface, so the
+// field's bolus is added; on an SAD set-up the skin. So the junction lies at the prescription
+// point, and "at Dmax" and "from skin" at the depths the boxes show give one gap. 0 without a
+// field.
+double GapJunctionDepth(const std::shared_ptr<FieldClass> &field,
+                        const std::shared_ptr<BeamClass> &beam);
 
 // `index` when it names a photon field of the patient, else -1.
 int32_t GapValidFieldIndex(const std::shared_ptr<PatientClass> &patient, int32_t index);

@@ -1,5 +1,6 @@
 #include "dosimetry/GapCalculator.h"
 
+#include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
@@ -8,7 +9,11 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldRules.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
 #include "present/GapView.h"
+#include "present/RxDepthView.h"
 #include "support/TestWorld.h"
 
 #include <QImage>
@@ -222,5 +227,142 @@ TEST_F(GapLoading, EachSideNamesItsJawsFromItsOwnFieldsBeam)
     gap.field2Index = -1;
     EXPECT_EQ(GapJawMenuRows(gap.JawBeam(2)).value(2), QStringLiteral("Y1"));
 }
+
+// Two 6 MV fields of the sample linac (isocentre 100 cm, Dmax 1.5 cm), Y jaws 10 + 10 and X
+// jaws 5 + 5 at the isocentre, 200 cGy on the axis, side 1 abutting its Y1 jaw, side 2 its Y2.
+// Each set-up is prescribed at Dmax, then "from skin" at the depths its boxes showed: one
+// prescription, so one gap, and the edges meet at the prescription point.
+struct GapBolusCase
+{
+    const char *name;
+    int32_t setupMode;
+    double bolus;    // cm
+    double SSD;      // cm from the source to the surface the SSD reaches
+    double L;        // cm, the abutting jaw in that surface's plane
+    double d;        // cm, the junction below that surface
+    double gap;      // cm, S1 + S2
+    double junction; // cm from the source to the prescription point
+    const char *line;
+};
+
+const GapBolusCase kGapBolusCases[] = {
+    // SSD 100 to the skin; the boxes show 1.5. L = 10; d = 1.5; S = 10 x 1.5 / 100 = 0.15 a side.
+    {"SSDNoBolus", FieldClass::kSetupSSD, 0.0, 100.0, 10.0, 1.5, 0.30, 101.5,
+     "Gap = .15(S1) + .15(S2) = .30 cm"},
+    // SSD 100 to the bolus surface, the skin 1 cm below it; the boxes show 1.5 - 1 = 0.5 below
+    // the skin, so the point lies 1.5 below the bolus surface, at 100 + 1.5 = 101.5 from the
+    // source. L = 10 at the bolus surface; S = 10 x 1.5 / 100 = 0.15 a side (the junction taken
+    // below the skin gave 0.05 a side "from skin").
+    {"SSDBolus1", FieldClass::kSetupSSD, 1.0, 100.0, 10.0, 1.5, 0.30, 101.5,
+     "Gap = .15(S1) + .15(S2) = .30 cm"},
+    // Isocentric: the point at the isocentre, 1.5 below the skin, so SSD = 100 - 1.5 = 98.5,
+    // L = 10 x 98.5 / 100 = 9.85, S = 9.85 x 1.5 / 98.5 = 0.15 a side.
+    {"SADNoBolus", FieldClass::kSetupSAD, 0.0, 98.5, 9.85, 1.5, 0.30, 100.0,
+     "Gap = .15(S1) + .15(S2) = .30 cm"},
+    // Isocentric under 1 cm bolus: the SSD reaches the skin, the point 0.5 below it at the
+    // isocentre: SSD = 99.5, L = 9.95, d = 0.5, S = 9.95 x 0.5 / 99.5 = 0.05 a side (Dmax 1.5
+    // taken below the skin put the junction 1 cm below the point: 0.15 a side "at Dmax").
+    {"SADBolus1", FieldClass::kSetupSAD, 1.0, 99.5, 9.95, 0.5, 0.10, 100.0,
+     "Gap = .05(S1) + .05(S2) = .10 cm"},
+};
+
+class GapUnderBolus : public ::testing::TestWithParam<GapBolusCase>
+{
+protected:
+    void SetUp() override
+    {
+        LoadSampleDataWithNewPatient();
+        const int32_t u = GetMachineIndex(gMachines, QStringLiteral("Sample Linac"));
+        ASSERT_GE(u, 0);
+        const auto &unit = gMachines[size_t(u)];
+        const int32_t b = GetBeamIndex(unit, QStringLiteral("6 MV"));
+        ASSERT_GE(b, 0);
+        beam = unit->beam[size_t(b)];
+        gap.InitValues();
+    }
+    void TearDown() override { ClearWorld(); }
+
+    // Field i of the patient set up as the case says and prescribed at Dmax.
+    std::shared_ptr<FieldClass> AtDmax(size_t i, const GapBolusCase &c)
+    {
+        auto f = gPatients[0]->field[i];
+        f->modality = FieldClass::kModalityPhoton;
+        f->machineName = QStringLiteral("Sample Linac");
+        f->beamName[0] = QStringLiteral("6 MV");
+        f->setupMode = c.setupMode;
+        f->SSD = 100.0;
+        f->fsMode = FieldClass::kFSAtIsocenter;
+        f->jawsMode = FieldClass::kJawsAsymmetric;
+        f->X1 = f->X2 = 5.0;
+        f->Y1 = f->Y2 = 10.0;
+        f->RxDose = 200.0;
+        f->bolus = c.bolus;
+        f->RxMode = FieldClass::kRxAtDmax;
+        MarkFieldEdited(f);
+        return f;
+    }
+
+    // The user's "from skin" with the depths the boxes show typed back as shown ("-##.0").
+    void FromSkinAtTheShownDepths(const std::shared_ptr<FieldClass> &f)
+    {
+        const QString phys = FormatNumber(ShownRxPhysDepth(f, beam), QStringLiteral("-##.0"));
+        const QString calc = FormatNumber(ShownRxCalcDepth(f, beam), QStringLiteral("-##.0"));
+        PrescribeFromSkin(f, beam);
+        f->physDepth = Val(phys);
+        f->calcDepth = Val(calc);
+        MarkFieldEdited(f);
+        ASSERT_EQ(f->RxMode, FieldClass::kRxAtDepth);
+    }
+
+    void LoadBothSides()
+    {
+        gap.field1Index = 0;
+        gap.field2Index = 1;
+        gap.SelectField1();
+        gap.SelectField2();
+        gap.Calc();
+    }
+
+    void ExpectTheCasesGap(const GapBolusCase &c)
+    {
+        EXPECT_NEAR(gap.SSD1, c.SSD, 1e-12);
+        EXPECT_NEAR(gap.SSD2, c.SSD, 1e-12);
+        EXPECT_NEAR(gap.field1ProximalJaw, c.L, 1e-12);
+        EXPECT_NEAR(gap.field2ProximalJaw, c.L, 1e-12);
+        EXPECT_NEAR(gap.d, c.d, 1e-12);
+        EXPECT_NEAR(gap.result, c.gap, 1e-12);
+        EXPECT_EQ(GapResultLine(gap).toStdString(), c.line);
+        // The edges meet where the prescription point lies.
+        EXPECT_NEAR(gap.SSD1 + gap.d, c.junction, 1e-12);
+        EXPECT_NEAR(gap.SSD2 + gap.d, c.junction, 1e-12);
+    }
+
+    std::shared_ptr<BeamClass> beam;
+    GapValues gap;
+};
+
+TEST_P(GapUnderBolus, OnePrescriptionGivesOneGapWithTheJunctionAtThePrescriptionPoint)
+{
+    const GapBolusCase &c = GetParam();
+    const auto field1 = AtDmax(0, c);
+    const auto field2 = AtDmax(1, c);
+    {
+        SCOPED_TRACE("at Dmax");
+        LoadBothSides();
+        ExpectTheCasesGap(c);
+    }
+    const double atDmax = gap.result;
+    FromSkinAtTheShownDepths(field1);
+    FromSkinAtTheShownDepths(field2);
+    {
+        SCOPED_TRACE("from skin at the depths shown");
+        LoadBothSides();
+        ExpectTheCasesGap(c);
+        EXPECT_NEAR(gap.result, atDmax, 1e-12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SetUpAndBolus, GapUnderBolus, ::testing::ValuesIn(kGapBolusCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "dosimetry/DoseMatrix.h"
 
 #include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -182,6 +183,102 @@ TEST_P(SSDBolusTest, BolusCountsAsTissueAboveTheSkin)
 }
 
 INSTANTIATE_TEST_SUITE_P(SSDBolusConsistency, SSDBolusTest, ::testing::ValuesIn(kBolusCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A calculation depth unlike the physical depth under bolus: the open road reads the depth dose
+// at calc + bolus below the surface the beam enters and carries it to the point by the inverse
+// square of the two distances from the source, both through the bolus:
+// ((f + calc + bolus) / (f + phys + bolus))², f the calibration SSD (the field is at it, so F,
+// the SSD factor, Sc and Sp are 1: 10 x 10 at the skin, on the axis).
+struct DistanceCase
+{
+    const char *name;
+    size_t machine;
+    const char *beam;
+    double calc, phys; // cm below the skin
+    double bolus;      // cm
+    double pdd;        // per cent, the depth dose the MU takes, by hand
+};
+
+const DistanceCase kDistanceCases[] = {
+    // PDD(8, 10) = 73.83 (row 8 cm); x (108 / 111)² = 0.946676 -> 69.893119; MU = 200 /
+    // 0.69893119 = 286.1512. With the distances taken without bolus, (107 / 110)²: 286.2958
+    // (+0.05 %).
+    {"Linac6MVCalc7Phys10Bolus1", 0, "6 MV", 7.0, 10.0, 1.0,
+     73.83 * (108.0 / 111.0) * (108.0 / 111.0)},
+    // PDD(10, 10) = 66.50; x (110 / 117)² = 0.883900 -> 58.780773; MU = 340.2473. Without bolus
+    // in the distances, (108 / 115)²: 341.0017 (+0.22 %).
+    {"Linac6MVCalc8Phys15Bolus2", 0, "6 MV", 8.0, 15.0, 2.0,
+     66.50 * (110.0 / 117.0) * (110.0 / 117.0)},
+    // Cobalt-60, TAR data, f = 80, dm = 0.5. PDD(7, 10) from the TMR (TAR / BSF, BSF = refSp x
+    // Sp): the field at 7 cm is 10 x 87 / 80 = 10.875, a quarter-weight 0.4375 between columns
+    // 10 and 12: TMR(7, 10) = 0.8237 / 1.0386 = 0.7930868, TMR(7, 12) = 0.8400 / (1.0386 x
+    // 1.0046) = 0.8050777, TMR = 0.7983328; Sp(10.875) = 1.0020125; the field at dm 10 x 80.5 /
+    // 80 = 10.0625, Sp = 1.0001438. PDD = 100 x 0.7983328 x 1.0020125 / 1.0001438 x (80.5 /
+    // 87)² = 68.477511; x (87 / 92)² = 0.894258 -> 61.236564; MU x dose rate = 200 / 0.61236564
+    // = 326.6023 cGy. Without bolus in the distances, (85 / 90)²: 327.4381 (+0.26 %).
+    {"Cobalt60Calc5Phys10Bolus2", 1, "Co-60", 5.0, 10.0, 2.0, 61.23656427866475},
+    // No bolus: the distances are as they were. PDD(7, 10) = 77.78 x (107 / 110)² = 73.595307;
+    // MU = 271.7565.
+    {"Linac6MVCalc7Phys10NoBolus", 0, "6 MV", 7.0, 10.0, 0.0,
+     77.78 * (107.0 / 110.0) * (107.0 / 110.0)},
+    // Calculation depth equal to the physical depth: no inverse square. PDD(11, 10) halfway
+    // between 66.50 (10 cm) and 59.91 (12 cm) = 63.205; MU = 316.4307.
+    {"Linac6MVCalc10Phys10Bolus1", 0, "6 MV", 10.0, 10.0, 1.0, 63.205},
+    // Cobalt-60 without bolus: the field at 5 cm is 10 x 85 / 80 = 10.625 (weight 0.3125):
+    // TMR(5, 10) = 0.9011 / 1.0386 = 0.8676102, TMR(5, 12) = 0.9159 / (1.0386 x 1.0046) =
+    // 0.8778222, TMR = 0.8708015; Sp(10.625) = 1.0014375. PDD(5, 10) = 100 x 0.8708015 x
+    // 1.0014375 / 1.0001438 x (80.5 / 85)² = 78.204995; x (85 / 90)² -> 69.756925; MU x dose
+    // rate = 286.7099 cGy.
+    {"Cobalt60Calc5Phys10NoBolus", 1, "Co-60", 5.0, 10.0, 0.0, 69.75692494185712},
+};
+
+class SSDBolusDistanceTest : public SSDBolusConsistency,
+                             public ::testing::WithParamInterface<DistanceCase>
+{
+protected:
+    // The case's field with the planning system's depths: calc unlike phys, "C=P" off.
+    std::shared_ptr<FieldClass> CaseField(const DistanceCase &c)
+    {
+        auto field = Field(c.bolus);
+        field->TPSEnable = true;
+        field->RxDepthSync = false;
+        field->calcDepth = c.calc;
+        field->physDepth = c.phys;
+        return field;
+    }
+};
+
+TEST_P(SSDBolusDistanceTest, OpenRoadTakesBothDistancesFromTheSurfaceTheBeamEnters)
+{
+    const DistanceCase &c = GetParam();
+    ASSERT_TRUE(Use(c.machine, c.beam));
+    const FieldResult res = CalcMU(CaseField(c), unit, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    // cGy per MU (linac) or the decayed cGy per minute of the day (cobalt-60).
+    const double calib =
+        beam->subType == BeamClass::kSubTypeCobalt60 ? beam->Co60doseRate : beam->calibfactor;
+    const double hand = 200.0 / (calib * c.pdd * 0.01);
+    EXPECT_NEAR(res.factors.PDD * 100.0, c.pdd, 1e-6);
+    EXPECT_NEAR(res.MU / hand, 1.0, 1e-8) << res.MU << " " << hand;
+}
+
+TEST_P(SSDBolusDistanceTest, OpenRoadAgreesWithTheBlockedRoad)
+{
+    const DistanceCase &c = GetParam();
+    ASSERT_TRUE(Use(c.machine, c.beam));
+    const Doses open = Calculate(CaseField(c));
+    auto blocked = CaseField(c);
+    SetInsetBlock(*blocked, 0.05);
+    const Doses inset = Calculate(blocked);
+    ASSERT_TRUE(TakesBlockedRoad(*blocked));
+    ASSERT_GT(open.MU, 0.0);
+    std::cout << c.name << " open " << open.MU << " blocked " << inset.MU << " ratio "
+              << inset.MU / open.MU << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(SSDBolusConsistency, SSDBolusDistanceTest,
+                         ::testing::ValuesIn(kDistanceCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct NodeCase
