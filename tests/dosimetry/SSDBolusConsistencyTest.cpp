@@ -17,7 +17,6 @@
 #include "dosimetry/DoseMatrix.h"
 
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -263,18 +262,39 @@ TEST_P(SSDBolusDistanceTest, OpenRoadTakesBothDistancesFromTheSurfaceTheBeamEnte
     EXPECT_NEAR(res.MU / hand, 1.0, 1e-8) << res.MU << " " << hand;
 }
 
-TEST_P(SSDBolusDistanceTest, OpenRoadAgreesWithTheBlockedRoad)
+// Bolus counts as tissue above the skin on both roads when the calculation depth differs from
+// the physical one too: b cm of bolus over depths (calc, phys) is the field without bolus at
+// (calc + b, phys + b), the same distances from the source and the same tables. The open road
+// that left the bolus out of its inverse square gave 286.2958 MU with 1 cm of 6 MV bolus at
+// calc 7 / phys 10 against 286.1512 at 8 / 11 without, where the blocked road gives one MU
+// (285.8873) for both.
+TEST_P(SSDBolusDistanceTest, OpenAndBlockedRoadsReadTheBolusAsTissue)
 {
     const DistanceCase &c = GetParam();
     ASSERT_TRUE(Use(c.machine, c.beam));
-    const Doses open = Calculate(CaseField(c));
-    auto blocked = CaseField(c);
-    SetInsetBlock(*blocked, 0.05);
-    const Doses inset = Calculate(blocked);
-    ASSERT_TRUE(TakesBlockedRoad(*blocked));
-    ASSERT_GT(open.MU, 0.0);
-    std::cout << c.name << " open " << open.MU << " blocked " << inset.MU << " ratio "
-              << inset.MU / open.MU << std::endl;
+    DistanceCase deeper = c;
+    deeper.calc += c.bolus;
+    deeper.phys += c.bolus;
+    deeper.bolus = 0.0;
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "open");
+        auto withBolus = CaseField(c);
+        auto without = CaseField(deeper);
+        if (blocked) {
+            SetInsetBlock(*withBolus, 0.05);
+            SetInsetBlock(*without, 0.05);
+        }
+        const Doses b = Calculate(withBolus);
+        const Doses d = Calculate(without);
+        EXPECT_EQ(TakesBlockedRoad(*withBolus), blocked);
+        ASSERT_GT(d.MU, 0.0);
+        EXPECT_NEAR(b.MU / d.MU, 1.0, 1e-12) << b.MU << " " << d.MU;
+        EXPECT_NEAR(b.pointDose / d.pointDose, 1.0, 1e-12) << b.pointDose << " " << d.pointDose;
+    }
+    // The thin rim the outline blocks keeps the two roads together, as at calc = phys.
+    auto blockedField = CaseField(c);
+    SetInsetBlock(*blockedField, 0.05);
+    EXPECT_NEAR(Calculate(blockedField).MU / Calculate(CaseField(c)).MU, 1.0, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(SSDBolusConsistency, SSDBolusDistanceTest,
