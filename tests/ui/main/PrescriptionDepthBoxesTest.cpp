@@ -210,8 +210,9 @@ double Shown(TextField *box)
 //   99.00 + 0.8 x 1.00 = 99.80 and the MU grows by 100 / 99.80. At Dmax every factor is 1 (Sc
 //   and Sp at 10x10, PDD 100 %, SSD 100 the calibration SSD): MU = 180 whatever the bolus. A
 //   calculation depth that differs from the physical one carries the inverse square
-//   ((100 + calc) / (100 + phys))² (calibration SSD 100 cm) on the PDD, so the MU takes
-//   ((100 + phys) / (100 + calc))² more: with bolus 0 and C=P off, Phys 1.6 gives
+//   ((100 + calc + b) / (100 + phys + b))² (calibration SSD 100 cm, b the bolus: both depths
+//   below the surface the beam enters) on the PDD, so the MU takes
+//   ((100 + phys + b) / (100 + calc + b))² more: with bolus 0 and C=P off, Phys 1.6 gives
 //   (101.6 / 101.5)² = 1.001971, Calc 1.6 gives 1.003251 / 1.001971 = 1.001277.
 //   12 MeV, 6x6 cone: PDD 100.0 at 2.5 cm, 98.1 at 3.0, so 99.62 at 2.6 and 99.24 at 2.7: the
 //   MU grows by 99.62 / 99.24 one step deeper and by 99.62 / 100.0 one step shallower. The
@@ -335,8 +336,11 @@ TEST_P(LeavingDmax, StartsBothDepthsFromWhatTheBoxesShowed)
     case LeaveDmaxCase::kSixMVSSD:
     case LeaveDmaxCase::kCobaltSSD: {
         const double f = c.beam == LeaveDmaxCase::kCobaltSSD ? 80.0 : 100.0; // calibssd, cm
-        EXPECT_NEAR(mu / muAtDmax, depthDose * (f + phys) * (f + phys) / ((f + calc) * (f + calc)),
-                    1e-6);
+        // Both distances reach below the surface the beam enters, through the bolus.
+        const double physDistance = f + phys + c.bolus; // cm
+        const double calcDistance = f + calc + c.bolus; // cm
+        EXPECT_NEAR(mu / muAtDmax,
+                    depthDose * physDistance * physDistance / (calcDistance * calcDistance), 1e-6);
         break;
     }
     case LeaveDmaxCase::kTwelveMeVCone6:
