@@ -90,6 +90,8 @@ public:
     QMainWindow *MainWindow() const { return m_mainWindow; }
 
 protected:
+    // Installed on the application alone, so each event reaches it once: the desktop's
+    // file-open events and the main window's close, which runs the closing protocol.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -277,7 +277,8 @@ std::vector<StartupStep> App::StartupSteps()
         if (!m_mainWindow)
             return;
         MenuBar1().InstallOn(m_mainWindow);
-        m_mainWindow->installEventFilter(this);
+        // The application's event filter, installed when this object was made, sees the main
+        // window's close as well; a second filter on the window would run its closing twice.
         if (m_services.previewWindow)
             m_services.previewWindow();
     });

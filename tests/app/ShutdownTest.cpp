@@ -210,3 +210,82 @@ TEST_F(Shutdown, QuitStopsWhenAnotherWindowRefusesToClose)
     EXPECT_FALSE(app->quitting);
     EXPECT_EQ(FileSize(PrefsPath("VekChecksums")), -1);
 }
+
+// One close of the main window, by its close box or by File > Quit, runs the closing protocol
+// once: each question is asked once, a patient the user chose not to save is never offered a
+// Save dialog, the checksum file is written once, and Cancel keeps the window, the patient and
+// its unsaved flag as they were.
+TEST_F(Shutdown, EachCloseAsksEachQuestionOnce)
+{
+    enum class Gesture { CloseBox, QuitCommand };
+    const QString quit = QStringLiteral("Do you want to quit Tarsel?");
+    const QString save = QStringLiteral("Save changes to Doe^Jane?");
+    struct Case
+    {
+        const char *label;
+        Gesture gesture;
+        bool dirty;
+        std::vector<int> questionAnswers; // quit: Quit 0; save: Save 0, Don't Save 1, Cancel 2
+        QStringList questions;            // asked, in order
+        size_t saveDialogs;
+        bool closed;
+        bool dirtyAfter;
+    };
+    const Case cases[] = {
+        {"close box, nothing unsaved", Gesture::CloseBox, false, {0}, {quit}, 0, true, false},
+        {"close box, save", Gesture::CloseBox, true, {0, 0}, {quit, save}, 1, true, false},
+        {"close box, don't save", Gesture::CloseBox, true, {0, 1}, {quit, save}, 0, true, true},
+        {"close box, cancel", Gesture::CloseBox, true, {0, 2}, {quit, save}, 0, false, true},
+        {"quit, nothing unsaved", Gesture::QuitCommand, false, {}, {}, 0, true, false},
+        {"quit, save", Gesture::QuitCommand, true, {0}, {save}, 1, true, false},
+        {"quit, don't save", Gesture::QuitCommand, true, {1}, {save}, 0, true, true},
+        {"quit, cancel", Gesture::QuitCommand, true, {2}, {save}, 0, false, true},
+    };
+    int checksumWrites = 0;
+    const auto saveCheckSums = services.saveCheckSums;
+    services.saveCheckSums = [&checksumWrites, saveCheckSums]() {
+        ++checksumWrites;
+        return saveCheckSums();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        delete mainWindow.data(); // each close starts from a fresh program and window
+        RunStartup();
+        ASSERT_TRUE(mainWindow);
+        ASSERT_TRUE(gPatientIndex >= 0 && size_t(gPatientIndex) < gPatients.size());
+        const std::shared_ptr<PatientClass> patient = gPatients[size_t(gPatientIndex)];
+        const size_t patients = gPatients.size();
+        patient->name = QStringLiteral("Doe^Jane");
+        gPatientFileDirty = c.dirty;
+        const QString path = BesidePath(QStringLiteral("Jane.vek"));
+        QFile::remove(path);
+        checksumWrites = 0;
+        answers->questions.clear();
+        answers->fileDialogs.clear();
+        answers->questionAnswers.assign(c.questionAnswers.begin(), c.questionAnswers.end());
+        answers->fileAnswers = {path};
+
+        if (c.gesture == Gesture::CloseBox)
+            EXPECT_EQ(mainWindow->close(), c.closed);
+        else
+            CommandRouter::Instance().Dispatch("FileQuit", mainWindow);
+
+        QStringList asked;
+        for (const QuestionRequest &question : answers->questions)
+            asked << question.text;
+        EXPECT_EQ(asked, c.questions);
+        EXPECT_EQ(answers->fileDialogs.size(), c.saveDialogs);
+        EXPECT_EQ(FileSize(path) > 0, c.saveDialogs > 0);
+        EXPECT_EQ(checksumWrites, c.closed ? 1 : 0);
+        EXPECT_EQ(mainWindow->isVisible(), !c.closed);
+        EXPECT_EQ(app->quitting, c.closed);
+        EXPECT_EQ(gPatientFileDirty, c.dirtyAfter);
+        // The patient stays the one the user was working on, unsaved changes and all.
+        ASSERT_EQ(gPatients.size(), patients);
+        EXPECT_EQ(gPatients[size_t(gPatientIndex)], patient);
+        EXPECT_EQ(patient->name, "Doe^Jane");
+        if (!c.closed) {
+            EXPECT_TRUE(patient->fileName.isEmpty());
+        }
+    }
+}

@@ -19,6 +19,7 @@
 #include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ControlFill.h"
+#include "ui/kit/ToolTipText.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/ResultBoxLayout.h"
 #include "ui/print/PreviewWndw.h"
@@ -29,7 +30,8 @@
 
 void VekWndw::UpdateResult()
 {
-    RxResultCanvas()->setToolTip(m_result.toolTip);
+    // Rich text, so that Qt wraps a long cause at a readable width.
+    RxResultCanvas()->setToolTip(WrappedToolTip(m_result.toolTip));
     // The box is repainted only when what it draws changed: its lines and their colour.
     const bool same =
         m_resultShown && m_shownResult.present == m_result.present &&

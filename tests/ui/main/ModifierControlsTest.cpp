@@ -33,6 +33,7 @@
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/ToolTipText.h"
 #include "ui/kit/UpDownArrows.h"
 #include "ui/main/FieldSizeTimerClass.h"
 #include "ui/main/ResultBoxLayout.h"
@@ -42,7 +43,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -461,7 +466,7 @@ TEST_F(ModifierControls, TheResultSaysWhyItIsInvalidAndWhenAJawWasHeld)
     ASSERT_FALSE(causes.isEmpty());
     EXPECT_FALSE(window->ResultShownValid());
     EXPECT_EQ(window->ResultCauseLine(), causes.first());
-    EXPECT_EQ(window->RxResultCanvas()->toolTip(), causes.join(QLatin1Char('\n')));
+    EXPECT_EQ(window->RxResultCanvas()->toolTip(), WrappedToolTip(causes.join(QLatin1Char('\n'))));
     Type(window->PUserFactorField(), QStringLiteral("1"));
     ASSERT_TRUE(window->ResultShownValid());
 
@@ -473,7 +478,7 @@ TEST_F(ModifierControls, TheResultSaysWhyItIsInvalidAndWhenAJawWasHeld)
     EXPECT_TRUE(
         window->ResultCauseLine().contains(QStringLiteral("held at 40.0 cm (typed 50.0 cm)")))
         << window->ResultCauseLine().toStdString();
-    EXPECT_EQ(window->RxResultCanvas()->toolTip(), window->ResultCauseLine());
+    EXPECT_EQ(window->RxResultCanvas()->toolTip(), WrappedToolTip(window->ResultCauseLine()));
     // The next change clears the note.
     Type(window->RxDose(), QStringLiteral("180"));
     EXPECT_EQ(window->ResultCauseLine(), QString());
@@ -514,6 +519,66 @@ TEST_F(ModifierControls, TheResultBoxShowsTheWholeCause)
     expectWhole("an invalid MU");
 }
 
+// The cause of a red MU is drawn readably and given whole in a tooltip that wraps. Sample
+// cobalt, SAD, 10 x 10, 200 cGy at 10 cm, W45 heel X2, the prescription point at (-3, 0): 3 cm
+// toward the thin end, whose factor the data do not give, 0.550 + 3 / 7.5 x (1 - 0.550) = 0.730
+// (the wedge's width 15 cm).
+TEST_F(ModifierControls, TheCauseOfARedMUIsReadableAndWholeInItsTooltip)
+{
+    ChooseRow(window->LinacMenu(), QStringLiteral("Sample Cobalt"));
+    Click(window->PSADBtn());
+    Click(window->PSymBtn());
+    Type(window->PX1(), QStringLiteral("10"));
+    Type(window->PY2(), QStringLiteral("10"));
+    TimerTick();
+    Type(window->RxDose(), QStringLiteral("200"));
+    Type(window->RxPhysDepth(), QStringLiteral("10"));
+    ChooseRow(window->PWedgeMenu(), QStringLiteral("W45"));
+    // The X2 heel: the menu's second row, named by the beam or the preferences.
+    ChooseRow(window->PWedgeOrientationMenu(), window->PWedgeOrientationMenu()->itemText(1));
+    Click(window->RxOffAxisBtn());
+    Type(window->RxOffAxisX(), QStringLiteral("-3"));
+    const QString cause = QStringLiteral(
+        "The factor 0.730 of wedge \"W45\" of \"Co-60\" at 3.0 cm off axis toward its thin end "
+        "was estimated without data (0.550 on the axis): the beam data give no off-axis table "
+        "and no thin-end factor.");
+    ASSERT_FALSE(window->ResultShownValid());
+    ASSERT_EQ(window->ResultCauseLine(), cause);
+
+    // In the box: its start, in no less than 9 pixels (the smallest text the window draws
+    // anywhere), inside the box.
+    Canvas *canvas = window->RxResultCanvas();
+    QStringList shown;
+    for (const ResultBoxText &text : window->ShownResultBox()) {
+        EXPECT_TRUE(canvas->rect().contains(text.rect)) << text.text.toStdString();
+        if (text.cause) {
+            EXPECT_GE(text.font.pixelSize(), 9) << text.text.toStdString();
+            shown << text.text;
+        }
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(cause.startsWith(shown.first())) << shown.first().toStdString();
+
+    // Whole in the tooltip the user sees on pointing at the box, as rich text that Qt wraps at
+    // a readable width on any screen.
+    EXPECT_TRUE(Qt::mightBeRichText(canvas->toolTip()));
+    const QPoint inside = canvas->rect().center();
+    QHelpEvent pointing(QEvent::ToolTip, inside, canvas->mapToGlobal(inside));
+    QApplication::sendEvent(canvas, &pointing);
+    QLabel *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = qobject_cast<QLabel *>(widget);
+    ASSERT_TRUE(tip);
+    QTextDocument document;
+    document.setHtml(tip->text());
+    EXPECT_EQ(document.toPlainText(), cause);
+    const QFontMetrics metrics(tip->font());
+    EXPECT_LT(tip->width(), metrics.horizontalAdvance(cause)); // on more than one line
+    EXPECT_LE(tip->width(), 100 * metrics.averageCharWidth());
+    QToolTip::hideText();
+}
+
 // A field with no energy chosen says so in the result box; a field whose stored energy the
 // unit lacks still says that its beam is not in the beam data. Either way the MU is invalid.
 TEST_F(ModifierControls, AFieldWithoutAnEnergySaysSo)
@@ -527,7 +592,8 @@ TEST_F(ModifierControls, AFieldWithoutAnEnergySaysSo)
     ASSERT_EQ(window->EEnergyMenu()->currentText(), QStringLiteral("none"));
     EXPECT_FALSE(window->ResultShownValid());
     EXPECT_EQ(window->ResultCauseLine(), QStringLiteral("No beam energy selected"));
-    EXPECT_EQ(window->RxResultCanvas()->toolTip(), QStringLiteral("No beam energy selected"));
+    EXPECT_EQ(window->RxResultCanvas()->toolTip(),
+              WrappedToolTip(QStringLiteral("No beam energy selected")));
 
     // An energy the unit lacks, as a file from another clinic may hold.
     Field().beamName[1] = QStringLiteral("25 MeV");

@@ -88,6 +88,83 @@ TEST(ResultBoxLayout, ACauseTooLongForTheBoxNeverCoversTheResult)
     }
 }
 
+// The cause is drawn readably: never below 9 pixels, the smallest text the main window draws
+// anywhere (its labels are 10 and 12 pixels). A cause that fits the box at that size shows
+// whole, the time standing beside the MU line when the cause needs its row; a longer one (the
+// cobalt wedge estimate) shows its start, its last line ending in an ellipsis, and the result
+// lines stay whole.
+TEST(ResultBoxLayout, DrawsTheCauseReadablyWholeWhereItFits)
+{
+    const QSize box(176, 52); // the main window's result box, pixels
+    const QString held =
+        QStringLiteral("X1 was held at 20.0 cm (typed 25.0 cm): the unit's limit.");
+    const QString product = QStringLiteral(
+        "The factor product is 0 or negative (UDF .000, Sc .000, Sp .000); no MU can be given.");
+    const QString missing = QStringLiteral("The wedge \"Universal 60 degree\" is not in the beam "
+                                           "data of \"6 MV\"; it was counted as 1.");
+    const QString estimate = QStringLiteral(
+        "The factor 0.730 of wedge \"W45\" of \"Co-60\" at 3.0 cm off axis toward its thin end "
+        "was estimated without data (0.550 on the axis): the beam data give no off-axis table "
+        "and no thin-end factor.");
+    const QString minutes = QStringLiteral("Minutes = 3.28");
+    const QString mu = QStringLiteral("MU = 300.8");
+    struct Case
+    {
+        const char *what;
+        QString line;
+        QString timeLine;
+        QString cause;
+        bool whole; // the whole cause fits the box
+    };
+    const Case cases[] = {
+        {"held jaw with a time", mu, QStringLiteral("(1.25 min)"), held, true},
+        {"factor product", mu, QString(), product, true},
+        {"factor product with a time", mu, QStringLiteral("(1.25 min)"), product, true},
+        {"missing wedge with a time", QStringLiteral("MU = 999.9"), QStringLiteral("(1.25 min)"),
+         missing, true},
+        {"cobalt wedge estimate", minutes, QString(), estimate, false},
+        {"wedge estimate with a time", mu, QStringLiteral("(1.25 min)"), estimate, false},
+    };
+    constexpr int kReadablePixels = 9;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultView view;
+        view.present = true;
+        view.line = c.line;
+        view.timeLine = c.timeLine;
+        view.cause = c.cause;
+        const auto texts = LayOutResultBox(view, box, QApplication::font());
+        QStringList cause;
+        QStringList result;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const ResultBoxText &t = texts[i];
+            EXPECT_TRUE(QRect(QPoint(0, 0), box).contains(t.rect)) << t.text.toStdString();
+            EXPECT_LE(QFontMetrics(t.font).horizontalAdvance(t.text), t.rect.width());
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(t.rect.intersects(texts[j].rect))
+                    << t.text.toStdString() << " | " << texts[j].text.toStdString();
+            if (t.cause) {
+                EXPECT_GE(t.font.pixelSize(), kReadablePixels) << t.text.toStdString();
+            }
+            (t.cause ? cause : result) << t.text;
+        }
+        QStringList expected{view.line};
+        if (!c.timeLine.isEmpty())
+            expected << c.timeLine;
+        EXPECT_EQ(result, expected);
+        const QString shown = cause.join(QLatin1Char(' '));
+        if (c.whole) {
+            EXPECT_EQ(shown, c.cause);
+            continue;
+        }
+        // Three lines of the start: what the matter is, the rest in the tooltip.
+        EXPECT_GE(cause.size(), 3);
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(c.cause.startsWith(shown.chopped(1).trimmed())) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("of wedge \"W45\""))) << shown.toStdString();
+    }
+}
+
 // Without a field the box is empty.
 TEST(ResultBoxLayout, DrawsNothingWithoutAField)
 {
