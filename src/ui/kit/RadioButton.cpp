@@ -18,7 +18,14 @@ RadioButton::RadioButton(QWidget *parent) : QRadioButton(parent)
 void RadioButton::nextCheckState()
 {
     UserGestureScope gesture(m_userGesture);
+    const bool wasChecked = isChecked();
     QRadioButton::nextCheckState();
+    // A selected radio button stays selected when clicked again: nothing toggled.
+    if (choosesShownValue && wasChecked && isChecked()) {
+        MarkUserEdit(userEditFlag);
+        if (Action)
+            Action();
+    }
 }
 
 void RadioButton::mousePressEvent(QMouseEvent *event)

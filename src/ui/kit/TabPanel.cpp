@@ -57,6 +57,15 @@ TabPanel::TabPanel(QWidget *parent) : QWidget(parent), m_tabs(new Bar(this))
         if (Change)
             Change();
     });
+    // A click on the page already shown chooses it too, as a click on the checked radio button
+    // does: the user can confirm the value shown.
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (!m_userGesture || index < 0 || index != m_tabs->currentIndex())
+            return;
+        MarkUserEdit(userEditFlag);
+        if (Change)
+            Change();
+    });
 }
 
 void TabPanel::SetPages(const QStringList &captions)

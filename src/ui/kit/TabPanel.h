@@ -12,8 +12,8 @@
 // Each page is a transparent layer covering the whole panel, so a control of a page is placed
 // in the panel's own coordinates; only the page on show is visible. Value counts the pages
 // from 0. Events: MouseDown (x, y on the tabs; true takes over the click) and Change (the page
-// on show changed, by the user or by code). A tab chosen by mouse, keyboard or wheel sets the
-// user-edit flag just before Change runs.
+// on show changed, by the user or by code; or the user clicked the tab of the page on show). A
+// tab chosen by mouse, keyboard or wheel sets the user-edit flag just before Change runs.
 class TabPanel : public QWidget
 {
     Q_OBJECT

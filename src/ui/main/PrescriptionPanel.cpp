@@ -41,7 +41,7 @@ void VekWndw::RxDose_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->RxDose = Val(control->text());
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxDose"});
     RefreshFromModel();
 }
 
@@ -65,7 +65,7 @@ void VekWndw::RxIsodoseBtn_Action(CheckBox *control)
     if (!GetCurrentField(field))
         return;
     field->RxIsodoseEnable = control->isChecked();
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxIsodoseEnable"});
     RefreshFromModel();
 }
 
@@ -77,11 +77,14 @@ void VekWndw::RxIsodose_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->RxIsodose = Val(control->text());
+    // Typing an isodose prescribes to it.
+    QStringList set{"RxIsodose"};
     if (!field->RxIsodoseEnable) {
         field->RxIsodoseEnable = true;
         ShowChecked(RxIsodoseBtn(), true);
+        set << "RxIsodoseEnable";
     }
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, set);
     RefreshFromModel();
 }
 
@@ -105,7 +108,7 @@ void VekWndw::ApplyRxMode(RadioButton *control, int32_t mode)
     if (!GetCurrentField(field))
         return;
     field->RxMode = mode;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxMode"});
     RefreshFromModel();
 }
 
@@ -129,9 +132,13 @@ void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass:
         return;
     // Leaving Dmax, both depths start from what their boxes showed (Dmax less the bolus), so
     // the other box keeps its number instead of bringing back a depth typed long ago.
+    const QString typedKey = typed == &FieldClass::calcDepth ? "calcDepth" : "physDepth";
+    const QString otherKey = typed == &FieldClass::calcDepth ? "physDepth" : "calcDepth";
+    QStringList set{typedKey};
     if (field->RxMode != FieldClass::kRxAtDepth) {
         PrescribeFromSkin(field, gSetup ? gSetup->pBeam : nullptr);
         UpdateRxCalcDepthMode(field);
+        set << "RxMode";
     }
     // Kept as typed; a negative depth makes the MU invalid with a warning. With "C=P" the
     // other depth follows, whichever was typed.
@@ -139,8 +146,9 @@ void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass:
     if (field->RxDepthSync) {
         (*field).*other = (*field).*typed;
         ShowNumber(otherField, (*field).*other, "-##.0");
+        set << otherKey;
     }
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, set);
     RefreshFromModel();
 }
 
@@ -198,7 +206,7 @@ void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
     field->RxDepthSync = control->isChecked();
     if (field->RxDepthSync)
         field->calcDepth = field->physDepth;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxDepthSync"});
     RefreshFromModel();
 }
 
