@@ -173,6 +173,11 @@ void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const QStringList
     MarkFieldChanged(field);
 }
 
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field)
+{
+    MarkFieldEdited(field, {});
+}
+
 void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field)
 {
     MarkFieldChanged(field);

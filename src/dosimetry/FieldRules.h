@@ -46,8 +46,10 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
 // names among the loaded units, and the field list calculates the field's row again.
 // `setKeys` names the values the edit set, by their keys in the field's section of the patient
 // file ("calcDepth", "block.enable"; an entry ending in '*' names every key it begins): set by
-// the user, even to the value shown, they are no longer values the file did not give.
+// the user, even to the value shown, they are no longer values the file did not give. Without
+// `setKeys` the edit sets none of them.
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const QStringList &setKeys);
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field);
 
 // The door's sibling for a command that replaces the whole field (Paste, Oppose, Clear): the
 // same, except that the field's virgin flag and its lost values stay as the replacement left

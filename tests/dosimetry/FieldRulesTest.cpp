@@ -212,7 +212,7 @@ TEST(FieldRules, AFieldWithoutItsBeamIsLeftAsStored)
     EXPECT_DOUBLE_EQ(field->SSD, 100.0);
     const bool saved = gPatientFileDirty;
     gPatientFileDirty = false;
-    MarkFieldEdited(field, {});
+    MarkFieldEdited(field);
     EXPECT_TRUE(gPatientFileDirty);
     EXPECT_TRUE(field->bufferDirty);
     EXPECT_FALSE(field->radiiValid);
@@ -280,12 +280,6 @@ protected:
     bool savedDirty = false;
 };
 
-// The edit door for an edit that sets no value a file may have lost.
-void EditDoor(const std::shared_ptr<FieldClass> &field)
-{
-    MarkFieldEdited(field, {});
-}
-
 // Both doors: the patient unsaved, the raster, rays and dose matrix out of date, the field's
 // rules applied, the field list's row due again. The edit door ends the field's new state; the
 // whole-field replace keeps the flag its replacement gave (a pasted field's, a cleared one's).
@@ -298,8 +292,8 @@ TEST_F(FieldDoors, BothDoorsMarkEverythingAndOnlyTheEditEndsANewField)
         bool virginBefore;
         bool virginAfter;
     } const cases[] = {
-        {"edit of a new field", EditDoor, true, false},
-        {"edit of an edited field", EditDoor, false, false},
+        {"edit of a new field", MarkFieldEdited, true, false},
+        {"edit of an edited field", MarkFieldEdited, false, false},
         {"replace by a new field", MarkFieldReplaced, true, true},
         {"replace by an edited field", MarkFieldReplaced, false, false},
     };
@@ -333,29 +327,29 @@ TEST_F(FieldDoors, TheConesLockStaysWithTheElectronField)
     auto field = NewField();
     SetFieldModality(*field, FieldClass::kModalityElectron);
     field->coneName = QStringLiteral("10x6");
-    MarkFieldEdited(field, {});
+    MarkFieldEdited(field);
     ASSERT_TRUE(field->lockFieldSize);
     ASSERT_DOUBLE_EQ(field->X1 + field->X2, 10.0);
 
     // Unticking "Lock" on the electron field: the cone holds the jaws again.
     field->lockFieldSize = false;
-    MarkFieldEdited(field, {});
+    MarkFieldEdited(field);
     EXPECT_TRUE(field->lockFieldSize);
 
     // A photon field now: unlocked, the jaws where the cone left them, and the rules agree.
     SetFieldModality(*field, FieldClass::kModalityPhoton);
     EXPECT_EQ(field->modality, FieldClass::kModalityPhoton);
     EXPECT_FALSE(field->lockFieldSize);
-    MarkFieldEdited(field, {});
+    MarkFieldEdited(field);
     EXPECT_FALSE(field->lockFieldSize);
     EXPECT_DOUBLE_EQ(field->X1 + field->X2, 10.0);
     EXPECT_DOUBLE_EQ(field->Y1 + field->Y2, 6.0);
 
     // The user's lock of a photon field survives another edit and a photon choice.
     field->lockFieldSize = true;
-    MarkFieldEdited(field, {});
+    MarkFieldEdited(field);
     SetFieldModality(*field, FieldClass::kModalityPhoton);
-    MarkFieldEdited(field, {});
+    MarkFieldEdited(field);
     EXPECT_TRUE(field->lockFieldSize);
 }
 

@@ -27,4 +27,6 @@ protected:
 
 private:
     bool m_userGesture = false;
+    // Set by the check-state step of a click, which the click's report then finds.
+    bool m_stateStepped = false;
 };

@@ -225,8 +225,7 @@ void VekWndw::FlushPendingJaw()
     const double typed = ShownJaw(*field, jaw);
     if (!ValidateFieldSize(field, beam, jaw))
         NoteJawHeld(*field, beam, jaw, typed);
-    // The typed jaw was set when it was typed; a limit sets nothing of the user's.
-    MarkFieldEdited(field, {});
+    MarkFieldEdited(field);
     if (gSetup && gSetup->pField == field)
         RefreshFromModel();
 }

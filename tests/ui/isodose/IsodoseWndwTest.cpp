@@ -266,7 +266,7 @@ TEST_F(IsodoseWindowTest, ARefreshPaintsOnlyWhatTheEditChanged)
     {
         painting::WindowPaints paints(window);
         Field().SetX1(Field().X1 + 2.0);
-        MarkFieldEdited(gSetup->pField, {});
+        MarkFieldEdited(gSetup->pField);
         EnsureFieldRasterCurrent(gSetup->pField);
         window->Validate();
         EXPECT_TRUE(

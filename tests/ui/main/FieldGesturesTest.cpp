@@ -230,7 +230,7 @@ TEST_F(FieldGestures, ComparisonOrientationAndIrregularFieldBoxAreEditsToo)
     block.numPoints = 4;
     block.enable = true;
     Field().TPSEnable = true;
-    MarkFieldEdited(Patient().field[size_t(Patient().fieldIndex)], {});
+    MarkFieldEdited(Patient().field[size_t(Patient().fieldIndex)]);
 
     Prime();
     Type(window->RxTPSMU(), QStringLiteral("250"));

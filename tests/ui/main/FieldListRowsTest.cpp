@@ -111,7 +111,7 @@ TEST_F(FieldListRows, AnEditOfAFieldNotCurrentCalculatesThatRowAlone)
     const uint64_t calculated = window->FieldListCalculations();
     FieldClass &field = *Patient().field[7];
     field.X1 = 9.0;
-    MarkFieldEdited(Patient().field[7], {});
+    MarkFieldEdited(Patient().field[7]);
     window->RefreshFromModel();
     EXPECT_EQ(window->FieldListCalculations(), calculated + 1);
     EXPECT_NE(Shown(7), before);

@@ -220,7 +220,7 @@ TEST_F(LostValues, AFieldThatLostKeysIsInvalidNamingThemUntilEachIsSetAgain)
         SCOPED_TRACE(c.what);
         // A new patient, as File > New gives it (the last case's is left unsaved).
         gPatientFileDirty = false;
-        Command("FileNew");
+        window->DoFileNew();
         TypeSavedField();
         c.setUp(*this, *window);
         ASSERT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
@@ -341,7 +341,7 @@ TEST_F(LostValues, SavingAPatientThatHoldsLostValuesAsksFirstAndByDefaultWritesN
     Type(window->PGantryField(), QStringLiteral("0"));
     ASSERT_TRUE(gPatientFileDirty);
     answers->questions.clear();
-    Command("FileNew");
+    window->DoFileNew();
     ASSERT_EQ(answers->questions.size(), 2u);
     EXPECT_TRUE(answers->questions[0].text.startsWith(QStringLiteral("Save changes to ")));
     EXPECT_EQ(answers->questions[1].text, QStringLiteral("Save ") + question);
