@@ -35,8 +35,8 @@ TEST_F(LostValuesAtQuit, TheSaveAsksFirstAndByDefaultWritesNothing)
     QStringList asked;
     for (const auto &question : answers->questions)
         asked << question.text;
-    EXPECT_TRUE(asked.contains(
-        QStringLiteral("Save Doe Jane with values its patient file did not give?")))
+    EXPECT_TRUE(
+        asked.contains(QStringLiteral("Save Doe Jane with values its patient file did not give?")))
         << asked.join(QLatin1Char('\n')).toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
