@@ -57,10 +57,9 @@ TabPanel::TabPanel(QWidget *parent) : QWidget(parent), m_tabs(new Bar(this))
         if (Change)
             Change();
     });
-    // A click on the page already shown chooses it too, as a click on the checked radio button
-    // does: the user can confirm the value shown.
+    // A click on the tab of the page already shown switches nothing, yet chooses that page.
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (!m_userGesture || index < 0 || index != m_tabs->currentIndex())
+        if (!choosesShownValue || !m_userGesture || index < 0 || index != m_tabs->currentIndex())
             return;
         MarkUserEdit(userEditFlag);
         if (Change)

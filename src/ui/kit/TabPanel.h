@@ -12,8 +12,9 @@
 // Each page is a transparent layer covering the whole panel, so a control of a page is placed
 // in the panel's own coordinates; only the page on show is visible. Value counts the pages
 // from 0. Events: MouseDown (x, y on the tabs; true takes over the click) and Change (the page
-// on show changed, by the user or by code; or the user clicked the tab of the page on show). A
-// tab chosen by mouse, keyboard or wheel sets the user-edit flag just before Change runs.
+// on show changed, by the user or by code). A tab chosen by mouse, keyboard or wheel sets the
+// user-edit flag just before Change runs. With choosesShownValue, a click on the tab of the page
+// on show does the same: the user chooses the value shown, as on a selected radio button.
 class TabPanel : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     QTabBar *Tabs() const;
 
     bool *userEditFlag = nullptr;
+    bool choosesShownValue = false;
     std::function<bool(int32_t, int32_t)> MouseDown;
     std::function<void()> Change;
 
