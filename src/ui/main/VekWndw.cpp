@@ -132,6 +132,11 @@ void VekWndw::CreateControls()
         button->choosesShownValue = true;
     for (TabPanel *panel : m_content->findChildren<TabPanel *>())
         panel->choosesShownValue = true;
+    // Of the menus, those whose value a file that lost it reads as one of their rows (0, the
+    // first): the others then show no row of theirs, and some undo work when chosen again (a
+    // cone chosen clears the cutout).
+    for (PopupMenu *menu : {POrientationMenu(), PWedgeOrientationMenu()})
+        menu->choosesShownValue = true;
     InstallPrintCommands(this);
     InstallPatientCommands();
     FieldSizeTimer()->setSingleShot(false);

@@ -581,10 +581,11 @@ TEST_F(ControlUserEdit, TabPanelByMouseKeyAndWheelActsOnce)
     EXPECT_EQ(h.acted, 3);
 }
 
-// The selected radio button clicked or given the space key again, and the tab of the page on
-// show clicked, change nothing; a control that chooses its shown value (choosesShownValue)
-// still reports them as the user's choice, which a window needs to tell a value the user set
-// from one it only shows. Code that selects the selected one again never acts.
+// The selected radio button clicked or given the space key again, the tab of the page on show
+// clicked and the row on show chosen again in a menu's open list change nothing; a control that
+// chooses its shown value (choosesShownValue) still reports them as the user's choice, which a
+// window needs to tell a value the user set from one it only shows. Code that selects the
+// selected one again never acts.
 TEST_F(ControlUserEdit, ChoosingTheShownValueAgainActsOnlyWhereAsked)
 {
     struct Case
@@ -613,6 +614,14 @@ TEST_F(ControlUserEdit, ChoosingTheShownValueAgainActsOnlyWhereAsked)
         panel->userEditFlag = &tab.flag;
         panel->choosesShownValue = c.choosesShownValue;
         panel->Change = tab.Handler();
+
+        auto *menu = new PopupMenu(host.get());
+        menu->setGeometry(10, 70, 80, 22);
+        menu->addItems({QStringLiteral("Left"), QStringLiteral("Right")});
+        ConsumingHandler row;
+        menu->userEditFlag = &row.flag;
+        menu->choosesShownValue = c.choosesShownValue;
+        menu->Change = row.Handler();
         Show();
 
         MouseClick(sad, QPoint(8, 10));
@@ -624,19 +633,36 @@ TEST_F(ControlUserEdit, ChoosingTheShownValueAgainActsOnlyWhereAsked)
         MouseClick(tabs, tabs->tabRect(0).center());
         MouseClick(tabs, tabs->tabRect(0).center());
         EXPECT_EQ(panel->Value(), 0);
+        for (int i = 0; i < 2; ++i) {
+            menu->showPopup();
+            QAbstractItemView *view = menu->view();
+            ASSERT_TRUE(view->isVisible());
+            MouseClick(view->viewport(), view->visualRect(menu->model()->index(0, 0)).center());
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(menu->currentIndex(), 0);
         EXPECT_EQ(radio.acted, c.acted);
         EXPECT_EQ(tab.acted, c.acted);
+        EXPECT_EQ(row.acted, c.acted);
 
         // By code: nothing is the user's.
         sad->setChecked(true);
         panel->SetValue(0);
+        menu->setCurrentIndex(0);
         EXPECT_EQ(radio.acted, c.acted);
         EXPECT_EQ(tab.acted, c.acted);
+        EXPECT_EQ(row.acted, c.acted);
         EXPECT_FALSE(radio.flag);
         EXPECT_FALSE(tab.flag);
+        EXPECT_FALSE(row.flag);
+        // A new row is chosen once, as before.
+        KeyClick(menu, Qt::Key_Down);
+        EXPECT_EQ(row.acted, c.acted + 1);
+        EXPECT_EQ(row.calls, c.acted + 1);
         delete sad;
         delete ssd;
         delete panel;
+        delete menu;
     }
 }
 

@@ -199,6 +199,13 @@ const Case kCases[] = {
            t.TimerTick();
        },
        {}}}},
+    {"the patient's orientation, shown as it was: its row chosen again in the open list",
+     Nothing,
+     {"patientOrientation"},
+     {{[](LostValues &, VekWndw &w) {
+           ClickMenuRow(w.POrientationMenu(), QStringLiteral("Head first supine"));
+       },
+       {}}}},
     {"the modality, shown as it was: the page's tab clicked",
      Nothing,
      {"modality"},
