@@ -156,6 +156,10 @@ const Case kCases[] = {
      [](LostValues &, VekWndw &w) { Type(w.PBolus(), QStringLiteral("1")); },
      {"bolus"},
      {{[](LostValues &, VekWndw &w) { Type(w.PBolus(), QStringLiteral("1")); }, {}}}},
+    {"no bolus, the 0 shown typed",
+     Nothing,
+     {"bolus"},
+     {{[](LostValues &, VekWndw &w) { Type(w.PBolus(), QStringLiteral("0")); }, {}}}},
     // A lost set-up reads isocentric, whose rules replace the SSD by 100 - 10 = 90 cm: the SSD
     // is then lost too, until it is typed again.
     {"the SSD set-up, read as isocentric",
