@@ -63,3 +63,14 @@ void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass
             owner->id = patient.id;
     }
 }
+
+QStringList EditedFieldKeys()
+{
+    return {QStringLiteral("block.numPoints"), QStringLiteral("block.x"),
+            QStringLiteral("block.y"),         QStringLiteral("block.enable"),
+            QStringLiteral("block.mode"),      QStringLiteral("block.blockType"),
+            QStringLiteral("block.fileName"),  QStringLiteral("block.fileRev"),
+            QStringLiteral("block.numLeaves"), QStringLiteral("block.ovalX"),
+            QStringLiteral("block.ovalY"),     QStringLiteral("block.effFieldMode"),
+            QStringLiteral("numDosePoints"),   QStringLiteral("dosePoint*")};
+}

@@ -3,6 +3,7 @@
 // the user confirms with OK, and Cancel or the close box simply drop the copy.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class FieldClass;
@@ -31,3 +32,10 @@ struct EditedPatient
 // date.
 void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass *owner,
                       const EditedPatient &patient);
+
+// The values that OK sets, by their keys in the field's section of the patient file, for the
+// edit door: what only the editor sets (the block's outline, kind, source file and simple-shape
+// size, its enable and equivalent-field mode, and the dose points), which the user confirms as
+// the editor shows them. The block's material and thickness, the jaws, the prescription point,
+// the label and the angles have their own controls in the main window, which set them.
+QStringList EditedFieldKeys();

@@ -29,7 +29,7 @@ std::pair<int32_t, qsizetype> FieldOfKey(QStringView key)
 
 } // namespace
 
-AbsentKeyLog::AbsentKeyLog() : outer(gInnermostLog)
+AbsentKeyLog::AbsentKeyLog(KeyFilter filter) : keep(filter), outer(gInnermostLog)
 {
     gInnermostLog = this;
 }
@@ -58,8 +58,11 @@ void AbsentKeyLog::AddAbsent(QStringView key)
     auto section = std::find_if(sections.begin(), sections.end(),
                                 [field](const Section &s) { return s.field == field; });
     if (section == sections.end())
-        section = sections.insert(sections.end(), Section{field, 0, {}});
+        section = sections.insert(sections.end(), Section{field, 0, {}, {}});
     ++section->absent;
+    const QStringView name = key.sliced(prefixLength);
     if (section->named.size() < kNamedPerSection)
-        section->named.append(key.sliced(prefixLength).toString());
+        section->named.append(name.toString());
+    if (keep && keep(name))
+        section->kept.append(name.toString());
 }

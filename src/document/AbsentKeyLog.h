@@ -24,9 +24,14 @@ public:
         int32_t field = -1; // the field's position ("Field3." is 3); -1 for the patient section
         int64_t absent = 0; // keys not found
         QStringList named;  // the first kNamedPerSection of them, without the field's prefix
+        QStringList kept;   // every one of them that the log's filter keeps, without the prefix
     };
 
-    AbsentKeyLog();
+    // A key's test for the sections' kept lists (the key without its field's prefix).
+    using KeyFilter = bool (*)(QStringView key);
+
+    // Without a filter no section keeps a key.
+    explicit AbsentKeyLog(KeyFilter filter = nullptr);
     ~AbsentKeyLog();
     AbsentKeyLog(const AbsentKeyLog &) = delete;
     AbsentKeyLog &operator=(const AbsentKeyLog &) = delete;
@@ -42,6 +47,7 @@ public:
 private:
     void AddAbsent(QStringView key);
 
+    KeyFilter keep;
     int64_t found = 0;
     std::vector<Section> sections;
     AbsentKeyLog *outer;

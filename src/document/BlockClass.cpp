@@ -50,6 +50,13 @@ void BlockClass::Clear()
     mode = kShapeDrawn;
 }
 
+QStringList BlockClass::ClearedKeys()
+{
+    return {QStringLiteral("block.x"),         QStringLiteral("block.y"),
+            QStringLiteral("block.numPoints"), QStringLiteral("block.fileName"),
+            QStringLiteral("block.enable"),    QStringLiteral("block.mode")};
+}
+
 void BlockClass::Copy(const BlockClass &source)
 {
     Transfer(source, 1.0);

@@ -88,6 +88,9 @@ public:
     // Removes the shape and the values derived from it; keeps material, thickness, kind of
     // shape, equivalent-field mode, scatter sums, simple-shape size, fileRev and numLeaves.
     void Clear();
+    // The keys of what Clear sets, as the field's section of the patient file names them
+    // ("block.numPoints").
+    static QStringList ClearedKeys();
     // Takes over the source's values except index, poly, fileRev and numLeaves.
     void Copy(const BlockClass &source);
     // As Copy, with every x coordinate negated: the polygon mirrored about the y axis.

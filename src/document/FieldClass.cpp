@@ -32,6 +32,8 @@ void FieldClass::Clear()
 // physDepth kept, dose points emptied).
 void FieldClass::Reset(bool keepObjects)
 {
+    // Nothing of a new or cleared field is what a file did not give.
+    lostKeys.Clear();
     // Step 1.
     virgin = true;
     mix = false;

@@ -59,7 +59,8 @@ public:
     // dose and angles from gPrefs and depths, SSD and angles from the default beam when it is
     // loaded. Creates and initialises the block; the raster is created later, on first use.
     void Init(int32_t newIndex);
-    // Back to the start values, keeping index, the block object (cleared) and the raster.
+    // Back to the start values, keeping index, the block object (cleared) and the raster. The
+    // field then holds no value a file did not give (lostKeys is emptied, as by Init).
     void Clear();
 
     // The raster picture of bufferWidth × bufferHeight pixels, created at the first call.

@@ -12,6 +12,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "document/LostKeys.h"
 
 #include <algorithm>
 
@@ -46,6 +47,29 @@ QString DerivedLabel(const FieldClass &target, const FieldClass &source)
     // brought into 0..359.
     const size_t at = size_t(LimitAngle(target.gantryAngle));
     return at < names.size() ? names[at] : source.fieldLabel;
+}
+
+// The values of the target that a file did not give after a transfer: the marks follow the
+// values. Each value taken from the source is lost exactly when it was lost in the source (the
+// jaws swapped with the opposing field's); what the target keeps of its own (the block's file
+// revision and leaf count) keeps its marks. A whole section lost is the slot's, not a value's:
+// neither field's goes over. A label the transfer derives is lost when what it names is.
+LostKeys TransferredLostKeys(const LostKeys &source, const LostKeys &target, Transfer how)
+{
+    const QStringList kept{QStringLiteral("block.fileRev"), QStringLiteral("block.numLeaves")};
+    LostKeys lost = source;
+    lost.Settle(kept + QStringList{LostKeys::kWholeSection.toString()});
+    for (const QString &key : kept)
+        if (target.Contains(key))
+            lost.Add(key);
+    if (how == Transfer::Oppose)
+        lost.SwapXJaws();
+    if (how != Transfer::Copy)
+        lost.Derive({QStringLiteral("fieldName")},
+                    {QStringLiteral("machineName"), QStringLiteral("modality"),
+                     QStringLiteral("beamName0"), QStringLiteral("beamName1"),
+                     QStringLiteral("gantryAngle")});
+    return lost;
 }
 
 void TransferField(const FieldClass &S, FieldClass &D, Transfer how)
@@ -156,6 +180,8 @@ void TransferField(const FieldClass &S, FieldClass &D, Transfer how)
     D.numDosePoints = int32_t(count);
     if (D.dosePointIndex >= D.numDosePoints)
         D.dosePointIndex = D.numDosePoints - 1;
+
+    D.lostKeys = TransferredLostKeys(source.lostKeys, D.lostKeys, how);
 
     if (how == Transfer::Copy) {
         D.fieldLabel = source.fieldLabel;

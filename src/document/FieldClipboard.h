@@ -28,7 +28,9 @@ int32_t OpposeWedge(int32_t orientation);
 // the unit and beam references, the isodose matrix, the depth-dose read-out depth and the
 // raster. Paste and Oppose leave the target's raster, dose-point rays and dose matrix out of
 // date. The dose-point count never exceeds the points the source holds nor the patient file's
-// limit, so a transferred field always saves and reopens.
+// limit, so a transferred field always saves and reopens. The values a file did not give
+// (lostKeys) follow the values: a value taken from the source is lost in the target exactly
+// when it was in the source.
 void CopyField(const FieldClass &source, FieldClass &target);
 void PasteField(const FieldClass &source, FieldClass &target);
 void OpposeField(const FieldClass &source, FieldClass &target);

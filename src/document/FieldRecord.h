@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WedgeHeel.h"
+#include "document/LostKeys.h"
 #include "document/PatientFileValues.h"
 
 #include <QString>
@@ -128,6 +129,9 @@ public:
     double physDepth = 0.0; // cm
     bool RxDepthSync = false;
     bool TPSEnable = false;
+    // The values the patient file this field was read from did not give and nobody has set
+    // since (not written: see LostKeys.h).
+    LostKeys lostKeys;
 
     FieldRecord();
     ~FieldRecord();

@@ -6,6 +6,7 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/AbsentKeyLog.h"
 #include "document/FieldRecord.h"
+#include "document/LostKeys.h"
 #include "document/PatientFileRange.h"
 #include "document/PatientFileValues.h"
 #include "platform/MessageGateway.h"
@@ -183,8 +184,9 @@ bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
 
     QString error;
     // Each key the reads below ask for is one every file holds (given its counts): a key that
-    // is absent was lost, and its value reads as the absent value.
-    AbsentKeyLog absent;
+    // is absent was lost, and its value reads as the absent value. A field keeps those of its
+    // lost keys that the user must set again.
+    AbsentKeyLog absent(&LostKeys::IsUsersValue);
     Read1String(QStringLiteral("Version"), lines);
     const int64_t headerKeys = absent.FoundCount();
     name = Read1String(QStringLiteral("Patient.name"), lines);
@@ -230,6 +232,14 @@ bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
         return refuse(QStringLiteral("the file holds no value of a patient between its first "
                                      "lines and its end line \"%1\".")
                           .arg(kEndLine));
+    for (const AbsentKeyLog::Section &section : absent.Sections()) {
+        if (section.field < 0 || size_t(section.field) >= field.size() ||
+            !field[size_t(section.field)])
+            continue;
+        LostKeys &lost = RecordOf(*field[size_t(section.field)]).lostKeys;
+        for (const QString &key : section.kept)
+            lost.Add(key);
+    }
     if (!absent.Sections().empty())
         ShowMessage(QStringLiteral("Some lines of this patient file are missing."),
                     AbsentKeysExplanation(*this, absent, fileName), MessageIcon::Caution);

@@ -2,12 +2,15 @@
 
 #include "core/PatientState.h"
 #include "document/CurrentSelection.h"
+#include "document/FieldRecord.h"
+#include "document/LostKeys.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
 #include "document/PatientFolder.h"
 #include "document/SetupClass.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "platform/QuotedInput.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -67,6 +70,46 @@ bool ChangedOnDisk(const QString &path)
     return now.size != known.size || now.modified != known.modified;
 }
 
+// One line per field that holds values its file did not give: "Field #1 (AP): calcDepth,
+// physDepth"; empty when none does.
+QStringList LostValueLines(const PatientClass &patient)
+{
+    QStringList lines;
+    for (size_t i = 0; i < patient.field.size(); ++i) {
+        if (!patient.field[i])
+            continue;
+        const FieldRecord &field = RecordOf(*patient.field[i]);
+        if (field.lostKeys.IsEmpty())
+            continue;
+        QString title = QStringLiteral("Field #%1").arg(i + 1);
+        if (!field.fieldLabel.isEmpty() && !field.lostKeys.Contains(u"fieldName"))
+            title += QStringLiteral(" (%1)").arg(QuoteInput(field.fieldLabel));
+        lines << title + QStringLiteral(": ") + field.lostKeys.Text();
+    }
+    return lines;
+}
+
+// Before a patient that still holds values its file did not give is written: one Enter must
+// not turn a lost depth into a stored 0, so the default answer writes nothing. True when the
+// user chose to write all the same, or there is nothing to ask.
+bool MayWriteLostValues(const PatientClass &patient)
+{
+    const QStringList lines = LostValueLines(patient);
+    if (lines.isEmpty())
+        return true;
+    const int answer = AskQuestion(
+        QStringLiteral("Save ") + QuoteInput(patient.name) +
+            QStringLiteral(" with values its patient file did not give?"),
+        QStringLiteral("These values were missing from the file this patient was opened from "
+                       "and were read as 0 (a text as \"0\", a switch as off); nobody has set "
+                       "them since. Saving writes them as they are now, and the file then no "
+                       "longer shows that they were lost. Set each value, or clear its field, "
+                       "before you save.\n") +
+            lines.join(QLatin1Char('\n')),
+        {QStringLiteral("Don't Save"), QStringLiteral("Save Anyway")}, 0, 0);
+    return answer == 1;
+}
+
 bool SaveTo(PatientClass &patient, const QString &path)
 {
     if (!SavePatientFile(patient, path))
@@ -105,6 +148,11 @@ bool SaveCurrentPatient()
     // A patient that has no file yet is the only one asked for a name.
     if (path.isEmpty())
         return SaveCurrentPatientAs();
+    if (!MayWriteLostValues(*patient))
+        return false;
+    // The file lacks the lines of the lost values, which the patient now holds as 0: writing
+    // them is a change, even when nothing else changed.
+    const bool holdsLostValues = !LostValueLines(*patient).isEmpty();
     if (ChangedOnDisk(path)) {
         const int answer = AskQuestion(
             QStringLiteral("The file \"") + QDir::toNativeSeparators(path) +
@@ -117,7 +165,7 @@ bool SaveCurrentPatient()
             return SaveCurrentPatientAs();
         if (answer != 0)
             return false;
-    } else if (!gPatientFileDirty && QFileInfo(path).isFile()) {
+    } else if (!gPatientFileDirty && !holdsLostValues && QFileInfo(path).isFile()) {
         // Nothing changed since the file was read or written: the file already holds it, and
         // the user who asked to save is told so rather than left wondering.
         ShowMessage(path + QStringLiteral(" is up to date."));
@@ -132,7 +180,7 @@ bool SaveCurrentPatient()
 bool SaveCurrentPatientAs()
 {
     const auto patient = CurrentPatient();
-    if (!patient)
+    if (!patient || !MayWriteLostValues(*patient))
         return false;
     FileDialogRequest request;
     request.title = QStringLiteral("Save as...");

@@ -22,6 +22,10 @@ bool SettleUnsavedChanges();
 // (Replace / Save As... / Cancel). A patient without changes whose file is there and unchanged
 // is not written again: the message "<path> is up to date." says so. True when the patient's
 // file holds the patient.
+//
+// Both saves first ask, for a patient with a field that holds values its patient file did not
+// give (FieldRecord::lostKeys), naming each such field and its keys, whether to write them as
+// they are: the default answer, "Don't Save", writes nothing and counts as a cancelled save.
 bool SaveCurrentPatient();
 // Asks for a file (starting in the patient folder, suggesting "<name>.vek") and saves there.
 // True when the patient was saved; false when cancelled or failed.

@@ -14,6 +14,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "document/LostKeys.h"
 #include "dosimetry/BlockedFieldMU.h"
 #include "dosimetry/DosePointMU.h"
 #include "dosimetry/EquivalentSquare.h"
@@ -33,6 +34,16 @@
 QString NoElectronConeWarning()
 {
     return QStringLiteral("No electron cone selected");
+}
+
+QString LostKeysWarning(const LostKeys &lost)
+{
+    if (lost.Keys() == QStringList{LostKeys::kWholeSection.toString()})
+        return QStringLiteral("Missing from the patient file: this field's whole section. It "
+                              "opened as a new field; clear the field to use it as one.");
+    return QStringLiteral("Missing from the patient file: %1. Each was read as 0 (a text as "
+                          "\"0\", a switch as off); set each again, or clear the field.")
+        .arg(lost.Text());
 }
 
 // A beam serves the fields of its own modality: both use the same codes.
@@ -363,6 +374,10 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
                    const std::shared_ptr<BeamClass> &beam)
 {
     FieldResult r;
+    // Values the field's file did not give are the reader's, not the user's: no MU rests on
+    // them. Named first, as they may be what the causes below come from.
+    if (field && !field->lostKeys.IsEmpty())
+        r.warnings << LostKeysWarning(field->lostKeys);
     // Nothing below writes beam data: the prescription point and the dose points compare the
     // beam's scatter tables with their kept copy once between them.
     const SteadyBeamTablesScope steadyTables;

@@ -12,10 +12,15 @@
 
 class BeamClass;
 class FieldClass;
+class LostKeys;
 class MachineClass;
 
 // The cause listed for an electron field that names no cone.
 QString NoElectronConeWarning();
+
+// The cause listed for a field that holds values its patient file did not give (LostKeys),
+// naming them.
+QString LostKeysWarning(const LostKeys &lost);
 
 // Monitor units (cobalt-60: minutes) that deliver the field's RxDose (cGy) at its prescription
 // point, for the open photon roads (SAD and SSD set-ups, jaws or a block's geometric equivalent
@@ -25,7 +30,8 @@ QString NoElectronConeWarning();
 // the calculation is refused or forms no MU; its formula comes from the same factor list as the
 // MU (see MUFormula.h).
 //
-// The result is valid exactly when it lists no warning. Causes, in the order found: a refused
+// The result is valid exactly when it lists no warning. Causes, in the order found: values the
+// field's patient file did not give and nobody has set since (LostKeysWarning); a refused
 // calculation (no unit, field or beam; a prescription point under a block; a field raster that
 // is out of date); a wedge, tray, miscellaneous modifier, dose rate, cone or cutout name (other
 // than "none" or empty) that the beam does not have; a dynamic-wedge angle that is not a

@@ -9,6 +9,7 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
+#include "document/LostKeys.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldChangeStamps.h"
 #include "dosimetry/FieldFactors.h"
@@ -26,6 +27,8 @@ template <typename T> void Derive(T &stored, const T &value, bool &changed)
     }
 }
 
+const QStringList kJawKeys{"X1", "X2", "Y1", "Y2"};
+
 void SymmetricJaws(FieldClass &field, const BeamClass &beam, bool &changed)
 {
     if (beam.hasAsymJaws || field.jawsMode == FieldClass::kJawsSymmetric)
@@ -34,6 +37,8 @@ void SymmetricJaws(FieldClass &field, const BeamClass &beam, bool &changed)
     field.SetX1((field.X1 + field.X2) / 2.0);
     field.SetY2((field.Y1 + field.Y2) / 2.0);
     changed = true;
+    field.lostKeys.Derive({"jawsMode"}, {});
+    field.lostKeys.Derive(kJawKeys, kJawKeys);
 }
 
 void ConeJaws(FieldClass &field, const std::shared_ptr<BeamClass> &beam, bool &changed)
@@ -41,8 +46,10 @@ void ConeJaws(FieldClass &field, const std::shared_ptr<BeamClass> &beam, bool &c
     if (field.modality != FieldClass::kModalityElectron)
         return;
     const int32_t k = GetConeIndex(beam, field.coneName);
+    const QStringList coneInputs{"modality", "coneName"};
     if (k < 0 || size_t(k) >= beam->cone.size() || !beam->cone[size_t(k)]) {
         Derive(field.lockFieldSize, false, changed);
+        field.lostKeys.Derive({"lockFieldSize"}, coneInputs);
         return;
     }
     const ConeClass &cone = *beam->cone[size_t(k)];
@@ -52,6 +59,7 @@ void ConeJaws(FieldClass &field, const std::shared_ptr<BeamClass> &beam, bool &c
     Derive(field.X2, cone.xField / 2.0, changed);
     Derive(field.Y1, cone.yField / 2.0, changed);
     Derive(field.Y2, cone.yField / 2.0, changed);
+    field.lostKeys.Derive(QStringList{"lockFieldSize", "jawsMode"} + kJawKeys, coneInputs);
 }
 
 void PrescriptionDepths(const std::shared_ptr<FieldClass> &fieldPtr,
@@ -59,8 +67,11 @@ void PrescriptionDepths(const std::shared_ptr<FieldClass> &fieldPtr,
 {
     FieldClass &field = *fieldPtr;
     // Without the planning system's MU to match there is no separate calculation depth.
-    if (!field.TPSEnable)
+    LostKeys &lost = field.lostKeys;
+    if (!field.TPSEnable) {
         Derive(field.RxDepthSync, true, changed);
+        lost.Derive({"RxDepthSync"}, {"TPSEnable"});
+    }
     const bool isocentric =
         field.modality == FieldClass::kModalityPhoton && field.setupMode == FieldClass::kSetupSAD;
     const bool rxAtDepthOrDmax =
@@ -74,15 +85,23 @@ void PrescriptionDepths(const std::shared_ptr<FieldClass> &fieldPtr,
         else if (field.RxMode == FieldClass::kRxAtDmax)
             depth = GetDmax(fieldPtr, beam) - field.bolus;
         Derive(field.SSD, iso - depth, changed);
+        // What the SSD was made from: a set-up or depth the file did not give makes it lost too
+        // (a lost set-up reads as isocentric, and the SSD the file gave is then replaced).
+        const QStringList inputs{"modality", "setupMode", "RxMode",
+                                 field.RxMode == FieldClass::kRxAtDmax ? "bolus" : "physDepth"};
+        lost.Derive({"SSD"}, inputs);
         // A calculation depth entered for the planning system's match is the user's: it
         // follows the set-up only while "C=P" holds the two depths together.
         if (rxAtDepthOrDmax && field.RxDepthSync) {
             Derive(field.calcDepth, iso - field.SSD, changed);
+            lost.Derive({"calcDepth"}, inputs + QStringList{"RxDepthSync"});
             return;
         }
     }
-    if (!field.TPSEnable)
+    if (!field.TPSEnable) {
         Derive(field.calcDepth, field.physDepth, changed);
+        lost.Derive({"calcDepth"}, {"physDepth", "TPSEnable"});
+    }
 }
 
 // What every edit of the field, whole or in part, makes out of date, then its rules.
@@ -144,11 +163,19 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
     return ApplyFieldRules(field, unit->beam[size_t(b)]);
 }
 
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const QStringList &setKeys)
+{
+    if (field) {
+        field->virgin = false;
+        // Set by the user, even to the value shown: no longer what the file did not give.
+        field->lostKeys.Settle(setKeys);
+    }
+    MarkFieldChanged(field);
+}
+
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field)
 {
-    if (field)
-        field->virgin = false;
-    MarkFieldChanged(field);
+    MarkFieldEdited(field, {});
 }
 
 void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field)
@@ -173,6 +200,8 @@ void PrescribeFromSkin(const std::shared_ptr<FieldClass> &field,
         PrescriptionDepths(field, beam, phys, calc);
         field->physDepth = phys;
         field->calcDepth = calc;
+        // The depths the boxes showed, made from the beam's Dmax and the bolus.
+        field->lostKeys.Derive({"physDepth", "calcDepth"}, {"bolus"});
     }
     field->RxMode = FieldClass::kRxAtDepth;
 }

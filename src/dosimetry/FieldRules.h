@@ -4,6 +4,7 @@
 // place, so that the screen, the printed sheet, a paste and an import all see the same field:
 // a field printed without ever being shown equals the same field printed after being shown.
 
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,7 +28,9 @@ class MachineClass;
 //     isocentre − SSD, cm; otherwise, without the planning system's MU, calcDepth = physDepth.
 //     (At Dmax the two differ; the set-up's depth wins, so the rules settle in one pass.)
 // Returns true when a value changed; the field's raster, dose-point rays and dose matrix are
-// then marked out of date (the patient's unsaved flag is the editor's to set).
+// then marked out of date (the patient's unsaved flag is the editor's to set). Each value
+// derived above is lost (the field's lostKeys) exactly when a value it was made from is: made
+// from the user's values, it is the user's too.
 bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
                      const std::shared_ptr<BeamClass> &beam);
 
@@ -41,11 +44,17 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
 // dose-point rays and the dose matrix are out of date; the field is no longer a new field
 // (virgin false, kept in the patient file); then the field's rules are applied with the beam it
 // names among the loaded units, and the field list calculates the field's row again.
+// `setKeys` names the values the edit set, by their keys in the field's section of the patient
+// file ("calcDepth", "block.enable"; an entry ending in '*' names every key it begins): set by
+// the user, even to the value shown, they are no longer values the file did not give. Without
+// `setKeys` the edit sets none of them.
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const QStringList &setKeys);
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field);
 
 // The door's sibling for a command that replaces the whole field (Paste, Oppose, Clear): the
-// same, except that the field's virgin flag stays as the replacement left it (the source's
-// after a paste, true after a clear). Without a field the patient is still marked changed.
+// same, except that the field's virgin flag and its lost values stay as the replacement left
+// them (the source's after a paste, true and none after a clear). Without a field the patient
+// is still marked changed.
 void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field);
 
 // Sets the field's modality (FieldClass::kModalityPhoton or kModalityElectron) as a user's

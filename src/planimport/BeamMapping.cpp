@@ -611,3 +611,22 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
     result.warnings = m.warnings;
     return result;
 }
+
+QStringList ImportedFieldKeys()
+{
+    // WriteDefaults, then the label and bolus of MapIdentity and the points of
+    // MapIrregularPoints, which every mapping writes.
+    return QStringList{QStringLiteral("modality"),        QStringLiteral("beamName0"),
+                       QStringLiteral("RxIsodoseEnable"), QStringLiteral("SSD"),
+                       QStringLiteral("calcDepth"),       QStringLiteral("physDepth"),
+                       QStringLiteral("RxDepthSync"),     QStringLiteral("RxOffAxisX"),
+                       QStringLiteral("RxOffAxisY"),      QStringLiteral("axisMode"),
+                       QStringLiteral("setupMode"),       QStringLiteral("RxMode"),
+                       QStringLiteral("miscName"),        QStringLiteral("trayName"),
+                       QStringLiteral("wedgeName"),       QStringLiteral("coneName"),
+                       QStringLiteral("RxDose"),          QStringLiteral("TPSMU"),
+                       QStringLiteral("TPSEnable"),       QStringLiteral("fieldName"),
+                       QStringLiteral("bolus"),           QStringLiteral("numDosePoints"),
+                       QStringLiteral("dosePoint*")} +
+           BlockClass::ClearedKeys();
+}

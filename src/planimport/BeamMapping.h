@@ -47,6 +47,12 @@ struct BeamMapping
 BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &trees,
                             const QString &trialName, const QString &beamName);
 
+// The values a mapped field takes whatever the plan holds (the defaults every mapping starts
+// from, the label, the bolus, the block's outline and the dose points), by their keys in the
+// field's section of the patient file, for the edit door: the plan set them, not the file the
+// field was read from.
+QStringList ImportedFieldKeys();
+
 // The field modality of a planning-system "Modality" text: 0 when it contains "Photon", 1 when
 // it contains "Electron" (letter case ignored), -1 otherwise. The beam list and the mapping
 // both decide by it.

@@ -274,6 +274,47 @@ TEST_F(FieldClipboard, ClearResetsTheFieldAndLeavesTheClipboard)
     EXPECT_TRUE(gPatientFileDirty);
 }
 
+// The values a file did not give follow the values: what a transfer takes from the source is
+// lost in the target exactly when it was in the source (the X jaws swapped by Oppose); what the
+// target keeps of its own keeps its marks; a label Paste derives afresh and a whole section lost
+// are the slot's; a cleared field holds none.
+TEST_F(FieldClipboard, LostValuesFollowTheValues)
+{
+    const QStringList sourceLost{"X1", "RxDose", "fieldName", "index", "block.fileRev"};
+    const QStringList targetLost{"userFactor", "block.numLeaves"};
+    struct Case
+    {
+        const char *what;
+        void (*transfer)(const FieldClass &, FieldClass &);
+        bool sourceHoldsLostValues;
+        QStringList lost; // the target's afterwards
+    };
+    const Case cases[] = {
+        {"copy", CopyField, true, {"X1", "RxDose", "fieldName", "block.numLeaves"}},
+        {"paste", PasteField, true, {"X1", "RxDose", "block.numLeaves"}},
+        {"oppose", OpposeField, true, {"X2", "RxDose", "block.numLeaves"}},
+        {"paste of a whole field", PasteField, false, {"block.numLeaves"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = MakeField(0, 1);
+        auto target = MakeField(5, 0);
+        if (c.sourceHoldsLostValues)
+            for (const QString &key : sourceLost)
+                source->lostKeys.Add(key);
+        for (const QString &key : targetLost)
+            target->lostKeys.Add(key);
+        c.transfer(*source, *target);
+        EXPECT_EQ(target->lostKeys.Keys(), c.lost);
+        EXPECT_EQ(source->lostKeys.Keys(), c.sourceHoldsLostValues ? sourceLost : QStringList());
+    }
+    auto field = MakeField(4, 0);
+    field->lostKeys.Add(QStringLiteral("calcDepth"));
+    field->lostKeys.Add(QStringLiteral("index"));
+    DoClear(field);
+    EXPECT_TRUE(field->lostKeys.IsEmpty());
+}
+
 // Paste, Oppose and Clear pass the field through the door for a whole-field replace: the field's
 // rules hold afterwards (here an isocentric set-up's SSD, 100 - 7 = 93 cm, and the area of the
 // 4 + 6 by 5 + 5 cm jaws, 100 cm²), the field list's row is due again, the raster, rays and

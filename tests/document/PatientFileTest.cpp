@@ -865,6 +865,50 @@ TEST_F(PatientFile, AFileThatLostLinesOpensAsReadAndNamesEachFieldAndItsKeys)
     EXPECT_EQ(read->field[0]->physDepth, 0.0);
 }
 
+// A field keeps, as values its file did not give, the lost keys whose values the user must set
+// again; the keys of values the program makes again before any use (the MU, areas, crossings,
+// the block's and dose points' sums and factors) and of how a window shows the field are not
+// kept. A field whose whole section was lost keeps "index". A whole file leaves none.
+TEST_F(PatientFile, AFieldKeepsTheLostValuesTheUserMustSetAgain)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList removed; // keys of field 1 (which has a block and one dose point)
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"both depths", {"calcDepth", "physDepth"}, {"calcDepth", "physDepth"}},
+        {"set-up and mode", {"RxMode", "setupMode", "bolus"}, {"bolus", "RxMode", "setupMode"}},
+        {"derived", {"area", "MU", "tpsRatio", "eqSqr", "xcount", "hCrossing", "minxRadius"}, {}},
+        {"shown", {"PDDDepth", "plotMode", "printZoom", "enable", "mix", "dosePointIndex"}, {}},
+        {"block's sums", {"block.pctBlocked", "block.TARd0", "block.effFields3"}, {}},
+        // Without its count the outline is not read: the count stands for it.
+        {"block outline", {"block.enable", "block.numPoints"}, {"block.enable", "block.numPoints"}},
+        {"dose point", {"dosePoint0.x", "dosePoint0.dose", "dosePoint0.PDD"}, {"dosePoint0.x"}},
+        {"whole section", {"index"}, {"index"}},
+    };
+    const QStringList whole = SaveToLines(*FilledPatient());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = whole;
+        QStringList removed;
+        for (const QString &key : c.removed)
+            removed << QStringLiteral("Field1.") + key;
+        RemoveKeys(lines, removed);
+        const auto read = ReadLines(lines);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->field[1]->lostKeys.Keys(), c.kept);
+        for (size_t i = 0; i < read->field.size(); ++i)
+            if (i != 1)
+                EXPECT_TRUE(read->field[i]->lostKeys.IsEmpty()) << i;
+    }
+    const auto read = ReadLines(whole);
+    ASSERT_TRUE(read);
+    for (const auto &field : read->field)
+        EXPECT_TRUE(field->lostKeys.IsEmpty());
+}
+
 // Lines lost in several sections are named in one message, section by section in file order; a
 // field whose first line was lost is not read at all, and the message says it opens as a new
 // field.

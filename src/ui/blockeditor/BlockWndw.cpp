@@ -206,7 +206,7 @@ void BlockWndw::ApplyToCurrentField()
     ApplyEditedField(*target, *m_field, owner.get(), m_patient);
     // An edit like any other: the jaws may have moved in the editor and the field's rules
     // follow them.
-    MarkFieldEdited(target);
+    MarkFieldEdited(target, EditedFieldKeys());
 }
 
 void BlockWndw::OKBtn_Action(PushButton *)

@@ -10,6 +10,7 @@ PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        m_indexChanged = true;
         if (m_userGesture)
             MarkUserEdit(userEditFlag);
         if (Change)
@@ -17,7 +18,15 @@ PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
     });
     // The choice made in the open list is applied right after the list closes; the gesture
     // ends with it (activated), or at the next turn of the event loop when the user cancelled.
-    connect(this, &QComboBox::activated, this, [this] { m_userGesture = false; });
+    connect(this, &QComboBox::activated, this, [this] {
+        // The row on show chosen again changes no selection, yet it is the user's choice.
+        if (choosesShownValue && m_userGesture && !m_indexChanged) {
+            MarkUserEdit(userEditFlag);
+            if (Change)
+                Change();
+        }
+        m_userGesture = false;
+    });
 }
 
 void PopupMenu::hidePopup()
@@ -29,6 +38,7 @@ void PopupMenu::hidePopup()
     if (!listOpen)
         return;
     m_userGesture = true;
+    m_indexChanged = false;
     QTimer::singleShot(0, this, [this] { m_userGesture = false; });
 }
 

@@ -57,6 +57,14 @@ TabPanel::TabPanel(QWidget *parent) : QWidget(parent), m_tabs(new Bar(this))
         if (Change)
             Change();
     });
+    // A click on the tab of the page already shown switches nothing, yet chooses that page.
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (!choosesShownValue || !m_userGesture || index < 0 || index != m_tabs->currentIndex())
+            return;
+        MarkUserEdit(userEditFlag);
+        if (Change)
+            Change();
+    });
 }
 
 void TabPanel::SetPages(const QStringList &captions)

@@ -13,7 +13,8 @@
 // in the panel's own coordinates; only the page on show is visible. Value counts the pages
 // from 0. Events: MouseDown (x, y on the tabs; true takes over the click) and Change (the page
 // on show changed, by the user or by code). A tab chosen by mouse, keyboard or wheel sets the
-// user-edit flag just before Change runs.
+// user-edit flag just before Change runs. With choosesShownValue, a click on the tab of the page
+// on show does the same: the user chooses the value shown, as on a selected radio button.
 class TabPanel : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     QTabBar *Tabs() const;
 
     bool *userEditFlag = nullptr;
+    bool choosesShownValue = false;
     std::function<bool(int32_t, int32_t)> MouseDown;
     std::function<void()> Change;
 

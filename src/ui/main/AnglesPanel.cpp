@@ -32,6 +32,14 @@ int32_t &AngleOf(FieldClass &field, int32_t which)
                                   : field.tableAngle;
 }
 
+// The angle's key in the field's section of the patient file.
+QString AngleKey(int32_t which)
+{
+    return which == kGantry       ? QStringLiteral("gantryAngle")
+           : which == kCollimator ? QStringLiteral("collimatorAngle")
+                                  : QStringLiteral("tableAngle");
+}
+
 } // namespace
 
 void VekWndw::UpdateGantry(const std::shared_ptr<FieldClass> &field)
@@ -66,7 +74,7 @@ void VekWndw::ApplyTypedAngle(int32_t which, bool *flag, TextField *control)
     const int32_t angle = int32_t(std::trunc(held));
     const bool limited = typed < 0.0 || typed > 359.0;
     AngleOf(*field, which) = angle;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {AngleKey(which)});
     if (limited) {
         if (which == kGantry)
             UpdateGantry(field);
@@ -111,7 +119,7 @@ void VekWndw::StepAngle(int32_t which, int32_t direction)
         angle = 359;
     // An angle above 359 that came from the beam data is held at 359 as when typed.
     AngleOf(*field, which) = int32_t(std::min<int64_t>(angle, 359));
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {AngleKey(which)});
     if (which == kGantry)
         UpdateGantry(field);
     else if (which == kCollimator)
@@ -182,7 +190,7 @@ void VekWndw::InitAngles(const std::shared_ptr<FieldClass> &field)
             field->tableAngle = beam->defaultTable;
         }
     }
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"gantryAngle", "collimatorAngle", "tableAngle"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -195,7 +203,7 @@ void VekWndw::POrientationMenu_Change(PopupMenu *control)
     if (!GetCurrentField(field))
         return;
     field->patientOrientation = control->currentIndex();
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"patientOrientation"});
     control->update();
     RefreshFromModel();
 }

@@ -146,7 +146,7 @@ void VekWndw::PBlocksMenu_Change(PopupMenu *control)
     if (row < 0 || row >= Materials().size())
         return; // the row of a missing stored material
     field->block->name = Materials()[row];
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"block.name"});
     RefreshFromModel();
 }
 
@@ -160,7 +160,7 @@ void VekWndw::PBlockThickness_TextChange(TextField *control)
     // Kept as typed, whatever its range: a thickness the arrows would not give is shown red
     // and the MU names it, rather than the text being changed under the user's fingers.
     field->block->thickness = Val(control->text());
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"block.thickness"});
     RefreshFromModel();
 }
 
@@ -197,7 +197,7 @@ void VekWndw::PEqFieldBtn_Action(CheckBox *)
     if (!GetCurrentField(field) || !field->block)
         return;
     field->block->enable = !field->block->enable;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"block.enable"});
     RefreshFromModel();
 }
 

@@ -63,31 +63,32 @@ void VekWndw::UpdateEMiscMenu(const std::shared_ptr<SetupClass> &setup)
     FillMenu(EMiscMenu(), rows.rows, rows.selected);
 }
 
-void VekWndw::ApplyCutout(const std::shared_ptr<SetupClass> &setup)
+bool VekWndw::ApplyCutout(const std::shared_ptr<SetupClass> &setup)
 {
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field) || !setup || !setup->pBeam)
-        return;
+        return false;
     const auto &beam = setup->pBeam;
     const int32_t i = GetCutoutIndex(beam, field->cutoutName);
     if (i < 0 || size_t(i) >= beam->modifiers.size() || !beam->modifiers[size_t(i)])
-        return;
+        return false;
     const ModifierClass cutout = *beam->modifiers[size_t(i)];
     if (cutout.key.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
-        return;
+        return false;
     // The cone the cutout is made for, when its name names one: its jaws go with it.
     const int32_t k = FindCutoutCone(beam, cutout.name);
     if (k >= 0 && beam->cone[size_t(k)]->name != field->coneName)
         field->coneName = beam->cone[size_t(k)]->name;
     const CutoutShape shape = CutoutShapeOfKey(cutout.key);
     if (shape == CutoutShape::None || !field->block)
-        return;
+        return false;
     BlockClass &block = *field->block;
     block.enable = true;
     block.ovalX = cutout.width;  // cm at the isocentre
     block.ovalY = cutout.length; // cm at the isocentre
     BuildCutoutBlock(block, shape);
     field->bufferDirty = true;
+    return true;
 }
 
 void VekWndw::ECutoutMenu_Change(PopupMenu *control)
@@ -102,11 +103,17 @@ void VekWndw::ECutoutMenu_Change(PopupMenu *control)
     if (name.isEmpty())
         return;
     field->cutoutName = name;
+    QStringList set{"cutoutName"};
     // No cutout: no cutout shape either, whatever made the block.
-    if (name == QLatin1String("none") && field->block)
+    if (name == QLatin1String("none") && field->block) {
         field->block->Clear();
-    ApplyCutout(gSetup);
-    MarkFieldEdited(field);
+        set << BlockClass::ClearedKeys();
+    }
+    // The cutout's shape is the block: its outline and size are the user's choice.
+    if (ApplyCutout(gSetup))
+        set << BlockClass::ClearedKeys() << "block.ovalX"
+            << "block.ovalY";
+    MarkFieldEdited(field, set);
     RefreshFromModel();
 }
 
@@ -122,7 +129,7 @@ void VekWndw::EMiscMenu_Change(PopupMenu *control)
     if (name.isEmpty())
         return;
     field->miscName = name;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"miscName"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }

@@ -62,6 +62,18 @@ void SetJaw(FieldClass &field, int32_t jaw, double value)
     }
 }
 
+// The patient-file keys of the jaws that setting `jaw` sets: the jaw itself, and with symmetric
+// jaws its partner too.
+QStringList SetJawKeys(const FieldClass &field, int32_t jaw)
+{
+    const bool x = jaw == JawCode::X1 || jaw == JawCode::X2;
+    if (field.jawsMode == FieldClass::kJawsSymmetric)
+        return x ? QStringList{"X1", "X2"} : QStringList{"Y1", "Y2"};
+    if (x)
+        return {jaw == JawCode::X1 ? "X1" : "X2"};
+    return {jaw == JawCode::Y1 ? "Y1" : "Y2"};
+}
+
 double PairSum(const FieldClass &field, int32_t jaw)
 {
     return jaw == JawCode::X1 || jaw == JawCode::X2 ? field.X1 + field.X2 : field.Y1 + field.Y2;
@@ -159,13 +171,16 @@ void VekWndw::ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag)
     if (m_pendingJawField.lock() != field)
         FlushPendingJaw();
     const double v = Val(control->text());
+    QStringList set;
     if (field->jawsMode == FieldClass::kJawsAsymmetric) {
         SetJaw(*field, jaw, v);
+        set = SetJawKeys(*field, jaw);
     } else if (field->jawsMode == FieldClass::kJawsSymmetric &&
                (jaw == JawCode::X1 || jaw == JawCode::Y2)) {
         SetJaw(*field, jaw, v / 2.0); // the symmetric field shows the width or length
+        set = SetJawKeys(*field, jaw);
     }
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, set);
     gFieldSizeChanged = jaw;
     m_pendingJawField = field;
     // The MU follows the typed value at once; the limits are applied at the timer's tick.
@@ -250,7 +265,7 @@ void VekWndw::StepJaw(int32_t jaw, double direction)
         SetJaw(*field, jaw, (PairSum(*field, jaw) + step) / 2.0);
     if (gSetup && gSetup->pField == field)
         ValidateFieldSize(field, gSetup->pBeam, jaw);
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, SetJawKeys(*field, jaw));
     RefreshFromModel();
 }
 
@@ -304,7 +319,7 @@ void VekWndw::PSymBtn_Action(RadioButton *control)
     field->jawsMode = FieldClass::kJawsSymmetric;
     field->SetX1((field->X1 + field->X2) / 2.0);
     field->SetY2((field->Y2 + field->Y1) / 2.0);
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"jawsMode"});
     RefreshFromModel();
 }
 
@@ -316,7 +331,7 @@ void VekWndw::PAsymBtn_Action(RadioButton *control)
     if (!GetCurrentField(field))
         return;
     field->jawsMode = FieldClass::kJawsAsymmetric;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"jawsMode"});
     RefreshFromModel();
 }
 
@@ -330,6 +345,6 @@ void VekWndw::PFieldLock_Action(CheckBox *control)
     // The box's own state is stored, so what is shown is what is kept; an electron field's
     // lock then follows its cone (the field's rules).
     field->lockFieldSize = control->isChecked();
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"lockFieldSize"});
     RefreshFromModel();
 }

@@ -187,7 +187,7 @@ void VekWndw::fieldName_TextChange(TextField *control)
     field->fieldLabel = control->text();
     // A named field is printed with the others.
     field->enable = true;
-    gPatientFileDirty = true;
+    MarkFieldEdited(field, {"fieldName"});
     RefreshFromModel();
 }
 
@@ -209,8 +209,8 @@ bool VekWndw::fieldLabelPopup1_ContextualMenuAction(PopupArrow *, QAction *item)
     if (!GetCurrentField(field))
         return true;
     field->fieldLabel = item->text();
-    gPatientFileDirty = true;
     field->enable = true;
+    MarkFieldEdited(field, {"fieldName"});
     ShowText(fieldName(), field->fieldLabel);
     RefreshFromModel();
     return true;
@@ -266,7 +266,7 @@ void VekWndw::RxCentralRayBtn_Action(RadioButton *)
     if (!GetCurrentField(field))
         return;
     field->axisMode = FieldClass::kAxisCentral;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"axisMode"});
     RefreshFromModel();
 }
 
@@ -278,7 +278,7 @@ void VekWndw::RxOffAxisBtn_Action(RadioButton *)
     if (!GetCurrentField(field))
         return;
     field->axisMode = FieldClass::kAxisOffAxis;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"axisMode"});
     RefreshFromModel();
 }
 
@@ -293,7 +293,7 @@ void VekWndw::RxOffAxisX_TextChange(TextField *control)
     // Moving the point puts it off axis.
     field->axisMode = FieldClass::kAxisOffAxis;
     UpdateAxisMode(field);
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxOffAxisX", "axisMode"});
     RefreshFromModel();
 }
 
@@ -307,7 +307,7 @@ void VekWndw::RxOffAxisY_TextChange(TextField *control)
     field->RxOffAxisY = Val(control->text());
     field->axisMode = FieldClass::kAxisOffAxis;
     UpdateAxisMode(field);
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxOffAxisY", "axisMode"});
     RefreshFromModel();
 }
 

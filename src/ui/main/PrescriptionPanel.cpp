@@ -46,7 +46,7 @@ void VekWndw::RxDose_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->RxDose = Val(control->text());
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxDose"});
     RefreshFromModel();
 }
 
@@ -70,7 +70,7 @@ void VekWndw::RxIsodoseBtn_Action(CheckBox *control)
     if (!GetCurrentField(field))
         return;
     field->RxIsodoseEnable = control->isChecked();
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxIsodoseEnable"});
     RefreshFromModel();
 }
 
@@ -82,11 +82,14 @@ void VekWndw::RxIsodose_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->RxIsodose = Val(control->text());
+    // Typing an isodose prescribes to it.
+    QStringList set{"RxIsodose"};
     if (!field->RxIsodoseEnable) {
         field->RxIsodoseEnable = true;
         ShowChecked(RxIsodoseBtn(), true);
+        set << "RxIsodoseEnable";
     }
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, set);
     RefreshFromModel();
 }
 
@@ -110,7 +113,7 @@ void VekWndw::ApplyRxMode(RadioButton *control, int32_t mode)
     if (!GetCurrentField(field))
         return;
     field->RxMode = mode;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxMode"});
     RefreshFromModel();
 }
 
@@ -134,9 +137,13 @@ void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass:
         return;
     // Leaving Dmax, both depths start from what their boxes showed (Dmax less the bolus), so
     // the other box keeps its number instead of bringing back a depth typed long ago.
+    const QString typedKey = typed == &FieldClass::calcDepth ? "calcDepth" : "physDepth";
+    const QString otherKey = typed == &FieldClass::calcDepth ? "physDepth" : "calcDepth";
+    QStringList set{typedKey};
     if (field->RxMode != FieldClass::kRxAtDepth) {
         PrescribeFromSkin(field, gSetup ? gSetup->pBeam : nullptr);
         UpdateRxCalcDepthMode(field);
+        set << "RxMode";
     }
     // Kept as typed; a depth above the surface the beam enters (negative without bolus) makes
     // the MU invalid with a warning. With "C=P" the other depth follows, whichever was typed.
@@ -144,8 +151,9 @@ void VekWndw::ApplyTypedDepth(TextField *control, bool &flag, double FieldClass:
     if (field->RxDepthSync) {
         (*field).*other = (*field).*typed;
         ShowNumber(otherField, (*field).*other, "-##.0");
+        set << otherKey;
     }
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, set);
     RefreshFromModel();
 }
 
@@ -203,7 +211,7 @@ void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
     field->RxDepthSync = control->isChecked();
     if (field->RxDepthSync)
         field->calcDepth = field->physDepth;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"RxDepthSync"});
     RefreshFromModel();
 }
 

@@ -49,7 +49,7 @@ void VekWndw::PRateMenu_Change(PopupMenu *control)
     if (row < 0 || row > rates)
         return; // the row of a missing stored rate: nothing was chosen
     field->rateName = control->currentText();
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"rateName"});
     RefreshFromModel();
 }
 
@@ -68,7 +68,7 @@ void VekWndw::PUserFactorField_TextChange(TextField *control)
         return;
     // Kept as typed; a UDF of 0 or less makes the MU invalid with a warning.
     field->userFactor = Val(control->text());
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"userFactor"});
     RefreshFromModel();
 }
 
@@ -83,7 +83,7 @@ void VekWndw::PUDFArrows_Down(UpDownArrows *control)
         return;
     field->userFactor -= control->ControlHeld() ? kUdfControlStep : kUdfStep;
     ShowText(PUserFactorField(), FormatNumber(field->userFactor, QStringLiteral("#.00")));
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"userFactor"});
     RefreshFromModel();
 }
 
@@ -94,7 +94,7 @@ void VekWndw::PUDFArrows_Up(UpDownArrows *control)
         return;
     field->userFactor += control->ControlHeld() ? kUdfControlStep : kUdfStep;
     ShowText(PUserFactorField(), FormatNumber(field->userFactor, QStringLiteral("#.00")));
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"userFactor"});
     RefreshFromModel();
 }
 
@@ -106,7 +106,7 @@ void VekWndw::PBolus_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->bolus = Val(control->text());
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"bolus"});
     RefreshFromModel();
 }
 

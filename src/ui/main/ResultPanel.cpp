@@ -122,7 +122,7 @@ void VekWndw::RxTPSMU_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->TPSMU = Val(control->text());
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"TPSMU"});
     RefreshFromModel();
 }
 
@@ -136,6 +136,8 @@ void VekWndw::TPSEnableBtn_Action(CheckBox *control)
     field->TPSEnable = control->isChecked();
     AskTPSDepthMatch(field);
     UpdateTPSMU(field);
-    MarkFieldEdited(field);
+    // Turned on, the user's answer set "C=P" too.
+    MarkFieldEdited(field, field->TPSEnable ? QStringList{"TPSEnable", "RxDepthSync"}
+                                            : QStringList{"TPSEnable"});
     RefreshFromModel();
 }

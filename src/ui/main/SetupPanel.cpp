@@ -29,7 +29,7 @@ void VekWndw::PSADBtn_Action(RadioButton *control)
     if (!GetCurrentField(field))
         return;
     field->setupMode = FieldClass::kSetupSAD;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"setupMode"});
     RefreshFromModel();
 }
 
@@ -41,7 +41,7 @@ void VekWndw::PSSDBtn_Action(RadioButton *control)
     if (!GetCurrentField(field))
         return;
     field->setupMode = FieldClass::kSetupSSD;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"setupMode"});
     RefreshFromModel();
 }
 
@@ -54,7 +54,7 @@ void VekWndw::PSSDField_TextChange(TextField *control)
         return;
     // Kept as typed; an SSD of 0 or less makes the MU invalid with a warning.
     field->SSD = Val(control->text());
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"SSD"});
     RefreshFromModel();
 }
 
@@ -89,7 +89,7 @@ void VekWndw::PFSatIsoBtn_Action(RadioButton *control)
 {
     if (!ApplyFsMode(control, PFSatDirty, 0))
         return;
-    MarkFieldEdited(gSetup->pField);
+    MarkFieldEdited(gSetup->pField, {"fsMode"});
     RefreshFromModel();
 }
 
@@ -97,7 +97,7 @@ void VekWndw::PFSatSSDBtn_Action(RadioButton *control)
 {
     if (!ApplyFsMode(control, PFSatDirty, 1))
         return;
-    MarkFieldEdited(gSetup->pField);
+    MarkFieldEdited(gSetup->pField, {"fsMode"});
     RefreshFromModel();
 }
 
@@ -105,7 +105,7 @@ void VekWndw::PFSatDistBtn_Action(RadioButton *control)
 {
     if (!ApplyFsMode(control, PFSatDirty, 2))
         return;
-    MarkFieldEdited(gSetup->pField);
+    MarkFieldEdited(gSetup->pField, {"fsMode"});
     RefreshFromModel();
 }
 
@@ -117,7 +117,7 @@ void VekWndw::PFSatDistField_TextChange(TextField *control)
     if (!GetCurrentField(field))
         return;
     field->fsDistance = Val(control->text());
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"fsDistance"});
     RefreshFromModel();
 }
 

@@ -174,7 +174,7 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
         !gSetup->pMachine || gSetup->pMachine->subType == BeamClass::kSubTypeCobalt60;
     if (photonOnly)
         SetFieldModality(*field, FieldClass::kModalityPhoton);
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"machineName"});
     UpdateSetup();
     if (photonOnly)
         ShowPage(ModalityTabPanel(), FieldClass::kModalityPhoton);
@@ -204,16 +204,21 @@ void VekWndw::ModalityTabPanel_Change(TabPanel *control)
         if (photon)
             ShowPage(control, 0);
     }
+    QStringList set{"modality"};
     if (photon) {
         SetFieldModality(*field, FieldClass::kModalityPhoton);
-    } else {
+    } else if (field->modality != FieldClass::kModalityElectron) {
         SetFieldModality(*field, FieldClass::kModalityElectron);
         field->fsMode = FieldClass::kFSAtIsocenter;
         field->setupMode = FieldClass::kSetupSSD;
         // The beam found above is the one of the modality the field had before.
         field->SSD = gSetup->pBeam ? GetBeamIsocenter(gSetup->pBeam) : 100.0;
+        set << "fsMode"
+            << "setupMode"
+            << "SSD";
     }
-    MarkFieldEdited(field);
+    // The electron page chosen again on an electron field keeps the field's set-up.
+    MarkFieldEdited(field, set);
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -229,7 +234,7 @@ void VekWndw::PEnergyMenu_Change(PopupMenu *control)
     if (name.isEmpty() || field->beamName[0] == name)
         return;
     field->beamName[0] = name;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"beamName0"});
     RefreshFromModel();
 }
 
@@ -248,7 +253,7 @@ void VekWndw::EEnergyMenu_Change(PopupMenu *control)
     if (field->block)
         field->block->Clear();
     field->cutoutName = QStringLiteral("none");
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, QStringList{"beamName1", "cutoutName"} + BlockClass::ClearedKeys());
     RefreshFromModel();
 }
 
@@ -290,6 +295,6 @@ void VekWndw::EConeMenu_Change(PopupMenu *control)
     if (field->block)
         field->block->Clear();
     field->cutoutName = QStringLiteral("none");
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, QStringList{"coneName", "cutoutName"} + BlockClass::ClearedKeys());
     RefreshFromModel();
 }

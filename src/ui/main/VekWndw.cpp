@@ -126,6 +126,17 @@ void VekWndw::CreateControls()
     if (!m_unbound.isEmpty())
         qWarning("VekWndw.form: events without a handler: %s",
                  qPrintable(m_unbound.join(QLatin1Char(' '))));
+    // Each radio button and tab sets a value of the current field: choosing the one on sets
+    // its value as surely as choosing another (a value a file did not give is then the user's).
+    for (RadioButton *button : m_content->findChildren<RadioButton *>())
+        button->choosesShownValue = true;
+    for (TabPanel *panel : m_content->findChildren<TabPanel *>())
+        panel->choosesShownValue = true;
+    // Of the menus, those whose value a file that lost it reads as one of their rows (0, the
+    // first): the others then show no row of theirs, and some undo work when chosen again (a
+    // cone chosen clears the cutout).
+    for (PopupMenu *menu : {POrientationMenu(), PWedgeOrientationMenu()})
+        menu->choosesShownValue = true;
     InstallPrintCommands(this);
     InstallPatientCommands();
     FieldSizeTimer()->setSingleShot(false);

@@ -144,7 +144,8 @@ public:
     void UpdateECutoutsMenu(const std::shared_ptr<SetupClass> &setup);
     // Applies the current field's chosen cutout to it: its cone (by whole name) and its shape as
     // the block. Part of the cutout edit; the cone's jaws follow by the field's rules.
-    void ApplyCutout(const std::shared_ptr<SetupClass> &setup);
+    // True when the cutout's shape became the field's block.
+    bool ApplyCutout(const std::shared_ptr<SetupClass> &setup);
 
     // ---- The one refresh ----
     // Fills every control of the window from the model and the current field's result (the one
@@ -164,6 +165,11 @@ public:
     // it is shown as valid (black) or not (red).
     QString ResultLine() const;
     bool ResultShownValid() const { return m_result.present && m_result.valid; }
+    // Whether the field list shows the MU of its row `row` as valid (else red).
+    bool ListRowShownValid(int32_t row) const
+    {
+        return row >= 0 && size_t(row) < m_rowValid.size() && m_rowValid[size_t(row)];
+    }
     // How many field-list rows the refreshes have calculated so far (the others were kept).
     uint64_t FieldListCalculations() const { return m_rowCache.Calculations(); }
     // The line under the result: the first cause of an invalid MU, else a note about the last

@@ -193,7 +193,7 @@ void VekWndw::PWedgeMenu_Change(PopupMenu *control)
         return; // the row of a missing stored wedge
     // The wedge's own name, never the row text with its alternate names.
     field->wedgeName = wedge ? wedge->name : QStringLiteral("none");
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"wedgeName"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -212,7 +212,7 @@ void VekWndw::PDynamicMenu_Change(PopupMenu *control)
     // The dynamic wedge moves a Y jaw: its orientation is along Y.
     if (field->wedgeOrientation < 2)
         field->wedgeOrientation = 2;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"wedgeName"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -230,7 +230,7 @@ void VekWndw::PEDWAngleMenu_Change(PopupMenu *control)
     field->EDWAngle = row == 0 ? QStringLiteral("none") : control->itemText(row);
     if (field->wedgeOrientation < 2)
         field->wedgeOrientation = 2;
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"EDWAngle"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -247,7 +247,7 @@ void VekWndw::PWedgeOrientationMenu_Change(PopupMenu *control)
         return;
     field->wedgeOrientation = row;
     // The wedge's heel moves the dose distribution: the dose matrix is out of date too.
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"wedgeOrientation"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -266,7 +266,7 @@ void VekWndw::PTraysMenu_Change(PopupMenu *control)
     if (!chosen)
         return;
     field->trayName = tray ? tray->name : QStringLiteral("none");
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"trayName"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -285,7 +285,7 @@ void VekWndw::PMiscMenu_Change(PopupMenu *control)
     if (!chosen)
         return;
     field->miscName = misc ? misc->name : QStringLiteral("none");
-    MarkFieldEdited(field);
+    MarkFieldEdited(field, {"miscName"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }

@@ -799,7 +799,7 @@ bool PatientWndw::InstallBeams(
         *field = *mapping.field;
         // An import is an edit of the field like any other: the patient is unsaved, the field's
         // raster, rays and dose matrix are out of date, and its rules apply.
-        MarkFieldEdited(field);
+        MarkFieldEdited(field, ImportedFieldKeys());
         any = true;
         for (const QString &warning : mapping.warnings)
             notes << QStringLiteral("%1: %2").arg(beam, warning);

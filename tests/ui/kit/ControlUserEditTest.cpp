@@ -581,6 +581,91 @@ TEST_F(ControlUserEdit, TabPanelByMouseKeyAndWheelActsOnce)
     EXPECT_EQ(h.acted, 3);
 }
 
+// The selected radio button clicked or given the space key again, the tab of the page on show
+// clicked and the row on show chosen again in a menu's open list change nothing; a control that
+// chooses its shown value (choosesShownValue) still reports them as the user's choice, which a
+// window needs to tell a value the user set from one it only shows. Code that selects the
+// selected one again never acts.
+TEST_F(ControlUserEdit, ChoosingTheShownValueAgainActsOnlyWhereAsked)
+{
+    struct Case
+    {
+        const char *what;
+        bool choosesShownValue;
+        int acted; // by the two gestures
+    };
+    const Case cases[] = {{"as before", false, 0}, {"choosing the shown value", true, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *sad = new RadioButton(host.get());
+        auto *ssd = new RadioButton(host.get());
+        sad->setGeometry(10, 10, 80, 20);
+        ssd->setGeometry(10, 40, 80, 20);
+        ConsumingHandler radio;
+        sad->userEditFlag = &radio.flag;
+        sad->choosesShownValue = c.choosesShownValue;
+        sad->setChecked(true);
+        sad->Action = radio.Handler();
+
+        auto *panel = new TabPanel(host.get());
+        panel->setGeometry(100, 10, 280, 200);
+        panel->SetPages({QStringLiteral("Photon"), QStringLiteral("Electron")});
+        ConsumingHandler tab;
+        panel->userEditFlag = &tab.flag;
+        panel->choosesShownValue = c.choosesShownValue;
+        panel->Change = tab.Handler();
+
+        auto *menu = new PopupMenu(host.get());
+        menu->setGeometry(10, 70, 80, 22);
+        menu->addItems({QStringLiteral("Left"), QStringLiteral("Right")});
+        ConsumingHandler row;
+        menu->userEditFlag = &row.flag;
+        menu->choosesShownValue = c.choosesShownValue;
+        menu->Change = row.Handler();
+        Show();
+
+        MouseClick(sad, QPoint(8, 10));
+        sad->setFocus();
+        KeyClick(sad, Qt::Key_Space);
+        EXPECT_TRUE(sad->isChecked());
+        EXPECT_FALSE(ssd->isChecked());
+        QTabBar *tabs = panel->Tabs();
+        MouseClick(tabs, tabs->tabRect(0).center());
+        MouseClick(tabs, tabs->tabRect(0).center());
+        EXPECT_EQ(panel->Value(), 0);
+        for (int i = 0; i < 2; ++i) {
+            menu->showPopup();
+            QAbstractItemView *view = menu->view();
+            ASSERT_TRUE(view->isVisible());
+            MouseClick(view->viewport(), view->visualRect(menu->model()->index(0, 0)).center());
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(menu->currentIndex(), 0);
+        EXPECT_EQ(radio.acted, c.acted);
+        EXPECT_EQ(tab.acted, c.acted);
+        EXPECT_EQ(row.acted, c.acted);
+
+        // By code: nothing is the user's.
+        sad->setChecked(true);
+        panel->SetValue(0);
+        menu->setCurrentIndex(0);
+        EXPECT_EQ(radio.acted, c.acted);
+        EXPECT_EQ(tab.acted, c.acted);
+        EXPECT_EQ(row.acted, c.acted);
+        EXPECT_FALSE(radio.flag);
+        EXPECT_FALSE(tab.flag);
+        EXPECT_FALSE(row.flag);
+        // A new row is chosen once, as before.
+        KeyClick(menu, Qt::Key_Down);
+        EXPECT_EQ(row.acted, c.acted + 1);
+        EXPECT_EQ(row.calls, c.acted + 1);
+        delete sad;
+        delete ssd;
+        delete panel;
+        delete menu;
+    }
+}
+
 // ---- List box ----
 
 class ListBoxUserEdit : public ControlUserEdit

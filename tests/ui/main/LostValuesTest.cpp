@@ -1,0 +1,398 @@
+// A patient file that lost lines, opened and worked on through the main window as a user does:
+// the field holding values its file did not give shows its MU invalid with a cause naming them,
+// on the screen, in the field list and on the sheet, until the user sets each value again; a
+// Save of such a patient asks first and by default writes nothing; a whole file opens silently.
+
+#include "printing/PrintingTestSupport.h"
+
+#include "core/PatientState.h"
+#include "document/BlockClass.h"
+#include "document/FieldClass.h"
+#include "document/LostKeys.h"
+#include "document/PatientClass.h"
+#include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldWarnings.h"
+#include "platform/NumberFormat.h"
+#include "ui/blockeditor/BlockWndw.h"
+#include "ui/commands/CommandRouter.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/TabPanel.h"
+
+#include <QFile>
+#include <QTabBar>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+class LostValues : public PrintingAtWork
+{
+protected:
+    // The field of the report: 6 MV of the sample linac on an SSD set-up at 100 cm, symmetric
+    // jaws 12 x 15 cm, 200 cGy from the skin at 10 cm, typed in as a user does.
+    void TypeSavedField()
+    {
+        ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+        ChooseRow(window->PEnergyMenu(), QStringLiteral("6 MV"));
+        Click(window->PSSDBtn());
+        Type(window->PSSDField(), QStringLiteral("100"));
+        Click(window->PSymBtn());
+        Type(window->PX1(), QStringLiteral("12"));
+        Type(window->PY2(), QStringLiteral("15"));
+        TimerTick();
+        Type(window->RxDose(), QStringLiteral("200"));
+        Click(window->RxDepthBtn());
+        Type(window->RxPhysDepth(), QStringLiteral("10"));
+    }
+
+    QString PathOf(const char *name) const { return folder.filePath(QLatin1String(name)); }
+    void Command(const char *item)
+    {
+        CommandRouter::Instance().Dispatch(QLatin1String(item), window.get());
+    }
+    static QByteArray Bytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Saves the new patient under `path` with the Save button, which asks for a name.
+    void SaveNewPatient(const QString &path)
+    {
+        answers->fileAnswers = {path};
+        Click(window->SaveButton());
+        ASSERT_EQ(Patient().fileName, path);
+        ASSERT_FALSE(gPatientFileDirty);
+    }
+    // The file at `path` without the first field's lines of `keys`.
+    static void RemoveLines(const QString &path, const QStringList &keys)
+    {
+        QByteArray kept;
+        int removed = 0;
+        for (const QByteArray &line : Bytes(path).split('\n')) {
+            const QByteArray key = line.left(line.indexOf('\t'));
+            if (keys.contains(QString::fromLatin1(key.mid(int(strlen("Field0."))))) &&
+                key.startsWith("Field0.")) {
+                ++removed;
+                continue;
+            }
+            kept += line + '\n';
+        }
+        kept.chop(1);
+        ASSERT_EQ(removed, keys.size());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(kept), kept.size());
+    }
+    void OpenFile(const QString &path)
+    {
+        answers->messages.clear();
+        answers->fileAnswers = {path};
+        Click(window->OpenButton());
+        ASSERT_EQ(Patient().fileName, path);
+    }
+    // The first cause of the current field's result, which names the lost keys.
+    QString FirstCause() const
+    {
+        const QStringList &warnings = window->CurrentResult().warnings;
+        return warnings.isEmpty() ? QString() : warnings[0];
+    }
+    QString Sheet() const { return ValidateEverything(gSetup, window->CurrentResult()); }
+    static QString Shown(double MU) { return FormatNumber(MU, QStringLiteral("###.0")); }
+
+public:
+    // The gestures of the cases' table.
+    using MainWindowTest::TimerTick;
+    // The block editor over the main window: a 3 cm circle drawn inside the jaws, then OK.
+    void DrawCircleInEditor()
+    {
+        EXPECT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
+            Click(e.CircleBtn());
+            Click(e.OKBtn());
+        }));
+    }
+};
+
+// One gesture of the user and the keys the field still names after it (none: valid).
+struct Step
+{
+    void (*gesture)(LostValues &, VekWndw &);
+    QStringList stillNamed;
+};
+
+struct Case
+{
+    const char *what;
+    void (*setUp)(LostValues &, VekWndw &); // after the field of the report, before the save
+    QStringList removed;                    // keys of the first field taken out of the file
+    std::vector<Step> steps;                // what sets them again
+};
+
+void Nothing(LostValues &, VekWndw &) {}
+
+// Every gesture below sets a value to what was saved; where the field shows the lost value as
+// the saved one (a radio button already on, the page already shown), choosing it sets it too.
+const Case kCases[] = {
+    {"both depths, set by typing the physical depth (C=P holds)",
+     Nothing,
+     {"calcDepth", "physDepth"},
+     {{[](LostValues &, VekWndw &w) { Type(w.RxPhysDepth(), QStringLiteral("10")); }, {}}}},
+    {"the physical depth alone, C=P bringing the calculation depth with it",
+     Nothing,
+     {"physDepth"},
+     {{[](LostValues &, VekWndw &w) { Type(w.RxPhysDepth(), QStringLiteral("10")); }, {}}}},
+    {"the prescription mode of a field at depth, shown as it was: its button clicked",
+     Nothing,
+     {"RxMode"},
+     {{[](LostValues &, VekWndw &w) { Click(w.RxDepthBtn()); }, {}}}},
+    {"the prescription mode of a field at Dmax, read as 'from skin'",
+     [](LostValues &, VekWndw &w) { Click(w.RxDmaxBtn()); },
+     {"RxMode"},
+     {{[](LostValues &, VekWndw &w) { Click(w.RxDmaxBtn()); }, {}}}},
+    {"the bolus, typed again",
+     [](LostValues &, VekWndw &w) { Type(w.PBolus(), QStringLiteral("1")); },
+     {"bolus"},
+     {{[](LostValues &, VekWndw &w) { Type(w.PBolus(), QStringLiteral("1")); }, {}}}},
+    {"no bolus, the 0 shown typed",
+     Nothing,
+     {"bolus"},
+     {{[](LostValues &, VekWndw &w) { Type(w.PBolus(), QStringLiteral("0")); }, {}}}},
+    // A lost set-up reads isocentric, whose rules replace the SSD by 100 - 10 = 90 cm: the SSD
+    // is then lost too, until it is typed again.
+    {"the SSD set-up, read as isocentric",
+     Nothing,
+     {"setupMode"},
+     {{[](LostValues &, VekWndw &w) { Click(w.PSSDBtn()); }, {"SSD"}},
+      {[](LostValues &, VekWndw &w) { Type(w.PSSDField(), QStringLiteral("100")); }, {}}}},
+    {"the isocentric set-up, shown as it was: its button clicked",
+     [](LostValues &, VekWndw &w) { Click(w.PSADBtn()); },
+     {"setupMode"},
+     {{[](LostValues &, VekWndw &w) { Click(w.PSADBtn()); }, {}}}},
+    {"the SSD of an SSD set-up (0 cm also names the SSD)",
+     Nothing,
+     {"SSD"},
+     {{[](LostValues &, VekWndw &w) { Type(w.PSSDField(), QStringLiteral("100")); }, {}}}},
+    {"a block's outline and its enable, drawn again in the block editor",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.enable", "block.numPoints"},
+     {{[](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); }, {}}}},
+    {"a block's enable alone, ticked again in the block panel",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.enable"},
+     {{[](LostValues &, VekWndw &w) { Click(w.PEqFieldBtn()); }, {}}}},
+    {"the wedge (\"0\" also names the missing wedge), chosen again",
+     Nothing,
+     {"wedgeName"},
+     {{[](LostValues &, VekWndw &w) { ChooseRow(w.PWedgeMenu(), QStringLiteral("none")); }, {}}}},
+    {"the prescribed dose, typed again",
+     Nothing,
+     {"RxDose"},
+     {{[](LostValues &, VekWndw &w) { Type(w.RxDose(), QStringLiteral("200")); }, {}}}},
+    {"the user factor, typed again",
+     Nothing,
+     {"userFactor"},
+     {{[](LostValues &, VekWndw &w) { Type(w.PUserFactorField(), QStringLiteral("1")); }, {}}}},
+    {"one jaw of the symmetric pair, the width typed again",
+     Nothing,
+     {"X1"},
+     {{[](LostValues &t, VekWndw &w) {
+           Type(w.PX1(), QStringLiteral("12"));
+           t.TimerTick();
+       },
+       {}}}},
+    {"the patient's orientation, shown as it was: its row chosen again in the open list",
+     Nothing,
+     {"patientOrientation"},
+     {{[](LostValues &, VekWndw &w) {
+           ClickMenuRow(w.POrientationMenu(), QStringLiteral("Head first supine"));
+       },
+       {}}}},
+    {"the modality, shown as it was: the page's tab clicked",
+     Nothing,
+     {"modality"},
+     {{[](LostValues &, VekWndw &w) {
+           QTabBar *tabs = w.ModalityTabPanel()->Tabs();
+           QTest::mouseClick(tabs, Qt::LeftButton, {},
+                             tabs->tabRect(FieldClass::kModalityPhoton).center());
+       },
+       {}}}},
+};
+
+// Each case: the field saved valid, the file's lines of its keys taken out, the patient opened
+// with the Open button. The field's MU is then red, in the result box and the field list, with
+// a first cause naming each key, which the sheet prints; after the gestures that set each value
+// again it is valid and is the MU saved.
+TEST_F(LostValues, AFieldThatLostKeysIsInvalidNamingThemUntilEachIsSetAgain)
+{
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.what);
+        // A new patient, as File > New gives it (the last case's is left unsaved).
+        gPatientFileDirty = false;
+        window->DoFileNew();
+        TypeSavedField();
+        c.setUp(*this, *window);
+        ASSERT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
+        const double saved = Field().MU;
+        const QString path = PathOf("Lost.vek");
+        QFile::remove(path);
+        SaveNewPatient(path);
+        RemoveLines(path, c.removed);
+
+        OpenFile(path);
+        ASSERT_EQ(answers->messages.size(), 1u); // the reader's caution
+        EXPECT_FALSE(window->ResultShownValid());
+        EXPECT_FALSE(window->ListRowShownValid(0));
+        const QString cause = FirstCause();
+        EXPECT_TRUE(cause.startsWith(QStringLiteral("Missing from the patient file: ")))
+            << cause.toStdString();
+        for (const QString &key : c.removed)
+            EXPECT_TRUE(cause.contains(key)) << cause.toStdString();
+        EXPECT_TRUE(Sheet().contains(cause)) << Sheet().toStdString();
+
+        for (const Step &step : c.steps) {
+            step.gesture(*this, *window);
+            EXPECT_EQ(Field().lostKeys.Keys(), step.stillNamed);
+        }
+        EXPECT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
+        EXPECT_TRUE(window->ListRowShownValid(0));
+        EXPECT_DOUBLE_EQ(Field().MU, saved);
+        EXPECT_FALSE(Sheet().contains(QStringLiteral("Missing from the patient file")));
+    }
+}
+
+// The numbers of the report. 6 MV, 12 x 15 cm: equivalent square 13.3 cm (the sample table's
+// row 15, column 12). Sc*Sp(13.3) = 1.0170 + 1.3/3 x (1.0369 - 1.0170) = 1.025623; calibration
+// 1.000 cGy/MU at SSD 100 = the calibration SSD.
+//   PDD(10 cm, 13.3) = 67.39 + 1.3/3 x (68.36 - 67.39) = 67.8103 %: 200 / (1.025623 x 0.678103)
+//   = 287.57 MU, saved.
+//   Both depths lost read 0: PDD(0, 13.3) = 20.59 + 1.3/3 x (22.24 - 20.59) = 21.305 %: 200 /
+//   (1.025623 x 0.21305) = 915.3 MU, shown red now, and the sheet prints why.
+TEST_F(LostValues, TheReportsFieldWithoutItsDepthsIsRedOnScreenAndOnTheSheet)
+{
+    TypeSavedField();
+    EXPECT_EQ(Shown(Field().MU), QStringLiteral("287.6"));
+    const QString path = PathOf("Depths.vek");
+    SaveNewPatient(path);
+    RemoveLines(path, {QStringLiteral("calcDepth"), QStringLiteral("physDepth")});
+    OpenFile(path);
+
+    EXPECT_EQ(Shown(window->CurrentResult().MU), QStringLiteral("915.3"));
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(FirstCause(),
+              QStringLiteral("Missing from the patient file: calcDepth, physDepth. Each was read "
+                             "as 0 (a text as \"0\", a switch as off); set each again, or clear "
+                             "the field."));
+    EXPECT_EQ(window->ResultCauseLine(), FirstCause());
+    Click(window->PrintButton());
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("INVALID - see WARNINGS"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Missing from the patient file: calcDepth, physDepth")))
+        << text.toStdString();
+}
+
+// Clearing the field settles every value the file did not give, a value set by no control
+// among them: the cleared field is a new field and its MU is valid.
+TEST_F(LostValues, ClearingTheFieldSettlesEveryLostValue)
+{
+    TypeSavedField();
+    const QString path = PathOf("Clear.vek");
+    SaveNewPatient(path);
+    RemoveLines(path, {QStringLiteral("calcDepth"), QStringLiteral("fsDistance")});
+    OpenFile(path);
+    ASSERT_FALSE(window->ResultShownValid());
+    Command("EditClearfield");
+    EXPECT_TRUE(Field().lostKeys.IsEmpty());
+    EXPECT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
+    EXPECT_TRUE(window->ListRowShownValid(0));
+}
+
+// Save, Save As and the Save of the unsaved-changes question each ask first, naming the field
+// and its keys; the default answer writes nothing and stops the command (a New asked for stays
+// undone). "Save Anyway" writes the patient as it is.
+TEST_F(LostValues, SavingAPatientThatHoldsLostValuesAsksFirstAndByDefaultWritesNothing)
+{
+    TypeSavedField();
+    Type(window->fieldName(), QStringLiteral("AP"));
+    const QString path = PathOf("Ask.vek");
+    SaveNewPatient(path);
+    RemoveLines(path, {QStringLiteral("calcDepth"), QStringLiteral("physDepth")});
+    const QByteArray lost = Bytes(path);
+    OpenFile(path);
+    const QString question =
+        Patient().name + QStringLiteral(" with values its patient file did not give?");
+
+    answers->questions.clear();
+    Click(window->SaveButton());
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(answers->questions[0].text, QStringLiteral("Save ") + question);
+    EXPECT_TRUE(answers->questions[0].explanation.endsWith(
+        QStringLiteral("\nField #1 (AP): calcDepth, physDepth")))
+        << answers->questions[0].explanation.toStdString();
+    EXPECT_EQ(answers->questions[0].buttons,
+              (QStringList{QStringLiteral("Don't Save"), QStringLiteral("Save Anyway")}));
+    EXPECT_EQ(answers->questions[0].defaultButton, 0);
+    EXPECT_EQ(Bytes(path), lost);
+
+    answers->questions.clear();
+    answers->fileDialogs.clear();
+    const QString other = PathOf("Other.vek");
+    answers->fileAnswers = {other};
+    Command("FileSaveAs");
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_TRUE(answers->fileDialogs.empty());
+    EXPECT_FALSE(QFile::exists(other));
+    answers->fileAnswers.clear();
+
+    // A change, then New: "Save changes?" answered by its default, Save, then the question
+    // above by its default: nothing is written and the patient stays.
+    Type(window->PGantryField(), QStringLiteral("0"));
+    ASSERT_TRUE(gPatientFileDirty);
+    answers->questions.clear();
+    window->DoFileNew();
+    ASSERT_EQ(answers->questions.size(), 2u);
+    EXPECT_TRUE(answers->questions[0].text.startsWith(QStringLiteral("Save changes to ")));
+    EXPECT_EQ(answers->questions[1].text, QStringLiteral("Save ") + question);
+    EXPECT_EQ(Bytes(path), lost);
+    EXPECT_EQ(Patient().fileName, path);
+    EXPECT_TRUE(gPatientFileDirty);
+
+    answers->questions.clear();
+    answers->questionAnswers = {1}; // Save Anyway
+    Click(window->SaveButton());
+    EXPECT_EQ(answers->questions.size(), 1u);
+    EXPECT_NE(Bytes(path), lost);
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
+// A whole saved file opens without a word, its field valid with the MU it was saved with; a
+// field's values the user set after opening a file that lost them are saved, and that file then
+// opens the same way.
+TEST_F(LostValues, AWholeSavedFileOpensValidAndSilent)
+{
+    TypeSavedField();
+    const double saved = Field().MU;
+    const QString path = PathOf("Whole.vek");
+    SaveNewPatient(path);
+    OpenFile(path);
+    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_TRUE(Field().lostKeys.IsEmpty());
+    EXPECT_TRUE(window->ResultShownValid());
+    EXPECT_DOUBLE_EQ(Field().MU, saved);
+
+    RemoveLines(path, {QStringLiteral("physDepth"), QStringLiteral("calcDepth")});
+    OpenFile(path);
+    Type(window->RxPhysDepth(), QStringLiteral("10"));
+    answers->questions.clear();
+    Click(window->SaveButton());
+    EXPECT_TRUE(answers->questions.empty());
+    OpenFile(path);
+    EXPECT_TRUE(answers->messages.empty());
+    EXPECT_TRUE(window->ResultShownValid());
+    EXPECT_DOUBLE_EQ(Field().MU, saved);
+}
+
+} // namespace
