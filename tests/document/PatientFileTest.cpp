@@ -899,9 +899,11 @@ TEST_F(PatientFile, AFieldKeepsTheLostValuesTheUserMustSetAgain)
         const auto read = ReadLines(lines);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->field[1]->lostKeys.Keys(), c.kept);
-        for (size_t i = 0; i < read->field.size(); ++i)
-            if (i != 1)
+        for (size_t i = 0; i < read->field.size(); ++i) {
+            if (i != 1) {
                 EXPECT_TRUE(read->field[i]->lostKeys.IsEmpty()) << i;
+            }
+        }
     }
     const auto read = ReadLines(whole);
     ASSERT_TRUE(read);

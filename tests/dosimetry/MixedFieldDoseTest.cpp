@@ -111,6 +111,19 @@ protected:
         b.effFieldMode = 1;
         return f;
     }
+    // The 6 x 6 cm aperture of BlockedField, its effective field taken as the geometric 9 cm
+    // instead of integrated.
+    static void SetGeometricAperture(FieldClass &f)
+    {
+        BlockClass &b = *f.block;
+        b.numPoints = 4;
+        b.x = {-3.0, 3.0, 3.0, -3.0};
+        b.y = {-3.0, -3.0, 3.0, 3.0};
+        b.enable = true;
+        b.pctBlocked = 64.0;
+        b.effFieldMode = BlockClass::kEffFieldGeometric;
+        b.geometricField = 9.0;
+    }
     std::shared_ptr<FieldClass> ElectronField(int32_t slot)
     {
         auto f = AddField(slot, std::make_shared<FieldClass>());
@@ -191,14 +204,7 @@ TEST_F(MixedDoseTest, ShareAtEachDepthCarriesTheSourceDistanceToThatDepth)
                      ? BlockedField(0)
                      : (c.setupMode == 0 ? SADField(0) : SSDField(0));
         if (c.road == ShareAtDepthCase::Geometric) {
-            BlockClass &b = *f->block;
-            b.numPoints = 4;
-            b.x = {-3.0, 3.0, 3.0, -3.0};
-            b.y = {-3.0, -3.0, 3.0, 3.0};
-            b.enable = true;
-            b.pctBlocked = 64.0;
-            b.effFieldMode = BlockClass::kEffFieldGeometric;
-            b.geometricField = 9.0;
+            SetGeometricAperture(*f);
         }
         f->radiiValid = false;
         EXPECT_NEAR(GetMixedRxPDose(f, photon, c.depth, c.depth), c.share, 1e-3);
@@ -323,14 +329,7 @@ TEST_F(MixedDoseTest, AShareAboveTheSurfaceItsBeamEntersIsZero)
             break;
         }
         if (c.road == AboveSurfaceCase::GeometricSAD) {
-            BlockClass &b = *f->block;
-            b.numPoints = 4;
-            b.x = {-3.0, 3.0, 3.0, -3.0};
-            b.y = {-3.0, -3.0, 3.0, 3.0};
-            b.enable = true;
-            b.pctBlocked = 64.0;
-            b.effFieldMode = BlockClass::kEffFieldGeometric;
-            b.geometricField = 9.0;
+            SetGeometricAperture(*f);
         }
         f->bolus = c.bolus;
         f->radiiValid = false;

@@ -12,6 +12,36 @@
 
 namespace {
 
+// The box's texts for `view`, checked as every layout must be: each inside the box, as wide as
+// its text at its own font, none over another; split into the cause's lines and the result's.
+struct CheckedLayout
+{
+    QStringList cause;
+    QStringList result;
+    int smallestCausePixels = 0; // 0 without a cause line
+};
+
+CheckedLayout LayOutChecked(const ResultView &view, QSize box)
+{
+    CheckedLayout layout;
+    const auto texts = LayOutResultBox(view, box, QApplication::font());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const ResultBoxText &t = texts[i];
+        EXPECT_TRUE(QRect(QPoint(0, 0), box).contains(t.rect)) << t.text.toStdString();
+        EXPECT_LE(QFontMetrics(t.font).horizontalAdvance(t.text), t.rect.width());
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(t.rect.intersects(texts[j].rect))
+                << t.text.toStdString() << " | " << texts[j].text.toStdString();
+        if (t.cause) {
+            const int pixels = t.font.pixelSize();
+            if (layout.smallestCausePixels == 0 || pixels < layout.smallestCausePixels)
+                layout.smallestCausePixels = pixels;
+        }
+        (t.cause ? layout.cause : layout.result) << t.text;
+    }
+    return layout;
+}
+
 TEST(ResultBoxLayout, WrapsTheWholeCauseAboveTheResult)
 {
     const QSize box(176, 52); // the main window's result box, pixels
@@ -42,18 +72,7 @@ TEST(ResultBoxLayout, WrapsTheWholeCauseAboveTheResult)
         view.line = QStringLiteral("MU = 300.8");
         view.timeLine = c.timeLine;
         view.cause = c.cause;
-        const auto texts = LayOutResultBox(view, box, QApplication::font());
-        QStringList cause;
-        QStringList result;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const ResultBoxText &t = texts[i];
-            EXPECT_TRUE(QRect(QPoint(0, 0), box).contains(t.rect)) << t.text.toStdString();
-            EXPECT_LE(QFontMetrics(t.font).horizontalAdvance(t.text), t.rect.width());
-            for (size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(t.rect.intersects(texts[j].rect))
-                    << t.text.toStdString() << " | " << texts[j].text.toStdString();
-            (t.cause ? cause : result) << t.text;
-        }
+        const auto [cause, result, smallest] = LayOutChecked(view, box);
         EXPECT_EQ(cause.join(QLatin1Char(' ')), c.cause);
         QStringList expected{view.line};
         if (!c.timeLine.isEmpty())
@@ -133,21 +152,8 @@ TEST(ResultBoxLayout, DrawsTheCauseReadablyWholeWhereItFits)
         view.line = c.line;
         view.timeLine = c.timeLine;
         view.cause = c.cause;
-        const auto texts = LayOutResultBox(view, box, QApplication::font());
-        QStringList cause;
-        QStringList result;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const ResultBoxText &t = texts[i];
-            EXPECT_TRUE(QRect(QPoint(0, 0), box).contains(t.rect)) << t.text.toStdString();
-            EXPECT_LE(QFontMetrics(t.font).horizontalAdvance(t.text), t.rect.width());
-            for (size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(t.rect.intersects(texts[j].rect))
-                    << t.text.toStdString() << " | " << texts[j].text.toStdString();
-            if (t.cause) {
-                EXPECT_GE(t.font.pixelSize(), kReadablePixels) << t.text.toStdString();
-            }
-            (t.cause ? cause : result) << t.text;
-        }
+        const auto [cause, result, smallest] = LayOutChecked(view, box);
+        EXPECT_GE(smallest, kReadablePixels);
         QStringList expected{view.line};
         if (!c.timeLine.isEmpty())
             expected << c.timeLine;
