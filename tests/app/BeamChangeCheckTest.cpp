@@ -678,6 +678,26 @@ TEST_F(BeamRecord, NoDamageAndNoChangeAsksNothing)
     }
 }
 
+// The control of a read-only Preferences folder: a full record of unchanged files asks nothing at
+// any start; the record that cannot be written is said once in each run, at Quit.
+TEST_F(BeamRecord, ReadOnlyPreferencesWithAFullRecordAndNoChangeAskNothing)
+{
+    if (!ActAsOrdinaryUser())
+        GTEST_SKIP() << "a read-only folder stops root only through an ordinary user";
+    StartAndQuit();
+    ASSERT_TRUE(Asked().isEmpty());
+    MakePreferencesReadOnly();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        StartAnswering({});
+        EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+        EXPECT_EQ(SaidNotWritten(), 0);
+        EXPECT_EQ(gMachines.size(), 2u);
+        Quit();
+        EXPECT_EQ(SaidNotWritten(), 1) << answers->Texts().join(" | ").toStdString();
+    }
+}
+
 // A beam file that the physicist adds is asked about as not in the record; "Don't load" keeps it
 // out and it is asked about again at the next start; loaded, it is recorded at once and never
 // asked about again.
