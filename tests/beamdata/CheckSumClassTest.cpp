@@ -42,6 +42,21 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
+
+    // Takes write permission from `folder`; false when that does not stop this user (root).
+    static bool MakeReadOnly(const QString &folder)
+    {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+        const bool stopped = !probe.open(QIODevice::WriteOnly);
+        probe.remove();
+        return stopped;
+    }
+    static void MakeWritable(const QString &folder)
+    {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    }
 };
 
 TEST_F(CheckSums, UpdateListIgnoresLetterCaseAndKeepsTheFirstName)
@@ -231,8 +246,6 @@ TEST_F(CheckSums, FailedSaveIsReportedByName)
 TEST_F(CheckSums, FileThatCannotBeCreatedLosesTheDigestsSaidOnce)
 {
     const QString folder = QFileInfo(CheckSumClass::FilePath()).absolutePath();
-    const QFileDevice::Permissions open =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     struct Way
     {
         const char *name;
@@ -249,15 +262,8 @@ TEST_F(CheckSums, FileThatCannotBeCreatedLosesTheDigestsSaidOnce)
          },
          [] { QFile::remove(CheckSumClass::FilePath()); }},
         // A folder without write permission: stops every user but root.
-        {"a folder that cannot be written",
-         [&] {
-             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-             QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
-             const bool stopped = !probe.open(QIODevice::WriteOnly);
-             probe.remove();
-             return stopped;
-         },
-         [&] { QFile::setPermissions(folder, open); }},
+        {"a folder that cannot be written", [&] { return MakeReadOnly(folder); },
+         [&] { MakeWritable(folder); }},
     };
     for (const Way &way : ways) {
         SCOPED_TRACE(way.name);
@@ -299,8 +305,6 @@ TEST_F(CheckSums, FileThatCannotBeCreatedLosesTheDigestsSaidOnce)
 TEST_F(CheckSums, FileThatCannotBeWrittenOverIsSaidOncePerRun)
 {
     const QString folder = QFileInfo(CheckSumClass::FilePath()).absolutePath();
-    const QFileDevice::Permissions open =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     struct Way
     {
         const char *name;
@@ -317,16 +321,9 @@ TEST_F(CheckSums, FileThatCannotBeWrittenOverIsSaidOncePerRun)
          },
          [] { QDir().rmdir(CheckSumClass::FilePath()); }},
         // A folder without write permission: stops every user but root.
-        {"a folder that cannot be written",
+        {"a folder that cannot be written", [&] { return MakeReadOnly(folder); },
          [&] {
-             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-             QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
-             const bool stopped = !probe.open(QIODevice::WriteOnly);
-             probe.remove();
-             return stopped;
-         },
-         [&] {
-             QFile::setPermissions(folder, open);
+             MakeWritable(folder);
              QFile::remove(CheckSumClass::FilePath());
          }},
     };

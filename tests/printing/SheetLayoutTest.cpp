@@ -21,12 +21,49 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <optional>
+
 using namespace gestures;
 
 namespace {
 
 // Letter in points, as the printer set-up's page.
 const QRect kLetter(0, 0, 612, 792);
+
+// The colours of a text block of a page: its background, the colour most of its rectangle has,
+// and its ink, the colour farthest from the background (the others are the blends smoothed
+// edges leave). `frame`, a colour that is no text there, is passed over.
+struct BlockColours
+{
+    QRgb background = 0;
+    QRgb ink = 0;
+};
+BlockColours ColoursOf(const QImage &image, const QRect &rect,
+                       std::optional<QRgb> frame = std::nullopt)
+{
+    QHash<QRgb, int> counts;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    BlockColours colours;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            colours.background = it.key();
+        }
+    const QColor background(colours.background);
+    colours.ink = colours.background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (frame && it.key() == *frame)
+            continue;
+        if (ContrastRatio(QColor(it.key()), background) >
+            ContrastRatio(QColor(colours.ink), background))
+            colours.ink = it.key();
+    }
+    return colours;
+}
 
 class SheetLayoutAtWork : public PrintingAtWork
 {
@@ -147,28 +184,11 @@ protected:
         for (const SheetBlock &block : page.geometry.blocks) {
             if (!IsText(block.what))
                 continue;
-            QHash<QRgb, int> counts;
-            const QRect r = block.rect.intersected(page.image.rect());
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    ++counts[page.image.pixel(x, y)];
-            QRgb background = 0;
-            int most = -1;
-            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-                if (it.value() > most) {
-                    most = it.value();
-                    background = it.key();
-                }
-            // The text's own colour is the one farthest from the background; the others are
-            // the blends its smoothed edges leave. The result's frame is no text.
-            QRgb ink = background;
-            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-                if (block.what == QStringLiteral("result") && it.key() == gBlackC.rgb())
-                    continue;
-                if (ContrastRatio(QColor(it.key()), QColor(background)) >
-                    ContrastRatio(QColor(ink), QColor(background)))
-                    ink = it.key();
-            }
+            // The result's frame is no text.
+            const auto [background, ink] =
+                ColoursOf(page.image, block.rect,
+                          block.what == QStringLiteral("result") ? std::optional(gBlackC.rgb())
+                                                                 : std::nullopt);
             EXPECT_NE(ink, background) << block.what.toStdString() << " has text";
 
             EXPECT_GE(ContrastRatio(QColor(ink), QColor(background)), kReadableContrast)
@@ -474,28 +494,10 @@ TEST_F(SheetLayoutAtWork, EveryPrintoutKeepsInsideTheMargins)
     }
 }
 
-// The text colour of a block of a page drawn without antialiasing: the colour farthest from the
-// one most of its rectangle has.
+// The text colour of a block of a page drawn without antialiasing.
 QColor InkOf(const QImage &image, const QRect &rect)
 {
-    QHash<QRgb, int> counts;
-    const QRect r = rect.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    QRgb ink = background;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (ContrastRatio(QColor(it.key()), QColor(background)) >
-            ContrastRatio(QColor(ink), QColor(background)))
-            ink = it.key();
-    return QColor(ink);
+    return QColor(ColoursOf(image, rect).ink);
 }
 
 // A dose point whose wedge factor was blended toward an end factor the beam data do not give

@@ -31,7 +31,9 @@ protected:
     // depths.
     double MUOfCopyAtDepth(double depth) { return MUOfCopyAtDepths(depth, depth); }
     // The same at physical depth `phys` and calculation depth `calc` (cm).
-    double MUOfCopyAtDepths(double phys, double calc)
+    double MUOfCopyAtDepths(double phys, double calc) { return CopyAtDepths(phys, calc).MU; }
+    // The result of a copy of the current field prescribed "from skin" at `phys` and `calc` (cm).
+    FieldResult CopyAtDepths(double phys, double calc)
     {
         auto copy = std::make_shared<FieldClass>(Field());
         copy->buffer.reset();
@@ -39,7 +41,7 @@ protected:
         copy->RxMode = FieldClass::kRxAtDepth;
         copy->physDepth = phys;
         copy->calcDepth = calc;
-        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam).MU;
+        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam);
     }
     // The field list's depth cell of the current field.
     QString ListDepth() const
@@ -177,16 +179,7 @@ protected:
     }
     // Whether a copy of the current field prescribed "from skin" at `phys` and `calc` (cm)
     // gives a valid MU.
-    bool CopyAtDepthsIsValid(double phys, double calc)
-    {
-        auto copy = std::make_shared<FieldClass>(Field());
-        copy->buffer.reset();
-        copy->bufferDirty = true;
-        copy->RxMode = FieldClass::kRxAtDepth;
-        copy->physDepth = phys;
-        copy->calcDepth = calc;
-        return CalcMU(copy, gSetup->pMachine, gSetup->pBeam).valid;
-    }
+    bool CopyAtDepthsIsValid(double phys, double calc) { return CopyAtDepths(phys, calc).valid; }
 };
 
 class LeavingDmax : public DmaxUnderBolus, public testing::WithParamInterface<LeaveDmaxCase>

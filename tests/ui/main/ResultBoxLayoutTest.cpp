@@ -12,6 +12,15 @@
 
 namespace {
 
+const QSize kResultBox(176, 52); // the main window's result box, pixels
+// Causes of three lengths, each short enough to show whole.
+const QString kHeldCause =
+    QStringLiteral("X1 was held at 20.0 cm (typed 25.0 cm): the unit's limit.");
+const QString kProductCause = QStringLiteral(
+    "The factor product is 0 or negative (UDF .000, Sc .000, Sp .000); no MU can be given.");
+const QString kMissingWedgeCause = QStringLiteral(
+    "The wedge \"Universal 60 degree\" is not in the beam data of \"6 MV\"; it was counted as 1.");
+
 // The box's texts for `view`, checked as every layout must be: each inside the box, as wide as
 // its text at its own font, none over another; split into the cause's lines and the result's.
 struct CheckedLayout
@@ -44,13 +53,7 @@ CheckedLayout LayOutChecked(const ResultView &view, QSize box)
 
 TEST(ResultBoxLayout, WrapsTheWholeCauseAboveTheResult)
 {
-    const QSize box(176, 52); // the main window's result box, pixels
-    const QString held =
-        QStringLiteral("X1 was held at 20.0 cm (typed 25.0 cm): the unit's limit.");
-    const QString product = QStringLiteral(
-        "The factor product is 0 or negative (UDF .000, Sc .000, Sp .000); no MU can be given.");
-    const QString missing = QStringLiteral("The wedge \"Universal 60 degree\" is not in the beam "
-                                           "data of \"6 MV\"; it was counted as 1.");
+    const QSize box = kResultBox;
     struct Case
     {
         const char *what;
@@ -60,10 +63,10 @@ TEST(ResultBoxLayout, WrapsTheWholeCauseAboveTheResult)
     const Case cases[] = {
         {"no cause", QString(), QString()},
         {"short cause", QStringLiteral("Note."), QString()},
-        {"held jaw", held, QString()},
-        {"held jaw with a time", held, QStringLiteral("(1.25 min)")},
-        {"long cause", product, QString()},
-        {"long cause with a time", missing, QStringLiteral("(12.50 min)")},
+        {"held jaw", kHeldCause, QString()},
+        {"held jaw with a time", kHeldCause, QStringLiteral("(1.25 min)")},
+        {"long cause", kProductCause, QString()},
+        {"long cause with a time", kMissingWedgeCause, QStringLiteral("(12.50 min)")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,7 +94,7 @@ TEST(ResultBoxLayout, ACauseTooLongForTheBoxNeverCoversTheResult)
     view.timeLine = QStringLiteral("(1.25 min)");
     view.cause =
         QStringLiteral("A very long cause that says far more than the box can hold. ").repeated(8);
-    const QSize box(176, 52);
+    const QSize box = kResultBox;
     const auto texts = LayOutResultBox(view, box, QApplication::font());
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[texts.size() - 2].text, view.line);
@@ -114,13 +117,7 @@ TEST(ResultBoxLayout, ACauseTooLongForTheBoxNeverCoversTheResult)
 // lines stay whole.
 TEST(ResultBoxLayout, DrawsTheCauseReadablyWholeWhereItFits)
 {
-    const QSize box(176, 52); // the main window's result box, pixels
-    const QString held =
-        QStringLiteral("X1 was held at 20.0 cm (typed 25.0 cm): the unit's limit.");
-    const QString product = QStringLiteral(
-        "The factor product is 0 or negative (UDF .000, Sc .000, Sp .000); no MU can be given.");
-    const QString missing = QStringLiteral("The wedge \"Universal 60 degree\" is not in the beam "
-                                           "data of \"6 MV\"; it was counted as 1.");
+    const QSize box = kResultBox;
     const QString estimate = QStringLiteral(
         "The factor 0.730 of wedge \"W45\" of \"Co-60\" at 3.0 cm off axis toward its thin end "
         "was estimated without data (0.550 on the axis): the beam data give no off-axis table "
@@ -136,11 +133,11 @@ TEST(ResultBoxLayout, DrawsTheCauseReadablyWholeWhereItFits)
         bool whole; // the whole cause fits the box
     };
     const Case cases[] = {
-        {"held jaw with a time", mu, QStringLiteral("(1.25 min)"), held, true},
-        {"factor product", mu, QString(), product, true},
-        {"factor product with a time", mu, QStringLiteral("(1.25 min)"), product, true},
+        {"held jaw with a time", mu, QStringLiteral("(1.25 min)"), kHeldCause, true},
+        {"factor product", mu, QString(), kProductCause, true},
+        {"factor product with a time", mu, QStringLiteral("(1.25 min)"), kProductCause, true},
         {"missing wedge with a time", QStringLiteral("MU = 999.9"), QStringLiteral("(1.25 min)"),
-         missing, true},
+         kMissingWedgeCause, true},
         {"cobalt wedge estimate", minutes, QString(), estimate, false},
         {"wedge estimate with a time", mu, QStringLiteral("(1.25 min)"), estimate, false},
     };
