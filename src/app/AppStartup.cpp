@@ -48,6 +48,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <csignal>
 #include <exception>
 
 namespace {
@@ -321,6 +322,9 @@ bool App::Event_Open()
     if (m_opened)
         return !m_mainWindow.isNull();
     m_opened = true;
+    // A write past the file-size limit (`ulimit -f`) then fails as a write, said with the old
+    // file kept, instead of ending the program with the user's unsaved changes.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Whether this is the data folder's first start is known only before the lock creates it.
     m_dataFolderIsNew = !QFileInfo::exists(UserDataFolderPath());
     if (!TakeInstanceLock()) {

@@ -35,20 +35,22 @@ double CalcSADFactor(double a, double b, double c);
 double CalcSSDFactor(double a, double b, double c);
 
 // Mayneord F factor between the treatment SSD and the calibration SSD calibSSD (cm), for a
-// point at physical depth physDepth (cm) whose tissue ratios are read at calcDepth + bolus
+// point physDepth (cm) below the surface the SSD reaches (the bolus surface on an SSD set-up
+// with bolus: the caller adds the bolus) whose tissue ratios are read at calcDepth + bolus
 // (cm), for a square field of side fieldSize (cm at the surface) and the calibration depth
 // calibDepth (cm): TAR(depth, fs1) / TAR(depth, fs2) * ((calibSSD + p) / (SSD + p))^2 *
-// ((SSD + calibDepth) / (calibSSD + calibDepth))^2, fs1 and fs2 the field projected to the
-// physical depth from the two SSDs. 1 without a beam, and 1 without a table look-up when SSD
-// equals calibSSD; 0 when a distance it divides by, or the TAR at the calibration SSD, is not
+// ((SSD + calibDepth) / (calibSSD + calibDepth))^2, p = physDepth, fs1 and fs2 the field
+// projected to that depth from the two SSDs. 1 without a beam, and 1 without a table look-up when
+// SSD equals calibSSD; 0 when a distance it divides by, or the TAR at the calibration SSD, is not
 // positive.
 double CalcFFactor(const std::shared_ptr<BeamClass> &beam, double SSD, double physDepth,
                    double calcDepth, double bolus, double fieldSize, double calibSSD,
                    double calibDepth);
 
 // The distance part of the F factor alone: ((calibSSD + p) / (SSD + p))^2 * ((SSD + calibDepth)
-// / (calibSSD + calibDepth))^2, p the physical depth (cm, without bolus), all distances cm. A
-// depth dose built from a sector integration at the treatment SSD already holds the change of
-// scatter with SSD, so only this part carries it from the calibration SSD; the TAR ratio of
-// CalcFFactor would count that change twice. 0 when a distance it divides by is not positive.
+// / (calibSSD + calibDepth))^2, p the depth below the surface the SSD reaches (cm, the bolus
+// included on an SSD set-up), all distances cm. A depth dose built from a sector integration at
+// the treatment SSD already holds the change of scatter with SSD, so only this part carries it
+// from the calibration SSD; the TAR ratio of CalcFFactor would count that change twice. 0 when a
+// distance it divides by is not positive.
 double CalcFDistanceFactor(double SSD, double physDepth, double calibSSD, double calibDepth);

@@ -192,7 +192,14 @@ bool EndTransaction(const char *wrapper, bool (QSqlDatabase::*end)())
     StatementWatch watch(target->db);
     if (!((target->db).*end)()) {
         watch.Stop();
-        DisplayError(*target, DatabaseTask::Current(), target->db.lastError(), watch.Wait());
+        const QSqlError error = target->db.lastError();
+        // SQLite gives up a transaction itself after some errors (a full disk, an I/O error);
+        // the rollback that follows the error, already said, then finds none to undo, which is
+        // what it was for.
+        if (end == &QSqlDatabase::rollback &&
+            error.databaseText().contains(QLatin1String("no transaction is active")))
+            return true;
+        DisplayError(*target, DatabaseTask::Current(), error, watch.Wait());
         return false;
     }
     return true;

@@ -53,8 +53,9 @@ BlockedRoadResult CalcBlockedFieldMU(const std::shared_ptr<FieldClass> &field,
         // The integration was made at the treatment SSD, so its depth dose already holds the
         // scatter of that geometry: only the distance part of F carries it from the calibration
         // SSD. The full F would multiply by its TAR ratio a second time. Its depth is the open
-        // road's (without bolus), so both roads carry the same F.
-        m.FFactor = CalcFDistanceFactor(f.SSD, physDepth, beam->calibssd, beam->calibdepth);
+        // road's (below the entry surface, the bolus included), so both roads carry the same F.
+        m.FFactor = CalcFDistanceFactor(f.SSD, DepthBelowEntrySurface(f, physDepth), beam->calibssd,
+                                        beam->calibdepth);
         m.SSDFactor = CalcSSDFactor(f.SSD, beam->calibssd, beam->calibdepth);
         result.layout = MUFormulaLayout::BlockedSSD;
     } else {

@@ -180,6 +180,23 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
     return true;
 }
 
+// Names the prescription depth (below the skin, and under the bolus where there is one) and the
+// beam's practical range.
+QString BeyondPracticalRangeWarning(const FieldClass &field, double depth, const BeamClass &beam)
+{
+    const auto cm = [](double value, const char *mask) {
+        return FormatNumber(value, QString::fromLatin1(mask)) + QStringLiteral(" cm");
+    };
+    const QString where = field.bolus != 0.0
+                              ? QStringLiteral("%1 under %2 of bolus")
+                                    .arg(cm(depth, "-##.0"), cm(field.bolus, "-##.0"))
+                              : cm(depth, "-##.0");
+    return QStringLiteral("The prescription depth (%1) lies beyond the practical range of %2 "
+                          "(Rp %3): the depth dose there is the photon tail, not the electrons' "
+                          "dose.")
+        .arg(where, Quoted(beam.name), cm(beam.Rp, "-##.00"));
+}
+
 double ElectronRoad(FieldResult &r, const std::shared_ptr<FieldClass> &field,
                     const std::shared_ptr<BeamClass> &beam)
 {
@@ -209,6 +226,11 @@ double ElectronRoad(FieldResult &r, const std::shared_ptr<FieldClass> &field,
     // Without a cone the depth dose and output factor would silently count as 1.
     if (IsNoneName(field->coneName))
         r.warnings << NoElectronConeWarning();
+    // Beyond the practical range the cone's table gives only the photon tail, a few per cent:
+    // a prescription there asks for many times the dose the electrons give anywhere.
+    const double belowSurface = depth + field->bolus; // cm, where the depth dose was read
+    if (beam->Rp > 0.0 && belowSurface > beam->Rp)
+        r.warnings << BeyondPracticalRangeWarning(*field, depth, *beam);
 
     return FormRoadMU(r, MUFormulaLayout::Electron, field->RxDose);
 }
@@ -334,8 +356,11 @@ double PhotonRoads(FieldResult &r, const std::shared_ptr<FieldClass> &field,
         r.rxSquare = skinSquare;
         r.factors.Sc = InterpolateSc(beam, isoSquare);
         r.factors.Ss = InterpolateSp(beam, skinSquare);
-        r.factors.FFactor = CalcFFactor(beam, field->SSD, physDepth, calcDepth, bolus, skinSquare,
-                                        beam->calibssd, beam->calibdepth);
+        // F's distances and projections run to the depth below the surface the SSD reaches:
+        // the bolus counts as tissue, as in the depth-dose look-up.
+        r.factors.FFactor =
+            CalcFFactor(beam, field->SSD, DepthBelowEntrySurface(*field, physDepth), calcDepth,
+                        bolus, skinSquare, beam->calibssd, beam->calibdepth);
         r.factors.PDD = InterpolatePDD(beam, physDepth, calcDepth, bolus, skinSquare) * 0.01;
         r.factors.SSDFactor = CalcSSDFactor(field->SSD, beam->calibssd, beam->calibdepth);
         return FormRoadMU(r, MUFormulaLayout::OpenSSD, rxDose);

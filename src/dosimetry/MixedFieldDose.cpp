@@ -223,7 +223,8 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
             const double q =
                 t > 0.0 ? (b.calibssd + InterpolateDmax(beam, b.refFieldSize)) / t : 0.0;
             share *= (sums.TARd0 + sums.SARsum) * (q * q) / sums.BSFsum;
-            share *= CalcFDistanceFactor(SSD, physicalDepth, b.calibssd, b.calibdepth);
+            share *= CalcFDistanceFactor(SSD, DepthBelowEntrySurface(f, physicalDepth), b.calibssd,
+                                         b.calibdepth);
             share *= Sp;
             share *= Sc;
             share *= ssdFactor;
@@ -254,8 +255,8 @@ double GetMixedRxPDose(const std::shared_ptr<FieldClass> &field,
             share *= sadDistance;
         } else {
             share *= InterpolatePDD(beam, physicalDepth, calculationDepth, bolus, eq) * 0.01;
-            share *= CalcFFactor(beam, SSD, physicalDepth, calculationDepth, bolus, eq, b.calibssd,
-                                 b.calibdepth);
+            share *= CalcFFactor(beam, SSD, DepthBelowEntrySurface(f, physicalDepth),
+                                 calculationDepth, bolus, eq, b.calibssd, b.calibdepth);
             share *= Sp;
             share *= Sc;
             share *= ssdFactor;

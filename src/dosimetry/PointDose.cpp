@@ -138,9 +138,9 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
     const double s = b.calibssd + entryDepth;
     const double q = s > 0.0 ? (b.calibssd + InterpolateDmax(beam, b.refFieldSize)) / s : 0.0;
     p.PDD = p.BSFsum > 0.0 ? (p.TARd0 + p.SARsum) * (q * q) / p.BSFsum : 0.0;
-    // F keeps the open road's distance terms (the depth without bolus), so a point at the
-    // prescription point gets the open field's F.
-    p.FFactor = CalcFDistanceFactor(p.SSD, p.physDepth, b.calibssd, b.calibdepth);
+    // F's distance terms to the same depth below the entry surface as the open road's, so a
+    // point at the prescription point gets the open field's F.
+    p.FFactor = CalcFDistanceFactor(p.SSD, entryDepth, b.calibssd, b.calibdepth);
     // A beam without a reference phantom scatter gives no dose rather than an unbounded one.
     p.Sp = b.refSp > 0.0 ? p.BSFsum / b.refSp : 0.0;
     p.SSDFactor = CalcSSDFactor(p.SSD, b.calibssd, b.calibdepth);

@@ -67,8 +67,8 @@ bool DosePointOutsideField(const DosePointClass &point);
 //     Dmax(refFieldSize)) / (calibssd + e), the geometric inverse square to e =
 //     DepthBelowEntrySurface(physDepth) (on an SSD set-up physDepth + the field's bolus, else
 //     physDepth); 0 when BSFsum or calibssd + e is not positive;
-//   - FFactor = CalcFDistanceFactor(SSD, physDepth, calibssd, calibdepth), physDepth without
-//     the bolus: the distance terms of the open road's F, so that both give the same F;
+//   - FFactor = CalcFDistanceFactor(SSD, e, calibssd, calibdepth), e as for the PDD: the
+//     distance terms of the open road's F, so that both give the same F;
 //   - Sp = BSFsum / refSp (0 without a reference phantom scatter);
 //   - SSDFactor = CalcSSDFactor(SSD, calibssd, calibdepth);
 //   - OAR at physDepth + the field's bolus and (x, y), on every set-up, the depth at which the

@@ -232,8 +232,10 @@ void FtpSession::Start(bool listing)
     const long timeout = long(m_timeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-    // Silence, not total duration: fewer than 1 byte per second for `timeout` seconds fails.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    // Silence or a trickle, not total duration: a transfer that stays below the minimum rate
+    // for `timeout` seconds fails. A server that sends a byte now and then is never silent, and
+    // would hold the progress window until the user stopped it.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kMinimumBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &FtpCurlGlue::Write);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);

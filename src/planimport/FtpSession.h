@@ -40,8 +40,13 @@ public:
     // Success texts of a fetch and of a listing.
     static const QString kFilesDone;
     static const QString kListDone;
-    // The time-out, seconds of silence, used when the preference holds 0 or less.
+    // The time-out, seconds of silence or of a slower trickle, used when the preference holds 0
+    // or less.
     static constexpr int32_t kDefaultTimeoutSeconds = 15;
+    // A transfer slower than this for the whole time-out has failed: a planning file of a few
+    // hundred kilobytes then takes minutes, on a link that moves megabytes a second. Bytes per
+    // second.
+    static constexpr long kMinimumBytesPerSecond = 1024;
     // A planning file larger than this is not a plan (the reader refuses it too), and a folder
     // listing larger than this no planning server gives; the transfer stops rather than hold it
     // in memory. Bytes.

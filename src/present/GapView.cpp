@@ -9,6 +9,7 @@
 #include "dosimetry/GapCalculator.h"
 #include "platform/NumberFormat.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +44,15 @@ QString GapResultLine(const GapValues &gap)
     return QStringLiteral("Gap = ") + FormatNumber(gap.S1, mask) + QStringLiteral("(S1) + ") +
            FormatNumber(gap.S2, mask) + QStringLiteral("(S2) = ") + FormatNumber(gap.result, mask) +
            QStringLiteral(" cm");
+}
+
+QString GapJunctionNote(const GapValues &gap)
+{
+    if (!(gap.d < 0.0))
+        return QString();
+    return QStringLiteral("The junction lies ") + FormatNumber(-gap.d, QStringLiteral("-##.00")) +
+           QStringLiteral(" cm above the skin, in the bolus: the fields overlap there, so the "
+                          "shares are overlaps, not gaps.");
 }
 
 QString GapAdjoinSentence(const GapValues &gap)
@@ -201,5 +211,17 @@ void DrawGapPicture(QImage *picture, const GapValues &gap)
     if (scaled && Usable(k * gap.S1) && Usable(k * gap.S2)) {
         p.setPen(gBrightRedC);
         p.drawLine(cx - px(k * gap.S1), cy, cx + px(k * gap.S2), cy);
+    }
+
+    // Drawn in place, so the window and the printed page both carry it beside the figure.
+    const QString note = GapJunctionNote(gap);
+    if (!note.isEmpty()) {
+        p.setPen(gRedC);
+        QFont font(QStringLiteral("System"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.drawText(QRect(4, 2, int(w) - 8, int(h * 0.5)),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
     }
 }

@@ -17,6 +17,10 @@ class QImage;
 
 // "Gap = .25(S1) + .25(S2) = .50 cm" ("-##.00" each).
 QString GapResultLine(const GapValues &gap);
+// Empty, or where the junction depth lies above the skin (bolus thicker than Dmax on an SAD
+// set-up), a sentence saying so: the edges cross above the skin, so the fields overlap there and
+// S1, S2 and the gap are overlaps.
+QString GapJunctionNote(const GapValues &gap);
 // "Adjoin the Y1 jaw of the #1 field with the Y2 jaw of the Boost field."
 QString GapAdjoinSentence(const GapValues &gap);
 
@@ -32,5 +36,6 @@ QStringList GapJawMenuRows(const std::shared_ptr<BeamClass> &beam);
 // wedges from each source, the central axes, the centre line with whole-cm depth ticks, the
 // skin line with whole-cm ticks, the beam edges and the gap in bright red. Nothing with no
 // picture; an element whose geometry is undefined (a side with SSD not above 0, a scale that
-// is not a positive finite number) is left out.
+// is not a positive finite number) is left out. The junction note (GapJunctionNote), where there
+// is one, in red at the top.
 void DrawGapPicture(QImage *picture, const GapValues &gap);

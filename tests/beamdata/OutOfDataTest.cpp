@@ -402,6 +402,8 @@ struct MUCase
     const char *what;
     std::function<std::shared_ptr<FieldClass>(const SampleOutOfData &)> field;
     std::vector<const char *> warnings;
+    // A cause of the road itself, said before the look-ups outside the data; none when empty.
+    const char *roadCause = "";
 };
 
 const char kNearest[] = "; the nearest value in the data was used.";
@@ -413,13 +415,22 @@ std::string Warning(const char *text)
 
 // Fields of the prescription point's roads, outside and at the edges of the sample data.
 const MUCase kMUCases[] = {
-    // 12 MeV, cone 10x10, 200 cGy at 10 cm: beyond the cone's depths (0 to 8 cm).
+    // 12 MeV, cone 10x10, 200 cGy at 10 cm: beyond the cone's depths (0 to 8 cm), and so
+    // beyond the beam's practical range (6.32 cm) too.
     {"electron depth beyond the cone's depth-dose table",
      [](const SampleOutOfData &s) { return s.Field(s.electron, 1, 100.0, 7.0, 10.0); },
      {"The depth 10.0 cm lies outside the depth-dose table of cone \"10x10\" of \"12 MeV\" (data "
-      "cover 0.0 to 8.0 cm)"}},
+      "cover 0.0 to 8.0 cm)"},
+     "The prescription depth (10.0 cm) lies beyond the practical range of \"12 MeV\" (Rp 6.32 "
+     "cm): the depth dose there is the photon tail, not the electrons' dose."},
+    // The cone table's last depth lies in the data, but beyond the practical range.
     {"electron depth at the cone table's last depth",
      [](const SampleOutOfData &s) { return s.Field(s.electron, 1, 100.0, 7.0, 8.0); },
+     {},
+     "The prescription depth (8.0 cm) lies beyond the practical range of \"12 MeV\" (Rp 6.32 "
+     "cm): the depth dose there is the photon tail, not the electrons' dose."},
+    {"electron depth inside the practical range",
+     [](const SampleOutOfData &s) { return s.Field(s.electron, 1, 100.0, 7.0, 6.0); },
      {}},
     // SSD 95 below the cone's SSDs (100 to 120 cm), 3 cm deep.
     {"electron SSD below the cone's output-factor table",
@@ -498,6 +509,8 @@ TEST_F(SampleOutOfData, APrescriptionOutsideTheDataIsSaidAndTheMUIsInvalid)
         const auto field = c.field(*this);
         const auto beam = field->modality == 0 ? photon : electron;
         std::vector<std::string> expected;
+        if (*c.roadCause)
+            expected.push_back(c.roadCause);
         for (const char *w : c.warnings)
             expected.push_back(Warning(w));
         // The second calculation of the same field says the same.
@@ -543,11 +556,16 @@ TEST_F(SampleOutOfData, TheElectronMUBeyondTheConeTableIsShownInvalidEverywhere)
     const QString sheet = ValidateEverything(setup, res);
     EXPECT_TRUE(sheet.contains(warning)) << sheet.toStdString();
 
-    // Inside the data (8 cm, the same clamped-free value 3.4 %) nothing is said.
+    // Inside the data (8 cm, the same clamped-free value 3.4 %) no look-up is said to lie
+    // outside it; the depth lies beyond the practical range all the same, and says so.
     field->calcDepth = field->physDepth = 8.0;
+    EXPECT_FALSE(MakeFieldListRow(field).valid);
+    const QString atTheLastDepth = ValidateEverything(setup, CalcMU(field, linac, electron));
+    EXPECT_FALSE(atTheLastDepth.contains(QStringLiteral("lies outside")));
+    EXPECT_TRUE(atTheLastDepth.contains(QStringLiteral("practical range")));
+    // Inside the practical range (6 cm, 18.7 %) nothing is said.
+    field->calcDepth = field->physDepth = 6.0;
     EXPECT_TRUE(MakeFieldListRow(field).valid);
-    EXPECT_FALSE(ValidateEverything(setup, CalcMU(field, linac, electron))
-                     .contains(QStringLiteral("lies outside")));
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 #include "core/SettingsState.h"
 
 #include "database/DatabaseStatements.h"
+#include "database/ListStorage.h"
 #include "platform/LockHolder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 
 namespace {
 
@@ -505,6 +509,44 @@ TEST_F(Wrappers, DeletionWhoseCommitFailsLeavesNoTransactionOpen)
     EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors")), QStringList{"Lee|"});
     EXPECT_TRUE(MySQLBeginTransaction());
     EXPECT_TRUE(MySQLCommit());
+}
+
+// A list saved onto a disk that is full (the file-size cap stands in for it): SQLite gives up
+// the transaction itself, so the one message names the real cause, with no second one about a
+// rollback that found no transaction; the table keeps its rows and a new transaction can start.
+TEST_F(Wrappers, AListSaveOntoAFullDiskSaysTheRealCauseAlone)
+{
+    ASSERT_TRUE(Connect());
+    Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Lee')"));
+    const auto row = [](const char *name, const char *stored, qsizetype privateBytes) {
+        QSqlRecord record;
+        record.append(QSqlField(QStringLiteral("Name"), QMetaType(QMetaType::QString)));
+        record.append(QSqlField(QStringLiteral("Private"), QMetaType(QMetaType::QByteArray)));
+        record.setValue(0, QString::fromLatin1(name));
+        record.setValue(1, QByteArray(privateBytes, 'p'));
+        return ListRowToSave{QString::fromLatin1(name), QString::fromLatin1(stored), record};
+    };
+    const std::vector<ListRowToSave> rows = {row("Lee", "Lee", 10), row("Kim", "", 1 << 20)};
+    QStringList stored{QStringLiteral("Lee")};
+    const qint64 size = QFileInfo(Beside(QStringLiteral("VekDatabase.sqlite"))).size();
+    ASSERT_GT(size, 0);
+    {
+        FileSizeLimit full(rlim_t(size) + 64 * 1024);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(SaveListToTable(QStringLiteral("Doctors"), rows, stored));
+    }
+    const QStringList texts = answers->Texts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Saving the doctors list failed in the local "
+                                                   "database")))
+        << texts[0].toStdString();
+    EXPECT_FALSE(texts[0].contains(QStringLiteral("rollback"))) << texts[0].toStdString();
+    EXPECT_EQ(stored, QStringList{QStringLiteral("Lee")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Name, length(Private) FROM Doctors")),
+              QStringList{QStringLiteral("Lee|")});
+    EXPECT_TRUE(MySQLBeginTransaction());
+    EXPECT_TRUE(MySQLCommit());
+    EXPECT_EQ(answers->Texts().size(), 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
+#include "support/FileSizeLimit.h"
 #include "support/PipeWriter.h"
 
 #include <QDir>
@@ -114,33 +115,6 @@ DatabaseCounts CountDatabase(const QString &path)
     QSqlDatabase::removeDatabase(name);
     return counts;
 }
-
-// Caps the size of every file this process writes while it lives, as a disk that fills does:
-// a write past the cap fails with the system's "File too large" instead of ending the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        m_set = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_set = m_set && setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_set)
-            setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool Set() const { return m_set; }
-
-private:
-    rlimit m_previous{};
-    bool m_set = false;
-    void (*m_handler)(int) = SIG_DFL;
-};
 
 class UserData : public ::testing::Test
 {

@@ -112,9 +112,9 @@ struct BolusCase
 // The fixture's aperture of radius 3 cm with bolus. The look-ups are at depth + bolus = 10 cm
 // in every case. On an SSD set-up the SSD reaches the bolus surface, so the point lies at
 // SSD + bolus + depth from the source: the SAR radius is 3 x (SSD + bolus + depth) / 100 and
-// the inverse square q = (100 + 1.5) / (100 + bolus + depth); F keeps the open road's depth
-// without bolus. On an SAD set-up the SSD reaches the skin: the SAR radius is 3 x (SSD +
-// depth) / 100 and nothing else moves.
+// the inverse square q = (100 + 1.5) / (100 + bolus + depth), and F's distances run to bolus +
+// depth as well. On an SAD set-up the SSD reaches the skin: the SAR radius is 3 x (SSD + depth)
+// / 100 and nothing else moves.
 const BolusCase kBolusCases[] = {
     // SSD 100, bolus 2, depth 8: the plane at 110 as for depth 10 without bolus: SAR(10, 3.3)
     // = 0.139, BSF(3) = 1.025, q = 101.5 / 110, PDD = 0.739 x q² / 1.025 = 0.6138571; F = 1,
@@ -124,10 +124,11 @@ const BolusCase kBolusCases[] = {
     {"SSD100Bolus2", FieldClass::kSetupSSD, 100.0, 2.0, 8.0, 0.139, 1.025, 0.6138571, 325.8087},
     // SSD 110, bolus 2, depth 8: plane at 120, SAR(10, 3.6) = 0.10 + 0.8 x 0.06 = 0.148; BSF at
     // 3 x 1.1 = 3.3: 1.02 + 0.65 x 0.01 = 1.0265; q = 101.5 / 110, PDD = 0.748 x q² / 1.0265 =
-    // 0.6204251; F = (108 / 118)² x (111.5 / 101.5)² = 1.0108836; Sp = 1.0265 / 1.025; SSD
-    // factor (101.5 / 111.5)²; product 0.748 x q² / 1.025 x (108 / 118)² = 0.5204847: MU =
-    // 384.2572.
-    {"SSD110Bolus2", FieldClass::kSetupSSD, 110.0, 2.0, 8.0, 0.148, 1.0265, 0.6204251, 384.2572},
+    // 0.6204251; F = (110 / 120)² x (111.5 / 101.5)² = 1.0140060; Sp = 1.0265 / 1.025; SSD
+    // factor (101.5 / 111.5)²; product 0.748 x q² / 1.025 x (110 / 120)² = 0.748 / 1.025 x
+    // (101.5 / 120)² = 0.5220923: MU = 383.0740, the MU of depth 10 without bolus. (F taken to
+    // the depth below the skin, (108 / 118)², gave 384.2572, 0.3 % high.)
+    {"SSD110Bolus2", FieldClass::kSetupSSD, 110.0, 2.0, 8.0, 0.148, 1.0265, 0.6204251, 383.0740},
     // SAD, bolus 2, depth 8, SSD 100: plane at 108, SAR(10, 3.24) = 0.10 + 0.62 x 0.06 = 0.1372;
     // TMR = 0.7372 / 1.025 = 0.7192195; MU = 200 / (0.7192195 x 1.030225) = 269.9209.
     {"SADBolus2", FieldClass::kSetupSAD, 100.0, 2.0, 8.0, 0.1372, 1.025, 0.7192195, 269.9209},
@@ -153,7 +154,8 @@ TEST_P(BlockedFieldMUBolusTest, BolusLiesBetweenTheSurfaceAtTheSSDAndTheSkin)
     if (c.setupMode == FieldClass::kSetupSSD) {
         EXPECT_NEAR(factors.PDD, c.factorOfPDD, 1e-7);
         EXPECT_NEAR(r.inverseSquare, (101.5 / 110.0) * (101.5 / 110.0), 1e-12);
-        const double f = ((100.0 + c.depth) / (c.SSD + c.depth)) * ((c.SSD + 1.5) / 101.5);
+        const double e = c.bolus + c.depth; // below the bolus surface the SSD reaches
+        const double f = ((100.0 + e) / (c.SSD + e)) * ((c.SSD + 1.5) / 101.5);
         EXPECT_NEAR(factors.FFactor, f * f, 1e-12);
     } else {
         EXPECT_NEAR(factors.TMR, c.factorOfPDD, 1e-7);

@@ -243,6 +243,7 @@ struct GapBolusCase
     double gap;      // cm, S1 + S2
     double junction; // cm from the source to the prescription point
     const char *line;
+    const char *note = ""; // what the window says of a junction above the skin
 };
 
 const GapBolusCase kGapBolusCases[] = {
@@ -264,6 +265,13 @@ const GapBolusCase kGapBolusCases[] = {
     // taken below the skin put the junction 1 cm below the point: 0.15 a side "at Dmax").
     {"SADBolus1", FieldClass::kSetupSAD, 1.0, 99.5, 9.95, 0.5, 0.10, 100.0,
      "Gap = .05(S1) + .05(S2) = .10 cm"},
+    // Isocentric under 2 cm bolus, thicker than Dmax: the point lies in the bolus 2 - 1.5 = 0.5
+    // above the skin, at the isocentre: SSD = 100.5, L = 10 x 100.5 / 100 = 10.05, d = -0.5, S =
+    // 10.05 x -0.5 / 100.5 = -0.05 a side. The edges cross above the skin: an overlap, said.
+    {"SADBolus2", FieldClass::kSetupSAD, 2.0, 100.5, 10.05, -0.5, -0.10, 100.0,
+     "Gap = -.05(S1) + -.05(S2) = -.10 cm",
+     "The junction lies .50 cm above the skin, in the bolus: the fields overlap there, so the "
+     "shares are overlaps, not gaps."},
 };
 
 class GapUnderBolus : public ::testing::TestWithParam<GapBolusCase>
@@ -332,6 +340,7 @@ protected:
         EXPECT_NEAR(gap.d, c.d, 1e-12);
         EXPECT_NEAR(gap.result, c.gap, 1e-12);
         EXPECT_EQ(GapResultLine(gap).toStdString(), c.line);
+        EXPECT_EQ(GapJunctionNote(gap).toStdString(), c.note);
         // The edges meet where the prescription point lies.
         EXPECT_NEAR(gap.SSD1 + gap.d, c.junction, 1e-12);
         EXPECT_NEAR(gap.SSD2 + gap.d, c.junction, 1e-12);

@@ -155,18 +155,20 @@ struct BolusPointCase
 
 // The open circle of radius 5 cm with 2 cm of bolus. On an SSD set-up the SSD reaches the bolus
 // surface, so the point lies at SSD + 2 + d from the source: SAR radius 5 x (SSD + 2 + d) /
-// 100, q = 101.5 / (100 + 2 + d); F keeps the open road's depth without bolus, ((100 + d) /
-// (SSD + d))² x ((SSD + 1.5) / 101.5)². On an SAD set-up the SSD reaches the skin: as without
-// bolus.
+// 100, q = 101.5 / (100 + 2 + d); F takes the open road's depth below the bolus surface, ((100
+// + 2 + d) / (SSD + 2 + d))² x ((SSD + 1.5) / 101.5)². On an SAD set-up the SSD reaches the
+// skin: as without bolus.
 const BolusPointCase kBolusPointCases[] = {
     // SSD 100, d 8: plane 110, SAR radius 5.5 -> 0.055, BSF radius 5 -> 1.025; PDD = 0.855 x
     // (101.5 / 110)² / 1.025 = 0.710214; F = 1, SSD factor 1, Sp = BSF: dose = 85.5 x
     // 0.851425620 = 72.796890. (Skin at the SSD, plane 108: 85.4 x (101.5 / 108)² = 75.4297.)
     {"SSD100", FieldClass::kSetupSSD, 100.0, 8.0, 0.055, 1.025, 0.710214, 72.796890},
     // SSD 110, d 8: plane 120, SAR radius 6 -> 0.06, BSF radius 5.5 -> 1.0275; PDD = 0.86 x
-    // (101.5 / 110)² / 1.0275 = 0.712629; F (108 / 118)² x (111.5 / 101.5)², SSD factor
-    // (101.5 / 111.5)²: dose = 86 x (101.5 / 110)² x (108 / 118)² = 61.337866.
-    {"SSD110", FieldClass::kSetupSSD, 110.0, 8.0, 0.06, 1.0275, 0.712629, 61.337866},
+    // (101.5 / 110)² / 1.0275 = 0.712629; F (110 / 120)² x (111.5 / 101.5)², SSD factor
+    // (101.5 / 111.5)²: dose = 86 x (101.5 / 110)² x (110 / 120)² = 86 x (101.5 / 120)² =
+    // 61.527326, as at 10 cm without bolus. (F taken to the depth below the skin, (108 / 118)²,
+    // gave 61.337866.)
+    {"SSD110", FieldClass::kSetupSSD, 110.0, 8.0, 0.06, 1.0275, 0.712629, 61.527326},
     // SAD, SSD 92, d 8: plane 100, SAR radius 5 -> 0.05, BSF radius 4.6 -> 1.023; PDD = 0.85 x
     // (101.5 / 108)² / 1.023 = 0.733885; F = (108 / 100)² x (93.5 / 101.5)², SSD factor
     // (101.5 / 93.5)²: dose = 85 x (101.5 / 100)² = 87.569125.
@@ -194,7 +196,8 @@ TEST_P(PointDoseBolusTest, BolusLiesBetweenTheSurfaceAtTheSSDAndTheSkin)
     EXPECT_NEAR(point->SARsum, c.sar, 1e-11);
     EXPECT_NEAR(point->BSFsum, c.bsf, 1e-11);
     EXPECT_NEAR(point->PDD, c.pdd, 1e-6);
-    const double f = ((100.0 + c.depth) / (c.SSD + c.depth)) * ((c.SSD + 1.5) / 101.5);
+    const double e = c.setupMode == FieldClass::kSetupSSD ? c.depth + 2.0 : c.depth;
+    const double f = ((100.0 + e) / (c.SSD + e)) * ((c.SSD + 1.5) / 101.5);
     EXPECT_NEAR(point->FFactor, f * f, 1e-12);
     EXPECT_NEAR(dose, c.dose, 1e-6);
 }

@@ -1,7 +1,7 @@
-// Bolus on SSD set-ups, on the bundled sample beam data (6 MV and cobalt-60): the typed SSD
-// reaches the bolus surface, and the open road, the blocked road, a dose point and an isodose
+// Bolus on SSD set-ups, on the bundled sample beam data (6 MV, 18 MV and cobalt-60): the typed
+// SSD reaches the bolus surface, and the open road, the blocked road, a dose point and an isodose
 // node all put the point at SSD + bolus + depth from the source, so they agree with bolus as
-// they do without it.
+// they do without it, at any SSD.
 
 #include "../beamdata/BeamDataTestSupport.h"
 
@@ -15,6 +15,7 @@
 #include "dosimetry/BlockedFieldMU.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/DoseMatrix.h"
+#include "dosimetry/MixedFieldDose.h"
 
 #include <cmath>
 
@@ -300,6 +301,104 @@ TEST_P(SSDBolusDistanceTest, OpenAndBlockedRoadsReadTheBolusAsTissue)
 INSTANTIATE_TEST_SUITE_P(SSDBolusConsistency, SSDBolusDistanceTest,
                          ::testing::ValuesIn(kDistanceCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Bolus counts as tissue at every SSD: a field with b cm of bolus prescribed at depth d has the
+// MU of the same field without bolus prescribed at d + b, and a dose point there gets the same
+// dose, on the open road (full F, TAR ratio and distances) and the blocked road (F's distances
+// only). Away from the calibration SSD the F factor is not 1; its distances and the field
+// projections of its TAR ratio must run to the depth below the bolus surface. Taken to the depth
+// below the skin, 6 MV SSD 90, 10 x 10 at the isocentre, 200 cGy at 10 cm under 2 cm gave
+// 279.0738 MU against 280.0708 without bolus at 12 cm (-0.356 %), cobalt-60 SSD 70 -0.547 %.
+// The rows at the calibration SSD are the control: F is 1 there on both sides.
+struct AnySSDCase
+{
+    const char *name;
+    size_t machine;
+    const char *beam;
+    double SSD;        // cm, to the bolus surface
+    double calc, phys; // cm below the skin
+};
+
+const AnySSDCase kAnySSDCases[] = {
+    {"Linac6MVSSD90", 0, "6 MV", 90.0, 10.0, 10.0},
+    {"Linac6MVSSD110", 0, "6 MV", 110.0, 10.0, 10.0},
+    {"Linac6MVSSD100Control", 0, "6 MV", 100.0, 10.0, 10.0},
+    {"Linac18MVSSD85", 0, "18 MV", 85.0, 10.0, 10.0},
+    {"Linac18MVSSD115", 0, "18 MV", 115.0, 10.0, 10.0},
+    {"Linac18MVSSD100Control", 0, "18 MV", 100.0, 10.0, 10.0},
+    {"Cobalt60SSD70", 1, "Co-60", 70.0, 10.0, 10.0},
+    {"Cobalt60SSD90", 1, "Co-60", 90.0, 10.0, 10.0},
+    {"Cobalt60SSD80Control", 1, "Co-60", 80.0, 10.0, 10.0},
+    // The planning system's depths: calc unlike phys, "C=P" off.
+    {"Linac6MVSSD110Calc8Phys10", 0, "6 MV", 110.0, 8.0, 10.0},
+};
+
+class SSDBolusAnySSDTest : public SSDBolusConsistency,
+                           public ::testing::WithParamInterface<AnySSDCase>
+{
+protected:
+    std::shared_ptr<FieldClass> CaseField(const AnySSDCase &c, double bolus, double deeper,
+                                          bool blocked)
+    {
+        auto field = Field(bolus, c.SSD);
+        if (c.calc != c.phys) {
+            field->TPSEnable = true;
+            field->RxDepthSync = false;
+        }
+        field->calcDepth = c.calc + deeper;
+        field->physDepth = c.phys + deeper;
+        if (blocked)
+            SetInsetBlock(*field, 0.05);
+        return field;
+    }
+};
+
+TEST_P(SSDBolusAnySSDTest, AFieldWithBolusIsTheFieldWithoutItPrescribedDeeper)
+{
+    const AnySSDCase &c = GetParam();
+    ASSERT_TRUE(Use(c.machine, c.beam));
+    for (const double bolus : {1.0, 2.0}) {
+        for (const bool blocked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "bolus " << bolus << " blocked " << blocked);
+            const auto withBolus = CaseField(c, bolus, 0.0, blocked);
+            const auto without = CaseField(c, 0.0, bolus, blocked);
+            const Doses b = Calculate(withBolus);
+            const Doses d = Calculate(without);
+            EXPECT_EQ(TakesBlockedRoad(*withBolus), blocked);
+            EXPECT_EQ(TakesBlockedRoad(*without), blocked);
+            ASSERT_GT(d.MU, 0.0);
+            EXPECT_NEAR(b.MU / d.MU, 1.0, 1e-10) << b.MU << " " << d.MU;
+            EXPECT_NEAR(b.pointDose / d.pointDose, 1.0, 1e-10) << b.pointDose << " " << d.pointDose;
+            // The depth-dose graph's share at the prescription point, at each field's own MU.
+            withBolus->MU = b.MU;
+            without->MU = d.MU;
+            const double graphB = GetMixedRxPDose(withBolus, beam, c.phys, c.calc);
+            const double graphD = GetMixedRxPDose(without, beam, c.phys + bolus, c.calc + bolus);
+            ASSERT_GT(graphD, 0.0);
+            EXPECT_NEAR(graphB / graphD, 1.0, 1e-10) << graphB << " " << graphD;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SSDBolusConsistency, SSDBolusAnySSDTest, ::testing::ValuesIn(kAnySSDCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The blocked road's F is its distance part alone, ((f0 + e) / (f + e))² ((f + dc) / (f0 +
+// dc))², e the depth below the bolus surface. 6 MV (f0 100, dc 1.5) at SSD 90, 2 cm of bolus, 10
+// cm: (112 / 102)² (91.5 / 101.5)² = 1.2056901 x 0.8126623 = 0.9798189. Taken to the skin, (110 /
+// 100)² instead: 0.9833214, larger by [(f0 + d)(f + d + b) / ((f + d)(f0 + d + b))]² = 1.0035746.
+TEST_F(SSDBolusConsistency, TheBlockedRoadsFTakesItsDistancesBelowTheBolusSurface)
+{
+    ASSERT_TRUE(Use(0, "6 MV"));
+    auto field = Field(2.0, 90.0);
+    SetInsetBlock(*field, 0.05);
+    const FieldResult res = CalcMU(field, unit, beam);
+    ASSERT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+    ASSERT_TRUE(TakesBlockedRoad(*field));
+    const double hand = (112.0 / 102.0) * (112.0 / 102.0) * (91.5 / 101.5) * (91.5 / 101.5);
+    EXPECT_NEAR(hand, 0.9798189, 5e-8);
+    EXPECT_NEAR(res.factors.FFactor, hand, 1e-12);
+}
 
 struct NodeCase
 {

@@ -213,6 +213,11 @@ TEST_F(FtpSessionTest, FailuresReportOnceAndLeaveOldCopiesAlone)
     server.Put(plan + QStringLiteral("plan.Trial"), "new trial");
     server.Put(plan + QStringLiteral("plan.PlanInfo"), QByteArray(4 << 20, 'x'));
     SilentServer silent;
+    // A few bytes every two seconds: never silent for the time-out, and a 1 KiB file would take
+    // minutes while the progress window holds the program.
+    FtpTestServer trickling(4);
+    ASSERT_GT(trickling.Port(), 0) << trickling.Error().toStdString();
+    trickling.Put(plan + QStringLiteral("plan.Trial"), QByteArray(1024, 't'));
 
     struct Case
     {
@@ -240,6 +245,7 @@ TEST_F(FtpSessionTest, FailuresReportOnceAndLeaveOldCopiesAlone)
          false,
          "550"},
         {"never greets", silent.Address(), kPassword, {"plan.Trial"}, 2, false, "failed"},
+        {"trickles", trickling.Address(), kPassword, {"plan.Trial"}, 2, false, "too slow"},
         {"no address", QString(), kPassword, {"plan.Trial"}, 15, false, "No planning-server"},
         {"stopped",
          server.Address(),

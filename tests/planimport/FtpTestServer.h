@@ -28,8 +28,10 @@ inline const QString kPassword = QStringLiteral("s3cret-Pw");
 class FtpTestServer
 {
 public:
-    // Starts the server; Port() is 0 when it could not start (Error() says why).
-    FtpTestServer()
+    // Starts the server; Port() is 0 when it could not start (Error() says why). With
+    // `trickleBytesPerSecond` above 0 every data connection sends a few bytes at a time at
+    // about that rate (never silent for long), as a failing link or a hostile server does.
+    explicit FtpTestServer(int trickleBytesPerSecond = 0)
     {
         if (!m_home.isValid()) {
             m_error = QStringLiteral("no temporary folder");
@@ -51,11 +53,17 @@ public:
                            "h.passive_ports = None\n"
                            // Names in the bytes they have on the disk, UTF-8 or not.
                            "h.unicode_errors = 'surrogateescape'\n"
+                           "if int(sys.argv[4]) > 0:\n"
+                           "    from pyftpdlib.handlers import ThrottledDTPHandler\n"
+                           "    d = ThrottledDTPHandler\n"
+                           "    d.write_limit = int(sys.argv[4])\n"
+                           "    h.dtp_handler = d\n"
                            "s = FTPServer(('127.0.0.1', 0), h)\n"
                            "print(s.address[1], flush=True)\n"
                            "s.serve_forever()\n");
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({QStringLiteral("-c"), script, kUser, kPassword, m_home.path()});
+        m_process.setArguments({QStringLiteral("-c"), script, kUser, kPassword, m_home.path(),
+                                QString::number(trickleBytesPerSecond)});
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
         if (!m_process.waitForStarted(10000)) {

@@ -66,6 +66,27 @@ TEST(GapPicture, StartingStateGapSegmentAndTicks)
     EXPECT_EQ(Rgb(picture, 2, 228), gWhiteC.rgb() & 0xffffffu);
 }
 
+// A junction above the skin (d < 0) is said in red at the top of the picture, which the window
+// and the printed page both show; at or below the skin the top stays free of red.
+TEST(GapPicture, AJunctionAboveTheSkinIsSaidAtTheTop)
+{
+    InitGlobals();
+    for (const double d : {-0.5, 0.0, 1.5}) {
+        SCOPED_TRACE(d);
+        GapValues gap;
+        gap.InitValues();
+        gap.d = d;
+        gap.Calc();
+        QImage picture(620, 230, QImage::Format_ARGB32);
+        DrawGapPicture(&picture, gap);
+        int red = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 150; ++x) // left of field 1's red axis (x 163 to 170)
+                red += Rgb(picture, x, y) == (gRedC.rgb() & 0xffffffu) ? 1 : 0;
+        EXPECT_EQ(red > 0, d < 0.0) << red;
+    }
+}
+
 TEST(GapPicture, ThinGeometryDrawsWhatIsDefined)
 {
     InitGlobals();

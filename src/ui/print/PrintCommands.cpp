@@ -119,13 +119,7 @@ public:
     {
         const QString pdf = PrintToPdfFile();
         if (!pdf.isEmpty()) {
-            m_buffer.open(QIODevice::WriteOnly);
-            m_pdf = std::make_unique<QPdfWriter>(&m_buffer);
-            m_pdf->setResolution(kPdfResolution);
-            m_pdf->setPageLayout(FullPageLayout(gPS->pageLayout));
-            m_pdf->setCreator(QStringLiteral("Tarsel"));
-            m_path = pdf;
-            m_device = m_pdf.get();
+            OpenPdf(pdf, gPS->pageLayout);
         } else {
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             m_printer->setPageLayout(gPS->pageLayout);
@@ -144,6 +138,17 @@ public:
                 }
                 if (!confirmed)
                     return false;
+                // "Print to File (PDF)": written as the named PDF file is, whole or not at all,
+                // so that a full disk is said instead of leaving a broken file behind a job
+                // that seemed to print.
+                if (m_printer->outputFormat() == QPrinter::PdfFormat &&
+                    !m_printer->outputFileName().isEmpty()) {
+                    const QString path = m_printer->outputFileName();
+                    const QPageLayout layout = m_printer->pageLayout();
+                    m_printer.reset();
+                    OpenPdf(path, layout);
+                    return true;
+                }
             }
             m_device = m_printer.get();
         }
@@ -216,6 +221,18 @@ public:
     int Pages() const { return m_pages; }
 
 private:
+    // The job draws into a PDF in memory, written to `path` by Close.
+    void OpenPdf(const QString &path, const QPageLayout &layout)
+    {
+        m_buffer.open(QIODevice::WriteOnly);
+        m_pdf = std::make_unique<QPdfWriter>(&m_buffer);
+        m_pdf->setResolution(kPdfResolution);
+        m_pdf->setPageLayout(FullPageLayout(layout));
+        m_pdf->setCreator(QStringLiteral("Tarsel"));
+        m_path = path;
+        m_device = m_pdf.get();
+    }
+
     // The painter on the job's first page, or on a new page after it.
     bool NextPage()
     {
