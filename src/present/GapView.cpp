@@ -221,7 +221,10 @@ void DrawGapPicture(QImage *picture, const GapValues &gap)
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(12);
         p.setFont(font);
-        p.drawText(QRect(4, 2, int(w) - 8, int(h * 0.5)),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QRect room(4, 2, int(w) - 8, int(h * 0.5));
+        // On white, so that no beam edge runs through the words.
+        p.fillRect(p.boundingRect(room, flags, note).adjusted(-2, -1, 2, 1), gWhiteC);
+        p.drawText(room, flags, note);
     }
 }
