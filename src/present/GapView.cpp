@@ -53,6 +53,20 @@ QString GapAdjoinSentence(const GapValues &gap)
            FieldInSentence(gap.field2Index, gap.field2Name) + QStringLiteral(" field.");
 }
 
+QString GapLostValuesText(const GapValues &gap)
+{
+    if (!gap.ResultRestsOnLostValues())
+        return QString();
+    QStringList sides;
+    if (!gap.lost1.IsEmpty())
+        sides << QStringLiteral("field #%1: %2").arg(gap.field1Index + 1).arg(gap.lost1.Text());
+    if (!gap.lost2.IsEmpty())
+        sides << QStringLiteral("field #%1: %2").arg(gap.field2Index + 1).arg(gap.lost2.Text());
+    return QStringLiteral("The gap is invalid: missing from the patient file: %1. Set each again "
+                          "in the main window, or clear its field.")
+        .arg(sides.join(QStringLiteral("; ")));
+}
+
 QStringList GapFieldMenuRows(const std::shared_ptr<PatientClass> &patient)
 {
     QStringList rows{QStringLiteral("none")};
@@ -201,5 +215,11 @@ void DrawGapPicture(QImage *picture, const GapValues &gap)
     if (scaled && Usable(k * gap.S1) && Usable(k * gap.S2)) {
         p.setPen(gBrightRedC);
         p.drawLine(cx - px(k * gap.S1), cy, cx + px(k * gap.S2), cy);
+    }
+    // Said where the gap is drawn, above the skin line.
+    if (const QString lost = GapLostValuesText(gap); !lost.isEmpty()) {
+        p.setPen(gRedC);
+        p.drawText(QRect(4, 4, int(w) - 8, std::max(cy - 8, 0)),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lost);
     }
 }
