@@ -65,7 +65,7 @@ AppServices DefaultAppServices()
     s.localDatabaseExists = LocalDatabaseExists;
     s.closeRemoteDatabase = CloseRemoteDatabase;
     s.savePrintSettings = SavePrintSettings;
-    s.saveCurrentPatient = []() { return VekWndw::Instance()->DoFileSave(); };
+    s.saveCurrentPatient = []() { return VekWndw::Instance()->DoFileSave(PendingCommand::Quit); };
     s.doFileNew = []() { VekWndw::Instance()->DoFileNew(); };
     s.showGapCalculator = []() {
         GapWndw *gap = GapWndw::Instance();

@@ -58,8 +58,8 @@ struct AppServices
     // Closes this program's own session on the remote SQL server, when one exists.
     std::function<void()> closeRemoteDatabase;
     std::function<bool(bool showMessage)> savePrintSettings;
-    // Saves the current patient (asking for a file name when it has none); false when the save
-    // failed or was cancelled.
+    // Saves the current patient before the program quits (asking for a file name when it has
+    // none); false when the save failed or was cancelled, the quit with it.
     std::function<bool()> saveCurrentPatient;
 
     // ---- Commands ----

@@ -3,6 +3,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "document/LostValuesRead.h"
 #include "dosimetry/PointDose.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
@@ -46,6 +47,10 @@ QStringList DosePointMenuRows(const std::shared_ptr<FieldClass> &field,
         // marks its dose.
         if (const auto estimate = EstimatedWedgeFactorAt(field, beam, point->x, point->y))
             row += QStringLiteral(" (") + WedgeEstimateNote(*estimate) + QStringLiteral(")");
+        // So would a dose on values of the point its patient file did not give.
+        if (const LostKeys lost = LostKeysOfDosePoint(*field, int32_t(i)); !lost.IsEmpty())
+            row += QStringLiteral(" (missing from the patient file: ") + lost.Text() +
+                   QStringLiteral(")");
         rows << row;
     }
     return rows;

@@ -3,7 +3,10 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "document/LostKeys.h"
 #include "document/PatientClass.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +18,12 @@ CopyDosePoints(const std::vector<std::shared_ptr<DosePointClass>> &points)
     for (const auto &point : points)
         copies.push_back(point ? std::make_shared<DosePointClass>(*point) : nullptr);
     return copies;
+}
+
+// "dosePoint<i>.<key>"
+QString DosePointKey(int32_t i, const QString &key)
+{
+    return QStringLiteral("dosePoint%1.").arg(i) + key;
 }
 
 } // namespace
@@ -55,7 +64,13 @@ void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass
     target.gantryAngle = edited.gantryAngle;
     target.collimatorAngle = edited.collimatorAngle;
 
-    target.block->enable = target.block->numPoints > 2;
+    target.lostKeys = edited.lostKeys;
+    const QStringList outline = OutlineKeys();
+    const bool outlineLost =
+        std::any_of(outline.begin(), outline.end(),
+                    [&edited](const QString &key) { return edited.lostKeys.Contains(key); });
+    if (!outlineLost)
+        target.block->enable = target.block->numPoints > 2;
     if (owner) {
         if (patient.hasName)
             owner->name = patient.name;
@@ -64,13 +79,51 @@ void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass
     }
 }
 
-QStringList EditedFieldKeys()
+QStringList OutlineKeys()
 {
     return {QStringLiteral("block.numPoints"), QStringLiteral("block.x"),
             QStringLiteral("block.y"),         QStringLiteral("block.enable"),
             QStringLiteral("block.mode"),      QStringLiteral("block.blockType"),
             QStringLiteral("block.fileName"),  QStringLiteral("block.fileRev"),
-            QStringLiteral("block.numLeaves"), QStringLiteral("block.ovalX"),
-            QStringLiteral("block.ovalY"),     QStringLiteral("block.effFieldMode"),
-            QStringLiteral("numDosePoints"),   QStringLiteral("dosePoint*")};
+            QStringLiteral("block.numLeaves")};
+}
+
+void SettleOutline(FieldClass &edited)
+{
+    edited.lostKeys.Settle(OutlineKeys());
+}
+
+void RestoreOutlineLostKeys(FieldClass &edited, const LostKeys &before)
+{
+    for (const QString &key : OutlineKeys())
+        if (before.Contains(key))
+            edited.lostKeys.Add(key);
+}
+
+void SettleDosePoint(FieldClass &edited, int32_t i, const QString &key)
+{
+    edited.lostKeys.Settle({DosePointKey(i, key)});
+}
+
+void SettleAddedDosePoint(FieldClass &edited, int32_t i)
+{
+    LostKeys &lost = edited.lostKeys;
+    lost.Settle({QStringLiteral("numDosePoints"), DosePointKey(i, QStringLiteral("*"))});
+    // The depths PrescriptionDepths gives: at Dmax from the beam and the bolus, else the
+    // field's own depths.
+    const QStringList depthInputs =
+        edited.RxMode == FieldClass::kRxAtDmax
+            ? QStringList{QStringLiteral("RxMode"), QStringLiteral("bolus")}
+            : QStringList{QStringLiteral("RxMode"), QStringLiteral("physDepth"),
+                          QStringLiteral("calcDepth")};
+    lost.Derive(
+        {DosePointKey(i, QStringLiteral("depth")), DosePointKey(i, QStringLiteral("physDepth"))},
+        depthInputs);
+    lost.Derive({DosePointKey(i, QStringLiteral("SSD"))}, {QStringLiteral("SSD")});
+}
+
+void SettleDeletedDosePoint(FieldClass &edited, int32_t i)
+{
+    edited.lostKeys.RemoveDosePoint(i);
+    edited.lostKeys.Settle({QStringLiteral("numDosePoints")});
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class FieldClass;
+class LostKeys;
 class PatientClass;
 
 // A copy of the field that shares nothing that the editor can change with it: its own block,
@@ -26,16 +27,28 @@ struct EditedPatient
 // Writes back into `target` everything the editor can change in `edited`: the whole block,
 // the jaws, the prescription point (axisMode, RxOffAxisX, RxOffAxisY), the dose points and
 // their selection, the zoom, and the field label and angles an MLC import set; then the
-// block's enable follows its polygon (more than 2 vertices). The patient's name and ID are
-// replaced only where `patient` carries them. The caller passes the field through the edit
-// door (MarkFieldEdited), which marks the patient changed and what the old shape gave out of
-// date.
+// block's enable follows its polygon (more than 2 vertices), unless a value of the outline is
+// still one its patient file did not give: the outline was then not drawn, read or edited,
+// and the enable stays as it was. The values the file did not give are those of `edited`
+// (lostKeys), where the editor's gestures settled what the user set (SettleOutline,
+// SettleDosePoint, ...). The patient's name and ID are replaced only where `patient` carries
+// them. The caller passes the field through the edit door (MarkFieldEdited), which marks the
+// patient changed and what the old shape gave out of date.
 void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass *owner,
                       const EditedPatient &patient);
 
-// The values that OK sets, by their keys in the field's section of the patient file, for the
-// edit door: what only the editor sets (the block's outline, kind, source file and simple-shape
-// size, its enable and equivalent-field mode, and the dose points), which the user confirms as
-// the editor shows them. The block's material and thickness, the jaws, the prescription point,
-// the label and the angles have their own controls in the main window, which set them.
-QStringList EditedFieldKeys();
+// The keys of the block's outline (its points, kind, source file and enable), which every
+// gesture that draws, reads or edits the outline sets.
+QStringList OutlineKeys();
+// The outline was drawn, read or edited: its values are the user's.
+void SettleOutline(FieldClass &edited);
+// Undo brought back the outline of `before`: its values the file did not give are lost again.
+void RestoreOutlineLostKeys(FieldClass &edited, const LostKeys &before);
+// The user set `key` ("x", "depth", "name" ...) of dose point `i`.
+void SettleDosePoint(FieldClass &edited, int32_t i, const QString &key);
+// Dose point `i` was added with the prescription point's depths and the field's SSD: the point
+// and the count are the user's, but a depth or SSD made from a value the file did not give is
+// lost with it.
+void SettleAddedDosePoint(FieldClass &edited, int32_t i);
+// Dose point `i` was deleted: the count is the user's and the later points' keys move down.
+void SettleDeletedDosePoint(FieldClass &edited, int32_t i);

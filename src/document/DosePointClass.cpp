@@ -27,6 +27,7 @@ void DosePointClass::Init(int32_t newIndex)
     inAir = false;
     outOfData.clear();
     wedgeEstimate.clear();
+    lostValues.clear();
     x = 0.0;
     y = 0.0;
     dose = 0.0;

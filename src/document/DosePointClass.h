@@ -73,6 +73,10 @@ public:
     // give (a sentence naming the wedge, the point's distance along it and that the factor was
     // estimated without data); empty when it did not. Not stored, not transferred.
     QString wedgeEstimate;
+    // Why the last dose calculation's dose rests on values of this point that its patient file
+    // did not give and nobody has set since (its depth, its place); empty when none. Not
+    // stored, not transferred.
+    QString lostValues;
     double Sc = 0.0;
     double trayFactor = 0.0;
     double miscFactor = 0.0;
@@ -84,7 +88,8 @@ public:
     // (else 100, 5, 5). h, v, effFields, effectiveField, numEffFields, geometricField, TARd0,
     // SARsum, BSFsum and FFactor are not touched.
     void Init(int32_t newIndex);
-    // Takes over the source's values, except inAir, outOfData, wedgeEstimate and entry 7 of
+    // Takes over the source's values, except inAir, outOfData, wedgeEstimate, lostValues and
+    // entry 7 of
     // effFields.
     void Copy(const DosePointClass &source);
     // As Copy, with x negated; everything else (pixel, crossings, factors) unchanged.

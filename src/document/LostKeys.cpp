@@ -102,6 +102,26 @@ void LostKeys::SwapXJaws()
     }
 }
 
+void LostKeys::RemoveDosePoint(int32_t i)
+{
+    constexpr QStringView kDosePoint = u"dosePoint";
+    QStringList kept;
+    for (const QString &key : keys) {
+        if (DosePointKey(key).isEmpty()) {
+            kept << key;
+            continue;
+        }
+        const qsizetype dot = key.indexOf(u'.');
+        const int32_t point =
+            QStringView(key).sliced(kDosePoint.size(), dot - kDosePoint.size()).toInt();
+        if (point < i)
+            kept << key;
+        else if (point > i)
+            kept << kDosePoint.toString() + QString::number(point - 1) + key.sliced(dot);
+    }
+    keys = kept;
+}
+
 void LostKeys::Derive(const QStringList &derived, const QStringList &inputs)
 {
     if (keys.isEmpty())

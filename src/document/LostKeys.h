@@ -43,6 +43,8 @@ public:
     void Clear() { keys.clear(); }
     // X1 ↔ X2, for the opposing field, whose jaws are swapped.
     void SwapXJaws();
+    // Dose point `i` was deleted: its keys go and those of the points after it move down one.
+    void RemoveDosePoint(int32_t i);
 
     // The field's rules made `derived` from `inputs`: a value derived from values that are all
     // the user's is the user's too, one derived from any lost value is lost with it.

@@ -4,6 +4,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldRecord.h"
 #include "document/LostKeys.h"
+#include "document/LostValuesRead.h"
 #include "document/PatientClass.h"
 #include "document/PatientFile.h"
 #include "document/PatientFolder.h"
@@ -70,8 +71,9 @@ bool ChangedOnDisk(const QString &path)
     return now.size != known.size || now.modified != known.modified;
 }
 
-// One line per field that holds values its file did not give: "Field #1 (AP): calcDepth,
-// physDepth"; empty when none does.
+// One line per field with a result that reads values its file did not give: "Field #1 (AP):
+// calcDepth, physDepth"; empty when none does. A lost value no result reads (the cone of a
+// photon field) is written as it is.
 QStringList LostValueLines(const PatientClass &patient)
 {
     QStringList lines;
@@ -79,34 +81,70 @@ QStringList LostValueLines(const PatientClass &patient)
         if (!patient.field[i])
             continue;
         const FieldRecord &field = RecordOf(*patient.field[i]);
-        if (field.lostKeys.IsEmpty())
+        const LostKeys read = LostKeysOfResults(field);
+        if (read.IsEmpty())
             continue;
         QString title = QStringLiteral("Field #%1").arg(i + 1);
         if (!field.fieldLabel.isEmpty() && !field.lostKeys.Contains(u"fieldName"))
             title += QStringLiteral(" (%1)").arg(QuoteInput(field.fieldLabel));
-        lines << title + QStringLiteral(": ") + field.lostKeys.Text();
+        lines << title + QStringLiteral(": ") + read.Text();
     }
     return lines;
 }
 
-// Before a patient that still holds values its file did not give is written: one Enter must
-// not turn a lost depth into a stored 0, so the default answer writes nothing. True when the
-// user chose to write all the same, or there is nothing to ask.
-bool MayWriteLostValues(const PatientClass &patient)
+// The answers of the lost-values question, default first, and the sentence that says what the
+// default does.
+struct LostValuesAnswers
+{
+    QString keep;
+    QString write;
+    QString keepSays;
+};
+
+LostValuesAnswers AnswersBefore(PendingCommand command)
+{
+    switch (command) {
+    case PendingCommand::New:
+        return {QStringLiteral("Cancel New"), QStringLiteral("Save Anyway and New"),
+                QStringLiteral("Cancel New saves nothing and keeps this patient open as it is, "
+                               "with its changes unsaved.")};
+    case PendingCommand::Open:
+        return {QStringLiteral("Cancel Open"), QStringLiteral("Save Anyway and Open"),
+                QStringLiteral("Cancel Open saves nothing and keeps this patient open as it is, "
+                               "with its changes unsaved.")};
+    case PendingCommand::Quit:
+        return {QStringLiteral("Cancel Quit"), QStringLiteral("Save Anyway and Quit"),
+                QStringLiteral("Cancel Quit saves nothing and keeps Tarsel open with this patient "
+                               "as it is, its changes unsaved.")};
+    case PendingCommand::None:
+        break;
+    }
+    return {QStringLiteral("Don't Save"), QStringLiteral("Save Anyway"), QString()};
+}
+
+// Before a patient with results that read values its file did not give is written: one Enter
+// must not turn a lost depth into a stored 0, so the default answer writes nothing (and stops
+// the command the save was for). True when the user chose to write all the same, or there is
+// nothing to ask.
+bool MayWriteLostValues(const PatientClass &patient, PendingCommand command)
 {
     const QStringList lines = LostValueLines(patient);
     if (lines.isEmpty())
         return true;
-    const int answer = AskQuestion(
-        QStringLiteral("Save ") + QuoteInput(patient.name) +
-            QStringLiteral(" with values its patient file did not give?"),
+    const LostValuesAnswers answers = AnswersBefore(command);
+    QString explanation =
         QStringLiteral("These values were missing from the file this patient was opened from "
                        "and were read as 0 (a text as \"0\", a switch as off); nobody has set "
                        "them since. Saving writes them as they are now, and the file then no "
                        "longer shows that they were lost. Set each value, or clear its field, "
-                       "before you save.\n") +
-            lines.join(QLatin1Char('\n')),
-        {QStringLiteral("Don't Save"), QStringLiteral("Save Anyway")}, 0, 0);
+                       "before you save.");
+    if (!answers.keepSays.isEmpty())
+        explanation += QLatin1Char(' ') + answers.keepSays;
+    const int answer =
+        AskQuestion(QStringLiteral("Save ") + QuoteInput(patient.name) +
+                        QStringLiteral(" with values its patient file did not give?"),
+                    explanation + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
+                    {answers.keep, answers.write}, 0, 0);
     return answer == 1;
 }
 
@@ -122,7 +160,7 @@ bool SaveTo(PatientClass &patient, const QString &path)
 
 } // namespace
 
-bool SettleUnsavedChanges()
+bool SettleUnsavedChanges(PendingCommand command)
 {
     if (!gPatientFileDirty)
         return true;
@@ -135,11 +173,11 @@ bool SettleUnsavedChanges()
     if (answer == 1)
         return true;
     if (answer == 0)
-        return SaveCurrentPatient();
+        return SaveCurrentPatient(command);
     return false;
 }
 
-bool SaveCurrentPatient()
+bool SaveCurrentPatient(PendingCommand command)
 {
     const auto patient = CurrentPatient();
     if (!patient)
@@ -147,8 +185,8 @@ bool SaveCurrentPatient()
     const QString path = patient->fileName;
     // A patient that has no file yet is the only one asked for a name.
     if (path.isEmpty())
-        return SaveCurrentPatientAs();
-    if (!MayWriteLostValues(*patient))
+        return SaveCurrentPatientAs(command);
+    if (!MayWriteLostValues(*patient, command))
         return false;
     // The file lacks the lines of the lost values, which the patient now holds as 0: writing
     // them is a change, even when nothing else changed.
@@ -177,10 +215,10 @@ bool SaveCurrentPatient()
     return true;
 }
 
-bool SaveCurrentPatientAs()
+bool SaveCurrentPatientAs(PendingCommand command)
 {
     const auto patient = CurrentPatient();
-    if (!patient || !MayWriteLostValues(*patient))
+    if (!patient || !MayWriteLostValues(*patient, command))
         return false;
     FileDialogRequest request;
     request.title = QStringLiteral("Save as...");

@@ -15,6 +15,7 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/LostKeys.h"
+#include "document/LostValuesRead.h"
 #include "dosimetry/BlockedFieldMU.h"
 #include "dosimetry/DosePointMU.h"
 #include "dosimetry/EquivalentSquare.h"
@@ -400,9 +401,12 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
 {
     FieldResult r;
     // Values the field's file did not give are the reader's, not the user's: no MU rests on
-    // them. Named first, as they may be what the causes below come from.
-    if (field && !field->lostKeys.IsEmpty())
-        r.warnings << LostKeysWarning(field->lostKeys);
+    // them. Named first, as they may be what the causes below come from. A lost value this
+    // field's road does not read (the cone of a photon field) stops nothing.
+    if (field) {
+        if (const LostKeys read = LostKeysOfMU(*field); !read.IsEmpty())
+            r.warnings << LostKeysWarning(read);
+    }
     // Nothing below writes beam data: the prescription point and the dose points compare the
     // beam's scatter tables with their kept copy once between them.
     const SteadyBeamTablesScope steadyTables;
@@ -454,7 +458,11 @@ FieldResult CalcAndStoreMU(const std::shared_ptr<FieldClass> &field,
 {
     if (!field)
         return FieldResult();
-    const FieldResult result = beam ? CalcMU(field, machine, beam) : FieldResult();
+    FieldResult result = beam ? CalcMU(field, machine, beam) : FieldResult();
+    // A unit or beam the file did not give is a cause like any other, found or not.
+    if (!beam)
+        if (const LostKeys read = LostKeysOfMU(*field); !read.IsEmpty())
+            result.warnings << LostKeysWarning(read);
     field->MU = result.MU;
     field->tpsRatio = field->TPSMU > 0.0 ? field->MU / field->TPSMU : 0.0;
     return result;

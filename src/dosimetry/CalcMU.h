@@ -31,7 +31,8 @@ QString LostKeysWarning(const LostKeys &lost);
 // MU (see MUFormula.h).
 //
 // The result is valid exactly when it lists no warning. Causes, in the order found: values the
-// field's patient file did not give and nobody has set since (LostKeysWarning); a refused
+// field's patient file did not give, nobody has set since and this field's road reads
+// (LostKeysOfMU, LostKeysWarning); a refused
 // calculation (no unit, field or beam; a prescription point under a block; a field raster that
 // is out of date); a wedge, tray, miscellaneous modifier, dose rate, cone or cutout name (other
 // than "none" or empty) that the beam does not have; a dynamic-wedge angle that is not a
@@ -56,7 +57,8 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
 // The one writer of the field's stored MU: calculates the field (CalcMU) and keeps the result's
 // MU (cobalt-60: minutes) and its ratio to the planning system's MU (0 without one) in the
 // field's record, where the patient file, the field list and the mixed-field doses read them.
-// Without a beam nothing is calculated: the result is empty and the stored MU is 0.
+// Without a beam nothing is calculated: the result is empty and the stored MU is 0, but for
+// the cause of a unit or beam name that the field's patient file did not give.
 FieldResult CalcAndStoreMU(const std::shared_ptr<FieldClass> &field,
                            const std::shared_ptr<MachineClass> &machine,
                            const std::shared_ptr<BeamClass> &beam);

@@ -4,6 +4,7 @@
 #include "core/BeamClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "document/LostValuesRead.h"
 #include "dosimetry/PointDose.h"
 #include "dosimetry/WedgeFactors.h"
 
@@ -38,6 +39,8 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
         // A guessed wedge factor marks the point's dose as a look-up outside the data does.
         point->wedgeEstimate =
             estimate ? WedgeEstimateText(*estimate, shared.wedgeBeam->name) : QString();
+        // A value of the point that its file did not give marks its dose, not the MU.
+        point->lostValues = DosePointLostKeysText(LostKeysOfDosePoint(f, i));
         ReplayOutOfData(entries);
     }
 }

@@ -38,7 +38,9 @@ void SymmetricJaws(FieldClass &field, const BeamClass &beam, bool &changed)
     field.SetY2((field.Y1 + field.Y2) / 2.0);
     changed = true;
     field.lostKeys.Derive({"jawsMode"}, {});
-    field.lostKeys.Derive(kJawKeys, kJawKeys);
+    // Each pair is made from its own two jaws only.
+    field.lostKeys.Derive({"X1", "X2"}, {"X1", "X2"});
+    field.lostKeys.Derive({"Y1", "Y2"}, {"Y1", "Y2"});
 }
 
 void ConeJaws(FieldClass &field, const std::shared_ptr<BeamClass> &beam, bool &changed)

@@ -45,17 +45,40 @@ std::shared_ptr<BeamClass> FieldBeam(const std::shared_ptr<FieldClass> &field)
     return unit->beam[size_t(beamIndex)];
 }
 
+// The keys of a field's section that a side of the gap reads; side 1 reads the prescription
+// depth too, where the junction lies.
+LostKeys LostKeysTheGapReads(const FieldClass &field, bool junction)
+{
+    QStringList read{"index", "modality", "machineName", "beamName0", "setupMode",
+                     "SSD",   "fsMode",   "fsDistance",  "jawsMode",  "X1",
+                     "X2",    "Y1",       "Y2"};
+    if (junction)
+        read << "RxMode"
+             << "physDepth"
+             << "calcDepth"
+             << "bolus";
+    LostKeys lost;
+    for (const QString &key : field.lostKeys.Keys())
+        if (read.contains(key))
+            lost.Add(key);
+    return lost;
+}
+
 // One side's load: the steps shared by both sides. Answers the loaded field (and its beam
 // through `beam`) when the load reached the jaws; nothing when it stopped earlier.
-std::shared_ptr<FieldClass> LoadSide(int32_t fieldIndex, int32_t jawIndex, QString &fieldName,
-                                     QString &jawName, std::shared_ptr<BeamClass> &beam,
-                                     double &ssd, double &proximal, double &distal)
+std::shared_ptr<FieldClass> LoadSide(int32_t fieldIndex, int32_t jawIndex, bool junction,
+                                     QString &fieldName, QString &jawName,
+                                     std::shared_ptr<BeamClass> &beam, double &ssd,
+                                     double &proximal, double &distal, LostKeys &lost)
 {
     fieldName.clear();
     jawName.clear();
+    lost.Clear();
     const auto field = PatientField(CurrentPatient(), fieldIndex);
     if (!field || field->modality != FieldClass::kModalityPhoton)
         return nullptr;
+    // Noted before the unit and beam are looked up: a lost one stops the load below.
+    lost = LostKeysTheGapReads(*field, junction);
     fieldName = field->fieldLabel;
     const auto fieldBeam = FieldBeam(field);
     if (!fieldBeam)
@@ -107,6 +130,8 @@ void GapValues::InitValues()
     field1Index = field2Index = -1;
     field1Name.clear();
     field2Name.clear();
+    lost1.Clear();
+    lost2.Clear();
 }
 
 void GapValues::Calc()
@@ -122,18 +147,23 @@ bool GapValues::ResultIncomplete() const
     return !(SSD1 > 0.0) || !(SSD2 > 0.0);
 }
 
+bool GapValues::ResultRestsOnLostValues() const
+{
+    return !lost1.IsEmpty() || !lost2.IsEmpty();
+}
+
 void GapValues::SelectField1()
 {
-    const auto field = LoadSide(field1Index, jaw1Index, field1Name, jaw1Name, pBeam1, SSD1,
-                                field1ProximalJaw, field1DistalJaw);
+    const auto field = LoadSide(field1Index, jaw1Index, true, field1Name, jaw1Name, pBeam1, SSD1,
+                                field1ProximalJaw, field1DistalJaw, lost1);
     if (field)
         d = GapJunctionDepth(field, pBeam1);
 }
 
 void GapValues::SelectField2()
 {
-    LoadSide(field2Index, jaw2Index, field2Name, jaw2Name, pBeam2, SSD2, field2ProximalJaw,
-             field2DistalJaw);
+    LoadSide(field2Index, jaw2Index, false, field2Name, jaw2Name, pBeam2, SSD2, field2ProximalJaw,
+             field2DistalJaw, lost2);
 }
 
 std::shared_ptr<BeamClass> GapValues::JawBeam(int side) const

@@ -6,6 +6,8 @@
 // to its abutting jaw. All lengths are cm at the skin, the surface the SSD reaches (on an SSD
 // set-up with bolus, the bolus surface), and d is measured from it.
 
+#include "document/LostKeys.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -44,6 +46,11 @@ public:
     int32_t jaw2Index = 4;
     QString jaw1Name;
     QString jaw2Name;
+    // The values of each side's field that its patient file did not give and the gap reads:
+    // the field's unit, beam, modality, set-up, SSD and jaws, and on side 1 the prescription
+    // depth the junction is taken from. Empty for a side without a field.
+    LostKeys lost1;
+    LostKeys lost2;
 
     // The starting state: both sides at "none", SSDs 100, distances and depth 5, Y1 against Y2.
     void InitValues();
@@ -52,12 +59,15 @@ public:
     // A side's SSD is not above 0, so its share was left out: the result must not be read as
     // a gap.
     bool ResultIncomplete() const;
+    // A side's field lost a value the gap reads: the result is no gap to set up either.
+    bool ResultRestsOnLostValues() const;
 
     // Reload a side from its field of the current patient (a photon field with a unit and a
     // beam): SSD, the abutting and the opposite jaw at the skin, the beam and the names; side 1
     // also takes the junction depth from its field's prescription (GapJunctionDepth). A side at
     // "none", on an electron field or on a field whose unit or beam is missing clears its names
-    // and keeps its numbers.
+    // and keeps its numbers. Each side notes which of the values it reads its field's patient
+    // file did not give (lost1, lost2), a lost unit or beam included.
     void SelectField1();
     void SelectField2();
 

@@ -9,6 +9,7 @@
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
+#include "document/LostValuesRead.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldChangeStamps.h"
 #include "dosimetry/FieldRaster.h"
@@ -74,6 +75,9 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
     std::shared_ptr<MachineClass> unit;
     std::shared_ptr<BeamClass> beam;
     RowUnitAndBeam(*field, beamName, unit, beam);
+    // A unit or beam that the field's file did not give is no choice left to make nor a name
+    // the beam data lack: the row is invalid, as the result box is.
+    const bool lostUnitOrBeam = !beam && !LostKeysOfMU(*field).IsEmpty();
     if (!beam && (IsNoneName(field->machineName) || (unit && IsNoneName(beamName)))) {
         // Nothing is missing from the beam data: the unit or the energy has not been chosen
         // yet, and the MU column says which.
@@ -84,7 +88,7 @@ FieldListRow MakeFieldListRow(const std::shared_ptr<FieldClass> &field, const Fi
         return row;
     }
     if (!beam) {
-        row.missing = true;
+        row.missing = !lostUnitOrBeam;
         row.cells[1] = (unit ? beamName : field->machineName) + QStringLiteral(" (missing)");
         return row;
     }

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,6 +63,20 @@ QString GapAdjoinSentence(const GapValues &gap)
            FieldInSentence(gap.field1Index, gap.field1Name) + QStringLiteral(" field with ") +
            JawInSentence(gap.jaw2Name) + QStringLiteral(" jaw of ") +
            FieldInSentence(gap.field2Index, gap.field2Name) + QStringLiteral(" field.");
+}
+
+QString GapLostValuesText(const GapValues &gap)
+{
+    if (!gap.ResultRestsOnLostValues())
+        return QString();
+    QStringList sides;
+    if (!gap.lost1.IsEmpty())
+        sides << QStringLiteral("field #%1: %2").arg(gap.field1Index + 1).arg(gap.lost1.Text());
+    if (!gap.lost2.IsEmpty())
+        sides << QStringLiteral("field #%1: %2").arg(gap.field2Index + 1).arg(gap.lost2.Text());
+    return QStringLiteral("The gap is invalid: missing from the patient file: %1. Set each again "
+                          "in the main window, or clear its field.")
+        .arg(sides.join(QStringLiteral("; ")));
 }
 
 QStringList GapFieldMenuRows(const std::shared_ptr<PatientClass> &patient)
@@ -212,19 +228,24 @@ void DrawGapPicture(QImage *picture, const GapValues &gap)
         p.setPen(gBrightRedC);
         p.drawLine(cx - px(k * gap.S1), cy, cx + px(k * gap.S2), cy);
     }
-
-    // Drawn in place, so the window and the printed page both carry it beside the figure.
-    const QString note = GapJunctionNote(gap);
-    if (!note.isEmpty()) {
+    // Said in place, above the skin line, so the window and the printed page both carry it
+    // beside the figure: why the result is no gap to set up, and a junction above the skin.
+    QStringList notes;
+    if (const QString lost = GapLostValuesText(gap); !lost.isEmpty())
+        notes << lost;
+    if (const QString junction = GapJunctionNote(gap); !junction.isEmpty())
+        notes << junction;
+    if (!notes.isEmpty()) {
+        const QString text = notes.join(QLatin1Char('\n'));
         p.setPen(gRedC);
         QFont font(QStringLiteral("System"));
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(12);
         p.setFont(font);
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        const QRect room(4, 2, int(w) - 8, int(h * 0.5));
+        const QRect room(4, 2, int(w) - 8, std::max(cy - 4, 0));
         // On white, so that no beam edge runs through the words.
-        p.fillRect(p.boundingRect(room, flags, note).adjusted(-2, -1, 2, 1), gWhiteC);
-        p.drawText(room, flags, note);
+        p.fillRect(p.boundingRect(room, flags, text).adjusted(-2, -1, 2, 1), gWhiteC);
+        p.drawText(room, flags, text);
     }
 }

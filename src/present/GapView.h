@@ -23,6 +23,10 @@ QString GapResultLine(const GapValues &gap);
 QString GapJunctionNote(const GapValues &gap);
 // "Adjoin the Y1 jaw of the #1 field with the Y2 jaw of the Boost field."
 QString GapAdjoinSentence(const GapValues &gap);
+// Why the result is no gap to set up while a side's field lost values the gap reads: "The gap
+// is invalid: missing from the patient file: field #1: Y2; field #2: machineName. Set each
+// again in the main window, or clear its field."; empty when neither side did.
+QString GapLostValuesText(const GapValues &gap);
 
 // The rows of a field menu: "none", then one per field of the patient ("3", "3 (Boost)",
 // "5 (electron field)").
@@ -34,8 +38,8 @@ QStringList GapJawMenuRows(const std::shared_ptr<BeamClass> &beam);
 
 // Draws the cross-section of the two fields into `picture`, covering all of it: translucent
 // wedges from each source, the central axes, the centre line with whole-cm depth ticks, the
-// skin line with whole-cm ticks, the beam edges and the gap in bright red. Nothing with no
-// picture; an element whose geometry is undefined (a side with SSD not above 0, a scale that
-// is not a positive finite number) is left out. The junction note (GapJunctionNote), where there
-// is one, in red at the top.
+// skin line with whole-cm ticks, the beam edges and the gap in bright red, and in red on white
+// at the top the sentences of GapLostValuesText and GapJunctionNote where there are any.
+// Nothing with no picture; an element whose geometry is undefined (a side with SSD not above 0,
+// a scale that is not a positive finite number) is left out.
 void DrawGapPicture(QImage *picture, const GapValues &gap);

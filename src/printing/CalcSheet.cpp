@@ -144,6 +144,9 @@ QString ResultLineText(const FieldClass &field, double MU, double tpsRatio, bool
 
 QString DosePointInvalidCause(const DosePointClass &p)
 {
+    // A dose on values its file did not give is the reader's, not the user's: named first.
+    if (!p.lostValues.isEmpty())
+        return p.lostValues;
     if (!(p.SSD > 0.0))
         return QStringLiteral("the point's SSD is 0 or negative");
     if (!(p.calcDepth >= 0.0))

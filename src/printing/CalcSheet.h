@@ -103,7 +103,8 @@ inline const QString kInvalidMark = QStringLiteral(" INVALID - see WARNINGS");
 // own entries make its dose meaningless (DosePointInvalidCause).
 QString DosePointLineText(int index, const DosePointClass &point);
 
-// Why a dose point's dose is meaningless: its own SSD of 0 or less, or a negative (or
+// Why a dose point's dose is meaningless: values of the point that its patient file did not
+// give (lostValues); its own SSD of 0 or less, or a negative (or
 // not-a-number) depth; else the warnings of its last calculation's look-ups outside the beam
 // data followed by the sentence of a wedge factor estimated without data; empty when there is
 // none.

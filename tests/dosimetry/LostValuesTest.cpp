@@ -7,6 +7,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/LostKeys.h"
+#include "document/LostValuesRead.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
@@ -116,6 +117,93 @@ TEST_F(LostValues, ValuesTheRulesMakeFromLostValuesAreLostToo)
     MarkFieldEdited(field, {"physDepth"});
     EXPECT_TRUE(field->lostKeys.IsEmpty());
     EXPECT_TRUE(Calc(field).valid);
+}
+
+// The MU is invalid exactly while its own road reads a lost key: a photon field reads no cone,
+// cutout or electron energy, and no dynamic-wedge angle or wedge orientation without such a
+// wedge; an electron field reads no photon energy, wedge or tray. A dose point's keys mark
+// that point's dose, not the MU. Every case's field is valid with nothing lost.
+TEST_F(LostValues, TheMUIsInvalidOnlyForTheLostValuesItsRoadReads)
+{
+    struct Case
+    {
+        const char *key;
+        int32_t modality;
+        const char *wedge;
+        bool read;
+    };
+    const Case cases[] = {
+        {"coneName", FieldClass::kModalityPhoton, "none", false},
+        {"cutoutName", FieldClass::kModalityPhoton, "none", false},
+        {"beamName1", FieldClass::kModalityPhoton, "none", false},
+        {"EDWAngle", FieldClass::kModalityPhoton, "none", false},
+        {"EDWAngle", FieldClass::kModalityPhoton, "W15", false},
+        {"EDWAngle", FieldClass::kModalityPhoton, "EDW", true},
+        {"wedgeOrientation", FieldClass::kModalityPhoton, "none", false},
+        {"wedgeOrientation", FieldClass::kModalityPhoton, "W15", true},
+        {"dosePoint0.x", FieldClass::kModalityPhoton, "none", false},
+        {"beamName0", FieldClass::kModalityPhoton, "none", true},
+        {"X1", FieldClass::kModalityPhoton, "none", true},
+        {"gantryAngle", FieldClass::kModalityPhoton, "none", true},
+        {"index", FieldClass::kModalityPhoton, "none", true},
+        {"coneName", FieldClass::kModalityElectron, "none", true},
+        {"cutoutName", FieldClass::kModalityElectron, "none", true},
+        {"beamName1", FieldClass::kModalityElectron, "none", true},
+        {"bolus", FieldClass::kModalityElectron, "none", true},
+        {"beamName0", FieldClass::kModalityElectron, "none", false},
+        {"wedgeName", FieldClass::kModalityElectron, "none", false},
+        {"trayName", FieldClass::kModalityElectron, "none", false},
+        {"EDWAngle", FieldClass::kModalityElectron, "none", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) +
+                     (c.modality == FieldClass::kModalityPhoton ? " of a photon field, wedge "
+                                                                : " of an electron field, wedge ") +
+                     c.wedge);
+        auto field = SixMV(FieldClass::kSetupSSD);
+        field->wedgeName = QString::fromLatin1(c.wedge);
+        if (field->wedgeName == u"EDW") {
+            // The sample data's dynamic wedge moves a Y jaw.
+            field->wedgeOrientation = FieldClass::kWedgeHeelY1;
+            field->EDWAngle = QStringLiteral("30");
+        }
+        if (c.modality == FieldClass::kModalityElectron) {
+            field->modality = FieldClass::kModalityElectron;
+            field->beamName[1] = QStringLiteral("9 MeV");
+            field->coneName = QStringLiteral("10x10");
+            field->RxMode = FieldClass::kRxAtDmax;
+            ApplyFieldRules(field, gMachines);
+        }
+        field->lostKeys.Clear();
+        ASSERT_TRUE(Calc(field).valid) << Calc(field).warnings.join(u'\n').toStdString();
+        field->lostKeys.Add(QString::fromLatin1(c.key));
+        const FieldResult result = Calc(field);
+        EXPECT_EQ(result.valid, !c.read) << result.warnings.join(u'\n').toStdString();
+        EXPECT_EQ(LostKeysOfMU(*field).Contains(QString::fromLatin1(c.key)), c.read);
+        // What Save asks about: the MU's keys and, on a photon field, its dose points' keys.
+        const bool point = QString::fromLatin1(c.key).startsWith(u"dosePoint");
+        EXPECT_EQ(LostKeysOfResults(*field).IsEmpty(), !c.read && !point);
+    }
+}
+
+// A dose point's lost keys are its own: they mark its dose with their cause. Deleting a point
+// drops its keys and moves those of the points after it down one.
+TEST_F(LostValues, ADosePointsLostKeysAreItsOwnAndFollowItsPlace)
+{
+    auto field = SixMV(FieldClass::kSetupSSD);
+    for (const char *key : {"dosePoint0.depth", "dosePoint1.x", "dosePoint12.y", "bolus"})
+        field->lostKeys.Add(QString::fromLatin1(key));
+    EXPECT_EQ(LostKeysOfDosePoint(*field, 1).Keys(), QStringList{"dosePoint1.x"});
+    EXPECT_EQ(LostKeysOfDosePoint(*field, 2).Keys(), QStringList{});
+    EXPECT_EQ(DosePointLostKeysText(LostKeysOfDosePoint(*field, 0)),
+              QStringLiteral("Missing from the patient file: dosePoint0.depth, read as 0; set it "
+                             "again in the block editor, or clear the field."));
+    EXPECT_EQ(DosePointLostKeysText(LostKeys()), QString());
+
+    field->lostKeys.RemoveDosePoint(1);
+    EXPECT_EQ(field->lostKeys.Keys(), (QStringList{"dosePoint0.depth", "dosePoint11.y", "bolus"}));
+    field->lostKeys.RemoveDosePoint(0);
+    EXPECT_EQ(field->lostKeys.Keys(), (QStringList{"dosePoint10.y", "bolus"}));
 }
 
 } // namespace

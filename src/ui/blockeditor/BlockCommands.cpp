@@ -85,8 +85,10 @@ void BlockWndw::ModesOff()
 
 void BlockWndw::TakeUndo()
 {
-    if (m_field && m_field->block)
+    if (m_field && m_field->block) {
         m_undo = TakeBlockSnapshot(*m_field->block);
+        m_undoLost = m_field->lostKeys;
+    }
 }
 
 void BlockWndw::ToggleMode(bool &mode)
@@ -103,8 +105,10 @@ void BlockWndw::ToggleMode(bool &mode)
 
 void BlockWndw::AfterPolygonChange()
 {
-    if (m_field)
+    if (m_field) {
         m_field->bufferDirty = true;
+        SettleOutline(*m_field);
+    }
     UpdateBlockStuff();
     gCalcDosePointRadii = true;
     Redraw();
@@ -138,6 +142,8 @@ void BlockWndw::UndoBtn_Action(BevelButton *)
     gDragPointIndex = -1;
     ModesOff();
     AfterPolygonChange();
+    // The outline as it was then, with the values of it that the file did not give.
+    RestoreOutlineLostKeys(*m_field, m_undoLost);
 }
 
 void BlockWndw::ClearBtn_Action(BevelButton *)
@@ -254,6 +260,7 @@ void BlockWndw::ApplyOvalText(TextField *control, bool isX)
         return;
     // A typed size is stored as typed; the shape is built only by its button.
     (isX ? m_field->block->ovalX : m_field->block->ovalY) = std::max(0.0, Val(control->text()));
+    m_field->lostKeys.Settle({isX ? QStringLiteral("block.ovalX") : QStringLiteral("block.ovalY")});
 }
 
 void BlockWndw::ovalX_TextChange(TextField *control)
@@ -282,6 +289,7 @@ void BlockWndw::StepOvalSize(bool isX, bool up)
     // The block keeps the size as the field shows it.
     const QString shown = FormatNumber(stepped, QStringLiteral("##.0"));
     size = Val(shown);
+    m_field->lostKeys.Settle({isX ? QStringLiteral("block.ovalX") : QStringLiteral("block.ovalY")});
     TextField *field = isX ? ovalX() : OvalY();
     const QSignalBlocker block(field);
     field->setText(shown);
@@ -357,6 +365,7 @@ void BlockWndw::BlockBtn_Action(RadioButton *)
     if (!m_field)
         return;
     m_field->block->mode = BlockClass::kShapeDrawn;
+    m_field->lostKeys.Settle({QStringLiteral("block.mode")});
     UpdateBlockStuff();
     Redraw();
 }
@@ -401,6 +410,7 @@ void BlockWndw::MLCBtn_Action(RadioButton *)
         return;
     BlockClass &block = *m_field->block;
     block.mode = BlockClass::kShapeMLC;
+    m_field->lostKeys.Settle({QStringLiteral("block.mode")});
     if (block.fileName.isEmpty() || block.blockType != 1) {
         ModesOff();
         FileDialogRequest request;
@@ -432,6 +442,7 @@ void BlockWndw::ReadBlockFile(const QString &path)
     block.fileName = QFileInfo(path).absoluteFilePath();
     block.blockType = 0;
     m_field->bufferDirty = true;
+    SettleOutline(*m_field);
 }
 
 void BlockWndw::ReadMLCFileInto(const QString &path)
@@ -501,13 +512,21 @@ void BlockWndw::ReadMLCFileInto(const QString &path)
     block.fileRev = header.fileRev;
     block.fileName = QFileInfo(path).absoluteFilePath();
     block.blockType = 1;
+    SettleOutline(*m_field);
     if (gMLCImportInfo) {
-        if (!shape.fieldLabel.isEmpty())
+        // Read from the file the user chose: the user's values.
+        if (!shape.fieldLabel.isEmpty()) {
             m_field->fieldLabel = shape.fieldLabel;
-        if (shape.hasGantry)
+            m_field->lostKeys.Settle({QStringLiteral("fieldName")});
+        }
+        if (shape.hasGantry) {
             m_field->gantryAngle = shape.gantryAngle;
-        if (shape.hasCollimator)
+            m_field->lostKeys.Settle({QStringLiteral("gantryAngle")});
+        }
+        if (shape.hasCollimator) {
             m_field->collimatorAngle = shape.collimatorAngle;
+            m_field->lostKeys.Settle({QStringLiteral("collimatorAngle")});
+        }
     }
     m_patient = patient;
     m_field->bufferDirty = true;
@@ -545,7 +564,11 @@ void BlockWndw::SaveBvlBtn_Action(BevelButton *)
 
 bool BlockWndw::BlockCanvas_MouseDown(Canvas *, int32_t x, int32_t y)
 {
+    // In an editing mode a press that changes anything changes the outline.
+    const bool editingOutline = gAddingBlock || gEditingBlock || gDeletingBlock || gDraggingBlock;
     const CanvasPressResult press = BlockCanvasPress(m_field, m_beam, Mapping(), x, y);
+    if (press.changed && editingOutline && m_field)
+        SettleOutline(*m_field);
     if (press.changed)
         UpdateBlockStuff();
     if (press.pickedDosePoint >= 0) {
@@ -562,7 +585,13 @@ void BlockWndw::BlockCanvas_MouseDrag(Canvas *, int32_t x, int32_t y)
     const CanvasDragResult drag = BlockCanvasDrag(m_field, m_beam, Mapping(), x, y);
     if (drag.jawMoved)
         UpdateJawStuff();
+    // What else a drag moves is the outline.
+    if (drag.changed && !drag.dosePointMoved && !drag.jawMoved && !drag.prescriptionMoved &&
+        m_field)
+        SettleOutline(*m_field);
     if (drag.dosePointMoved && m_field) {
+        SettleDosePoint(*m_field, m_field->dosePointIndex, QStringLiteral("x"));
+        SettleDosePoint(*m_field, m_field->dosePointIndex, QStringLiteral("y"));
         if (const std::shared_ptr<DosePointClass> point = SelectedDosePoint(*m_field)) {
             for (auto [field, value] : {std::pair{DPX(), point->x}, std::pair{DPY(), point->y}}) {
                 const QSignalBlocker block(field);

@@ -173,6 +173,7 @@ bool BlockWndw::Open()
     m_field->invZoom = 1.0 / m_field->zoom;
     m_patient = EditedPatient();
     m_undo = BlockSnapshot();
+    m_undoLost = m_field->lostKeys;
     ModesOff();
     ResetEditFlags();
     // The jaw names of the selected beam.
@@ -205,8 +206,8 @@ void BlockWndw::ApplyToCurrentField()
         owner = gPatients[size_t(gPatientIndex)];
     ApplyEditedField(*target, *m_field, owner.get(), m_patient);
     // An edit like any other: the jaws may have moved in the editor and the field's rules
-    // follow them.
-    MarkFieldEdited(target, EditedFieldKeys());
+    // follow them. What the user set was settled in the copy by the gesture that set it.
+    MarkFieldEdited(target);
 }
 
 void BlockWndw::OKBtn_Action(PushButton *)

@@ -3,6 +3,7 @@
 #include "blocks/BlockCanvasMapping.h"
 #include "blocks/BlockGeometry.h"
 #include "blocks/EditedField.h"
+#include "document/LostKeys.h"
 #include "ui/blockeditor/BlockWndwControls.h"
 #include "ui/kit/FormBuilder.h"
 
@@ -38,7 +39,9 @@ class UpDownArrows;
 // close box leave the patient as it was, dirty flag included. OK writes back what the editor
 // changed (ApplyEditedField) and passes the field through the edit door (MarkFieldEdited): the
 // patient is marked changed, the field's raster, radii and dose matrix are out of date and its
-// rules hold.
+// rules hold. Of the values the field's patient file did not give, OK settles only those the
+// user set in the editor: the outline when it was drawn, read or edited, a dose point's value
+// when it was typed or dragged; the others stay lost.
 //
 // The main window opens it with EditCurrentField. Controls are reached through accessors that
 // look them up by name.
@@ -211,7 +214,7 @@ private:
     void ModesOff();
     void ToggleMode(bool &mode);
     void TakeUndo();
-    // A polygon command's end: refresh, radii flag, redraw.
+    // A polygon command's end: the outline is the user's, refresh, radii flag, redraw.
     void AfterPolygonChange();
     void HalfBeam(HalfBeamSide side);
     void Simple(SimpleShape kind);
@@ -237,6 +240,7 @@ private:
     std::shared_ptr<BeamClass> m_beam;   // the beam selected at the showing
     EditedPatient m_patient;
     BlockSnapshot m_undo;
+    LostKeys m_undoLost; // the copy's lost values when m_undo was taken
 
     QImage m_picture;           // the composed field picture, as large as the canvas
     QImage m_transparentRaster; // the copy's raster with white transparent, per rasterising

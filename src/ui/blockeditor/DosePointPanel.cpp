@@ -69,6 +69,7 @@ void BlockWndw::EqFieldGeomBtn_Action(RadioButton *)
     if (!m_field || !m_field->block)
         return;
     m_field->block->effFieldMode = BlockClass::kEffFieldGeometric;
+    m_field->lostKeys.Settle({QStringLiteral("block.effFieldMode")});
     UpdateBlockStuff();
 }
 
@@ -80,6 +81,7 @@ void BlockWndw::EqFieldScatterBtn_Action(RadioButton *)
     if (!m_field || !m_field->block)
         return;
     m_field->block->effFieldMode = BlockClass::kEffFieldScatter;
+    m_field->lostKeys.Settle({QStringLiteral("block.effFieldMode")});
     UpdateBlockStuff();
 }
 
@@ -163,6 +165,7 @@ void BlockWndw::DPAddBtn_Action(BevelButton *)
     f.dosePoint.push_back(point);
     f.numDosePoints = n + 1;
     f.dosePointIndex = n;
+    SettleAddedDosePoint(f, n);
     UpdateDosePointMenu();
     UpdateDosePoints();
     UpdateBlockStuff();
@@ -185,6 +188,7 @@ void BlockWndw::DPDeleteBtn_Action(BevelButton *)
         f.dosePoint.resize(count);
         f.dosePoint.erase(f.dosePoint.begin() + i);
         f.numDosePoints = int32_t(f.dosePoint.size());
+        SettleDeletedDosePoint(f, i);
         f.dosePointIndex = f.numDosePoints - 1;
     } else {
         Beep();
@@ -220,6 +224,7 @@ void BlockWndw::DPName_TextChange(TextField *control)
     if (!point)
         return;
     point->name = control->text();
+    SettleDosePoint(*m_field, m_field->dosePointIndex, QStringLiteral("name"));
     UpdateDosePointMenu();
     // The canvas's label follows at the redraw timer's next tick, not at every key.
     gBlockTimerDirty = true;
@@ -236,6 +241,15 @@ void BlockWndw::ApplyDosePointNumber(TextField *control, double DosePointClass::
     // Kept as typed, also an SSD of 0 or less: the point's dose is then shown invalid, the
     // value is not hidden.
     (*point).*member = Val(control->text());
+    // The patient file's key of the value typed.
+    const QString key = member == &DosePointClass::calcDepth   ? QStringLiteral("depth")
+                        : member == &DosePointClass::physDepth ? QStringLiteral("physDepth")
+                        : member == &DosePointClass::SSD       ? QStringLiteral("SSD")
+                        : member == &DosePointClass::x         ? QStringLiteral("x")
+                                                               : QStringLiteral("y");
+    SettleDosePoint(*m_field, m_field->dosePointIndex, key);
+    // The menu row says which of the point's values are still lost.
+    UpdateDosePointMenu();
     gCalcDosePointRadii = true;
     Redraw();
 }

@@ -88,9 +88,12 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
                           QStringLiteral("(S1) + ") + FormatNumber(gap.S2, mask) +
                           QStringLiteral("(S2) = ") + FormatNumber(gap.result, mask) +
                           QStringLiteral(" cm at skin surface");
-    // A side whose SSD left its share out: the line is no gap to set up, as on screen.
-    g.setPen(gap.ResultIncomplete() ? gRedC : gBlackC);
+    // A side whose SSD left its share out, a side's field that lost a value the gap reads: the
+    // line is no gap to set up, as on screen, and the lost values are named below it.
+    g.setPen(gap.ResultIncomplete() || gap.ResultRestsOnLostValues() ? gRedC : gBlackC);
     y += DrawWrappedText(g, x0, y, W, line3);
+    if (const QString lost = GapLostValuesText(gap); !lost.isEmpty())
+        y += DrawWrappedText(g, x0, y, W, lost);
     g.setPen(gBlackC);
     y += 2 * DrawWrappedText(g, x0, y, W,
                              QStringLiteral("Junction depth = ") +

@@ -218,9 +218,11 @@ void GapWndw::Calc()
     GapValues::Calc();
     Label *line = GapField();
     line->setText(GapResultLine(*this));
-    // A side whose SSD is not above 0 adds no share: the line is no gap to set up.
+    // A side whose SSD is not above 0 adds no share, a side's field lost a value the gap
+    // reads: the line is no gap to set up.
     QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, ResultIncomplete() ? gRedC : gBlackC);
+    palette.setColor(QPalette::WindowText,
+                     ResultIncomplete() || ResultRestsOnLostValues() ? gRedC : gBlackC);
     line->setPalette(palette);
 }
 

@@ -52,7 +52,7 @@ void VekWndw::DoFileNew()
 {
     // A jaw typed and not yet validated belongs to the patient being left.
     FlushPendingJaw();
-    if (!SettleUnsavedChanges())
+    if (!SettleUnsavedChanges(PendingCommand::New))
         return;
     NewCurrentPatient();
     ShowCurrentPatient();
@@ -63,7 +63,7 @@ void VekWndw::DoFileOpen(const QString &name)
     if (!gSetup || !gSetup->pPatient)
         return;
     FlushPendingJaw();
-    if (!SettleUnsavedChanges())
+    if (!SettleUnsavedChanges(PendingCommand::Open))
         return;
     const bool opened = name.isEmpty() ? OpenPatientWithDialog() : OpenPatientByName(name);
     // A cancelled or refused open leaves the patient, its file and its flag as they were.
@@ -76,16 +76,16 @@ void VekWndw::DoFileOpenPath(const QString &path)
     if (!gSetup || !gSetup->pPatient || path.isEmpty())
         return;
     FlushPendingJaw();
-    if (!SettleUnsavedChanges())
+    if (!SettleUnsavedChanges(PendingCommand::Open))
         return;
     if (OpenPatientPath(path))
         ShowCurrentPatient();
 }
 
-bool VekWndw::DoFileSave()
+bool VekWndw::DoFileSave(PendingCommand command)
 {
     FlushPendingJaw();
-    const bool saved = SaveCurrentPatient();
+    const bool saved = SaveCurrentPatient(command);
     UpdateWindowTitle(gSetup);
     UpdateWindow();
     return saved;

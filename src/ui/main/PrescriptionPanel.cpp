@@ -209,8 +209,11 @@ void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
     if (!GetCurrentField(field))
         return;
     field->RxDepthSync = control->isChecked();
-    if (field->RxDepthSync)
+    if (field->RxDepthSync) {
         field->calcDepth = field->physDepth;
+        // A copy of a physical depth the file did not give is no depth of the user's either.
+        field->lostKeys.Derive({"calcDepth"}, {"physDepth"});
+    }
     MarkFieldEdited(field, {"RxDepthSync"});
     RefreshFromModel();
 }

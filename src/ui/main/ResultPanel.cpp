@@ -108,6 +108,8 @@ void VekWndw::AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field)
         if (answer == 0) {
             field->RxDepthSync = true;
             field->calcDepth = field->physDepth;
+            // The copy of a physical depth the file did not give stays lost with it.
+            field->lostKeys.Derive({"calcDepth"}, {"physDepth"});
         } else {
             field->RxDepthSync = answer == 2;
         }

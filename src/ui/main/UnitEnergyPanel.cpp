@@ -157,11 +157,14 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
     const QString name = unit ? unit->name : QStringLiteral("none");
     if (field->machineName == name)
         return;
+    // A unit chosen where the file lost the field's unit sets that name alone: the beam and
+    // the modality stay as the file gave them.
+    const bool settlesLostUnit = field->lostKeys.Contains(u"machineName");
     field->machineName = name;
     // A unit chosen by the user brings its own beam: the field's beam of this modality when
     // the unit has one of that name, else the unit's first beam of the modality.
     const int m = field->modality == FieldClass::kModalityElectron ? 1 : 0;
-    if (unit && GetBeamIndex(unit, field->beamName[size_t(m)]) < 0)
+    if (unit && !settlesLostUnit && GetBeamIndex(unit, field->beamName[size_t(m)]) < 0)
         for (const auto &beam : unit->beam)
             if (beam && beam->modality == m) {
                 field->beamName[size_t(m)] = beam->name;
@@ -171,7 +174,8 @@ void VekWndw::LinacMenu_Change(PopupMenu *control)
     // field and the Photon page is shown.
     UpdateSetup();
     const bool photonOnly =
-        !gSetup->pMachine || gSetup->pMachine->subType == BeamClass::kSubTypeCobalt60;
+        !settlesLostUnit &&
+        (!gSetup->pMachine || gSetup->pMachine->subType == BeamClass::kSubTypeCobalt60);
     if (photonOnly)
         SetFieldModality(*field, FieldClass::kModalityPhoton);
     MarkFieldEdited(field, {"machineName"});
@@ -192,6 +196,14 @@ void VekWndw::ModalityTabPanel_Change(TabPanel *control)
     const int page = control->Value();
     if (page != FieldClass::kModalityPhoton && page != FieldClass::kModalityElectron)
         return;
+    if (page == field->modality) {
+        // The page shown chosen again sets the modality as it is and changes nothing else.
+        if (field->lostKeys.Contains(u"modality")) {
+            MarkFieldEdited(field, {"modality"});
+            RefreshFromModel();
+        }
+        return;
+    }
     UpdateSetup();
     bool photon = page == FieldClass::kModalityPhoton;
     if (page == FieldClass::kModalityElectron) {
@@ -204,21 +216,23 @@ void VekWndw::ModalityTabPanel_Change(TabPanel *control)
         if (photon)
             ShowPage(control, 0);
     }
-    QStringList set{"modality"};
+    // A modality the file lost, chosen, is set alone: the set-up the file gave the field stays.
+    const bool settlesLostModality = field->lostKeys.Contains(u"modality");
     if (photon) {
         SetFieldModality(*field, FieldClass::kModalityPhoton);
     } else if (field->modality != FieldClass::kModalityElectron) {
         SetFieldModality(*field, FieldClass::kModalityElectron);
-        field->fsMode = FieldClass::kFSAtIsocenter;
-        field->setupMode = FieldClass::kSetupSSD;
-        // The beam found above is the one of the modality the field had before.
-        field->SSD = gSetup->pBeam ? GetBeamIsocenter(gSetup->pBeam) : 100.0;
-        set << "fsMode"
-            << "setupMode"
-            << "SSD";
+        if (!settlesLostModality) {
+            // An electron field is set up at its SSD with its field at the isocentre. The
+            // program's values, not the user's: a value among them that the file lost stays
+            // lost until the user sets it.
+            field->fsMode = FieldClass::kFSAtIsocenter;
+            field->setupMode = FieldClass::kSetupSSD;
+            // The beam found above is the one of the modality the field had before.
+            field->SSD = gSetup->pBeam ? GetBeamIsocenter(gSetup->pBeam) : 100.0;
+        }
     }
-    // The electron page chosen again on an electron field keeps the field's set-up.
-    MarkFieldEdited(field, set);
+    MarkFieldEdited(field, {"modality"});
     gMachinePictureDirty = true;
     RefreshFromModel();
 }
@@ -249,6 +263,12 @@ void VekWndw::EEnergyMenu_Change(PopupMenu *control)
     if (name.isEmpty() || field->beamName[1] == name)
         return;
     field->beamName[1] = name;
+    if (field->lostKeys.Contains(u"beamName1")) {
+        // The energy the file lost, set again: the cutout the file gave stays.
+        MarkFieldEdited(field, {"beamName1"});
+        RefreshFromModel();
+        return;
+    }
     // Another electron energy takes its own cutouts: the block outline and cutout go.
     if (field->block)
         field->block->Clear();
@@ -290,6 +310,15 @@ void VekWndw::EConeMenu_Change(PopupMenu *control)
     const QString name = ChosenName(control, NamedRows(control));
     if (name.isEmpty())
         return; // the row of a missing stored cone: nothing was chosen
+    if (field->lostKeys.Contains(u"coneName")) {
+        // The cone the file lost, set again: the cutout the file gave stays.
+        field->coneName = name;
+        MarkFieldEdited(field, {"coneName"});
+        RefreshFromModel();
+        return;
+    }
+    if (field->coneName == name)
+        return; // the cone the field has: nothing changes
     field->coneName = name;
     // Another cone takes its own cutouts: the block outline and cutout go.
     if (field->block)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PatientCommands.h"
 #include "dosimetry/FieldResult.h"
 #include "present/FieldListRow.h"
 #include "present/GraphFrame.h"
@@ -332,12 +333,13 @@ public:
     // ---- Patient file and field commands ----
     // Each asks "Save changes to <name>?" first while the patient has unsaved changes; Cancel
     // or a failed save stops it. Open with an empty name shows the open dialog, otherwise it
-    // opens that file of the patient folder.
+    // opens that file of the patient folder. A save for a pending command (the quit's) names
+    // that command in the answers of its question about lost values.
     void DoFileNew();
     void DoFileOpen(const QString &name);
     // Opens the file at a full path (a file handed over by the desktop).
     void DoFileOpenPath(const QString &path);
-    bool DoFileSave();
+    bool DoFileSave(PendingCommand command = PendingCommand::None);
     bool DoFileSaveAs();
     // The window brought to a patient just opened or made: its fields' rules applied (a file
     // from elsewhere may hold an SSD or jaws its beam would not give), then the refresh. The

@@ -5,8 +5,10 @@
 
 #include "printing/PrintingTestSupport.h"
 
+#include "core/Colors.h"
 #include "core/PatientState.h"
 #include "document/BlockClass.h"
+#include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/LostKeys.h"
 #include "document/PatientClass.h"
@@ -14,10 +16,14 @@
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldWarnings.h"
 #include "platform/NumberFormat.h"
+#include "present/GapView.h"
+#include "printing/CalcSheet.h"
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/commands/CommandRouter.h"
+#include "ui/gap/GapWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TabPanel.h"
 
@@ -67,15 +73,16 @@ protected:
         ASSERT_EQ(Patient().fileName, path);
         ASSERT_FALSE(gPatientFileDirty);
     }
-    // The file at `path` without the first field's lines of `keys`.
-    static void RemoveLines(const QString &path, const QStringList &keys)
+    // The file at `path` without the lines of `keys` of the field at `position`.
+    static void RemoveLines(const QString &path, const QStringList &keys, int position = 0)
     {
         QByteArray kept;
         int removed = 0;
+        const QByteArray prefix = "Field" + QByteArray::number(position) + '.';
         for (const QByteArray &line : Bytes(path).split('\n')) {
             const QByteArray key = line.left(line.indexOf('\t'));
-            if (keys.contains(QString::fromLatin1(key.mid(int(strlen("Field0."))))) &&
-                key.startsWith("Field0.")) {
+            if (keys.contains(QString::fromLatin1(key.mid(prefix.size()))) &&
+                key.startsWith(prefix)) {
                 ++removed;
                 continue;
             }
@@ -105,6 +112,7 @@ protected:
 
 public:
     // The gestures of the cases' table.
+    using MainWindowTest::answers;
     using MainWindowTest::TimerTick;
     // The block editor over the main window: a 3 cm circle drawn inside the jaws, then OK.
     void DrawCircleInEditor()
@@ -113,6 +121,72 @@ public:
             Click(e.CircleBtn());
             Click(e.OKBtn());
         }));
+    }
+    // The block editor opened and closed with OK, nothing drawn, read or edited in it.
+    void OKInEditor()
+    {
+        EXPECT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) { Click(e.OKBtn()); }));
+    }
+    // A dose point added in the block editor at (3, 2) cm, 5 cm deep.
+    void AddPointInEditor()
+    {
+        EXPECT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
+            Click(e.DPAddBtn());
+            Type(e.DPX(), QStringLiteral("3"));
+            Type(e.DPY(), QStringLiteral("2"));
+            Type(e.DPCalcDepth(), QStringLiteral("5"));
+            Type(e.DPPhysDepth(), QStringLiteral("5"));
+            Click(e.OKBtn());
+        }));
+    }
+    // One value of the first dose point typed again in the block editor, then OK.
+    void TypeIntoPointInEditor(TextField *(BlockWndw::*control)() const, const char *text)
+    {
+        EXPECT_TRUE(RunBlockEditor(window.get(), [control, text](BlockWndw &e) {
+            Type((e.*control)(), QLatin1String(text));
+            Click(e.OKBtn());
+        }));
+    }
+    // The tab of the modality page, clicked.
+    void ClickTab(int32_t modality)
+    {
+        QTabBar *tabs = window->ModalityTabPanel()->Tabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(modality).center());
+    }
+    // 9 MeV of the sample linac, cone 10 x 10, the cutout "3 cm circle", SSD 105 cm, 200 cGy
+    // at Dmax.
+    void TypeElectronField()
+    {
+        ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+        ClickTab(FieldClass::kModalityElectron);
+        ChooseRow(window->EEnergyMenu(), QStringLiteral("9 MeV"));
+        ChooseRow(window->EConeMenu(), QStringLiteral("10x10"));
+        ChooseRow(window->ECutoutMenu(), QStringLiteral("3 cm circle"));
+        Type(window->PSSDField(), QStringLiteral("105"));
+        Type(window->RxDose(), QStringLiteral("200"));
+        Click(window->RxDmaxBtn());
+    }
+    // The planning system's MU compared, its depth question answered "No": C=P off, the
+    // calculation depth 8 cm and the physical depth 10 cm typed apart.
+    void TypeTPSDepths()
+    {
+        answers->questionAnswers = {1};
+        Click(window->TPSEnableBtn());
+        Type(window->RxPhysDepth(), QStringLiteral("10"));
+        Type(window->RxCalcDepth(), QStringLiteral("8"));
+    }
+    // True when Save asked about lost values (its default then wrote nothing); false when it
+    // saved without asking.
+    bool SaveAsks()
+    {
+        answers->questions.clear();
+        answers->questionAnswers.clear();
+        Click(window->SaveButton());
+        for (const auto &question : answers->questions)
+            if (question.text.endsWith(
+                    QStringLiteral(" with values its patient file did not give?")))
+                return true;
+        return false;
     }
 };
 
@@ -393,6 +467,343 @@ TEST_F(LostValues, AWholeSavedFileOpensValidAndSilent)
     EXPECT_TRUE(answers->messages.empty());
     EXPECT_TRUE(window->ResultShownValid());
     EXPECT_DOUBLE_EQ(Field().MU, saved);
+}
+
+// What the user sees of the field after a gesture.
+struct Seen
+{
+    QStringList lost;       // the values the field still holds that its file did not give
+    bool valid = false;     // the MU in the result box and the field list
+    bool savedMU = false;   // a valid MU is the MU saved
+    bool pointValid = true; // the first dose point's line on the sheet (a field with a point)
+    bool saveAsks = false;  // Save asks before writing
+};
+
+struct ReadStep
+{
+    const char *gesture;
+    void (*act)(LostValues &, VekWndw &);
+    Seen seen;
+};
+
+struct ReadCase
+{
+    const char *what;
+    void (*setUp)(LostValues &, VekWndw &); // the saved field, typed
+    QStringList removed;                    // keys of the first field taken out of the file
+    Seen opened;                            // as the file opens
+    std::vector<ReadStep> steps;
+};
+
+// A field that is invalid for lost values shows them as its first cause.
+const Seen kLost = {{}, false, false, true, true};
+
+Seen Lost(QStringList keys)
+{
+    Seen seen = kLost;
+    seen.lost = std::move(keys);
+    return seen;
+}
+Seen ValidAsSaved(QStringList keys = {})
+{
+    return {std::move(keys), true, true, true, false};
+}
+
+const ReadCase kReadCases[] = {
+    {"a block outline lost: OK in the block editor with nothing drawn settles nothing",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.numPoints"},
+     Lost({"block.numPoints"}),
+     {{"OK, nothing drawn", [](LostValues &t, VekWndw &) { t.OKInEditor(); },
+       Lost({"block.numPoints"})},
+      {"the circle drawn again", [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+       ValidAsSaved()}}},
+    {"a block's points lost: OK with nothing drawn keeps naming them",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.x"},
+     Lost({"block.x"}),
+     {{"OK, nothing drawn", [](LostValues &t, VekWndw &) { t.OKInEditor(); }, Lost({"block.x"})},
+      {"the circle drawn again", [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+       ValidAsSaved()}}},
+    {"a dose point's depth lost: the point's dose is invalid, the MU is not",
+     [](LostValues &t, VekWndw &) { t.AddPointInEditor(); },
+     {"dosePoint0.depth"},
+     {{"dosePoint0.depth"}, true, true, false, true},
+     {{"OK, nothing typed",
+       [](LostValues &t, VekWndw &) { t.OKInEditor(); },
+       {{"dosePoint0.depth"}, true, true, false, true}},
+      {"the depth typed again",
+       [](LostValues &t, VekWndw &) { t.TypeIntoPointInEditor(&BlockWndw::DPCalcDepth, "5"); },
+       ValidAsSaved()}}},
+    {"a dose point's x lost",
+     [](LostValues &t, VekWndw &) { t.AddPointInEditor(); },
+     {"dosePoint0.x"},
+     {{"dosePoint0.x"}, true, true, false, true},
+     {{"OK, nothing typed",
+       [](LostValues &t, VekWndw &) { t.OKInEditor(); },
+       {{"dosePoint0.x"}, true, true, false, true}},
+      {"x typed again",
+       [](LostValues &t, VekWndw &) { t.TypeIntoPointInEditor(&BlockWndw::DPX, "3"); },
+       ValidAsSaved()}}},
+    {"the physical depth lost: C=P copies it into the calculation depth, lost with it",
+     [](LostValues &t, VekWndw &) { t.TypeTPSDepths(); },
+     {"physDepth"},
+     Lost({"physDepth"}),
+     {{"C=P on", [](LostValues &, VekWndw &w) { Click(w.RxDepthSyncBtn()); },
+       Lost({"physDepth", "calcDepth"})},
+      {"C=P off", [](LostValues &, VekWndw &w) { Click(w.RxDepthSyncBtn()); },
+       Lost({"physDepth", "calcDepth"})},
+      {"the physical depth typed",
+       [](LostValues &, VekWndw &w) { Type(w.RxPhysDepth(), QStringLiteral("10")); },
+       Lost({"calcDepth"})},
+      {"the calculation depth typed",
+       [](LostValues &, VekWndw &w) { Type(w.RxCalcDepth(), QStringLiteral("8")); },
+       ValidAsSaved()}}},
+    {"the physical depth lost: the planning system's depth question answered Yes copies it",
+     [](LostValues &t, VekWndw &) { t.TypeTPSDepths(); },
+     {"physDepth"},
+     Lost({"physDepth"}),
+     {{"TPS off, then on answered Yes",
+       [](LostValues &t, VekWndw &w) {
+           Click(w.TPSEnableBtn());
+           t.answers->questionAnswers = {0};
+           Click(w.TPSEnableBtn());
+       },
+       Lost({"physDepth", "calcDepth"})},
+      {"the physical depth typed, C=P bringing the calculation depth",
+       [](LostValues &, VekWndw &w) { Type(w.RxPhysDepth(), QStringLiteral("10")); },
+       {{}, true, false, true, false}}}},
+    {"the modality of an electron field lost: the Electron tab sets it and nothing else",
+     [](LostValues &t, VekWndw &) { t.TypeElectronField(); },
+     {"modality"},
+     Lost({"modality"}),
+     {{"the Electron tab",
+       [](LostValues &t, VekWndw &) { t.ClickTab(FieldClass::kModalityElectron); },
+       ValidAsSaved()}}},
+    {"nothing lost: the tab of the page shown, clicked, changes nothing",
+     [](LostValues &t, VekWndw &) { t.TypeElectronField(); },
+     {},
+     ValidAsSaved(),
+     {{"the Electron tab",
+       [](LostValues &t, VekWndw &) { t.ClickTab(FieldClass::kModalityElectron); },
+       ValidAsSaved()}}},
+    {"the SSD lost: the Electron tab and back set no SSD",
+     [](LostValues &, VekWndw &w) { Type(w.PSSDField(), QStringLiteral("110")); },
+     {"SSD"},
+     Lost({"SSD"}),
+     {{"the Electron tab",
+       [](LostValues &t, VekWndw &) { t.ClickTab(FieldClass::kModalityElectron); }, Lost({"SSD"})},
+      {"the Photon tab", [](LostValues &t, VekWndw &) { t.ClickTab(FieldClass::kModalityPhoton); },
+       Lost({"SSD"})},
+      {"the SSD typed",
+       [](LostValues &, VekWndw &w) { Type(w.PSSDField(), QStringLiteral("110")); },
+       ValidAsSaved()}}},
+    {"the cone lost: choosing it keeps the cutout the file gave",
+     [](LostValues &t, VekWndw &) { t.TypeElectronField(); },
+     {"coneName"},
+     // Without a cone the jaws are no longer locked to one: that is lost with it.
+     Lost({"coneName", "lockFieldSize"}),
+     {{"the cone chosen",
+       [](LostValues &, VekWndw &w) { ClickMenuRow(w.EConeMenu(), QStringLiteral("10x10")); },
+       ValidAsSaved()}}},
+    {"the electron energy lost: choosing it keeps the cutout the file gave",
+     [](LostValues &t, VekWndw &) { t.TypeElectronField(); },
+     {"beamName1"},
+     Lost({"beamName1"}),
+     {{"the energy chosen",
+       [](LostValues &, VekWndw &w) { ClickMenuRow(w.EEnergyMenu(), QStringLiteral("9 MeV")); },
+       ValidAsSaved()}}},
+    {"one jaw lost: a unit with symmetric jaws makes its pair lost, not the other pair",
+     [](LostValues &, VekWndw &w) { Click(w.PAsymBtn()); },
+     {"X2"},
+     Lost({"X2"}),
+     {{"the cobalt unit",
+       [](LostValues &, VekWndw &w) {
+           ClickMenuRow(w.LinacMenu(), QStringLiteral("Sample Cobalt"));
+       },
+       Lost({"X2", "X1"})},
+      {"the linac again",
+       [](LostValues &, VekWndw &w) {
+           ClickMenuRow(w.LinacMenu(), QStringLiteral("Sample Linac"));
+       },
+       Lost({"X2", "X1"})},
+      {"the width typed",
+       [](LostValues &t, VekWndw &w) {
+           Type(w.PX1(), QStringLiteral("12"));
+           t.TimerTick();
+       },
+       ValidAsSaved()}}},
+    {"the unit lost: a cause like any other",
+     Nothing,
+     {"machineName"},
+     Lost({"machineName"}),
+     {{"the unit chosen",
+       [](LostValues &, VekWndw &w) {
+           ClickMenuRow(w.LinacMenu(), QStringLiteral("Sample Linac"));
+       },
+       ValidAsSaved()}}},
+    {"the photon energy lost: a cause like any other",
+     Nothing,
+     {"beamName0"},
+     Lost({"beamName0"}),
+     {{"the energy chosen",
+       [](LostValues &, VekWndw &w) { ClickMenuRow(w.PEnergyMenu(), QStringLiteral("6 MV")); },
+       ValidAsSaved()}}},
+    // The cone is read by the electron road only: the photon field is valid, and Save writes
+    // without asking; turned electron, the field is stopped by it.
+    {"the cone of a photon field lost",
+     Nothing,
+     {"coneName"},
+     ValidAsSaved({"coneName"}),
+     {{"the Electron tab",
+       [](LostValues &t, VekWndw &) { t.ClickTab(FieldClass::kModalityElectron); },
+       Lost({"coneName"})}}},
+    {"the cutout of a photon field lost",
+     Nothing,
+     {"cutoutName"},
+     ValidAsSaved({"cutoutName"}),
+     {}},
+    {"the dynamic wedge's angle of a photon field without one lost",
+     Nothing,
+     {"EDWAngle"},
+     ValidAsSaved({"EDWAngle"}),
+     {}},
+};
+
+// Each case: the field saved valid, the file's lines of its keys taken out, the patient opened
+// with the Open button; then the gestures. After each, the test reads what the user sees: the
+// values still lost, the result box and the field list (red with the lost values as the first
+// cause, which the sheet prints; or valid with the MU saved), the first dose point's line on the
+// sheet, and whether Save asks before writing.
+TEST_F(LostValues, ALostValueStopsWhatReadsItUntilTheUserSetsIt)
+{
+    for (const ReadCase &c : kReadCases) {
+        SCOPED_TRACE(c.what);
+        gPatientFileDirty = false;
+        window->DoFileNew();
+        TypeSavedField();
+        c.setUp(*this, *window);
+        ASSERT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
+        const double saved = Field().MU;
+        const bool hasPoint = Field().numDosePoints > 0;
+        const double savedDose = hasPoint ? Field().dosePoint[0]->dose : 0.0;
+        const QString path = PathOf("Read.vek");
+        QFile::remove(path);
+        SaveNewPatient(path);
+        RemoveLines(path, c.removed);
+        OpenFile(path);
+
+        auto check = [&](const char *when, const Seen &seen) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(Field().lostKeys.Keys(), seen.lost);
+            EXPECT_EQ(window->ResultShownValid(), seen.valid) << FirstCause().toStdString();
+            EXPECT_EQ(window->ListRowShownValid(0), seen.valid);
+            if (!seen.valid) {
+                const QString cause = window->ResultCauseLine();
+                EXPECT_TRUE(cause.startsWith(QStringLiteral("Missing from the patient file: ")))
+                    << cause.toStdString();
+                for (const QString &key : seen.lost)
+                    EXPECT_TRUE(FirstCause().contains(key)) << FirstCause().toStdString();
+                EXPECT_TRUE(Sheet().contains(FirstCause())) << Sheet().toStdString();
+            } else if (seen.savedMU) {
+                EXPECT_DOUBLE_EQ(window->CurrentResult().MU, saved);
+                EXPECT_FALSE(Sheet().contains(QStringLiteral("Missing from the patient file")));
+            }
+            if (hasPoint) {
+                ASSERT_GT(Field().numDosePoints, 0);
+                const DosePointClass &point = *Field().dosePoint[0];
+                const QString line = DosePointLineText(0, point);
+                EXPECT_EQ(
+                    line.contains(QStringLiteral(" INVALID: Missing from the patient file: ")),
+                    !seen.pointValid)
+                    << line.toStdString();
+                if (seen.pointValid)
+                    EXPECT_DOUBLE_EQ(point.dose, savedDose);
+            }
+            EXPECT_EQ(SaveAsks(), seen.saveAsks);
+        };
+        check("as opened", c.opened);
+        for (const ReadStep &step : c.steps) {
+            step.act(*this, *window);
+            check(step.gesture, step.seen);
+        }
+    }
+}
+
+// Two 6 MV fields of the report abutted in the gap calculator: a value of either field that the
+// gap reads and its file did not give makes the result line red, and the calculator names it;
+// set again, the line is black and says nothing more.
+TEST_F(LostValues, TheGapIsInvalidWhileAValueItReadsOfEitherFieldIsLost)
+{
+    struct GapCase
+    {
+        const char *what;
+        int position; // the field whose line is taken out
+        QStringList removed;
+        void (*set)(LostValues &, VekWndw &);
+    };
+    const GapCase cases[] = {
+        {"field 1's Y2",
+         0,
+         {"Y2"},
+         [](LostValues &t, VekWndw &w) {
+             Type(w.PY2(), QStringLiteral("15"));
+             t.TimerTick();
+         }},
+        {"field 1's physical depth, where the junction lies",
+         0,
+         {"physDepth"},
+         [](LostValues &, VekWndw &w) { Type(w.RxPhysDepth(), QStringLiteral("10")); }},
+        {"field 2's unit",
+         1,
+         {"machineName"},
+         [](LostValues &, VekWndw &w) {
+             ClickListRow(w.FieldRxList(), 1, 1);
+             ClickMenuRow(w.LinacMenu(), QStringLiteral("Sample Linac"));
+         }},
+    };
+    for (const GapCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        delete GapWndw::Existing();
+        gPatientFileDirty = false;
+        window->DoFileNew();
+        TypeSavedField();
+        ClickListRow(window->FieldRxList(), 1, 1);
+        TypeSavedField();
+        ClickListRow(window->FieldRxList(), 0, 1);
+        const QString path = PathOf("Gap.vek");
+        QFile::remove(path);
+        SaveNewPatient(path);
+        RemoveLines(path, c.removed, c.position);
+        OpenFile(path);
+
+        GapWndw *gap = GapWndw::Instance();
+        gap->show();
+        QApplication::processEvents();
+        ChooseRow(gap->Field1Menu(), 1);
+        ChooseRow(gap->Field2Menu(), 2);
+        auto red = [gap] {
+            return gap->GapField()->palette().color(QPalette::WindowText) == QColor(gRedC);
+        };
+        EXPECT_TRUE(red()) << GapResultLine(*gap).toStdString();
+        const QString said = GapLostValuesText(*gap);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The gap is invalid: missing from the patient "
+                                                   "file: field #%1: ")
+                                        .arg(c.position + 1)))
+            << said.toStdString();
+        for (const QString &key : c.removed)
+            EXPECT_TRUE(said.contains(key)) << said.toStdString();
+
+        c.set(*this, *window);
+        gap->show();
+        QApplication::processEvents();
+        EXPECT_FALSE(red()) << GapLostValuesText(*gap).toStdString();
+        EXPECT_EQ(GapLostValuesText(*gap), QString());
+        // Both fields alike: L = 7.5 cm at SSD 100, junction 10 cm: 7.5 x 10 / 100 = 0.75 cm a
+        // side.
+        EXPECT_EQ(GapResultLine(*gap), QStringLiteral("Gap = .75(S1) + .75(S2) = 1.50 cm"));
+    }
+    delete GapWndw::Existing();
 }
 
 } // namespace
