@@ -24,6 +24,7 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/PopupMenu.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TabPanel.h"
 
@@ -126,6 +127,18 @@ public:
     void OKInEditor()
     {
         EXPECT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) { Click(e.OKBtn()); }));
+    }
+    // The block editor opened on a field whose first dose point lost a value, closed with OK:
+    // the point's row in the editor's menu says what its dose rests on.
+    void OKInEditorSeeingLostPoint()
+    {
+        EXPECT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
+            const QString row = e.DPPopupMenu()->itemText(0);
+            EXPECT_TRUE(row.startsWith(QStringLiteral("Point #1 (missing from the patient file: "
+                                                      "dosePoint0.")))
+                << row.toStdString();
+            Click(e.OKBtn());
+        }));
     }
     // A dose point added in the block editor at (3, 2) cm, 5 cm deep.
     void AddPointInEditor()
@@ -530,7 +543,7 @@ const ReadCase kReadCases[] = {
      {"dosePoint0.depth"},
      {{"dosePoint0.depth"}, true, true, false, true},
      {{"OK, nothing typed",
-       [](LostValues &t, VekWndw &) { t.OKInEditor(); },
+       [](LostValues &t, VekWndw &) { t.OKInEditorSeeingLostPoint(); },
        {{"dosePoint0.depth"}, true, true, false, true}},
       {"the depth typed again",
        [](LostValues &t, VekWndw &) { t.TypeIntoPointInEditor(&BlockWndw::DPCalcDepth, "5"); },
@@ -540,7 +553,7 @@ const ReadCase kReadCases[] = {
      {"dosePoint0.x"},
      {{"dosePoint0.x"}, true, true, false, true},
      {{"OK, nothing typed",
-       [](LostValues &t, VekWndw &) { t.OKInEditor(); },
+       [](LostValues &t, VekWndw &) { t.OKInEditorSeeingLostPoint(); },
        {{"dosePoint0.x"}, true, true, false, true}},
       {"x typed again",
        [](LostValues &t, VekWndw &) { t.TypeIntoPointInEditor(&BlockWndw::DPX, "3"); },
