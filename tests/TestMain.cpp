@@ -29,6 +29,30 @@ int HoldInstanceLock(const char *folder)
     return 0;
 }
 
+// "--take-instance-lock-on-go FOLDER": says "ready", waits for a line on its standard input, then
+// takes the instance lock in FOLDER as HoldInstanceLock does, and says "held", "refused <holder>"
+// or "stale <why>". Two of them told to go at one moment are two Tarsels started at once.
+int TakeInstanceLockOnGo(const char *folder)
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char buffer[64];
+    if (!std::fgets(buffer, sizeof buffer, stdin))
+        return 2;
+    InstanceLock lock;
+    const bool held = lock.Take(QString::fromLocal8Bit(folder));
+    if (held)
+        std::printf("held\n");
+    else if (!lock.Stale().isEmpty())
+        std::printf("stale %s\n", qPrintable(lock.Stale()));
+    else
+        std::printf("refused %s\n", qPrintable(lock.Holder()));
+    std::fflush(stdout);
+    while (std::fgets(buffer, sizeof buffer, stdin))
+        ;
+    return held ? 0 : 3;
+}
+
 // "--hold-lock-file PATH": the same for any lock file (the local database's creation lock).
 int HoldLockFile(const char *path)
 {
@@ -64,6 +88,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(kApplicationName);
     if (argc == 3 && std::strcmp(argv[1], "--hold-instance-lock") == 0)
         return HoldInstanceLock(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--take-instance-lock-on-go") == 0)
+        return TakeInstanceLockOnGo(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--hold-lock-file") == 0)
         return HoldLockFile(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);

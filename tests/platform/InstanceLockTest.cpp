@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -237,6 +238,62 @@ INSTANTIATE_TEST_SUITE_P(
                           QStringLiteral("it belongs to the user nobody and cannot be written: "
                                          "Permission denied")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A Tarsel about to start: this test program as a second process that takes the lock in
+// `folder` once told to go (TestMain's "--take-instance-lock-on-go").
+struct StartAtOnce
+{
+    explicit StartAtOnce(const QString &folder)
+    {
+        process.setProgram(QCoreApplication::applicationFilePath());
+        process.setArguments({QStringLiteral("--take-instance-lock-on-go"), folder});
+        process.start();
+    }
+    ~StartAtOnce()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+    QString Line()
+    {
+        while (!process.canReadLine() && process.waitForReadyRead(30000))
+            ;
+        return QString::fromLocal8Bit(process.readLine()).trimmed();
+    }
+    QProcess process;
+};
+
+} // namespace
+
+// Two Tarsels started at one moment over the lock a crash left: each finds it stale, one takes it
+// over, and the other, looking again, finds it held. Called stale on its first look, the other
+// told the user to remove a lock that the first one held, and a second Tarsel started beside it.
+// Rounds of two starts told to go at once, each over a fresh stale lock: exactly one holds it and
+// the other is refused as by a running Tarsel, in every round.
+TEST(InstanceLock, OfTwoStartsAtOnceOverAStaleLockOneRunsAndTheOtherFindsItHeld)
+{
+    constexpr int kRounds = 24;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QString::fromLatin1(InstanceLock::kFileName));
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        WriteLockFile(path, "999999\nTarsel\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+        StartAtOnce first(dir.path());
+        StartAtOnce second(dir.path());
+        ASSERT_EQ(first.Line(), QStringLiteral("ready"));
+        ASSERT_EQ(second.Line(), QStringLiteral("ready"));
+        first.process.write("go\n");
+        second.process.write("go\n");
+        const QStringList said = {first.Line(), second.Line()};
+        EXPECT_EQ(said.count(QStringLiteral("held")), 1) << said.join(" | ").toStdString();
+        const QString loser = said[0] == QStringLiteral("held") ? said[1] : said[0];
+        EXPECT_TRUE(loser.startsWith(QStringLiteral("refused"))) << loser.toStdString();
+    }
+}
 
 // A data folder that cannot be made is a problem of its own, not another program.
 TEST(InstanceLock, AFolderThatCannotBeMadeIsAProblemNotAnotherProgram)
