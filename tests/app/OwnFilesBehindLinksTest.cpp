@@ -1,5 +1,6 @@
-// Tarsel's own files behind a link: a settings file in the Preferences folder, or the local
-// database in the data folder, replaced by a link to something that is not Tarsel's file. A start
+// Tarsel's own files behind a link: a settings file in the Preferences folder (the checksum
+// record, the print settings, the window states, the preferences), or the local database in the
+// data folder, replaced by a link to something that is not Tarsel's file. A start
 // and a Quit through the real start-up and shut-down read the link's target, refuse it, and must
 // leave it as it was, byte for byte: a link to the user's text, to a device, or to nothing.
 
@@ -24,6 +25,7 @@ const OwnFile kOwnFiles[] = {
     {"VekChecksums", Folder::kPreferences},
     {"VekPrint", Folder::kPreferences},
     {"VekWindowsStates", Folder::kPreferences},
+    {"VekPrefs", Folder::kPreferences},
     {"VekDatabase.sqlite", Folder::kData},
 };
 
