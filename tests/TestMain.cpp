@@ -2,11 +2,14 @@
 #include "platform/Locations.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -29,28 +32,33 @@ int HoldInstanceLock(const char *folder)
     return 0;
 }
 
-// "--take-instance-lock-on-go FOLDER": says "ready", waits for a line on its standard input, then
-// takes the instance lock in FOLDER as HoldInstanceLock does, and says "held", "refused <holder>"
-// or "stale <why>". Two of them told to go at one moment are two Tarsels started at once.
-int TakeInstanceLockOnGo(const char *folder)
+// "--take-over-stale-lock FOLDER": a Tarsel in the middle of taking over the stale instance lock
+// in FOLDER, as QLockFile does it: it holds the take-over guard ("Tarsel.lock.rmlock") and says
+// "guarded"; once told to go (a line on its standard input) it removes the stale lock, takes the
+// lock, lets go of the guard and says "took", then keeps the lock until its input closes.
+int TakeOverStaleLock(const char *folder)
 {
-    std::printf("ready\n");
+    const QString path =
+        QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(InstanceLock::kFileName));
+    auto guard = std::make_unique<QLockFile>(path + QStringLiteral(".rmlock"));
+    if (!guard->tryLock(0))
+        return 2;
+    std::printf("guarded\n");
     std::fflush(stdout);
     char buffer[64];
     if (!std::fgets(buffer, sizeof buffer, stdin))
         return 2;
-    InstanceLock lock;
-    const bool held = lock.Take(QString::fromLocal8Bit(folder));
-    if (held)
-        std::printf("held\n");
-    else if (!lock.Stale().isEmpty())
-        std::printf("stale %s\n", qPrintable(lock.Stale()));
-    else
-        std::printf("refused %s\n", qPrintable(lock.Holder()));
+    QFile::remove(path);
+    QLockFile lock(path);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 3;
+    guard.reset();
+    std::printf("took\n");
     std::fflush(stdout);
     while (std::fgets(buffer, sizeof buffer, stdin))
         ;
-    return held ? 0 : 3;
+    return 0;
 }
 
 // "--hold-lock-file PATH": the same for any lock file (the local database's creation lock).
@@ -88,8 +96,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(kApplicationName);
     if (argc == 3 && std::strcmp(argv[1], "--hold-instance-lock") == 0)
         return HoldInstanceLock(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--take-instance-lock-on-go") == 0)
-        return TakeInstanceLockOnGo(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--take-over-stale-lock") == 0)
+        return TakeOverStaleLock(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--hold-lock-file") == 0)
         return HoldLockFile(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);

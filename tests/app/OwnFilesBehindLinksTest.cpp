@@ -22,10 +22,8 @@ struct OwnFile
 };
 
 const OwnFile kOwnFiles[] = {
-    {"VekChecksums", Folder::kPreferences},
-    {"VekPrint", Folder::kPreferences},
-    {"VekWindowsStates", Folder::kPreferences},
-    {"VekPrefs", Folder::kPreferences},
+    {"VekChecksums", Folder::kPreferences},     {"VekPrint", Folder::kPreferences},
+    {"VekWindowsStates", Folder::kPreferences}, {"VekPrefs", Folder::kPreferences},
     {"VekDatabase.sqlite", Folder::kData},
 };
 

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -239,60 +241,55 @@ INSTANTIATE_TEST_SUITE_P(
                                          "Permission denied")}),
     [](const auto &info) { return std::string(info.param.name); });
 
-namespace {
-
-// A Tarsel about to start: this test program as a second process that takes the lock in
-// `folder` once told to go (TestMain's "--take-instance-lock-on-go").
-struct StartAtOnce
+// Two Tarsels started at one moment over the lock a crash left: both find it stale, and one takes
+// it over, holding the take-over guard while it removes the stale file and makes its own. The
+// other, finding the guard held, called the lock stale on that first look and told the user to
+// remove a lock that the first one was about to hold; doing so started a second Tarsel beside
+// the first. It looks again once the guard is free, and finds the lock held by the first. The
+// other start here is a second process, stopped while it holds the guard; the short wait before
+// it goes on only lets this start take its first look meanwhile: the verdict is the same
+// whenever it looks.
+TEST(InstanceLock, AStartMeetingAnotherTakingOverAStaleLockFindsItHeld)
 {
-    explicit StartAtOnce(const QString &folder)
-    {
-        process.setProgram(QCoreApplication::applicationFilePath());
-        process.setArguments({QStringLiteral("--take-instance-lock-on-go"), folder});
-        process.start();
-    }
-    ~StartAtOnce()
-    {
-        process.closeWriteChannel();
-        if (!process.waitForFinished(10000))
-            process.kill();
-    }
-    QString Line()
-    {
-        while (!process.canReadLine() && process.waitForReadyRead(30000))
-            ;
-        return QString::fromLocal8Bit(process.readLine()).trimmed();
-    }
-    QProcess process;
-};
-
-} // namespace
-
-// Two Tarsels started at one moment over the lock a crash left: each finds it stale, one takes it
-// over, and the other, looking again, finds it held. Called stale on its first look, the other
-// told the user to remove a lock that the first one held, and a second Tarsel started beside it.
-// Rounds of two starts told to go at once, each over a fresh stale lock: exactly one holds it and
-// the other is refused as by a running Tarsel, in every round.
-TEST(InstanceLock, OfTwoStartsAtOnceOverAStaleLockOneRunsAndTheOtherFindsItHeld)
-{
-    constexpr int kRounds = 24;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = QDir(dir.path()).filePath(QString::fromLatin1(InstanceLock::kFileName));
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        WriteLockFile(path, "999999\nTarsel\n" + QSysInfo::machineHostName().toUtf8() + '\n');
-        StartAtOnce first(dir.path());
-        StartAtOnce second(dir.path());
-        ASSERT_EQ(first.Line(), QStringLiteral("ready"));
-        ASSERT_EQ(second.Line(), QStringLiteral("ready"));
-        first.process.write("go\n");
-        second.process.write("go\n");
-        const QStringList said = {first.Line(), second.Line()};
-        EXPECT_EQ(said.count(QStringLiteral("held")), 1) << said.join(" | ").toStdString();
-        const QString loser = said[0] == QStringLiteral("held") ? said[1] : said[0];
-        EXPECT_TRUE(loser.startsWith(QStringLiteral("refused"))) << loser.toStdString();
-    }
+    WriteLockFile(path, "999999\nTarsel\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    QProcess other;
+    other.setProgram(QCoreApplication::applicationFilePath());
+    other.setArguments({QStringLiteral("--take-over-stale-lock"), dir.path()});
+    other.start();
+    auto line = [&other] {
+        while (!other.canReadLine() && other.waitForReadyRead(30000))
+            ;
+        return QString::fromLocal8Bit(other.readLine()).trimmed();
+    };
+    ASSERT_EQ(line(), QStringLiteral("guarded"));
+
+    struct Outcome
+    {
+        bool taken = true;
+        QString holder;
+        QString stale;
+    };
+    std::future<Outcome> start = std::async(std::launch::async, [&dir] {
+        InstanceLock mine;
+        Outcome outcome;
+        outcome.taken = mine.Take(dir.path());
+        outcome.holder = mine.Holder();
+        outcome.stale = mine.Stale();
+        return outcome;
+    });
+    start.wait_for(std::chrono::milliseconds(500));
+    other.write("go\n");
+    EXPECT_EQ(line(), QStringLiteral("took"));
+    const Outcome outcome = start.get();
+    EXPECT_FALSE(outcome.taken);
+    EXPECT_TRUE(outcome.stale.isEmpty()) << outcome.stale.toStdString();
+    EXPECT_TRUE(outcome.holder.startsWith(QStringLiteral("process %1 on ").arg(other.processId())))
+        << outcome.holder.toStdString();
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished(10000));
 }
 
 // A data folder that cannot be made is a problem of its own, not another program.
