@@ -97,7 +97,8 @@ public:
     // of this run tries again or says more. Entries whose names are too long to be stored
     // are named in a message. While the digests are lost and no marker holds that (it could
     // not be written), the refused file is the only trace of the loss: nothing is written over
-    // it and the answer is false.
+    // it and the answer is false; where there is no file, a new record is begun. A link in the
+    // file's place is written through only to the record this run read (AcceptAsOwnFile).
     bool Save();
     // Replaces the record with the checksum file's contents. False when the file does not exist
     // or cannot be read, leaving the record as it was. A missing file is a first start only with
