@@ -2,11 +2,14 @@
 #include "platform/Locations.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -24,6 +27,35 @@ int HoldInstanceLock(const char *folder)
     std::printf("held\n");
     std::fflush(stdout);
     char buffer[64];
+    while (std::fgets(buffer, sizeof buffer, stdin))
+        ;
+    return 0;
+}
+
+// "--take-over-stale-lock FOLDER": a Tarsel in the middle of taking over the stale instance lock
+// in FOLDER, as QLockFile does it: it holds the take-over guard ("Tarsel.lock.rmlock") and says
+// "guarded"; once told to go (a line on its standard input) it removes the stale lock, takes the
+// lock, lets go of the guard and says "took", then keeps the lock until its input closes.
+int TakeOverStaleLock(const char *folder)
+{
+    const QString path =
+        QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(InstanceLock::kFileName));
+    auto guard = std::make_unique<QLockFile>(path + QStringLiteral(".rmlock"));
+    if (!guard->tryLock(0))
+        return 2;
+    std::printf("guarded\n");
+    std::fflush(stdout);
+    char buffer[64];
+    if (!std::fgets(buffer, sizeof buffer, stdin))
+        return 2;
+    QFile::remove(path);
+    QLockFile lock(path);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 3;
+    guard.reset();
+    std::printf("took\n");
+    std::fflush(stdout);
     while (std::fgets(buffer, sizeof buffer, stdin))
         ;
     return 0;
@@ -64,6 +96,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(kApplicationName);
     if (argc == 3 && std::strcmp(argv[1], "--hold-instance-lock") == 0)
         return HoldInstanceLock(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--take-over-stale-lock") == 0)
+        return TakeOverStaleLock(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--hold-lock-file") == 0)
         return HoldLockFile(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);

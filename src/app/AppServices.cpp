@@ -42,7 +42,7 @@ AppServices DefaultAppServices()
         PrepareUserDataFolder(firstStart, BesideApplicationFolder());
         SayUnavailablePreferenceFolders();
     };
-    s.loadCheckSums = []() { return gCheckSums && gCheckSums->Load(); };
+    s.loadCheckSums = [](bool firstStart) { return gCheckSums && gCheckSums->Load(firstStart); };
     s.saveCheckSums = []() { return gCheckSums && gCheckSums->Save(); };
     s.connectLocalDatabase = ConnectToLocalDatabase;
     s.connectRemoteDatabase = ConnectToRemoteDatabase;

@@ -28,7 +28,9 @@ struct AppServices
     // folders of the preferences are not there.
     std::function<void(bool firstStart)> prepareUserDataFolder;
     std::function<void()> installPreferences;
-    std::function<bool()> loadCheckSums;
+    // Reads the checksum file; `firstStart` when the data folder is new at this start (a
+    // missing checksum file is then no loss).
+    std::function<bool(bool firstStart)> loadCheckSums;
     std::function<bool()> saveCheckSums;
     std::function<bool()> connectLocalDatabase;
     // The remote SQL server road; when it fails, location 1 falls back to the local file.

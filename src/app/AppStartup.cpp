@@ -179,9 +179,19 @@ std::vector<StartupStep> App::StartupSteps()
     });
     add("Checksums", [this]() {
         ShowStepText(QStringLiteral("Loading checksums"), true);
-        if (!(m_services.loadCheckSums && m_services.loadCheckSums()) && m_services.saveCheckSums &&
-            m_services.saveCheckSums())
-            ShowMessage(QStringLiteral("Checksum file created"));
+        if (!(m_services.loadCheckSums && m_services.loadCheckSums(m_dataFolderIsNew)) &&
+            m_services.saveCheckSums && m_services.saveCheckSums()) {
+            // After a loss the new record is not a first start's: the user hears why it was
+            // begun, and what follows from it, before the questions.
+            const bool lost = gCheckSums && gCheckSums->digestsLost;
+            ShowMessage(QStringLiteral("Checksum file created"),
+                        lost ? QStringLiteral("A new record of the beam-data files was begun, "
+                                              "because ") +
+                                   gCheckSums->recordLossCause +
+                                   QStringLiteral(". Every beam-data file is asked about before "
+                                                  "it loads until each has been accepted.")
+                             : QString());
+        }
     });
     add("Help file", [this]() {
         ShowStepText(QStringLiteral("Loading help file"), true);

@@ -165,6 +165,36 @@ bool KnownToTheRecord(const QString &path)
     return slash >= 0 && !gCheckSums->GetCheckSum(path.mid(slash + 1)).isEmpty();
 }
 
+// The digest the record holds for the file at `path`, under its path or, from a record written
+// before paths were kept, under its name; empty when it holds none.
+QString RecordedDigest(const QString &path)
+{
+    const QString stored = gCheckSums->GetCheckSum(path);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (!stored.isEmpty() || slash < 0)
+        return stored;
+    return gCheckSums->GetCheckSum(path.mid(slash + 1));
+}
+
+// Whether `stored` is the digest of a file that was refused, not loaded (kRefusedDigestForm).
+bool IsRefusedDigest(const QString &stored)
+{
+    return stored.startsWith(QLatin1Char(kRefusedDigestForm));
+}
+
+// The digest kept for a refused file whose line-form digest is `digest`.
+QString RefusedDigest(const QString &digest)
+{
+    return QChar(QLatin1Char(kRefusedDigestForm)) + digest.mid(1);
+}
+
+// Whether `stored` is a digest of the earlier form (no form byte, 16 bytes).
+bool IsEarlierDigest(const QString &stored)
+{
+    constexpr qsizetype kEarlierDigestLength = 16;
+    return stored.size() == kEarlierDigestLength;
+}
+
 // Records the digest of the file at `path` that was just accepted.
 void RecordDigest(const QString &path, const QString &digest)
 {
@@ -711,6 +741,22 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         RefuseFile(filePath, {QStringLiteral("the file is empty")});
         return;
     }
+
+    const QString type = KeyText(lines, QStringLiteral("type"), 2);
+    const bool squaresTable = type.compare(QLatin1String("eqsqrtable"), Qt::CaseInsensitive) == 0;
+    const bool wedgeTable = type.compare(QLatin1String("edwtable"), Qt::CaseInsensitive) == 0;
+    const int32_t nameLine = GetKeyWordLineIndex(lines, QStringLiteral("machineName"));
+    const int32_t beamNameLine = GetKeyWordLineIndex(lines, QStringLiteral("beamName"));
+    // The digest the record holds, when the record holds the file as beam data that loaded.
+    const QString recorded = gCheckSums ? RecordedDigest(filePath) : QString();
+    const bool heldAsBeamData = !recorded.isEmpty() && !IsRefusedDigest(recorded);
+
+    // A text that is no beam data (a note, a resource file another system left beside the
+    // files) loads nothing: it is neither asked about nor said, and never recorded. A file that
+    // the record holds as beam data is no note: it is refused below, naming what it lacks.
+    if (!squaresTable && !wedgeTable && nameLine < 0 && beamNameLine < 0 && !heldAsBeamData)
+        return;
+
     // Every line of a whole file ends with a line break. A file cut inside its last line would
     // read that line's last number as its first digits (40.0 cut to 4), a wrong value that
     // nothing else can tell from a true one. Refused before the change question: a damaged file
@@ -721,24 +767,76 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         return;
     }
 
-    const QString type = KeyText(lines, QStringLiteral("type"), 2);
-    const bool squaresTable = type.compare(QLatin1String("eqsqrtable"), Qt::CaseInsensitive) == 0;
-    const bool wedgeTable = type.compare(QLatin1String("edwtable"), Qt::CaseInsensitive) == 0;
-    const int32_t nameLine = GetKeyWordLineIndex(lines, QStringLiteral("machineName"));
+    // A file that cannot load is refused before the change question: asked about, it would be
+    // offered for loading, and "Skip file validation" given to it would let every later file,
+    // changed or not, load unasked.
+    QStringList problems;
+    QString unitName;
+    QString beamName;
+    std::shared_ptr<BeamClass> beam;
+    if (squaresTable) {
+        problems = CheckEqsqrTableFile(lines);
+    } else if (wedgeTable) {
+        problems = CheckEDWTableFile(lines);
+    } else if (nameLine < 0) {
+        problems << QStringLiteral("machineName is missing, so the file names no unit") +
+                        (heldAsBeamData ? QStringLiteral(" (it loaded as beam data at an earlier "
+                                                         "start)")
+                                        : QString());
+    } else if (beamNameLine < 0) {
+        // Without a "beamName" line the beam's name would read as the absent key's "0", a beam
+        // nobody chose. A unit's own file says that it has no beam with an empty "beamName".
+        problems << QStringLiteral("beamName is missing (a file for a unit without a beam gives "
+                                   "beamName with nothing after it)");
+    } else {
+        unitName = GetKeyWordLineField(lines, nameLine, 2);
+        // A file whose "beamName" is empty makes no beam: it only creates or joins its unit (and
+        // adds alternate names). The required keys describe a beam, so only a file that makes
+        // one is checked for them. The beam is read whole before its unit is touched, so a file
+        // that is refused leaves the units as they were.
+        beamName = KeyText(lines, QStringLiteral("beamName"), 2);
+        if (!beamName.isEmpty()) {
+            problems = CheckBeamFile(lines);
+            if (problems.isEmpty())
+                beam = ReadNewBeam(unitName, lines, digest, problems);
+        }
+    }
+    if (!problems.isEmpty()) {
+        // A file that the record holds as beam data is said at every start while it stays so:
+        // its beam is missing. Any other (a new file, a note that lists keys as beam files do)
+        // is said once: its digest is kept as refused, so that it says nothing more while it is
+        // unchanged, and any change to it is asked about before it loads.
+        if (heldAsBeamData || !gCheckSums) {
+            RefuseFile(filePath, problems);
+            return;
+        }
+        const QString refused = RefusedDigest(digest);
+        if (recorded != refused)
+            ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + filePath +
+                              QStringLiteral(" was not loaded"),
+                          ShortList(problems) + QStringLiteral("."));
+        RecordDigest(filePath, refused);
+        return;
+    }
 
     if (validate && gCheckSums) {
         const QString stored = StoredDigest(filePath, digest, earlierDigest);
-        const bool changed = !stored.isEmpty() && !Vouches(stored, digest, earlierDigest);
-        const bool known = changed || KnownToTheRecord(filePath);
+        // A file refused at an earlier start was never accepted: whatever it holds now is new.
+        const bool refusedBefore = IsRefusedDigest(stored) || IsRefusedDigest(recorded);
+        const bool changed =
+            !refusedBefore && !stored.isEmpty() && !Vouches(stored, digest, earlierDigest);
+        // A digest of the earlier form vouches only at a start that replaces it: where the
+        // record cannot be written, it would vouch at every start for a file whose line was
+        // split or joined since.
+        const bool earlierOnly = !changed && !refusedBefore && IsEarlierDigest(recorded) &&
+                                 recorded == earlierDigest && !gCheckSums->CanKeepRecord();
+        const bool known = !refusedBefore && (changed || KnownToTheRecord(filePath));
         // After the stored digests were lost, a file without one may well be a changed file.
         const bool unvouched = !known && gCheckSums->digestsLost;
         // A record read at start holds every file accepted before: a file it does not hold is
-        // new, or changed with its entry lost to damage, which nothing can tell apart. A text
-        // file that loads nothing (a note beside the beam data) is never recorded, so it is not
-        // asked about.
-        const bool unrecorded = !known && !unvouched && gCheckSums->readFromFile &&
-                                (squaresTable || wedgeTable || nameLine >= 0);
-        if (changed || unvouched || unrecorded) {
+        // new, or changed with its entry lost to damage, which nothing can tell apart.
+        const bool unrecorded = !known && !unvouched && (gCheckSums->readFromFile || refusedBefore);
+        if (changed || unvouched || unrecorded || earlierOnly) {
             QString what;
             if (changed)
                 what = QStringLiteral("Data in the file ") + filePath +
@@ -750,6 +848,15 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
                        QStringLiteral(" cannot be checked for changes: ") + gCheckSums->lossCause +
                        QStringLiteral(".") +
                        QStringLiteral(" To accept the changes click the 'Load' button.") +
+                       QStringLiteral(" If you were not expecting changes");
+            else if (earlierOnly)
+                what = QStringLiteral("Data in the file ") + filePath +
+                       QStringLiteral(" cannot be checked for every change: the record holds "
+                                      "it by a digest of an earlier version of Tarsel, which "
+                                      "does not see a line split or joined, and cannot replace "
+                                      "that digest, because the checksum file cannot be "
+                                      "written.") +
+                       QStringLiteral(" To accept the file as it is click the 'Load' button.") +
                        QStringLiteral(" If you were not expecting changes");
             else
                 what = QStringLiteral("The file ") + filePath +
@@ -764,6 +871,8 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
                                "person responsible for managing the beam data files.") +
                 QStringLiteral(" To accept all files 'as-is' click the 'Skip file validation' "
                                "button.");
+            // Why the files accepted now will be asked about again comes before the questions.
+            gCheckSums->SayIfRecordCannotBeKept();
             const int answer =
                 AskQuestion(QStringLiteral("Load ") + filePath + QStringLiteral("?"), explanation,
                             {QStringLiteral("Load"), QStringLiteral("Don't load"),
@@ -779,9 +888,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     }
 
     if (squaresTable) {
-        QStringList problems = CheckEqsqrTableFile(lines);
-        if (problems.isEmpty())
-            LoadEqsqrTable(lines, digest, problems);
+        LoadEqsqrTable(lines, digest, problems);
         if (!problems.isEmpty()) {
             RefuseFile(filePath, problems);
             return;
@@ -790,43 +897,10 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         return;
     }
     if (wedgeTable) {
-        const QStringList problems = CheckEDWTableFile(lines);
-        if (!problems.isEmpty()) {
-            RefuseFile(filePath, problems);
-            return;
-        }
         if (gVarianEDW)
             gVarianEDW->Load(lines, digest, filePath);
         RecordDigest(filePath, digest);
         return;
-    }
-
-    if (nameLine < 0)
-        return;
-    const QString unitName = GetKeyWordLineField(lines, nameLine, 2);
-
-    // Without a "beamName" line the beam's name would read as the absent key's "0", a beam
-    // nobody chose. A unit's own file says that it has no beam with an empty "beamName".
-    if (GetKeyWordLineIndex(lines, QStringLiteral("beamName")) < 0) {
-        RefuseFile(filePath, {QStringLiteral("beamName is missing (a file for a unit without a "
-                                             "beam gives beamName with nothing after it)")});
-        return;
-    }
-
-    // A file whose "beamName" is empty makes no beam: it only creates or joins its unit (and
-    // adds alternate names). The required keys describe a beam, so only a file that makes one
-    // is checked for them. The beam is read whole before its unit is touched, so a file that is
-    // refused leaves the units as they were.
-    const QString beamName = KeyText(lines, QStringLiteral("beamName"), 2);
-    std::shared_ptr<BeamClass> beam;
-    if (!beamName.isEmpty()) {
-        QStringList problems = CheckBeamFile(lines);
-        if (problems.isEmpty())
-            beam = ReadNewBeam(unitName, lines, digest, problems);
-        if (!problems.isEmpty()) {
-            RefuseFile(filePath, problems);
-            return;
-        }
     }
 
     std::vector<QString> altNames;

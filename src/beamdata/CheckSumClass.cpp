@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -24,6 +25,17 @@ const QByteArray kLostMarkerText =
 // The clause of the change question when the loss was found at an earlier start.
 const QString kEarlierLossCause =
     QStringLiteral("the checksum file that held its digest was lost at an earlier start");
+const QString kEarlierRecordLossCause =
+    QStringLiteral("the digests of the beam-data files were lost at an earlier start");
+
+// The clauses when the checksum file is missing though the data folder is not new: an earlier
+// start kept a record, and the Preferences folder was removed since (to reset the settings).
+const QString kMissingCause =
+    QStringLiteral("the checksum file that held its digest is missing, though an earlier start "
+                   "kept one (the Preferences folder may have been removed)");
+const QString kMissingRecordCause =
+    QStringLiteral("the checksum file that an earlier start kept is missing (the Preferences "
+                   "folder may have been removed)");
 
 // What the user is told when no digest can be kept in this run: no Preferences folder, or a
 // checksum file that cannot be created in it.
@@ -108,9 +120,12 @@ void CheckSumClass::Init()
     numFiles = 0;
     digestsLost = false;
     lossCause.clear();
+    recordLossCause.clear();
     readFromFile = false;
     noPlaceForDigests = false;
     writeRefused = false;
+    keepable = 0;
+    keepError.clear();
 }
 
 QString CheckSumClass::GetCheckSum(const QString &fileName)
@@ -236,8 +251,9 @@ bool CheckSumClass::Parse(const QByteArray &bytes, CheckSumClass &result, QStrin
 bool CheckSumClass::Save()
 {
     // Written over, the refused file would take the only trace of the loss with it, and the
-    // next start would load a changed file unasked.
-    if (digestsLost && !QFileInfo(LostMarkerPath()).isFile())
+    // next start would load a changed file unasked. Where there is no file, a record begun now
+    // holds nothing, so every file is asked about until it is accepted.
+    if (digestsLost && !QFileInfo(LostMarkerPath()).isFile() && QFileInfo::exists(FilePath()))
         return false;
     return Write();
 }
@@ -251,16 +267,12 @@ bool CheckSumClass::Write()
     const bool creating = !QFileInfo::exists(path);
     QString error;
     QStringList leftOut;
-    if (!WriteFileAtomically(path, Serialize(&leftOut), &error)) {
+    if (!WriteOwnFileAtomically(path, Serialize(&leftOut), &error)) {
         if (creating) {
             LoseForWantOfAFile(error);
             return false;
         }
-        // A Preferences folder made read-only refuses every write of the run alike: said once.
-        writeRefused = true;
-        Beep();
-        ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + path,
-                    error + QStringLiteral(". ") + kRecordNotKept, MessageIcon::Caution);
+        SayNotWritten(error);
         return false;
     }
     if (!leftOut.isEmpty()) {
@@ -276,6 +288,59 @@ bool CheckSumClass::Write()
     return true;
 }
 
+void CheckSumClass::SayNotWritten(const QString &error)
+{
+    // A Preferences folder made read-only refuses every write of the run alike: said once.
+    writeRefused = true;
+    Beep();
+    ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + FilePath(),
+                error + QStringLiteral(". ") + kRecordNotKept, MessageIcon::Caution);
+}
+
+bool CheckSumClass::CanKeepRecord()
+{
+    if (noPlaceForDigests || writeRefused)
+        return false;
+    const QString path = FilePath();
+    if (path.isEmpty())
+        return false;
+    if (keepable == 0) {
+        keepError = NotOwnFile(path);
+        keepable = keepError.isEmpty() ? 1 : -1;
+        if (keepable > 0) {
+            // The save makes a temporary file beside the record and renames it over: the same
+            // is tried here, and the temporary file removed.
+            QSaveFile probe(path);
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.cancelWriting();
+            } else {
+                keepable = -1;
+                keepError = probe.errorString();
+            }
+        }
+    }
+    return keepable > 0;
+}
+
+void CheckSumClass::SayIfRecordCannotBeKept()
+{
+    if (noPlaceForDigests || writeRefused || CanKeepRecord())
+        return;
+    SayNotWritten(keepError);
+}
+
+QString CheckSumClass::KeepRefusedPlace(const QString &path)
+{
+    const QString why = NotOwnFile(path);
+    if (why.isEmpty())
+        return QString();
+    // Nothing is written there in this run, not even a complete record: the file behind the
+    // link is the user's, or no file at all.
+    noPlaceForDigests = true;
+    return QStringLiteral(" The checksum file ") + why.mid(3) +
+           QStringLiteral(": Tarsel leaves it as it is and keeps no digest in this run.");
+}
+
 void CheckSumClass::LoseForWantOfAFile(const QString &error)
 {
     // Every start would otherwise be a first one, loading every file unasked, changed or not:
@@ -285,20 +350,24 @@ void CheckSumClass::LoseForWantOfAFile(const QString &error)
     const QString folder = QFileInfo(FilePath()).absolutePath();
     lossCause = QStringLiteral("the checksum file cannot be written in the Preferences folder ") +
                 folder + QStringLiteral(", so no digest can be kept");
+    recordLossCause = lossCause;
     Beep();
     ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: the checksum file cannot be written "
                                "in the Preferences folder ") +
                     folder,
-                error + QStringLiteral(". ") + kNoDigestKept, MessageIcon::Caution);
+                QDir::toNativeSeparators(FilePath()) + QStringLiteral(": ") + error +
+                    QStringLiteral(". ") + kNoDigestKept,
+                MessageIcon::Caution);
 }
 
-QString CheckSumClass::RecordLoss(const QString &cause)
+QString CheckSumClass::RecordLoss(const QString &cause, const QString &recordCause)
 {
     digestsLost = true;
     lossCause = cause;
+    recordLossCause = recordCause;
     const QString marker = LostMarkerPath();
     QString error;
-    if (WriteFileAtomically(marker, kLostMarkerText, &error))
+    if (WriteOwnFileAtomically(marker, kLostMarkerText, &error))
         return QString();
     return QStringLiteral(" Tarsel could not write ") + marker + QStringLiteral(" (") + error +
            QStringLiteral("), which keeps the loss known to the next start, so the checksum file "
@@ -316,10 +385,11 @@ bool CheckSumClass::EndLoss()
         return false;
     digestsLost = false;
     lossCause.clear();
+    recordLossCause.clear();
     return true;
 }
 
-bool CheckSumClass::Load()
+bool CheckSumClass::Load(bool firstStart)
 {
     const QString path = FilePath();
     if (path.isEmpty()) {
@@ -331,6 +401,7 @@ bool CheckSumClass::Load()
         digestsLost = true;
         lossCause = QStringLiteral("the Preferences folder ") + named +
                     QStringLiteral(" cannot be created, so no digest can be kept");
+        recordLossCause = lossCause;
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: the Preferences folder ") + named +
                         QStringLiteral(" cannot be created"),
@@ -340,21 +411,30 @@ bool CheckSumClass::Load()
     if (QFileInfo(LostMarkerPath()).isFile()) {
         digestsLost = true;
         lossCause = kEarlierLossCause;
+        recordLossCause = kEarlierRecordLossCause;
     }
-    if (!QFileInfo::exists(path))
+    // Nothing there, or a link that leads nowhere (which the save refuses to write through).
+    if (!QFileInfo::exists(path)) {
+        // A first start has no record yet. Any other start had one: it was lost with the
+        // Preferences folder, and a changed file must not load as a new one.
+        if (!firstStart && !digestsLost)
+            RecordLoss(kMissingCause, kMissingRecordCause);
         return false;
+    }
     QByteArray bytes;
     QString error;
     if (ReadFileWithin(path, kCheckSumFileLimits, bytes, error) != FileReadResult::kRead) {
         const QString unrecorded =
-            RecordLoss(QStringLiteral("the checksum file that held its digest could not be read"));
+            RecordLoss(QStringLiteral("the checksum file that held its digest could not be read"),
+                       QStringLiteral("the checksum file could not be read"));
+        const QString kept = KeepRefusedPlace(path);
         Beep();
         ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
                         QStringLiteral(" could not be read"),
                     error +
                         QStringLiteral(". Every beam-data file will be asked about before it "
                                        "loads.") +
-                        unrecorded,
+                        (kept.isEmpty() ? unrecorded : kept),
                     MessageIcon::Caution);
         return false;
     }
@@ -363,14 +443,16 @@ bool CheckSumClass::Load()
     QStringList refused;
     if (!Parse(bytes, fresh, problem, &refused)) {
         const QString unrecorded =
-            RecordLoss(QStringLiteral("the checksum file that held its digest was damaged"));
+            RecordLoss(QStringLiteral("the checksum file that held its digest was damaged"),
+                       QStringLiteral("the checksum file was damaged"));
+        const QString kept = KeepRefusedPlace(path);
         Beep();
         ShowMessage(
             QStringLiteral("Module1 CheckSumClass.Load: ") + path + QStringLiteral(" is damaged"),
             QStringLiteral("numFiles: ") + problem +
                 QStringLiteral(". The digests it held are lost: every beam-data file will be asked "
                                "about before it loads.") +
-                unrecorded,
+                (kept.isEmpty() ? unrecorded : kept),
             MessageIcon::Caution);
         return false;
     }
@@ -387,5 +469,7 @@ bool CheckSumClass::Load()
     checkSums = std::move(fresh.checkSums);
     numFiles = int32_t(fileNames.size());
     readFromFile = true;
+    // Its own record: a link to it may be written through.
+    AcceptAsOwnFile(path);
     return true;
 }

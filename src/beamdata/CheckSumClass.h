@@ -23,6 +23,13 @@ inline constexpr FileLimits kCheckSumFileLimits{"a checksum file", qint64(5) << 
 // digest of the new form unlike its own and asks before loading that file.
 inline constexpr char kLineDigestForm = '\x02';
 
+// The form byte of the digest kept for a text file of the beam-data folder that was refused, not
+// loaded (a note that lists keys as beam files do, a new file with a value out of range), then
+// the MD5 value of its lines as in the line form. It vouches for nothing: it only lets the load
+// pass over that file in silence while it is unchanged; any change is asked about as a file
+// the record does not hold. An earlier version finds it unlike its own digest and asks.
+inline constexpr char kRefusedDigestForm = '\x03';
+
 // The MD5 digests of the beam-data files as they were when each file was last accepted, kept
 // between runs in the file "VekChecksums" in the user's Preferences folder. The beam-data load
 // compares every file with its stored digest and asks before loading a changed one, and, once a
@@ -64,6 +71,9 @@ public:
     // Why the digests were lost, a clause for the change question ("the checksum file that held
     // its digest was damaged"); empty unless digestsLost.
     QString lossCause;
+    // The same for the record as a whole, for the message that a new checksum file was begun
+    // ("the checksum file was damaged"); empty unless digestsLost.
+    QString recordLossCause;
 
     // Records `checkSum` for `fileName`: replaces the digest of the entry whose name equals it
     // without regard to letter case (keeping the name as first recorded), or appends a new
@@ -87,19 +97,35 @@ public:
     // of this run tries again or says more. Entries whose names are too long to be stored
     // are named in a message. While the digests are lost and no marker holds that (it could
     // not be written), the refused file is the only trace of the loss: nothing is written over
-    // it and the answer is false.
+    // it and the answer is false; where there is no file, a new record is begun. A link in the
+    // file's place is written through only to the record this run read (AcceptAsOwnFile).
     bool Save();
     // Replaces the record with the checksum file's contents. False when the file does not exist
-    // or cannot be read, leaving the record as it was; a file whose count is negative or whose
-    // counted entries do not fill it exactly (too few bytes for them, or bytes left after them)
-    // is refused with a message naming the file, and the record is left as it was. An existing
-    // file that is not read sets digestsLost and writes the marker (the message says so when
-    // it cannot be written); a marker left by an earlier run sets digestsLost too. Without a
+    // or cannot be read, leaving the record as it was. A missing file is a first start only with
+    // `firstStart` (the data folder is new at this start); otherwise the record was lost (the
+    // Preferences folder was removed to reset the settings): digestsLost is set and the marker
+    // written, as for a damaged file, so every beam-data file is asked about. a file whose count is
+    // negative or whose counted entries do not fill it exactly (too few bytes for them, or bytes
+    // left after them) is refused with a message naming the file, and the record is left as it was.
+    // An existing file that is not read sets digestsLost and writes the marker (the message says so
+    // when it cannot be written); a marker left by an earlier run sets digestsLost too. Without a
     // Preferences folder it sets digestsLost and a message names the folder and says that changed
     // beam-data files cannot be detected. An entry whose name is not UTF-8 text is left out and
     // named in a message; the others load, and its file is asked about as one the record does
-    // not hold. A file that is read sets readFromFile.
-    bool Load();
+    // not hold. A file that is read sets readFromFile. A checksum file that is refused (damaged,
+    // unreadable) and stands behind a link, or is no file at all, is never written: the message
+    // that names it says so, and this run goes on as without a place to keep a digest (every
+    // beam-data file is asked about, and nothing more is said at a save). A link that leads
+    // nowhere is taken as no file; the save then finds it no place for one.
+    bool Load(bool firstStart = true);
+    // Whether the record can be written at the end of this run's load: there is a place for it
+    // and a file can be made there (tried once a run, without writing the record). A Preferences
+    // folder that the save would find read-only answers false.
+    bool CanKeepRecord();
+    // Called before the first question of a load: when the record cannot be written, says so
+    // now, once, so that the reason for the questions comes before them, and no save of this
+    // run says it again.
+    void SayIfRecordCannotBeKept();
     // Ends a loss once a load of the beam data has vouched for every file (each beam file it
     // found was read and recorded): writes the record over the checksum file, whole, and only then
     // removes the marker, so that an ending at any moment leaves the marker or a complete record.
@@ -131,9 +157,9 @@ private:
     // noPlaceForDigests, and a message names the folder, the system's cause and that changed
     // beam-data files cannot be detected.
     void LoseForWantOfAFile(const QString &error);
-    // Sets digestsLost with `cause` and writes the marker; empty when it was written, else a
-    // sentence for the message that reports the loss.
-    QString RecordLoss(const QString &cause);
+    // Sets digestsLost with `cause` (and recordLossCause) and writes the marker; empty when it was
+    // written, else a sentence for the message that reports the loss.
+    QString RecordLoss(const QString &cause, const QString &recordCause);
 
     // Set when the checksum file could not be created: this run has no place to keep a digest,
     // as without a Preferences folder. No write is tried again, so the failure said at start is
@@ -143,4 +169,15 @@ private:
     // again in this run, so a read-only Preferences folder is not said again at every save.
     // Init clears it.
     bool writeRefused = false;
+    // What CanKeepRecord found: 0 not tried yet, 1 a file can be made, -1 it cannot (with
+    // `keepError` the system's reason). Init clears it.
+    int keepable = 0;
+    QString keepError;
+    // Says that the checksum file could not be written (`error`) and that the files accepted in
+    // this run stay unrecorded; sets writeRefused.
+    void SayNotWritten(const QString &error);
+    // A checksum file that was refused and that stands behind a link, or is no file: sets
+    // noPlaceForDigests and answers the sentence that the refusal's message ends with; empty
+    // for a regular file, which a complete record may replace.
+    QString KeepRefusedPlace(const QString &path);
 };

@@ -5,6 +5,8 @@
 #include "core/SettingsState.h"
 #include "database/DatabaseStatements.h"
 #include "database/StatementWatch.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileLimits.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
@@ -428,6 +430,25 @@ bool CreateLocalDatabaseFile()
 
 namespace {
 
+// Why the local database file at `path` must not be opened: SQLite writes through a link and
+// creates the file a link that leads nowhere points to. A link is followed only to a file that
+// begins as a database does; a pipe, a device or a folder, or a link to one, is never opened.
+// Empty when it may be opened.
+QString NotOwnDatabaseFile(const QString &path)
+{
+    if (const QString place = PlaceNotWritable(path); !place.isEmpty())
+        return place;
+    if (!QFileInfo(path).isSymLink())
+        return QString();
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    QFile file;
+    QString error;
+    if (OpenRegularFile(path, file, error) == FileReadResult::kRead &&
+        file.read(kHeader.size()) == kHeader)
+        AcceptAsOwnFile(path);
+    return NotOwnFile(path);
+}
+
 // Opens or creates the file of the current local connection (just added under a new name).
 bool OpenLocalFile(const QString &path, const QString &shownName)
 {
@@ -477,6 +498,16 @@ bool ConnectToLocalDatabase()
                             QDir::toNativeSeparators(UserDataFolderPath()) +
                             QStringLiteral("\" does not exist and could not be created."),
                         MessageIcon::Stop);
+        return false;
+    }
+
+    if (const QString refusal = NotOwnDatabaseFile(path); !refusal.isEmpty()) {
+        ShowMessage(QStringLiteral("The local database could not be opened."),
+                    QStringLiteral("\"") + QDir::toNativeSeparators(path) + QStringLiteral("\": ") +
+                        refusal +
+                        QStringLiteral(". Tarsel leaves it as it is and works without its local "
+                                       "database in this run."),
+                    MessageIcon::Stop);
         return false;
     }
 

@@ -86,7 +86,7 @@ bool SaveListFile(const QString &folderName, const QString &fileName, const QStr
         return false;
     }
     QString error;
-    if (path.isEmpty() || !WriteFileAtomically(path, text.toUtf8(), &error)) {
+    if (path.isEmpty() || !WriteOwnFileAtomically(path, text.toUtf8(), &error)) {
         ShowMessage(failure, error, MessageIcon::Stop);
         return false;
     }
@@ -120,6 +120,9 @@ bool ReadListEntries(QTextStream &stream, const QString &header, const QString &
             continue;
         entry(line.split(u'\t'));
     }
+    // Read as a list: a link in its place may be written through by the next save.
+    if (!path.isEmpty())
+        AcceptAsOwnFile(QDir::fromNativeSeparators(path));
     return true;
 }
 

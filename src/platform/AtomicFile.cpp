@@ -1,6 +1,11 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileLimits.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -21,10 +26,79 @@ QString Reason(const QFileDevice &file, int code)
                           "unavailable)");
 }
 
+// The file each own file's link led to when it was accepted (canonical paths), by the link's
+// absolute path.
+QHash<QString, QString> &AcceptedTargets()
+{
+    static QHash<QString, QString> targets;
+    return targets;
+}
+
+// Where the link at `path` points, as the user would look it up.
+QString LinkTarget(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).symLinkTarget());
+}
+
 } // namespace
+
+QString PlaceNotWritable(const QString &path)
+{
+    const QString entry = NonRegularEntryKind(path);
+    if (entry.isEmpty())
+        return QString();
+    if (entry != QLatin1String("a link"))
+        return QStringLiteral("it is ") + entry;
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("it is a link to ") + LinkTarget(path) +
+               QStringLiteral(", which leads nowhere");
+    const QString target = NonRegularFileKind(path);
+    if (target.isEmpty())
+        return QString();
+    return QStringLiteral("it is a link to ") + LinkTarget(path) + QStringLiteral(", ") + target;
+}
+
+void AcceptAsOwnFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        AcceptedTargets().insert(info.absoluteFilePath(), info.canonicalFilePath());
+}
+
+QString NotOwnFile(const QString &path)
+{
+    const QString place = PlaceNotWritable(path);
+    if (!place.isEmpty())
+        return place;
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return QString();
+    const QString accepted = AcceptedTargets().value(info.absoluteFilePath());
+    if (!accepted.isEmpty() && accepted == info.canonicalFilePath())
+        return QString();
+    return QStringLiteral("it is a link to ") + LinkTarget(path) +
+           QStringLiteral(", which Tarsel did not read as its own file");
+}
+
+bool WriteOwnFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QString refusal = NotOwnFile(path);
+    if (refusal.isEmpty())
+        return WriteFileAtomically(path, bytes, error);
+    if (error)
+        *error = refusal;
+    return false;
+}
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // Never through a link to a pipe or a device, nor over one: the save would put a file in
+    // its place (as root, in the place of /dev/zero).
+    if (const QString place = PlaceNotWritable(path); !place.isEmpty()) {
+        if (error)
+            *error = place;
+        return false;
+    }
     QSaveFile file(path);
     // Unbuffered, so a full disk is found by the write that meets it and named by the system.
     errno = 0;

@@ -126,53 +126,90 @@ bool InstanceLock::Take(const QString &folder)
     // A running program holds its lock for days; only a holder that is no longer running makes
     // the lock stale, never the lock's age.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
-        return true;
-    }
+    if (lock->tryLock(0))
+        return Took(std::move(lock));
     switch (lock->error()) {
     case QLockFile::LockFailedError: {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        const bool named = lock->getLockInfo(&pid, &host, &application);
-        if (named)
-            m_holder = QStringLiteral("process %1 on %2").arg(pid).arg(host);
-        // A lock of this machine was judged by its process: while it may run, it blocks. A
-        // lock that names no process, or one of another machine, cannot be judged that way; it
-        // is taken over only when its system lock is free, which it never is while a Tarsel
-        // holds it.
-        const bool thisMachine = named && (host.isEmpty() || host == QSysInfo::machineHostName());
-        const QString gone = thisMachine ? WriterGone(m_path, pid) : QString();
-        const SystemLock system = SystemLockOn(m_path);
-        if (system == SystemLock::kHeld || (thisMachine && gone.isEmpty()) ||
-            (!thisMachine && system == SystemLock::kUnknown))
+        if (Judge(*lock) == Verdict::kRunning)
             return false;
-        // This machine's lock whose process has gone: QLockFile tried to take it over already.
-        if (!thisMachine && lock->removeStaleLockFile() && lock->tryLock(0)) {
-            if (named)
-                m_takenOverFrom = m_holder;
-            m_holder.clear();
-            m_lock = std::move(lock);
-            return true;
+        // Another start may be taking over this very lock at this moment (two started at once
+        // after a crash): it holds the take-over guard while it removes the stale file, and its
+        // own lock appears a moment later. Called stale on the first look, the lock would be
+        // named for the user to remove while that Tarsel holds it. So the guard is taken (a
+        // start taking over lets go of it within moments) and the lock looked at again.
+        QLockFile guard(m_path + QStringLiteral(".rmlock"));
+        const bool guarded = guard.tryLock(kGuardWaitMs);
+        for (int look = 0; look < kLooksUnderGuard; ++look) {
+            if (lock->tryLock(0))
+                return Took(std::move(lock));
+            if (lock->error() != QLockFile::LockFailedError)
+                break;
+            if (Judge(*lock) == Verdict::kRunning)
+                return false;
+            // Stale on this look too: no other start can be removing it while the guard is
+            // held, so this one removes it, if it can, and takes the lock.
+            if (!guarded || !lock->removeStaleLockFile())
+                break;
         }
+        if (lock->error() != QLockFile::LockFailedError)
+            return Refused(lock->error());
         // No program holds it, yet it stays: said as what it is, never as a running Tarsel.
-        m_stale = thisMachine ? m_holder + QStringLiteral(", which made it, ") + gone
-                  : named     ? m_holder + QStringLiteral(", which made it, holds it no more")
-                              : QStringLiteral("it names no process and no program holds it");
         m_staleKept = WhyNotTakenOver(m_path);
         m_holder.clear();
+        m_takenOverFrom.clear();
         return false;
     }
-    case QLockFile::PermissionError:
+    default:
+        return Refused(lock->error());
+    }
+}
+
+InstanceLock::Verdict InstanceLock::Judge(QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    const bool named = lock.getLockInfo(&pid, &host, &application);
+    m_holder = named ? QStringLiteral("process %1 on %2").arg(pid).arg(host) : QString();
+    m_takenOverFrom.clear();
+    m_stale.clear();
+    // A lock of this machine is judged by its process: while it may run, it blocks. A lock
+    // that names no process, or one of another machine, cannot be judged that way; it is taken
+    // over only when its system lock is free, which it never is while a Tarsel holds it.
+    const bool thisMachine = named && (host.isEmpty() || host == QSysInfo::machineHostName());
+    const QString gone = thisMachine ? WriterGone(m_path, pid) : QString();
+    const SystemLock system = SystemLockOn(m_path);
+    if (system == SystemLock::kHeld || (thisMachine && gone.isEmpty()) ||
+        (!thisMachine && system == SystemLock::kUnknown))
+        return Verdict::kRunning;
+    if (!thisMachine && named)
+        m_takenOverFrom = m_holder;
+    m_stale = thisMachine ? m_holder + QStringLiteral(", which made it, ") + gone
+              : named     ? m_holder + QStringLiteral(", which made it, holds it no more")
+                          : QStringLiteral("it names no process and no program holds it");
+    return Verdict::kStale;
+}
+
+bool InstanceLock::Took(std::unique_ptr<QLockFile> lock)
+{
+    m_holder.clear();
+    m_stale.clear();
+    m_lock = std::move(lock);
+    return true;
+}
+
+bool InstanceLock::Refused(QLockFile::LockError error)
+{
+    m_holder.clear();
+    m_takenOverFrom.clear();
+    m_stale.clear();
+    if (error == QLockFile::PermissionError)
         m_problem = QStringLiteral("the lock file \"") + Native(m_path) +
                     QStringLiteral("\" cannot be written");
-        return false;
-    default:
+    else
         m_problem = QStringLiteral("the lock file \"") + Native(m_path) +
                     QStringLiteral("\" could not be made");
-        return false;
-    }
+    return false;
 }
 
 bool InstanceLock::Held() const

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 #include <memory>
-
-class QLockFile;
 
 // One Tarsel per user: the program holds a lock file in the user's data folder for as long as
 // it runs. Two programs of one user would each keep their own copy of a patient and save over
@@ -12,7 +11,9 @@ class QLockFile;
 // releasing it (a crash, a power cut) is recognised by its process id and taken over. So is a
 // lock that says nothing usable (empty or damaged) or names another machine, once no running
 // program holds the file's system lock, which a running Tarsel keeps on it for as long as it
-// runs: neither can stand for a Tarsel running here. A lock that no running program holds but
+// runs: neither can stand for a Tarsel running here. A lock is called stale only after a second
+// look, taken while no other start can be taking it over, so of two starts at one moment over a
+// stale lock one takes it and the other finds it held. A lock that no running program holds but
 // that cannot be taken over (one that is a folder, or one of another user that this user may not
 // write) is said as such, so the user can remove it: it never passes for a running Tarsel.
 class InstanceLock
@@ -50,6 +51,19 @@ public:
     QString Path() const { return m_path; }
 
 private:
+    enum class Verdict { kRunning, kStale };
+    // How long a start waits for another start that is taking over a stale lock (it holds the
+    // take-over guard for moments only), milliseconds.
+    static constexpr int kGuardWaitMs = 5000;
+    // Looks at the lock while holding the guard: each removes a stale lock and takes it again.
+    static constexpr int kLooksUnderGuard = 3;
+
+    // Reads the holder that `lock`'s file names and judges whether a program may hold it; sets
+    // m_holder and, for a stale lock, m_stale (and m_takenOverFrom for another machine's).
+    Verdict Judge(QLockFile &lock);
+    bool Took(std::unique_ptr<QLockFile> lock);
+    bool Refused(QLockFile::LockError error);
+
     std::unique_ptr<QLockFile> m_lock;
     QString m_path;
     QString m_holder;

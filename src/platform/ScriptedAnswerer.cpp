@@ -3,11 +3,13 @@
 void ScriptedAnswerer::ShowMessage(const MessageRequest &request)
 {
     messages.push_back(request);
+    shown << request.text;
 }
 
 int ScriptedAnswerer::AskQuestion(const QuestionRequest &request)
 {
     questions.push_back(request);
+    shown << request.text;
     if (questionAnswers.empty())
         return request.defaultButton;
     int answer = questionAnswers.front();

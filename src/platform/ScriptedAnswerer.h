@@ -29,8 +29,10 @@ public:
     QString ChooseFolder(const FileDialogRequest &request) override;
     QColor ChooseColor(const ColorDialogRequest &request) override;
 
-    // Every message and question text shown so far, in order.
+    // Every message and question text shown so far: the messages, then the questions.
     QStringList Texts() const;
+    // Every message and question text in the order in which they were shown.
+    QStringList shown;
 
     // Installs a fresh answerer for the lifetime of the returned guard.
     class Scope

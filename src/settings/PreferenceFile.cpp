@@ -2,6 +2,7 @@
 
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
 #include "platform/MessageGateway.h"
 #include "settings/SecretStore.h"
@@ -124,6 +125,7 @@ bool LoadPreferences()
         return false;
     }
     *gPrefs = parsed;
+    AcceptAsOwnFile(path);
     // A keychain back end can take seconds to answer (or ask the user to unlock it), so the
     // stored password is fetched when the login first needs it, not while starting.
     PasswordAwaitingSecret() = AwaitedSecret{gPrefs, gPrefs->pinnaclePassword};

@@ -1,6 +1,7 @@
 #include "settings/PrintSettingsFile.h"
 
 #include "core/SettingsState.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
 #include "settings/SettingsFolder.h"
@@ -70,6 +71,7 @@ bool LoadPrintSettings()
         return false;
     }
     gPrintSettings = text;
+    AcceptAsOwnFile(path);
     return true;
 }
 

@@ -7,5 +7,8 @@
 QString SettingsFilePath(const QString &fileName);
 
 // Writes a settings file whole and atomically (the old file survives any failure); on failure
-// shows a message naming the file and answers false.
+// shows a message naming the file and answers false. A link in the file's place is written
+// through only when this run read the file it leads to and accepted it (AcceptAsOwnFile);
+// otherwise, and for a link that leads nowhere or to a device, a pipe or a folder, nothing is
+// written and a message names the file and why.
 bool WriteSettingsFile(const QString &path, const QByteArray &bytes);

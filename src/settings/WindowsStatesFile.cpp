@@ -1,6 +1,7 @@
 #include "settings/WindowsStatesFile.h"
 
 #include "core/SettingsState.h"
+#include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
 #include "platform/MessageGateway.h"
 #include "settings/SettingsFolder.h"
@@ -23,7 +24,8 @@ bool LoadWindowsStates()
     const FileReadResult read = ReadFileWithin(path, kWindowsStatesFileLimits, bytes, error);
     if (read == FileReadResult::kRead) {
         BigEndianReader stream(bytes);
-        gWindowsStates->Read(stream);
+        if (gWindowsStates->Read(stream))
+            AcceptAsOwnFile(path);
         return true;
     }
     if (read == FileReadResult::kTooLarge || read == FileReadResult::kNotAFile) {

@@ -6,6 +6,7 @@
 #include "support/ActAsUser.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
 #include <cstdio>
@@ -52,6 +53,7 @@ protected:
         delete mainWindow.data();
         answers->messages.clear();
         answers->questions.clear();
+        answers->shown.clear();
         answers->questionAnswers = std::move(replies);
         gMachines.clear();
         RunStartup();
@@ -203,6 +205,10 @@ TEST_F(BeamChangeCheck, LostDigestsOutliveAnyEndingOfTheSession)
         SCOPED_TRACE(killed ? "killed" : "quit");
         QFile::remove(PrefsPath(QStringLiteral("VekChecksums")));
         QFile::remove(marker);
+        // A first start again: a new data folder (a data folder of an earlier start without its
+        // record is a lost record).
+        app.reset();
+        ASSERT_TRUE(QDir(DataPath(QString())).removeRecursively());
         RecordThenDamageAndChange();
 
         if (killed) {
@@ -618,14 +624,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "calibfactor\t162.000\n",
                      {kCobalt60}},
         // The loss ended at a start at which the 6 MV file's machineName line was damaged, so
-        // it loaded nothing and was not recorded; the line is then mended.
+        // it was refused before any question and recorded only as refused; the line is then
+        // mended.
         RecordDamage{"MachineNameDamagedWhenTheLossEnded",
                      [](BeamRecord &t) {
                          t.LoseTheRecord();
                          t.Change(kSixMV, "machineName\tSample Linac\n",
                                   "machineNme\tSample Linac\n");
                          t.StartAndQuit();
-                         EXPECT_EQ(t.Asked().size(), 10);
+                         EXPECT_EQ(t.Asked().size(), 9);
                          t.Change(kSixMV, "machineNme\tSample Linac\n",
                                   "machineName\tSample Linac\n");
                      },
@@ -735,4 +742,296 @@ TEST_F(BeamRecord, ABeamFileTheUserAddsIsAskedAboutUntilItIsLoaded)
     StartAnswering({});
     EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
     EXPECT_EQ(linacBeams(), 8u);
+}
+
+// The Preferences folder removed to reset the settings, the data folder kept, and the 6 MV file
+// changed to calibration factor 0.900 (its MU 1/0.9 of what it was): taken for a first start, the
+// changed file loaded unasked. A start with no checksum file but a data folder that an earlier
+// start made has lost its record: it says that a new record was begun and why, and asks about
+// each beam file before it loads; once each is accepted the loss ends.
+TEST_F(BeamRecord, ARemovedPreferencesFolderIsALostRecordNotAFirstStart)
+{
+    StartAndQuit();
+    ASSERT_TRUE(Asked().isEmpty());
+    ASSERT_TRUE(QDir(PrefsPath(QString())).removeRecursively());
+    Change(kSixMV, "calibfactor\t1.000\n", "calibfactor\t0.900\n");
+
+    StartAnswering({}); // "Load", to each question
+    EXPECT_EQ(Asked(), Questions(kSampleFiles));
+    for (const QuestionRequest &question : answers->questions)
+        EXPECT_TRUE(question.explanation.contains(
+            QStringLiteral("cannot be checked for changes: the checksum file that held its digest "
+                           "is missing, though an earlier start kept one (the Preferences folder "
+                           "may have been removed)")))
+            << question.explanation.toStdString();
+    ASSERT_FALSE(answers->shown.isEmpty());
+    EXPECT_EQ(answers->shown.first(), QStringLiteral("Checksum file created"));
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+    EXPECT_EQ(answers->messages[0].explanation,
+              QStringLiteral("A new record of the beam-data files was begun, because the checksum "
+                             "file that an earlier start kept is missing (the Preferences folder "
+                             "may have been removed). Every beam-data file is asked about before "
+                             "it loads until each has been accepted."));
+    ASSERT_EQ(gMachines.size(), 2u);
+    EXPECT_DOUBLE_EQ(gMachines[0]->beam[0]->calibfactor, 0.900);
+    Quit();
+
+    StartAnswering({});
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
+}
+
+namespace {
+
+// The digest of the earlier form: the MD5 value of the file's lines run together (the sample
+// files end their lines with LF alone).
+QByteArray EarlierDigest(const QByteArray &contents)
+{
+    return QCryptographicHash::hash(QByteArray(contents).replace('\n', QByteArray()),
+                                    QCryptographicHash::Md5);
+}
+
+} // namespace
+
+// An earlier version's record in a Preferences folder made read-only, and the cobalt file's
+// "refSp 1.0386" then split into "refSp 1.0" and a line "386" (Co-60 at refSp 1.0000, its time
+// 1.071 min where 1.112 is right). The 16-byte digests of the earlier form cannot see the split;
+// vouching at every start because the record could not be rewritten, they let the split file
+// load unasked for ever. A digest of the earlier form vouches only at a start that rewrites it:
+// here every file is asked about, at every start, and the reason is said first.
+TEST_F(BeamRecord, AnEarlierFormDigestThatCannotBeRewrittenVouchesForNothing)
+{
+    if (!ActAsOrdinaryUser())
+        GTEST_SKIP() << "a read-only folder stops root only through an ordinary user";
+    QByteArray record(4, '\0');
+    record[3] = char(kSampleFiles.size());
+    for (const QString &path : kSampleFiles) {
+        const QByteArray key = path.toUtf8();
+        record += char(key.size()) + key + char(16) + EarlierDigest(FileBytes(BeamPath(path)));
+    }
+    // The earlier version's last run: its files in place, and its record.
+    StartAndQuit();
+    WriteRecord(record);
+    MakePreferencesReadOnly();
+    Change(kCobalt60, "refSp\t1.0386\n", "refSp\t1.0\n386\n");
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        StartAnswering({});
+        EXPECT_EQ(Asked(), Questions(kSampleFiles));
+        for (const QuestionRequest &question : answers->questions)
+            EXPECT_TRUE(question.explanation.contains(
+                QStringLiteral("the record holds it by a digest of an earlier version of Tarsel")))
+                << question.explanation.toStdString();
+        ASSERT_FALSE(answers->shown.isEmpty());
+        EXPECT_TRUE(answers->shown.first().contains(QStringLiteral("could not write")))
+            << answers->shown.join(" | ").toStdString();
+        Quit();
+        EXPECT_EQ(SaidNotWritten(), 1) << answers->Texts().join(" | ").toStdString();
+    }
+    // The record is as the earlier version left it.
+    EXPECT_EQ(Record(), record);
+}
+
+// A Preferences folder made read-only after a first session that was killed left a record of
+// no entry: every file is asked about. Why they are asked, and will be again, is said first,
+// before the ten questions, not after them.
+TEST_F(BeamRecord, InAReadOnlyPreferencesFolderTheReasonComesBeforeTheQuestions)
+{
+    if (!ActAsOrdinaryUser())
+        GTEST_SKIP() << "a read-only folder stops root only through an ordinary user";
+    StartAndQuit();
+    WriteRecord(QByteArray::fromHex("00000000"));
+    MakePreferencesReadOnly();
+    StartAnswering({});
+    ASSERT_EQ(answers->shown.size(), 11) << answers->shown.join(" | ").toStdString();
+    EXPECT_EQ(answers->shown.first(),
+              QStringLiteral("Module1 CheckSumClass.Save: could not write ") +
+                  PrefsPath(QStringLiteral("VekChecksums")));
+    EXPECT_EQ(answers->shown.mid(1), Questions(kSampleFiles));
+    Quit();
+    EXPECT_EQ(SaidNotWritten(), 1);
+}
+
+// After "… is damaged", the message that the checksum file was created says that a new record
+// was begun and why; a first start's says nothing more.
+TEST_F(BeamChangeCheck, ANewRecordAfterDamageSaysWhyItWasBegun)
+{
+    WriteBeam("1.000");
+    StartAnswering({});
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("Checksum file created"));
+    EXPECT_TRUE(answers->messages[0].explanation.isEmpty());
+    Quit();
+    RecordThenDamageAndChange();
+
+    StartAnswering({0}); // "Load"
+    ASSERT_GE(answers->shown.size(), 3) << answers->shown.join(" | ").toStdString();
+    EXPECT_TRUE(answers->shown[0].endsWith(QStringLiteral(" is damaged")))
+        << answers->shown[0].toStdString();
+    EXPECT_EQ(answers->shown[1], QStringLiteral("Checksum file created"));
+    EXPECT_EQ(answers->shown[2], QStringLiteral("Load Cobalt.txt?"));
+    ASSERT_EQ(answers->messages.size(), 2u);
+    EXPECT_EQ(answers->messages[1].explanation,
+              QStringLiteral("A new record of the beam-data files was begun, because the checksum "
+                             "file was damaged. Every beam-data file is asked about before it "
+                             "loads until each has been accepted."));
+}
+
+namespace {
+
+const QString kEighteenMV = QStringLiteral("1 Sample Linac/02 Photon 18 MV.txt");
+
+// Writes `bytes` as the file at `path`.
+void Put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A text file in the beam-data folder that is not a beam file, or a recorded beam file that no
+// longer reads as one.
+struct NotABeamFile
+{
+    const char *name;
+    void (*plant)(BeamRecord &test);
+    // The message of the second start, about the file; empty when it says nothing.
+    const char *said;
+};
+
+// A note at the top of the folder that lists keys as beam files do; it sorts first, so "Skip file
+// validation" given to a question about it let every changed file after it load unasked.
+void PlantKeyListNote(BeamRecord &t)
+{
+    Put(t.BeamPath(QStringLiteral("0 README.txt")),
+        "How a beam file begins:\n"
+        "machineName\tthe unit's name, as the plans give it\n"
+        "beamName\tthe beam's name\n"
+        "calibfactor\tcGy per MU at the calibration point\n");
+}
+
+// The 18 MV file of the record with its machineName line damaged: its beam is missing.
+void DamageMachineName(BeamRecord &t)
+{
+    t.Change(kEighteenMV, "machineName\tSample Linac\n", "machineNamf\tSample Linac\n");
+}
+
+// The resource file a Mac leaves beside a file it copied: binary, no final line break.
+void PlantResourceFile(BeamRecord &t)
+{
+    static const char kBytes[] = "\x00\x05\x16\x07\x00\x02\x00\x00"
+                                 "Mac OS X        \x00\x02\x00\x00\x00\x09\x00\x00\x00\x32"
+                                 "\x00\x00\x0e\xb0"
+                                 "ATTR\x00\x00\x00\x00"
+                                 "com.apple.quarantine\x00"
+                                 "q/0081;";
+    Put(t.BeamPath(QStringLiteral("1 Sample Linac/._01 Photon 6 MV.txt")),
+        QByteArray(kBytes, sizeof kBytes - 1));
+}
+
+// A note saved without a final line break.
+void PlantNoteWithoutFinalBreak(BeamRecord &t)
+{
+    Put(t.BeamPath(QStringLiteral("1 Sample Linac/Commissioning notes.txt")),
+        "Output measured 2024-03-02 with the farmer chamber.\n"
+        "Next check after the magnetron is replaced");
+}
+
+const NotABeamFile kNotBeamFiles[] = {
+    {"KeyListNote", PlantKeyListNote, nullptr},
+    {"MachineNameDamaged", DamageMachineName, "machineName is missing"},
+    {"ResourceFile", PlantResourceFile, nullptr},
+    {"NoteWithoutFinalBreak", PlantNoteWithoutFinalBreak, nullptr},
+};
+
+struct NotABeamFileCase
+{
+    NotABeamFile file;
+    bool afterALoss; // the record lost (its count made -1) before the first start with the file
+};
+
+class NotABeamFileInTheFolder : public BeamRecord,
+                                public ::testing::WithParamInterface<NotABeamFileCase>
+{
+};
+
+} // namespace
+
+// Two starts with a text file that is not a beam file, with a good record or after a loss, each
+// question answered "Load"; then the 6 MV file changed to calibration factor 0.900. The second
+// start asks about the changed 6 MV file alone, in the words of a changed file (the first start
+// ended any loss), and says nothing about a note; a recorded beam file that no longer reads as
+// one is said at every start, naming what it lacks. Before, a key-list note was asked about at
+// every start and refused after Load; the damaged 18 MV file was asked about at every start and
+// its beam went missing without a word; a resource file or a note without a final line break was
+// "not loaded" at every start, and after a loss kept the loss open, so every file was asked about
+// at every start.
+TEST_P(NotABeamFileInTheFolder, AsksAboutTheChangedBeamFileAloneAtTheSecondStart)
+{
+    const NotABeamFileCase &c = GetParam();
+    StartAndQuit();
+    ASSERT_TRUE(Asked().isEmpty());
+    c.file.plant(*this);
+    if (c.afterALoss)
+        LoseTheRecord();
+    StartAndQuit();
+    Change(kSixMV, "calibfactor\t1.000\n", "calibfactor\t0.900\n");
+
+    StartAnswering({}); // "Load"
+    EXPECT_EQ(Asked(), Questions({kSixMV}));
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_TRUE(answers->questions[0].explanation.contains(
+        QStringLiteral("has changed since the last time it was opened")))
+        << answers->questions[0].explanation.toStdString();
+    ASSERT_EQ(gMachines.size(), 2u);
+    EXPECT_DOUBLE_EQ(gMachines[0]->beam[0]->calibfactor, 0.900);
+    const bool said = c.file.said && !c.afterALoss;
+    if (said) {
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+        EXPECT_EQ(answers->messages[0].text, QStringLiteral("Module1 OpenBeamDataFile: ") +
+                                                 kEighteenMV + QStringLiteral(" was not loaded"));
+        EXPECT_TRUE(answers->messages[0].explanation.contains(QLatin1String(c.file.said)))
+            << answers->messages[0].explanation.toStdString();
+    } else {
+        EXPECT_TRUE(answers->messages.empty()) << answers->messages[0].text.toStdString() << " / "
+                                               << answers->messages[0].explanation.toStdString();
+    }
+    EXPECT_EQ(gMachines[0]->beam.size(), c.file.plant == DamageMachineName ? 6u : 7u);
+    Quit();
+}
+
+namespace {
+
+std::vector<NotABeamFileCase> NotABeamFileCases()
+{
+    std::vector<NotABeamFileCase> cases;
+    for (const NotABeamFile &file : kNotBeamFiles)
+        for (const bool loss : {false, true})
+            cases.push_back({file, loss});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(BeamChangeCheck, NotABeamFileInTheFolder,
+                         ::testing::ValuesIn(NotABeamFileCases()), [](const auto &info) {
+                             return std::string(info.param.file.name) +
+                                    (info.param.afterALoss ? "_AfterALoss" : "_WithAGoodRecord");
+                         });
+
+} // namespace
+
+// The key-list note asked nothing: "Skip file validation" can never be given to it, so the 6 MV
+// file changed after it is asked about at the very start that meets the note.
+TEST_F(BeamRecord, ANoteIsNeverAskedAboutSoNoSkipCanPassItOn)
+{
+    StartAndQuit();
+    PlantKeyListNote(*this);
+    Change(kSixMV, "calibfactor\t1.000\n", "calibfactor\t0.900\n");
+    StartAnswering({2}); // "Skip file validation", to the first question
+    EXPECT_EQ(Asked(), Questions({kSixMV}));
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("Module1 OpenBeamDataFile: 0 README.txt was not loaded"));
+    EXPECT_TRUE(answers->messages[0].explanation.startsWith(QStringLiteral("isocenter is missing")))
+        << answers->messages[0].explanation.toStdString();
 }

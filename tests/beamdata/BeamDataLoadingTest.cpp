@@ -354,7 +354,12 @@ TEST_F(BeamDataLoading, FileThatMakesNoNamedBeamIsToldByName)
         EXPECT_EQ(machines[0]->name, QStringLiteral("TestLinac"));
         ASSERT_EQ(machines[0]->beam.size(), 1u);
         EXPECT_EQ(machines[0]->beam[0]->name, QStringLiteral("9E"));
-        EXPECT_EQ(gCheckSums->numFiles, 1);
+        // Only the beam that loaded is vouched for; a refused file is kept, if at all, as
+        // refused, so that it is said once.
+        int vouched = 0;
+        for (const QString &digest : gCheckSums->checkSums)
+            vouched += digest.startsWith(QLatin1Char(kLineDigestForm));
+        EXPECT_EQ(vouched, 1);
     }
 }
 

@@ -1,9 +1,15 @@
 // The one reader of the staff and field-label list files: which lines are entries, and a file
-// with the wrong first line refused before anything is handed over.
+// with the wrong first line refused before anything is handed over; and the one writer, which
+// writes through a link only to a file read as a list.
 
 #include "database/ListStorage.h"
+#include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -57,4 +63,54 @@ TEST(ListEntries, OneEntryPerLineThatIsNeitherCommentNorBlank)
                                    "\"/lists/names.txt\" is not \"Vek Names\"; the list was left "
                                    "as it was.")});
     }
+}
+
+// A list file of the user's data folder behind a link is saved through the link only once the
+// file it leads to was read as a list: before, the save is refused, says why, and leaves the
+// user's text as it was; after, the save writes the list there and keeps the link.
+TEST(ListFile, IsSavedThroughALinkOnlyOnceReadAsAList)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_TRUE(CreateUserListFolders());
+    const QString name = QStringLiteral("Linked names.txt");
+    const QString link =
+        QDir(UserDataFolderPath()).filePath(QString::fromLatin1(kStaffFolderName) + u'/' + name);
+    const QString target = elsewhere.filePath(QStringLiteral("notes.txt"));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    write(target, "Shopping: film badges, phantom tape.\n");
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(target, link));
+
+    {
+        ScriptedAnswerer::Scope answers;
+        EXPECT_FALSE(SaveListFile(QString::fromLatin1(kStaffFolderName), name,
+                                  QStringLiteral("Vek Names\nLee\n")));
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_TRUE(answers->messages[0].explanation.contains(
+            QStringLiteral("which Tarsel did not read as its own file")))
+            << answers->messages[0].explanation.toStdString();
+        EXPECT_EQ(bytesOf(target), QByteArray("Shopping: film badges, phantom tape.\n"));
+    }
+
+    write(target, "Vek Names\nKim\n");
+    QString text;
+    QString shownPath;
+    ASSERT_TRUE(ReadListFile(QString::fromLatin1(kStaffFolderName), name, text, &shownPath));
+    QTextStream stream(&text);
+    ASSERT_TRUE(ReadListEntries(stream, QStringLiteral("Vek Names"), QStringLiteral("Vek names"),
+                                shownPath, [](const QStringList &) {}));
+    EXPECT_TRUE(SaveListFile(QString::fromLatin1(kStaffFolderName), name,
+                             QStringLiteral("Vek Names\nKim\nLee\n")));
+    EXPECT_EQ(bytesOf(target), QByteArray("Vek Names\nKim\nLee\n"));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    QFile::remove(link);
 }

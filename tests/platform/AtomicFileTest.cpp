@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,6 +88,86 @@ TEST(AtomicFile, MissingFileCannotBeRead)
     QString error;
     EXPECT_FALSE(ReadWholeFile(QStringLiteral("/nonexistent/file"), bytes, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// What stands at a path that no save may write through or rename over: a named pipe, a folder,
+// a link to a pipe, a link that leads nowhere. Written through, the link would make a file
+// wherever it points; renamed over, the pipe would become a file. Each is refused, named as what
+// it is, and left as it was.
+TEST(AtomicFile, NeverWritesThroughOrOverWhatIsNoFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString gone = dir.filePath(QStringLiteral("gone.txt"));
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QString said;
+    };
+    const Case cases[] = {
+        {"named pipe", pipe, QStringLiteral("it is a named pipe")},
+        {"folder", folder, QStringLiteral("it is a folder")},
+        {"link to a pipe", dir.filePath(QStringLiteral("to pipe")),
+         QStringLiteral("it is a link to ") + pipe + QStringLiteral(", a named pipe")},
+        {"link that leads nowhere", dir.filePath(QStringLiteral("to nothing")),
+         QStringLiteral("it is a link to ") + gone + QStringLiteral(", which leads nowhere")},
+    };
+    ASSERT_TRUE(QFile::link(pipe, cases[2].path));
+    ASSERT_TRUE(QFile::link(gone, cases[3].path));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(WriteFileAtomically(c.path, QByteArray("settings\n"), &error));
+        EXPECT_EQ(error, c.said);
+    }
+    struct stat status = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A link in the place of one of Tarsel's own files is written through only once the file it leads
+// to was read and accepted as Tarsel's own; then the link stays and its target takes the bytes.
+// A link to the user's text is refused and the text left as it was.
+TEST(AtomicFile, WritesThroughALinkOnlyToAFileAcceptedAsItsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("elsewhere/VekPrint"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(WriteFileAtomically(target, QByteArray("the user's notes\n")));
+    const QString link = dir.filePath(QStringLiteral("VekPrint"));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    QString error;
+    EXPECT_FALSE(WriteOwnFileAtomically(link, QByteArray("Tarsel's\n"), &error));
+    EXPECT_EQ(error, QStringLiteral("it is a link to ") + target +
+                         QStringLiteral(", which Tarsel did not read as its own file"));
+    QByteArray bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, QByteArray("the user's notes\n"));
+
+    AcceptAsOwnFile(link);
+    EXPECT_TRUE(WriteOwnFileAtomically(link, QByteArray("Tarsel's\n"), &error))
+        << error.toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, QByteArray("Tarsel's\n"));
+
+    // Pointed at another file since, the link is no longer vouched for.
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    ASSERT_TRUE(WriteFileAtomically(other, QByteArray("another text\n")));
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(other, link));
+    EXPECT_FALSE(WriteOwnFileAtomically(link, QByteArray("Tarsel's\n"), &error));
+    ASSERT_TRUE(ReadWholeFile(other, bytes));
+    EXPECT_EQ(bytes, QByteArray("another text\n"));
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -237,6 +240,57 @@ INSTANTIATE_TEST_SUITE_P(
                           QStringLiteral("it belongs to the user nobody and cannot be written: "
                                          "Permission denied")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Two Tarsels started at one moment over the lock a crash left: both find it stale, and one takes
+// it over, holding the take-over guard while it removes the stale file and makes its own. The
+// other, finding the guard held, called the lock stale on that first look and told the user to
+// remove a lock that the first one was about to hold; doing so started a second Tarsel beside
+// the first. It looks again once the guard is free, and finds the lock held by the first. The
+// other start here is a second process, stopped while it holds the guard; the short wait before
+// it goes on only lets this start take its first look meanwhile: the verdict is the same
+// whenever it looks.
+TEST(InstanceLock, AStartMeetingAnotherTakingOverAStaleLockFindsItHeld)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QString::fromLatin1(InstanceLock::kFileName));
+    WriteLockFile(path, "999999\nTarsel\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    QProcess other;
+    other.setProgram(QCoreApplication::applicationFilePath());
+    other.setArguments({QStringLiteral("--take-over-stale-lock"), dir.path()});
+    other.start();
+    auto line = [&other] {
+        while (!other.canReadLine() && other.waitForReadyRead(30000))
+            ;
+        return QString::fromLocal8Bit(other.readLine()).trimmed();
+    };
+    ASSERT_EQ(line(), QStringLiteral("guarded"));
+
+    struct Outcome
+    {
+        bool taken = true;
+        QString holder;
+        QString stale;
+    };
+    std::future<Outcome> start = std::async(std::launch::async, [&dir] {
+        InstanceLock mine;
+        Outcome outcome;
+        outcome.taken = mine.Take(dir.path());
+        outcome.holder = mine.Holder();
+        outcome.stale = mine.Stale();
+        return outcome;
+    });
+    start.wait_for(std::chrono::milliseconds(500));
+    other.write("go\n");
+    EXPECT_EQ(line(), QStringLiteral("took"));
+    const Outcome outcome = start.get();
+    EXPECT_FALSE(outcome.taken);
+    EXPECT_TRUE(outcome.stale.isEmpty()) << outcome.stale.toStdString();
+    EXPECT_TRUE(outcome.holder.startsWith(QStringLiteral("process %1 on ").arg(other.processId())))
+        << outcome.holder.toStdString();
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished(10000));
+}
 
 // A data folder that cannot be made is a problem of its own, not another program.
 TEST(InstanceLock, AFolderThatCannotBeMadeIsAProblemNotAnotherProgram)
