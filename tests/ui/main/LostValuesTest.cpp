@@ -715,8 +715,9 @@ TEST_F(LostValues, ALostValueStopsWhatReadsItUntilTheUserSetsIt)
                 const QString cause = window->ResultCauseLine();
                 EXPECT_TRUE(cause.startsWith(QStringLiteral("Missing from the patient file: ")))
                     << cause.toStdString();
-                for (const QString &key : seen.lost)
+                for (const QString &key : seen.lost) {
                     EXPECT_TRUE(FirstCause().contains(key)) << FirstCause().toStdString();
+                }
                 EXPECT_TRUE(Sheet().contains(FirstCause())) << Sheet().toStdString();
             } else if (seen.savedMU) {
                 EXPECT_DOUBLE_EQ(window->CurrentResult().MU, saved);
@@ -730,8 +731,9 @@ TEST_F(LostValues, ALostValueStopsWhatReadsItUntilTheUserSetsIt)
                     line.contains(QStringLiteral(" INVALID: Missing from the patient file: ")),
                     !seen.pointValid)
                     << line.toStdString();
-                if (seen.pointValid)
+                if (seen.pointValid) {
                     EXPECT_DOUBLE_EQ(point.dose, savedDose);
+                }
             }
             EXPECT_EQ(SaveAsks(), seen.saveAsks);
         };
