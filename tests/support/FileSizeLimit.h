@@ -14,11 +14,10 @@ public:
     enum class Signal { Ignored, AsTheProgramLeftIt };
 
     explicit FileSizeLimit(rlim_t bytes, Signal signal = Signal::Ignored)
+        : m_ignore(signal == Signal::Ignored)
     {
-        m_handler = signal == Signal::Ignored ? std::signal(SIGXFSZ, SIG_IGN)
-                                              : std::signal(SIGXFSZ, SIG_DFL);
-        if (signal == Signal::AsTheProgramLeftIt)
-            std::signal(SIGXFSZ, m_handler);
+        if (m_ignore)
+            m_handler = std::signal(SIGXFSZ, SIG_IGN);
         m_set = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
         rlimit limit = m_previous;
         limit.rlim_cur = bytes;
@@ -28,13 +27,15 @@ public:
     {
         if (m_set)
             setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
+        if (m_ignore)
+            std::signal(SIGXFSZ, m_handler);
     }
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
     bool Set() const { return m_set; }
 
 private:
+    bool m_ignore = true;
     rlimit m_previous{};
     bool m_set = false;
     void (*m_handler)(int) = SIG_DFL;
