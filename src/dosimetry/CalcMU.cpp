@@ -146,6 +146,17 @@ double FormRoadMU(FieldResult &r, MUFormulaLayout layout, double rxDose, double 
     return mu;
 }
 
+// Names the prescription point and the jaw opening it lies outside, both at the isocentre.
+QString RxOutsideJawsText(const FieldClass &field, double X1, double X2, double Y1, double Y2)
+{
+    const auto cm = [](double value) { return FormatNumber(value, QStringLiteral("-#0.0")); };
+    const bool offAxis = field.axisMode == FieldClass::kAxisOffAxis;
+    return QStringLiteral("The prescription point (X %1, Y %2 cm) lies outside the jaw opening "
+                          "(X %3 to %4, Y %5 to %6 cm at the isocentre)")
+        .arg(cm(offAxis ? field.RxOffAxisX : 0.0), cm(offAxis ? field.RxOffAxisY : 0.0), cm(-X1),
+             cm(X2), cm(-Y1), cm(Y2));
+}
+
 // Checks of the frame; false (with a warning) refuses the field.
 bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &field,
                   const std::shared_ptr<MachineClass> &machine,
@@ -174,8 +185,15 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
         return false;
     }
     if (block && block->numPoints > 2 && !field->xStart) {
-        warnings << QStringLiteral(
-            "The prescription point lies under a block; the field was not calculated.");
+        // The raster's start pixel is dark under a jaw as under a block: name which it is.
+        double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
+        CalcFSatIso(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
+        if (RxPointInsideJaws(*field, X1, X2, Y1, Y2))
+            warnings << QStringLiteral(
+                "The prescription point lies under a block; the field was not calculated.");
+        else
+            warnings << RxOutsideJawsText(*field, X1, X2, Y1, Y2) +
+                            QStringLiteral("; the field was not calculated.");
         return false;
     }
     return true;
@@ -188,10 +206,11 @@ QString BeyondPracticalRangeWarning(const FieldClass &field, double depth, const
     const auto cm = [](double value, const char *mask) {
         return FormatNumber(value, QString::fromLatin1(mask)) + QStringLiteral(" cm");
     };
+    // The depth as finely as Rp, so a depth just beyond it never reads as Rp or less.
     const QString where = field.bolus != 0.0
                               ? QStringLiteral("%1 under %2 of bolus")
-                                    .arg(cm(depth, "-##.0"), cm(field.bolus, "-##.0"))
-                              : cm(depth, "-##.0");
+                                    .arg(cm(depth, "-##.00"), cm(field.bolus, "-##.00"))
+                              : cm(depth, "-##.00");
     return QStringLiteral("The prescription depth (%1) lies beyond the practical range of %2 "
                           "(Rp %3): the depth dose there is the photon tail, not the electrons' "
                           "dose.")
@@ -323,6 +342,13 @@ double PhotonRoads(FieldResult &r, const std::shared_ptr<FieldClass> &field,
             return 0.0;
         }
     }
+
+    // The open roads read open-field tables at the prescription point; a point the jaws cover
+    // gets only their transmission and some scatter, so that MU would deliver far more than
+    // the prescription inside the field. The MU and its formula are still shown, in red.
+    if (!RxPointInsideJaws(*field, X1, X2, Y1, Y2))
+        r.warnings << RxOutsideJawsText(*field, X1, X2, Y1, Y2) +
+                          QStringLiteral("; the open-field MU does not hold there.");
 
     const double rxDose = field->RxDose;
     if (field->setupMode == FieldClass::kSetupSAD) {

@@ -68,6 +68,15 @@ void CalcFSatIso(const std::shared_ptr<FieldClass> &field, double isocenter, dou
     Project(*field, isocenter, isocenter, FieldClass::kFSAtIsocenter, X1, X2, Y1, Y2);
 }
 
+bool RxPointInsideJaws(const FieldClass &field, double X1, double X2, double Y1, double Y2)
+{
+    // A central-ray prescription lies on the axis, whatever off-axis values the field keeps.
+    const bool offAxis = field.axisMode == FieldClass::kAxisOffAxis;
+    const double x = offAxis ? field.RxOffAxisX : 0.0; // cm at the isocentre
+    const double y = offAxis ? field.RxOffAxisY : 0.0;
+    return -X1 < x && x < X2 && -Y1 < y && y < Y2;
+}
+
 void CalcFSatDepth(const std::shared_ptr<FieldClass> &field, double isocenter, double depth,
                    double &X1, double &X2, double &Y1, double &Y2)
 {

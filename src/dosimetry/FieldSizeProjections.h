@@ -28,6 +28,13 @@ double DepthBelowEntrySurface(const FieldClass &field, double physDepth);
 // Jaws at the isocentre (T = I).
 void CalcFSatIso(const std::shared_ptr<FieldClass> &field, double isocenter, double &X1, double &X2,
                  double &Y1, double &Y2);
+// Whether the field's prescription point lies inside the jaw opening X1, X2, Y1, Y2 (cm at
+// the isocentre, as CalcFSatIso gives them): the point (RxOffAxisX, RxOffAxisY) of an off-axis
+// prescription, else the central ray; the X1 jaw lies at x = -X1, X2 at +X2, Y1 at y = -Y1 and
+// Y2 at +Y2. A point on a jaw's edge lies in the penumbra, where the open-field tables do not
+// hold, and counts as outside.
+bool RxPointInsideJaws(const FieldClass &field, double X1, double X2, double Y1, double Y2);
+
 // Jaws at depth (cm below the skin): T = SSD + depth.
 void CalcFSatDepth(const std::shared_ptr<FieldClass> &field, double isocenter, double depth,
                    double &X1, double &X2, double &Y1, double &Y2);

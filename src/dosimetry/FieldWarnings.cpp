@@ -58,7 +58,7 @@ QString OpenFieldPointWarning(FieldClass &field, const IsoJaws &jaws, double pro
     const double y = field.axisMode == FieldClass::kAxisOffAxis ? field.RxOffAxisY : 0.0;
     RectClass rect;
     rect.SetRect(-jaws.X1, -jaws.Y2, jaws.X2, jaws.Y1);
-    if (!rect.PtInRect(x, -y)) {
+    if (!RxPointInsideJaws(field, jaws.X1, jaws.X2, jaws.Y1, jaws.Y2)) {
         field.xStart = false;
         return QStringLiteral("the prescription point is under a jaw");
     }

@@ -69,11 +69,13 @@ LostKeys LostKeysTheGapReads(const FieldClass &field, bool junction)
 std::shared_ptr<FieldClass> LoadSide(int32_t fieldIndex, int32_t jawIndex, bool junction,
                                      QString &fieldName, QString &jawName,
                                      std::shared_ptr<BeamClass> &beam, double &ssd,
-                                     double &proximal, double &distal, LostKeys &lost)
+                                     double &proximal, double &distal, LostKeys &lost,
+                                     double &bolus)
 {
     fieldName.clear();
     jawName.clear();
     lost.Clear();
+    bolus = 0.0;
     const auto field = PatientField(CurrentPatient(), fieldIndex);
     if (!field || field->modality != FieldClass::kModalityPhoton)
         return nullptr;
@@ -88,6 +90,7 @@ std::shared_ptr<FieldClass> LoadSide(int32_t fieldIndex, int32_t jawIndex, bool 
     double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
     CalcFSatSkin(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
     ssd = field->SSD;
+    bolus = field->setupMode == FieldClass::kSetupSSD ? field->bolus : 0.0;
     switch (jawIndex) {
     case 1:
         jawName = GetJawX1name(beam);
@@ -132,6 +135,7 @@ void GapValues::InitValues()
     field2Name.clear();
     lost1.Clear();
     lost2.Clear();
+    bolus1 = bolus2 = 0.0;
 }
 
 void GapValues::Calc()
@@ -155,7 +159,7 @@ bool GapValues::ResultRestsOnLostValues() const
 void GapValues::SelectField1()
 {
     const auto field = LoadSide(field1Index, jaw1Index, true, field1Name, jaw1Name, pBeam1, SSD1,
-                                field1ProximalJaw, field1DistalJaw, lost1);
+                                field1ProximalJaw, field1DistalJaw, lost1, bolus1);
     if (field)
         d = GapJunctionDepth(field, pBeam1);
 }
@@ -163,7 +167,7 @@ void GapValues::SelectField1()
 void GapValues::SelectField2()
 {
     LoadSide(field2Index, jaw2Index, false, field2Name, jaw2Name, pBeam2, SSD2, field2ProximalJaw,
-             field2DistalJaw, lost2);
+             field2DistalJaw, lost2, bolus2);
 }
 
 std::shared_ptr<BeamClass> GapValues::JawBeam(int side) const

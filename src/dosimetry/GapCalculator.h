@@ -51,6 +51,11 @@ public:
     // depth the junction is taken from. Empty for a side without a field.
     LostKeys lost1;
     LostKeys lost2;
+    // The bolus (cm) between the surface each side's SSD reaches and the skin: its field's
+    // bolus on an SSD set-up, where the SSD is set to the bolus surface, so the side's lengths
+    // lie there; 0 on an SAD set-up and for a side without a field.
+    double bolus1 = 0.0;
+    double bolus2 = 0.0;
 
     // The starting state: both sides at "none", SSDs 100, distances and depth 5, Y1 against Y2.
     void InitValues();

@@ -92,6 +92,20 @@ QString DepthPhrase(const FieldClass &field, double calc, double phys)
     return QStringLiteral(" unknown depth");
 }
 
+// On an SSD set-up the SSD is set to the surface the beam enters, the bolus surface when the
+// field has bolus: a therapist who set it to the skin would move the patient by the bolus.
+bool SSDToBolusSurface(const FieldClass &field)
+{
+    return field.setupMode == FieldClass::kSetupSSD && field.bolus > 0.0;
+}
+
+QString SSDPhrase(const FieldClass &field)
+{
+    return Fmt(field.SSD, "###.0") + (SSDToBolusSurface(field)
+                                          ? QStringLiteral(" cm SSD to the bolus surface")
+                                          : QStringLiteral(" cm SSD"));
+}
+
 QString BolusPart(const FieldClass &field)
 {
     if (field.bolus > 0.0)
@@ -272,7 +286,7 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
         const QString distance =
             field.setupMode == FieldClass::kSetupSAD
                 ? Fmt(iso, "###.0") + QStringLiteral(" cm SAD with the patient ")
-                : Fmt(field.SSD, "###.0") + QStringLiteral(" cm SSD with the patient ");
+                : SSDPhrase(field) + QStringLiteral(" with the patient ");
         sentence = QStringLiteral("The setup will be ") + distance + OrientationPhrase(field) +
                    QStringLiteral(", gantry ") + DirectionName(field, beam) +
                    QStringLiteral(" at ") + Fmt(field.gantryAngle, "000") +
@@ -308,7 +322,8 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
         break;
     case FieldClass::kFSAtSSD:
         fieldSize = QStringLiteral(" Field size is defined at SSD of ") + Fmt(field.SSD, "###.0") +
-                    QStringLiteral(" cm");
+                    (SSDToBolusSurface(field) ? QStringLiteral(" cm (the bolus surface)")
+                                              : QStringLiteral(" cm"));
         break;
     case FieldClass::kFSAtDistance:
         fieldSize = QStringLiteral(" Field size is defined at a distance of ") +
@@ -338,8 +353,7 @@ QString ElectronSetupLine(const FieldClass &field, const std::shared_ptr<BeamCla
     }
     return QStringLiteral("The setup will be patient ") + OrientationPhrase(field) +
            QStringLiteral(" with gantry ") + DirectionName(field, beam) + QStringLiteral(" at ") +
-           Fmt(field.gantryAngle, "000") + QStringLiteral(" deg., ") + Fmt(field.SSD, "###.0") +
-           QStringLiteral(" cm SSD") + cone +
+           Fmt(field.gantryAngle, "000") + QStringLiteral(" deg., ") + SSDPhrase(field) + cone +
            QStringLiteral(" Field size is defined at isocenter ") + QStringLiteral(". ");
 }
 

@@ -48,6 +48,23 @@ QString GapResultLine(const GapValues &gap)
            QStringLiteral(" cm");
 }
 
+QString GapSurfaceText(const GapValues &gap)
+{
+    const bool bolus1 = gap.bolus1 > 0.0;
+    const bool bolus2 = gap.bolus2 > 0.0;
+    if (bolus1 == bolus2)
+        return bolus1 ? QStringLiteral("bolus surface") : QStringLiteral("skin surface");
+    return bolus1 ? QStringLiteral("bolus surface (S1), skin (S2)")
+                  : QStringLiteral("skin (S1), bolus surface (S2)");
+}
+
+QString GapJunctionDepthLine(const GapValues &gap)
+{
+    return QStringLiteral("Junction depth = ") + FormatNumber(gap.d, QStringLiteral("###.00")) +
+           (gap.bolus1 > 0.0 ? QStringLiteral(" cm below the bolus surface")
+                             : QStringLiteral(" cm"));
+}
+
 QString GapJunctionNote(const GapValues &gap)
 {
     if (!(gap.d < 0.0))

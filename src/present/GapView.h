@@ -17,6 +17,13 @@ class QImage;
 
 // "Gap = .25(S1) + .25(S2) = .50 cm" ("-##.00" each).
 QString GapResultLine(const GapValues &gap);
+// The surface the gap's lengths lie on, the one each side's SSD reaches: "skin surface",
+// "bolus surface" when both sides' fields are SSD set-ups under bolus, and each side named
+// when only one is ("bolus surface (S1), skin (S2)").
+QString GapSurfaceText(const GapValues &gap);
+// "Junction depth = 5.00 cm", below the surface side 1's SSD reaches: " below the bolus
+// surface" added when that is the bolus.
+QString GapJunctionDepthLine(const GapValues &gap);
 // Empty, or where the junction depth lies above the skin (bolus thicker than Dmax on an SAD
 // set-up), a sentence saying so: the edges cross above the skin, so the fields overlap there and
 // S1, S2 and the gap are overlaps.

@@ -421,13 +421,19 @@ const MUCase kMUCases[] = {
      [](const SampleOutOfData &s) { return s.Field(s.electron, 1, 100.0, 7.0, 10.0); },
      {"The depth 10.0 cm lies outside the depth-dose table of cone \"10x10\" of \"12 MeV\" (data "
       "cover 0.0 to 8.0 cm)"},
-     "The prescription depth (10.0 cm) lies beyond the practical range of \"12 MeV\" (Rp 6.32 "
+     "The prescription depth (10.00 cm) lies beyond the practical range of \"12 MeV\" (Rp 6.32 "
      "cm): the depth dose there is the photon tail, not the electrons' dose."},
     // The cone table's last depth lies in the data, but beyond the practical range.
     {"electron depth at the cone table's last depth",
      [](const SampleOutOfData &s) { return s.Field(s.electron, 1, 100.0, 7.0, 8.0); },
      {},
-     "The prescription depth (8.0 cm) lies beyond the practical range of \"12 MeV\" (Rp 6.32 "
+     "The prescription depth (8.00 cm) lies beyond the practical range of \"12 MeV\" (Rp 6.32 "
+     "cm): the depth dose there is the photon tail, not the electrons' dose."},
+    // Just beyond Rp: the depth is printed as finely as Rp, so it never reads as Rp or less.
+    {"electron depth just beyond the practical range",
+     [](const SampleOutOfData &s) { return s.Field(s.electron, 1, 100.0, 7.0, 6.33); },
+     {},
+     "The prescription depth (6.33 cm) lies beyond the practical range of \"12 MeV\" (Rp 6.32 "
      "cm): the depth dose there is the photon tail, not the electrons' dose."},
     {"electron depth inside the practical range",
      [](const SampleOutOfData &s) { return s.Field(s.electron, 1, 100.0, 7.0, 6.0); },
@@ -478,7 +484,8 @@ const MUCase kMUCases[] = {
      {}},
     // The corner of the largest field, (20, 20) cm off axis at 10 cm (a profile's depth), SSD
     // 90: r = sqrt(800) = 28.28 cm, beyond both profile sets' points (0 to 28 cm); the point
-    // lies on the diagonal, so both sets enter the blend.
+    // lies on the diagonal, so both sets enter the blend. The corner lies on the jaws' edges, in
+    // the penumbra, which the road names first.
     {"off-axis point beyond the profiles",
      [](const SampleOutOfData &s) {
          auto f = s.Field(s.photon, 0, 90.0, 20.0, 10.0);
@@ -490,7 +497,9 @@ const MUCase kMUCases[] = {
      {"The off-axis distance 28.3 cm lies outside the X off-axis profiles of \"6 MV\" (data cover "
       "0.0 to 28.0 cm)",
       "The off-axis distance 28.3 cm lies outside the Y off-axis profiles of \"6 MV\" (data cover "
-      "0.0 to 28.0 cm)"}},
+      "0.0 to 28.0 cm)"},
+     "The prescription point (X 20.0, Y 20.0 cm) lies outside the jaw opening (X -20.0 to 20.0, "
+     "Y -20.0 to 20.0 cm at the isocentre); the open-field MU does not hold there."},
     {"off-axis point inside the profiles",
      [](const SampleOutOfData &s) {
          auto f = s.Field(s.photon, 0, 90.0, 20.0, 10.0);

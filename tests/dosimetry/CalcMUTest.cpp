@@ -465,6 +465,107 @@ TEST_F(CalcMUTest, OutOfDateBlockGeometryIsRefused)
     EXPECT_TRUE(res.warnings[0].contains(QStringLiteral("out of date")));
 }
 
+// A prescription point outside the jaw opening (or on a jaw's edge, in the penumbra) would be
+// given an open-field MU that delivers its dose nowhere: invalid on every open road with the
+// point and the opening named, the MU and its formula still shown; the blocked road refuses
+// the field and names the jaw, not a block. The acceptance field: SAD, jaws 6 cm at the
+// isocentre (100 cm), central ray.
+TEST_F(CalcMUTest, PrescriptionPointOutsideTheJawsIsInvalidOnEveryRoad)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(FieldClass &)> setUp;
+        const char *cause; // empty: the field is valid
+    };
+    const auto offAxis = [](FieldClass &f, double x, double y) {
+        f.axisMode = FieldClass::kAxisOffAxis;
+        f.RxOffAxisX = x;
+        f.RxOffAxisY = y;
+    };
+    const Case cases[] = {
+        {"SAD, X1 -2: the central ray is under the X1 jaw",
+         [](FieldClass &f) {
+             f.X1 = -2.0;
+             f.X2 = 5.0;
+         },
+         "The prescription point (X 0.0, Y 0.0 cm) lies outside the jaw opening (X 2.0 to 5.0, "
+         "Y -6.0 to 6.0 cm at the isocentre); the open-field MU does not hold there."},
+        {"SSD, X1 -2",
+         [](FieldClass &f) {
+             f.setupMode = FieldClass::kSetupSSD;
+             f.SSD = 100.0;
+             f.X1 = -2.0;
+             f.X2 = 5.0;
+         },
+         "The prescription point (X 0.0, Y 0.0 cm) lies outside the jaw opening (X 2.0 to 5.0, "
+         "Y -6.0 to 6.0 cm at the isocentre); the open-field MU does not hold there."},
+        {"off axis beyond Y2", [&](FieldClass &f) { offAxis(f, 1.0, 7.0); },
+         "The prescription point (X 1.0, Y 7.0 cm) lies outside the jaw opening (X -6.0 to 6.0, "
+         "Y -6.0 to 6.0 cm at the isocentre); the open-field MU does not hold there."},
+        {"Y1 -1: the central ray is under the Y1 jaw", [](FieldClass &f) { f.Y1 = -1.0; },
+         "The prescription point (X 0.0, Y 0.0 cm) lies outside the jaw opening (X -6.0 to 6.0, "
+         "Y 1.0 to 6.0 cm at the isocentre); the open-field MU does not hold there."},
+        {"half beam, X1 0: the central ray on the jaw's edge", [](FieldClass &f) { f.X1 = 0.0; },
+         "The prescription point (X 0.0, Y 0.0 cm) lies outside the jaw opening (X 0.0 to 6.0, "
+         "Y -6.0 to 6.0 cm at the isocentre); the open-field MU does not hold there."},
+        {"block's geometric field, X1 -2",
+         [](FieldClass &f) {
+             f.block->enable = true;
+             f.block->effFieldMode = BlockClass::kEffFieldGeometric;
+             f.block->geometricField = 3.0;
+             f.X1 = -2.0;
+             f.X2 = 5.0;
+         },
+         "The prescription point (X 0.0, Y 0.0 cm) lies outside the jaw opening (X 2.0 to 5.0, "
+         "Y -6.0 to 6.0 cm at the isocentre); the open-field MU does not hold there."},
+        // Controls: a point inside an asymmetric opening, and a central-ray prescription that
+        // keeps off-axis values from an earlier choice.
+        {"off axis inside an asymmetric opening",
+         [&](FieldClass &f) {
+             f.X1 = -2.0;
+             f.X2 = 5.0;
+             offAxis(f, 3.0, 0.0);
+         },
+         ""},
+        {"central ray with off-axis values kept",
+         [](FieldClass &f) {
+             f.RxOffAxisX = 10.0;
+             f.RxOffAxisY = 10.0;
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        auto field = MakeAcceptanceField();
+        c.setUp(*field);
+        const FieldResult res = CalcMU(field, MakeMachine(), MakeAcceptanceBeam());
+        EXPECT_GT(res.MU, 0.0) << c.what;
+        EXPECT_FALSE(res.formula.isEmpty()) << c.what;
+        if (*c.cause == '\0') {
+            EXPECT_TRUE(res.valid) << c.what << ": " << res.warnings.join(u'|').toStdString();
+        } else {
+            EXPECT_FALSE(res.valid) << c.what;
+            EXPECT_TRUE(res.warnings.contains(QString::fromUtf8(c.cause)))
+                << c.what << ": " << res.warnings.join(u'|').toStdString();
+        }
+    }
+
+    // The blocked road: the raster's start pixel is dark under the X1 jaw.
+    auto field = MakeAcceptanceField();
+    field->block->numPoints = 3;
+    field->xStart = false;
+    field->X1 = -2.0;
+    field->X2 = 5.0;
+    const FieldResult res = CalcMU(field, MakeMachine(), MakeAcceptanceBeam());
+    EXPECT_FALSE(res.valid);
+    EXPECT_EQ(res.MU, 0.0);
+    ASSERT_EQ(res.warnings.size(), 1);
+    EXPECT_EQ(res.warnings[0],
+              QStringLiteral(
+                  "The prescription point (X 0.0, Y 0.0 cm) lies outside the jaw opening (X 2.0 "
+                  "to 5.0, Y -6.0 to 6.0 cm at the isocentre); the field was not calculated."));
+}
+
 struct NoMUCase
 {
     const char *what;
@@ -721,9 +822,11 @@ const InvalidCase kInvalidCases[] = {
     {"electron user factor 0", true, [](FieldClass &f, BeamClass &) { f.userFactor = 0.0; }, 0.0,
      "factor product is 0 or negative (UDF .000)"},
     // Point at x = 9 cm, outside the wedge's maximum field narrowed to 16 cm (8 cm each side
-    // of the axis): wedge factor 0. The point stays inside the X off-axis profile (0 to 10 cm).
+    // of the axis): wedge factor 0. The point stays inside the X off-axis profile (0 to 10 cm)
+    // and inside the jaws, X2 opened to 10 cm.
     {"prescription point outside the wedge", false,
      [](FieldClass &f, BeamClass &b) {
+         f.X2 = 10.0;
          f.wedgeName = "W30";
          f.axisMode = 1;
          f.RxOffAxisX = 9.0;

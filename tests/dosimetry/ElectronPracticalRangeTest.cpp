@@ -81,7 +81,7 @@ TEST_F(ElectronPracticalRange, TheCauseSaysWhereThePrescriptionLiesAndTheRange)
     field->bolus = 1.0;
     const FieldResult res = CalcMU(field, MakeMachine(), beam);
     EXPECT_TRUE(res.warnings.contains(QStringLiteral(
-        "The prescription depth (3.0 cm under 1.0 cm of bolus) lies beyond the practical range "
+        "The prescription depth (3.00 cm under 1.00 cm of bolus) lies beyond the practical range "
         "of \"9E\" (Rp 3.50 cm): the depth dose there is the photon tail, not the electrons' "
         "dose.")))
         << res.warnings.join('\n').toStdString();
@@ -117,7 +117,7 @@ TEST_F(SampleElectronRange, SixMeVAtFourCentimetresIsShownInvalid)
     EXPECT_FALSE(res.valid);
     ASSERT_EQ(res.warnings.size(), 1) << res.warnings.join('\n').toStdString();
     EXPECT_TRUE(res.warnings[0].startsWith(
-        QStringLiteral("The prescription depth (4.0 cm) lies beyond the practical range of "
+        QStringLiteral("The prescription depth (4.00 cm) lies beyond the practical range of "
                        "\"6 MeV\" (Rp 3.04 cm)")));
     // 2.5 cm, inside the range: 55.6 %, valid.
     field->calcDepth = field->physDepth = 2.5;

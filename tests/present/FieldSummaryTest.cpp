@@ -173,11 +173,11 @@ TEST_F(SummaryTest, PhotonSSDFieldWithWedgeTrayAndBlock)
         summary->line1,
         QStringLiteral("Roe, Richard will be treated on the Linac B using the 18X photon beam."));
     EXPECT_EQ(summary->setup,
-              QStringLiteral("The setup will be 80.0 cm SSD with the patient head toward gantry, "
-                             "prone, gantry LPO at 200 deg., collimator 090 deg., and table 005 "
-                             "deg. using asymmetric jaws set to (X1,X2 Y1,Y2) of 2.5,7.5 x "
-                             "5.0,5.0 cm (eq.sqr. = 10.0) (from 4A/P) Field size is defined at "
-                             "SSD of 80.0 cm."));
+              QStringLiteral("The setup will be 80.0 cm SSD to the bolus surface with the patient "
+                             "head toward gantry, prone, gantry LPO at 200 deg., collimator 090 "
+                             "deg., and table 005 deg. using asymmetric jaws set to (X1,X2 Y1,Y2) "
+                             "of 2.5,7.5 x 5.0,5.0 cm (eq.sqr. = 10.0) (from 4A/P) Field size is "
+                             "defined at SSD of 80.0 cm (the bolus surface)."));
     // Cerrobend transmission: mu = 0.693 / 1.5 = 0.462 per cm, / 1.21 = 0.381818 per cm;
     // 100 x exp(-0.381818 x 5) = 100 x exp(-1.909091) = 14.82 %.
     EXPECT_EQ(summary->modifiers,
@@ -188,6 +188,46 @@ TEST_F(SummaryTest, PhotonSSDFieldWithWedgeTrayAndBlock)
               QStringLiteral("This field has been prescribed a dose of 180.0 cGy to 95.0 % of the "
                              "dose at a phys depth of 12.0 cm (calc depth = 10.0 cm) with bolus = "
                              ".5 cm at 2.0,-3.0 cm off axis from the central ray."));
+}
+
+// With bolus on an SSD set-up the SSD is set to the bolus surface, and a field size at the skin
+// lies there too; the sheet says so, for photons and electrons alike. An SAD set-up with bolus
+// and an SSD set-up without it say nothing of it.
+TEST_F(SummaryTest, TheSSDUnderBolusIsSaidToReachTheBolusSurface)
+{
+    struct Case
+    {
+        const char *what;
+        int32_t modality, setupMode, fsMode;
+        double bolus; // cm
+        const char *expected;
+        bool said;
+    };
+    const Case cases[] = {
+        {"photon SSD, bolus", 0, 1, 1, 1.0, "100.0 cm SSD to the bolus surface with the patient",
+         true},
+        {"photon SSD, bolus, size at the skin", 0, 1, 1, 1.0,
+         "Field size is defined at SSD of 100.0 cm (the bolus surface).", true},
+        {"photon SSD, no bolus", 0, 1, 1, 0.0, "100.0 cm SSD with the patient", false},
+        {"photon SAD, bolus", 0, 0, 0, 1.0, "100.0 cm SAD with the patient", false},
+        {"electron, bolus", 1, 1, 0, 1.0, "100.0 cm SSD to the bolus surface using the", true},
+        {"electron, no bolus", 1, 1, 0, 0.0, "100.0 cm SSD using the", false},
+    };
+    for (const Case &c : cases) {
+        PhotonSADField();
+        FieldClass &f = *setup->pField;
+        setup->pBeam->modality = c.modality;
+        f.modality = c.modality;
+        f.setupMode = c.setupMode;
+        f.fsMode = c.fsMode;
+        f.SSD = 100.0;
+        f.bolus = c.bolus;
+        f.coneName = QStringLiteral("none");
+        Build();
+        EXPECT_TRUE(summary->setup.contains(QLatin1String(c.expected)))
+            << c.what << ": " << summary->setup.toStdString();
+        EXPECT_EQ(summary->setup.contains(QLatin1String("bolus surface")), c.said) << c.what;
+    }
 }
 
 TEST_F(SummaryTest, ElectronFieldWithConeAndCutout)

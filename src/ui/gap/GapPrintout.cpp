@@ -87,7 +87,7 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
     const QString line3 = QStringLiteral("Gap = ") + FormatNumber(gap.S1, mask) +
                           QStringLiteral("(S1) + ") + FormatNumber(gap.S2, mask) +
                           QStringLiteral("(S2) = ") + FormatNumber(gap.result, mask) +
-                          QStringLiteral(" cm at skin surface");
+                          QStringLiteral(" cm at ") + GapSurfaceText(gap);
     // A side whose SSD left its share out, a side's field that lost a value the gap reads: the
     // line is no gap to set up, as on screen, and the lost values are named below it.
     g.setPen(gap.ResultIncomplete() || gap.ResultRestsOnLostValues() ? gRedC : gBlackC);
@@ -95,9 +95,7 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
     if (const QString lost = GapLostValuesText(gap); !lost.isEmpty())
         y += DrawWrappedText(g, x0, y, W, lost);
     g.setPen(gBlackC);
-    y += 2 * DrawWrappedText(g, x0, y, W,
-                             QStringLiteral("Junction depth = ") +
-                                 FormatNumber(gap.d, QStringLiteral("###.00")));
+    y += 2 * DrawWrappedText(g, x0, y, W, GapJunctionDepthLine(gap));
 
     g.setFont(SheetFont(12, false));
     const int half = W - (xm - x0);

@@ -218,6 +218,8 @@ void GapWndw::Calc()
     GapValues::Calc();
     Label *line = GapField();
     line->setText(GapResultLine(*this));
+    // Under bolus on an SSD set-up the figure lies on the bolus surface, not on the skin.
+    GroupBox1()->setTitle(QStringLiteral("Gap at ") + GapSurfaceText(*this));
     // A side whose SSD is not above 0 adds no share, a side's field lost a value the gap
     // reads: the line is no gap to set up.
     QPalette palette = line->palette();

@@ -14,10 +14,12 @@
 #include "document/PatientClass.h"
 #include "document/PatientCreation.h"
 #include "document/SetupClass.h"
+#include "present/GapView.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
 #include "ui/gap/GapPrintout.h"
 #include "ui/kit/FormFile.h"
+#include "ui/kit/GroupBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/PushButton.h"
@@ -126,6 +128,37 @@ TEST_F(GapWindow, ChoosingAFieldLoadsItAndARefreshKeepsTheChoice)
     window->Validate();
     EXPECT_EQ(window->L1Field()->text(), QStringLiteral("8.00"));
     EXPECT_FALSE(gPatientFileDirty);
+}
+
+// Under bolus on an SSD set-up the SSD reaches the bolus surface, so the gap's lengths and the
+// junction depth lie there; the group's title says which surface each side's figure is on.
+// Field 1: Y1 6 cm at SSD 100, 4 cm deep under 1 cm of bolus: junction 5 cm below the bolus
+// surface, S1 = 6 × 5 ÷ 100 = 0.30; field 2: Y2 5, S2 = 5 × 5 ÷ 100 = 0.25.
+TEST_F(GapWindow, TheTitleNamesTheSurfaceTheFiguresLieOn)
+{
+    for (int i : {0, 1}) {
+        patient->field[size_t(i)]->setupMode = FieldClass::kSetupSSD;
+        patient->field[size_t(i)]->calcDepth = patient->field[size_t(i)]->physDepth = 4;
+    }
+    patient->field[0]->Y1 = 6;
+    patient->field[0]->bolus = 1;
+    patient->field[1]->Y2 = 5;
+    ChooseRow(window->Field1Menu(), 1);
+    ChooseRow(window->Field2Menu(), 2);
+    EXPECT_EQ(window->dField()->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap = .30(S1) + .25(S2) = .55 cm"));
+    EXPECT_EQ(window->GroupBox1()->title(), QStringLiteral("Gap at bolus surface (S1), skin (S2)"));
+    EXPECT_EQ(GapJunctionDepthLine(*window),
+              QStringLiteral("Junction depth = 5.00 cm below the bolus surface"));
+
+    patient->field[1]->bolus = 1;
+    window->Validate();
+    EXPECT_EQ(window->GroupBox1()->title(), QStringLiteral("Gap at bolus surface"));
+    // On an SAD set-up the SSD reaches the skin, bolus or not.
+    patient->field[0]->setupMode = patient->field[1]->setupMode = FieldClass::kSetupSAD;
+    window->Validate();
+    EXPECT_EQ(window->GroupBox1()->title(), QStringLiteral("Gap at skin surface"));
+    EXPECT_EQ(GapJunctionDepthLine(*window), QStringLiteral("Junction depth = 4.00 cm"));
 }
 
 TEST_F(GapWindow, ChoosingAnElectronFieldFallsBackToNone)
@@ -257,7 +290,7 @@ TEST_F(GapWindow, PrintsOnePageWithTheGapAndTheFooter)
         "Adjoin an unknown jaw of an unknown field with an unknown jaw of an unknown field.")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Gap = .60(S1) + .75(S2) = 1.35 cm at skin surface")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Junction depth = 6.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Junction depth = 6.00 cm")));
     EXPECT_TRUE(text.contains(QStringLiteral("SSD = 120.0")));
     // No field chosen on either side: each says so, and its jaw line names no jaw.
     EXPECT_TRUE(text.contains(QStringLiteral("S1 Field = none SSD = 100.0 Jaw = 10.00")))

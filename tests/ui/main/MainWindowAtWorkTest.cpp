@@ -305,6 +305,38 @@ TEST_F(MainWindowAtWork, ArrowsStepClampAndMarkTheFieldChanged)
     EXPECT_EQ(Field().gantryAngle, 359);
 }
 
+// Asymmetric jaws typed so that the opening, X 2 to 5 cm, leaves the central ray under the X1
+// jaw: the open-field MU is red in the box and the list, naming the point and the opening;
+// opening X1 past the axis again makes it valid.
+TEST_F(MainWindowAtWork, APrescriptionPointUnderATypedJawIsRed)
+{
+    ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+    ChooseRow(window->PEnergyMenu(), QStringLiteral("6 MV"));
+    Click(window->PSSDBtn());
+    Type(window->PSSDField(), QStringLiteral("100"));
+    Click(window->PAsymBtn());
+    Type(window->PX1(), QStringLiteral("-2"));
+    Type(window->PX2(), QStringLiteral("5"));
+    Type(window->PY1(), QStringLiteral("5"));
+    Type(window->PY2(), QStringLiteral("5"));
+    TimerTick();
+    Type(window->RxDose(), QStringLiteral("200"));
+    Type(window->RxPhysDepth(), QStringLiteral("10"));
+    ASSERT_DOUBLE_EQ(Field().X1, -2.0);
+
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_FALSE(window->ListRowShownValid(0));
+    EXPECT_EQ(window->ResultCauseLine(),
+              QStringLiteral("The prescription point (X 0.0, Y 0.0 cm) lies outside the jaw "
+                             "opening (X 2.0 to 5.0, Y -5.0 to 5.0 cm at the isocentre); the "
+                             "open-field MU does not hold there."));
+
+    Type(window->PX1(), QStringLiteral("2"));
+    TimerTick();
+    EXPECT_TRUE(window->ResultShownValid()) << window->ResultCauseLine().toStdString();
+    EXPECT_TRUE(window->ListRowShownValid(0));
+}
+
 // A jaw typed on one field and left pending when another field is chosen is validated for the
 // field it was typed in; the timer then has nothing left to do.
 TEST_F(MainWindowAtWork, PendingTypedJawIsValidatedForItsOwnField)
