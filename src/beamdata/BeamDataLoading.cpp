@@ -105,15 +105,20 @@ QString ShortList(const QStringList &items)
     return text;
 }
 
+// The title of the message that the file at `filePath` (inside the beam-data folder) was not
+// loaded.
+QString NotLoadedText(const QString &filePath)
+{
+    return QStringLiteral("The beam-data file ") + filePath + QStringLiteral(" was not loaded");
+}
+
 // Tells the user that the file at `filePath` (inside the beam-data folder) was not loaded, and
 // why.
 void RefuseFile(const QString &filePath, const QStringList &problems)
 {
     LeaveUnrecorded();
     const QString explanation = ShortList(problems);
-    ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + filePath +
-                      QStringLiteral(" was not loaded"),
-                  explanation + QStringLiteral("."));
+    ReportProblem(NotLoadedText(filePath), explanation + QStringLiteral("."));
 }
 
 QString TooLargeProblem()
@@ -182,6 +187,26 @@ bool IsRefusedDigest(const QString &stored)
     return stored.startsWith(QLatin1Char(kRefusedDigestForm));
 }
 
+// Whether the record holds the file at `path` (inside the beam-data folder) as beam data that
+// loaded at an earlier start.
+bool HeldAsBeamData(const QString &path)
+{
+    const QString recorded = RecordedDigest(path);
+    return !recorded.isEmpty() && !IsRefusedDigest(recorded);
+}
+
+// Whether the record holds, as beam data that loaded, a file inside the folder at `path` (inside
+// the beam-data folder): it held a unit's files.
+bool HeldAsBeamDataFolder(const QString &path)
+{
+    const QString prefix = path + QLatin1Char('/');
+    for (size_t i = 0; i < gCheckSums->fileNames.size(); ++i)
+        if (gCheckSums->fileNames[i].startsWith(prefix, Qt::CaseInsensitive) &&
+            !IsRefusedDigest(gCheckSums->checkSums[i]))
+            return true;
+    return false;
+}
+
 // The digest kept for a refused file whose line-form digest is `digest`.
 QString RefusedDigest(const QString &digest)
 {
@@ -193,6 +218,27 @@ bool IsEarlierDigest(const QString &stored)
 {
     constexpr qsizetype kEarlierDigestLength = 16;
     return stored.size() == kEarlierDigestLength;
+}
+
+// Replaces the earlier-form digest that vouches for the unchanged file at `path` by its digest of
+// the line form, `digest`, and writes the record at once. True only when the record was written
+// whole and put in place: a test file that could be made proves nothing (a full disk makes an
+// empty one). Otherwise the record keeps the earlier digest, on disk and here, so that a file
+// the user then declines is checked again at the next start.
+bool ReplaceEarlierDigest(const QString &path, const QString &digest)
+{
+    const QString own = gCheckSums->GetCheckSum(path);
+    gCheckSums->UpdateList(path, digest);
+    if (gCheckSums->Save()) {
+        if (gFolderLoad)
+            gFolderLoad->recordChanged = true;
+        return true;
+    }
+    if (own.isEmpty())
+        gCheckSums->Remove(path);
+    else
+        gCheckSums->UpdateList(path, own);
+    return false;
 }
 
 // Records the digest of the file at `path` that was just accepted.
@@ -526,8 +572,10 @@ QString GetDataFolder()
         return gPrefs->beamDataFolder;
     const QString beside = BesideApplicationFolder();
     if (beside.isEmpty()) {
-        ReportProblem(QStringLiteral("Module1 GetDataFolder: FolderItem currentFolder is nil"),
-                      QString());
+        ReportProblem(QStringLiteral("The beam-data folder cannot be found"),
+                      QStringLiteral("The system names no folder for the program, and the "
+                                     "Preferences name no beam-data folder: no beam data can be "
+                                     "loaded."));
         return QString();
     }
     return QDir(beside).filePath(QStringLiteral("Vek Beam Data"));
@@ -706,8 +754,15 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         RefuseFile(path, {error});
         return;
     case FileReadResult::kUnreadable:
+        // A text that the user may not read holds nothing the load can use: within the folder,
+        // passed over like a note, never said and never keeping a lost record open. One that
+        // the record holds as beam data is no note: its beam would go without a word.
+        if (gFolderLoad && !(gCheckSums && HeldAsBeamData(path)))
+            return;
         LeaveUnrecorded();
-        ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: cannot read ") + filePath, error);
+        ReportProblem(QStringLiteral("The beam-data file ") + path +
+                          QStringLiteral(" could not be read"),
+                      error + QStringLiteral(". It was not loaded."));
         return;
     }
     ReadBeamDataBytes(machines, bytes, path, validate);
@@ -734,11 +789,19 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     // from one index of its lines, which names each line by its number in the file.
     const KeyWordIndexScope keyWords(lines, std::move(lineNumbers));
 
-    // A beam file emptied by a failed copy or an editor would otherwise take its beam away
-    // without a word, and a field planned on that beam would lose it at the next start. Its
-    // blank lines are not among `lines`.
+    // The digest the record holds, when the record holds the file as beam data that loaded.
+    const QString recorded = gCheckSums ? RecordedDigest(filePath) : QString();
+    const bool heldAsBeamData = !recorded.isEmpty() && !IsRefusedDigest(recorded);
+
+    // An empty text (what a file manager's "New text file" leaves) or one of blank lines, whose
+    // blank lines are not among `lines`, holds no data: passed over like a note, it is never
+    // said and never keeps a lost record open. A beam file emptied by a failed copy or an
+    // editor is no note: its beam would go without a word, and a field planned on it would lose
+    // it, so one that the record holds as beam data is refused at every start.
     if (lines.isEmpty()) {
-        RefuseFile(filePath, {QStringLiteral("the file is empty")});
+        if (heldAsBeamData)
+            RefuseFile(filePath, {QStringLiteral("the file is empty (it loaded as beam data at an "
+                                                 "earlier start)")});
         return;
     }
 
@@ -747,9 +810,6 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     const bool wedgeTable = type.compare(QLatin1String("edwtable"), Qt::CaseInsensitive) == 0;
     const int32_t nameLine = GetKeyWordLineIndex(lines, QStringLiteral("machineName"));
     const int32_t beamNameLine = GetKeyWordLineIndex(lines, QStringLiteral("beamName"));
-    // The digest the record holds, when the record holds the file as beam data that loaded.
-    const QString recorded = gCheckSums ? RecordedDigest(filePath) : QString();
-    const bool heldAsBeamData = !recorded.isEmpty() && !IsRefusedDigest(recorded);
 
     // A text that is no beam data (a note, a resource file another system left beside the
     // files) loads nothing: it is neither asked about nor said, and never recorded. A file that
@@ -761,11 +821,9 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
     // read that line's last number as its first digits (40.0 cut to 4), a wrong value that
     // nothing else can tell from a true one. Refused before the change question: a damaged file
     // is never offered for loading.
-    if (!bytes.endsWith('\n') && !bytes.endsWith('\r')) {
-        RefuseFile(filePath,
-                   {QStringLiteral("ends inside a line: the file may have been cut short")});
-        return;
-    }
+    const bool cutShort = !bytes.endsWith('\n') && !bytes.endsWith('\r');
+    const QString cutShortProblem =
+        QStringLiteral("ends inside a line: the file may have been cut short");
 
     // A file that cannot load is refused before the change question: asked about, it would be
     // offered for loading, and "Skip file validation" given to it would let every later file,
@@ -801,6 +859,16 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
                 beam = ReadNewBeam(unitName, lines, digest, problems);
         }
     }
+    // A file whose only fault is its missing final line break may be a beam file cut inside
+    // its last number: it is said at every start and keeps a lost record open, so that whatever
+    // it becomes is asked about. One that would not load even whole (a note that lists keys as
+    // beam files do and ends without a line break) is refused for what it holds, below.
+    if (cutShort && problems.isEmpty()) {
+        RefuseFile(filePath, {cutShortProblem});
+        return;
+    }
+    if (cutShort)
+        problems.prepend(cutShortProblem);
     if (!problems.isEmpty()) {
         // A file that the record holds as beam data is said at every start while it stays so:
         // its beam is missing. Any other (a new file, a note that lists keys as beam files do)
@@ -812,9 +880,7 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         }
         const QString refused = RefusedDigest(digest);
         if (recorded != refused)
-            ReportProblem(QStringLiteral("Module1 OpenBeamDataFile: ") + filePath +
-                              QStringLiteral(" was not loaded"),
-                          ShortList(problems) + QStringLiteral("."));
+            ReportProblem(NotLoadedText(filePath), ShortList(problems) + QStringLiteral("."));
         RecordDigest(filePath, refused);
         return;
     }
@@ -825,11 +891,12 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         const bool refusedBefore = IsRefusedDigest(stored) || IsRefusedDigest(recorded);
         const bool changed =
             !refusedBefore && !stored.isEmpty() && !Vouches(stored, digest, earlierDigest);
-        // A digest of the earlier form vouches only at a start that replaces it: where the
-        // record cannot be written, it would vouch at every start for a file whose line was
-        // split or joined since.
+        // A digest of the earlier form vouches only once the record holding the file's digest in
+        // the line form is in place: where the record cannot be written, it would vouch at
+        // every start for a file whose line was split or joined since.
         const bool earlierOnly = !changed && !refusedBefore && IsEarlierDigest(recorded) &&
-                                 recorded == earlierDigest && !gCheckSums->CanKeepRecord();
+                                 recorded == earlierDigest &&
+                                 !ReplaceEarlierDigest(filePath, digest);
         const bool known = !refusedBefore && (changed || KnownToTheRecord(filePath));
         // After the stored digests were lost, a file without one may well be a changed file.
         const bool unvouched = !known && gCheckSums->digestsLost;
@@ -941,19 +1008,33 @@ void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QSt
         return a.fileName().toUtf8() < b.fileName().toUtf8();
     });
     if (items.isEmpty())
-        ShowProgressText(QStringLiteral("Module1 ParseFolder: folder ") +
-                         QFileInfo(folder).absoluteFilePath() + QStringLiteral(" is empty"));
+        ShowProgressText(QStringLiteral("The folder ") + QFileInfo(folder).absoluteFilePath() +
+                         QStringLiteral(" of the beam data is empty"));
 
     for (const QFileInfo &item : items) {
+        const QString path = gFolderLoad
+                                 ? QDir(gFolderLoad->root).relativeFilePath(item.absoluteFilePath())
+                                 : item.fileName();
         if (item.isDir()) {
-            // A linked folder could lead back up the tree and never end the walk.
+            // A linked folder could lead back up the tree and never end the walk. Not followed,
+            // it is named: the units and beams it holds would otherwise go without a word.
             if (!item.isSymLink())
                 ParseFolder(machines, item.absoluteFilePath(), validate);
+            else if (gFolderLoad)
+                gFolderLoad->notFiles
+                    << path + QStringLiteral(" (a link to a folder, which is not followed)");
             continue;
         }
-        // A link that leads nowhere is passed over as the walk always has.
-        if (item.isSymLink() && !item.exists())
+        // A link that leads nowhere is passed over as the walk always has, unless it stands
+        // where the record holds a beam file or a unit's folder: that beam or unit would
+        // vanish without a word.
+        if (item.isSymLink() && !item.exists()) {
+            if (gFolderLoad && gCheckSums && (HeldAsBeamData(path) || HeldAsBeamDataFolder(path))) {
+                LeaveUnrecorded();
+                gFolderLoad->notFiles << path + QStringLiteral(" (a link that leads nowhere)");
+            }
             continue;
+        }
         ShowProgressText(item.absoluteFilePath() + QStringLiteral(" (type=") + FileTypeName(item) +
                          QStringLiteral(")"));
         OpenBeamDataFile(machines, item.absoluteFilePath(), validate);
@@ -1018,20 +1099,24 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
     if (progress && progress->IsVisible())
         progress->SetProgressMaximum(gNumFiles);
 
-    if (folder.isEmpty()) {
-        ReportProblem(QStringLiteral("Module1 LoadBeamData: FolderItem is nil"), QString());
+    // GetDataFolder said why there is none.
+    if (folder.isEmpty())
         return;
-    }
     const QFileInfo info(folder);
+    const QString noBeamData = QStringLiteral(
+        "No beam data were loaded: no unit or beam can be calculated in this run. The "
+        "Preferences name the beam-data folder; without one, it is \"Vek Beam Data\" beside "
+        "the program.");
     if (!info.exists()) {
-        ReportProblem(QStringLiteral("Module1 LoadBeamData: ") + info.fileName() +
+        ReportProblem(QStringLiteral("The beam-data folder ") + info.absoluteFilePath() +
                           QStringLiteral(" does not exist"),
-                      QString());
+                      noBeamData);
         return;
     }
     if (!info.isDir()) {
-        ReportProblem(QStringLiteral("Module1 LoadBeamData: FolderItem.Directory is nil"),
-                      QString());
+        ReportProblem(QStringLiteral("The beam-data folder ") + info.absoluteFilePath() +
+                          QStringLiteral(" is not a folder"),
+                      noBeamData);
         return;
     }
 
@@ -1042,10 +1127,12 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
     ParseFolder(machines, folder, validate);
     gFolderLoad = nullptr;
     if (!load.notFiles.isEmpty())
-        ReportProblem(QStringLiteral("Module1 LoadBeamData: items that are not files were not "
-                                     "loaded"),
+        ReportProblem(QStringLiteral("Items of the beam-data folder were not read"),
                       ShortList(load.notFiles) +
-                          QStringLiteral(". Only ordinary files are read as beam data."));
+                          QStringLiteral(". Only ordinary files are read as beam data, and links "
+                                         "to folders are not followed: the units, beams and "
+                                         "tables these items stand for are missing in this "
+                                         "run."));
     if (ForgetOldKeys(load))
         load.recordChanged = true;
     // After a loss of the digests, a load that read and recorded every beam file it found leaves
@@ -1064,6 +1151,6 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
     QStringList &notes = load.notes;
     notes << FindNameCollisions(machines);
     if (!notes.isEmpty())
-        ReportProblem(QStringLiteral("Module1 LoadBeamData: names in the beam data collide"),
+        ReportProblem(QStringLiteral("Names in the beam data collide"),
                       notes.join(QLatin1Char('\n')));
 }

@@ -16,27 +16,30 @@ class MachineClass;
 // checked against the digest stored under its path inside the folder (asking before a changed
 // file is loaded; a record that knows files by their names alone is read once without a
 // question where it cannot tell one file from another, and replaced; a digest of the earlier
-// form vouches for an unchanged file only at a start whose record can be written, which replaces
-// it) and handed by its "type" to the equivalent-square table reader, the dynamic-wedge table
-// reader or the unit and beam readers. Once a record was read from the checksum file at start, a
-// file that would load data and that the record holds no digest for is asked about too, as one
-// not in the record. The record is written at the end of a load that changed it. A file is taken
-// whole or not at all, and a file that cannot load is refused before any question: one whose
-// values are out of range, or whose counted blocks (tables, profiles, lists) are cut short, is
-// refused with a message that names the file and the keys and lines, and the rest of the folder
-// still loads. So is a file that holds nothing but blank lines (an empty file among them), a
-// beam file whose last line does not end with a line break (it may have been cut inside its last
-// number), a unit's file without a "beamName" line (a unit's file without a beam gives
-// "beamName" with an empty value, and loads without a word) and a file that the record holds as
-// beam data or that gives a "beamName" but has no "machineName". Such a file that the record
-// holds as beam data is said at every start; any other is said once and kept in the record as
-// refused (kRefusedDigestForm), so it says nothing while it is unchanged and is asked about once
-// changed. A text file without "machineName", "beamName" or a table's "type" that the record
-// does not hold as beam data (a note, another system's resource file) is passed over in
-// silence. An item named as a text file that is no regular
-// file, its links followed (a named pipe, a device), is never opened: the load names all of them
-// in one message at its end. Problems are reported through the message gateway; progress goes to
-// the installed BeamDataProgress.
+// form vouches for an unchanged file only once the record holding the file's digest of the line
+// form has been written whole in its place) and handed by its "type" to the equivalent-square table
+// reader, the dynamic-wedge table reader or the unit and beam readers. Once a record was read from
+// the checksum file at start, a file that would load data and that the record holds no digest for
+// is asked about too, as one not in the record. The record is written at the end of a load that
+// changed it. A file is taken whole or not at all, and a file that cannot load is refused before
+// any question: one whose values are out of range, or whose counted blocks (tables, profiles,
+// lists) are cut short, is refused with a message that names the file and the keys and lines, and
+// the rest of the folder still loads. So is a beam file whose last line does not end with a line
+// break (it may have been cut inside its last number), a unit's file without a "beamName" line (a
+// unit's file without a beam gives "beamName" with an empty value, and loads without a word) and a
+// file that the record holds as beam data or that gives a "beamName" but has no "machineName". Such
+// a file that the record holds as beam data, or whose only fault is the missing final line break,
+// is said at every start; any other is said once and kept in the record as refused
+// (kRefusedDigestForm), so it says nothing while it is unchanged and is asked about once
+// changed. A text file without "machineName", "beamName" or a table's "type", an empty one or
+// one of blank lines, and one the user may not read, that the record does not hold as beam data
+// (a note, another system's resource file, a new empty text), is passed over in silence and
+// never keeps a lost record open; one that the record holds as beam data is refused at every
+// start, naming the cause. An item named as a text file that is no regular file, its links
+// followed (a named pipe, a device), is never opened; a link to a folder is not followed; a link
+// that leads nowhere is passed over unless it stands where the record holds a beam file or a
+// unit's files. The load names all of these in one message at its end. Problems are reported
+// through the message gateway; progress goes to the installed BeamDataProgress.
 
 // Largest count a beam-data file may give for a list or table dimension.
 constexpr int32_t kMaxBeamDataCount = 1000;

@@ -11,11 +11,22 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
 const QString kCheckSumFileName = QStringLiteral("VekChecksums");
 const QString kLostMarkerFileName = QStringLiteral("VekChecksums.lost");
+
+// Whether the marker stands in the Preferences folder: Tarsel writes it as a regular file of its
+// own and never through a link, so a link at its name (to a file of the user's, to nothing) is
+// no marker. Such a link holds no loss, and the record is not written over on its word.
+bool MarkerHeld()
+{
+    const QFileInfo info(CheckSumClass::LostMarkerPath());
+    return info.isFile() && !info.isSymLink();
+}
 
 // What the marker says to whoever finds it in the Preferences folder.
 const QByteArray kLostMarkerText =
@@ -126,6 +137,7 @@ void CheckSumClass::Init()
     writeRefused = false;
     keepable = 0;
     keepError.clear();
+    leftOutSaid.clear();
 }
 
 QString CheckSumClass::GetCheckSum(const QString &fileName)
@@ -253,7 +265,7 @@ bool CheckSumClass::Save()
     // Written over, the refused file would take the only trace of the loss with it, and the
     // next start would load a changed file unasked. Where there is no file, a record begun now
     // holds nothing, so every file is asked about until it is accepted.
-    if (digestsLost && !QFileInfo(LostMarkerPath()).isFile() && QFileInfo::exists(FilePath()))
+    if (digestsLost && !MarkerHeld() && QFileInfo::exists(FilePath()))
         return false;
     return Write();
 }
@@ -275,9 +287,12 @@ bool CheckSumClass::Write()
         SayNotWritten(error);
         return false;
     }
-    if (!leftOut.isEmpty()) {
+    // Said once a run for the same names: the load writes the record as each digest of the
+    // earlier form is replaced, and again at its end and at Quit.
+    if (!leftOut.isEmpty() && leftOut != leftOutSaid) {
+        leftOutSaid = leftOut;
         Beep();
-        ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: ") + path +
+        ShowMessage(QStringLiteral("The checksum file ") + path +
                         QStringLiteral(" cannot keep every digest"),
                     QStringLiteral("Names longer than %1 bytes cannot be stored; these files will "
                                    "be loaded without a change check: ")
@@ -293,7 +308,7 @@ void CheckSumClass::SayNotWritten(const QString &error)
     // A Preferences folder made read-only refuses every write of the run alike: said once.
     writeRefused = true;
     Beep();
-    ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: could not write ") + FilePath(),
+    ShowMessage(QStringLiteral("Tarsel could not write ") + FilePath(),
                 error + QStringLiteral(". ") + kRecordNotKept, MessageIcon::Caution);
 }
 
@@ -308,14 +323,24 @@ bool CheckSumClass::CanKeepRecord()
         keepError = NotOwnFile(path);
         keepable = keepError.isEmpty() ? 1 : -1;
         if (keepable > 0) {
-            // The save makes a temporary file beside the record and renames it over: the same
-            // is tried here, and the temporary file removed.
+            // The save writes the record whole into a temporary file beside it and renames it
+            // over: the same bytes are written here, and the temporary file removed. An empty
+            // file alone proves nothing: a full disk still makes one.
+            const QByteArray bytes = Serialize();
             QSaveFile probe(path);
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.cancelWriting();
-            } else {
+            errno = 0;
+            if (!probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
                 keepable = -1;
                 keepError = probe.errorString();
+            } else {
+                errno = 0;
+                if (probe.write(bytes) != bytes.size()) {
+                    const int code = errno;
+                    keepable = -1;
+                    keepError = code != 0 ? QString::fromLocal8Bit(std::strerror(code))
+                                          : probe.errorString();
+                }
+                probe.cancelWriting();
             }
         }
     }
@@ -352,8 +377,7 @@ void CheckSumClass::LoseForWantOfAFile(const QString &error)
                 folder + QStringLiteral(", so no digest can be kept");
     recordLossCause = lossCause;
     Beep();
-    ShowMessage(QStringLiteral("Module1 CheckSumClass.Save: the checksum file cannot be written "
-                               "in the Preferences folder ") +
+    ShowMessage(QStringLiteral("The checksum file cannot be written in the Preferences folder ") +
                     folder,
                 QDir::toNativeSeparators(FilePath()) + QStringLiteral(": ") + error +
                     QStringLiteral(". ") + kNoDigestKept,
@@ -381,7 +405,7 @@ bool CheckSumClass::EndLoss()
     if (!Write())
         return false;
     const QString marker = LostMarkerPath();
-    if (QFileInfo(marker).isFile() && !QFile::remove(marker))
+    if (MarkerHeld() && !QFile::remove(marker))
         return false;
     digestsLost = false;
     lossCause.clear();
@@ -403,12 +427,12 @@ bool CheckSumClass::Load(bool firstStart)
                     QStringLiteral(" cannot be created, so no digest can be kept");
         recordLossCause = lossCause;
         Beep();
-        ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: the Preferences folder ") + named +
+        ShowMessage(QStringLiteral("The Preferences folder ") + named +
                         QStringLiteral(" cannot be created"),
                     kNoDigestKept, MessageIcon::Caution);
         return false;
     }
-    if (QFileInfo(LostMarkerPath()).isFile()) {
+    if (MarkerHeld()) {
         digestsLost = true;
         lossCause = kEarlierLossCause;
         recordLossCause = kEarlierRecordLossCause;
@@ -429,7 +453,7 @@ bool CheckSumClass::Load(bool firstStart)
                        QStringLiteral("the checksum file could not be read"));
         const QString kept = KeepRefusedPlace(path);
         Beep();
-        ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
+        ShowMessage(QStringLiteral("The checksum file ") + path +
                         QStringLiteral(" could not be read"),
                     error +
                         QStringLiteral(". Every beam-data file will be asked about before it "
@@ -448,8 +472,8 @@ bool CheckSumClass::Load(bool firstStart)
         const QString kept = KeepRefusedPlace(path);
         Beep();
         ShowMessage(
-            QStringLiteral("Module1 CheckSumClass.Load: ") + path + QStringLiteral(" is damaged"),
-            QStringLiteral("numFiles: ") + problem +
+            QStringLiteral("The checksum file ") + path + QStringLiteral(" is damaged"),
+            problem.left(1).toUpper() + problem.mid(1) +
                 QStringLiteral(". The digests it held are lost: every beam-data file will be asked "
                                "about before it loads.") +
                 (kept.isEmpty() ? unrecorded : kept),
@@ -458,7 +482,7 @@ bool CheckSumClass::Load(bool firstStart)
     }
     if (!refused.isEmpty()) {
         Beep();
-        ShowMessage(QStringLiteral("Module1 CheckSumClass.Load: ") + path +
+        ShowMessage(QStringLiteral("The checksum file ") + path +
                         QStringLiteral(" has entries that were not read"),
                     ShortList(refused, QStringLiteral("; ")) +
                         QStringLiteral(". Their files are not in the record: each is asked "

@@ -108,7 +108,8 @@ public:
     // negative or whose counted entries do not fill it exactly (too few bytes for them, or bytes
     // left after them) is refused with a message naming the file, and the record is left as it was.
     // An existing file that is not read sets digestsLost and writes the marker (the message says so
-    // when it cannot be written); a marker left by an earlier run sets digestsLost too. Without a
+    // when it cannot be written); a marker left by an earlier run sets digestsLost too (a link at
+    // the marker's name is none: Tarsel never writes it through a link). Without a
     // Preferences folder it sets digestsLost and a message names the folder and says that changed
     // beam-data files cannot be detected. An entry whose name is not UTF-8 text is left out and
     // named in a message; the others load, and its file is asked about as one the record does
@@ -119,8 +120,9 @@ public:
     // nowhere is taken as no file; the save then finds it no place for one.
     bool Load(bool firstStart = true);
     // Whether the record can be written at the end of this run's load: there is a place for it
-    // and a file can be made there (tried once a run, without writing the record). A Preferences
-    // folder that the save would find read-only answers false.
+    // and the record's bytes can be written beside it (tried once a run, into a temporary file
+    // that is then removed). A Preferences folder that the save would find read-only, or a disk
+    // without room for the record, answers false.
     bool CanKeepRecord();
     // Called before the first question of a load: when the record cannot be written, says so
     // now, once, so that the reason for the questions comes before them, and no save of this
@@ -169,10 +171,13 @@ private:
     // again in this run, so a read-only Preferences folder is not said again at every save.
     // Init clears it.
     bool writeRefused = false;
-    // What CanKeepRecord found: 0 not tried yet, 1 a file can be made, -1 it cannot (with
+    // What CanKeepRecord found: 0 not tried yet, 1 the record can be written, -1 it cannot (with
     // `keepError` the system's reason). Init clears it.
     int keepable = 0;
     QString keepError;
+    // The names last said to be too long to store, so that the writes of one run say them once.
+    // Init clears it.
+    QStringList leftOutSaid;
     // Says that the checksum file could not be written (`error`) and that the files accepted in
     // this run stay unrecorded; sets writeRefused.
     void SayNotWritten(const QString &error);

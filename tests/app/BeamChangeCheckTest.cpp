@@ -4,6 +4,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "support/ActAsUser.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -833,6 +834,97 @@ TEST_F(BeamRecord, AnEarlierFormDigestThatCannotBeRewrittenVouchesForNothing)
     EXPECT_EQ(Record(), record);
 }
 
+// The same earlier record on a disk without room (a file-size limit of 0, under which a test
+// file can still be made, empty): the earlier digests vouched at every start, so the split cobalt
+// file loaded unasked at refSp 1.0000 (every cobalt time 3.7 % short), while the message said
+// that changed files would be asked about again. A digest of the earlier form vouches only once
+// the record in the new form is in place: every file is asked about at every start, the reason
+// said first and once, and the record is left as the earlier version wrote it.
+TEST_F(BeamRecord, AnEarlierFormDigestOnAFullDiskVouchesForNothing)
+{
+    QByteArray record(4, '\0');
+    record[3] = char(kSampleFiles.size());
+    for (const QString &path : kSampleFiles) {
+        const QByteArray key = path.toUtf8();
+        record += char(key.size()) + key + char(16) + EarlierDigest(FileBytes(BeamPath(path)));
+    }
+    StartAndQuit();
+    WriteRecord(record);
+    Change(kCobalt60, "refSp\t1.0386\n", "refSp\t1.0\n386\n");
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        {
+            const FileSizeLimit full(0);
+            ASSERT_TRUE(full.Set());
+            StartAnswering({});
+            EXPECT_EQ(Asked(), Questions(kSampleFiles));
+            for (const QuestionRequest &question : answers->questions)
+                EXPECT_TRUE(question.explanation.contains(QStringLiteral(
+                    "the record holds it by a digest of an earlier version of Tarsel")))
+                    << question.explanation.toStdString();
+            // Why the files are asked about comes before the first question. (The lock, which
+            // cannot be written either, is said too.)
+            const qsizetype said =
+                answers->shown.indexOf(QStringLiteral("Tarsel could not write ") +
+                                       PrefsPath(QStringLiteral("VekChecksums")));
+            EXPECT_GE(said, 0) << answers->shown.join(" | ").toStdString();
+            EXPECT_LT(said, answers->shown.indexOf(Questions(kSampleFiles).first()));
+            Quit();
+        }
+        EXPECT_EQ(SaidNotWritten(), 1) << answers->Texts().join(" | ").toStdString();
+    }
+    EXPECT_EQ(Record(), record);
+}
+
+// A link at the name of the loss's marker, to a text of the user's, and a damaged record: the
+// message said that the checksum file is left as it is until every beam-data file has been
+// accepted, and at once "A new record … was begun" wrote over it. The link is no marker and is
+// not written through: the damaged record stays until the load has accepted every file, then a
+// complete record replaces it; the user's text stays byte for byte.
+TEST_F(BeamChangeCheck, ALinkAtTheMarkersNameLeavesTheRecordAsTheMessageSays)
+{
+    RecordThenDamageAndChange();
+    const QString checksums = PrefsPath(QStringLiteral("VekChecksums"));
+    const QByteArray damaged = FileBytes(checksums);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString notes = QDir(elsewhere.path()).filePath(QStringLiteral("notes.txt"));
+    const QByteArray text = "The physicist's own notes.\n";
+    WriteText(notes, text);
+    const QString marker = PrefsPath(QStringLiteral("VekChecksums.lost"));
+    ASSERT_TRUE(QFile::link(notes, marker));
+
+    // "Don't load": the damaged record stays as the message says, with no new record begun.
+    StartAnswering({1});
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
+    EXPECT_FALSE(answers->Texts().contains(QStringLiteral("Checksum file created")))
+        << answers->Texts().join(" | ").toStdString();
+    Quit();
+    EXPECT_EQ(FileBytes(checksums), damaged);
+
+    StartAnswering({0}); // "Load"
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("The checksum file ") + checksums + QStringLiteral(" is damaged"));
+    EXPECT_TRUE(answers->messages[0].explanation.contains(
+        QStringLiteral("left as it is until every beam-data file has been accepted")))
+        << answers->messages[0].explanation.toStdString();
+    ASSERT_EQ(gMachines.size(), 1u);
+    EXPECT_DOUBLE_EQ(gMachines[0]->beam[0]->calibfactor, 0.900);
+    EXPECT_TRUE(QFileInfo(marker).isSymLink());
+    EXPECT_EQ(FileBytes(notes), text);
+    Quit();
+
+    // Every file was accepted: the complete record is in place, and the next start asks nothing.
+    EXPECT_NE(FileBytes(checksums), damaged);
+    StartAnswering({});
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
+    EXPECT_EQ(FileBytes(notes), text);
+}
+
 // A Preferences folder made read-only after a first session that was killed left a record of
 // no entry: every file is asked about. Why they are asked, and will be again, is said first,
 // before the ten questions, not after them.
@@ -845,9 +937,8 @@ TEST_F(BeamRecord, InAReadOnlyPreferencesFolderTheReasonComesBeforeTheQuestions)
     MakePreferencesReadOnly();
     StartAnswering({});
     ASSERT_EQ(answers->shown.size(), 11) << answers->shown.join(" | ").toStdString();
-    EXPECT_EQ(answers->shown.first(),
-              QStringLiteral("Module1 CheckSumClass.Save: could not write ") +
-                  PrefsPath(QStringLiteral("VekChecksums")));
+    EXPECT_EQ(answers->shown.first(), QStringLiteral("Tarsel could not write ") +
+                                          PrefsPath(QStringLiteral("VekChecksums")));
     EXPECT_EQ(answers->shown.mid(1), Questions(kSampleFiles));
     Quit();
     EXPECT_EQ(SaidNotWritten(), 1);
@@ -896,8 +987,12 @@ struct NotABeamFile
 {
     const char *name;
     void (*plant)(BeamRecord &test);
-    // The message of the second start, about the file; empty when it says nothing.
+    // The message of the second start, about the 18 MV file; empty when it says nothing.
     const char *said;
+    // The 18 MV beam is missing.
+    bool beamLost;
+    // A file that the user may not read: root reads every file, so the test runs as another user.
+    bool unreadable;
 };
 
 // A note at the top of the folder that lists keys as beam files do; it sorts first, so "Skip file
@@ -938,11 +1033,58 @@ void PlantNoteWithoutFinalBreak(BeamRecord &t)
         "Next check after the magnetron is replaced");
 }
 
+// What a file manager's "New text file" leaves.
+void PlantEmptyText(BeamRecord &t)
+{
+    Put(t.BeamPath(QStringLiteral("1 Sample Linac/New text file.txt")), QByteArray());
+}
+
+// A text of blank lines, every kind of line break among them.
+void PlantBlankLines(BeamRecord &t)
+{
+    Put(t.BeamPath(QStringLiteral("1 Sample Linac/Blank.txt")), "\n \t\r\n\r\n\n");
+}
+
+// The key-list note saved without a final line break: it would not load even whole.
+void PlantKeyListWithoutFinalBreak(BeamRecord &t)
+{
+    Put(t.BeamPath(QStringLiteral("0 README.txt")),
+        "How a beam file begins:\n"
+        "machineName\tthe unit's name, as the plans give it\n"
+        "beamName\tthe beam's name");
+}
+
+// A note that the user may not read (a copy from another account).
+void PlantUnreadableNote(BeamRecord &t)
+{
+    const QString path = t.BeamPath(QStringLiteral("1 Sample Linac/Physicist's notes.txt"));
+    Put(path, "Private notes.\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+}
+
+// The 18 MV file of the record emptied, as a failed copy leaves it: its beam is missing.
+void EmptyTheEighteenMV(BeamRecord &t)
+{
+    Put(t.BeamPath(kEighteenMV), QByteArray());
+}
+
+// The 18 MV file of the record made unreadable to the user: its beam is missing.
+void MakeTheEighteenMVUnreadable(BeamRecord &t)
+{
+    ASSERT_TRUE(QFile::setPermissions(t.BeamPath(kEighteenMV), QFileDevice::Permissions()));
+}
+
 const NotABeamFile kNotBeamFiles[] = {
-    {"KeyListNote", PlantKeyListNote, nullptr},
-    {"MachineNameDamaged", DamageMachineName, "machineName is missing"},
-    {"ResourceFile", PlantResourceFile, nullptr},
-    {"NoteWithoutFinalBreak", PlantNoteWithoutFinalBreak, nullptr},
+    {"KeyListNote", PlantKeyListNote, nullptr, false, false},
+    {"MachineNameDamaged", DamageMachineName, "machineName is missing", true, false},
+    {"ResourceFile", PlantResourceFile, nullptr, false, false},
+    {"NoteWithoutFinalBreak", PlantNoteWithoutFinalBreak, nullptr, false, false},
+    {"EmptyText", PlantEmptyText, nullptr, false, false},
+    {"BlankLines", PlantBlankLines, nullptr, false, false},
+    {"KeyListWithoutFinalBreak", PlantKeyListWithoutFinalBreak, nullptr, false, false},
+    {"UnreadableNote", PlantUnreadableNote, nullptr, false, true},
+    {"BeamFileEmptied", EmptyTheEighteenMV, "the file is empty", true, false},
+    {"BeamFileUnreadable", MakeTheEighteenMVUnreadable, "could not be read", true, true},
 };
 
 struct NotABeamFileCase
@@ -966,10 +1108,13 @@ class NotABeamFileInTheFolder : public BeamRecord,
 // every start and refused after Load; the damaged 18 MV file was asked about at every start and
 // its beam went missing without a word; a resource file or a note without a final line break was
 // "not loaded" at every start, and after a loss kept the loss open, so every file was asked about
-// at every start.
+// at every start; so were an empty text, one of blank lines, a key list without a final line
+// break and a note the user may not read.
 TEST_P(NotABeamFileInTheFolder, AsksAboutTheChangedBeamFileAloneAtTheSecondStart)
 {
     const NotABeamFileCase &c = GetParam();
+    if (c.file.unreadable && !ActAsOrdinaryUser())
+        GTEST_SKIP() << "an unreadable file stops root only through an ordinary user";
     StartAndQuit();
     ASSERT_TRUE(Asked().isEmpty());
     c.file.plant(*this);
@@ -989,15 +1134,17 @@ TEST_P(NotABeamFileInTheFolder, AsksAboutTheChangedBeamFileAloneAtTheSecondStart
     const bool said = c.file.said && !c.afterALoss;
     if (said) {
         ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
-        EXPECT_EQ(answers->messages[0].text, QStringLiteral("Module1 OpenBeamDataFile: ") +
-                                                 kEighteenMV + QStringLiteral(" was not loaded"));
-        EXPECT_TRUE(answers->messages[0].explanation.contains(QLatin1String(c.file.said)))
-            << answers->messages[0].explanation.toStdString();
+        const MessageRequest &message = answers->messages[0];
+        EXPECT_TRUE(message.text.startsWith(QStringLiteral("The beam-data file ") + kEighteenMV +
+                                            QLatin1Char(' ')))
+            << message.text.toStdString();
+        EXPECT_TRUE((message.text + QLatin1Char(' ') + message.explanation)
+                        .contains(QLatin1String(c.file.said)))
+            << message.text.toStdString() << " / " << message.explanation.toStdString();
     } else {
-        EXPECT_TRUE(answers->messages.empty()) << answers->messages[0].text.toStdString() << " / "
-                                               << answers->messages[0].explanation.toStdString();
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
     }
-    EXPECT_EQ(gMachines[0]->beam.size(), c.file.plant == DamageMachineName ? 6u : 7u);
+    EXPECT_EQ(gMachines[0]->beam.size(), c.file.beamLost ? 6u : 7u);
     Quit();
 }
 
@@ -1031,7 +1178,98 @@ TEST_F(BeamRecord, ANoteIsNeverAskedAboutSoNoSkipCanPassItOn)
     EXPECT_EQ(Asked(), Questions({kSixMV}));
     ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
     EXPECT_EQ(answers->messages[0].text,
-              QStringLiteral("Module1 OpenBeamDataFile: 0 README.txt was not loaded"));
+              QStringLiteral("The beam-data file 0 README.txt was not loaded"));
     EXPECT_TRUE(answers->messages[0].explanation.startsWith(QStringLiteral("isocenter is missing")))
         << answers->messages[0].explanation.toStdString();
 }
+
+namespace {
+
+// What stands where the record holds a beam file or a unit's folder, or a link the record knows
+// nothing of.
+struct LinkCase
+{
+    const char *name;
+    // Puts the link in place, in the beam folder `t`, with `aside` a folder outside it.
+    void (*plant)(BeamRecord &t, const QString &aside);
+    // The item as the one message names it; empty when nothing is said.
+    const char *named;
+    size_t machines;
+    size_t linacBeams;
+};
+
+const LinkCase kLinkCases[] = {
+    // The 18 MV file of the record replaced by a link to a file on a share that is gone.
+    {"RecordedBeamFileBecameADanglingLink",
+     [](BeamRecord &t, const QString &aside) {
+         ASSERT_TRUE(QFile::remove(t.BeamPath(kEighteenMV)));
+         ASSERT_TRUE(QFile::link(QDir(aside).filePath(QStringLiteral("gone/18 MV.txt")),
+                                 t.BeamPath(kEighteenMV)));
+     },
+     "1 Sample Linac/02 Photon 18 MV.txt (a link that leads nowhere)", 2, 6},
+    // The cobalt unit's folder moved to a share and linked back.
+    {"UnitFolderIsALink",
+     [](BeamRecord &t, const QString &aside) {
+         const QString moved = QDir(aside).filePath(kCobaltUnit);
+         ASSERT_TRUE(QDir().rename(t.BeamPath(kCobaltUnit), moved));
+         ASSERT_TRUE(QFile::link(moved, t.BeamPath(kCobaltUnit)));
+     },
+     "2 Sample Cobalt (a link to a folder, which is not followed)", 1, 7},
+    // The same link once the share is gone.
+    {"UnitFolderBecameADanglingLink",
+     [](BeamRecord &t, const QString &aside) {
+         ASSERT_TRUE(QDir(t.BeamPath(kCobaltUnit)).removeRecursively());
+         ASSERT_TRUE(
+             QFile::link(QDir(aside).filePath(QStringLiteral("gone")), t.BeamPath(kCobaltUnit)));
+     },
+     "2 Sample Cobalt (a link that leads nowhere)", 1, 7},
+    // The control: a dangling link the record knows nothing of is passed over as before.
+    {"UnknownDanglingLink",
+     [](BeamRecord &t, const QString &aside) {
+         ASSERT_TRUE(QFile::link(QDir(aside).filePath(QStringLiteral("gone/notes.txt")),
+                                 t.BeamPath(QStringLiteral("1 Sample Linac/notes.txt"))));
+     },
+     nullptr, 2, 7},
+};
+
+class LinkInTheFolder : public BeamRecord, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+} // namespace
+
+// A recorded beam file that became a link leading nowhere, and a unit folder that is a link
+// (which the walk does not follow), made their beams vanish without a word. Each is named once,
+// in the one message about items that were not read, at the start and not again at Quit; the
+// rest of the folder loads and nothing is asked.
+TEST_P(LinkInTheFolder, IsNamedOnceWhereTheRecordHeldBeamData)
+{
+    const LinkCase &c = GetParam();
+    StartAndQuit();
+    ASSERT_TRUE(Asked().isEmpty());
+    QTemporaryDir aside;
+    ASSERT_TRUE(aside.isValid());
+    c.plant(*this, aside.path());
+
+    StartAnswering({});
+    Quit();
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+    if (c.named) {
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+        EXPECT_EQ(answers->messages[0].text,
+                  QStringLiteral("Items of the beam-data folder were not read"));
+        EXPECT_TRUE(answers->messages[0].explanation.startsWith(QString::fromUtf8(c.named)))
+            << answers->messages[0].explanation.toStdString();
+    } else {
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
+    }
+    ASSERT_EQ(gMachines.size(), c.machines);
+    EXPECT_EQ(gMachines[0]->beam.size(), c.linacBeams);
+}
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(BeamChangeCheck, LinkInTheFolder, ::testing::ValuesIn(kLinkCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

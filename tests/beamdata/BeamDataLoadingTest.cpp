@@ -52,24 +52,29 @@ TEST_F(BeamDataLoading, WalksSubFoldersCountsEveryItemAndSkipsOtherTypes)
     EXPECT_TRUE(progress->texts.contains(QDir(folder.path()).filePath("notes") + " (type=)"));
     EXPECT_TRUE(progress->texts.contains(QDir(folder.path()).filePath("readme.txt") +
                                          " (type=text/plain)"));
-    EXPECT_TRUE(progress->texts.contains("Module1 ParseFolder: folder " +
-                                         QDir(folder.path()).filePath("empty") + " is empty"));
+    EXPECT_TRUE(progress->texts.contains("The folder " + QDir(folder.path()).filePath("empty") +
+                                         " of the beam data is empty"));
     // A text file without a unit is not recorded; the electron file is.
     EXPECT_EQ(gCheckSums->GetCheckSum(QStringLiteral("readme.txt")), QString());
     EXPECT_EQ(gCheckSums->numFiles, 1);
 }
 
+// Each message names the folder by its whole path, and says that nothing was loaded.
 TEST_F(BeamDataLoading, MissingFolderMessages)
 {
-    gPrefs->beamDataFolder = QDir(folder.path()).filePath(QStringLiteral("gone"));
+    const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone"));
+    gPrefs->beamDataFolder = gone;
     EXPECT_TRUE(Load().empty());
-    EXPECT_EQ(answers->Texts(), QStringList{"Module1 LoadBeamData: gone does not exist"});
+    EXPECT_EQ(answers->Texts(), QStringList{"The beam-data folder " + gone + " does not exist"});
+    EXPECT_TRUE(answers->messages[0].explanation.startsWith("No beam data were loaded"))
+        << answers->messages[0].explanation.toStdString();
 
     answers->messages.clear();
     Put(QStringLiteral("plain.txt"), QByteArray("x"));
-    gPrefs->beamDataFolder = QDir(folder.path()).filePath(QStringLiteral("plain.txt"));
+    const QString plain = QDir(folder.path()).filePath(QStringLiteral("plain.txt"));
+    gPrefs->beamDataFolder = plain;
     EXPECT_TRUE(Load().empty());
-    EXPECT_EQ(answers->Texts(), QStringList{"Module1 LoadBeamData: FolderItem.Directory is nil"});
+    EXPECT_EQ(answers->Texts(), QStringList{"The beam-data folder " + plain + " is not a folder"});
 
     // Without a preference the folder beside the application is used.
     answers->messages.clear();
@@ -77,7 +82,10 @@ TEST_F(BeamDataLoading, MissingFolderMessages)
     SetBesideApplicationFolder(folder.path());
     EXPECT_TRUE(Load().empty());
     SetBesideApplicationFolder(QString());
-    EXPECT_EQ(answers->Texts(), QStringList{"Module1 LoadBeamData: Vek Beam Data does not exist"});
+    EXPECT_EQ(answers->Texts(),
+              QStringList{"The beam-data folder " +
+                          QDir(folder.path()).filePath(QStringLiteral("Vek Beam Data")) +
+                          " does not exist"});
     EXPECT_EQ(answers->beeps, 3);
 }
 
@@ -330,8 +338,6 @@ TEST_F(BeamDataLoading, FileThatMakesNoNamedBeamIsToldByName)
     ASSERT_TRUE(withoutBeamName.contains("beamName\t18X\n"));
     withoutBeamName.replace("beamName\t18X\n", "");
     const NoBeamCase cases[] = {
-        {"empty file", QByteArray(), "the file is empty"},
-        {"blank lines only", QByteArray("\r\n  \n\t\n"), "the file is empty"},
         {"beam file without beamName", withoutBeamName, "beamName is missing"},
     };
     for (const NoBeamCase &c : cases) {
@@ -360,6 +366,47 @@ TEST_F(BeamDataLoading, FileThatMakesNoNamedBeamIsToldByName)
         for (const QString &digest : gCheckSums->checkSums)
             vouched += digest.startsWith(QLatin1Char(kLineDigestForm));
         EXPECT_EQ(vouched, 1);
+    }
+}
+
+// An empty text (what a file manager's "New text file" leaves) or one of blank lines holds no
+// data: passed over like a note, without a message or a digest, while the good file beside it
+// loads. Only a file that the record holds as beam data, emptied by a failed copy, is refused,
+// naming the cause, so that its beam does not vanish without a word.
+TEST_F(BeamDataLoading, EmptyTextIsPassedOverUnlessTheRecordHoldsItAsBeamData)
+{
+    const QString path = QStringLiteral("Unit B/Empty.txt");
+    const QString held = QChar(QLatin1Char(kLineDigestForm)) + QString(16, QLatin1Char('h'));
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("\r\n  \n\t\n")}) {
+        for (const bool recorded : {false, true}) {
+            SCOPED_TRACE(std::string(bytes.isEmpty() ? "empty" : "blank lines") +
+                         (recorded ? ", held as beam data" : ", new"));
+            QDir(folder.path()).removeRecursively();
+            QDir().mkpath(folder.path());
+            gCheckSums->Init();
+            if (recorded)
+                gCheckSums->UpdateList(path, held);
+            answers->messages.clear();
+            PutFixture(QStringLiteral("Electron.txt"));
+            Put(path, bytes);
+
+            const auto machines = Load();
+            ASSERT_EQ(machines.size(), 1u);
+            EXPECT_EQ(machines[0]->beam.size(), 1u);
+            if (recorded) {
+                ASSERT_EQ(answers->messages.size(), 1u)
+                    << answers->Texts().join('\n').toStdString();
+                EXPECT_EQ(answers->messages[0].text, QStringLiteral("The beam-data file ") + path +
+                                                         QStringLiteral(" was not loaded"));
+                EXPECT_TRUE(answers->messages[0].explanation.startsWith(
+                    QStringLiteral("the file is empty")))
+                    << answers->messages[0].explanation.toStdString();
+                EXPECT_EQ(gCheckSums->GetCheckSum(path), held);
+            } else {
+                EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join('\n').toStdString();
+                EXPECT_EQ(gCheckSums->GetCheckSum(path), QString());
+            }
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include "beamdata/CheckSumClass.h"
 #include "platform/ScriptedAnswerer.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -215,8 +217,14 @@ TEST_F(CheckSums, NameLongerThanItsLengthByteIsLeftOutNotCut)
     list.UpdateList(QStringLiteral("c.txt"), QString::fromLatin1(Digest('c')));
     ASSERT_TRUE(list.Save());
     ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The checksum file ") +
+                                             CheckSumClass::FilePath() +
+                                             QStringLiteral(" cannot keep every digest"));
     // The name is quoted by its first 80 characters, as every message quotes a file's text.
     EXPECT_TRUE(answers->messages[0].explanation.contains(tooLong.left(80) + QChar(0x2026)));
+    // The load's end and Quit write the record again: the same names are not said again.
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(answers->messages.size(), 1u);
 
     CheckSumClass back;
     back.Init();
@@ -352,12 +360,95 @@ TEST_F(CheckSums, FileThatCannotBeWrittenOverIsSaidOncePerRun)
         EXPECT_FALSE(savedAgain);
         ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
         EXPECT_EQ(answers->messages[0].text,
-                  QStringLiteral("Module1 CheckSumClass.Save: could not write ") +
-                      CheckSumClass::FilePath());
+                  QStringLiteral("Tarsel could not write ") + CheckSumClass::FilePath());
         EXPECT_TRUE(answers->messages[0].explanation.contains(
             QStringLiteral("asked about again at every start")))
             << answers->messages[0].explanation.toStdString();
     }
+}
+
+// A disk without room for the record (a file-size limit of 0) still lets an empty file be made:
+// that proves nothing. The record cannot be kept there, and the system's cause is said once,
+// before the questions it explains; with room again, it can.
+TEST_F(CheckSums, ADiskWithoutRoomForTheRecordCannotKeepIt)
+{
+    WriteFile(QByteArray::fromHex("00000000"));
+    ScriptedAnswerer::Scope answers;
+    CheckSumClass list;
+    list.Init();
+    ASSERT_TRUE(list.Load());
+    list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+    {
+        const FileSizeLimit full(0);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(list.CanKeepRecord());
+        list.SayIfRecordCannotBeKept();
+        list.SayIfRecordCannotBeKept();
+    }
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("Tarsel could not write ") + CheckSumClass::FilePath());
+    EXPECT_TRUE(answers->messages[0].explanation.startsWith(QStringLiteral("File too large")))
+        << answers->messages[0].explanation.toStdString();
+    EXPECT_EQ(FileBytes(), QByteArray::fromHex("00000000"));
+    // No temporary file is left beside the record.
+    EXPECT_EQ(QDir(QFileInfo(CheckSumClass::FilePath()).absolutePath())
+                  .entryList({QStringLiteral("VekChecksums*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("VekChecksums")});
+
+    CheckSumClass roomy;
+    roomy.Init();
+    ASSERT_TRUE(roomy.Load());
+    EXPECT_TRUE(roomy.CanKeepRecord());
+}
+
+// A link at the marker's name (to a text of the user's) is no marker: Tarsel writes the marker
+// itself, never through a link. It holds no loss, and where a loss must be noted it is not
+// written through; the damaged record, then the only trace of the loss, is left as the message
+// says until a complete record replaces it. The user's text stays byte for byte, the link too.
+TEST_F(CheckSums, ALinkAtTheMarkersNameIsNoMarker)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString notes = QDir(elsewhere.path()).filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("The physicist's own notes.\n");
+    }
+    ASSERT_TRUE(QFile::link(notes, CheckSumClass::LostMarkerPath()));
+    ScriptedAnswerer::Scope answers;
+
+    WriteFile(QByteArray::fromHex("00000000"));
+    CheckSumClass good;
+    good.Init();
+    ASSERT_TRUE(good.Load());
+    EXPECT_FALSE(good.digestsLost);
+
+    const QByteArray damaged = QByteArray::fromHex("ffffffff0161017a");
+    WriteFile(damaged);
+    CheckSumClass list;
+    list.Init();
+    EXPECT_FALSE(list.Load());
+    EXPECT_TRUE(list.digestsLost);
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(" | ").toStdString();
+    EXPECT_TRUE(answers->messages[0].explanation.contains(
+        QStringLiteral("left as it is until every beam-data file has been accepted")))
+        << answers->messages[0].explanation.toStdString();
+    EXPECT_FALSE(list.Save());
+    EXPECT_EQ(FileBytes(), damaged);
+
+    list.UpdateList(QStringLiteral("a.txt"), QString::fromLatin1(Digest('a')));
+    ASSERT_TRUE(list.EndLoss());
+    EXPECT_TRUE(QFileInfo(CheckSumClass::LostMarkerPath()).isSymLink());
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("The physicist's own notes.\n"));
+    CheckSumClass back;
+    back.Init();
+    ASSERT_TRUE(back.Load());
+    EXPECT_FALSE(back.digestsLost);
+    EXPECT_EQ(back.GetCheckSum(QStringLiteral("a.txt")), QString::fromLatin1(Digest('a')));
 }
 
 // A refused file's loss is noted in a marker beside it, so later runs know of it whatever they
