@@ -173,7 +173,11 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
             "The field's block geometry is out of date; the field was not calculated.");
         return false;
     }
-    if (block && block->numPoints > 2 && !field->xStart) {
+    // An electron field without a cone has no field for its cutout to lie in: the point is
+    // outside every shape, and the cause is the missing cone, which its road names.
+    const bool electronWithoutCone =
+        field->modality == FieldClass::kModalityElectron && IsNoneName(field->coneName);
+    if (block && block->numPoints > 2 && !field->xStart && !electronWithoutCone) {
         warnings << QStringLiteral(
             "The prescription point lies under a block; the field was not calculated.");
         return false;

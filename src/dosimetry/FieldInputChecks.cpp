@@ -79,16 +79,22 @@ void AppendInputWarnings(const FieldClass &field, QStringList &warnings)
     }
 }
 
+QString NegativeBolusWarning(const FieldClass &field)
+{
+    // The bolus menu offers none below 0: a negative bolus moves every point toward the source.
+    if (!(field.bolus < 0.0))
+        return QString();
+    return QStringLiteral("The bolus (%1) is negative.").arg(KeyValue("bolus", field.bolus, "cm"));
+}
+
 void AppendValueWarnings(const FieldClass &field, QStringList &warnings)
 {
     // The dose box takes no minus sign: a negative dose would give a negative MU.
     if (field.RxDose < 0.0)
         warnings << QStringLiteral("The prescription dose (%1) is negative.")
                         .arg(KeyValue("RxDose", field.RxDose, "cGy"));
-    // The bolus menu offers none below 0: a negative bolus moves the point toward the source.
-    if (field.bolus < 0.0)
-        warnings << QStringLiteral("The bolus (%1) is negative.")
-                        .arg(KeyValue("bolus", field.bolus, "cm"));
+    if (const QString bolus = NegativeBolusWarning(field); !bolus.isEmpty())
+        warnings << bolus;
     if (field.modality == FieldClass::kModalityPhoton &&
         field.jawsMode != FieldClass::kJawsSymmetric &&
         field.jawsMode != FieldClass::kJawsAsymmetric)

@@ -31,6 +31,10 @@ void AppendInputWarnings(const FieldClass &field, QStringList &warnings);
 // is kept as it came; the MU resting on it is not valid.
 void AppendValueWarnings(const FieldClass &field, QStringList &warnings);
 
+// "The bolus (bolus -1.0 cm) is negative." for a field whose bolus no control gives; empty for
+// any other. The MU and every dose point of the field read the bolus.
+QString NegativeBolusWarning(const FieldClass &field);
+
 // Each jaw of a photon field that lies beyond the limits of `beam` (JawLimitsOf, in the plane
 // the field's jaws are defined in), named with its value and the limit it passes: the unit cannot
 // set it, so no MU of it is valid, whatever brought it there. A symmetric pair is named as the

@@ -9,6 +9,7 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
+#include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/FieldRecord.h"
 #include "document/PatientClass.h"
@@ -182,8 +183,8 @@ TEST_F(FileValues, ALineThatIsNoNumberLosesItsKey)
 }
 
 // A value kept as read that no control gives makes the MU invalid, naming the key and the value:
-// before, -200 cGy gave -300.8 MU valid, a bolus of -1 cm the 9 cm MU (285.43) valid, jaws mode
-// 2 a black MU beside "unknown jaw size".
+// before, -200 cGy gave -300.8 MU valid, a bolus of -1 cm the 9 cm MU (285.43) valid and its
+// dose points moved unmarked, jaws mode 2 a black MU beside "unknown jaw size".
 TEST_F(FileValues, AValueNoControlGivesIsShownAsReadAndInvalid)
 {
     struct Case
@@ -215,6 +216,17 @@ TEST_F(FileValues, AValueNoControlGivesIsShownAsReadAndInvalid)
     OpenAndCalculate(Edited(whole, {"RxDose\t-200", "bolus\t-1"}));
     EXPECT_EQ(Field().RxDose, -200.0);
     EXPECT_EQ(Field().bolus, -1.0);
+    // A dose point of the field reads the bolus too: its dose is marked with the same cause.
+    auto point = std::make_shared<DosePointClass>();
+    point->Init(0);
+    point->x = 1.0;
+    point->y = 1.0;
+    Field().dosePoint = {point};
+    Field().numDosePoints = 1;
+    Field().dosePointIndex = 0;
+    Field().bufferDirty = true;
+    Calculate();
+    EXPECT_EQ(point->lostValues, QStringLiteral("The bolus (bolus -1.0 cm) is negative."));
 }
 
 // Jaws beyond the unit's limits (the sample linac: X -2 to 20, Y -10 to 20 cm at the isocentre)
@@ -383,7 +395,9 @@ TEST_F(FileValues, CausesNameTheKeyAndTheValue)
              f.beamName[1] = QStringLiteral("9 MeV");
              f.RxMode = FieldClass::kRxAtDmax;
              f.coneName = QStringLiteral("none");
+             // The cutout's shape, as choosing it on the cone 10x10 leaves the block.
              f.cutoutName = QStringLiteral("3 cm circle");
+             DrawCerrobendOutline(f, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
          },
          "No electron cone selected"},
         {"block 0.05 cm thick",
