@@ -1,5 +1,7 @@
 #include "document/AbsentKeyLog.h"
 
+#include "platform/QuotedInput.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -50,7 +52,18 @@ void AbsentKeyLog::Record(QStringView key, bool wasFound)
         log->AddAbsent(key);
 }
 
-void AbsentKeyLog::AddAbsent(QStringView key)
+void AbsentKeyLog::RecordUnreadable(QStringView key, QStringView text)
+{
+    AbsentKeyLog *log = gInnermostLog;
+    if (!log)
+        return;
+    Section &section = log->AddAbsent(key);
+    if (section.unreadable.size() < kNamedPerSection)
+        section.unreadable.append(key.sliced(FieldOfKey(key).second).toString() +
+                                  QStringLiteral(" \"") + QuoteInput(text) + QLatin1Char('"'));
+}
+
+AbsentKeyLog::Section &AbsentKeyLog::AddAbsent(QStringView key)
 {
     const auto [keyField, prefixLength] = FieldOfKey(key);
     // A plain copy: a structured binding cannot be captured by every compiler the build uses.
@@ -58,11 +71,12 @@ void AbsentKeyLog::AddAbsent(QStringView key)
     auto section = std::find_if(sections.begin(), sections.end(),
                                 [field](const Section &s) { return s.field == field; });
     if (section == sections.end())
-        section = sections.insert(sections.end(), Section{field, 0, {}, {}});
+        section = sections.insert(sections.end(), Section{field, 0, {}, {}, {}});
     ++section->absent;
     const QStringView name = key.sliced(prefixLength);
     if (section->named.size() < kNamedPerSection)
         section->named.append(name.toString());
     if (keep && keep(name))
         section->kept.append(name.toString());
+    return *section;
 }

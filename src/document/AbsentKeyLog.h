@@ -25,6 +25,9 @@ public:
         int64_t absent = 0; // keys not found
         QStringList named;  // the first kNamedPerSection of them, without the field's prefix
         QStringList kept;   // every one of them that the log's filter keeps, without the prefix
+        // Of the named, those whose line was there but held no number the key can take: the
+        // key, a blank and the line's text quoted ("SSD \"1OO\"").
+        QStringList unreadable;
     };
 
     // A key's test for the sections' kept lists (the key without its field's prefix).
@@ -43,9 +46,14 @@ public:
 
     // Records a look-up of `key` in the innermost live log; nothing when none lives.
     static void Record(QStringView key, bool wasFound);
+    // Records a look-up of `key` whose line holds `text`, which is no value the key can take (no
+    // number where the key needs one): the key is absent as if its line were missing, and the
+    // section names the text.
+    static void RecordUnreadable(QStringView key, QStringView text);
 
 private:
-    void AddAbsent(QStringView key);
+    // The section of the absent key, which is named in it.
+    Section &AddAbsent(QStringView key);
 
     KeyFilter keep;
     int64_t found = 0;

@@ -5,6 +5,7 @@
 #include "document/AbsentKeyLog.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
+#include "document/FieldClipboard.h"
 #include "document/PatientFileRange.h"
 
 #include <algorithm>
@@ -166,12 +167,12 @@ bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &erro
     RxDepthSync = Read1Boolean(key("RxDepthSync"), lines);
     TPSEnable = Read1Boolean(key("TPSEnable"), lines);
     beamOrientation = Read1String(key("beamOrientation"), lines);
-    // Angles are stored as read, whatever their value: the plan import, the beam data and the
-    // preferences can give a field an angle outside 0..359 (a couch at -5 degrees), and every
-    // user of an angle brings it into 0..359 before it looks a direction up.
-    gantryAngle = Read1Integer(key("gantryAngle"), lines);
-    collimatorAngle = Read1Integer(key("collimatorAngle"), lines);
-    tableAngle = Read1Integer(key("tableAngle"), lines);
+    // Angles are brought into 0..359 by whole turns, as the plan import brings them: an earlier
+    // version, the beam data and the preferences could give a field an angle outside that range
+    // (a couch at -5 degrees), which is the same direction (355) and must print as one.
+    gantryAngle = LimitAngle(Read1Integer(key("gantryAngle"), lines));
+    collimatorAngle = LimitAngle(Read1Integer(key("collimatorAngle"), lines));
+    tableAngle = LimitAngle(Read1Integer(key("tableAngle"), lines));
     bolus = Read1Float(key("bolus"), lines);
     zoom = Read1Float(key("zoom"), lines);
     // Every drawing of the block editor divides by the zoom.

@@ -6,6 +6,7 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/AbsentKeyLog.h"
 #include "document/FieldRecord.h"
+#include "document/JawLimits.h"
 #include "document/LostKeys.h"
 #include "document/PatientFileRange.h"
 #include "document/PatientFileValues.h"
@@ -19,10 +20,21 @@ namespace {
 const QString kMagicLine = QStringLiteral("VekPatient");
 const QString kEndLine = QStringLiteral("VekPatientEOF");
 
-// The absent keys of one section, as a list to read: the first ones by name, the rest counted.
+// The absent keys of one section, as a list to read: the first ones by name, each whose line
+// held no number with the text it held, the rest counted.
 QString KeyList(const AbsentKeyLog::Section &section)
 {
-    QString list = section.named.join(QStringLiteral(", "));
+    QStringList named = section.named;
+    for (QString &key : named) {
+        const QString withText = key + QStringLiteral(" \"");
+        for (const QString &unreadable : section.unreadable) {
+            if (unreadable.startsWith(withText)) {
+                key = unreadable;
+                break;
+            }
+        }
+    }
+    QString list = named.join(QStringLiteral(", "));
     const int64_t more = section.absent - section.named.size();
     if (more > 0)
         list += QStringLiteral(" and %1 more").arg(more);
@@ -31,15 +43,14 @@ QString KeyList(const AbsentKeyLog::Section &section)
 
 // "Field #3 (AP)": the field's number as the field list shows it and its label as read, when
 // it has one that was not lost itself (a lost label reads "0").
-QString FieldTitle(const PatientClass &patient, const AbsentKeyLog::Section &section)
+QString FieldTitle(const PatientClass &patient, int32_t position, const QStringList &lostKeys)
 {
-    const int32_t position = section.field;
     QString title = QStringLiteral("Field #") + QString::number(int64_t(position) + 1);
     if (position < 0 || size_t(position) >= patient.field.size() ||
         !patient.field[size_t(position)])
         return title;
     const QString &label = RecordOf(*patient.field[size_t(position)]).fieldLabel;
-    if (!label.isEmpty() && !section.named.contains(QStringLiteral("fieldName")))
+    if (!label.isEmpty() && !lostKeys.contains(QStringLiteral("fieldName")))
         title += QStringLiteral(" (") + QuoteInput(label) + QLatin1Char(')');
     return title;
 }
@@ -56,21 +67,45 @@ QString AbsentKeysExplanation(const PatientClass &patient, const AbsentKeyLog &a
         }
         // A field without its first line is not read at all: it keeps what a new field holds.
         if (section.named == QStringList{QStringLiteral("index")}) {
-            sections << FieldTitle(patient, section) +
+            sections << FieldTitle(patient, section.field, section.named) +
                             QStringLiteral(": its whole section (no line Field%1.index); it "
                                            "opens as a new field")
                                 .arg(section.field);
             continue;
         }
-        sections << FieldTitle(patient, section) + QStringLiteral(": ") + KeyList(section);
+        sections << FieldTitle(patient, section.field, section.named) + QStringLiteral(": ") +
+                        KeyList(section);
     }
     const QString file = fileName.isEmpty() ? QString() : fileName + QStringLiteral(": ");
-    return file +
-           QStringLiteral("lines that every patient file holds are not in it. The patient opens "
-                          "with what the file holds, and each missing value reads as 0 (a text as "
-                          "\"0\", a switch as off), which can give a wrong MU. Check these values, "
-                          "and save only once they are right.\n") +
-           sections.join(QLatin1Char('\n'));
+    const bool unreadable = std::any_of(
+        absent.Sections().begin(), absent.Sections().end(),
+        [](const AbsentKeyLog::Section &section) { return !section.unreadable.isEmpty(); });
+    const QString lost =
+        unreadable ? QStringLiteral("lines that every patient file holds are not in it, or hold no "
+                                    "number where the key needs one (the text they hold is "
+                                    "quoted). The patient opens with what the file holds, and "
+                                    "each such value reads as 0 (a text as \"0\", a switch as "
+                                    "off), never as the number its text begins with, which can "
+                                    "give a wrong MU. Check these values, and save only once they "
+                                    "are right.\n")
+                   : QStringLiteral("lines that every patient file holds are not in it. The "
+                                    "patient opens with what the file holds, and each missing "
+                                    "value reads as 0 (a text as \"0\", a switch as off), which "
+                                    "can give a wrong MU. Check these values, and save only once "
+                                    "they are right.\n");
+    return file + lost + sections.join(QLatin1Char('\n'));
+}
+
+// The explanation's part for jaws beyond their unit's limits that the reading held there, one
+// line a field: "Field #1 (AP): X was held at 40.0 cm (read 41.0 cm): the unit's limit."
+QString HeldJawsExplanation(const std::vector<std::pair<QString, QStringList>> &held)
+{
+    QStringList lines;
+    for (const auto &[title, notices] : held)
+        lines << title + QStringLiteral(": ") + notices.join(QLatin1Char(' '));
+    return QStringLiteral("jaws beyond the limits of their unit were held at the limits, as a "
+                          "typed jaw is; the MU is that of the jaws held.\n") +
+           lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -232,7 +267,9 @@ bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
         return refuse(QStringLiteral("the file holds no value of a patient between its first "
                                      "lines and its end line \"%1\".")
                           .arg(kEndLine));
+    bool unreadable = false;
     for (const AbsentKeyLog::Section &section : absent.Sections()) {
+        unreadable = unreadable || !section.unreadable.isEmpty();
         if (section.field < 0 || size_t(section.field) >= field.size() ||
             !field[size_t(section.field)])
             continue;
@@ -240,8 +277,31 @@ bool PatientClass::Read(KeyWordText &lines, const QString &fileName)
         for (const QString &key : section.kept)
             lost.Add(key);
     }
-    if (!absent.Sections().empty())
-        ShowMessage(QStringLiteral("Some lines of this patient file are missing."),
-                    AbsentKeysExplanation(*this, absent, fileName), MessageIcon::Caution);
+    // Jaws no control could set are held where the unit stops them, as a typed jaw is, so the
+    // MU is never that of a field the unit cannot give.
+    std::vector<std::pair<QString, QStringList>> held;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (!field[i])
+            continue;
+        const QStringList notices = HoldReadJawsInLimits(RecordOf(*field[i]));
+        if (!notices.isEmpty())
+            held.emplace_back(FieldTitle(*this, int32_t(i), RecordOf(*field[i]).lostKeys.Keys()),
+                              notices);
+    }
+    const QString file = fileName.isEmpty() ? QString() : fileName + QStringLiteral(": ");
+    if (!absent.Sections().empty()) {
+        QString explanation = AbsentKeysExplanation(*this, absent, fileName);
+        if (!held.empty())
+            explanation += QStringLiteral("\nAlso, ") + HeldJawsExplanation(held);
+        ShowMessage(unreadable
+                        ? QStringLiteral("Some values of this patient file are missing or not "
+                                         "numbers.")
+                        : QStringLiteral("Some lines of this patient file are missing."),
+                    explanation, MessageIcon::Caution);
+    } else if (!held.empty()) {
+        ShowMessage(
+            QStringLiteral("Some jaws of this patient file lie beyond their unit's limits."),
+            file + HeldJawsExplanation(held), MessageIcon::Caution);
+    }
     return true;
 }

@@ -168,16 +168,60 @@ QString Read1String(QStringView key, const KeyWordText &lines)
     return LookUpValue(key, lines, value) ? value.toString() : QStringLiteral("0");
 }
 
+namespace {
+
+// The number a file's text gives: the whole text, blanks around it aside, one number in the
+// forms every version of the writer wrote ("12.5", ".5", "-0", "1E+02"). False for anything
+// else ("1OO", "9,5", "nan", "12.5 cm", ""), which is no value at all, never its leading digits.
+bool ReadFileNumber(QStringView text, double &value)
+{
+    // Most numbers of a patient file are counts, indices and pixels: plain digits, read without
+    // the general parser to exactly the same value.
+    if (!text.isEmpty() && text.size() <= 15 &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        value = KeyWordFieldNumber(text);
+        return true;
+    }
+    return ReadWholeNumber(text, value);
+}
+
+// The whole text the line of a key gives after the key and its TAB.
+QStringView TextAfterKey(QStringView line, QStringView key)
+{
+    const QStringView rest = line.sliced(key.size());
+    return rest.isEmpty() ? rest : rest.sliced(1);
+}
+
+// The key's number: the whole text its line gives after the key. A line whose text is no
+// number, or no whole number for a key that holds one (`whole`), gives no value: the key is told
+// to the live log as unreadable, as lost as a missing line, and reads 0 as that does.
+double ReadNumberLine(QStringView key, const KeyWordText &lines, bool whole)
+{
+    const int32_t line = FindKeyWordLine(lines, key);
+    if (line < 0) {
+        AbsentKeyLog::Record(key, false);
+        return 0.0; // the value of the text "0" an absent key reads as
+    }
+    const QStringView text = TextAfterKey(lines.Line(line), key);
+    double number = 0.0;
+    if (!ReadFileNumber(text, number) || (whole && number != std::trunc(number))) {
+        AbsentKeyLog::RecordUnreadable(key, text);
+        return 0.0;
+    }
+    AbsentKeyLog::Record(key, true);
+    return number;
+}
+
+} // namespace
+
 int32_t Read1Integer(QStringView key, const KeyWordText &lines)
 {
-    return ToInt32(Read1Float(key, lines));
+    return ToInt32(ReadNumberLine(key, lines, true));
 }
 
 double Read1Float(QStringView key, const KeyWordText &lines)
 {
-    // 0 is the value of the text "0" an absent key reads as.
-    QStringView value;
-    return LookUpValue(key, lines, value) ? KeyWordFieldNumber(value) : 0.0;
+    return ReadNumberLine(key, lines, false);
 }
 
 bool Read1Boolean(QStringView key, const KeyWordText &lines)
@@ -210,20 +254,35 @@ bool KeyPresent(QStringView key, const KeyWordText &lines)
 bool Read1Array(QStringView key, std::vector<double> &target, const KeyWordText &lines,
                 int32_t *count)
 {
-    const int32_t line = LookUpLine(key, lines);
-    if (line < 0)
+    const int32_t line = FindKeyWordLine(lines, key);
+    if (line < 0) {
+        AbsentKeyLog::Record(key, false);
         return true;
+    }
+    const QStringView text = TextAfterKey(lines.Line(line), key);
     Fields fields(lines.Line(line), 2);
-    const int32_t n = ToInt32(KeyWordFieldNumber(fields.Next()));
+    double counted = 0.0;
+    if (!ReadFileNumber(fields.Next(), counted) || counted != std::trunc(counted)) {
+        AbsentKeyLog::RecordUnreadable(key, text);
+        return true;
+    }
+    const int32_t n = ToInt32(counted);
     if (count)
         *count = n;
-    if (n < 1)
-        return true;
-    if (size_t(n) > target.size())
-        return false;
-    for (int32_t i = 0; i < n; ++i)
-        target[size_t(i)] = KeyWordFieldNumber(fields.Next());
-    return true;
+    if (n >= 1 && size_t(n) <= target.size()) {
+        // Every value is read before any is placed: a line with a value that is no number (or
+        // cut before its count's last value) gives none, and the target stays as it was.
+        std::vector<double> values(size_t(n), 0.0);
+        for (double &value : values) {
+            if (!ReadFileNumber(fields.Next(), value)) {
+                AbsentKeyLog::RecordUnreadable(key, text);
+                return true;
+            }
+        }
+        std::copy(values.begin(), values.end(), target.begin());
+    }
+    AbsentKeyLog::Record(key, true);
+    return n < 1 || size_t(n) <= target.size();
 }
 
 namespace {

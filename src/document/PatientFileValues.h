@@ -68,6 +68,11 @@ private:
 // The readers below tell each look-up to the live AbsentKeyLog (document/AbsentKeyLog.h);
 // KeyPresent does not.
 QString Read1String(QStringView key, const KeyWordText &lines);
+// A number is the whole text of its line after the key, blanks around it aside, in the forms
+// every version of the writer wrote ("12.5", ".5", "-0", "1E+02"); Read1Integer takes only a
+// whole one. Any other text ("1OO", "9,5", "nan") is no value: the key is told to the log as
+// unreadable, lost as if its line were missing, and reads 0 as an absent key does, never as its
+// leading digits.
 int32_t Read1Integer(QStringView key, const KeyWordText &lines);
 double Read1Float(QStringView key, const KeyWordText &lines);
 // True only for the text "true" in any letter case.
@@ -78,9 +83,11 @@ QColor Read1Color(QStringView key, const KeyWordText &lines);
 bool KeyPresent(QStringView key, const KeyWordText &lines);
 
 // Fills `target` in place from the first line of the key in the read window: the count in
-// field 2, then the values; a missing value reads 0. A count below 1, or no line, leaves the
-// target as it was. A count beyond the target's length cannot be placed: false, nothing
-// filled, and `count` receives the count read. Never resizes the target.
+// field 2, then the values, each a whole field as Read1Float reads a line. A count or a value
+// that is no number (or missing before the count's last value) fills nothing and the key is
+// told to the log as unreadable. A count below 1, or no line, leaves the target as it was. A count
+// beyond the target's length cannot be placed: false, nothing filled, and `count` receives the
+// count read. Never resizes the target.
 bool Read1Array(QStringView key, std::vector<double> &target, const KeyWordText &lines,
                 int32_t *count = nullptr);
 

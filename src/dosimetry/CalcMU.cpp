@@ -184,7 +184,11 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
             "The field's block geometry is out of date; the field was not calculated.");
         return false;
     }
-    if (block && block->numPoints > 2 && !field->xStart) {
+    // An electron field without a cone has no field for its cutout to lie in: the point is
+    // outside every shape, and the cause is the missing cone, which its road names.
+    const bool electronWithoutCone =
+        field->modality == FieldClass::kModalityElectron && IsNoneName(field->coneName);
+    if (block && block->numPoints > 2 && !field->xStart && !electronWithoutCone) {
         // The raster's start pixel is dark under a jaw as under a block: name which it is.
         double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
         CalcFSatIso(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
@@ -276,6 +280,13 @@ double BlockedRoad(FieldResult &r, const std::shared_ptr<FieldClass> &field,
 double PhotonRoads(FieldResult &r, const std::shared_ptr<FieldClass> &field,
                    const std::shared_ptr<BeamClass> &beam)
 {
+    // The off-axis ratio would read 0 for a position that names none, and the product would
+    // name the OAR instead of the value that made it so.
+    if (field->axisMode != FieldClass::kAxisCentral &&
+        field->axisMode != FieldClass::kAxisOffAxis) {
+        r.warnings << UnknownAxisModeWarning(field->axisMode);
+        return 0.0;
+    }
     const double bolus = field->bolus; // cm
     // Depths of the prescription point below the skin (cm), without the bolus.
     double calcDepth = 0.0;
@@ -444,8 +455,7 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
     double mu = 0.0;
     if (field->modality != FieldClass::kModalityPhoton &&
         field->modality != FieldClass::kModalityElectron) {
-        r.warnings
-            << QStringLiteral("The modality %1 is unknown; no MU was formed.").arg(field->modality);
+        r.warnings << UnknownModalityWarning(field->modality);
     } else if (beam->modality != field->modality) {
         // The beam would be read as the other kind: photon tables for an electron field or
         // cone tables for a photon field.
@@ -470,8 +480,11 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
         r.effectiveField = block->effectiveField;
     }
 
-    // Entered values that make the MU meaningless are named too.
+    // Entered values that make the MU meaningless are named too, and values no control gives:
+    // jaws the unit cannot set among them, whatever brought them.
     AppendInputWarnings(*field, r.warnings);
+    AppendValueWarnings(*field, r.warnings);
+    AppendJawLimitWarnings(*field, beam, r.warnings);
 
     // Common end: valid exactly when nothing above left a warning.
     r.valid = r.warnings.isEmpty();
@@ -485,10 +498,19 @@ FieldResult CalcAndStoreMU(const std::shared_ptr<FieldClass> &field,
     if (!field)
         return FieldResult();
     FieldResult result = beam ? CalcMU(field, machine, beam) : FieldResult();
-    // A unit or beam the file did not give is a cause like any other, found or not.
-    if (!beam)
+    if (!beam) {
+        // A unit or beam the file did not give is a cause like any other, found or not.
         if (const LostKeys read = LostKeysOfMU(*field); !read.IsEmpty())
             result.warnings << LostKeysWarning(read);
+        // Without a beam the field names what it holds that no beam can be found by: a unit
+        // the beam data lack, or a modality that names none.
+        if (!IsNoneName(field->machineName) && GetMachineIndex(gMachines, field->machineName) < 0)
+            result.warnings << QStringLiteral("The unit %1 (machineName) is not in the beam data.")
+                                   .arg(Quoted(field->machineName));
+        if (field->modality != FieldClass::kModalityPhoton &&
+            field->modality != FieldClass::kModalityElectron)
+            result.warnings << UnknownModalityWarning(field->modality);
+    }
     field->MU = result.MU;
     field->tpsRatio = field->TPSMU > 0.0 ? field->MU / field->TPSMU : 0.0;
     return result;

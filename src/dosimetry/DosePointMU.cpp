@@ -5,6 +5,7 @@
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/LostValuesRead.h"
+#include "dosimetry/FieldInputChecks.h"
 #include "dosimetry/PointDose.h"
 #include "dosimetry/WedgeFactors.h"
 
@@ -41,6 +42,9 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
             estimate ? WedgeEstimateText(*estimate, shared.wedgeBeam->name) : QString();
         // A value of the point that its file did not give marks its dose, not the MU.
         point->lostValues = DosePointLostKeysText(LostKeysOfDosePoint(f, i));
+        // So does a bolus no control gives: it moves the point as it moves the prescription.
+        if (point->lostValues.isEmpty())
+            point->lostValues = NegativeBolusWarning(f);
         ReplayOutOfData(entries);
     }
 }

@@ -1,53 +1,12 @@
 #include "dosimetry/FieldSizeValidation.h"
 
-#include "beamdata/BeamAccessors.h"
 #include "core/BeamClass.h"
 #include "document/FieldClass.h"
+#include "document/JawLimits.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-// Ratio that carries a length at the isocentre to the plane in which the field's jaws are
-// defined (that plane's source distance over the isocentre distance); 1 when either distance
-// is not a positive finite number or the definition is unknown, so the limits are then taken
-// as stored.
-double IsocentreToJawPlane(const FieldClass &field, double isocenter)
-{
-    double planeDistance = isocenter;
-    if (field.fsMode == FieldClass::kFSAtSSD)
-        planeDistance = field.SSD;
-    else if (field.fsMode == FieldClass::kFSAtDistance)
-        planeDistance = field.fsDistance;
-    else if (field.fsMode != FieldClass::kFSAtIsocenter)
-        return 1.0;
-    if (!(isocenter > 0.0) || !(planeDistance > 0.0) || !std::isfinite(isocenter) ||
-        !std::isfinite(planeDistance))
-        return 1.0;
-    return planeDistance / isocenter;
-}
-
-struct JawLimits
-{
-    double lower = 0.0; // cm in the jaws' plane
-    double upper = 0.0;
-};
-
-// Upper limit first, then the lower one, so a lower limit above the upper one wins.
-bool ClampJaw(double &jaw, const JawLimits &limits)
-{
-    bool changed = false;
-    if (limits.upper < jaw) {
-        jaw = limits.upper;
-        changed = true;
-    }
-    if (jaw < limits.lower) {
-        jaw = limits.lower;
-        changed = true;
-    }
-    return changed;
-}
 
 // Resolves a crossed pair: the edited jaw stays, its partner closes the pair at it; the
 // partner is then held in its limits and, when the pair is still crossed, the edited jaw
@@ -58,10 +17,10 @@ bool ResolveCrossing(double &edited, double &partner, const JawLimits &editedLim
     if (!(edited + partner < 0.0))
         return false;
     partner = 0.0 - edited; // never a negative zero, which would print as "-0.0"
-    ClampJaw(partner, partnerLimits);
+    HoldJawInLimits(partner, partnerLimits);
     if (edited + partner < 0.0) {
         edited = 0.0 - partner;
-        ClampJaw(edited, editedLimits);
+        HoldJawInLimits(edited, editedLimits);
     }
     return true;
 }
@@ -78,8 +37,8 @@ bool KeepSymmetric(double &a, double &b, const JawLimits &aLimits, const JawLimi
         return false;
     a = value;
     b = value;
-    ClampJaw(a, aLimits);
-    ClampJaw(b, bLimits);
+    HoldJawInLimits(a, aLimits);
+    HoldJawInLimits(b, bLimits);
     return true;
 }
 
@@ -91,17 +50,17 @@ bool ValidateFieldSize(const std::shared_ptr<FieldClass> &field,
     if (!field || !beam)
         return true;
     FieldClass &f = *field;
-    const double toPlane = IsocentreToJawPlane(f, GetBeamIsocenter(beam));
-    const JawLimits x1{beam->X1lowerLimit * toPlane, beam->X1upperLimit * toPlane};
-    const JawLimits x2{beam->X2lowerLimit * toPlane, beam->X2upperLimit * toPlane};
-    const JawLimits y1{beam->Y1lowerLimit * toPlane, beam->Y1upperLimit * toPlane};
-    const JawLimits y2{beam->Y2lowerLimit * toPlane, beam->Y2upperLimit * toPlane};
+    const FieldJawLimits limits = JawLimitsOf(f, beam);
+    const JawLimits &x1 = limits.X1;
+    const JawLimits &x2 = limits.X2;
+    const JawLimits &y1 = limits.Y1;
+    const JawLimits &y2 = limits.Y2;
 
     bool changed = false;
-    changed |= ClampJaw(f.X1, x1);
-    changed |= ClampJaw(f.X2, x2);
-    changed |= ClampJaw(f.Y1, y1);
-    changed |= ClampJaw(f.Y2, y2);
+    changed |= HoldJawInLimits(f.X1, x1);
+    changed |= HoldJawInLimits(f.X2, x2);
+    changed |= HoldJawInLimits(f.Y1, y1);
+    changed |= HoldJawInLimits(f.Y2, y2);
 
     if (f.jawsMode == FieldClass::kJawsSymmetric) {
         changed |= KeepSymmetric(f.X1, f.X2, x1, x2);

@@ -14,12 +14,8 @@ class FieldClass;
 
 // Corrects the field's jaws X1, X2, Y1, Y2 in place; true when no jaw was changed.
 //
-// The beam's limits (X1upperLimit ... Y1lowerLimit) are cm at the isocentre; the field's jaws
-// are cm in the plane its fsMode names (isocentre, the skin at SSD, or fsDistance). Both are
-// compared in the isocentre plane: a limit is carried to the jaws' plane by that plane's
-// distance over the isocentre distance, and a jaw that passes it takes the carried limit.
-// When the field's plane or the isocentre distance is not a positive distance (or fsMode is
-// unknown), the jaws are compared with the limits as stored.
+// The limits are the beam's, carried to the plane of the field's jaws (JawLimitsOf,
+// document/JawLimits.h); a jaw that passes one takes it.
 //
 // 1. Every jaw, in the order X1, X2, Y1, Y2, first takes its upper limit when it lies above it,
 //    then its lower limit when it lies below it (a jaw equal to a limit stays).

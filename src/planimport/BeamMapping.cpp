@@ -8,6 +8,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "document/JawLimits.h"
 #include "planimport/MLCOutline.h"
 #include "planimport/PinnacleColors.h"
 #include "planimport/PinnacleElement.h"
@@ -104,13 +105,22 @@ struct Mapping
         return 0.0;
     }
 
-    // The number of datum `key` of `list`; nothing when the datum is absent or empty.
+    // The number of datum `key` of `list`; nothing when the datum is absent, empty or "none" (a
+    // plan's word for no value). A datum is a number only when it is one as a whole, as a
+    // patient file's line is: "1OO" is not 1, and a beam that gives such a datum is refused
+    // rather than read as its leading digits.
     std::optional<double> Number(const Tree &list, const QString &key)
     {
         const QString text = GetStructureDatum(list, key);
-        if (text.isEmpty())
+        if (IsNoneName(text))
             return std::nullopt;
-        return Checked(Val(text), key, text);
+        double value = 0.0;
+        if (!ReadWholeNumber(text, value) && std::isfinite(value)) {
+            Refuse(
+                QStringLiteral("gives %1 = %2, which is not a number").arg(key, QuoteInput(text)));
+            return 0.0;
+        }
+        return Checked(value, key, text);
     }
 
     std::optional<QString> Text(const Tree &list, const QString &key) const
@@ -507,6 +517,9 @@ void MapControlPoint(Mapping &m)
     } else {
         f.jawsMode = 1;
     }
+    // A plan's jaw beyond the unit's limits is held there, as a typed or read jaw is, and said:
+    // the MU of a field the unit cannot give checks nothing.
+    m.warnings << HoldJawsInLimits(f, m.matchedBeam, QStringLiteral("planned"), QStringList());
 
     if (const Tree wedge = GetPinnacleStructure(point, QStringLiteral("WedgeContext")))
         MapWedge(m, wedge);

@@ -5,6 +5,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/AbsentKeyLog.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
@@ -147,7 +148,7 @@ void FillField(FieldClass &f, int n)
     f.beamOrientation = QStringLiteral("Left lateral");
     f.gantryAngle = (n * 23) % 360;
     f.collimatorAngle = (n * 7) % 360;
-    f.tableAngle = 360 - n;
+    f.tableAngle = 359 - n;
     f.bolus = 0.5;
     f.zoom = 1.5 + n * 0.25;
     f.printZoom = 0.8;
@@ -673,8 +674,12 @@ TEST_F(PatientFile, ListLineWithCountZeroOrAbsentLeavesTargetUnchanged)
     EXPECT_TRUE(Read1Array(QStringLiteral("A"), target, lines));
     EXPECT_TRUE(Read1Array(QStringLiteral("C"), target, lines));
     EXPECT_EQ(target, (std::vector<double>{1.0, 2.0, 3.0}));
+    // A line cut before its count's last value gives none of its values: its key is lost.
+    AbsentKeyLog log;
     EXPECT_TRUE(Read1Array(QStringLiteral("B"), target, lines));
-    EXPECT_EQ(target, (std::vector<double>{7.0, 0.0, 3.0})); // a missing value reads 0
+    EXPECT_EQ(target, (std::vector<double>{1.0, 2.0, 3.0}));
+    ASSERT_EQ(log.Sections().size(), 1u);
+    EXPECT_EQ(log.Sections()[0].unreadable, QStringList{"B \"2 7\""});
 }
 
 // ---- Damaged files ----
@@ -1021,25 +1026,27 @@ TEST_F(PatientFile, WholeFilesOpenWithoutAWord)
     EXPECT_TRUE(answerer->messages.empty());
 }
 
-// Angles are whole degrees that every user of them first brings into 0..359, and several
-// writers store them without that step: a plan's couch angle of -5 stays -5, a collimator of
-// 360 stays 360, a default angle typed in the preferences or given by the beam data is taken
-// as entered. A file holding such an angle is the program's own and must open again.
-TEST_F(PatientFile, AnglesOutsideZeroTo359AreReadAsWritten)
+// Angles are whole degrees, and several writers stored them without bringing them into 0..359:
+// a plan's couch angle of -5, a collimator of 360, a default angle typed in the preferences or
+// given by the beam data. A file holding such an angle is the program's own and opens again,
+// without a word, with the angle brought into 0..359 as the plan import brings it (the same
+// direction, printed as one).
+TEST_F(PatientFile, AnglesOutsideZeroTo359AreBroughtIntoThatRange)
 {
     struct Case
     {
         const char *key;
         int32_t FieldClass::*member;
         int32_t angle;
+        int32_t read;
     };
     const Case cases[] = {
-        {"tableAngle", &FieldClass::tableAngle, -5},
-        {"collimatorAngle", &FieldClass::collimatorAngle, 360},
-        {"gantryAngle", &FieldClass::gantryAngle, 400},
-        {"gantryAngle", &FieldClass::gantryAngle, 0},
-        {"gantryAngle", &FieldClass::gantryAngle, 359},
-        {"collimatorAngle", &FieldClass::collimatorAngle, -90},
+        {"tableAngle", &FieldClass::tableAngle, -5, 355},
+        {"collimatorAngle", &FieldClass::collimatorAngle, 360, 0},
+        {"gantryAngle", &FieldClass::gantryAngle, 400, 40},
+        {"gantryAngle", &FieldClass::gantryAngle, 0, 0},
+        {"gantryAngle", &FieldClass::gantryAngle, 359, 359},
+        {"collimatorAngle", &FieldClass::collimatorAngle, -90, 270},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.angle));
@@ -1052,7 +1059,7 @@ TEST_F(PatientFile, AnglesOutsideZeroTo359AreReadAsWritten)
         const auto read = ReadLines(lines);
         ASSERT_TRUE(read);
         EXPECT_TRUE(answerer->messages.empty());
-        EXPECT_EQ((*read->field[4]).*c.member, c.angle);
+        EXPECT_EQ((*read->field[4]).*c.member, c.read);
     }
 }
 

@@ -16,12 +16,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 // The patient file's value readers work on the file's text held once (KeyWordText) and walk a
 // line's fields without splitting it. On real patient files they must read exactly what the
 // plain reading reads: the lines as a list, each key found by scanning them, the line split at
-// every TAB and each field read with Val.
+// every TAB; a number is the whole text after the key (in a list, the whole field), any other
+// text no value (0); texts, switches, colours and crossing cells are read with Val.
 
 namespace {
 
@@ -49,20 +51,48 @@ QColor PlainColor(const QStringList &lines, const QString &key)
     return QColor(component(2), component(3), component(4));
 }
 
+// A number is the whole text of its line after the key (or the whole field, in a list), else
+// no value: 0, as an absent key reads. `whole`: only a whole number is a value.
+double PlainNumber(const QString &text, bool whole)
+{
+    double value = 0.0;
+    if (!ReadWholeNumber(text, value) || (whole && value != std::trunc(value)))
+        return 0.0;
+    return value;
+}
+
+double PlainLineNumber(const QStringList &lines, const QString &key, bool whole)
+{
+    const int32_t at = FindKeyWordLine(lines, key);
+    if (at < 0)
+        return 0.0;
+    const QString &line = lines[at];
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    return PlainNumber(tab < 0 ? QString() : line.mid(tab + 1), whole);
+}
+
 bool PlainArray(const QStringList &lines, const QString &key, std::vector<double> &target,
                 int32_t &count)
 {
     const QStringList fields = PlainFields(lines, key);
     if (fields.isEmpty())
         return true;
-    const int32_t n = ToInt32(Val(PlainField(fields, 2)));
+    double counted = 0.0;
+    if (!ReadWholeNumber(PlainField(fields, 2), counted) || counted != std::trunc(counted))
+        return true;
+    const int32_t n = ToInt32(counted);
     count = n;
     if (n < 1)
         return true;
     if (size_t(n) > target.size())
         return false;
-    for (int32_t i = 0; i < n; ++i)
-        target[size_t(i)] = Val(PlainField(fields, i + 3));
+    // A list with a value that is no number, or cut before its last, gives none of its values.
+    std::vector<double> values(size_t(n), 0.0);
+    for (int32_t i = 0; i < n; ++i) {
+        if (!ReadWholeNumber(PlainField(fields, i + 3), values[size_t(i)]))
+            return true;
+    }
+    std::copy(values.begin(), values.end(), target.begin());
     return true;
 }
 
@@ -226,8 +256,8 @@ void ExpectValueReadersAgreeWithThePlainReading(const QString &fileText, const s
             SCOPED_TRACE(what + ": " + key.toStdString() + " from line " + std::to_string(first));
             const QString plain = GetKeyWordValue(lines, key, 2);
             ASSERT_EQ(Read1String(key, text), plain);
-            ASSERT_EQ(Read1Integer(key, text), ToInt32(Val(plain)));
-            ASSERT_TRUE(SameBits(Read1Float(key, text), Val(plain)));
+            ASSERT_EQ(Read1Integer(key, text), ToInt32(PlainLineNumber(lines, key, true)));
+            ASSERT_TRUE(SameBits(Read1Float(key, text), PlainLineNumber(lines, key, false)));
             ASSERT_EQ(Read1Boolean(key, text),
                       plain.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
             ASSERT_EQ(KeyPresent(key, text), FindKeyWordLine(lines, key) >= 0);

@@ -539,6 +539,12 @@ TEST_F(BeamMappingTest, RefusalsLeaveTheFieldUnchanged)
         {"infinite SSD", "Trial_1", "AP", "SSD = 95;", "SSD = -1e999;",
          "The beam Trial_1:AP gives SSD = -1e999, which is not a finite number. The field was "
          "not changed."},
+        // A datum is a number only as a whole, never by its leading digits.
+        {"angle that is no number", "Trial_1", "AP", "Gantry = 180.6;", "Gantry = abc;",
+         "The beam Trial_1:AP gives Gantry = abc, which is not a number. The field was not "
+         "changed."},
+        {"SSD with letters O", "Trial_1", "AP", "SSD = 95;", "SSD = 9O;",
+         "The beam Trial_1:AP gives SSD = 9O, which is not a number. The field was not changed."},
         {"infinite leaf position", "Trial_1", "AP", "2, 3,", "1e400, 3,",
          "The beam Trial_1:AP gives Points[] row 1 = 1e400, which is not a finite number. The "
          "field was not changed."},
@@ -592,8 +598,8 @@ TEST_F(BeamMappingTest, AnglesAreWholeDegreesFrom0To359)
         const char *text;
         int32_t degrees;
     } cases[] = {
-        {"45.7", 45},    {"-5", 355},     {"360", 0},   {"-0.5", 0}, {"725", 5},
-        {"-365.9", 355}, {"359.99", 359}, {"1e9", 280}, {"abc", 0},
+        {"45.7", 45}, {"-5", 355},     {"360", 0},      {"-0.5", 0},
+        {"725", 5},   {"-365.9", 355}, {"359.99", 359}, {"1e9", 280},
     };
     for (const auto &c : cases) {
         QString trial = QString::fromLatin1(kOpenTrialFile);
@@ -676,6 +682,61 @@ TEST_F(BeamMappingTest, BolusUnlessItsTypeSaysNone)
         ASSERT_TRUE(result.field) << c.block;
         EXPECT_EQ(result.field->bolus, c.bolus) << c.block;
     }
+}
+
+// A plan is read through the checks a patient file is read through: a negative dose or bolus
+// is kept as planned and makes the MU invalid, naming the key and the value (before: 180 cGy
+// planned as -180 gave a negative MU, valid); a jaw beyond the unit's limits (20 cm at the
+// isocentre for MakePhotonBeam) is held there with the notice typing gives, so the MU is that of
+// the same plan with the jaw at the limit, bit for bit.
+TEST_F(BeamMappingTest, APlanIsReadThroughTheChecksOfAPatientFile)
+{
+    const struct
+    {
+        const char *what;
+        const char *from;
+        const char *to;
+        const char *cause;
+    } cases[] = {
+        {"negative dose", "PrescriptionDose = 180;", "PrescriptionDose = -180;",
+         "The prescription dose (RxDose -180.0 cGy) is negative."},
+        {"negative bolus", "UseMLC = 0;\n", "UseMLC = 0;\nBolus ={\nThickness = -1;\n};\n",
+         "The bolus (bolus -1.0 cm) is negative."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString trial = QString::fromLatin1(kOpenTrialFile);
+        trial.replace(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        const auto old = OldField();
+        old->block->Clear();
+        const BeamMapping result =
+            InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+        ASSERT_TRUE(result.field) << result.refusal.toStdString();
+        const FieldResult res = Calculate(result.field);
+        EXPECT_FALSE(res.valid);
+        EXPECT_EQ(res.warnings, QStringList{QString::fromLatin1(c.cause)});
+    }
+
+    QString atLimit = QString::fromLatin1(kOpenTrialFile);
+    atLimit.replace("LeftJawPosition = 5;", "LeftJawPosition = 20;");
+    QString beyond = QString::fromLatin1(kOpenTrialFile);
+    beyond.replace("LeftJawPosition = 5;", "LeftJawPosition = 25;");
+    const auto old = OldField();
+    old->block->Clear();
+    old->fsMode = FieldClass::kFSAtIsocenter;
+    const BeamMapping limit =
+        InstallBeamData(*old, Trees(atLimit, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+    const BeamMapping held =
+        InstallBeamData(*old, Trees(beyond, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+    ASSERT_TRUE(limit.field && held.field);
+    EXPECT_TRUE(limit.warnings.isEmpty());
+    EXPECT_EQ(held.warnings,
+              QStringList{"X1 was held at 20.0 cm (planned 25.0 cm): the unit's limit."});
+    EXPECT_EQ(held.field->X1, 20.0);
+    const FieldResult atLimitMU = Calculate(limit.field);
+    const FieldResult heldMU = Calculate(held.field);
+    EXPECT_TRUE(heldMU.valid) << heldMU.warnings.join('\n').toStdString();
+    EXPECT_EQ(heldMU.MU, atLimitMU.MU);
 }
 
 TEST_F(BeamMappingTest, PatientOrientationFromTheSetupFile)

@@ -60,8 +60,9 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
     const BlockClass &block = *field->block;
     const int page = ModalityTabPanel()->Value();
     if (page == FieldClass::kModalityPhoton) {
-        // While the user types, the text stays as typed (see ShowNumber).
-        ShowNumber(PBlockThickness(), block.thickness, "##.0");
+        // While the user types, the text stays as typed (see ShowNumber). Every digit a file
+        // or a paste gave is shown: 0.05 cm, outside the range, must not read ".1", inside it.
+        ShowNumber(PBlockThickness(), block.thickness, "##.0####");
         // A thickness outside the arrows' range is kept and shown in red; the MU names it.
         UpdateTextColors(setup);
         if (!BlockThicknessInRange(block.thickness)) {

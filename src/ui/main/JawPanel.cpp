@@ -11,6 +11,7 @@
 #include "core/PatientState.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
+#include "document/JawLimits.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeValidation.h"
@@ -23,23 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-// The name of a jaw as the beam calls it; of the pair (the width or length) for symmetric jaws.
-QString JawName(const std::shared_ptr<BeamClass> &beam, const FieldClass &field, int32_t jaw)
-{
-    if (field.jawsMode == FieldClass::kJawsSymmetric)
-        return jaw == JawCode::X1 || jaw == JawCode::X2 ? GetJawXname(beam) : GetJawYname(beam);
-    switch (jaw) {
-    case JawCode::X1:
-        return GetJawX1name(beam);
-    case JawCode::X2:
-        return GetJawX2name(beam);
-    case JawCode::Y1:
-        return GetJawY1name(beam);
-    default:
-        return GetJawY2name(beam);
-    }
-}
 
 // Sets one jaw through its setter; with symmetric jaws the setter also sets the partner.
 void SetJaw(FieldClass &field, int32_t jaw, double value)
@@ -236,10 +220,8 @@ void VekWndw::NoteJawHeld(const FieldClass &field, const std::shared_ptr<BeamCla
     const double held = ShownJaw(field, jaw);
     if (held == typed)
         return; // its partner moved instead; the typed jaw stands
-    // cm in the field-size plane, as the jaw's field shows it.
-    m_notice = QStringLiteral("%1 was held at %2 cm (typed %3 cm): the unit's limit.")
-                   .arg(JawName(beam, field, jaw), FormatNumber(held, QStringLiteral("-##.0")),
-                        FormatNumber(typed, QStringLiteral("-##.0")));
+    m_notice = JawHeldNotice(JawNameOf(beam, jaw, field.jawsMode == FieldClass::kJawsSymmetric),
+                             held, typed, QStringLiteral("typed"));
 }
 
 void VekWndw::FieldSizeTimer_Action(QTimer *)

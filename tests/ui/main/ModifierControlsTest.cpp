@@ -325,6 +325,19 @@ TEST_F(ModifierControls, BlockThicknessEntry)
     EXPECT_TRUE(window->ResultShownValid())
         << ValidateEverything(gSetup, window->CurrentResult()).toStdString();
 
+    // A thickness no arrow gives, as a file may hold it, shows every digit it has, and the
+    // cause names its key and value: 0.05 cm showed ".1", inside the range.
+    block.thickness = 0.05;
+    window->RefreshFromModel();
+    EXPECT_EQ(thickness->text(), QStringLiteral(".05"));
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(
+        window->ResultCauseLine(),
+        QStringLiteral("The block thickness (block.thickness .05 cm) is outside 0.1 to 20 cm."));
+    block.thickness = 7.5;
+    window->RefreshFromModel();
+    EXPECT_EQ(thickness->text(), QStringLiteral("7.5"));
+
     // The irregular-field box switches the block's calculation off and on.
     Click(window->PEqFieldBtn());
     EXPECT_FALSE(block.enable);

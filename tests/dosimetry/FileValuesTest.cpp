@@ -1,0 +1,421 @@
+// Values a patient file gives that no control of the window could have given: the reader takes
+// a number only when it is the whole text of its line, holds jaws at the unit's limits as typing
+// holds them and brings angles into 0..359; a value it keeps that no control gives (a negative
+// dose or bolus, a mode that names no choice) makes the MU invalid, naming the key and the value.
+// The case is 6 MV of the sample linac, SSD 100, 10 x 10 cm, 200 cGy at 10 cm, saved by the
+// program, one line edited, opened with Open.
+
+#include "core/PatientState.h"
+#include "core/TreatmentUnitsState.h"
+#include "document/BlockClass.h"
+#include "document/CurrentSelection.h"
+#include "document/DosePointClass.h"
+#include "document/FieldClass.h"
+#include "document/FieldRecord.h"
+#include "document/PatientClass.h"
+#include "document/PatientCommands.h"
+#include "document/SetupClass.h"
+#include "dosimetry/CalcMU.h"
+#include "dosimetry/FieldRules.h"
+#include "platform/AtomicFile.h"
+#include "platform/ScriptedAnswerer.h"
+#include "platform/TextDecoding.h"
+#include "support/TestWorld.h"
+
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileValues : public SampleWorldTest
+{
+protected:
+    // The first field as the case gives it, with `change` made before it is saved.
+    QStringList SavedLines(const std::function<void(FieldClass &)> &change = {})
+    {
+        gPatients[0]->field[0] = NewField(0);
+        auto field = gPatients[0]->field[0];
+        field->jawsMode = FieldClass::kJawsSymmetric;
+        field->machineName = QStringLiteral("Sample Linac");
+        field->modality = FieldClass::kModalityPhoton;
+        field->beamName[0] = QStringLiteral("6 MV");
+        field->setupMode = FieldClass::kSetupSSD;
+        field->SSD = 100.0;
+        field->fsMode = FieldClass::kFSAtIsocenter;
+        field->RxMode = FieldClass::kRxAtDepth;
+        field->calcDepth = field->physDepth = 10.0;
+        field->RxDose = 200.0;
+        field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
+        field->fieldLabel = QStringLiteral("AP");
+        if (change)
+            change(*field);
+        ApplyFieldRules(field, gMachines);
+        QString text;
+        {
+            QTextStream out(&text);
+            gPatients[0]->Save(out);
+        }
+        return SplitLines(text);
+    }
+
+    // The lines with the line of each key of field 0 given as "key\tvalue" replaced.
+    static QStringList Edited(QStringList lines, const QStringList &replacements)
+    {
+        for (const QString &replacement : replacements) {
+            const QString key = QStringLiteral("Field0.") + replacement.section(u'\t', 0, 0);
+            bool found = false;
+            for (QString &line : lines) {
+                if (line.section(u'\t', 0, 0) == key) {
+                    line = QStringLiteral("Field0.") + replacement;
+                    found = true;
+                }
+            }
+            EXPECT_TRUE(found) << key.toStdString();
+        }
+        return lines;
+    }
+
+    // Opens the lines as the Open command does and calculates the current field.
+    FieldResult OpenAndCalculate(const QStringList &lines)
+    {
+        const QString path = dir.filePath(QStringLiteral("p.vek"));
+        EXPECT_TRUE(WriteFileAtomically(path, (lines.join('\n') + '\n').toUtf8()));
+        answerer->messages.clear();
+        EXPECT_TRUE(OpenPatientPath(path));
+        return Calculate();
+    }
+
+    FieldResult Calculate()
+    {
+        SetupClass setup;
+        GetCurrentSetup(0, 0, setup);
+        return CalcAndStoreMU(gPatients[0]->field[0], setup.pMachine, setup.pBeam);
+    }
+
+    FieldClass &Field() { return *gPatients[0]->field[0]; }
+
+    QTemporaryDir dir;
+    ScriptedAnswerer::Scope answerer;
+};
+
+// The forms of a number the writer writes or an earlier version wrote read as that number, with
+// blanks around it, and open without a word: the MU is the saved field's, bit for bit.
+TEST_F(FileValues, EveryFormTheWritersWroteReadsAsItsNumber)
+{
+    const QStringList whole = SavedLines();
+    const FieldResult saved = OpenAndCalculate(whole);
+    ASSERT_TRUE(saved.valid) << saved.warnings.join('\n').toStdString();
+    // 6 MV, 10 x 10 at SSD 100, 200 cGy at 10 cm: the case's 300.75 MU.
+    EXPECT_NEAR(saved.MU, 300.75, 0.005);
+    const char *const forms[] = {"1E+02", "1e2", "100.", "+100", " 100 ", "100\t", "100.000"};
+    for (const char *form : forms) {
+        SCOPED_TRACE(form);
+        const FieldResult read =
+            OpenAndCalculate(Edited(whole, {QStringLiteral("SSD\t") + QString::fromLatin1(form)}));
+        EXPECT_TRUE(answerer->messages.empty());
+        EXPECT_EQ(Field().SSD, 100.0);
+        EXPECT_TRUE(read.valid);
+        EXPECT_EQ(read.MU, saved.MU);
+    }
+    // ".5" and "-0" as an earlier version wrote them.
+    OpenAndCalculate(Edited(whole, {"RxOffAxisX\t.5", "RxOffAxisY\t-0", "gantryAngle\t1E+02"}));
+    EXPECT_TRUE(answerer->messages.empty());
+    EXPECT_EQ(Field().RxOffAxisX, 0.5);
+    EXPECT_EQ(Field().RxOffAxisY, 0.0);
+    EXPECT_EQ(Field().gantryAngle, 100);
+}
+
+// A line whose text is no number is lost as if the line were missing: never its leading digits
+// ("1OO" was SSD 1 cm, 3.51 MU valid; "9,5" was 9 cm, 285.43 MU valid). The opening names the
+// key and the text, and the MU is invalid naming the key until the user sets it.
+TEST_F(FileValues, ALineThatIsNoNumberLosesItsKey)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        QStringList lost;
+        const char *named; // the message's line of the field
+    };
+    const Case cases[] = {
+        {"SSD with letters O", {"SSD\t1OO"}, {"SSD"}, "Field #1 (AP): SSD \"1OO\""},
+        {"dose with letters O", {"RxDose\t2OO"}, {"RxDose"}, "Field #1 (AP): RxDose \"2OO\""},
+        {"depths with a comma",
+         {"physDepth\t9,5", "calcDepth\t9,5"},
+         {"calcDepth", "physDepth"},
+         "Field #1 (AP): calcDepth \"9,5\", physDepth \"9,5\""},
+        {"depths nan",
+         {"physDepth\tnan", "calcDepth\tnan"},
+         {"calcDepth", "physDepth"},
+         "Field #1 (AP): calcDepth \"nan\", physDepth \"nan\""},
+        {"depths abc",
+         {"physDepth\tabc", "calcDepth\tabc"},
+         {"calcDepth", "physDepth"},
+         "Field #1 (AP): calcDepth \"abc\", physDepth \"abc\""},
+        {"a number and more", {"X1\t5 cm"}, {"X1"}, "Field #1 (AP): X1 \"5 cm\""},
+        {"a second field", {"bolus\t0\t1"}, {"bolus"}, "Field #1 (AP): bolus \"0 1\""},
+        {"no text", {"SSD\t"}, {"SSD"}, "Field #1 (AP): SSD \"\""},
+        {"a whole number's key with a fraction",
+         {"setupMode\t1.5"},
+         {"setupMode"},
+         "Field #1 (AP): setupMode \"1.5\""},
+    };
+    const QStringList whole = SavedLines();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FieldResult read = OpenAndCalculate(Edited(whole, c.lines));
+        EXPECT_EQ(Field().lostKeys.Keys(), c.lost);
+        EXPECT_FALSE(read.valid);
+        ASSERT_FALSE(read.warnings.isEmpty());
+        EXPECT_TRUE(read.warnings[0].startsWith(QStringLiteral("Missing from the patient file: ") +
+                                                c.lost.join(QStringLiteral(", "))))
+            << read.warnings[0].toStdString();
+        ASSERT_EQ(answerer->messages.size(), 1u);
+        EXPECT_EQ(answerer->messages[0].text,
+                  QStringLiteral("Some values of this patient file are missing or not numbers."));
+        EXPECT_EQ(answerer->messages[0].explanation.split('\n').mid(1),
+                  QStringList{QString::fromUtf8(c.named)})
+            << answerer->messages[0].explanation.toStdString();
+    }
+}
+
+// A value kept as read that no control gives makes the MU invalid, naming the key and the value:
+// before, -200 cGy gave -300.8 MU valid, a bolus of -1 cm the 9 cm MU (285.43) valid and its
+// dose points moved unmarked, jaws mode 2 a black MU beside "unknown jaw size".
+TEST_F(FileValues, AValueNoControlGivesIsShownAsReadAndInvalid)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        const char *cause;
+    };
+    const Case cases[] = {
+        {"negative dose",
+         {"RxDose\t-200"},
+         "The prescription dose (RxDose -200.0 cGy) is negative."},
+        {"negative bolus", {"bolus\t-1"}, "The bolus (bolus -1.0 cm) is negative."},
+        {"jaws mode 2",
+         {"jawsMode\t2", "X1\t3", "X2\t3"},
+         "The jaw mode jawsMode 2 is unknown (0 symmetric, 1 asymmetric): no control sets jaws "
+         "that way."},
+    };
+    const QStringList whole = SavedLines();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FieldResult read = OpenAndCalculate(Edited(whole, c.lines));
+        EXPECT_TRUE(answerer->messages.empty());
+        EXPECT_TRUE(Field().lostKeys.IsEmpty());
+        EXPECT_FALSE(read.valid);
+        EXPECT_EQ(read.warnings, QStringList{QString::fromUtf8(c.cause)});
+    }
+    // Shown as read.
+    OpenAndCalculate(Edited(whole, {"RxDose\t-200", "bolus\t-1"}));
+    EXPECT_EQ(Field().RxDose, -200.0);
+    EXPECT_EQ(Field().bolus, -1.0);
+    // A dose point of the field reads the bolus too: its dose is marked with the same cause.
+    auto point = std::make_shared<DosePointClass>();
+    point->Init(0);
+    point->x = 1.0;
+    point->y = 1.0;
+    Field().dosePoint = {point};
+    Field().numDosePoints = 1;
+    Field().dosePointIndex = 0;
+    Field().bufferDirty = true;
+    Calculate();
+    EXPECT_EQ(point->lostValues, QStringLiteral("The bolus (bolus -1.0 cm) is negative."));
+}
+
+// Jaws beyond the unit's limits (the sample linac: X -2 to 20, Y -10 to 20 cm at the isocentre)
+// are held there on reading, with the notice typing gives, and the MU is that of the jaws held:
+// the same, bit for bit, as the field saved at the limits. Before, X1 = X2 = 20.5 gave 279.96 MU
+// valid with "41.0" shown; X1 -5 and Y1 -12 gave 323.85 and 343.64 valid.
+TEST_F(FileValues, JawsBeyondTheUnitsLimitsAreHeldThereWithTheNoticeTypingGives)
+{
+    struct Case
+    {
+        const char *what;
+        int32_t jawsMode;
+        QStringList lines;
+        std::array<double, 4> held; // X1, X2, Y1, Y2 as held, cm at the isocentre
+        const char *notice;
+    };
+    const Case cases[] = {
+        {"symmetric X of 41",
+         FieldClass::kJawsSymmetric,
+         {"X1\t20.5", "X2\t20.5"},
+         {20, 20, 5, 5},
+         "Field #1 (AP): X was held at 40.0 cm (read 41.0 cm): the unit's limit."},
+        {"asymmetric X1 -5",
+         FieldClass::kJawsAsymmetric,
+         {"X1\t-5", "X2\t5"},
+         {-2, 5, 5, 5},
+         "Field #1 (AP): X1 was held at -2.0 cm (read -5.0 cm): the unit's limit."},
+        {"asymmetric Y1 -12",
+         FieldClass::kJawsAsymmetric,
+         {"Y1\t-12", "Y2\t15"},
+         {5, 5, -10, 15},
+         "Field #1 (AP): Y1 was held at -10.0 cm (read -12.0 cm): the unit's limit."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto mode = [&c](FieldClass &f) { f.jawsMode = c.jawsMode; };
+        const FieldResult atLimits = OpenAndCalculate(SavedLines([&](FieldClass &f) {
+            mode(f);
+            f.X1 = c.held[0];
+            f.X2 = c.held[1];
+            f.Y1 = c.held[2];
+            f.Y2 = c.held[3];
+        }));
+        ASSERT_TRUE(atLimits.valid) << atLimits.warnings.join('\n').toStdString();
+        const FieldResult read = OpenAndCalculate(Edited(SavedLines(mode), c.lines));
+        EXPECT_EQ(Field().X1, c.held[0]);
+        EXPECT_EQ(Field().X2, c.held[1]);
+        EXPECT_EQ(Field().Y1, c.held[2]);
+        EXPECT_EQ(Field().Y2, c.held[3]);
+        EXPECT_TRUE(read.valid) << read.warnings.join('\n').toStdString();
+        EXPECT_EQ(read.MU, atLimits.MU);
+        ASSERT_EQ(answerer->messages.size(), 1u);
+        EXPECT_EQ(answerer->messages[0].text,
+                  QStringLiteral("Some jaws of this patient file lie beyond their unit's limits."));
+        EXPECT_EQ(answerer->messages[0].explanation.split('\n').mid(1),
+                  QStringList{QString::fromUtf8(c.notice)});
+    }
+}
+
+// Whatever road brought them (a paste, a script, a file of an earlier version), jaws the unit
+// cannot set give no valid MU: the cause names the jaw, its value and the limit it passes.
+TEST_F(FileValues, TheCalculationGivesNoValidMUForJawsTheUnitCannotSet)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(FieldClass &)> jaws;
+        const char *cause;
+    };
+    const Case cases[] = {
+        {"symmetric X of 41", [](FieldClass &f) { f.X1 = f.X2 = 20.5; },
+         "X (41.0 cm) lies beyond the unit's upper limit of 40.0 cm: the unit cannot set it."},
+        {"asymmetric X1 -5",
+         [](FieldClass &f) {
+             f.jawsMode = FieldClass::kJawsAsymmetric;
+             f.X1 = -5.0;
+             f.X2 = 10.0;
+         },
+         "X1 (-5.0 cm) lies beyond the unit's lower limit of -2.0 cm: the unit cannot set it."},
+        {"asymmetric Y2 20.25",
+         [](FieldClass &f) {
+             f.jawsMode = FieldClass::kJawsAsymmetric;
+             f.Y2 = 20.25;
+         },
+         "Y2 (20.25 cm) lies beyond the unit's upper limit of 20.0 cm: the unit cannot set it."},
+        // At the skin of SSD 110, the limit of 20 cm at the isocentre is 22 cm.
+        {"defined at SSD 110",
+         [](FieldClass &f) {
+             f.fsMode = FieldClass::kFSAtSSD;
+             f.SSD = 110.0;
+             f.jawsMode = FieldClass::kJawsAsymmetric;
+             f.X2 = 22.5;
+         },
+         "X2 (22.5 cm) lies beyond the unit's upper limit of 22.0 cm: the unit cannot set it."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedLines();
+        ASSERT_TRUE(Calculate().valid);
+        c.jaws(Field());
+        Field().bufferDirty = true;
+        const FieldResult result = Calculate();
+        EXPECT_FALSE(result.valid);
+        EXPECT_EQ(result.warnings, QStringList{QString::fromUtf8(c.cause)});
+    }
+    // At the limits, valid.
+    SavedLines([](FieldClass &f) {
+        f.jawsMode = FieldClass::kJawsAsymmetric;
+        f.X1 = -2.0;
+        f.X2 = 20.0;
+        f.Y1 = -10.0;
+        f.Y2 = 20.0;
+    });
+    EXPECT_TRUE(Calculate().valid);
+}
+
+// Angles are brought into 0..359 on reading, as the plan import brings them: a gantry of -5 was
+// printed "gantry ? at -005 deg.".
+TEST_F(FileValues, AnglesAreBroughtIntoZeroTo359)
+{
+    struct Case
+    {
+        const char *line;
+        int32_t FieldClass::*member;
+        int32_t angle;
+    };
+    const Case cases[] = {
+        {"gantryAngle\t-5", &FieldClass::gantryAngle, 355},
+        {"gantryAngle\t400", &FieldClass::gantryAngle, 40},
+        {"collimatorAngle\t360", &FieldClass::collimatorAngle, 0},
+        {"tableAngle\t-90", &FieldClass::tableAngle, 270},
+        {"gantryAngle\t359", &FieldClass::gantryAngle, 359},
+    };
+    const QStringList whole = SavedLines();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const FieldResult read = OpenAndCalculate(Edited(whole, {QString::fromLatin1(c.line)}));
+        EXPECT_TRUE(answerer->messages.empty());
+        EXPECT_EQ(Field().*c.member, c.angle);
+        EXPECT_TRUE(read.valid);
+    }
+}
+
+// Causes that named the wrong thing name the key and the value: a modality of -1 and an unknown
+// unit both said "The beam is not in the beam data.", an axis mode of 7 "OAR .000", an electron
+// field with a cutout and no cone "under a block", a block 0.05 cm thick ".1 cm".
+TEST_F(FileValues, CausesNameTheKeyAndTheValue)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(FieldClass &)> change;
+        const char *cause;
+    };
+    const Case cases[] = {
+        {"modality -1", [](FieldClass &f) { f.modality = -1; },
+         "The modality -1 is unknown (modality 0 photons, 1 electrons); no MU was formed."},
+        {"unknown unit", [](FieldClass &f) { f.machineName = QStringLiteral("Linac 9"); },
+         "The unit \"Linac 9\" (machineName) is not in the beam data."},
+        {"axis mode 7", [](FieldClass &f) { f.axisMode = 7; },
+         "The prescription point's axis mode axisMode 7 is unknown (0 on the central axis, 1 off "
+         "axis); no MU was formed."},
+        {"electron cutout without a cone",
+         [](FieldClass &f) {
+             f.modality = FieldClass::kModalityElectron;
+             f.beamName[1] = QStringLiteral("9 MeV");
+             f.RxMode = FieldClass::kRxAtDmax;
+             f.coneName = QStringLiteral("none");
+             // The cutout's shape, as choosing it on the cone 10x10 leaves the block.
+             f.cutoutName = QStringLiteral("3 cm circle");
+             DrawCerrobendOutline(f, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
+         },
+         "No electron cone selected"},
+        {"block 0.05 cm thick",
+         [](FieldClass &f) {
+             DrawCerrobendOutline(f, {-4, 4, 4, -4}, {-4, -4, 4, 4});
+             f.block->thickness = 0.05;
+         },
+         "The block thickness (block.thickness .05 cm) is outside 0.1 to 20 cm."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedLines(c.change);
+        const FieldResult result = Calculate();
+        EXPECT_FALSE(result.valid);
+        ASSERT_FALSE(result.warnings.isEmpty());
+        EXPECT_EQ(result.warnings[0], QString::fromUtf8(c.cause))
+            << result.warnings.join('\n').toStdString();
+    }
+}
+
+} // namespace
