@@ -1171,7 +1171,8 @@ TEST_F(LostValues, AValueMadeFromALostValueIsLostWithIt)
 
 // The gap window's field menu set to "none" after a field was loaded: its numbers stay in the
 // boxes, but no field stands behind them, so the gap shows no figure, in red, and says why
-// (before: field 1's lost Y2 gave ".00 + .75 = .75 cm" in black once the menu was at "none").
+// (before: once the menu was at "none", the numbers read from field 1, whose Y2 was lost, gave
+// a gap in black).
 // Each number typed again is the user's; with all typed the figure is back. The same on the
 // whole file.
 TEST_F(LostValues, TheGapWithAFieldMenuAtNoneShowsNoFigure)
