@@ -37,11 +37,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -212,7 +214,17 @@ bool FuzzPatientFile(const QByteArray &bytes)
     if (points > 32)
         return true;
     // What was accepted saves, reads back and saves again as the same text: no value is lost
-    // or changed by a save.
+    // or changed by a save. A value the file did not give is left out as it came, so it is
+    // lost again after the read back, and only then is the read back cautioned.
+    auto lostKeys = [](const PatientClass &p) {
+        std::vector<QStringList> keys;
+        for (const auto &field : p.field)
+            keys.push_back(field ? field->lostKeys.Keys() : QStringList());
+        return keys;
+    };
+    const bool anyLost =
+        std::any_of(patient->field.begin(), patient->field.end(),
+                    [](const auto &field) { return field && !field->lostKeys.IsEmpty(); });
     auto text = [](const PatientClass &p) {
         QString saved;
         QTextStream out(&saved);
@@ -224,8 +236,11 @@ bool FuzzPatientFile(const QByteArray &bytes)
     const size_t said = Answers().messages.size();
     const auto again = ReadPatientBytes(first.toUtf8(), QStringLiteral("Fuzz.vek"), 0);
     Require(again != nullptr, "patientfile", "a saved patient reads back");
-    Require(Answers().messages.size() == said, "patientfile",
-            "a saved patient reads back without a word: it holds every line");
+    Require(anyLost || Answers().messages.size() == said, "patientfile",
+            "a saved patient that holds no lost value reads back without a word: it holds "
+            "every line");
+    Require(lostKeys(*again) == lostKeys(*patient), "patientfile",
+            "a saved patient reads back with the values it had lost lost again, and no other");
     Require(text(*again) == first, "patientfile", "a saved patient saves again unchanged");
     return true;
 }

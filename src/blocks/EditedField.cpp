@@ -88,16 +88,36 @@ QStringList OutlineKeys()
             QStringLiteral("block.numLeaves")};
 }
 
+QStringList OutlinePointKeys()
+{
+    return {QStringLiteral("block.numPoints"), QStringLiteral("block.x"),
+            QStringLiteral("block.y")};
+}
+
+QStringList JawFrameKeys(const FieldClass &field, const QStringList &jaws)
+{
+    QStringList keys = jaws;
+    keys << QStringLiteral("fsMode");
+    if (field.fsMode == FieldClass::kFSAtSSD)
+        keys << QStringLiteral("SSD");
+    else if (field.fsMode == FieldClass::kFSAtDistance)
+        keys << QStringLiteral("fsDistance");
+    return keys;
+}
+
 void SettleOutline(FieldClass &edited)
 {
-    edited.lostKeys.Settle(OutlineKeys());
+    edited.lostKeys.Apply(FieldEdit(OutlineKeys()));
 }
 
 void RestoreOutlineLostKeys(FieldClass &edited, const LostKeys &before)
 {
-    for (const QString &key : OutlineKeys())
+    for (const QString &key : OutlineKeys()) {
         if (before.Contains(key))
             edited.lostKeys.Add(key);
+        else
+            edited.lostKeys.Settle({key});
+    }
 }
 
 void SettleDosePoint(FieldClass &edited, int32_t i, const QString &key)

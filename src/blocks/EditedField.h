@@ -38,11 +38,20 @@ void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass
                       const EditedPatient &patient);
 
 // The keys of the block's outline (its points, kind, source file and enable), which every
-// gesture that draws, reads or edits the outline sets.
+// gesture that draws or reads a whole new outline sets.
 QStringList OutlineKeys();
-// The outline was drawn, read or edited: its values are the user's.
+// The keys of the outline's points, which every gesture that moves, flips, turns, adds or
+// removes a vertex reads as well as sets.
+QStringList OutlinePointKeys();
+// The keys the jaw opening at the isocentre (JawFrameAtIsocenter) reads: `jaws` ("X1", "Y2")
+// and the plane they are entered in (fsMode, and the SSD or the distance it names). A shape
+// drawn on the opening, a flip or a turn about its centre reads them.
+QStringList JawFrameKeys(const FieldClass &field, const QStringList &jaws);
+// The outline was drawn or read whole from nothing the field holds (a clear, a file): its
+// values are the user's.
 void SettleOutline(FieldClass &edited);
-// Undo brought back the outline of `before`: its values the file did not give are lost again.
+// Undo brought back the outline of `before`: its values are lost again exactly where they were
+// lost then.
 void RestoreOutlineLostKeys(FieldClass &edited, const LostKeys &before);
 // The user set `key` ("x", "depth", "name" ...) of dose point `i`.
 void SettleDosePoint(FieldClass &edited, int32_t i, const QString &key);

@@ -1,7 +1,10 @@
 #include "document/BlockClass.h"
 
+#include "beamdata/KeyWordLines.h"
+#include "document/AbsentKeyLog.h"
 #include "document/PatientFileRange.h"
 #include "document/PatientFileValues.h"
+#include "platform/NumberParse.h"
 
 #include <algorithm>
 
@@ -143,6 +146,31 @@ void BlockClass::Save(const QString &prefix, QTextStream &out) const
     }
 }
 
+namespace {
+
+// The count a list line of the read window gives (its field 2), -1 when the key has no line.
+// Not told to the log: the list itself is read with its count.
+int32_t ListLineCount(QStringView key, const KeyWordText &lines)
+{
+    QStringView count;
+    if (!FindKeyWordValue(lines, key, 2, count))
+        return -1;
+    return ToInt32(KeyWordFieldNumber(count));
+}
+
+} // namespace
+
+int32_t BlockClass::PointsHeld(SectionKeys &key, const KeyWordText &lines)
+{
+    const int32_t xs = ListLineCount(key("x"), lines);
+    const int32_t ys = ListLineCount(key("y"), lines);
+    if (xs >= 1 && xs == ys)
+        return xs;
+    // No points, or lists that disagree: nothing to read the count from, it is lost.
+    AbsentKeyLog::Record(key("numPoints"), false);
+    return 0;
+}
+
 bool BlockClass::Read(const QString &prefix, const KeyWordText &lines, QString &error)
 {
     SectionKeys key(prefix);
@@ -175,7 +203,9 @@ bool BlockClass::Read(const QString &prefix, const KeyWordText &lines, QString &
     fileName = Read1String(key("fileName"), lines);
     fileRev = Read1String(key("fileRev"), lines);
     numLeaves = Read1Integer(key("numLeaves"), lines);
-    numPoints = Read1Integer(key("numPoints"), lines);
+    // A count the file lost is read from the points it holds, so that none is dropped.
+    numPoints = KeyPresent(key("numPoints"), lines) ? Read1Integer(key("numPoints"), lines)
+                                                    : PointsHeld(key, lines);
     if (!CheckRange(key("numPoints"), numPoints, 0, kMaxPoints, error))
         return false;
     drawnPoints = numPoints; // the stored enable is the user's choice for this polygon

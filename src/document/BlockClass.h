@@ -7,6 +7,7 @@
 #include <vector>
 
 class KeyWordText;
+class SectionKeys;
 
 // The block or multileaf shape of one field: a closed polygon outlining the part of the jaw
 // field that stays open, the blocking material and thickness, where the shape came from, and
@@ -105,4 +106,7 @@ public:
 
 private:
     void Transfer(const BlockClass &source, double xSign);
+    // The vertex count of a block section that lost its line, from the x and y lists it holds
+    // when they agree; 0, and the count lost, when they do not or there are none.
+    static int32_t PointsHeld(SectionKeys &key, const KeyWordText &lines);
 };

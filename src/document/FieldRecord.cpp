@@ -44,6 +44,32 @@ void FieldRecord::SetY1(double value)
 
 void FieldRecord::Save(QTextStream &out) const
 {
+    if (lostKeys.IsEmpty()) {
+        SaveSection(out);
+        return;
+    }
+    // A value still lost is written as it came: not at all, so the next read finds it lost
+    // again instead of taking the absent value written here as given. A section lost whole
+    // came without a line.
+    if (lostKeys.Contains(LostKeys::kWholeSection))
+        return;
+    QString section;
+    {
+        QTextStream lines(&section);
+        SaveSection(lines);
+    }
+    const qsizetype prefixLength =
+        QStringLiteral("Field%1.").arg(index).size(); // the keys' common beginning
+    for (QStringView line : QStringView(section).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        const QStringView key = tab < 0 ? line : line.first(tab);
+        if (!lostKeys.Contains(key.sliced(std::min(prefixLength, key.size()))))
+            out << line << '\n';
+    }
+}
+
+void FieldRecord::SaveSection(QTextStream &out) const
+{
     const QString prefix = QStringLiteral("Field") + QString::number(index) + QLatin1Char('.');
     auto beam = [this](size_t i) { return i < beamName.size() ? beamName[i] : QString(); };
     Save1Integer(prefix + "index", index, out);
@@ -134,6 +160,42 @@ bool FieldRecord::Readhcrossing(QStringView key, const KeyWordText &lines, QStri
     return ReadCrossingTableChecked(key, hCrossing, lines, error);
 }
 
+void FieldRecord::DeriveJawsMode(SectionKeys &key, const KeyWordText &lines)
+{
+    const bool jawsGiven = KeyPresent(key("X1"), lines) && KeyPresent(key("X2"), lines) &&
+                           KeyPresent(key("Y1"), lines) && KeyPresent(key("Y2"), lines);
+    if (!jawsGiven) {
+        // Nothing to read it from: the mode is lost with the jaw.
+        AbsentKeyLog::Record(key("jawsMode"), false);
+        jawsMode = kJawsSymmetric;
+        return;
+    }
+    // The symmetric mode keeps each pair equal; a pair that differs was entered asymmetric.
+    jawsMode = X1 != X2 || Y1 != Y2 ? kJawsAsymmetric : kJawsSymmetric;
+}
+
+int32_t FieldRecord::DosePointsHeld(const QString &prefix, const KeyWordText &lines)
+{
+    int32_t held = 0;
+    // One beyond the largest count, so that a file holding more is refused by the count's
+    // range check as a file that says so is.
+    while (held <= kMaxDosePoints) {
+        // The point is held when any of its lines is: read under a log of its own, so the
+        // look-ups count neither as found nor as lost in the file's.
+        AbsentKeyLog probe;
+        DosePointClass point;
+        point.Init(held);
+        QString ignored;
+        point.Read(prefix + "dosePoint" + QString::number(held) + QLatin1Char('.'), lines, ignored);
+        if (probe.FoundCount() == 0)
+            break;
+        ++held;
+    }
+    if (held == 0)
+        AbsentKeyLog::Record(prefix + "numDosePoints", false);
+    return held;
+}
+
 bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &error)
 {
     const QString prefix = QStringLiteral("Field") + QString::number(position) + QLatin1Char('.');
@@ -188,7 +250,9 @@ bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &erro
     fsDistance = Read1Float(key("fsDistance"), lines);
     fsMode = Read1Integer(key("fsMode"), lines);
     plotMode = Read1Integer(key("plotMode"), lines);
-    jawsMode = Read1Integer(key("jawsMode"), lines);
+    // A jaws mode the file lost is read from the jaws it gave, below.
+    const bool jawsModeGiven = KeyPresent(key("jawsMode"), lines);
+    jawsMode = jawsModeGiven ? Read1Integer(key("jawsMode"), lines) : kJawsSymmetric;
     MU = Read1Float(key("MU"), lines);
     tpsRatio = Read1Float(key("tpsRatio"), lines);
     PDDDepth = Read1Float(key("PDDDepth"), lines);
@@ -221,6 +285,8 @@ bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &erro
     X2 = Read1Float(key("X2"), lines);
     Y2 = Read1Float(key("Y2"), lines);
     Y1 = Read1Float(key("Y1"), lines);
+    if (!jawsModeGiven)
+        DeriveJawsMode(key, lines);
     eqSqr = Read1Float(key("eqSqr"), lines);
     xStart = Read1Boolean(key("xStart"), lines);
 
@@ -239,7 +305,10 @@ bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &erro
 
     dosePoint.clear();
     dosePointIndex = Read1Integer(key("dosePointIndex"), lines);
-    numDosePoints = Read1Integer(key("numDosePoints"), lines);
+    // A count the file lost is read from the points it holds, so that none is dropped.
+    numDosePoints = KeyPresent(key("numDosePoints"), lines)
+                        ? Read1Integer(key("numDosePoints"), lines)
+                        : DosePointsHeld(prefix, lines);
     if (!CheckRange(key("numDosePoints"), numDosePoints, 0, kMaxDosePoints, error))
         return false;
     // An absent "dosePointIndex" reads 0, which names no point of an empty list: that means

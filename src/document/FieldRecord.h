@@ -145,7 +145,9 @@ public:
     void SetY2(double value);
     void SetY1(double value);
 
-    // Writes the field's section of the patient file, with its block and dose points.
+    // Writes the field's section of the patient file, with its block and dose points, leaving
+    // out the line of each value still lost (lostKeys): the next read finds it lost again. A
+    // section lost whole is not written.
     void Save(QTextStream &out) const;
     // Reads the section of the field at `position` from the file's lines into this record.
     // A field whose "FieldN.index" line is absent is left as it was (true). False, with `error`
@@ -154,6 +156,16 @@ public:
     bool Read(int32_t position, const KeyWordText &lines, QString &error);
     bool Readvcrossing(QStringView key, const KeyWordText &lines, QString &error);
     bool Readhcrossing(QStringView key, const KeyWordText &lines, QString &error);
+
+private:
+    // Save's lines, every value's written.
+    void SaveSection(QTextStream &out) const;
+    // The jaws mode of a section that lost its line, from the jaws it gave (a pair that differs
+    // is asymmetric); lost, and symmetric, when a jaw's line is missing too.
+    void DeriveJawsMode(SectionKeys &key, const KeyWordText &lines);
+    // The dose points of the section at `prefix` ("Field3.") that the file holds: the sections
+    // "dosePoint0." on, up to the first that has no line. None found: the count is lost.
+    static int32_t DosePointsHeld(const QString &prefix, const KeyWordText &lines);
 };
 
 // The seam between the record and the working field, for the patient file's code, which holds

@@ -32,9 +32,9 @@ bool LostKeys::IsUsersValue(QStringView key)
     constexpr QStringView kBlock = u"block.";
     if (const QStringView point = DosePointKey(key); !point.isEmpty()) {
         // Where the point is, its name, depths and SSD; everything else of it is its
-        // calculation's, done again before its dose is shown, or its look on the canvas.
-        return IsOneOf(point,
-                       {u"name", u"depth", u"physDepth", u"SSD", u"x", u"y", u"effFieldMode"});
+        // calculation's, done again before its dose is shown, or its look on the canvas. Its
+        // effective-field mode is read by nothing: its dose takes the field's.
+        return IsOneOf(point, {u"name", u"depth", u"physDepth", u"SSD", u"x", u"y"});
     }
     if (key.startsWith(kBlock)) {
         const QStringView block = key.sliced(kBlock.size());
@@ -134,6 +134,30 @@ void LostKeys::Derive(const QStringList &derived, const QStringList &inputs)
     }
     for (const QString &key : derived)
         Add(key);
+}
+
+void LostKeys::Apply(const FieldEdit &edit)
+{
+    if (keys.isEmpty())
+        return;
+    const LostKeys before = *this;
+    for (const FieldEdit::Part &part : edit.Parts()) {
+        const bool fromLost =
+            std::any_of(part.read.begin(), part.read.end(),
+                        [&before](const QString &input) { return before.Contains(input); });
+        if (fromLost) {
+            for (const QString &key : part.set)
+                Add(key);
+        } else {
+            Settle(part.set);
+        }
+    }
+}
+
+FieldEdit &FieldEdit::Sets(const QStringList &set, const QStringList &read)
+{
+    parts.push_back({set, read});
+    return *this;
 }
 
 QString LostKeys::Text() const

@@ -1,7 +1,7 @@
 #pragma once
 // Which of a field's lost values (FieldRecord::lostKeys) each of its results reads. A result
 // that reads a lost value is invalid until the user sets it; a lost value that no result reads
-// (the electron cone of a photon field) stops nothing, and is written as it is on a save.
+// (the electron cone of a photon field) stops nothing, and a save leaves its line out as it came.
 
 #include "document/LostKeys.h"
 

@@ -73,7 +73,7 @@ bool ChangedOnDisk(const QString &path)
 
 // One line per field with a result that reads values its file did not give: "Field #1 (AP):
 // calcDepth, physDepth"; empty when none does. A lost value no result reads (the cone of a
-// photon field) is written as it is.
+// photon field) is left out of the file as it came, and asks nothing.
 QStringList LostValueLines(const PatientClass &patient)
 {
     QStringList lines;
@@ -135,8 +135,9 @@ bool MayWriteLostValues(const PatientClass &patient, PendingCommand command)
     QString explanation =
         QStringLiteral("These values were missing from the file this patient was opened from "
                        "and were read as 0 (a text as \"0\", a switch as off); nobody has set "
-                       "them since. Saving writes them as they are now, and the file then no "
-                       "longer shows that they were lost. Set each value, or clear its field, "
+                       "them since. Saving leaves their lines out of the file, as they came, "
+                       "so the file opens with them missing again; the fields' results stay "
+                       "invalid until each value is set. Set each value, or clear its field, "
                        "before you save.");
     if (!answers.keepSays.isEmpty())
         explanation += QLatin1Char(' ') + answers.keepSays;

@@ -165,19 +165,25 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
     return ApplyFieldRules(field, unit->beam[size_t(b)]);
 }
 
-void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const QStringList &setKeys)
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const FieldEdit &edit)
 {
     if (field) {
         field->virgin = false;
-        // Set by the user, even to the value shown: no longer what the file did not give.
-        field->lostKeys.Settle(setKeys);
+        // Set by the user, even to the value shown, or made from the user's values: no longer
+        // what the file did not give; made from what it did not give: lost with it.
+        field->lostKeys.Apply(edit);
     }
     MarkFieldChanged(field);
 }
 
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const QStringList &setKeys)
+{
+    MarkFieldEdited(field, FieldEdit(setKeys));
+}
+
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field)
 {
-    MarkFieldEdited(field, {});
+    MarkFieldEdited(field, FieldEdit());
 }
 
 void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field)

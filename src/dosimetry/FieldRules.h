@@ -4,6 +4,8 @@
 // place, so that the screen, the printed sheet, a paste and an import all see the same field:
 // a field printed without ever being shown equals the same field printed after being shown.
 
+#include "document/LostKeys.h"
+
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -44,10 +46,14 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
 // dose-point rays and the dose matrix are out of date; the field is no longer a new field
 // (virgin false, kept in the patient file); then the field's rules are applied with the beam it
 // names among the loaded units, and the field list calculates the field's row again.
-// `setKeys` names the values the edit set, by their keys in the field's section of the patient
-// file ("calcDepth", "block.enable"; an entry ending in '*' names every key it begins): set by
-// the user, even to the value shown, they are no longer values the file did not give. Without
-// `setKeys` the edit sets none of them.
+// `edit` names the values the edit set, by their keys in the field's section of the patient
+// file ("calcDepth", "block.enable"; an entry ending in '*' names every key it begins), and the
+// values it read to make them (LostKeys::Apply): a value the user typed or chose, even the
+// value shown, or made from the user's values alone, is no longer a value the file did not give;
+// one made from a value the file did not give (Sym over a lost jaw) is lost with it. `setKeys`
+// alone is an edit that set them from nothing the field holds; without either the edit sets
+// none of them.
+void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const FieldEdit &edit);
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field, const QStringList &setKeys);
 void MarkFieldEdited(const std::shared_ptr<FieldClass> &field);
 

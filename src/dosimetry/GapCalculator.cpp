@@ -136,6 +136,8 @@ void GapValues::InitValues()
     lost1.Clear();
     lost2.Clear();
     bolus1 = bolus2 = 0.0;
+    unchosen.clear();
+    side1FromField = side2FromField = false;
 }
 
 void GapValues::Calc()
@@ -162,12 +164,37 @@ void GapValues::SelectField1()
                                 field1ProximalJaw, field1DistalJaw, lost1, bolus1);
     if (field)
         d = GapJunctionDepth(field, pBeam1);
+    NoteSideLoad(1, field != nullptr);
 }
 
 void GapValues::SelectField2()
 {
-    LoadSide(field2Index, jaw2Index, false, field2Name, jaw2Name, pBeam2, SSD2, field2ProximalJaw,
-             field2DistalJaw, lost2, bolus2);
+    const auto field = LoadSide(field2Index, jaw2Index, false, field2Name, jaw2Name, pBeam2, SSD2,
+                                field2ProximalJaw, field2DistalJaw, lost2, bolus2);
+    NoteSideLoad(2, field != nullptr);
+}
+
+void GapValues::NoteSideLoad(int side, bool loaded)
+{
+    const QStringList values =
+        side == 1 ? QStringList{QStringLiteral("S1 SSD"), QStringLiteral("S1 distance"),
+                                QStringLiteral("junction depth")}
+                  : QStringList{QStringLiteral("S2 SSD"), QStringLiteral("S2 distance")};
+    bool &fromField = side == 1 ? side1FromField : side2FromField;
+    if (loaded) {
+        for (const QString &value : values)
+            unchosen.removeAll(value);
+        fromField = true;
+        return;
+    }
+    // The menu left the field for "none": the numbers it gave stay in the boxes, but no field
+    // chosen stands behind them (and a value lost in that field is no longer named).
+    if (fromField && (side == 1 ? field1Index : field2Index) < 0) {
+        for (const QString &value : values)
+            if (!unchosen.contains(value))
+                unchosen << value;
+        fromField = false;
+    }
 }
 
 std::shared_ptr<BeamClass> GapValues::JawBeam(int side) const

@@ -56,6 +56,13 @@ public:
     // lie there; 0 on an SAD set-up and for a side without a field.
     double bolus1 = 0.0;
     double bolus2 = 0.0;
+    // The values that still hold what a side's field gave after the side's menu went to "none"
+    // ("S1 SSD", "S1 distance", "junction depth"; "S2 SSD", "S2 distance"), until the user types
+    // or steps each: nobody's values, so the gap shows no figure while any is held.
+    QStringList unchosen;
+    // The side's values were loaded from a field (and are not yet typed over one by one).
+    bool side1FromField = false;
+    bool side2FromField = false;
 
     // The starting state: both sides at "none", SSDs 100, distances and depth 5, Y1 against Y2.
     void InitValues();
@@ -66,16 +73,27 @@ public:
     bool ResultIncomplete() const;
     // A side's field lost a value the gap reads: the result is no gap to set up either.
     bool ResultRestsOnLostValues() const;
+    // A side at "none" still holds the values of the field chosen before: there is no gap to
+    // show.
+    bool ResultHasNoField() const { return !unchosen.isEmpty(); }
+    // The user typed or stepped `value` (a name of `unchosen`): it is the user's.
+    void SetByUser(const QString &value) { unchosen.removeAll(value); }
 
     // Reload a side from its field of the current patient (a photon field with a unit and a
     // beam): SSD, the abutting and the opposite jaw at the skin, the beam and the names; side 1
     // also takes the junction depth from its field's prescription (GapJunctionDepth). A side at
     // "none", on an electron field or on a field whose unit or beam is missing clears its names
-    // and keeps its numbers. Each side notes which of the values it reads its field's patient
-    // file did not give (lost1, lost2), a lost unit or beam included.
+    // and keeps its numbers; where they were a field's, they are noted as nobody's (unchosen).
+    // Each side notes which of the values it reads its field's patient file did not give
+    // (lost1, lost2), a lost unit or beam included.
     void SelectField1();
     void SelectField2();
 
+private:
+    // After a side's load: `loaded` when its values were taken from its field.
+    void NoteSideLoad(int side, bool loaded);
+
+public:
     // The beam whose jaw names a side's jaw menu shows: its own field's beam, else the current
     // selection's.
     std::shared_ptr<BeamClass> JawBeam(int side) const;

@@ -42,6 +42,8 @@ bool Usable(double v)
 
 QString GapResultLine(const GapValues &gap)
 {
+    if (gap.ResultHasNoField())
+        return QStringLiteral("Gap: no field chosen");
     const QString mask = QStringLiteral("-##.00");
     return QStringLiteral("Gap = ") + FormatNumber(gap.S1, mask) + QStringLiteral("(S1) + ") +
            FormatNumber(gap.S2, mask) + QStringLiteral("(S2) = ") + FormatNumber(gap.result, mask) +
@@ -80,6 +82,16 @@ QString GapAdjoinSentence(const GapValues &gap)
            FieldInSentence(gap.field1Index, gap.field1Name) + QStringLiteral(" field with ") +
            JawInSentence(gap.jaw2Name) + QStringLiteral(" jaw of ") +
            FieldInSentence(gap.field2Index, gap.field2Name) + QStringLiteral(" field.");
+}
+
+QString GapNoFieldText(const GapValues &gap)
+{
+    if (!gap.ResultHasNoField())
+        return QString();
+    return QStringLiteral("No gap is shown: a field menu is at \"none\" and these values are "
+                          "still those of the field chosen before: %1. Choose a field, or type "
+                          "each value.")
+        .arg(gap.unchosen.join(QStringLiteral(", ")));
 }
 
 QString GapLostValuesText(const GapValues &gap)
@@ -241,13 +253,16 @@ void DrawGapPicture(QImage *picture, const GapValues &gap)
         p.drawLine(wg->source, wg->opposite);
     }
 
-    if (scaled && Usable(k * gap.S1) && Usable(k * gap.S2)) {
+    // No gap is marked where none is shown.
+    if (scaled && !gap.ResultHasNoField() && Usable(k * gap.S1) && Usable(k * gap.S2)) {
         p.setPen(gBrightRedC);
         p.drawLine(cx - px(k * gap.S1), cy, cx + px(k * gap.S2), cy);
     }
     // Said in place, above the skin line, so the window and the printed page both carry it
     // beside the figure: why the result is no gap to set up, and a junction above the skin.
     QStringList notes;
+    if (const QString none = GapNoFieldText(gap); !none.isEmpty())
+        notes << none;
     if (const QString lost = GapLostValuesText(gap); !lost.isEmpty())
         notes << lost;
     if (const QString junction = GapJunctionNote(gap); !junction.isEmpty())

@@ -15,7 +15,8 @@ class BeamClass;
 class PatientClass;
 class QImage;
 
-// "Gap = .25(S1) + .25(S2) = .50 cm" ("-##.00" each).
+// "Gap = .25(S1) + .25(S2) = .50 cm" ("-##.00" each); "Gap: no field chosen" while a side at
+// "none" holds the values of the field chosen before (GapValues::ResultHasNoField).
 QString GapResultLine(const GapValues &gap);
 // The surface the gap's lengths lie on, the one each side's SSD reaches: "skin surface",
 // "bolus surface" when both sides' fields are SSD set-ups under bolus, and each side named
@@ -24,6 +25,10 @@ QString GapSurfaceText(const GapValues &gap);
 // "Junction depth = 5.00 cm", below the surface side 1's SSD reaches: " below the bolus
 // surface" added when that is the bolus.
 QString GapJunctionDepthLine(const GapValues &gap);
+// Why there is no gap while a side at "none" holds a field's values: "No gap is shown: a field
+// menu is at "none" and these values are still those of the field chosen before: S1 SSD, S1
+// distance, junction depth. Choose a field, or type each value."; empty otherwise.
+QString GapNoFieldText(const GapValues &gap);
 // Empty, or where the junction depth lies above the skin (bolus thicker than Dmax on an SAD
 // set-up), a sentence saying so: the edges cross above the skin, so the fields overlap there and
 // S1, S2 and the gap are overlaps.
@@ -46,7 +51,8 @@ QStringList GapJawMenuRows(const std::shared_ptr<BeamClass> &beam);
 // Draws the cross-section of the two fields into `picture`, covering all of it: translucent
 // wedges from each source, the central axes, the centre line with whole-cm depth ticks, the
 // skin line with whole-cm ticks, the beam edges and the gap in bright red, and in red on white
-// at the top the sentences of GapLostValuesText and GapJunctionNote where there are any.
+// at the top the sentences of GapNoFieldText, GapLostValuesText and GapJunctionNote where there
+// are any.
 // Nothing with no picture; an element whose geometry is undefined (a side with SSD not above 0,
 // a scale that is not a positive finite number) is left out.
 void DrawGapPicture(QImage *picture, const GapValues &gap);

@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <clocale>
@@ -779,16 +780,20 @@ void RemoveKeys(QStringList &lines, const QStringList &keys)
     }
 }
 
-// The lines of `after` that differ from those of `before`, by key; both files hold the same
-// keys in the same order.
+// The keys whose lines differ between `before` and `after`, a line that only one of them holds
+// included (a save leaves out the line of a value still lost); each file holds a key once.
 QStringList ChangedKeys(const QStringList &before, const QStringList &after)
 {
+    QHash<QString, QString> earlier;
+    for (const QString &line : before)
+        earlier.insert(line.section('\t', 0, 0), line);
     QStringList changed;
-    EXPECT_EQ(before.size(), after.size());
-    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) {
-        if (before[i] != after[i])
-            changed << after[i].section('\t', 0, 0);
+    for (const QString &line : after) {
+        const QString key = line.section('\t', 0, 0);
+        if (earlier.take(key) != line)
+            changed << key;
     }
+    changed << earlier.keys();
     return changed;
 }
 
@@ -888,10 +893,19 @@ TEST_F(PatientFile, AFieldKeepsTheLostValuesTheUserMustSetAgain)
         {"derived", {"area", "MU", "tpsRatio", "eqSqr", "xcount", "hCrossing", "minxRadius"}, {}},
         {"shown", {"PDDDepth", "plotMode", "printZoom", "enable", "mix", "dosePointIndex"}, {}},
         {"block's sums", {"block.pctBlocked", "block.TARd0", "block.effFields3"}, {}},
-        // Without its count the outline is not read: the count stands for it.
-        {"block outline", {"block.enable", "block.numPoints"}, {"block.enable", "block.numPoints"}},
+        // Without its count and its points the outline is not read: the count stands for it.
+        {"block outline",
+         {"block.enable", "block.numPoints", "block.x", "block.y"},
+         {"block.enable", "block.numPoints"}},
         {"dose point", {"dosePoint0.x", "dosePoint0.dose", "dosePoint0.PDD"}, {"dosePoint0.x"}},
         {"whole section", {"index"}, {"index"}},
+        // What the file holds gives what these lines summarised.
+        {"block's count, from its points", {"block.numPoints"}, {}},
+        {"count of dose points, from the point held", {"numDosePoints"}, {}},
+        {"jaws mode, from the jaws", {"jawsMode"}, {}},
+        {"jaws mode with a jaw: nothing to read it from", {"jawsMode", "X2"}, {"X2", "jawsMode"}},
+        // Nothing reads it.
+        {"a dose point's effective-field mode", {"dosePoint0.effFieldMode"}, {}},
     };
     const QStringList whole = SaveToLines(*FilledPatient());
     for (const Case &c : cases) {
@@ -914,6 +928,44 @@ TEST_F(PatientFile, AFieldKeepsTheLostValuesTheUserMustSetAgain)
     ASSERT_TRUE(read);
     for (const auto &field : read->field)
         EXPECT_TRUE(field->lostKeys.IsEmpty());
+}
+
+// A save writes no value nobody gave: the line of each value still lost is left out, whether a
+// result reads it or not, and every other line is written as it was read, so the file read
+// again holds the same lost values (before, each was written as the absent value it held and
+// the next read took it as given). A field lost whole writes no line.
+TEST_F(PatientFile, SaveLeavesOutTheLinesOfValuesStillLost)
+{
+    const QStringList cases[] = {
+        {"calcDepth", "physDepth"}, {"coneName"}, {"wedgeOrientation"},
+        {"dosePoint0.x"},           {"block.x"},  {"index"},
+    };
+    const QStringList whole = SaveToLines(*FilledPatient());
+    for (const QStringList &keys : cases) {
+        SCOPED_TRACE(keys.join(QStringLiteral(", ")).toStdString());
+        QStringList lines = whole;
+        QStringList removed;
+        for (const QString &key : keys)
+            removed << QStringLiteral("Field1.") + key;
+        RemoveKeys(lines, removed);
+        const auto read = ReadLines(lines);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->field[1]->lostKeys.Keys(), keys);
+
+        const QStringList saved = SaveToLines(*read);
+        if (keys == QStringList{QStringLiteral("index")}) {
+            for (const QString &line : saved) {
+                EXPECT_FALSE(line.startsWith(QStringLiteral("Field1."))) << line.toStdString();
+            }
+        } else {
+            EXPECT_EQ(saved, lines);
+        }
+        answerer->messages.clear();
+        const auto again = ReadLines(saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(answerer->messages.size(), 1u); // the caution names them again
+        EXPECT_EQ(again->field[1]->lostKeys.Keys(), keys);
+    }
 }
 
 // Lines lost in several sections are named in one message, section by section in file order; a

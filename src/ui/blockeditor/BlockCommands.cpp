@@ -103,11 +103,11 @@ void BlockWndw::ToggleMode(bool &mode)
     Redraw();
 }
 
-void BlockWndw::AfterPolygonChange()
+void BlockWndw::AfterPolygonChange(const FieldEdit &edit)
 {
     if (m_field) {
         m_field->bufferDirty = true;
-        SettleOutline(*m_field);
+        m_field->lostKeys.Apply(edit);
     }
     UpdateBlockStuff();
     gCalcDosePointRadii = true;
@@ -141,7 +141,7 @@ void BlockWndw::UndoBtn_Action(BevelButton *)
     RestoreBlockSnapshot(*m_field, m_undo);
     gDragPointIndex = -1;
     ModesOff();
-    AfterPolygonChange();
+    AfterPolygonChange(FieldEdit());
     // The outline as it was then, with the values of it that the file did not give.
     RestoreOutlineLostKeys(*m_field, m_undoLost);
 }
@@ -153,7 +153,7 @@ void BlockWndw::ClearBtn_Action(BevelButton *)
     if (!m_field)
         return;
     m_field->block->Clear();
-    AfterPolygonChange();
+    AfterPolygonChange(FieldEdit(OutlineKeys()));
 }
 
 void BlockWndw::RotateBtn_Action(BevelButton *)
@@ -163,7 +163,11 @@ void BlockWndw::RotateBtn_Action(BevelButton *)
         return;
     TakeUndo();
     Rotate90(*m_field->block, Jaws());
-    AfterPolygonChange();
+    // Turned about the opening's centre, in units of its sides: made from the points and the
+    // jaws.
+    AfterPolygonChange(
+        FieldEdit().Sets({"block.x", "block.y"},
+                         OutlinePointKeys() + JawFrameKeys(*m_field, {"X1", "X2", "Y1", "Y2"})));
 }
 
 void BlockWndw::MirrorHBtn_Action(BevelButton *)
@@ -173,7 +177,9 @@ void BlockWndw::MirrorHBtn_Action(BevelButton *)
         return;
     TakeUndo();
     MirrorH(*m_field->block, Jaws());
-    AfterPolygonChange();
+    // Mirrored about the opening's centre line: made from the points and the X jaws.
+    AfterPolygonChange(
+        FieldEdit().Sets({"block.x"}, OutlinePointKeys() + JawFrameKeys(*m_field, {"X1", "X2"})));
 }
 
 void BlockWndw::MirrorVBtn_Action(BevelButton *)
@@ -183,7 +189,8 @@ void BlockWndw::MirrorVBtn_Action(BevelButton *)
         return;
     TakeUndo();
     MirrorV(*m_field->block, Jaws());
-    AfterPolygonChange();
+    AfterPolygonChange(
+        FieldEdit().Sets({"block.y"}, OutlinePointKeys() + JawFrameKeys(*m_field, {"Y1", "Y2"})));
 }
 
 void BlockWndw::RadiiBtn_Action(BevelButton *)
@@ -202,7 +209,9 @@ void BlockWndw::HalfBeam(HalfBeamSide side)
     TakeUndo();
     MakeHalfBeamBlock(*m_field->block, Jaws(), side);
     MarkDrawn(*m_field->block);
-    AfterPolygonChange();
+    // A new outline on the jaws' corners.
+    AfterPolygonChange(
+        FieldEdit().Sets(OutlineKeys(), JawFrameKeys(*m_field, {"X1", "X2", "Y1", "Y2"})));
 }
 
 void BlockWndw::HBBX1Btn_Action(BevelButton *)
@@ -233,7 +242,11 @@ void BlockWndw::Simple(SimpleShape kind)
         return;
     TakeUndo();
     MakeSimpleBlock(m_field, kind, GetBeamIsocenter(m_beam));
-    AfterPolygonChange();
+    // A new outline of the typed size on the opening's centre.
+    QStringList read = JawFrameKeys(*m_field, {"X1", "X2", "Y1", "Y2"}) << "block.ovalX";
+    if (kind != SimpleShape::Circle)
+        read << "block.ovalY";
+    AfterPolygonChange(FieldEdit().Sets(OutlineKeys(), read));
 }
 
 void BlockWndw::CircleBtn_Action(BevelButton *)
@@ -351,7 +364,9 @@ bool BlockWndw::StdBlock_MouseDown(Canvas *, int32_t, int32_t, int number)
     TakeUndo();
     ApplyNormalizedShape(*m_field->block, Jaws(), StandardShape(number));
     MarkDrawn(*m_field->block);
-    AfterPolygonChange();
+    // A shape given in units of the opening's sides.
+    AfterPolygonChange(
+        FieldEdit().Sets(OutlineKeys(), JawFrameKeys(*m_field, {"X1", "X2", "Y1", "Y2"})));
     return false;
 }
 
@@ -442,7 +457,9 @@ void BlockWndw::ReadBlockFile(const QString &path)
     block.fileName = QFileInfo(path).absoluteFilePath();
     block.blockType = 0;
     m_field->bufferDirty = true;
-    SettleOutline(*m_field);
+    // A block file gives its shape in units of the opening's sides.
+    m_field->lostKeys.Apply(
+        FieldEdit().Sets(OutlineKeys(), JawFrameKeys(*m_field, {"X1", "X2", "Y1", "Y2"})));
 }
 
 void BlockWndw::ReadMLCFileInto(const QString &path)
@@ -564,11 +581,10 @@ void BlockWndw::SaveBvlBtn_Action(BevelButton *)
 
 bool BlockWndw::BlockCanvas_MouseDown(Canvas *, int32_t x, int32_t y)
 {
-    // In an editing mode a press that changes anything changes the outline.
-    const bool editingOutline = gAddingBlock || gEditingBlock || gDeletingBlock || gDraggingBlock;
+    const BlockSnapshot before =
+        m_field && m_field->block ? TakeBlockSnapshot(*m_field->block) : BlockSnapshot();
     const CanvasPressResult press = BlockCanvasPress(m_field, m_beam, Mapping(), x, y);
-    if (press.changed && editingOutline && m_field)
-        SettleOutline(*m_field);
+    NoteVertexEdit(before);
     if (press.changed)
         UpdateBlockStuff();
     if (press.pickedDosePoint >= 0) {
@@ -582,16 +598,17 @@ bool BlockWndw::BlockCanvas_MouseDown(Canvas *, int32_t x, int32_t y)
 
 void BlockWndw::BlockCanvas_MouseDrag(Canvas *, int32_t x, int32_t y)
 {
+    const BlockSnapshot before =
+        m_field && m_field->block ? TakeBlockSnapshot(*m_field->block) : BlockSnapshot();
     const CanvasDragResult drag = BlockCanvasDrag(m_field, m_beam, Mapping(), x, y);
     if (drag.jawMoved)
         UpdateJawStuff();
-    // What else a drag moves is the outline.
-    if (drag.changed && !drag.dosePointMoved && !drag.jawMoved && !drag.prescriptionMoved &&
-        m_field)
-        SettleOutline(*m_field);
+    NoteVertexEdit(before);
     if (drag.dosePointMoved && m_field) {
-        SettleDosePoint(*m_field, m_field->dosePointIndex, QStringLiteral("x"));
-        SettleDosePoint(*m_field, m_field->dosePointIndex, QStringLiteral("y"));
+        // The point moves by the pointer's motion from where it was: made from its place.
+        const QString prefix = QStringLiteral("dosePoint%1.").arg(m_field->dosePointIndex);
+        const QStringList place{prefix + "x", prefix + "y"};
+        m_field->lostKeys.Apply(FieldEdit().Sets(place, place));
         if (const std::shared_ptr<DosePointClass> point = SelectedDosePoint(*m_field)) {
             for (auto [field, value] : {std::pair{DPX(), point->x}, std::pair{DPY(), point->y}}) {
                 const QSignalBlocker block(field);
@@ -601,6 +618,18 @@ void BlockWndw::BlockCanvas_MouseDrag(Canvas *, int32_t x, int32_t y)
     }
     if (drag.changed)
         Redraw();
+}
+
+void BlockWndw::NoteVertexEdit(const BlockSnapshot &before)
+{
+    if (!m_field || !m_field->block)
+        return;
+    const BlockSnapshot after = TakeBlockSnapshot(*m_field->block);
+    if (after.numPoints == before.numPoints && after.x == before.x && after.y == before.y)
+        return;
+    // A vertex added, moved or removed, or the polygon moved: the rest of the outline is kept,
+    // so the new outline is made from the old one.
+    m_field->lostKeys.Apply(FieldEdit().Sets(OutlinePointKeys(), OutlinePointKeys()));
 }
 
 void BlockWndw::BlockCanvas_MouseUp(Canvas *, int32_t x, int32_t y)

@@ -214,8 +214,12 @@ private:
     void ModesOff();
     void ToggleMode(bool &mode);
     void TakeUndo();
-    // A polygon command's end: the outline is the user's, refresh, radii flag, redraw.
-    void AfterPolygonChange();
+    // A polygon command's end: `edit` names what it set and what it read (the copy's lost
+    // values follow it, LostKeys::Apply), then refresh, radii flag, redraw.
+    void AfterPolygonChange(const FieldEdit &edit);
+    // After a press or a drag on the canvas: when the outline's points differ from `before`,
+    // the points are made from the old ones.
+    void NoteVertexEdit(const BlockSnapshot &before);
     void HalfBeam(HalfBeamSide side);
     void Simple(SimpleShape kind);
     void ApplyOvalText(TextField *control, bool isX);

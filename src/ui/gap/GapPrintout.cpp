@@ -84,14 +84,21 @@ void DrawGapSheet(QPainter &g, const QRect &page, const GapValues &gap)
     g.setFont(SheetFont(14, false));
     y += DrawWrappedText(g, x0, y, W, GapAdjoinSentence(gap));
     const QString mask = QStringLiteral("-##.00");
-    const QString line3 = QStringLiteral("Gap = ") + FormatNumber(gap.S1, mask) +
-                          QStringLiteral("(S1) + ") + FormatNumber(gap.S2, mask) +
-                          QStringLiteral("(S2) = ") + FormatNumber(gap.result, mask) +
-                          QStringLiteral(" cm at ") + GapSurfaceText(gap);
-    // A side whose SSD left its share out, a side's field that lost a value the gap reads: the
-    // line is no gap to set up, as on screen, and the lost values are named below it.
-    g.setPen(gap.ResultIncomplete() || gap.ResultRestsOnLostValues() ? gRedC : gBlackC);
+    const QString line3 = gap.ResultHasNoField()
+                              ? GapResultLine(gap)
+                              : QStringLiteral("Gap = ") + FormatNumber(gap.S1, mask) +
+                                    QStringLiteral("(S1) + ") + FormatNumber(gap.S2, mask) +
+                                    QStringLiteral("(S2) = ") + FormatNumber(gap.result, mask) +
+                                    QStringLiteral(" cm at ") + GapSurfaceText(gap);
+    // A side whose SSD left its share out, a side's field that lost a value the gap reads, a
+    // side at "none" that holds a field's values: the line is no gap to set up, as on screen,
+    // and why is said below it.
+    g.setPen(gap.ResultIncomplete() || gap.ResultRestsOnLostValues() || gap.ResultHasNoField()
+                 ? gRedC
+                 : gBlackC);
     y += DrawWrappedText(g, x0, y, W, line3);
+    if (const QString none = GapNoFieldText(gap); !none.isEmpty())
+        y += DrawWrappedText(g, x0, y, W, none);
     if (const QString lost = GapLostValuesText(gap); !lost.isEmpty())
         y += DrawWrappedText(g, x0, y, W, lost);
     g.setPen(gBlackC);

@@ -221,10 +221,11 @@ void GapWndw::Calc()
     // Under bolus on an SSD set-up the figure lies on the bolus surface, not on the skin.
     GroupBox1()->setTitle(QStringLiteral("Gap at ") + GapSurfaceText(*this));
     // A side whose SSD is not above 0 adds no share, a side's field lost a value the gap
-    // reads: the line is no gap to set up.
+    // reads, a side at "none" holds a field's values: the line is no gap to set up.
     QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText,
-                     ResultIncomplete() || ResultRestsOnLostValues() ? gRedC : gBlackC);
+    palette.setColor(
+        QPalette::WindowText,
+        ResultIncomplete() || ResultRestsOnLostValues() || ResultHasNoField() ? gRedC : gBlackC);
     line->setPalette(palette);
 }
 
@@ -283,38 +284,40 @@ void GapWndw::PrintBtn_Action(PushButton *)
     PrintGapSheet(*this, this);
 }
 
-void GapWndw::TypedValue(TextField *field, bool &flag, double &value)
+void GapWndw::TypedValue(TextField *field, bool &flag, double &value, const QString &name)
 {
     if (!TakeFlag(flag))
         return;
     value = Val(field->text());
+    SetByUser(name);
     Redraw();
 }
 
 void GapWndw::SSD1Field_TextChange(TextField *field)
 {
-    TypedValue(field, SSD1Dirty, SSD1);
+    TypedValue(field, SSD1Dirty, SSD1, QStringLiteral("S1 SSD"));
 }
 void GapWndw::L1Field_TextChange(TextField *field)
 {
-    TypedValue(field, L1Dirty, field1ProximalJaw);
+    TypedValue(field, L1Dirty, field1ProximalJaw, QStringLiteral("S1 distance"));
 }
 void GapWndw::dField_TextChange(TextField *field)
 {
-    TypedValue(field, dDirty, d);
+    TypedValue(field, dDirty, d, QStringLiteral("junction depth"));
 }
 void GapWndw::SSD2Field_TextChange(TextField *field)
 {
-    TypedValue(field, SSD2Dirty, SSD2);
+    TypedValue(field, SSD2Dirty, SSD2, QStringLiteral("S2 SSD"));
 }
 void GapWndw::L2Field_TextChange(TextField *field)
 {
-    TypedValue(field, L2Dirty, field2ProximalJaw);
+    TypedValue(field, L2Dirty, field2ProximalJaw, QStringLiteral("S2 distance"));
 }
 
 void GapWndw::StepValue(UpDownArrows *arrows, bool up, TextField *field, double &value,
-                        double floor, double ceiling, const QString &mask)
+                        double floor, double ceiling, const QString &mask, const QString &name)
 {
+    SetByUser(name);
     value = GapArrowStep(value, up, arrows && arrows->ControlHeld(), floor, ceiling);
     // The value shown is the value kept, as if it had been typed: rounded to the mask.
     ShowText(field, FormatNumber(value, mask));
@@ -325,6 +328,7 @@ void GapWndw::StepValue(UpDownArrows *arrows, bool up, TextField *field, double 
 void GapWndw::StepDistances(UpDownArrows *arrows, bool up, int side)
 {
     const bool controlHeld = arrows && arrows->ControlHeld();
+    SetByUser(side == 1 ? QStringLiteral("S1 distance") : QStringLiteral("S2 distance"));
     double &proximal = side == 1 ? field1ProximalJaw : field2ProximalJaw;
     double &distal = side == 1 ? field1DistalJaw : field2DistalJaw;
     const double ceiling = GapDistanceCeiling(side == 1 ? pBeam1 : pBeam2, side == 1 ? max1 : max2);
@@ -338,27 +342,33 @@ void GapWndw::StepDistances(UpDownArrows *arrows, bool up, int side)
 
 void GapWndw::SSD1Arrows_Up(UpDownArrows *a)
 {
-    StepValue(a, true, SSD1Field(), SSD1, kSSDFloor, kSSDCeiling, kSSDMask);
+    StepValue(a, true, SSD1Field(), SSD1, kSSDFloor, kSSDCeiling, kSSDMask,
+              QStringLiteral("S1 SSD"));
 }
 void GapWndw::SSD1Arrows_Down(UpDownArrows *a)
 {
-    StepValue(a, false, SSD1Field(), SSD1, kSSDFloor, kSSDCeiling, kSSDMask);
+    StepValue(a, false, SSD1Field(), SSD1, kSSDFloor, kSSDCeiling, kSSDMask,
+              QStringLiteral("S1 SSD"));
 }
 void GapWndw::SSD2Arrows_Up(UpDownArrows *a)
 {
-    StepValue(a, true, SSD2Field(), SSD2, kSSDFloor, kSSDCeiling, kSSDMask);
+    StepValue(a, true, SSD2Field(), SSD2, kSSDFloor, kSSDCeiling, kSSDMask,
+              QStringLiteral("S2 SSD"));
 }
 void GapWndw::SSD2Arrows_Down(UpDownArrows *a)
 {
-    StepValue(a, false, SSD2Field(), SSD2, kSSDFloor, kSSDCeiling, kSSDMask);
+    StepValue(a, false, SSD2Field(), SSD2, kSSDFloor, kSSDCeiling, kSSDMask,
+              QStringLiteral("S2 SSD"));
 }
 void GapWndw::dArrows_Up(UpDownArrows *a)
 {
-    StepValue(a, true, dField(), d, 0.0, kDepthCeiling, kDistanceMask);
+    StepValue(a, true, dField(), d, 0.0, kDepthCeiling, kDistanceMask,
+              QStringLiteral("junction depth"));
 }
 void GapWndw::dArrows_Down(UpDownArrows *a)
 {
-    StepValue(a, false, dField(), d, 0.0, kDepthCeiling, kDistanceMask);
+    StepValue(a, false, dField(), d, 0.0, kDepthCeiling, kDistanceMask,
+              QStringLiteral("junction depth"));
 }
 void GapWndw::L1Arrows_Up(UpDownArrows *a)
 {

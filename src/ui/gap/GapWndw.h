@@ -127,12 +127,12 @@ private:
         return qobject_cast<T *>(m_registry.value(name));
     }
     // A typed value of a side: stored when the field's flag is set, then the gap and the
-    // picture follow.
-    void TypedValue(TextField *field, bool &flag, double &value);
+    // picture follow. `name` is the value's in GapValues::unchosen: it is the user's now.
+    void TypedValue(TextField *field, bool &flag, double &value, const QString &name);
     // One arrow step of a value shown in `field` with `mask`; the shown (rounded) value is
     // stored, as if typed.
     void StepValue(UpDownArrows *arrows, bool up, TextField *field, double &value, double floor,
-                   double ceiling, const QString &mask);
+                   double ceiling, const QString &mask, const QString &name);
     // The distance arrows move the proximal and the distal jaw of a side together.
     void StepDistances(UpDownArrows *arrows, bool up, int side);
     void Redraw();

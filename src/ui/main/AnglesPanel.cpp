@@ -190,7 +190,13 @@ void VekWndw::InitAngles(const std::shared_ptr<FieldClass> &field)
             field->tableAngle = beam->defaultTable;
         }
     }
-    MarkFieldEdited(field, {"gantryAngle", "collimatorAngle", "tableAngle"});
+    // The beam's angles, else the preferences': which is taken rests on the field's unit and
+    // beam, so a unit or beam the file did not give leaves the angles lost.
+    MarkFieldEdited(
+        field, FieldEdit().Sets(
+                   {"gantryAngle", "collimatorAngle", "tableAngle"},
+                   {"machineName", "modality",
+                    field->modality == FieldClass::kModalityElectron ? "beamName1" : "beamName0"}));
     gMachinePictureDirty = true;
     RefreshFromModel();
 }

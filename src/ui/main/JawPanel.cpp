@@ -301,7 +301,10 @@ void VekWndw::PSymBtn_Action(RadioButton *control)
     field->jawsMode = FieldClass::kJawsSymmetric;
     field->SetX1((field->X1 + field->X2) / 2.0);
     field->SetY2((field->Y2 + field->Y1) / 2.0);
-    MarkFieldEdited(field, {"jawsMode"});
+    // Each pair is made from its own two jaws: a jaw the file did not give makes its pair lost.
+    MarkFieldEdited(field, FieldEdit(QStringList{"jawsMode"})
+                               .Sets({"X1", "X2"}, {"X1", "X2"})
+                               .Sets({"Y1", "Y2"}, {"Y1", "Y2"}));
     RefreshFromModel();
 }
 

@@ -209,12 +209,13 @@ void VekWndw::RxDepthSyncBtn_Action(CheckBox *control)
     if (!GetCurrentField(field))
         return;
     field->RxDepthSync = control->isChecked();
+    FieldEdit edit(QStringList{"RxDepthSync"});
     if (field->RxDepthSync) {
         field->calcDepth = field->physDepth;
         // A copy of a physical depth the file did not give is no depth of the user's either.
-        field->lostKeys.Derive({"calcDepth"}, {"physDepth"});
+        edit.Sets({"calcDepth"}, {"physDepth"});
     }
-    MarkFieldEdited(field, {"RxDepthSync"});
+    MarkFieldEdited(field, edit);
     RefreshFromModel();
 }
 

@@ -94,7 +94,7 @@ void VekWndw::UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field)
     ShowChecked(RxDepthSyncBtn(), field->RxDepthSync);
 }
 
-void VekWndw::AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field)
+void VekWndw::AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field, FieldEdit &edit)
 {
     if (field && field->TPSEnable) {
         const int answer = AskQuestion(
@@ -109,10 +109,12 @@ void VekWndw::AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field)
             field->RxDepthSync = true;
             field->calcDepth = field->physDepth;
             // The copy of a physical depth the file did not give stays lost with it.
-            field->lostKeys.Derive({"calcDepth"}, {"physDepth"});
+            edit.Sets({"calcDepth"}, {"physDepth"});
         } else {
             field->RxDepthSync = answer == 2;
         }
+        // The user's answer set "C=P".
+        edit.Sets({"RxDepthSync"});
     }
 }
 
@@ -136,10 +138,9 @@ void VekWndw::TPSEnableBtn_Action(CheckBox *control)
     if (!GetCurrentField(field))
         return;
     field->TPSEnable = control->isChecked();
-    AskTPSDepthMatch(field);
+    FieldEdit edit(QStringList{"TPSEnable"});
+    AskTPSDepthMatch(field, edit);
     UpdateTPSMU(field);
-    // Turned on, the user's answer set "C=P" too.
-    MarkFieldEdited(field, field->TPSEnable ? QStringList{"TPSEnable", "RxDepthSync"}
-                                            : QStringList{"TPSEnable"});
+    MarkFieldEdited(field, edit);
     RefreshFromModel();
 }

@@ -24,6 +24,7 @@
 class BeamClass;
 class BlockClass;
 class FieldClass;
+class FieldEdit;
 class SetupClass;
 class QAction;
 class QMenu;
@@ -184,8 +185,9 @@ public:
     void UpdateTPSMU(const std::shared_ptr<FieldClass> &field);
     void UpdateRxDepthSyncBtn(const std::shared_ptr<FieldClass> &field);
     // Part of ticking the planning-system comparison: asks whether the planning system's
-    // calculation depth is the physical one and sets "C=P" from the answer.
-    void AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field);
+    // calculation depth is the physical one and sets "C=P" from the answer; adds to `edit`
+    // what the answer set and what it made it from.
+    void AskTPSDepthMatch(const std::shared_ptr<FieldClass> &field, FieldEdit &edit);
     void UpdateFieldMenu(const std::shared_ptr<SetupClass> &setup);
     void UpdateRxCalcDepthMode(const std::shared_ptr<FieldClass> &field);
     // Validates a jaw typed and not yet validated, for the field it was typed in. Runs before

@@ -310,4 +310,54 @@ TEST_F(GapWindow, PrintsOnePageWithTheGapAndTheFooter)
     EXPECT_TRUE(text.contains(QStringLiteral("Doctor:")));
 }
 
+// A field chosen, then the menu set to "none": the numbers the field gave stay in the boxes,
+// but no field stands behind them, so no gap is shown, on the screen and on the page, in red
+// with why; each typed again is the user's and the figure is back (before, the field's numbers
+// gave a gap in black as if typed).
+TEST_F(GapWindow, AFieldMenuSetToNoneShowsNoFigureUntilItsValuesAreTyped)
+{
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
+    auto f = patient->field[2];
+    f->Y1 = 6;
+    f->Y2 = 4;
+    f->calcDepth = 10;
+    ChooseRow(window->Field1Menu(), 3);
+    // S1 = 6 x 10 / 100 = 0.6, S2 = 5 x 10 / 100 = 0.5.
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap = .60(S1) + .50(S2) = 1.10 cm"));
+
+    ClickMenuRow(window->Field1Menu(), QStringLiteral("none"));
+    EXPECT_EQ(window->field1Index, -1);
+    EXPECT_EQ(window->L1Field()->text(), QStringLiteral("6.00"));
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap: no field chosen"));
+    EXPECT_EQ(window->GapField()->palette().color(QPalette::WindowText), gRedC);
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("none.pdf"));
+    SetPrintToPdfFile(pdf);
+    window->PrintBtn()->click();
+    SetPrintToPdfFile(QString());
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    // The PDF's font may join "fi" into one glyph; read it as letters.
+    const QString text = QString::fromUtf8(process.readAllStandardOutput())
+                             .replace(QChar(0xFB01), QStringLiteral("fi"))
+                             .simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gap: no field chosen No gap is shown: a field menu "
+                                             "is at \"none\"")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Gap = "))) << text.toStdString();
+
+    // Typed one by one: the figure is back once the last of them is the user's.
+    Type(window->SSD1Field(), QStringLiteral("100"));
+    Type(window->dField(), QStringLiteral("10"));
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap: no field chosen"));
+    window->L1Arrows_Up(window->L1Arrows());
+    // L1 = 6.5: 6.5 x 10 / 100 = 0.65.
+    EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap = .65(S1) + .50(S2) = 1.15 cm"));
+    EXPECT_EQ(window->GapField()->palette().color(QPalette::WindowText), gBlackC);
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "ui/commands/CommandRouter.h"
 #include "ui/gap/GapWndw.h"
 #include "ui/kit/BevelButton.h"
+#include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PopupMenu.h"
@@ -115,6 +116,7 @@ public:
     // The gestures of the cases' table.
     using MainWindowTest::answers;
     using MainWindowTest::TimerTick;
+    VekWndw *Window() const { return window.get(); }
     // The block editor over the main window: a 3 cm circle drawn inside the jaws, then OK.
     void DrawCircleInEditor()
     {
@@ -159,6 +161,15 @@ public:
             Type((e.*control)(), QLatin1String(text));
             Click(e.OKBtn());
         }));
+    }
+    // Asymmetric jaws, X1 3 and X2 9 cm (Y as the report's field).
+    void TypeAsymmetricJaws()
+    {
+        Click(window->PAsymBtn());
+        Type(window->PX1(), QStringLiteral("3"));
+        TimerTick();
+        Type(window->PX2(), QStringLiteral("9"));
+        TimerTick();
     }
     // The tab of the modality page, clicked.
     void ClickTab(int32_t modality)
@@ -264,7 +275,7 @@ const Case kCases[] = {
      {{[](LostValues &, VekWndw &w) { Type(w.PSSDField(), QStringLiteral("100")); }, {}}}},
     {"a block's outline and its enable, drawn again in the block editor",
      [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
-     {"block.enable", "block.numPoints"},
+     {"block.enable", "block.x"},
      {{[](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); }, {}}}},
     {"a block's enable alone, ticked again in the block panel",
      [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
@@ -523,9 +534,10 @@ Seen ValidAsSaved(QStringList keys = {})
 }
 
 const ReadCase kReadCases[] = {
+    // Without its points there is nothing to read the count from: it stays lost.
     {"a block outline lost: OK in the block editor with nothing drawn settles nothing",
      [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
-     {"block.numPoints"},
+     {"block.numPoints", "block.x", "block.y"},
      Lost({"block.numPoints"}),
      {{"OK, nothing drawn", [](LostValues &t, VekWndw &) { t.OKInEditor(); },
        Lost({"block.numPoints"})},
@@ -681,6 +693,33 @@ const ReadCase kReadCases[] = {
      {"EDWAngle"},
      ValidAsSaved({"EDWAngle"}),
      {}},
+    // What the file holds gives what a lost line summarised: nothing is lost.
+    {"the count of a block's points lost: read from the points the file holds",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.numPoints"},
+     ValidAsSaved(),
+     {}},
+    {"the count of dose points lost: read from the point the file holds",
+     [](LostValues &t, VekWndw &) { t.AddPointInEditor(); },
+     {"numDosePoints"},
+     ValidAsSaved(),
+     {}},
+    {"the jaws mode lost: read from the asymmetric jaws the file gave",
+     [](LostValues &t, VekWndw &) { t.TypeAsymmetricJaws(); },
+     {"jawsMode"},
+     ValidAsSaved(),
+     {}},
+    {"the jaws mode lost with a jaw: nothing to read it from",
+     [](LostValues &t, VekWndw &) { t.TypeAsymmetricJaws(); },
+     {"jawsMode", "X1"},
+     Lost({"X1", "jawsMode"}),
+     {}},
+    // Nothing reads a dose point's effective-field mode: its dose takes the field's.
+    {"a dose point's effective-field mode lost: it stops nothing",
+     [](LostValues &t, VekWndw &) { t.AddPointInEditor(); },
+     {"dosePoint0.effFieldMode"},
+     ValidAsSaved(),
+     {}},
 };
 
 // Each case: the field saved valid, the file's lines of its keys taken out, the patient opened
@@ -817,6 +856,369 @@ TEST_F(LostValues, TheGapIsInvalidWhileAValueItReadsOfEitherFieldIsLost)
         // Both fields alike: L = 7.5 cm at SSD 100, junction 10 cm: 7.5 x 10 / 100 = 0.75 cm a
         // side.
         EXPECT_EQ(GapResultLine(*gap), QStringLiteral("Gap = .75(S1) + .75(S2) = 1.50 cm"));
+    }
+    delete GapWndw::Existing();
+}
+
+// The keys of a field's lost values in the order of their names, for lists built in another
+// order than the field's.
+QStringList Sorted(QStringList keys)
+{
+    keys.sort();
+    return keys;
+}
+
+// A patient saved with a value still lost: Save leaves its line out of the file, whether a
+// result reads it or not, so the next Open finds it lost again, with the reader's caution; the
+// question before the save stays for the values a result reads ("Save Anyway" answered here).
+// Before, the writer wrote each as the absent value it held: the heel of a field without a
+// wedge as 0 (heel X1), which a wedge chosen after the next Open then took as given.
+TEST_F(LostValues, SaveLeavesEachStillLostValueOutSoTheNextOpenFindsItLostAgain)
+{
+    struct SaveCase
+    {
+        const char *what;
+        void (*setUp)(LostValues &, VekWndw &);
+        QStringList removed;
+        bool asks; // a result reads a removed value: Save asks before writing
+    };
+    const SaveCase cases[] = {
+        {"the heel of a field without a wedge (heel X2 given)",
+         [](LostValues &, VekWndw &w) {
+             ChooseRow(w.PWedgeMenu(), QStringLiteral("W30"));
+             ClickMenuRow(w.PWedgeOrientationMenu(), QStringLiteral("Heel X2"));
+             ChooseRow(w.PWedgeMenu(), QStringLiteral("none"));
+         },
+         {"wedgeOrientation"},
+         false},
+        {"the dynamic wedge's angle of a field without one", Nothing, {"EDWAngle"}, false},
+        {"the cone of a photon field", Nothing, {"coneName"}, false},
+        {"both depths", Nothing, {"calcDepth", "physDepth"}, true},
+        {"a dose point's place",
+         [](LostValues &t, VekWndw &) { t.AddPointInEditor(); },
+         {"dosePoint0.x"},
+         true},
+        {"a block's points",
+         [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+         {"block.x"},
+         true},
+        // The field opened as a new field: none of its lines is written.
+        {"the field's whole section", Nothing, {"index"}, true},
+    };
+    for (const SaveCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        gPatientFileDirty = false;
+        window->DoFileNew();
+        TypeSavedField();
+        c.setUp(*this, *window);
+        const QString path = PathOf("Kept.vek");
+        QFile::remove(path);
+        SaveNewPatient(path);
+        RemoveLines(path, c.removed);
+        OpenFile(path);
+        ASSERT_EQ(Sorted(Field().lostKeys.Keys()), Sorted(c.removed));
+
+        // Any change, then Save.
+        Type(window->PGantryField(), QStringLiteral("0"));
+        answers->questions.clear();
+        answers->questionAnswers = {1}; // Save Anyway, where it asks
+        Click(window->SaveButton());
+        EXPECT_EQ(!answers->questions.empty(), c.asks);
+        EXPECT_FALSE(gPatientFileDirty);
+        const QByteArray written = Bytes(path);
+        for (const QString &key : c.removed) {
+            EXPECT_FALSE(written.contains("\nField0." + key.toLatin1() + '\t'))
+                << key.toStdString();
+        }
+        if (c.removed.contains(QStringLiteral("index"))) {
+            EXPECT_FALSE(written.contains("\nField0.")) << "a line of the field lost whole";
+        }
+
+        OpenFile(path);
+        EXPECT_EQ(answers->messages.size(), 1u); // the reader's caution, as at the first Open
+        EXPECT_EQ(Sorted(Field().lostKeys.Keys()), Sorted(c.removed));
+    }
+    // The heel lost again is read by the wedge chosen now: the MU is red and names it.
+    gPatientFileDirty = false;
+    window->DoFileNew();
+    TypeSavedField();
+    cases[0].setUp(*this, *window);
+    const QString path = PathOf("Heel.vek");
+    SaveNewPatient(path);
+    RemoveLines(path, {QStringLiteral("wedgeOrientation")});
+    OpenFile(path);
+    Type(window->PGantryField(), QStringLiteral("0"));
+    Click(window->SaveButton());
+    OpenFile(path);
+    ASSERT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
+    ChooseRow(window->PWedgeMenu(), QStringLiteral("W30"));
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_TRUE(FirstCause().contains(QStringLiteral("wedgeOrientation")))
+        << FirstCause().toStdString();
+}
+
+// A jaws mode the file lost is read from the jaws it gave: asymmetric 3 / 9 opens on Asym with
+// each jaw in its box (before: Sym with the width "12.0", and a click on Sym moved the jaws to
+// 6 / 6); a symmetric pair opens on Sym.
+TEST_F(LostValues, AJawsModeTheFileLostIsReadFromTheJawsItGave)
+{
+    TypeAsymmetricJaws();
+    const QString path = PathOf("Mode.vek");
+    SaveNewPatient(path);
+    RemoveLines(path, {QStringLiteral("jawsMode")});
+    OpenFile(path);
+    EXPECT_TRUE(Field().lostKeys.IsEmpty());
+    EXPECT_EQ(Field().jawsMode, FieldClass::kJawsAsymmetric);
+    EXPECT_TRUE(window->PAsymBtn()->isChecked());
+    EXPECT_EQ(window->PX1()->text(), QStringLiteral("3.0"));
+    EXPECT_EQ(window->PX2()->text(), QStringLiteral("9.0"));
+
+    gPatientFileDirty = false;
+    window->DoFileNew();
+    TypeSavedField();
+    const QString symmetric = PathOf("Symmetric.vek");
+    SaveNewPatient(symmetric);
+    RemoveLines(symmetric, {QStringLiteral("jawsMode")});
+    OpenFile(symmetric);
+    EXPECT_TRUE(Field().lostKeys.IsEmpty());
+    EXPECT_TRUE(window->PSymBtn()->isChecked());
+    EXPECT_EQ(window->PX1()->text(), QStringLiteral("12.0"));
+}
+
+// A count of dose points the file lost is read from the points it holds: the point at (3, 2),
+// 5 cm deep, is read, and a point added after it is saved beside it (before: the count read
+// 0, the point was dropped, and the added point was saved over it without a question).
+TEST_F(LostValues, ACountOfDosePointsTheFileLostIsReadFromThePointsItHolds)
+{
+    AddPointInEditor();
+    const QString path = PathOf("Points.vek");
+    SaveNewPatient(path);
+    RemoveLines(path, {QStringLiteral("numDosePoints")});
+    OpenFile(path);
+    ASSERT_EQ(Field().numDosePoints, 1);
+    EXPECT_TRUE(Field().lostKeys.IsEmpty());
+    EXPECT_DOUBLE_EQ(Field().dosePoint[0]->x, 3.0);
+    EXPECT_DOUBLE_EQ(Field().dosePoint[0]->y, 2.0);
+
+    EXPECT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
+        Click(e.DPAddBtn());
+        Type(e.DPX(), QStringLiteral("-4"));
+        Click(e.OKBtn());
+    }));
+    EXPECT_FALSE(SaveAsks());
+    OpenFile(path);
+    EXPECT_TRUE(answers->messages.empty());
+    ASSERT_EQ(Field().numDosePoints, 2);
+    EXPECT_DOUBLE_EQ(Field().dosePoint[0]->x, 3.0);
+    EXPECT_DOUBLE_EQ(Field().dosePoint[1]->x, -4.0);
+}
+
+// The block editor opened on the current field: `script` runs inside it, then OK.
+void InEditor(LostValues &t, void (*script)(BlockWndw &))
+{
+    EXPECT_TRUE(RunBlockEditor(t.Window(), [script](BlockWndw &e) {
+        script(e);
+        Click(e.OKBtn());
+    }));
+}
+
+// A gesture that writes a field value from values the field holds.
+struct DerivedCase
+{
+    const char *what;
+    void (*setUp)(LostValues &, VekWndw &); // after the field of the report, before the save
+    QStringList removed;                    // the lost input
+    void (*gesture)(LostValues &, VekWndw &);
+    QStringList lostAfter; // what the gesture leaves lost: its input and what it made from it
+};
+
+// The keys of the whole outline, which a new shape sets.
+const QStringList kOutline{"block.numPoints", "block.x",       "block.y",
+                           "block.enable",    "block.mode",    "block.blockType",
+                           "block.fileName",  "block.fileRev", "block.numLeaves"};
+
+const DerivedCase kDerivedCases[] = {
+    // The main window's panels and buttons.
+    {"Sym over a lost X1 (asymmetric 3 / 9): both X jaws are made from it",
+     [](LostValues &t, VekWndw &) { t.TypeAsymmetricJaws(); },
+     {"X1"},
+     [](LostValues &, VekWndw &w) { Click(w.PSymBtn()); },
+     {"X1", "X2"}},
+    {"Sym over a lost Y1: the Y pair is made from it, the X pair is not",
+     [](LostValues &t, VekWndw &) { t.TypeAsymmetricJaws(); },
+     {"Y1"},
+     [](LostValues &, VekWndw &w) { Click(w.PSymBtn()); },
+     {"Y1", "Y2"}},
+    {"C=P over a lost physical depth",
+     [](LostValues &t, VekWndw &) { t.TypeTPSDepths(); },
+     {"physDepth"},
+     [](LostValues &, VekWndw &w) { Click(w.RxDepthSyncBtn()); },
+     {"physDepth", "calcDepth"}},
+    {"the planning system's depth question answered Yes over a lost physical depth",
+     [](LostValues &t, VekWndw &) { t.TypeTPSDepths(); },
+     {"physDepth"},
+     [](LostValues &t, VekWndw &w) {
+         Click(w.TPSEnableBtn());
+         t.answers->questionAnswers = {0};
+         Click(w.TPSEnableBtn());
+     },
+     {"physDepth", "calcDepth"}},
+    {"the standard angles over a lost unit, whose beam gives them",
+     Nothing,
+     {"machineName"},
+     [](LostValues &, VekWndw &w) { Click(w.PAnglesInitBtn()); },
+     {"machineName", "gantryAngle", "collimatorAngle", "tableAngle"}},
+    // The block editor's commands.
+    {"Mirror H on the empty canvas of a lost outline",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.numPoints", "block.x", "block.y"},
+     [](LostValues &t, VekWndw &) { InEditor(t, [](BlockWndw &e) { Click(e.MirrorHBtn()); }); },
+     {"block.numPoints", "block.x"}},
+    {"Mirror H over a lost X2, the centre line it mirrors about",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"X2"},
+     [](LostValues &t, VekWndw &) { InEditor(t, [](BlockWndw &e) { Click(e.MirrorHBtn()); }); },
+     {"X2", "block.x"}},
+    {"Mirror V over the lost y of the outline",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.y"},
+     [](LostValues &t, VekWndw &) { InEditor(t, [](BlockWndw &e) { Click(e.MirrorVBtn()); }); },
+     {"block.y"}},
+    {"Rotate over the lost x of the outline",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.x"},
+     [](LostValues &t, VekWndw &) { InEditor(t, [](BlockWndw &e) { Click(e.RotateBtn()); }); },
+     {"block.x", "block.y"}},
+    {"a half-beam block on a lost Y2",
+     Nothing,
+     {"Y2"},
+     [](LostValues &t, VekWndw &) { InEditor(t, [](BlockWndw &e) { Click(e.HBBX1Btn()); }); },
+     QStringList{"Y2"} + kOutline},
+    {"the circle of a lost size",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.ovalX"},
+     [](LostValues &t, VekWndw &) { InEditor(t, [](BlockWndw &e) { Click(e.CircleBtn()); }); },
+     QStringList{"block.ovalX"} + kOutline},
+    {"a standard shape on a lost X1",
+     Nothing,
+     {"X1"},
+     [](LostValues &t, VekWndw &) {
+         InEditor(t, [](BlockWndw &e) { ClickAt(e.StdBlock3(), e.StdBlock3()->rect().center()); });
+     },
+     QStringList{"X1"} + kOutline},
+    {"Undo of a rectangle drawn over a lost outline brings the lost outline back",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.x"},
+     [](LostValues &t, VekWndw &) {
+         InEditor(t, [](BlockWndw &e) {
+             Click(e.RectBtn());
+             Click(e.UndoBtn());
+         });
+     },
+     {"block.x"}},
+    {"a vertex added to the lost x of the outline",
+     [](LostValues &t, VekWndw &) { t.DrawCircleInEditor(); },
+     {"block.x"},
+     [](LostValues &t, VekWndw &) {
+         InEditor(t, [](BlockWndw &e) {
+             Click(e.AddBtn());
+             ClickAt(e.BlockCanvas(), e.BlockCanvas()->rect().center() + QPoint(60, 60));
+             Click(e.AddBtn());
+         });
+     },
+     {"block.x", "block.numPoints", "block.y"}},
+};
+
+// Every gesture that writes a field value from values the field holds, done once on the whole
+// file (the control: nothing lost, the MU valid) and once on the file that lost its input:
+// what it made from the lost value is lost with it, and the MU stays red naming each (before,
+// Sym over a lost X1 left X2 = 4.5 cm as given, and Mirror on an empty canvas settled the
+// outline: a valid 287.58 MU where the file gave a circle of 331.27).
+TEST_F(LostValues, AValueMadeFromALostValueIsLostWithIt)
+{
+    for (const DerivedCase &c : kDerivedCases) {
+        SCOPED_TRACE(c.what);
+        for (const bool lost : {false, true}) {
+            SCOPED_TRACE(lost ? "from the file that lost the input" : "from the whole file");
+            gPatientFileDirty = false;
+            window->DoFileNew();
+            TypeSavedField();
+            c.setUp(*this, *window);
+            ASSERT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
+            const QString path = PathOf("Derived.vek");
+            QFile::remove(path);
+            SaveNewPatient(path);
+            if (lost)
+                RemoveLines(path, c.removed);
+            OpenFile(path);
+
+            c.gesture(*this, *window);
+            if (!lost) {
+                EXPECT_TRUE(Field().lostKeys.IsEmpty()) << Field().lostKeys.Text().toStdString();
+                EXPECT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
+                EXPECT_TRUE(window->ListRowShownValid(0));
+                continue;
+            }
+            EXPECT_EQ(Sorted(Field().lostKeys.Keys()), Sorted(c.lostAfter));
+            EXPECT_FALSE(window->ResultShownValid());
+            EXPECT_FALSE(window->ListRowShownValid(0));
+            for (const QString &key : c.lostAfter) {
+                EXPECT_TRUE(FirstCause().contains(key)) << FirstCause().toStdString();
+            }
+        }
+    }
+}
+
+// The gap window's field menu set to "none" after a field was loaded: its numbers stay in the
+// boxes, but no field stands behind them, so the gap shows no figure, in red, and says why
+// (before: once the menu was at "none", the numbers read from field 1, whose Y2 was lost, gave
+// a gap in black).
+// Each number typed again is the user's; with all typed the figure is back. The same on the
+// whole file.
+TEST_F(LostValues, TheGapWithAFieldMenuAtNoneShowsNoFigure)
+{
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "field 1 lost its Y2" : "the whole file");
+        delete GapWndw::Existing();
+        gPatientFileDirty = false;
+        window->DoFileNew();
+        TypeSavedField();
+        ClickListRow(window->FieldRxList(), 1, 1);
+        TypeSavedField();
+        ClickListRow(window->FieldRxList(), 0, 1);
+        const QString path = PathOf("GapNone.vek");
+        QFile::remove(path);
+        SaveNewPatient(path);
+        if (lost)
+            RemoveLines(path, {QStringLiteral("Y2")});
+        OpenFile(path);
+
+        GapWndw *gap = GapWndw::Instance();
+        gap->show();
+        QApplication::processEvents();
+        ChooseRow(gap->Field1Menu(), 1);
+        ChooseRow(gap->Field2Menu(), 2);
+        auto red = [gap] {
+            return gap->GapField()->palette().color(QPalette::WindowText) == QColor(gRedC);
+        };
+        EXPECT_EQ(red(), lost);
+
+        ChooseRow(gap->Field1Menu(), 0);
+        EXPECT_EQ(gap->GapField()->text(), QStringLiteral("Gap: no field chosen"));
+        EXPECT_TRUE(red());
+        EXPECT_EQ(GapNoFieldText(*gap),
+                  QStringLiteral("No gap is shown: a field menu is at \"none\" and these values "
+                                 "are still those of the field chosen before: S1 SSD, S1 "
+                                 "distance, junction depth. Choose a field, or type each value."));
+        EXPECT_EQ(GapLostValuesText(*gap), QString());
+
+        Type(gap->SSD1Field(), QStringLiteral("100"));
+        Type(gap->L1Field(), QStringLiteral("7.5"));
+        EXPECT_EQ(gap->GapField()->text(), QStringLiteral("Gap: no field chosen"));
+        Type(gap->dField(), QStringLiteral("10"));
+        EXPECT_FALSE(red());
+        // L = 7.5 cm at SSD 100, junction 10 cm: 7.5 x 10 / 100 = 0.75 cm a side.
+        EXPECT_EQ(gap->GapField()->text(), QStringLiteral("Gap = .75(S1) + .75(S2) = 1.50 cm"));
     }
     delete GapWndw::Existing();
 }
