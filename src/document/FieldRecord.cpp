@@ -162,8 +162,16 @@ bool FieldRecord::Readhcrossing(QStringView key, const KeyWordText &lines, QStri
 
 void FieldRecord::DeriveJawsMode(SectionKeys &key, const KeyWordText &lines)
 {
-    const bool jawsGiven = KeyPresent(key("X1"), lines) && KeyPresent(key("X2"), lines) &&
-                           KeyPresent(key("Y1"), lines) && KeyPresent(key("Y2"), lines);
+    // Given means read as a number: a jaw line that holds none is lost like a missing one, and
+    // a mode read from it would rest on the 0 read in its place. The look-ups are made again
+    // under a log of their own, so the file's log counts each jaw once.
+    bool jawsGiven = false;
+    {
+        AbsentKeyLog probe;
+        for (const char *jaw : {"X1", "X2", "Y1", "Y2"})
+            Read1Float(key(jaw), lines);
+        jawsGiven = probe.Sections().empty();
+    }
     if (!jawsGiven) {
         // Nothing to read it from: the mode is lost with the jaw.
         AbsentKeyLog::Record(key("jawsMode"), false);

@@ -930,6 +930,25 @@ TEST_F(PatientFile, AFieldKeepsTheLostValuesTheUserMustSetAgain)
         EXPECT_TRUE(field->lostKeys.IsEmpty());
 }
 
+// A jaw line that holds no number is lost like a missing one, so a lost jaws mode is not read
+// from the 0 put in its place.
+TEST_F(PatientFile, ALostJawsModeIsNotReadFromAJawThatIsNoNumber)
+{
+    QStringList lines = SaveToLines(*FilledPatient());
+    RemoveKeys(lines, {QStringLiteral("Field1.jawsMode")});
+    bool replaced = false;
+    for (QString &line : lines) {
+        if (line.startsWith(QStringLiteral("Field1.X2\t"))) {
+            line = QStringLiteral("Field1.X2\tabc");
+            replaced = true;
+        }
+    }
+    ASSERT_TRUE(replaced);
+    const auto read = ReadLines(lines);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->field[1]->lostKeys.Keys(), (QStringList{"X2", "jawsMode"}));
+}
+
 // A save writes no value nobody gave: the line of each value still lost is left out, whether a
 // result reads it or not, and every other line is written as it was read, so the file read
 // again holds the same lost values (before, each was written as the absent value it held and
