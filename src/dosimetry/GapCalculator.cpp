@@ -11,6 +11,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/SectorCrossings.h"
+#include "platform/NumberFormat.h"
 
 #include <cmath>
 
@@ -62,6 +63,21 @@ LostKeys LostKeysTheGapReads(const FieldClass &field, bool junction)
         if (read.contains(key))
             lost.Add(key);
     return lost;
+}
+
+// The values a side reads of its field that no control gives, with their keys: a negative
+// bolus would move the junction up by its thickness, a jaws mode that names no choice leaves
+// the jaws' meaning unknown.
+QStringList ValuesNoControlGives(const FieldClass &field, bool junction)
+{
+    QStringList refused;
+    if (field.jawsMode != FieldClass::kJawsSymmetric &&
+        field.jawsMode != FieldClass::kJawsAsymmetric)
+        refused << QStringLiteral("jawsMode %1").arg(field.jawsMode);
+    if (junction && field.bolus < 0.0)
+        refused << QStringLiteral("bolus ") + FormatNumber(field.bolus, QStringLiteral("-#0.0")) +
+                       QStringLiteral(" cm");
+    return refused;
 }
 
 // One side's load: the steps shared by both sides. Answers the loaded field (and its beam
@@ -136,6 +152,8 @@ void GapValues::InitValues()
     lost1.Clear();
     lost2.Clear();
     bolus1 = bolus2 = 0.0;
+    refused1.clear();
+    refused2.clear();
     unchosen.clear();
     side1FromField = side2FromField = false;
 }
@@ -155,13 +173,14 @@ bool GapValues::ResultIncomplete() const
 
 bool GapValues::ResultRestsOnLostValues() const
 {
-    return !lost1.IsEmpty() || !lost2.IsEmpty();
+    return !lost1.IsEmpty() || !lost2.IsEmpty() || !refused1.isEmpty() || !refused2.isEmpty();
 }
 
 void GapValues::SelectField1()
 {
     const auto field = LoadSide(field1Index, jaw1Index, true, field1Name, jaw1Name, pBeam1, SSD1,
                                 field1ProximalJaw, field1DistalJaw, lost1, bolus1);
+    refused1 = field ? ValuesNoControlGives(*field, true) : QStringList();
     if (field)
         d = GapJunctionDepth(field, pBeam1);
     NoteSideLoad(1, field != nullptr);
@@ -171,6 +190,7 @@ void GapValues::SelectField2()
 {
     const auto field = LoadSide(field2Index, jaw2Index, false, field2Name, jaw2Name, pBeam2, SSD2,
                                 field2ProximalJaw, field2DistalJaw, lost2, bolus2);
+    refused2 = field ? ValuesNoControlGives(*field, false) : QStringList();
     NoteSideLoad(2, field != nullptr);
 }
 

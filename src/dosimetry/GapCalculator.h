@@ -56,6 +56,10 @@ public:
     // lie there; 0 on an SAD set-up and for a side without a field.
     double bolus1 = 0.0;
     double bolus2 = 0.0;
+    // The values the gap reads of each side's field that no control gives, each with its key
+    // ("bolus -1.0 cm", "jawsMode 2"): the result is no gap to set up while any is held.
+    QStringList refused1;
+    QStringList refused2;
     // The values that still hold what a side's field gave after the side's menu went to "none"
     // ("S1 SSD", "S1 distance", "junction depth"; "S2 SSD", "S2 distance"), until the user types
     // or steps each: nobody's values, so the gap shows no figure while any is held.
@@ -71,7 +75,8 @@ public:
     // A side's SSD is not above 0, so its share was left out: the result must not be read as
     // a gap.
     bool ResultIncomplete() const;
-    // A side's field lost a value the gap reads: the result is no gap to set up either.
+    // A side's field lost a value the gap reads, or holds one no control gives (refused1,
+    // refused2): the result is no gap to set up either.
     bool ResultRestsOnLostValues() const;
     // A side at "none" still holds the values of the field chosen before: there is no gap to
     // show.

@@ -103,9 +103,25 @@ QString GapLostValuesText(const GapValues &gap)
         sides << QStringLiteral("field #%1: %2").arg(gap.field1Index + 1).arg(gap.lost1.Text());
     if (!gap.lost2.IsEmpty())
         sides << QStringLiteral("field #%1: %2").arg(gap.field2Index + 1).arg(gap.lost2.Text());
-    return QStringLiteral("The gap is invalid: missing from the patient file: %1. Set each again "
-                          "in the main window, or clear its field.")
-        .arg(sides.join(QStringLiteral("; ")));
+    QStringList refused;
+    if (!gap.refused1.isEmpty())
+        refused << QStringLiteral("field #%1: %2")
+                       .arg(gap.field1Index + 1)
+                       .arg(gap.refused1.join(QStringLiteral(", ")));
+    if (!gap.refused2.isEmpty())
+        refused << QStringLiteral("field #%1: %2")
+                       .arg(gap.field2Index + 1)
+                       .arg(gap.refused2.join(QStringLiteral(", ")));
+    QStringList text;
+    if (!sides.isEmpty())
+        text << QStringLiteral("The gap is invalid: missing from the patient file: %1. Set each "
+                               "again in the main window, or clear its field.")
+                    .arg(sides.join(QStringLiteral("; ")));
+    if (!refused.isEmpty())
+        text << QStringLiteral("The gap is invalid: values no control gives: %1. Set each again "
+                               "in the main window.")
+                    .arg(refused.join(QStringLiteral("; ")));
+    return text.join(QLatin1Char(' '));
 }
 
 QStringList GapFieldMenuRows(const std::shared_ptr<PatientClass> &patient)

@@ -37,7 +37,9 @@ QString GapJunctionNote(const GapValues &gap);
 QString GapAdjoinSentence(const GapValues &gap);
 // Why the result is no gap to set up while a side's field lost values the gap reads: "The gap
 // is invalid: missing from the patient file: field #1: Y2; field #2: machineName. Set each
-// again in the main window, or clear its field."; empty when neither side did.
+// again in the main window, or clear its field."; then, for values no control gives, "The gap
+// is invalid: values no control gives: field #1: bolus -1.0 cm. Set each again in the main
+// window."; empty when neither side holds either.
 QString GapLostValuesText(const GapValues &gap);
 
 // The rows of a field menu: "none", then one per field of the patient ("3", "3 (Boost)",

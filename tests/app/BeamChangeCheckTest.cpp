@@ -107,21 +107,23 @@ protected:
             StartAnswering({0}); // "Load"
 
             int said = 0;
-            for (const MessageRequest &message : answers->messages)
+            for (const MessageRequest &message : answers->messages) {
                 if (message.text.contains(folder)) {
                     ++said;
                     EXPECT_TRUE(message.explanation.contains(
                         QStringLiteral("changes to beam-data files cannot be detected")))
                         << message.explanation.toStdString();
                 }
+            }
             EXPECT_EQ(said, 1) << answers->Texts().join(" | ").toStdString();
             EXPECT_EQ(Asked(), QStringList{QStringLiteral("Load Cobalt.txt?")});
             EXPECT_EQ(gMachines.size(), 1u);
             answers->messages.clear();
             Quit();
-            if (quietQuit)
+            if (quietQuit) {
                 EXPECT_TRUE(answers->messages.empty())
                     << answers->Texts().join(" | ").toStdString();
+            }
         }
     }
 

@@ -262,7 +262,14 @@ TEST_F(FileValues, JawsBeyondTheUnitsLimitsAreHeldThereWithTheNoticeTypingGives)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto mode = [&c](FieldClass &f) { f.jawsMode = c.jawsMode; };
+        // Prescribed in the middle of the opening held: a jaw past the axis covers the central
+        // ray, which no MU may be given for.
+        const auto mode = [&c](FieldClass &f) {
+            f.jawsMode = c.jawsMode;
+            f.axisMode = FieldClass::kAxisOffAxis;
+            f.RxOffAxisX = (c.held[1] - c.held[0]) / 2.0; // cm at the isocentre
+            f.RxOffAxisY = (c.held[3] - c.held[2]) / 2.0;
+        };
         const FieldResult atLimits = OpenAndCalculate(SavedLines([&](FieldClass &f) {
             mode(f);
             f.X1 = c.held[0];
@@ -304,6 +311,9 @@ TEST_F(FileValues, TheCalculationGivesNoValidMUForJawsTheUnitCannotSet)
              f.jawsMode = FieldClass::kJawsAsymmetric;
              f.X1 = -5.0;
              f.X2 = 10.0;
+             // In the opening, past the axis the X1 jaw covers.
+             f.axisMode = FieldClass::kAxisOffAxis;
+             f.RxOffAxisX = 7.0;
          },
          "X1 (-5.0 cm) lies beyond the unit's lower limit of -2.0 cm: the unit cannot set it."},
         {"asymmetric Y2 20.25",
@@ -332,13 +342,16 @@ TEST_F(FileValues, TheCalculationGivesNoValidMUForJawsTheUnitCannotSet)
         EXPECT_FALSE(result.valid);
         EXPECT_EQ(result.warnings, QStringList{QString::fromUtf8(c.cause)});
     }
-    // At the limits, valid.
+    // At the limits, prescribed in the middle of the opening, valid.
     SavedLines([](FieldClass &f) {
         f.jawsMode = FieldClass::kJawsAsymmetric;
         f.X1 = -2.0;
         f.X2 = 20.0;
         f.Y1 = -10.0;
         f.Y2 = 20.0;
+        f.axisMode = FieldClass::kAxisOffAxis;
+        f.RxOffAxisX = 11.0;
+        f.RxOffAxisY = 15.0;
     });
     EXPECT_TRUE(Calculate().valid);
 }

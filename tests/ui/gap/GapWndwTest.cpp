@@ -161,6 +161,28 @@ TEST_F(GapWindow, TheTitleNamesTheSurfaceTheFiguresLieOn)
     EXPECT_EQ(GapJunctionDepthLine(*window), QStringLiteral("Junction depth = 4.00 cm"));
 }
 
+// A value no control gives (a negative bolus under side 1's junction, a jaws mode that names no
+// choice) makes the gap no gap to set up, naming the key and the value; the same field with a
+// bolus a control gives is a gap.
+TEST_F(GapWindow, AValueNoControlGivesMakesTheGapInvalidNamingIt)
+{
+    patient->field[0]->setupMode = FieldClass::kSetupSSD;
+    patient->field[0]->bolus = -1;
+    patient->field[1]->jawsMode = 2;
+    ChooseRow(window->Field1Menu(), 1);
+    ChooseRow(window->Field2Menu(), 2);
+    EXPECT_EQ(window->GapField()->palette().color(QPalette::WindowText), gRedC);
+    EXPECT_EQ(GapLostValuesText(*window),
+              QStringLiteral("The gap is invalid: values no control gives: field #1: bolus -1.0 "
+                             "cm; field #2: jawsMode 2. Set each again in the main window."));
+
+    patient->field[0]->bolus = 1;
+    patient->field[1]->jawsMode = FieldClass::kJawsAsymmetric;
+    window->Validate();
+    EXPECT_EQ(window->GapField()->palette().color(QPalette::WindowText), gBlackC);
+    EXPECT_TRUE(GapLostValuesText(*window).isEmpty());
+}
+
 TEST_F(GapWindow, ChoosingAnElectronFieldFallsBackToNone)
 {
     patient->field[1]->modality = FieldClass::kModalityElectron;
