@@ -441,6 +441,21 @@ bool MySQLSelect(const QString &source, const QString &statement, std::optional<
     return true;
 }
 
+bool MySQLSelectReadToEnd(const QSqlQuery &records)
+{
+    const QSqlError error = records.lastError();
+    if (!error.isValid())
+        return true;
+    if (const auto target = UsableDatabase(CurrentRoad()))
+        DisplayError(*target, DatabaseTask::Current(), error, StatementWait());
+    return false;
+}
+
+bool MySQLDatabaseConnected()
+{
+    return CurrentRoad() != Road::Unknown && UsableDatabase(CurrentRoad()).has_value();
+}
+
 bool DoDeleteDBRecord(const QString &table, const QString &name)
 {
     if (!IsSafeSQLIdentifier(table)) {
