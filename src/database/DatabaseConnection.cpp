@@ -12,6 +12,7 @@
 #include "platform/NumberParse.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -767,6 +769,99 @@ void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlEr
     ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + RemoteDescription() +
                 QStringLiteral(": ") + FailureReason(error, true, seconds, wait) +
                 (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
+}
+
+namespace {
+
+enum class CommitStatus { kCommitted, kAborted, kUnknown };
+
+// What became of the transaction numbered `transaction` on the server of `db` (closed, its
+// settings kept), read on a connection of its own. A transaction the server is still
+// committing is asked after again until `seconds` have passed. `why` says why it stayed unknown.
+CommitStatus ReadBackCommit(const QSqlDatabase &db, const QString &transaction, int seconds,
+                            QString &why)
+{
+    if (transaction.isEmpty()) {
+        why = QStringLiteral("the transaction's number could not be asked for before the commit");
+        return CommitStatus::kUnknown;
+    }
+    const QString name = QStringLiteral("TarselCommitCheck");
+    CommitStatus status = CommitStatus::kUnknown;
+    {
+        QSqlDatabase check = QSqlDatabase::cloneDatabase(db, name);
+        if (!check.open()) {
+            why = ErrorSuffix(check.lastError());
+        } else {
+            QElapsedTimer clock;
+            clock.start();
+            constexpr int kPollMs = 100;
+            for (;;) {
+                QSqlQuery query(check);
+                StatementWatch watch(check);
+                bool asked = query.prepare(QStringLiteral("SELECT txid_status(?)"));
+                if (asked) {
+                    query.addBindValue(transaction.toLongLong());
+                    asked = query.exec() && query.next();
+                }
+                if (!asked) {
+                    why = ErrorSuffix(query.lastError());
+                    break;
+                }
+                const QString answer = query.value(0).toString();
+                if (answer == QLatin1String("committed")) {
+                    status = CommitStatus::kCommitted;
+                    break;
+                }
+                if (answer == QLatin1String("aborted")) {
+                    status = CommitStatus::kAborted;
+                    break;
+                }
+                if (clock.elapsed() > qint64(seconds) * 1000) {
+                    why = QStringLiteral("the server was still at it after %1 s").arg(seconds);
+                    break;
+                }
+                QThread::msleep(kPollMs);
+            }
+            check.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return status;
+}
+
+} // namespace
+
+bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
+                                const StatementWait &wait, const QString &transaction)
+{
+    const QSqlDatabase db = RemoteDatabase();
+    const int seconds = ConnectionTimeOutSeconds(db);
+    const QString server = RemoteDescription();
+    const bool wasOpen = CloseRemoteAfterError(wait);
+    QString why;
+    const CommitStatus status =
+        ReadBackCommit(db, transaction, seconds + StatementWatch::kServerAnswerGraceSeconds, why);
+    QString outcome;
+    switch (status) {
+    case CommitStatus::kCommitted:
+        outcome = QStringLiteral("Read back from the server, it was committed: what was to be "
+                                 "saved was saved.");
+        break;
+    case CommitStatus::kAborted:
+        outcome = QStringLiteral("Read back from the server, it was not committed: nothing of it "
+                                 "was saved.");
+        break;
+    case CommitStatus::kUnknown:
+        outcome = QStringLiteral("It could not be read back from the server (") + why +
+                  QStringLiteral("), so whether anything was saved is still unknown: look at what "
+                                 "the server holds before you save it again.");
+        break;
+    }
+    ShowMessage(Capitalized(task) + QStringLiteral(" on ") + server +
+                QStringLiteral(": the commit was sent, but its outcome was unknown: ") +
+                FailureReason(error, true, seconds, wait) + QStringLiteral("\n\n") + outcome +
+                (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
+    return status == CommitStatus::kCommitted;
 }
 
 namespace {
