@@ -12,6 +12,7 @@
 #include "platform/NumberParse.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -430,10 +432,94 @@ bool CreateLocalDatabaseFile()
 
 namespace {
 
+// The names the program's creation lock (".lock") and SQLite (its rollback journal and its
+// write-ahead log) open beside the database file. Opening a named pipe to read waits for a
+// writer, for ever, with the launch window up, and so may a device; a link there would have
+// SQLite create or write a file wherever it leads. A folder there cannot be opened as a file at
+// all, so SQLite's own error names it when the database is written.
+constexpr const char *kNamesBesideDatabase[] = {".lock", "-journal", "-wal"};
+
+// The first name beside the database file `path` (and, for a link, beside the file it leads
+// to, where SQLite keeps its journal) that holds a named pipe, a device, a socket or a link,
+// with what it is as a clause ("it is a named pipe, not an ordinary file"). Looked at without
+// opening anything. Empty when there is none.
+QString NotARegularFileBesideDatabase(const QString &path, QString &name)
+{
+    QStringList databases{path};
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty() && info.canonicalFilePath() != path)
+        databases << info.canonicalFilePath();
+    for (const QString &database : std::as_const(databases))
+        for (const char *suffix : kNamesBesideDatabase) {
+            // The creation lock lies beside the name the preferences give, never the target.
+            if (database != path && qstrcmp(suffix, ".lock") == 0)
+                continue;
+            const QString beside = database + QString::fromLatin1(suffix);
+            const QString kind = NonRegularEntryKind(beside);
+            if (!kind.isEmpty() && kind != QLatin1String("a folder")) {
+                name = beside;
+                return NotAFileText(kind);
+            }
+        }
+    return QString();
+}
+
+// The list tables and the patients table: what a database of Tarsel's holds. SQLite compares
+// table names without regard to letter case.
+bool IsOwnTable(const QString &table)
+{
+    if (table.compare(QLatin1String(kPatientsTable), Qt::CaseInsensitive) == 0)
+        return true;
+    return std::any_of(std::begin(kListTables), std::end(kListTables),
+                       [&table](const ListTable &t) {
+                           return table.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0;
+                       });
+}
+
+// The tables and other schema entries of the database file `path` that are not Tarsel's (SQLite's
+// own "sqlite_..." entries aside), read through SQLite without writing a byte: the file is
+// opened read-only. False with `error` when SQLite cannot read its schema.
+bool ForeignSchemaEntries(const QString &path, QStringList &foreign, QString &error)
+{
+    foreign.clear();
+    const QString name = QStringLiteral("TarselOwnDatabaseCheck");
+    bool read = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            error = ErrorSuffix(db.lastError());
+        } else {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            // An index or a trigger belongs to its table (tbl_name): Tarsel's primary keys
+            // give its tables an index each.
+            read = query.exec(QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master"));
+            while (read && query.next()) {
+                const QString table = query.value(0).toString();
+                if (!table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) &&
+                    !IsOwnTable(table))
+                    foreign << table;
+            }
+            // A schema that stops part-way (a damaged page) is not known to be Tarsel's.
+            if (query.lastError().isValid()) {
+                read = false;
+                error = ErrorSuffix(query.lastError());
+            }
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return read;
+}
+
 // Why the local database file at `path` must not be opened: SQLite writes through a link and
-// creates the file a link that leads nowhere points to. A link is followed only to a file that
-// begins as a database does; a pipe, a device or a folder, or a link to one, is never opened.
-// Empty when it may be opened.
+// creates the file a link that leads nowhere points to. A link is followed only to a database
+// that holds Tarsel's tables alone, or none: another program's database (or a file that is no
+// database) is never opened for writing, so it stays byte for byte. A pipe, a device or a
+// folder, or a link to one, is never opened. Empty when it may be opened.
 QString NotOwnDatabaseFile(const QString &path)
 {
     if (const QString place = PlaceNotWritable(path); !place.isEmpty())
@@ -443,9 +529,25 @@ QString NotOwnDatabaseFile(const QString &path)
     static const QByteArray kHeader("SQLite format 3\0", 16);
     QFile file;
     QString error;
-    if (OpenRegularFile(path, file, error) == FileReadResult::kRead &&
-        file.read(kHeader.size()) == kHeader)
-        AcceptAsOwnFile(path);
+    if (OpenRegularFile(path, file, error) != FileReadResult::kRead ||
+        file.read(kHeader.size()) != kHeader)
+        return NotOwnFile(path);
+    file.close();
+    const QString target = QDir::toNativeSeparators(QFileInfo(path).symLinkTarget());
+    QStringList foreign;
+    if (!ForeignSchemaEntries(path, foreign, error))
+        return QStringLiteral("it is a link to ") + target +
+               QStringLiteral(", a database whose tables could not be read (") + error +
+               QStringLiteral("), so Tarsel cannot tell whether it is its own");
+    if (!foreign.isEmpty()) {
+        foreign.sort(Qt::CaseInsensitive);
+        return QStringLiteral("it is a link to ") + target +
+               QStringLiteral(", the database of another program (it holds the table%1 %2, "
+                              "which Tarsel never makes)")
+                   .arg(foreign.size() == 1 ? QString() : QStringLiteral("s"),
+                        foreign.join(QStringLiteral(", ")));
+    }
+    AcceptAsOwnFile(path);
     return NotOwnFile(path);
 }
 
@@ -501,10 +603,23 @@ bool ConnectToLocalDatabase()
         return false;
     }
 
-    if (const QString refusal = NotOwnDatabaseFile(path); !refusal.isEmpty()) {
+    // What stands beside the file is looked at first: the check of a linked database below
+    // opens it through SQLite, which opens its journal.
+    QString beside;
+    QString refusal = PlaceNotWritable(path);
+    if (refusal.isEmpty())
+        refusal = NotARegularFileBesideDatabase(path, beside);
+    if (refusal.isEmpty())
+        refusal = NotOwnDatabaseFile(path);
+    if (!refusal.isEmpty()) {
         ShowMessage(QStringLiteral("The local database could not be opened."),
-                    QStringLiteral("\"") + QDir::toNativeSeparators(path) + QStringLiteral("\": ") +
-                        refusal +
+                    QStringLiteral("\"") +
+                        QDir::toNativeSeparators(beside.isEmpty() ? path : beside) +
+                        QStringLiteral("\"") +
+                        (beside.isEmpty() ? QString()
+                                          : QStringLiteral(" beside the local database \"") +
+                                                QDir::toNativeSeparators(path) + u'"') +
+                        QStringLiteral(": ") + refusal +
                         QStringLiteral(". Tarsel leaves it as it is and works without its local "
                                        "database in this run."),
                     MessageIcon::Stop);
@@ -654,6 +769,99 @@ void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlEr
     ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + RemoteDescription() +
                 QStringLiteral(": ") + FailureReason(error, true, seconds, wait) +
                 (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
+}
+
+namespace {
+
+enum class CommitStatus { kCommitted, kAborted, kUnknown };
+
+// What became of the transaction numbered `transaction` on the server of `db` (closed, its
+// settings kept), read on a connection of its own. A transaction the server is still
+// committing is asked after again until `seconds` have passed. `why` says why it stayed unknown.
+CommitStatus ReadBackCommit(const QSqlDatabase &db, const QString &transaction, int seconds,
+                            QString &why)
+{
+    if (transaction.isEmpty()) {
+        why = QStringLiteral("the transaction's number could not be asked for before the commit");
+        return CommitStatus::kUnknown;
+    }
+    const QString name = QStringLiteral("TarselCommitCheck");
+    CommitStatus status = CommitStatus::kUnknown;
+    {
+        QSqlDatabase check = QSqlDatabase::cloneDatabase(db, name);
+        if (!check.open()) {
+            why = ErrorSuffix(check.lastError());
+        } else {
+            QElapsedTimer clock;
+            clock.start();
+            constexpr int kPollMs = 100;
+            for (;;) {
+                QSqlQuery query(check);
+                StatementWatch watch(check);
+                bool asked = query.prepare(QStringLiteral("SELECT txid_status(?)"));
+                if (asked) {
+                    query.addBindValue(transaction.toLongLong());
+                    asked = query.exec() && query.next();
+                }
+                if (!asked) {
+                    why = ErrorSuffix(query.lastError());
+                    break;
+                }
+                const QString answer = query.value(0).toString();
+                if (answer == QLatin1String("committed")) {
+                    status = CommitStatus::kCommitted;
+                    break;
+                }
+                if (answer == QLatin1String("aborted")) {
+                    status = CommitStatus::kAborted;
+                    break;
+                }
+                if (clock.elapsed() > qint64(seconds) * 1000) {
+                    why = QStringLiteral("the server was still at it after %1 s").arg(seconds);
+                    break;
+                }
+                QThread::msleep(kPollMs);
+            }
+            check.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return status;
+}
+
+} // namespace
+
+bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
+                                const StatementWait &wait, const QString &transaction)
+{
+    const QSqlDatabase db = RemoteDatabase();
+    const int seconds = ConnectionTimeOutSeconds(db);
+    const QString server = RemoteDescription();
+    const bool wasOpen = CloseRemoteAfterError(wait);
+    QString why;
+    const CommitStatus status =
+        ReadBackCommit(db, transaction, seconds + StatementWatch::kServerAnswerGraceSeconds, why);
+    QString outcome;
+    switch (status) {
+    case CommitStatus::kCommitted:
+        outcome = QStringLiteral("Read back from the server, it was committed: what was to be "
+                                 "saved was saved.");
+        break;
+    case CommitStatus::kAborted:
+        outcome = QStringLiteral("Read back from the server, it was not committed: nothing of it "
+                                 "was saved.");
+        break;
+    case CommitStatus::kUnknown:
+        outcome = QStringLiteral("It could not be read back from the server (") + why +
+                  QStringLiteral("), so whether anything was saved is still unknown: look at what "
+                                 "the server holds before you save it again.");
+        break;
+    }
+    ShowMessage(Capitalized(task) + QStringLiteral(" on ") + server +
+                QStringLiteral(": the commit was sent, but its outcome was unknown: ") +
+                FailureReason(error, true, seconds, wait) + QStringLiteral("\n\n") + outcome +
+                (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
+    return status == CommitStatus::kCommitted;
 }
 
 namespace {

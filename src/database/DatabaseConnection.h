@@ -115,6 +115,16 @@ bool ConnectToRemoteDatabase();
 void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlError &error,
                                 const StatementWait &wait = {});
 
+// A commit on the server whose answer never came: the program cut off a server that stayed
+// silent past the time-out, or the connection was lost while the commit ran. The server may have
+// committed or not. Closes this program's session as DisplayRemoteDatabaseError does, then, on a
+// connection of its own, reads back what became of the transaction `transaction` (its number as
+// txid_current() gave it before the commit; empty when unknown), waiting while the server is
+// still at it, at most the database time-out and StatementWatch's grace, and says in one message
+// that the outcome was unknown and what reading back found. True only when it was committed.
+bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
+                                const StatementWait &wait, const QString &transaction);
+
 // Shows the failure of a table creator (`creator`: "CreateLocalNamesTable", ...) making `table`:
 // "Local database error from <creator>: <code>" (remote: "Remote database error from ..."), two
 // line ends, the database's message, and which table could not be made on which database. On

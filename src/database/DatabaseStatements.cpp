@@ -189,10 +189,25 @@ bool EndTransaction(const char *wrapper, bool (QSqlDatabase::*end)())
     auto target = UsableDatabase(road);
     if (!target)
         return false;
+    const bool remoteCommit = target->remote && end == &QSqlDatabase::commit;
+    // The transaction's number, asked for before the commit: a commit whose answer never comes
+    // can then be looked up on the server.
+    QString transaction;
+    if (remoteCommit) {
+        QSqlQuery query(target->db);
+        StatementWatch numberWatch(target->db);
+        if (query.exec(QStringLiteral("SELECT txid_current()")) && query.next())
+            transaction = query.value(0).toString();
+    }
     StatementWatch watch(target->db);
     if (!((target->db).*end)()) {
         watch.Stop();
         const QSqlError error = target->db.lastError();
+        // An error the server gave is its decision: it rolled the transaction back. Without one
+        // (cut off after the time-out, or the connection lost) it may have committed.
+        if (remoteCommit && (watch.Wait().cutOff || error.nativeErrorCode().isEmpty()))
+            return DisplayRemoteCommitOutcome(DatabaseTask::Current(), error, watch.Wait(),
+                                              transaction);
         // SQLite gives up a transaction itself after some errors (a full disk, an I/O error);
         // the rollback that follows the error, already said, then finds none to undo, which is
         // what it was for.
@@ -439,6 +454,21 @@ bool MySQLSelect(const QString &source, const QString &statement, std::optional<
     watch.Stop();
     records.emplace(std::move(query));
     return true;
+}
+
+bool MySQLSelectReadToEnd(const QSqlQuery &records)
+{
+    const QSqlError error = records.lastError();
+    if (!error.isValid())
+        return true;
+    if (const auto target = UsableDatabase(CurrentRoad()))
+        DisplayError(*target, DatabaseTask::Current(), error, StatementWait());
+    return false;
+}
+
+bool MySQLDatabaseConnected()
+{
+    return CurrentRoad() != Road::Unknown && UsableDatabase(CurrentRoad()).has_value();
 }
 
 bool DoDeleteDBRecord(const QString &table, const QString &name)

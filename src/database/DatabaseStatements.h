@@ -108,6 +108,15 @@ bool MySQLExecute(const QString &statement, const QVariantList &values = {});
 bool MySQLSelect(const QString &source, const QString &statement, std::optional<QSqlQuery> &records,
                  const QVariantList &values = {});
 
+// After a walk through a record set of MySQLSelect has ended (next() answered false): true when
+// it ended after the last row; false, with the database's error shown as a failed statement's
+// is, when it stopped at an error part-way (a damaged page of the local file), so that what was
+// read is known to be short.
+bool MySQLSelectReadToEnd(const QSqlQuery &records);
+
+// Whether the database in use is connected and open, so that a wrapper would reach it.
+bool MySQLDatabaseConnected();
+
 // Deletes the row whose Name equals `name` from `table` in one transaction; true when the
 // deletion was committed. A failed deletion or commit is rolled back so no transaction stays open.
 bool DoDeleteDBRecord(const QString &table, const QString &name);

@@ -167,6 +167,10 @@ bool FindTableRow(const QString &table, const QString &name, std::optional<QStri
             break;
         }
     }
+    // A row past a damaged page is not known to be missing: the save stops rather than add a
+    // second row of the same name.
+    if (!rowName && !MySQLSelectReadToEnd(*records))
+        return false;
     // The record set is closed before any write, so no read statement is pending at commit.
     records.reset();
     return true;
@@ -221,7 +225,8 @@ bool ForEachListRow(const QString &table, const std::function<void(const QSqlQue
         return false;
     while (records->next())
         row(*records);
-    return true;
+    // A read that stops at a damaged page answers false at next() as the last row does.
+    return MySQLSelectReadToEnd(*records);
 }
 
 namespace {

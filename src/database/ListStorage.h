@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DatabaseStatements.h"
 #include "platform/FileLimits.h"
 
 #include <QSqlRecord>
@@ -112,27 +113,34 @@ bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringL
 
 // Selects every row of `table` (SelectWholeTable, source "ReadFromDatabase") while the
 // database task "reading <the list>" is shown, and hands each row to `row`. False when the
-// select failed (already reported).
+// select failed or the read stopped at an error before the last row (a damaged page), both
+// already reported: the rows handed over are then not the whole table.
 bool ForEachListRow(const QString &table, const std::function<void(const QSqlQuery &)> &row);
 
 // Replaces `entries` with one entry a row of `table`, filled from its row by `fill`, each
-// remembering its row (storedName := name), and `storedNames` with the rows' names. Both stay
-// empty when the select fails (already reported).
+// remembering its row (storedName := name), and `storedNames` with the rows' names. A read that
+// failed (already reported) changes neither, so a list never becomes shorter in silence; with
+// no database connected both become empty, as there is no table to read.
 template <typename Entry>
 void ReadListEntriesFromTable(const QString &table, std::vector<std::shared_ptr<Entry>> &entries,
                               QStringList &storedNames,
                               const std::function<void(const QSqlQuery &, Entry &)> &fill)
 {
-    entries.clear();
-    storedNames.clear();
-    ForEachListRow(table, [&](const QSqlQuery &row) {
+    std::vector<std::shared_ptr<Entry>> read;
+    QStringList names;
+    const bool connected = MySQLDatabaseConnected();
+    const bool whole = ForEachListRow(table, [&](const QSqlQuery &row) {
         auto entry = std::make_shared<Entry>();
         entry->Init();
         fill(row, *entry);
         entry->storedName = entry->name;
-        storedNames << entry->name;
-        entries.push_back(entry);
+        names << entry->name;
+        read.push_back(entry);
     });
+    if (!whole && connected)
+        return;
+    entries = std::move(read);
+    storedNames = std::move(names);
 }
 
 // The table saves of a list whose entries (persons, field labels) each carry `name` and

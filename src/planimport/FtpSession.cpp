@@ -2,6 +2,7 @@
 
 #include "planimport/FtpAddress.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLimits.h"
 #include "platform/Locations.h"
 #include "platform/QuotedInput.h"
 
@@ -392,13 +393,14 @@ bool FtpSession::CloseStagedFile()
 bool FtpSession::MoveStagedFilesIn(QString &error)
 {
     const QString kept = QStringLiteral(" No local file was changed.");
-    // A folder standing where a file goes is never moved or removed: the user put it there.
+    // A folder, a named pipe or a device standing where a file goes is never moved or removed:
+    // the user put it there. It is named for what it is. A link is replaced, never followed.
     for (const QString &name : std::as_const(m_files)) {
-        const QFileInfo target(ResolveInsideFolder(m_localFolder, name));
-        if ((target.exists() || target.isSymLink()) && !target.isFile() && !target.isSymLink()) {
-            error = QStringLiteral("\"%1\" is a folder, so the fetched file cannot take its "
-                                   "place.")
-                        .arg(target.filePath()) +
+        const QString target = ResolveInsideFolder(m_localFolder, name);
+        const QString kind = NonRegularEntryKind(target);
+        if (!kind.isEmpty() && kind != QLatin1String("a link")) {
+            error = QStringLiteral("\"%1\" is %2, so the fetched file cannot take its place.")
+                        .arg(target, kind) +
                     kept;
             return false;
         }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -92,6 +93,26 @@ QString WhyNotTakenOver(const QString &path)
     return QStringLiteral("it could not be removed");
 }
 
+// Why the take-over guard at `path` could not be taken (QLockFile's `error`). QLockFile tells a
+// write that failed only as an unknown error; a write of a guard's few bytes beside it gives
+// the system's own reason (a full disk, a file-size limit).
+QString WhyGuardNotTaken(const QString &path, QLockFile::LockError error)
+{
+    const QString guard = QStringLiteral("its take-over guard \"") + Native(path) + u'"';
+    if (error == QLockFile::LockFailedError)
+        return QStringLiteral("another start has held ") + guard +
+               QStringLiteral(" for several seconds");
+    QString reason = QStringLiteral("the system gave no reason");
+    QTemporaryFile probe(path + QStringLiteral("-XXXXXX"));
+    if (!probe.open())
+        reason = probe.errorString();
+    else if (probe.write(QByteArray(64, '0')) != 64 || !probe.flush())
+        reason = probe.errorString();
+    return guard + QStringLiteral(" could not be written (") + reason +
+           QStringLiteral("), so nothing was tried; if the disk of your data folder is full, free "
+                          "some space on it");
+}
+
 } // namespace
 
 InstanceLock::InstanceLock() = default;
@@ -126,6 +147,25 @@ bool InstanceLock::Take(const QString &folder)
     // A running program holds its lock for days; only a holder that is no longer running makes
     // the lock stale, never the lock's age.
     lock->setStaleLockTime(0);
+    // The take-over guard (QLockFile's own, which it takes before it removes a stale lock) is
+    // only ever a regular file: a named pipe in its place would hold this start for ever once
+    // QLockFile opened it to read who holds it, and a link may lead to the user's files. While
+    // it stands there a lock file is judged without trying to take it, and a stale one is not
+    // taken over; the guard is neither opened nor removed.
+    const QString guardPath = m_path + QStringLiteral(".rmlock");
+    if (const QString guardKind = NonRegularEntryKind(guardPath);
+        !guardKind.isEmpty() && QFileInfo::exists(m_path)) {
+        if (Judge(*lock) == Verdict::kRunning)
+            return false;
+        m_staleKept = QStringLiteral("its take-over guard \"") + Native(guardPath) +
+                      QStringLiteral("\" is ") + guardKind +
+                      QStringLiteral(", not a lock file, and Tarsel removes only a lock file, "
+                                     "never ") +
+                      guardKind + QStringLiteral(", which may hold or lead to files of yours");
+        m_holder.clear();
+        m_takenOverFrom.clear();
+        return false;
+    }
     if (lock->tryLock(0))
         return Took(std::move(lock));
     switch (lock->error()) {
@@ -137,7 +177,7 @@ bool InstanceLock::Take(const QString &folder)
         // own lock appears a moment later. Called stale on the first look, the lock would be
         // named for the user to remove while that Tarsel holds it. So the guard is taken (a
         // start taking over lets go of it within moments) and the lock looked at again.
-        QLockFile guard(m_path + QStringLiteral(".rmlock"));
+        QLockFile guard(guardPath);
         const bool guarded = guard.tryLock(kGuardWaitMs);
         for (int look = 0; look < kLooksUnderGuard; ++look) {
             if (lock->tryLock(0))
@@ -154,7 +194,8 @@ bool InstanceLock::Take(const QString &folder)
         if (lock->error() != QLockFile::LockFailedError)
             return Refused(lock->error());
         // No program holds it, yet it stays: said as what it is, never as a running Tarsel.
-        m_staleKept = WhyNotTakenOver(m_path);
+        m_staleKept =
+            guarded ? WhyNotTakenOver(m_path) : WhyGuardNotTaken(guardPath, guard.error());
         m_holder.clear();
         m_takenOverFrom.clear();
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/SettingsState.h"
 #include "platform/AtomicFile.h"
+#include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
 #include "settings/SettingsFolder.h"
@@ -30,8 +31,11 @@ bool SavePrintSettings(bool showMessage)
 {
     const QString path = SettingsFilePath(kPrintSettingsFileName);
     if (path.isEmpty()) {
-        ShowMessage(
-            QStringLiteral("Module1 SavePrintSettings: the Preferences Folder does not exist."));
+        ShowMessage(QStringLiteral("The print settings could not be saved."),
+                    QStringLiteral("The Preferences folder \"") +
+                        QDir::toNativeSeparators(PreferencesFolderPath()) +
+                        QStringLiteral("\" does not exist and could not be created."),
+                    MessageIcon::Caution);
         return false;
     }
     if (!WriteSettingsFile(path, gPrintSettings.toUtf8()))
@@ -51,10 +55,10 @@ bool LoadPrintSettings()
     QString error;
     const FileReadResult read = ReadFileWithin(path, kPrintSettingsFileLimits, bytes, error);
     if (read == FileReadResult::kTooLarge || read == FileReadResult::kNotAFile) {
-        ShowMessage(QStringLiteral("The print settings file could not be read."),
-                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + error +
-                        QStringLiteral(". The default page set-up is used."),
-                    MessageIcon::Caution);
+        SayRefusedSettingsFile(path, QStringLiteral("The print settings file could not be read."),
+                               QDir::toNativeSeparators(path) + QStringLiteral(": ") + error +
+                                   QStringLiteral(". The default page set-up is used."),
+                               QStringLiteral("the print settings"));
         return false;
     }
     if (read != FileReadResult::kRead || bytes.isEmpty())
@@ -63,11 +67,11 @@ bool LoadPrintSettings()
     // Tried on a scratch set-up, so a file that holds no set-up string changes nothing.
     PrinterSetup trial;
     if (!trial.SetSetupString(text)) {
-        ShowMessage(QStringLiteral("The print settings file could not be read."),
-                    QDir::toNativeSeparators(path) +
-                        QStringLiteral(": it holds no printer set-up. The default page set-up "
-                                       "is used."),
-                    MessageIcon::Caution);
+        SayRefusedSettingsFile(path, QStringLiteral("The print settings file could not be read."),
+                               QDir::toNativeSeparators(path) +
+                                   QStringLiteral(": it holds no printer set-up. The default page "
+                                                  "set-up is used."),
+                               QStringLiteral("the print settings"));
         return false;
     }
     gPrintSettings = text;

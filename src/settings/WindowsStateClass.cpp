@@ -22,10 +22,15 @@ std::shared_ptr<WindowsStateHost> &Host()
     return host;
 }
 
-void ReportDamaged()
+// Hands the cause of a damaged file to the caller when it asked for it, else says the damage.
+void ReportDamaged(QString *problem, const QString &cause)
 {
+    if (problem) {
+        *problem = cause;
+        return;
+    }
     Beep();
-    ShowMessage(QStringLiteral("The Vek Window States file appears to be damaged."));
+    ShowMessage(QString::fromLatin1(kWindowsStatesDamagedText));
 }
 
 // Screen arithmetic in 64 bits, then back into range: a stored position may be any Int32.
@@ -78,11 +83,11 @@ void WindowsStateClass::Install()
     preview.SetLeft(PreviewWndwLeft);
 }
 
-bool WindowsStateClass::Read(BigEndianReader &stream)
+bool WindowsStateClass::Read(BigEndianReader &stream, QString *problem)
 {
     const QString header = stream.ReadPString();
     if (!stream.Ok() || header.compare(kHeader, Qt::CaseInsensitive) != 0) {
-        ReportDamaged();
+        ReportDamaged(problem, QStringLiteral("it does not begin with \"") + kHeader + u'"');
         return false;
     }
     stream.Skip(8 * 4);
@@ -94,7 +99,7 @@ bool WindowsStateClass::Read(BigEndianReader &stream)
     stream.Skip(6 * 4);
     stream.Skip(8);
     if (!stream.Ok()) {
-        ReportDamaged();
+        ReportDamaged(problem, QStringLiteral("it ends before the positions of both windows"));
         return false;
     }
     VekWndwTop = mainTop;

@@ -5,6 +5,11 @@
 
 class BigEndianReader;
 class BigEndianWriter;
+class QString;
+
+// The first line of the message about a damaged window-states file.
+inline constexpr const char *kWindowsStatesDamagedText =
+    "The Vek Window States file appears to be damaged.";
 
 // A window whose position the window-states record keeps: its position and size in screen
 // pixels. The main window and the print preview implement it.
@@ -74,10 +79,11 @@ public:
     // Moves the main and preview windows to the stored positions (top before left).
     virtual void Install();
     // Reads the window-states file's layout at the stream's position. A header other than
-    // "Vek Window States" (letter case not counted) beeps, shows "The Vek Window States file
-    // appears to be damaged." and reads nothing more; a record cut short is reported the same
-    // way. In both cases the record keeps its values; true only when the positions were read.
-    virtual bool Read(BigEndianReader &stream);
+    // "Vek Window States" (letter case not counted) reads nothing more; a record cut short is
+    // damaged the same way. In both cases the record keeps its values; true only when the
+    // positions were read. With `problem` the cause of the damage goes there, for the caller's
+    // message, which names the file; without it, Read beeps and shows kWindowsStatesDamagedText.
+    virtual bool Read(BigEndianReader &stream, QString *problem = nullptr);
     // Writes the 122-byte window-states layout at the stream's position.
     virtual void Write(BigEndianWriter &stream) const;
     // Takes the current positions of the main and preview windows.

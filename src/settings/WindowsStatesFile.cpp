@@ -24,15 +24,23 @@ bool LoadWindowsStates()
     const FileReadResult read = ReadFileWithin(path, kWindowsStatesFileLimits, bytes, error);
     if (read == FileReadResult::kRead) {
         BigEndianReader stream(bytes);
-        if (gWindowsStates->Read(stream))
+        QString problem;
+        if (gWindowsStates->Read(stream, &problem)) {
             AcceptAsOwnFile(path);
+        } else {
+            Beep();
+            SayRefusedSettingsFile(path, QString::fromLatin1(kWindowsStatesDamagedText),
+                                   QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem +
+                                       QStringLiteral(". The windows keep their usual places."),
+                                   QStringLiteral("the places of the windows"));
+        }
         return true;
     }
     if (read == FileReadResult::kTooLarge || read == FileReadResult::kNotAFile) {
-        ShowMessage(QStringLiteral("The window-states file could not be read."),
-                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + error +
-                        QStringLiteral(". The windows keep their usual places."),
-                    MessageIcon::Caution);
+        SayRefusedSettingsFile(path, QStringLiteral("The window-states file could not be read."),
+                               QDir::toNativeSeparators(path) + QStringLiteral(": ") + error +
+                                   QStringLiteral(". The windows keep their usual places."),
+                               QStringLiteral("the places of the windows"));
         return false;
     }
     if (QFileInfo::exists(path))

@@ -192,6 +192,55 @@ std::vector<Case> AllCases()
 INSTANTIATE_TEST_SUITE_P(App, OwnFileBehindALink, ::testing::ValuesIn(AllCases()),
                          [](const auto &info) { return CaseName(info.param); });
 
+// The print settings and the window states behind such a link are named once a run: the start
+// that refuses the file says what Tarsel does with it, and Quit, which then does not write it,
+// says nothing more of it.
+class SettingsFileBehindALink : public OwnFileBehindALink
+{
+};
+
+TEST_P(SettingsFileBehindALink, IsNamedOnceARun)
+{
+    const Case &c = GetParam();
+    StartAndQuit();
+    const QString path = PathOf(c.file);
+    QString target;
+    switch (c.target) {
+    case Target::kUsersText:
+        target = elsewhere.filePath(QStringLiteral("notes.txt"));
+        WriteText(target, "Physics meeting: Thursday.\nCheck the 6 MV output first.\n");
+        break;
+    case Target::kDevice:
+        target = MakeDevice();
+        break;
+    case Target::kNothing:
+        target = elsewhere.filePath(QStringLiteral("moved away.txt"));
+        break;
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(target, path));
+
+    StartAndQuit();
+    const QStringList said = MessagesNaming(path);
+    EXPECT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+    for (const MessageRequest &message : answers->messages)
+        EXPECT_FALSE(message.text.startsWith(QStringLiteral("Module1")))
+            << message.text.toStdString();
+}
+
+std::vector<Case> SettingsFileCases()
+{
+    std::vector<Case> cases;
+    for (const OwnFile &file : kOwnFiles)
+        if (qstrcmp(file.name, "VekPrint") == 0 || qstrcmp(file.name, "VekWindowsStates") == 0)
+            for (const Target target : {Target::kUsersText, Target::kDevice, Target::kNothing})
+                cases.push_back({file, target});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(App, SettingsFileBehindALink, ::testing::ValuesIn(SettingsFileCases()),
+                         [](const auto &info) { return CaseName(info.param); });
+
 // The control: each of Tarsel's files moved elsewhere and replaced by a link to it keeps working.
 // It is read at start and written through the link at Quit, the link is kept, and nothing is
 // said about it.

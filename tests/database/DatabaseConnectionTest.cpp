@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -358,6 +360,128 @@ TEST_F(LocalDatabaseFile, ReconnectReplacesTheConnectionCleanly)
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
     EXPECT_FALSE(LocalDatabaseExists());
 }
+
+// A SQLite database of another program, made outside Tarsel: "budget.sqlite" with the one table
+// "money" and a row in it.
+void MakeOtherProgramsDatabase(const QString &path)
+{
+    const QString name = QStringLiteral("OtherProgram");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE money (item text, amount real)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO money VALUES ('rent', 950.0)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The local database behind a link to another program's database is refused by the target's
+// name, and the target stays byte for byte: Tarsel adds no table to it. Tarsel's own database
+// moved elsewhere and linked back is opened through the link as before, and so is a database
+// that holds nothing yet.
+TEST_F(LocalDatabaseFile, ALinkIsFollowedOnlyToADatabaseOfTarselsOwnTables)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+
+    const QString budget = elsewhere.filePath(QStringLiteral("budget.sqlite"));
+    MakeOtherProgramsDatabase(budget);
+    const QByteArray bytes = ReadText(budget);
+    ASSERT_TRUE(QFile::link(budget, path));
+    EXPECT_FALSE(Connect());
+    EXPECT_FALSE(LocalDatabaseExists());
+    EXPECT_EQ(ReadText(budget), bytes);
+    EXPECT_FALSE(QFileInfo::exists(budget + QStringLiteral("-journal")));
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
+    const QString explanation = answers->messages[0].explanation;
+    EXPECT_TRUE(explanation.contains(QDir::toNativeSeparators(budget)))
+        << explanation.toStdString();
+    EXPECT_TRUE(explanation.contains(QStringLiteral("the database of another program (it holds "
+                                                    "the table money")))
+        << explanation.toStdString();
+    ASSERT_TRUE(QFile::remove(path));
+    answers->messages.clear();
+
+    // Tarsel's own database, moved and linked back, with a doctor in it.
+    ASSERT_TRUE(Connect());
+    Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Lee')"));
+    CloseLocalDatabase();
+    const QString moved = elsewhere.filePath(QStringLiteral("VekDatabase.sqlite"));
+    ASSERT_TRUE(QFile::rename(path, moved));
+    ASSERT_TRUE(QFile::link(moved, path));
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors")), QStringList{"Lee|"});
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'\n').toStdString();
+    CloseLocalDatabase();
+    ASSERT_TRUE(QFile::remove(path));
+
+    // A database with no table yet is given Tarsel's.
+    const QString empty = elsewhere.filePath(QStringLiteral("empty.sqlite"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("E"));
+        db.setDatabaseName(empty);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        // A database file with no table still has its header written by a first statement.
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA user_version = 1")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("E"));
+    ASSERT_TRUE(QFile::link(empty, path));
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Tables().size(), 4) << Tables().join(u'\n').toStdString();
+    // Said as for any database that lacks the list tables.
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("Table Doctors created on local database")))
+        << answers->messages[0].text.toStdString();
+}
+
+// A named pipe where the creation lock, SQLite's journal or its write-ahead log go: opened, it
+// would hold the start for ever. It is refused by name before anything opens it, left as it
+// is, and the program goes on without its local database, as for a pipe at the database itself.
+class PipeBesideTheDatabase : public LocalDatabaseFile,
+                              public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(PipeBesideTheDatabase, IsRefusedByNameAndNeverOpened)
+{
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    ASSERT_TRUE(Connect());
+    Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Lee')"));
+    CloseLocalDatabase();
+    const QByteArray bytes = ReadText(path);
+    const QString pipe = path + QString::fromLatin1(GetParam());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    answers->messages.clear();
+
+    EXPECT_FALSE(Connect());
+    EXPECT_FALSE(LocalDatabaseExists());
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
+    EXPECT_TRUE(answers->messages[0].explanation.startsWith(
+        QStringLiteral("\"") + QDir::toNativeSeparators(pipe) +
+        QStringLiteral("\" beside the local database \"") + QDir::toNativeSeparators(path) +
+        QStringLiteral("\": it is a named pipe, not an ordinary file.")))
+        << answers->messages[0].explanation.toStdString();
+    QFileInfo still(pipe);
+    EXPECT_TRUE(still.exists() && !still.isFile() && !still.isDir());
+    EXPECT_EQ(ReadText(path), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalDatabaseFile, PipeBesideTheDatabase,
+                         ::testing::Values(".lock", "-journal", "-wal"), [](const auto &info) {
+                             std::string name = info.param + 1;
+                             return name == "lock"      ? std::string("Lock")
+                                    : name == "journal" ? std::string("Journal")
+                                                        : std::string("Wal");
+                         });
 
 TEST(DatabaseStatements, PatientsTableHasFortyEightColumns)
 {

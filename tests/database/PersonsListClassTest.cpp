@@ -361,7 +361,8 @@ TEST_F(PersonsList, FileLockedByAnotherProgramEndsInOneMessageAfterTheTimeOut)
 
     EXPECT_GE(waited, 800);
     EXPECT_LT(waited, 8000);
-    EXPECT_EQ(list.numPersons, 0);
+    // The list that could not be read keeps what it held.
+    ExpectSameEntries(list, SampleList());
     ASSERT_EQ(answers->messages.size(), 1u);
     // The time said is the time measured (about the 1 s time-out here), then the time-out.
     const QString text = answers->messages[0].text;
@@ -450,12 +451,54 @@ TEST_F(PersonsList, ReadFromMissingTableIsReported)
     ASSERT_TRUE(Connect());
     PersonsListClass list = SampleList();
     list.ReadFromDatabase(QStringLiteral("Nurses"));
-    EXPECT_EQ(list.numPersons, 0);
+    ExpectSameEntries(list, SampleList());
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].text.startsWith(
         QStringLiteral("Reading the table Nurses failed in the local database \"") +
         QDir::toNativeSeparators(Beside(QStringLiteral("VekDatabase.sqlite"))) +
         QStringLiteral("\": no such table: Nurses")))
+        << answers->messages[0].text.toStdString();
+}
+
+// A local database whose doctors table has a damaged page past its first ones: the read stops
+// there as if at the last row. The list must not come back short in silence: the read is said
+// to have failed, with the database's reason, and the list keeps what it held.
+TEST_F(PersonsList, ReadThatStopsAtADamagedPageSaysSoAndKeepsTheList)
+{
+    ASSERT_TRUE(Connect());
+    constexpr int kDoctors = 600;
+    ASSERT_TRUE(MySQLBeginTransaction());
+    for (int i = 0; i < kDoctors; ++i)
+        ASSERT_TRUE(MySQLExecute(
+            QStringLiteral("INSERT INTO Doctors (Name, Email, Maildays, Address) VALUES (?, 0, "
+                           "'', ?)"),
+            {QStringLiteral("Doctor %1").arg(i, 3, 10, QChar(u'0')),
+             QStringLiteral("row-%1@clinic.example").arg(i, 3, 10, QChar(u'0'))}));
+    ASSERT_TRUE(MySQLCommit());
+    CloseLocalDatabase();
+
+    // The page of the table that holds doctor 450 (its address is in no index) is zeroed, as
+    // a disk's damage leaves it; the pages before it read as before.
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    QByteArray bytes = ReadText(path);
+    const qsizetype pageSize = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+    const qsizetype at = bytes.indexOf("row-450@clinic.example");
+    ASSERT_GT(at, pageSize);
+    const qsizetype page = at / pageSize;
+    bytes.replace(page * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    WriteText(path, bytes);
+    ASSERT_TRUE(Connect());
+    answers->messages.clear();
+
+    PersonsListClass list = SampleList();
+    list.ReadFromDatabase(QStringLiteral("Doctors"));
+    ExpectSameEntries(list, SampleList());
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("Reading the doctors list failed in the local database \"") +
+        QDir::toNativeSeparators(path) + QStringLiteral("\": ")))
+        << answers->messages[0].text.toStdString();
+    EXPECT_TRUE(answers->messages[0].text.contains(QStringLiteral("malformed")))
         << answers->messages[0].text.toStdString();
 }
 

@@ -469,6 +469,66 @@ TEST_F(RemoteServer, StoppedServerEndsASaveWithOneMessageSoonAfterTheTimeOut)
     EXPECT_TRUE(AdminRows(QStringLiteral("SELECT name FROM Doctors")).isEmpty());
 }
 
+// A commit that outlasts the time-out (here a deferred check on the server that takes 4 s, with a
+// time-out of 1 s: the server does not cancel a commit, so the program cuts it off after the
+// time-out and the grace) may still be made by the server after the program gave up. Its outcome
+// is said to be unknown, and read back: made, the save counts as done; rolled back, it failed.
+TEST_F(RemoteServer, ACommitCutOffByTheTimeOutIsReadBack)
+{
+    struct Case
+    {
+        const char *name;
+        const char *afterTheWait; // the end of the deferred check
+        bool committed;
+        const char *found;
+    } const cases[] = {
+        {"made after the program gave up", "RETURN NULL;", true,
+         "Read back from the server, it was committed: what was to be saved was saved."},
+        {"refused after the program gave up", "RAISE EXCEPTION 'refused';", false,
+         "Read back from the server, it was not committed: nothing of it was saved."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gPrefs->databaseTimeOut = QStringLiteral("1");
+        ASSERT_TRUE(ConnectRemoteAfresh());
+        ASSERT_EQ(server->Admin(QStringLiteral("CREATE OR REPLACE FUNCTION slow_check() RETURNS "
+                                               "trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+                                               "pg_sleep(4); %1 END $$")
+                                    .arg(QString::fromLatin1(c.afterTheWait))),
+                  QString());
+        ASSERT_EQ(server->Admin(QStringLiteral(
+                      "CREATE CONSTRAINT TRIGGER slow_check AFTER INSERT ON Doctors DEFERRABLE "
+                      "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_check()")),
+                  QString());
+
+        PersonsListClass doctors;
+        doctors.Init();
+        auto person = std::make_shared<PersonClass>();
+        person->Init();
+        person->name = QStringLiteral("Lee");
+        doctors.persons.push_back(person);
+        doctors.numPersons = 1;
+        const bool saved = doctors.UpdateDatabase(QStringLiteral("Doctors"));
+
+        EXPECT_EQ(saved, c.committed);
+        EXPECT_EQ(AdminRows(QStringLiteral("SELECT name FROM Doctors")),
+                  c.committed ? QStringList{"Lee"} : QStringList());
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+        const QString text = answers->messages[0].text;
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Saving the doctors list on the SQL server 127.0.0.1:%1 (database "
+                           "VekDatabase): the commit was sent, but its outcome was unknown: the "
+                           "server gave no answer for ")
+                .arg(server->Port())))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.found))) << text.toStdString();
+        EXPECT_FALSE(gSQLServerConnected);
+        ASSERT_EQ(server->Admin(QStringLiteral("DROP TRIGGER slow_check ON Doctors")), QString());
+        ASSERT_EQ(server->Admin(QStringLiteral("DELETE FROM Doctors")), QString());
+        answers->messages.clear();
+    }
+}
+
 // A server that ends our session (a restart, an administrator) is one message, not two.
 TEST_F(RemoteServer, LostServerIsOneMessage)
 {

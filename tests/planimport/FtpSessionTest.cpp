@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ftptest;
@@ -303,6 +304,7 @@ TEST_F(FtpSessionTest, AFailureOnTheDiskLeavesTheOldSetWhole)
         rlim_t fileSizeLimit; // bytes the disk takes per file; 0: no limit
         bool folderInPlace;   // a folder stands where plan.PlanInfo goes
         const char *says;
+        bool pipeInPlace = false; // a named pipe stands there instead
     } const cases[] = {
         {"file size limit between writes", rlim_t(1) << 20, false,
          "could not be written to the disk"},
@@ -310,12 +312,17 @@ TEST_F(FtpSessionTest, AFailureOnTheDiskLeavesTheOldSetWhole)
         {"file size limit inside a write", (rlim_t(1) << 20) + 1000, false,
          "could not be written to the disk"},
         {"folder where a file goes", 0, true, "is a folder"},
+        {"named pipe where a file goes", 0, false, "is a named pipe", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFileAtomically(trial, "old trial"));
-        if (c.folderInPlace)
+        if (c.folderInPlace) {
             ASSERT_TRUE(QDir().mkpath(QDir(info).filePath("inside")));
+        }
+        if (c.pipeInPlace) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(info).constData(), 0600), 0);
+        }
         auto session = Session(server.Address(), kPassword);
         session->SetServerDirectoryPathName(kFolder + QStringLiteral("Plan_2/"));
         session->AddFileName(QStringLiteral("plan.Trial"));
@@ -360,6 +367,12 @@ TEST_F(FtpSessionTest, AFailureOnTheDiskLeavesTheOldSetWhole)
         if (c.folderInPlace) {
             EXPECT_TRUE(QFileInfo(QDir(info).filePath("inside")).isDir());
             QDir(info).removeRecursively();
+        }
+        // The pipe (which a listing of ordinary entries leaves out) is still there.
+        if (c.pipeInPlace) {
+            const QFileInfo pipe(info);
+            EXPECT_TRUE(pipe.exists() && !pipe.isFile() && !pipe.isDir());
+            QFile::remove(info);
         }
     }
 }

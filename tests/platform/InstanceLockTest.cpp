@@ -2,6 +2,7 @@
 
 #include "platform/LockHolder.h"
 #include "support/ActAsUser.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -165,9 +166,10 @@ struct KeptStaleLockCase
 {
     const char *name;
     std::function<void(const QString &path)> plant;
-    const char *actAs; // the user who starts the program; null for the test's own
-    QString stale;     // in Stale()
-    QString kept;      // in StaleKeptBecause()
+    const char *actAs;     // the user who starts the program; null for the test's own
+    QString stale;         // in Stale()
+    QString kept;          // in StaleKeptBecause()
+    bool fullDisk = false; // the start runs with no room to write a byte, as on a full disk
 };
 
 class KeptStaleLock : public ::testing::TestWithParam<KeptStaleLockCase>
@@ -189,6 +191,9 @@ TEST_P(KeptStaleLock, IsSaidAsStaleAndLeft)
     }
 
     const bool wasFolder = QFileInfo(path).isDir();
+    // What stands where the take-over guard goes stays, and no guard is left behind.
+    const QString guard = path + QStringLiteral(".rmlock");
+    const bool guardThere = QFileInfo::exists(guard);
     const QByteArray bytes = LockFileBytes(path);
     const QStringList inside = QDir(path).entryList(QDir::Files);
 
@@ -199,6 +204,11 @@ TEST_P(KeptStaleLock, IsSaidAsStaleAndLeft)
         if (c.actAs) {
             user.emplace(c.actAs);
             ASSERT_TRUE(user->Active()) << c.actAs;
+        }
+        std::optional<FileSizeLimit> noRoom;
+        if (c.fullDisk) {
+            noRoom.emplace(0);
+            ASSERT_TRUE(noRoom->Set());
         }
         taken = mine.Take(dir.path());
     }
@@ -212,12 +222,27 @@ TEST_P(KeptStaleLock, IsSaidAsStaleAndLeft)
     EXPECT_EQ(QFileInfo(path).isDir(), wasFolder);
     EXPECT_EQ(LockFileBytes(path), bytes);
     EXPECT_EQ(QDir(path).entryList(QDir::Files), inside);
+    EXPECT_EQ(QFileInfo::exists(guard), guardThere);
 }
 
 void PlantFolderHoldingAFile(const QString &path)
 {
     ASSERT_TRUE(QDir().mkpath(path));
     WriteLockFile(QDir(path).filePath(QStringLiteral("kept.txt")), "the user's\n");
+}
+
+void PlantLockOfAnEndedProcess(const QString &path)
+{
+    WriteLockFile(path, "999999\nTarsel\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+}
+
+// A named pipe where the take-over guard goes: opened to read who holds it, it would hold the
+// start for ever.
+void PlantLockOfAnEndedProcessAndAPipedGuard(const QString &path)
+{
+    PlantLockOfAnEndedProcess(path);
+    const QString guard = path + QStringLiteral(".rmlock");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(guard).constData(), 0600), 0);
 }
 
 void PlantNobodysLockOfAnEndedProcess(const QString &path)
@@ -229,16 +254,27 @@ void PlantNobodysLockOfAnEndedProcess(const QString &path)
 
 INSTANTIATE_TEST_SUITE_P(
     InstanceLock, KeptStaleLock,
-    ::testing::Values(KeptStaleLockCase{"Folder", PlantFolderHoldingAFile, nullptr,
-                                        QStringLiteral("it is a folder, not a lock file"),
-                                        QStringLiteral("never a folder")},
-                      KeptStaleLockCase{
-                          "AnotherUsersLockOfAnEndedProcess", PlantNobodysLockOfAnEndedProcess,
+    ::testing::Values(
+        KeptStaleLockCase{"Folder", PlantFolderHoldingAFile, nullptr,
+                          QStringLiteral("it is a folder, not a lock file"),
+                          QStringLiteral("never a folder")},
+        KeptStaleLockCase{"AnotherUsersLockOfAnEndedProcess", PlantNobodysLockOfAnEndedProcess,
                           "daemon",
                           QStringLiteral("process 999999 on %1, which made it, no longer runs")
                               .arg(QSysInfo::machineHostName()),
                           QStringLiteral("it belongs to the user nobody and cannot be written: "
-                                         "Permission denied")}),
+                                         "Permission denied")},
+        KeptStaleLockCase{"PipeAsItsTakeOverGuard", PlantLockOfAnEndedProcessAndAPipedGuard,
+                          nullptr,
+                          QStringLiteral("process 999999 on %1, which made it, no longer runs")
+                              .arg(QSysInfo::machineHostName()),
+                          QStringLiteral(".rmlock\" is a named pipe, not a lock file")},
+        KeptStaleLockCase{"FullDisk", PlantLockOfAnEndedProcess, nullptr,
+                          QStringLiteral("process 999999 on %1, which made it, no longer runs")
+                              .arg(QSysInfo::machineHostName()),
+                          QStringLiteral(".rmlock\" could not be written (File too large), so "
+                                         "nothing was tried"),
+                          true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Two Tarsels started at one moment over the lock a crash left: both find it stale, and one takes

@@ -72,8 +72,10 @@ TEST_F(PrintSettingsFile, NoPreferencesFolder)
     EXPECT_FALSE(LoadPrintSettings());
     EXPECT_TRUE(answers->messages.empty());
     EXPECT_FALSE(SavePrintSettings(false));
-    EXPECT_EQ(answers->Texts(),
-              QStringList{"Module1 SavePrintSettings: the Preferences Folder does not exist."});
+    EXPECT_EQ(answers->Texts(), QStringList{"The print settings could not be saved."});
+    EXPECT_TRUE(answers->messages.front().explanation.startsWith(
+        QStringLiteral("The Preferences folder \"")))
+        << answers->messages.front().explanation.toStdString();
 }
 
 TEST_F(PrintSettingsFile, ValidatePrinterMakesASetupOnlyWhenThereIsNone)

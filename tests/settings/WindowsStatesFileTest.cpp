@@ -4,6 +4,7 @@
 #include "SettingsSandbox.h"
 #include "platform/BigEndianStream.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -92,6 +93,15 @@ TEST_P(WindowsStatesFileRead, FromTable)
         EXPECT_EQ(answers->beeps, 1);
         EXPECT_EQ(answers->Texts(),
                   QStringList{"The Vek Window States file appears to be damaged."});
+        // The message names the file and says what becomes of the windows and of the file.
+        const QString explanation = answers->messages.front().explanation;
+        EXPECT_TRUE(explanation.startsWith(QDir::toNativeSeparators(PrefsPath("VekWindowsStates")) +
+                                           QStringLiteral(": ")))
+            << explanation.toStdString();
+        EXPECT_TRUE(explanation.endsWith(
+            QStringLiteral(". The windows keep their usual places. The file is replaced when the "
+                           "places of the windows are next saved.")))
+            << explanation.toStdString();
     } else {
         EXPECT_EQ(answers->beeps, 0);
         EXPECT_TRUE(answers->messages.empty());

@@ -47,9 +47,6 @@ public:
     static constexpr int kShownTop = 70;
     // Poll timers' period, ms.
     static constexpr int kPollMs = 1000;
-    // A whole plan folder takes longer than one file: the copy waits this many times the
-    // preference's time-out for the server.
-    static constexpr int kCopyTimeoutFactor = 5;
 
     // The one window, built on first use; Existing() is null when there is none.
     static PinnacleFileWndw *Instance();

@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
-#include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -31,13 +29,12 @@ std::pair<QString, QString> ChosenPlan()
     return {patient->SelectedPatientFolder(), patient->SelectedPlanID()};
 }
 
-// The preference's time-out for the server, seconds (0 or less: the session's default),
-// times `factor`, without overflowing.
-int32_t TimeoutSeconds(int32_t factor)
+// The preference's time-out for the server, seconds (0 or less: the session's default). It
+// bounds silence and trickle, not a transfer's length, so a whole plan folder needs no more
+// than one file does.
+int32_t TimeoutSeconds()
 {
-    const int64_t seconds =
-        gPrefs->FTPtimeout > 0 ? gPrefs->FTPtimeout : FtpSession::kDefaultTimeoutSeconds;
-    return int32_t(std::min<int64_t>(seconds * factor, std::numeric_limits<int32_t>::max()));
+    return gPrefs->FTPtimeout > 0 ? gPrefs->FTPtimeout : FtpSession::kDefaultTimeoutSeconds;
 }
 
 } // namespace
@@ -120,7 +117,7 @@ void PinnacleFileWndw::GetPinnaclePlanFolder()
     m_listedFiles.clear();
     if (m_listing)
         m_listing->deleteLater();
-    m_listing = NewSession(planFolderPath, TimeoutSeconds(1));
+    m_listing = NewSession(planFolderPath, TimeoutSeconds());
     FileTimer()->start();
     m_progress->Watch(m_listing);
     m_listing->StartGetDirList();
@@ -156,7 +153,7 @@ void PinnacleFileWndw::CopyPinnacleDir()
         return;
     if (m_copy)
         m_copy->deleteLater();
-    m_copy = NewSession(planFolderPath, TimeoutSeconds(kCopyTimeoutFactor));
+    m_copy = NewSession(planFolderPath, TimeoutSeconds());
     // Only the plain files, under their server names, into the top of "VekPinnacle"; the
     // session refuses every name that is not a plain name before it fetches anything.
     for (const QString &name : std::as_const(m_listedFiles))

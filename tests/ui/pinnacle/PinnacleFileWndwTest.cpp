@@ -12,6 +12,7 @@
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -509,6 +510,56 @@ TEST_F(PlanFolderImportTest, FailuresShowOneMessageAndChangeNoLocalFile)
         EXPECT_EQ(Local(QStringLiteral("plan.Trial")), QByteArray(kTrial));
         EXPECT_EQ(patient->trialList()->rowCount(), 1);
     }
+}
+
+// An answerer that sends the copy that follows the listing to another server (`address`), and
+// notes when the listing was announced.
+class ServerSwitcher : public ScriptedAnswerer
+{
+public:
+    explicit ServerSwitcher(QString address) : m_address(std::move(address)) {}
+    void ShowMessage(const MessageRequest &request) override
+    {
+        ScriptedAnswerer::ShowMessage(request);
+        if (request.text == QLatin1String("File list is now available")) {
+            gPrefs->pinnacleAddress = m_address;
+            listed.start();
+        }
+    }
+    QElapsedTimer listed;
+
+private:
+    QString m_address;
+};
+
+// The copy of the plan folder gives up a server that trickles after the preference's time-out,
+// as the listing and every other transfer do, not after five times it: the progress window holds
+// the program no longer than the user chose.
+TEST_F(PlanFolderImportTest, ACopyThatTricklesEndsAtThePreferencesTimeOut)
+{
+    WritePlanFile(QStringLiteral("plan.Points"), QStringLiteral("old"));
+    // A few bytes every two seconds: never silent, far below any useful rate.
+    FtpTestServer trickling(4);
+    ASSERT_GT(trickling.Port(), 0) << trickling.Error().toStdString();
+    trickling.Put(kPlan + QStringLiteral("plan.Trial"), QByteArray(1024, 't'));
+    trickling.Put(kPlan + QStringLiteral("plan.Points"), QByteArray(1024, 'p'));
+    constexpr int kTimeOutSeconds = 2;
+    gPrefs->FTPtimeout = kTimeOutSeconds;
+    auto switcher = std::make_shared<ServerSwitcher>(trickling.Address());
+    SetMessageAnswerer(switcher);
+    Import();
+    const qint64 copyMs = switcher->listed.isValid() ? switcher->listed.elapsed() : -1;
+    SetMessageAnswerer(answers.answerer);
+
+    ASSERT_FALSE(switcher->messages.empty());
+    EXPECT_EQ(switcher->messages.back().text,
+              QStringLiteral("The plan's files could not be copied; no local file was changed."));
+    EXPECT_TRUE(switcher->messages.back().explanation.contains(QStringLiteral("too slow")))
+        << switcher->messages.back().explanation.toStdString();
+    // The time-out and the time to connect and to notice, well below five times the time-out.
+    ASSERT_GE(copyMs, 0);
+    EXPECT_LT(copyMs, 3 * kTimeOutSeconds * 1000);
+    EXPECT_EQ(Local(QStringLiteral("plan.Points")), QByteArray("old"));
 }
 
 // A missing plan folder, one with folders only, and a choice that names no plan: each says so
