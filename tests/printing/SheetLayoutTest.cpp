@@ -329,8 +329,9 @@ TEST_F(SheetLayoutAtWork, PagesFollowFromThePagesCapacity)
         }
         EXPECT_EQ(int(pages.size()), expected);
         EXPECT_GE(int(pages.size()), c.leastPages);
-        if (c.points <= 5)
+        if (c.points <= 5) {
             EXPECT_EQ(pages.size(), 1u) << "a sheet of five points fits on its page";
+        }
         // The diagram keeps a readable size when the text goes on, and shrinks no further than
         // its smallest side on a page of its own.
         EXPECT_GE(first.diagramSide, pages.size() > 1 ? 200 : 100);

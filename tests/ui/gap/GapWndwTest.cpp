@@ -66,6 +66,24 @@ protected:
         ClearWorld();
     }
 
+    // The window printed to a PDF without a dialog, as its text; the PDF's font may join "fi"
+    // and "fl" into one glyph, read here as letters.
+    QString PrintedText()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("gap.pdf"));
+        SetPrintToPdfFile(pdf);
+        window->PrintBtn()->click();
+        SetPrintToPdfFile(QString());
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return QString::fromUtf8(process.readAllStandardOutput())
+            .replace(QChar(0xFB01), QStringLiteral("fi"))
+            .replace(QChar(0xFB02), QStringLiteral("fl"))
+            .simplified();
+    }
+
     std::shared_ptr<PatientClass> patient;
     GapWndw *window = nullptr;
 };
@@ -293,19 +311,7 @@ TEST_F(GapWindow, PrintsOnePageWithTheGapAndTheFooter)
     EXPECT_TRUE(inked);
 
     // Printed to a PDF without a dialog: one page, the texts as the sheet states them.
-    QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("gap.pdf"));
-    SetPrintToPdfFile(pdf);
-    window->PrintBtn()->click();
-    SetPrintToPdfFile(QString());
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    // The PDF's font may join "fi" and "fl" into one glyph; read them as letters.
-    const QString text = QString::fromUtf8(process.readAllStandardOutput())
-                             .replace(QChar(0xFB01), QStringLiteral("fi"))
-                             .replace(QChar(0xFB02), QStringLiteral("fl"))
-                             .simplified();
+    const QString text = PrintedText();
     EXPECT_TRUE(text.contains(QStringLiteral("Patient: Doe^Jane ID: ______________")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(
@@ -320,13 +326,7 @@ TEST_F(GapWindow, PrintsOnePageWithTheGapAndTheFooter)
     // A chosen field prints its number and label.
     patient->field[2]->fieldLabel = QStringLiteral("Spine");
     ChooseRow(window->Field1Menu(), 3);
-    SetPrintToPdfFile(pdf);
-    window->PrintBtn()->click();
-    SetPrintToPdfFile(QString());
-    QProcess again;
-    again.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(again.waitForFinished(60000));
-    const QString chosen = QString::fromUtf8(again.readAllStandardOutput()).simplified();
+    const QString chosen = PrintedText();
     EXPECT_TRUE(chosen.contains(QStringLiteral("Field = #3 (Spine)"))) << chosen.toStdString();
     // The page footer closes the page.
     EXPECT_TRUE(text.contains(QStringLiteral("Doctor:")));
@@ -354,18 +354,7 @@ TEST_F(GapWindow, AFieldMenuSetToNoneShowsNoFigureUntilItsValuesAreTyped)
     EXPECT_EQ(window->GapField()->text(), QStringLiteral("Gap: no field chosen"));
     EXPECT_EQ(window->GapField()->palette().color(QPalette::WindowText), gRedC);
 
-    QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("none.pdf"));
-    SetPrintToPdfFile(pdf);
-    window->PrintBtn()->click();
-    SetPrintToPdfFile(QString());
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    // The PDF's font may join "fi" into one glyph; read it as letters.
-    const QString text = QString::fromUtf8(process.readAllStandardOutput())
-                             .replace(QChar(0xFB01), QStringLiteral("fi"))
-                             .simplified();
+    const QString text = PrintedText();
     EXPECT_TRUE(text.contains(QStringLiteral("Gap: no field chosen No gap is shown: a field menu "
                                              "is at \"none\"")))
         << text.toStdString();

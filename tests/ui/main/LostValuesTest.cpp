@@ -96,6 +96,31 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(kept), kept.size());
     }
+    // A new patient of two fields of the report, saved under `name`, opened again without the
+    // lines of `removed` of the field at `position`; the gap calculator opened afresh on it,
+    // field 1 on side 1 and field 2 on side 2.
+    GapWndw *OpenTwoFieldsInTheGap(const char *name, const QStringList &removed, int position = 0)
+    {
+        delete GapWndw::Existing();
+        gPatientFileDirty = false;
+        window->DoFileNew();
+        TypeSavedField();
+        ClickListRow(window->FieldRxList(), 1, 1);
+        TypeSavedField();
+        ClickListRow(window->FieldRxList(), 0, 1);
+        const QString path = PathOf(name);
+        QFile::remove(path);
+        SaveNewPatient(path);
+        if (!removed.isEmpty())
+            RemoveLines(path, removed, position);
+        OpenFile(path);
+        GapWndw *gap = GapWndw::Instance();
+        gap->show();
+        QApplication::processEvents();
+        ChooseRow(gap->Field1Menu(), 1);
+        ChooseRow(gap->Field2Menu(), 2);
+        return gap;
+    }
     void OpenFile(const QString &path)
     {
         answers->messages.clear();
@@ -818,24 +843,7 @@ TEST_F(LostValues, TheGapIsInvalidWhileAValueItReadsOfEitherFieldIsLost)
     };
     for (const GapCase &c : cases) {
         SCOPED_TRACE(c.what);
-        delete GapWndw::Existing();
-        gPatientFileDirty = false;
-        window->DoFileNew();
-        TypeSavedField();
-        ClickListRow(window->FieldRxList(), 1, 1);
-        TypeSavedField();
-        ClickListRow(window->FieldRxList(), 0, 1);
-        const QString path = PathOf("Gap.vek");
-        QFile::remove(path);
-        SaveNewPatient(path);
-        RemoveLines(path, c.removed, c.position);
-        OpenFile(path);
-
-        GapWndw *gap = GapWndw::Instance();
-        gap->show();
-        QApplication::processEvents();
-        ChooseRow(gap->Field1Menu(), 1);
-        ChooseRow(gap->Field2Menu(), 2);
+        GapWndw *gap = OpenTwoFieldsInTheGap("Gap.vek", c.removed, c.position);
         auto red = [gap] {
             return gap->GapField()->palette().color(QPalette::WindowText) == QColor(gRedC);
         };
@@ -1179,25 +1187,8 @@ TEST_F(LostValues, TheGapWithAFieldMenuAtNoneShowsNoFigure)
 {
     for (const bool lost : {false, true}) {
         SCOPED_TRACE(lost ? "field 1 lost its Y2" : "the whole file");
-        delete GapWndw::Existing();
-        gPatientFileDirty = false;
-        window->DoFileNew();
-        TypeSavedField();
-        ClickListRow(window->FieldRxList(), 1, 1);
-        TypeSavedField();
-        ClickListRow(window->FieldRxList(), 0, 1);
-        const QString path = PathOf("GapNone.vek");
-        QFile::remove(path);
-        SaveNewPatient(path);
-        if (lost)
-            RemoveLines(path, {QStringLiteral("Y2")});
-        OpenFile(path);
-
-        GapWndw *gap = GapWndw::Instance();
-        gap->show();
-        QApplication::processEvents();
-        ChooseRow(gap->Field1Menu(), 1);
-        ChooseRow(gap->Field2Menu(), 2);
+        GapWndw *gap = OpenTwoFieldsInTheGap("GapNone.vek", lost ? QStringList{QStringLiteral("Y2")}
+                                                                 : QStringList());
         auto red = [gap] {
             return gap->GapField()->palette().color(QPalette::WindowText) == QColor(gRedC);
         };

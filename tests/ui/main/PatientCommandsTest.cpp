@@ -463,9 +463,10 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
             const auto onDisk = ReadPatientFile(a, 0);
             ASSERT_TRUE(onDisk);
             EXPECT_EQ(onDisk->field[0]->RxDose, answer == SaveOK ? 250.0 : 200.0);
-            if (answer == SaveOK)
+            if (answer == SaveOK) {
                 EXPECT_EQ(answers->fileDialogs.size(),
                           road == OpenMenu || road == OpenButton ? 1u : 0u);
+            }
         }
     }
 }
