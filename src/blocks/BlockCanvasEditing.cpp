@@ -8,6 +8,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "document/JawLimits.h"
 #include "dosimetry/FieldSizeValidation.h"
 
 #include <algorithm>
@@ -100,19 +101,6 @@ void StartDrag(double px, double py)
 {
     gDragStartX = px;
     gDragStartY = py;
-}
-
-// Carries a length at the isocentre to the plane the field's jaws are entered in.
-double IsocentreToJawPlane(const FieldClass &field, double isocenter)
-{
-    double plane = isocenter;
-    if (field.fsMode == FieldClass::kFSAtSSD)
-        plane = field.SSD;
-    else if (field.fsMode == FieldClass::kFSAtDistance)
-        plane = field.fsDistance;
-    if (!(plane > 0.0) || !(isocenter > 0.0) || !std::isfinite(plane) || !std::isfinite(isocenter))
-        return 1.0;
-    return plane / isocenter;
 }
 
 } // namespace

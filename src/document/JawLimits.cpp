@@ -13,24 +13,6 @@
 
 namespace {
 
-// Ratio that carries a length at the isocentre to the plane in which the field's jaws are
-// defined (that plane's source distance over the isocentre distance); 1 when either distance
-// is not a positive finite number or the definition is unknown.
-double IsocentreToJawPlane(const FieldRecord &field, double isocenter)
-{
-    double planeDistance = isocenter;
-    if (field.fsMode == FieldRecord::kFSAtSSD)
-        planeDistance = field.SSD;
-    else if (field.fsMode == FieldRecord::kFSAtDistance)
-        planeDistance = field.fsDistance;
-    else if (field.fsMode != FieldRecord::kFSAtIsocenter)
-        return 1.0;
-    if (!(isocenter > 0.0) || !(planeDistance > 0.0) || !std::isfinite(isocenter) ||
-        !std::isfinite(planeDistance))
-        return 1.0;
-    return planeDistance / isocenter;
-}
-
 // The beam of the field's unit for the field's modality, as the current set-up finds it; null
 // when the unit, the beam or the modality is unknown.
 std::shared_ptr<BeamClass> BeamOfField(const FieldRecord &field)
@@ -50,6 +32,21 @@ std::shared_ptr<BeamClass> BeamOfField(const FieldRecord &field)
 }
 
 } // namespace
+
+double IsocentreToJawPlane(const FieldRecord &field, double isocenter)
+{
+    double planeDistance = isocenter;
+    if (field.fsMode == FieldRecord::kFSAtSSD)
+        planeDistance = field.SSD;
+    else if (field.fsMode == FieldRecord::kFSAtDistance)
+        planeDistance = field.fsDistance;
+    else if (field.fsMode != FieldRecord::kFSAtIsocenter)
+        return 1.0;
+    if (!(isocenter > 0.0) || !(planeDistance > 0.0) || !std::isfinite(isocenter) ||
+        !std::isfinite(planeDistance))
+        return 1.0;
+    return planeDistance / isocenter;
+}
 
 FieldJawLimits JawLimitsOf(const FieldRecord &field, const std::shared_ptr<BeamClass> &beam)
 {

@@ -20,6 +20,11 @@ struct JawLimits
     double upper = 0.0;
 };
 
+// Ratio that carries a length at the isocentre to the plane in which the field's jaws are
+// defined (that plane's source distance over the isocentre distance); 1 when either distance
+// is not a positive finite number or the definition is unknown.
+double IsocentreToJawPlane(const FieldRecord &field, double isocenter);
+
 // The four jaws' limits of `beam` for `field`. The beam's limits (X1upperLimit … Y1lowerLimit)
 // are cm at the isocentre; they are carried to the jaws' plane (isocentre, the skin at SSD, or
 // fsDistance, as fsMode names it) by that plane's distance over the isocentre distance. When the
