@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 // The change check of the beam data across whole runs of the program: one beam file, the
@@ -794,6 +795,19 @@ QByteArray EarlierDigest(const QByteArray &contents)
                                     QCryptographicHash::Md5);
 }
 
+// The record an earlier version left: every sample file by its digest of the earlier form, each
+// file read at `beamPath`.
+QByteArray EarlierRecord(const std::function<QString(const QString &)> &beamPath)
+{
+    QByteArray record(4, '\0');
+    record[3] = char(kSampleFiles.size());
+    for (const QString &path : kSampleFiles) {
+        const QByteArray key = path.toUtf8();
+        record += char(key.size()) + key + char(16) + EarlierDigest(FileBytes(beamPath(path)));
+    }
+    return record;
+}
+
 } // namespace
 
 // An earlier version's record in a Preferences folder made read-only, and the cobalt file's
@@ -806,12 +820,7 @@ TEST_F(BeamRecord, AnEarlierFormDigestThatCannotBeRewrittenVouchesForNothing)
 {
     if (!ActAsOrdinaryUser())
         GTEST_SKIP() << "a read-only folder stops root only through an ordinary user";
-    QByteArray record(4, '\0');
-    record[3] = char(kSampleFiles.size());
-    for (const QString &path : kSampleFiles) {
-        const QByteArray key = path.toUtf8();
-        record += char(key.size()) + key + char(16) + EarlierDigest(FileBytes(BeamPath(path)));
-    }
+    const QByteArray record = EarlierRecord([this](const QString &path) { return BeamPath(path); });
     // The earlier version's last run: its files in place, and its record.
     StartAndQuit();
     WriteRecord(record);
@@ -844,12 +853,7 @@ TEST_F(BeamRecord, AnEarlierFormDigestThatCannotBeRewrittenVouchesForNothing)
 // said first and once, and the record is left as the earlier version wrote it.
 TEST_F(BeamRecord, AnEarlierFormDigestOnAFullDiskVouchesForNothing)
 {
-    QByteArray record(4, '\0');
-    record[3] = char(kSampleFiles.size());
-    for (const QString &path : kSampleFiles) {
-        const QByteArray key = path.toUtf8();
-        record += char(key.size()) + key + char(16) + EarlierDigest(FileBytes(BeamPath(path)));
-    }
+    const QByteArray record = EarlierRecord([this](const QString &path) { return BeamPath(path); });
     StartAndQuit();
     WriteRecord(record);
     Change(kCobalt60, "refSp\t1.0386\n", "refSp\t1.0\n386\n");

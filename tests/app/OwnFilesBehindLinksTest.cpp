@@ -134,6 +134,29 @@ protected:
         return path;
     }
 
+    // Replaces the file at `path` by a link to the case's target, made first: the user's text,
+    // a device, or nothing, in a folder that exists, where a write through the link would make
+    // the file. Answers the target.
+    QString LinkToTarget(const QString &path, Target kind)
+    {
+        QString target;
+        switch (kind) {
+        case Target::kUsersText:
+            target = elsewhere.filePath(QStringLiteral("notes.txt"));
+            WriteText(target, "Physics meeting: Thursday.\nCheck the 6 MV output first.\n");
+            break;
+        case Target::kDevice:
+            target = MakeDevice();
+            break;
+        case Target::kNothing:
+            target = elsewhere.filePath(QStringLiteral("moved away.txt"));
+            break;
+        }
+        EXPECT_TRUE(QFile::remove(path));
+        EXPECT_TRUE(QFile::link(target, path));
+        return target;
+    }
+
     // Every message of the last start and Quit that names `path`.
     QStringList MessagesNaming(const QString &path)
     {
@@ -156,22 +179,7 @@ TEST_P(OwnFileBehindALink, IsNeverWrittenThroughAndIsNamed)
     const QString path = PathOf(c.file);
     ASSERT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
 
-    QString target;
-    switch (c.target) {
-    case Target::kUsersText:
-        target = elsewhere.filePath(QStringLiteral("notes.txt"));
-        WriteText(target, "Physics meeting: Thursday.\nCheck the 6 MV output first.\n");
-        break;
-    case Target::kDevice:
-        target = MakeDevice();
-        break;
-    case Target::kNothing:
-        // In a folder that exists: a write through the link would make the file there.
-        target = elsewhere.filePath(QStringLiteral("moved away.txt"));
-        break;
-    }
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::link(target, path));
+    const QString target = LinkToTarget(path, c.target);
     const Entry before = EntryAt(target);
 
     StartAndQuit();
@@ -204,21 +212,7 @@ TEST_P(SettingsFileBehindALink, IsNamedOnceARun)
     const Case &c = GetParam();
     StartAndQuit();
     const QString path = PathOf(c.file);
-    QString target;
-    switch (c.target) {
-    case Target::kUsersText:
-        target = elsewhere.filePath(QStringLiteral("notes.txt"));
-        WriteText(target, "Physics meeting: Thursday.\nCheck the 6 MV output first.\n");
-        break;
-    case Target::kDevice:
-        target = MakeDevice();
-        break;
-    case Target::kNothing:
-        target = elsewhere.filePath(QStringLiteral("moved away.txt"));
-        break;
-    }
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::link(target, path));
+    LinkToTarget(path, c.target);
 
     StartAndQuit();
     const QStringList said = MessagesNaming(path);
