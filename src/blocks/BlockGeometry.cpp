@@ -149,52 +149,6 @@ void MakeSimpleBlock(const std::shared_ptr<FieldClass> &field, SimpleShape kind,
     field->bufferDirty = true;
 }
 
-CutoutShape CutoutShapeOfKey(const QString &key)
-{
-    const auto is = [&](const char *word) {
-        return key.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-    };
-    if (is("circle"))
-        return CutoutShape::Circle;
-    if (is("oval"))
-        return CutoutShape::Oval;
-    if (is("rectangle") || is("rect") || is("square"))
-        return CutoutShape::Rectangle;
-    return CutoutShape::None;
-}
-
-void BuildCutoutBlock(BlockClass &block, CutoutShape shape)
-{
-    // A point every 15 degrees outlines a circle or ellipse closely enough for its area.
-    constexpr int kRoundPoints = 24;
-    std::vector<double> x, y;
-    const double hx = block.ovalX / 2.0, hy = block.ovalY / 2.0; // half sizes, cm at isocentre
-    switch (shape) {
-    case CutoutShape::None:
-        return;
-    case CutoutShape::Circle:
-    case CutoutShape::Oval: {
-        const double ry = shape == CutoutShape::Circle ? hx : hy;
-        for (int k = 0; k < kRoundPoints; ++k) {
-            const double a = qDegreesToRadians(15.0 * k);
-            x.push_back(hx * std::cos(a));
-            y.push_back(ry * std::sin(a));
-        }
-        break;
-    }
-    case CutoutShape::Rectangle:
-        x = {-hx, hx, hx, -hx};
-        y = {-hy, -hy, hy, hy};
-        break;
-    }
-    block.x = x;
-    block.y = y;
-    block.numPoints = int32_t(x.size());
-    block.fileName.clear();
-    block.blockType = 0;
-    block.mode = BlockClass::kShapeDrawn;
-}
-
 BlockSnapshot TakeBlockSnapshot(const BlockClass &block)
 {
     BlockSnapshot snapshot;

@@ -8,6 +8,8 @@
 // y toward the Y1 jaw (downward on the editor's canvas). Dose points and the off-axis
 // prescription point store their y toward the Y2 jaw (upward): (x, y) there is (x, -y) here.
 
+#include "document/CutoutOutline.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -75,18 +77,6 @@ NormalizedShape SimpleShapeOnJaws(SimpleShape kind, double ovalX, double ovalY,
 // central axis, because a standard cutout sits in its cone's insert on the axis whatever the
 // jaws.
 void MakeSimpleBlock(const std::shared_ptr<FieldClass> &field, SimpleShape kind, double isocenter);
-
-// The block shape a standard electron cutout's key stands for ("circle", "oval", "rectangle",
-// "rect", "square", whole key, letter case ignored); None for any other key.
-enum class CutoutShape { None, Circle, Oval, Rectangle };
-CutoutShape CutoutShapeOfKey(const QString &key);
-// Replaces the block's polygon with the cutout's shape centred on the central axis (cm at the
-// isocentre, block frame), not on the jaw opening's centre: a 24-point circle of diameter
-// ovalX, a 24-point ellipse ovalX wide and ovalY long (both every 15 degrees from the X2 side
-// toward Y1), or an ovalX by ovalY rectangle from the X1/Y2 corner. The block becomes a drawn
-// one from no file (mode 0, type 0, no file name). None changes nothing. The caller marks the
-// field's raster out of date.
-void BuildCutoutBlock(BlockClass &block, CutoutShape shape);
 
 // The part of a block that Undo and Cancel restore: vertices, count, mode, type, file name.
 struct BlockSnapshot

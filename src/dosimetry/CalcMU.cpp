@@ -22,6 +22,7 @@
 #include "dosimetry/FieldFactors.h"
 #include "dosimetry/FieldInputChecks.h"
 #include "dosimetry/FieldRaster.h"
+#include "dosimetry/FieldRelationChecks.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/SectorIntegration.h"
 #include "dosimetry/WedgeFactors.h"
@@ -88,6 +89,18 @@ void CheckDynamicWedge(QStringList &warnings, const std::shared_ptr<FieldClass> 
         // The factor would be read at 0 degrees, an open field, for an angle nobody can set.
         warnings << QStringLiteral("The dynamic wedge angle %1 is below 0.")
                         .arg(Quoted(field->EDWAngle));
+    }
+    // The dynamic wedge sweeps a Y jaw: its heel lies toward Y1 or Y2. Toward an X jaw its
+    // factor reads 0, and the cause is the orientation, not the factor.
+    if (field->wedgeOrientation == FieldClass::kWedgeHeelX1 ||
+        field->wedgeOrientation == FieldClass::kWedgeHeelX2) {
+        warnings << QStringLiteral("The dynamic wedge sweeps a Y jaw, so its heel lies toward Y1 "
+                                   "or Y2; the wedge orientation wedgeOrientation %1 (heel %2) "
+                                   "names an X jaw, which no dynamic wedge gives.")
+                        .arg(field->wedgeOrientation)
+                        .arg(field->wedgeOrientation == FieldClass::kWedgeHeelX1
+                                 ? QStringLiteral("X1")
+                                 : QStringLiteral("X2"));
     }
     const QString energy = field->beamName.empty() ? QString() : field->beamName[0];
     bool hasColumn = false;
@@ -184,10 +197,11 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
             "The field's block geometry is out of date; the field was not calculated.");
         return false;
     }
-    // An electron field without a cone has no field for its cutout to lie in: the point is
-    // outside every shape, and the cause is the missing cone, which its road names.
+    // An electron field without a cone (none chosen, or one the beam data lack) has no field
+    // for its cutout to lie in: the point is outside every shape, and the cause is the cone,
+    // which its road names.
     const bool electronWithoutCone =
-        field->modality == FieldClass::kModalityElectron && IsNoneName(field->coneName);
+        field->modality == FieldClass::kModalityElectron && GetConeIndex(beam, field->coneName) < 0;
     if (block && block->numPoints > 2 && !field->xStart && !electronWithoutCone) {
         // The raster's start pixel is dark under a jaw as under a block: name which it is.
         double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
@@ -485,6 +499,8 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
     AppendInputWarnings(*field, r.warnings);
     AppendValueWarnings(*field, r.warnings);
     AppendJawLimitWarnings(*field, beam, r.warnings);
+    // And relations between values that the window keeps and a file may break.
+    AppendRelationWarnings(*field, beam, r.warnings);
 
     // Common end: valid exactly when nothing above left a warning.
     r.valid = r.warnings.isEmpty();

@@ -106,6 +106,25 @@ QString SSDPhrase(const FieldClass &field)
                                           : QStringLiteral(" cm SSD"));
 }
 
+// Where the field size is defined, as the field holds it (an electron field's too: a file may
+// give it a mode its page does not offer, and the sheet says what was read).
+QString FieldSizePhrase(const FieldClass &field)
+{
+    switch (field.fsMode) {
+    case FieldClass::kFSAtIsocenter:
+        return QStringLiteral(" Field size is defined at isocenter");
+    case FieldClass::kFSAtSSD:
+        return QStringLiteral(" Field size is defined at SSD of ") + Fmt(field.SSD, "###.0") +
+               (SSDToBolusSurface(field) ? QStringLiteral(" cm (the bolus surface)")
+                                         : QStringLiteral(" cm"));
+    case FieldClass::kFSAtDistance:
+        return QStringLiteral(" Field size is defined at a distance of ") +
+               Fmt(field.fsDistance, "###.0") + QStringLiteral(" cm");
+    default:
+        return QStringLiteral(" Field size is defined at an unknown distance");
+    }
+}
+
 QString BolusPart(const FieldClass &field)
 {
     if (field.bolus > 0.0)
@@ -315,25 +334,7 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
         jaws = QStringLiteral(" using unknown jaw size");
     }
 
-    QString fieldSize;
-    switch (field.fsMode) {
-    case FieldClass::kFSAtIsocenter:
-        fieldSize = QStringLiteral(" Field size is defined at isocenter");
-        break;
-    case FieldClass::kFSAtSSD:
-        fieldSize = QStringLiteral(" Field size is defined at SSD of ") + Fmt(field.SSD, "###.0") +
-                    (SSDToBolusSurface(field) ? QStringLiteral(" cm (the bolus surface)")
-                                              : QStringLiteral(" cm"));
-        break;
-    case FieldClass::kFSAtDistance:
-        fieldSize = QStringLiteral(" Field size is defined at a distance of ") +
-                    Fmt(field.fsDistance, "###.0") + QStringLiteral(" cm");
-        break;
-    default:
-        fieldSize = QStringLiteral(" Field size is defined at an unknown distance");
-        break;
-    }
-    return sentence + jaws + fieldSize + QStringLiteral(". ");
+    return sentence + jaws + FieldSizePhrase(field) + QStringLiteral(". ");
 }
 
 QString ElectronSetupLine(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
@@ -354,7 +355,7 @@ QString ElectronSetupLine(const FieldClass &field, const std::shared_ptr<BeamCla
     return QStringLiteral("The setup will be patient ") + OrientationPhrase(field) +
            QStringLiteral(" with gantry ") + DirectionName(field, beam) + QStringLiteral(" at ") +
            Fmt(field.gantryAngle, "000") + QStringLiteral(" deg., ") + SSDPhrase(field) + cone +
-           QStringLiteral(" Field size is defined at isocenter ") + QStringLiteral(". ");
+           FieldSizePhrase(field) + QStringLiteral(". ");
 }
 
 QString ElectronModifiersLine(const FieldClass &field, const FieldResult &result)

@@ -306,6 +306,16 @@ TEST_F(SummaryTest, ElectronMiscAndRateSeparatorAndUnknownCone)
     EXPECT_TRUE(summary->setup.contains(QStringLiteral(" with gantry PA at 000 deg., ")));
     EXPECT_TRUE(summary->setup.endsWith(
         QStringLiteral(" using the 20x20 electron cone Field size is defined at isocenter.")));
+    // A field size "at SSD" that a file gave an electron field is printed as read (it printed
+    // "at isocenter" beside the warning that it must be), as the MU names it.
+    f.fsMode = FieldClass::kFSAtSSD;
+    f.SSD = 105.0;
+    Build();
+    EXPECT_TRUE(summary->setup.endsWith(
+        QStringLiteral(" using the 20x20 electron cone Field size is defined at SSD of 105.0 cm.")))
+        << summary->setup.toStdString();
+    f.fsMode = FieldClass::kFSAtIsocenter;
+    Build();
     EXPECT_EQ(summary->modifiers,
               QStringLiteral("Beam modifiers: misc M1 (f=.98), dose rate R1 (f=1.00)."));
     // RxMode 1 without a cone: GetRxCalcDepth gives the beam's calibdepth (0 here).

@@ -424,9 +424,10 @@ void BlockWndw::MLCBtn_Action(RadioButton *)
     if (!m_field)
         return;
     BlockClass &block = *m_field->block;
-    block.mode = BlockClass::kShapeMLC;
-    m_field->lostKeys.Settle({QStringLiteral("block.mode")});
     if (block.fileName.isEmpty() || block.blockType != 1) {
+        // The MLC's transmission belongs to an MLC shape: without one read (the dialog
+        // cancelled, the file refused) the block stays what it was and the screen shows, never
+        // the drawn block's outline under the MLC's transmission on the sheet and the doses.
         ModesOff();
         FileDialogRequest request;
         request.title = QStringLiteral("Open MLC file");
@@ -434,6 +435,10 @@ void BlockWndw::MLCBtn_Action(RadioButton *)
         const QString path = Messages().ChooseOpenFile(request);
         if (!path.isEmpty())
             ReadMLCFileInto(path);
+    }
+    if (block.blockType == 1 && !block.fileName.isEmpty()) {
+        block.mode = BlockClass::kShapeMLC;
+        m_field->lostKeys.Settle({QStringLiteral("block.mode")});
     }
     UpdateBlockStuff();
     gCalcDosePointRadii = true;

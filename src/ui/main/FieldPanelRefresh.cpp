@@ -126,6 +126,9 @@ void VekWndw::UpdateRadioButtons(const std::shared_ptr<SetupClass> &setup)
     UpdateRxCalcDepthMode(field);
     ShowChecked(PSADBtn(), field->setupMode == FieldClass::kSetupSAD);
     ShowChecked(PSSDBtn(), field->setupMode == FieldClass::kSetupSSD);
+    // An electron field is set up at its SSD with the cone on the skin: SAD is not offered on
+    // its page (a file's SAD is shown as read, and the MU names it).
+    PSADBtn()->setEnabled(ModalityTabPanel()->Value() != FieldClass::kModalityElectron);
     PSSDField()->setEnabled(field->setupMode == FieldClass::kSetupSSD);
     PSSDArrows()->setEnabled(field->setupMode == FieldClass::kSetupSSD);
     if (field->patientOrientation >= 0 && field->patientOrientation < POrientationMenu()->count())

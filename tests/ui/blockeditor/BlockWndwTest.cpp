@@ -420,6 +420,28 @@ TEST_F(BlockEditor, AnMLCImportRenamesThePatientOnlyAfterAskingAndOnlyOnOK)
     EXPECT_EQ(Field().fieldLabel, "AP");
 }
 
+// MLC chosen for a drawn Cerrobend block and its file dialog cancelled reads no MLC shape: the
+// block stays the Cerrobend block the main window shows, so the sheet and the doses under it
+// read Cerrobend's transmission too (the block had become an MLC shape, 1.5 % transmission,
+// under the main window's "Cerrobend, 7.5 cm").
+TEST_F(BlockEditor, MLCChosenWithoutAnMLCFileLeavesTheBlockAsShown)
+{
+    DrawCerrobendOutline(Field(), {-3, 3, 3, -3}, {-3, -3, 3, 3});
+    gSetup->pBeam->hasMLC = true;
+    answers->fileAnswers = {QString()}; // the dialog cancelled
+    RunEditor([](BlockWndw &e) {
+        QTest::mouseClick(e.MLCBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+        EXPECT_EQ(e.WorkingField()->block->mode, BlockClass::kShapeDrawn);
+        EXPECT_FALSE(e.MLCBtn()->isChecked());
+        EXPECT_TRUE(e.BlockBtn()->isChecked());
+        Click(e.OKBtn());
+    });
+    ASSERT_EQ(answers->fileDialogs.size(), 1u);
+    EXPECT_EQ(Field().block->mode, BlockClass::kShapeDrawn);
+    EXPECT_EQ(Field().block->name, QStringLiteral("Cerrobend"));
+    EXPECT_EQ(Field().block->numPoints, 4);
+}
+
 TEST_F(BlockEditor, TheChooserTakesTheSelectedRowAndItsCloseBoxChoosesNothing)
 {
     MLCWndw chooser;

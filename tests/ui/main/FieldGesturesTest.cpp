@@ -21,6 +21,7 @@
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
 #include "ui/kit/TabPanel.h"
 
 #include <QTabBar>
@@ -216,6 +217,54 @@ TEST_F(FieldGestures, AnElectronFieldKeepsItsConesLockAndAPhotonFieldDropsIt)
     EXPECT_TRUE(window->PFSX1arrows()->isEnabled());
     EXPECT_DOUBLE_EQ(Field().X1 + Field().X2, coneWidth);
     EXPECT_DOUBLE_EQ(Field().Y1 + Field().Y2, coneLength);
+}
+
+// An electron field is set up at its SSD with its field at the isocentre: SAD is not offered on
+// the Electron page (it could be clicked, showed SAD on and the SSD box greyed while the sheet
+// and the MU read SSD 105). A field that holds SAD and a field size "at SSD" anyway (as a file
+// gives them) shows both as read, and its MU is invalid naming each until the user chooses SSD
+// and the isocentre.
+TEST_F(FieldGestures, TheElectronPageOffersNoSADAndShowsAFilesModesAsRead)
+{
+    ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
+    ChoosePage(FieldClass::kModalityElectron);
+    ChooseRow(window->EEnergyMenu(), QStringLiteral("12 MeV"));
+    ChooseRow(window->EConeMenu(), QStringLiteral("10x10"));
+    Type(window->RxDose(), QStringLiteral("200"));
+    ASSERT_EQ(Field().setupMode, FieldClass::kSetupSSD);
+    EXPECT_FALSE(window->PSADBtn()->isEnabled());
+    EXPECT_TRUE(window->PSSDBtn()->isChecked());
+    Click(window->PSADBtn());
+    EXPECT_EQ(Field().setupMode, FieldClass::kSetupSSD);
+    EXPECT_TRUE(window->PSSDBtn()->isChecked());
+    const auto causes = [this] { return window->CurrentResult().warnings.join('\n'); };
+    ASSERT_FALSE(causes().contains(QStringLiteral("setupMode"))) << causes().toStdString();
+
+    // As a patient file gives them.
+    Field().setupMode = FieldClass::kSetupSAD;
+    Field().fsMode = FieldClass::kFSAtSSD;
+    window->RefreshFromModel();
+    EXPECT_TRUE(window->PSADBtn()->isChecked());
+    EXPECT_FALSE(window->PSADBtn()->isEnabled());
+    EXPECT_TRUE(window->PFSatSSDBtn()->isChecked());
+    EXPECT_FALSE(window->PFSatSSDBtn()->isEnabled());
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_TRUE(causes().contains(QStringLiteral("setupMode 0 (SAD)"))) << causes().toStdString();
+    EXPECT_TRUE(causes().contains(QStringLiteral("fsMode 1"))) << causes().toStdString();
+
+    Prime();
+    Click(window->PSSDBtn());
+    ExpectEverythingCurrent("SSD chosen");
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_FALSE(causes().contains(QStringLiteral("setupMode"))) << causes().toStdString();
+    EXPECT_TRUE(causes().contains(QStringLiteral("fsMode 1"))) << causes().toStdString();
+    Click(window->PFSatIsoBtn());
+    EXPECT_EQ(Field().fsMode, FieldClass::kFSAtIsocenter);
+    EXPECT_FALSE(causes().contains(QStringLiteral("fsMode"))) << causes().toStdString();
+
+    // Back on the Photon page SAD is offered again.
+    ChoosePage(FieldClass::kModalityPhoton);
+    EXPECT_TRUE(window->PSADBtn()->isEnabled());
 }
 
 // The planning system's MU typed for the comparison, the patient orientation chosen and the

@@ -1,0 +1,93 @@
+#include "dosimetry/FieldRelationChecks.h"
+
+#include "beamdata/BeamDataLookups.h"
+#include "core/BeamClass.h"
+#include "core/ModifierClass.h"
+#include "document/BlockClass.h"
+#include "document/CutoutOutline.h"
+#include "document/FieldClass.h"
+#include "platform/NumberFormat.h"
+
+#include <cmath>
+
+namespace {
+
+// A value as it came, to the digits it holds, with its key.
+QString KeyValue(const char *key, double value)
+{
+    return QString::fromLatin1(key) + QLatin1Char(' ') +
+           FormatNumber(value, QStringLiteral("-##.0#####"));
+}
+
+// "C=P" checked says the calculation depth is the physical one; a file that gives two depths
+// beside it leaves the MU on whichever depth the calculation happens to read (the calculation
+// depth), while the box and the sheet say the two are one. Which was meant is not known.
+void CheckDepthSync(const FieldClass &field, QStringList &warnings)
+{
+    if (!field.RxDepthSync || field.RxMode != FieldClass::kRxAtDepth)
+        return;
+    if (!(std::abs(field.calcDepth - field.physDepth) > kDepthSyncTolerance))
+        return;
+    warnings << QStringLiteral("\"C=P\" is checked (RxDepthSync true), but the calculation depth "
+                               "(%1 cm) is not the physical depth (%2 cm): which depth is meant "
+                               "is not known. Type the depth again, or uncheck \"C=P\" to keep a "
+                               "calculation depth of its own.")
+                    .arg(KeyValue("calcDepth", field.calcDepth),
+                         KeyValue("physDepth", field.physDepth));
+}
+
+// An electron field is computed with its cone on the skin at its SSD and its field at the
+// isocentre, whatever the modes say: a mode the window never gives an electron field would be
+// shown and printed while the MU is formed another way.
+void CheckElectronModes(const FieldClass &field, QStringList &warnings)
+{
+    if (field.modality != FieldClass::kModalityElectron)
+        return;
+    if (field.setupMode != FieldClass::kSetupSSD)
+        warnings << QStringLiteral("The set-up mode setupMode %1 (%2) does not apply to an "
+                                   "electron field, which is set up at its SSD with the cone on "
+                                   "the skin; the MU was formed at the SSD. Choose SSD.")
+                        .arg(field.setupMode)
+                        .arg(field.setupMode == FieldClass::kSetupSAD ? QStringLiteral("SAD")
+                                                                      : QStringLiteral("unknown"));
+    if (field.fsMode != FieldClass::kFSAtIsocenter)
+        warnings << QStringLiteral("The field-size mode fsMode %1 does not apply to an electron "
+                                   "field, whose field size is defined at the isocentre; the MU "
+                                   "was formed with the cone's field. Choose the isocentre.")
+                        .arg(field.fsMode);
+}
+
+// A standard cutout's factor was measured for its own outline; a block drawn after it was chosen
+// (another shape in the block editor) is not that cutout, and the MU and the blocked share would
+// read one shape's factor under another's outline.
+void CheckCutoutOutline(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
+                        QStringList &warnings)
+{
+    if (!beam || field.modality != FieldClass::kModalityElectron || !field.block)
+        return;
+    const BlockClass &block = *field.block;
+    // Without an outline the cutout's own factor stands alone: nothing contradicts it.
+    if (block.numPoints < 3)
+        return;
+    const int32_t i = GetCutoutIndex(beam, field.cutoutName);
+    if (i < 0 || size_t(i) >= beam->modifiers.size() || !beam->modifiers[size_t(i)])
+        return;
+    const ModifierClass &cutout = *beam->modifiers[size_t(i)];
+    if (BlockHoldsCutoutOutline(block, CutoutShapeOfKey(cutout.key), cutout.width, cutout.length))
+        return;
+    warnings << QStringLiteral("The block outline is not the outline of the cutout \"%1\" "
+                               "(cutoutName), whose factor was measured for its own shape: "
+                               "the outline was drawn after the cutout was chosen. Choose the "
+                               "cutout again for its outline, or choose none for the drawn one.")
+                    .arg(field.cutoutName);
+}
+
+} // namespace
+
+void AppendRelationWarnings(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
+                            QStringList &warnings)
+{
+    CheckDepthSync(field, warnings);
+    CheckElectronModes(field, warnings);
+    CheckCutoutOutline(field, beam, warnings);
+}
