@@ -15,6 +15,8 @@
 #include "document/LostKeys.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -204,6 +206,12 @@ int32_t LimitAngle(int64_t degrees)
     if (a < 0)
         a += 360;
     return int32_t(a);
+}
+
+bool AngleFitsField(double degrees)
+{
+    const double whole = std::trunc(degrees);
+    return std::isfinite(whole) && std::abs(whole) <= double(std::numeric_limits<int32_t>::max());
 }
 
 int32_t OpposeWedge(int32_t orientation)

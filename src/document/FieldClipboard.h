@@ -16,6 +16,13 @@ class FieldClass;
 // An angle in whole degrees brought into 0..359 (any integer, also far outside one turn).
 int32_t LimitAngle(int64_t degrees);
 
+// True when a number of degrees that a patient file or a plan gives is an angle at all: finite,
+// and whole degrees within what a field's angle holds (-2147483647 to 2147483647). Beyond that
+// no control, writer or planning system gave it (1e300 degrees), and bringing it into 0..359
+// would make a direction of its last digits; it is refused with its key instead, the one rule
+// for both roads.
+bool AngleFitsField(double degrees);
+
 // The wedge heel of the opposing field: X1 and X2 swap, Y1, Y2 and any other code stay.
 int32_t OpposeWedge(int32_t orientation);
 

@@ -185,19 +185,19 @@ void FieldRecord::DeriveJawsMode(SectionKeys &key, const KeyWordText &lines)
 int32_t FieldRecord::DosePointsHeld(const QString &prefix, const KeyWordText &lines)
 {
     int32_t held = 0;
-    // One beyond the largest count, so that a file holding more is refused by the count's
-    // range check as a file that says so is.
-    while (held <= kMaxDosePoints) {
+    // Every index up to one beyond the largest count, so that a file holding more is refused by
+    // the count's range check as a file that says so is. A point that lost all its lines does
+    // not end the list: the points after it are the file's too.
+    for (int32_t i = 0; i <= kMaxDosePoints; ++i) {
         // The point is held when any of its lines is: read under a log of its own, so the
         // look-ups count neither as found nor as lost in the file's.
         AbsentKeyLog probe;
         DosePointClass point;
-        point.Init(held);
+        point.Init(i);
         QString ignored;
-        point.Read(prefix + "dosePoint" + QString::number(held) + QLatin1Char('.'), lines, ignored);
-        if (probe.FoundCount() == 0)
-            break;
-        ++held;
+        point.Read(prefix + "dosePoint" + QString::number(i) + QLatin1Char('.'), lines, ignored);
+        if (probe.FoundCount() > 0)
+            held = i + 1;
     }
     if (held == 0)
         AbsentKeyLog::Record(prefix + "numDosePoints", false);
@@ -240,9 +240,10 @@ bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &erro
     // Angles are brought into 0..359 by whole turns, as the plan import brings them: an earlier
     // version, the beam data and the preferences could give a field an angle outside that range
     // (a couch at -5 degrees), which is the same direction (355) and must print as one.
-    gantryAngle = LimitAngle(Read1Integer(key("gantryAngle"), lines));
-    collimatorAngle = LimitAngle(Read1Integer(key("collimatorAngle"), lines));
-    tableAngle = LimitAngle(Read1Integer(key("tableAngle"), lines));
+    // A number beyond any angle is lost with its key, as the plan import refuses it.
+    gantryAngle = Read1Angle(key("gantryAngle"), lines);
+    collimatorAngle = Read1Angle(key("collimatorAngle"), lines);
+    tableAngle = Read1Angle(key("tableAngle"), lines);
     bolus = Read1Float(key("bolus"), lines);
     zoom = Read1Float(key("zoom"), lines);
     // Every drawing of the block editor divides by the zoom.
@@ -314,9 +315,16 @@ bool FieldRecord::Read(int32_t position, const KeyWordText &lines, QString &erro
     dosePoint.clear();
     dosePointIndex = Read1Integer(key("dosePointIndex"), lines);
     // A count the file lost is read from the points it holds, so that none is dropped.
-    numDosePoints = KeyPresent(key("numDosePoints"), lines)
-                        ? Read1Integer(key("numDosePoints"), lines)
-                        : DosePointsHeld(prefix, lines);
+    // The current point's index the file gives says that point was there too, even when all
+    // its lines were lost: it is read as lost, never taken for an index out of range.
+    if (KeyPresent(key("numDosePoints"), lines)) {
+        numDosePoints = Read1Integer(key("numDosePoints"), lines);
+    } else {
+        numDosePoints = DosePointsHeld(prefix, lines);
+        if (KeyPresent(key("dosePointIndex"), lines) && dosePointIndex >= numDosePoints &&
+            dosePointIndex < kMaxDosePoints)
+            numDosePoints = dosePointIndex + 1;
+    }
     if (!CheckRange(key("numDosePoints"), numDosePoints, 0, kMaxDosePoints, error))
         return false;
     // An absent "dosePointIndex" reads 0, which names no point of an empty list: that means

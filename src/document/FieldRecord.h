@@ -163,8 +163,10 @@ private:
     // The jaws mode of a section that lost its line, from the jaws it gave (a pair that differs
     // is asymmetric); lost, and symmetric, when a jaw's line is missing too.
     void DeriveJawsMode(SectionKeys &key, const KeyWordText &lines);
-    // The dose points of the section at `prefix` ("Field3.") that the file holds: the sections
-    // "dosePoint0." on, up to the first that has no line. None found: the count is lost.
+    // The dose points of the section at `prefix` ("Field3.") that the file holds: one beyond the
+    // last section "dosePointN." that has a line, so a point whose lines were all lost before
+    // others is read as lost (its keys named) and the points after it are kept. None found: the
+    // count is lost.
     static int32_t DosePointsHeld(const QString &prefix, const KeyWordText &lines);
 };
 

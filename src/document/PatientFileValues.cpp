@@ -2,6 +2,7 @@
 
 #include "beamdata/KeyWordLines.h"
 #include "document/AbsentKeyLog.h"
+#include "document/FieldClipboard.h"
 #include "platform/NumberParse.h"
 
 #include <QLocale>
@@ -195,7 +196,7 @@ QStringView TextAfterKey(QStringView line, QStringView key)
 // The key's number: the whole text its line gives after the key. A line whose text is no
 // number, or no whole number for a key that holds one (`whole`), gives no value: the key is told
 // to the live log as unreadable, as lost as a missing line, and reads 0 as that does.
-double ReadNumberLine(QStringView key, const KeyWordText &lines, bool whole)
+double ReadNumberLine(QStringView key, const KeyWordText &lines, bool whole, bool angle = false)
 {
     const int32_t line = FindKeyWordLine(lines, key);
     if (line < 0) {
@@ -204,7 +205,8 @@ double ReadNumberLine(QStringView key, const KeyWordText &lines, bool whole)
     }
     const QStringView text = TextAfterKey(lines.Line(line), key);
     double number = 0.0;
-    if (!ReadFileNumber(text, number) || (whole && number != std::trunc(number))) {
+    if (!ReadFileNumber(text, number) || (whole && number != std::trunc(number)) ||
+        (angle && !AngleFitsField(number))) {
         AbsentKeyLog::RecordUnreadable(key, text);
         return 0.0;
     }
@@ -217,6 +219,11 @@ double ReadNumberLine(QStringView key, const KeyWordText &lines, bool whole)
 int32_t Read1Integer(QStringView key, const KeyWordText &lines)
 {
     return ToInt32(ReadNumberLine(key, lines, true));
+}
+
+int32_t Read1Angle(QStringView key, const KeyWordText &lines)
+{
+    return LimitAngle(ToInt32(ReadNumberLine(key, lines, true, true)));
 }
 
 double Read1Float(QStringView key, const KeyWordText &lines)

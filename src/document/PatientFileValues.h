@@ -74,6 +74,10 @@ QString Read1String(QStringView key, const KeyWordText &lines);
 // unreadable, lost as if its line were missing, and reads 0 as an absent key does, never as its
 // leading digits.
 int32_t Read1Integer(QStringView key, const KeyWordText &lines);
+// An angle in whole degrees brought into 0..359 by whole turns (a couch at -5 is the couch at
+// 355). A number that is no angle (AngleFitsField: 1e300) is unreadable as a text is, lost with
+// its key, never the direction its last digits would make.
+int32_t Read1Angle(QStringView key, const KeyWordText &lines);
 double Read1Float(QStringView key, const KeyWordText &lines);
 // True only for the text "true" in any letter case.
 bool Read1Boolean(QStringView key, const KeyWordText &lines);

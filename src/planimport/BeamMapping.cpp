@@ -8,6 +8,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "document/FieldClipboard.h"
 #include "document/JawLimits.h"
 #include "planimport/MLCOutline.h"
 #include "planimport/PinnacleColors.h"
@@ -121,6 +122,22 @@ struct Mapping
             return 0.0;
         }
         return Checked(value, key, text);
+    }
+
+    // The angle of datum `key` in whole degrees, 0..359 (WholeDegrees); nothing when the datum
+    // is absent. A number beyond any angle (AngleFitsField: 1e300) refuses the beam, as a
+    // patient file loses such a line: no direction is made of its last digits.
+    std::optional<int32_t> Angle(const Tree &list, const QString &key)
+    {
+        const std::optional<double> degrees = Number(list, key);
+        if (!degrees)
+            return std::nullopt;
+        if (!AngleFitsField(*degrees)) {
+            Refuse(QStringLiteral("gives %1 = %2, which is no angle")
+                       .arg(key, QuoteInput(GetStructureDatum(list, key))));
+            return std::nullopt;
+        }
+        return WholeDegrees(*degrees);
     }
 
     std::optional<QString> Text(const Tree &list, const QString &key) const
@@ -492,12 +509,12 @@ void MapControlPoint(Mapping &m)
     if (!point)
         return;
 
-    if (const auto gantry = m.Number(point, QStringLiteral("Gantry")))
-        f.gantryAngle = WholeDegrees(*gantry);
-    if (const auto couch = m.Number(point, QStringLiteral("Couch")))
-        f.tableAngle = WholeDegrees(*couch);
-    if (const auto collimator = m.Number(point, QStringLiteral("Collimator")))
-        f.collimatorAngle = WholeDegrees(*collimator);
+    if (const auto gantry = m.Angle(point, QStringLiteral("Gantry")))
+        f.gantryAngle = *gantry;
+    if (const auto couch = m.Angle(point, QStringLiteral("Couch")))
+        f.tableAngle = *couch;
+    if (const auto collimator = m.Angle(point, QStringLiteral("Collimator")))
+        f.collimatorAngle = *collimator;
 
     // Stored as written, at the isocentre, not through the setters (no partner jaw copied).
     if (const auto left = m.Number(point, QStringLiteral("LeftJawPosition")))

@@ -9,6 +9,7 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
+#include "document/CutoutOutline.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/FieldRecord.h"
@@ -24,7 +25,9 @@
 
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QtMath>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -383,6 +386,192 @@ TEST_F(FileValues, AnglesAreBroughtIntoZeroTo359)
     }
 }
 
+// A number no angle can be is lost with its key, the one rule of the patient file and the plan
+// import: a gantry of 1e300 read 127 here (the whole-number reading saturated, then turned) and
+// 0 from a plan. An angle far outside one turn that is still an angle is turned as before.
+TEST_F(FileValues, ANumberBeyondAnyAngleIsLostWithItsKey)
+{
+    const QStringList whole = SavedLines();
+    OpenAndCalculate(Edited(whole, {"gantryAngle\t1e300", "tableAngle\t-1e300"}));
+    EXPECT_EQ(Field().lostKeys.Keys(), (QStringList{"gantryAngle", "tableAngle"}));
+    EXPECT_EQ(Field().gantryAngle, 0);
+    ASSERT_EQ(answerer->messages.size(), 1u);
+    EXPECT_EQ(answerer->messages[0].explanation.split('\n').mid(1),
+              QStringList{"Field #1 (AP): gantryAngle \"1e300\", tableAngle \"-1e300\""})
+        << answerer->messages[0].explanation.toStdString();
+
+    // 1e9 degrees is 2777777 turns and 280 degrees, as the plan import reads it.
+    OpenAndCalculate(Edited(whole, {"gantryAngle\t1e9"}));
+    EXPECT_TRUE(answerer->messages.empty());
+    EXPECT_TRUE(Field().lostKeys.IsEmpty());
+    EXPECT_EQ(Field().gantryAngle, 280);
+}
+
+// A file that lost its count of dose points and every line of its first point holds the second
+// point still, and names the first point's lines as missing: it was refused as if its current
+// point's index (dosePointIndex 1) were out of range, since the count was read from the points
+// up to the first missing one (none).
+TEST_F(FileValues, APointThatLostEveryLineIsNamedAndThePointsAfterItAreKept)
+{
+    QStringList lines = SavedLines([](FieldClass &f) {
+        for (int32_t i = 0; i < 2; ++i) {
+            auto point = std::make_shared<DosePointClass>();
+            point->Init(i);
+            point->x = i == 0 ? 3.0 : -4.0;
+            point->y = 2.0;
+            f.dosePoint.push_back(point);
+        }
+        f.numDosePoints = 2;
+        f.dosePointIndex = 1;
+    });
+    const qsizetype before = lines.size();
+    lines.removeIf([](const QString &line) {
+        return line.startsWith(QStringLiteral("Field0.dosePoint0.")) ||
+               line.startsWith(QStringLiteral("Field0.numDosePoints\t"));
+    });
+    ASSERT_LT(lines.size(), before - 1);
+    OpenAndCalculate(lines);
+    EXPECT_EQ(Field().numDosePoints, 2);
+    EXPECT_EQ(Field().dosePointIndex, 1);
+    ASSERT_EQ(Field().dosePoint.size(), 2u);
+    EXPECT_EQ(Field().dosePoint[1]->x, -4.0);
+    const QStringList lost = Field().lostKeys.Keys();
+    ASSERT_FALSE(lost.isEmpty());
+    for (const QString &key : lost)
+        EXPECT_TRUE(key.startsWith(QStringLiteral("dosePoint0."))) << key.toStdString();
+    ASSERT_EQ(answerer->messages.size(), 1u);
+    EXPECT_FALSE(answerer->messages[0].explanation.contains(QStringLiteral("dosePointIndex")))
+        << answerer->messages[0].explanation.toStdString();
+    EXPECT_TRUE(answerer->messages[0].explanation.contains(QStringLiteral("dosePoint0.x")))
+        << answerer->messages[0].explanation.toStdString();
+}
+
+// A relation the window keeps that the file breaks is shown as read, and the MU that reads it is
+// invalid naming the keys and their values (before, each gave a black MU):
+//   - "C=P" checked beside physical depth 10 and calculation depth 5: the MU read 5 cm;
+//   - an electron field set up SAD: SAD shown, the MU and the sheet at the SSD;
+//   - an electron field whose field size is "at SSD": the MU with the cone's field;
+//   - the 5x8 cutout chosen, then a 3 cm circle drawn in the block editor: the 5x8's factor
+//     under the 3 cm outline.
+// The same field without the break, saved and opened, is valid: the control of each case.
+TEST_F(FileValues, ARelationTheFileBreaksIsShownAsReadAndMakesTheMUInvalid)
+{
+    const auto electron = [](FieldClass &f) {
+        f.modality = FieldClass::kModalityElectron;
+        f.beamName[1] = QStringLiteral("9 MeV");
+        f.coneName = QStringLiteral("10x10");
+        f.RxMode = FieldClass::kRxAtDmax;
+    };
+    // The cutout's outline as choosing it leaves the block (cm at the isocentre).
+    const auto cutout = [electron](FieldClass &f, const char *name, CutoutShape shape, double w,
+                                   double l) {
+        electron(f);
+        f.cutoutName = QString::fromLatin1(name);
+        f.block->enable = true;
+        f.block->ovalX = w;
+        f.block->ovalY = l;
+        BuildCutoutBlock(*f.block, shape);
+        f.bufferDirty = true;
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(FieldClass &)> field;  // the valid field
+        std::function<void(FieldClass &)> broken; // then what breaks it before saving, if any
+        QStringList lines;                        // or the file's lines edited
+        QStringList named;                        // what the cause names
+    };
+    const Case cases[] = {
+        {"C=P over two depths",
+         [](FieldClass &f) {
+             f.TPSEnable = true;
+             f.RxDepthSync = true;
+         },
+         {},
+         {"calcDepth\t5"},
+         {"\"C=P\"", "RxDepthSync true", "calcDepth 5.0 cm", "physDepth 10.0 cm"}},
+        {"electron field set up SAD", electron, {}, {"setupMode\t0"}, {"setupMode 0 (SAD)"}},
+        {"electron field size at SSD", electron, {}, {"fsMode\t1"}, {"fsMode 1"}},
+        {"another outline drawn under a chosen cutout",
+         [cutout](FieldClass &f) { cutout(f, "5x8 rectangle", CutoutShape::Rectangle, 5.0, 8.0); },
+         [](FieldClass &f) {
+             f.block->ovalX = f.block->ovalY = 3.0;
+             BuildCutoutBlock(*f.block, CutoutShape::Circle);
+         },
+         {},
+         {"cutout \"5x8 rectangle\" (cutoutName)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FieldResult control = OpenAndCalculate(SavedLines(c.field));
+        EXPECT_TRUE(control.valid) << control.warnings.join('\n').toStdString();
+        const FieldResult read = OpenAndCalculate(Edited(SavedLines([&c](FieldClass &f) {
+                                                             c.field(f);
+                                                             if (c.broken)
+                                                                 c.broken(f);
+                                                         }),
+                                                         c.lines));
+        EXPECT_TRUE(answerer->messages.empty());
+        EXPECT_FALSE(read.valid);
+        ASSERT_FALSE(read.warnings.isEmpty());
+        for (const QString &name : c.named)
+            EXPECT_TRUE(read.warnings.join('\n').contains(name))
+                << name.toStdString() << "\n"
+                << read.warnings.join('\n').toStdString();
+    }
+    // Shown as read: the depths the file gave stay, "C=P" stays checked.
+    OpenAndCalculate(Edited(SavedLines(cases[0].field), {"calcDepth\t5"}));
+    EXPECT_TRUE(Field().RxDepthSync);
+    EXPECT_EQ(Field().calcDepth, 5.0);
+    EXPECT_EQ(Field().physDepth, 10.0);
+}
+
+// A cutout's own outline holds its factor however it came back: read from the file, mirrored
+// (the vertices in the other direction), or the block editor's circle of the cutout's diameter
+// on the central axis. A field with the cutout's factor and no outline at all contradicts
+// nothing.
+TEST_F(FileValues, ACutoutsOwnOutlineKeepsItsFactorInAnyOrder)
+{
+    BlockClass rectangle;
+    rectangle.ovalX = 5.0;
+    rectangle.ovalY = 8.0;
+    BuildCutoutBlock(rectangle, CutoutShape::Rectangle);
+    EXPECT_TRUE(BlockHoldsCutoutOutline(rectangle, CutoutShape::Rectangle, 5.0, 8.0));
+    BlockClass mirrored = rectangle;
+    for (double &x : mirrored.x)
+        x = -x;
+    EXPECT_TRUE(BlockHoldsCutoutOutline(mirrored, CutoutShape::Rectangle, 5.0, 8.0));
+    EXPECT_FALSE(BlockHoldsCutoutOutline(rectangle, CutoutShape::Rectangle, 8.0, 5.0));
+    BlockClass moved = rectangle;
+    moved.x[0] += 0.01; // a vertex dragged by a tenth of a millimetre
+    EXPECT_FALSE(BlockHoldsCutoutOutline(moved, CutoutShape::Rectangle, 5.0, 8.0));
+    BlockClass circle;
+    circle.ovalX = circle.ovalY = 3.0;
+    BuildCutoutBlock(circle, CutoutShape::Circle);
+    // The same 24 points every 15 degrees, started from the Y2 side toward X2 as the editor's
+    // circle is.
+    BlockClass drawn;
+    for (int k = 0; k < 24; ++k) {
+        const double a = qDegreesToRadians(90.0 - 15.0 * k);
+        drawn.x.push_back(1.5 * std::cos(a));
+        drawn.y.push_back(-1.5 * std::sin(a));
+    }
+    drawn.numPoints = 24;
+    EXPECT_TRUE(BlockHoldsCutoutOutline(drawn, CutoutShape::Circle, 3.0, 3.0));
+    EXPECT_FALSE(BlockHoldsCutoutOutline(circle, CutoutShape::Rectangle, 5.0, 8.0));
+
+    // The cutout with no outline drawn: valid.
+    SavedLines([](FieldClass &f) {
+        f.modality = FieldClass::kModalityElectron;
+        f.beamName[1] = QStringLiteral("9 MeV");
+        f.coneName = QStringLiteral("10x10");
+        f.RxMode = FieldClass::kRxAtDmax;
+        f.cutoutName = QStringLiteral("5x8 rectangle");
+    });
+    const FieldResult bare = Calculate();
+    EXPECT_TRUE(bare.valid) << bare.warnings.join('\n').toStdString();
+}
+
 // Causes that named the wrong thing name the key and the value: a modality of -1 and an unknown
 // unit both said "The beam is not in the beam data.", an axis mode of 7 "OAR .000", an electron
 // field with a cutout and no cone "under a block", a block 0.05 cm thick ".1 cm".
@@ -413,6 +602,27 @@ TEST_F(FileValues, CausesNameTheKeyAndTheValue)
              DrawCerrobendOutline(f, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
          },
          "No electron cone selected"},
+        // The cone is the cause, as a cone that is none: this said "under a block".
+        {"electron cutout with a cone the beam data lack",
+         [](FieldClass &f) {
+             f.modality = FieldClass::kModalityElectron;
+             f.beamName[1] = QStringLiteral("9 MeV");
+             f.RxMode = FieldClass::kRxAtDmax;
+             f.coneName = QStringLiteral("99x99");
+             f.cutoutName = QStringLiteral("3 cm circle");
+             DrawCerrobendOutline(f, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
+         },
+         "Cone \"99x99\" is not in the beam data of \"9 MeV\"; it was counted as 1."},
+        // The orientation is the cause: this said "The factor product is 0 or negative (wedge
+        // .000)".
+        {"dynamic wedge with its heel toward X1",
+         [](FieldClass &f) {
+             f.wedgeName = QStringLiteral("EDW");
+             f.EDWAngle = QStringLiteral("30");
+             f.wedgeOrientation = FieldClass::kWedgeHeelX1;
+         },
+         "The dynamic wedge sweeps a Y jaw, so its heel lies toward Y1 or Y2; the wedge "
+         "orientation wedgeOrientation 0 (heel X1) names an X jaw, which no dynamic wedge gives."},
         {"block 0.05 cm thick",
          [](FieldClass &f) {
              DrawCerrobendOutline(f, {-4, 4, 4, -4}, {-4, -4, 4, 4});

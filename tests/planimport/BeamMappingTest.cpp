@@ -543,6 +543,11 @@ TEST_F(BeamMappingTest, RefusalsLeaveTheFieldUnchanged)
         {"angle that is no number", "Trial_1", "AP", "Gantry = 180.6;", "Gantry = abc;",
          "The beam Trial_1:AP gives Gantry = abc, which is not a number. The field was not "
          "changed."},
+        // A number beyond any angle is no angle, as a patient file loses its line: 1e300 was
+        // read as gantry 0 here and 127 from a patient file.
+        {"angle beyond any angle", "Trial_1", "AP", "Gantry = 180.6;", "Gantry = 1e300;",
+         "The beam Trial_1:AP gives Gantry = 1e300, which is no angle. The field was not "
+         "changed."},
         {"SSD with letters O", "Trial_1", "AP", "SSD = 95;", "SSD = 9O;",
          "The beam Trial_1:AP gives SSD = 9O, which is not a number. The field was not changed."},
         {"infinite leaf position", "Trial_1", "AP", "2, 3,", "1e400, 3,",

@@ -287,16 +287,23 @@ TEST_F(PrintingAtWork, AFieldWithoutItsBeamIsNotPrintedAndTheUserIsToldWhy)
     struct Case
     {
         const char *beam;
+        int32_t modality;
         const char *cause;
     } const cases[] = {
-        {"None", "No beam energy selected."},
-        {"10X", "The beam \"10X\" is not in the beam data of the unit \"Sample Linac\"."},
+        {"None", FieldClass::kModalityPhoton, "No beam energy selected."},
+        {"10X", FieldClass::kModalityPhoton,
+         "The beam \"10X\" is not in the beam data of the unit \"Sample Linac\"."},
+        // The modality is the cause, not the unit (which said "Sample Linac" was not in the
+        // beam data).
+        {"6 MV", -1,
+         "The modality -1 is unknown (modality 0 photons, 1 electrons); no MU was formed."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.beam);
         SetUpOpenField(QStringLiteral("10"));
         Field().enable = true;
         Field().beamName[size_t(FieldClass::kModalityPhoton)] = QString::fromUtf8(c.beam);
+        Field().modality = c.modality;
         GetCurrentSetup(gPatientIndex, -1, *gSetup);
         ASSERT_FALSE(gSetup->pBeam);
         const size_t before = answers->messages.size();

@@ -10,6 +10,7 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/FieldInputChecks.h"
 #include "dosimetry/FieldRaster.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
@@ -78,6 +79,11 @@ QString NotPrintableCause(const SetupClass &setup)
     const FieldClass *field = setup.pField.get();
     if (!setup.pPatient || !field)
         return QStringLiteral("There is no field.");
+    // A modality that names none finds no beam of the unit: the unit is there, the modality is
+    // the cause.
+    if (field->modality != FieldClass::kModalityPhoton &&
+        field->modality != FieldClass::kModalityElectron)
+        return UnknownModalityWarning(field->modality);
     if (!setup.pMachine)
         return IsNoneName(field->machineName)
                    ? QStringLiteral("No treatment unit selected.")

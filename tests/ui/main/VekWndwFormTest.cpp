@@ -255,6 +255,18 @@ TEST_F(MainWindowForm, WindowIsFixedAndTitled)
     EXPECT_FALSE(window->windowFlags() & Qt::WindowFullscreenButtonHint);
 }
 
+// On an SSD set-up with bolus the SSD is measured to the bolus surface: both buttons that speak
+// of the surface say so where the user points at them (the SSD button said only "skin surface").
+TEST_F(MainWindowForm, TheSetupButtonsSayTheSSDReachesTheBolusSurface)
+{
+    for (QWidget *button :
+         std::initializer_list<QWidget *>{window->PSSDBtn(), window->PFSatSSDBtn()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_TRUE(button->toolTip().contains(QStringLiteral("bolus surface")))
+            << button->toolTip().toStdString();
+    }
+}
+
 TEST_F(MainWindowForm, FieldSizeTimerTicksEveryTwoSecondsForItsWindow)
 {
     EXPECT_EQ(window->ModalityTabPanel()->Value(), 0);
