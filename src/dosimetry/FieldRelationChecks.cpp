@@ -22,9 +22,11 @@ QString KeyValue(const char *key, double value)
 // "C=P" checked says the calculation depth is the physical one; a file that gives two depths
 // beside it leaves the MU on whichever depth the calculation happens to read (the calculation
 // depth), while the box and the sheet say the two are one. Which was meant is not known.
+// Without the planning system's comparison (TPSEnable off) the box is not offered and the
+// field's rules make the calculation depth the physical one whatever a file gave.
 void CheckDepthSync(const FieldClass &field, QStringList &warnings)
 {
-    if (!field.RxDepthSync || field.RxMode != FieldClass::kRxAtDepth)
+    if (!field.TPSEnable || !field.RxDepthSync || field.RxMode != FieldClass::kRxAtDepth)
         return;
     if (!(std::abs(field.calcDepth - field.physDepth) > kDepthSyncTolerance))
         return;

@@ -203,6 +203,7 @@ const RoadCase kRoads[] = {
     {"electron, cone and cutout", MakeElectronBeam,
      [](FieldClass &f) {
          f.modality = 1;
+         f.setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
          f.coneName = QStringLiteral("10x10");
          f.cutoutName = QStringLiteral("Circle 6");
          f.rateName = QStringLiteral("400");
@@ -220,6 +221,7 @@ const RoadCase kRoads[] = {
     {"electron at Dmax with bolus", MakeElectronBeam,
      [](FieldClass &f) {
          f.modality = 1;
+         f.setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
          f.coneName = QStringLiteral("10x10");
          f.SSD = 100.0;
          f.RxDose = 250.0;
@@ -303,6 +305,7 @@ const RoadCase kEveryFactorRoads[] = {
     {"electron, every factor", MakeEveryFactorElectronBeam,
      [](FieldClass &f) {
          f.modality = 1;
+         f.setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
          f.coneName = QStringLiteral("10x10");
          f.cutoutName = QStringLiteral("Circle 6");
          f.miscName = QStringLiteral("Insert");
@@ -376,6 +379,7 @@ TEST_F(CalcMUTest, EachResultHoldsOnlyItsOwnRoadsFactors)
     ASSERT_GT(photon.factors.OAR, 0.0);
     auto field = MakeAcceptanceField();
     field->modality = 1;
+    field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
     const FieldResult electron = CalcMU(field, MakeMachine(), MakeElectronBeam());
     EXPECT_EQ(electron.factors.wedge, 0.0);
     EXPECT_EQ(electron.factors.tray, 0.0);
@@ -595,7 +599,11 @@ TEST_F(CalcMUTest, FieldsWithoutAnMUAreInvalid)
              f.setupMode = 2;
          },
          "set-up mode 2 is unknown"},
-        {"electron beam for a photon field", [](FieldClass &f) { f.modality = 1; },
+        {"electron beam for a photon field",
+         [](FieldClass &f) {
+             f.modality = 1;
+             f.setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
+         },
          "not of the field's modality"},
     };
     for (const NoMUCase &c : cases) {
@@ -630,6 +638,7 @@ TEST_F(CalcMUTest, UnknownPrescriptionModeIsInvalid)
 
     // Electron: no MU and no text.
     field->modality = 1;
+    field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
     field->coneName = "10x10";
     res = CalcMU(field, MakeMachine(), MakeElectronBeam());
     EXPECT_EQ(res.MU, 0.0);
@@ -768,6 +777,7 @@ TEST_F(CalcMUTest, DosePointsOfAPhotonFieldAreCalculated)
     // An electron field's points are left as they are, with no warning. The prescription lies
     // inside the cone's tables: 2 cm deep (depths 0 to 4 cm) at SSD 100 (SSDs 100 to 110 cm).
     field->modality = 1;
+    field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
     field->coneName = QStringLiteral("10x10");
     field->calcDepth = field->physDepth = 2.0;
     field->SSD = 100.0;
@@ -884,6 +894,7 @@ TEST_F(CalcMUTest, InvalidResultsKeepFormulaAndNameTheCause)
         auto field = MakeAcceptanceField();
         if (c.electron) {
             field->modality = 1;
+            field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
             field->coneName = "10x10";
             field->SSD = 100.0;
             field->calcDepth = 2.0;
@@ -914,6 +925,7 @@ TEST_F(CalcMUTest, NamesMeaningNothingAreValid)
         // lies inside the cone's tables: 2 cm deep (depths 0 to 4 cm) at SSD 100 (SSDs 100 to
         // 110 cm).
         field->modality = 1;
+        field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
         field->coneName = QStringLiteral("10x10");
         field->calcDepth = field->physDepth = 2.0;
         field->SSD = 100.0;
@@ -930,6 +942,7 @@ TEST_F(CalcMUTest, ElectronFieldWithoutAConeIsInvalid)
     for (const char *name : {"none", "None", ""}) {
         auto field = MakeAcceptanceField();
         field->modality = 1;
+        field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
         field->coneName = name;
         field->SSD = 100.0;
         field->calcDepth = 2.0;
@@ -1000,6 +1013,7 @@ TEST_F(CalcMUTest, ElectronRoadEdgeCases)
     for (const ElectronCase &c : kElectronCases) {
         auto field = MakeAcceptanceField();
         field->modality = 1;
+        field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
         field->coneName = "10x10";
         field->RxDose = 250.0;
         field->RxMode = c.rxMode;

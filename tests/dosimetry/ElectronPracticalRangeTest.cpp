@@ -56,6 +56,7 @@ TEST_F(ElectronPracticalRange, APrescriptionBeyondRpIsInvalidAndNamesBoth)
         beam->Rp = c.Rp;
         auto field = MakeField();
         field->modality = FieldClass::kModalityElectron;
+        field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
         field->coneName = QStringLiteral("10x10");
         field->RxDose = 250.0;
         field->RxMode = c.rxMode;
@@ -76,6 +77,7 @@ TEST_F(ElectronPracticalRange, TheCauseSaysWhereThePrescriptionLiesAndTheRange)
     beam->Rp = 3.5;
     auto field = MakeField();
     field->modality = FieldClass::kModalityElectron;
+    field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
     field->coneName = QStringLiteral("10x10");
     field->calcDepth = field->physDepth = 3.0;
     field->bolus = 1.0;
@@ -104,6 +106,7 @@ TEST_F(SampleElectronRange, SixMeVAtFourCentimetresIsShownInvalid)
     auto field = std::make_shared<FieldClass>();
     field->Init(0);
     field->modality = FieldClass::kModalityElectron;
+    field->setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
     field->machineName = unit->name;
     field->beamName[1] = beam->name;
     field->coneName = QStringLiteral("10x10");

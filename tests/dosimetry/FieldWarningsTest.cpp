@@ -110,6 +110,7 @@ void Block(FieldClass &f, bool xStart, int32_t minxIndex, double minxRadius)
 void Electron(FieldClass &f)
 {
     f.modality = 1;
+    f.setupMode = FieldClass::kSetupSSD; // as the Electron page sets it
     f.coneName = QStringLiteral("10x6");
 }
 

@@ -442,7 +442,7 @@ TEST_F(FileValues, APointThatLostEveryLineIsNamedAndThePointsAfterItAreKept)
     ASSERT_EQ(answerer->messages.size(), 1u);
     EXPECT_FALSE(answerer->messages[0].explanation.contains(QStringLiteral("dosePointIndex")))
         << answerer->messages[0].explanation.toStdString();
-    EXPECT_TRUE(answerer->messages[0].explanation.contains(QStringLiteral("dosePoint0.x")))
+    EXPECT_TRUE(answerer->messages[0].explanation.contains(QStringLiteral("dosePoint0.depth")))
         << answerer->messages[0].explanation.toStdString();
 }
 

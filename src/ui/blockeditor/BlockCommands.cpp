@@ -416,12 +416,14 @@ void BlockWndw::OpenBvlBtn_Action(BevelButton *)
     Redraw();
 }
 
-void BlockWndw::MLCBtn_Action(RadioButton *)
+void BlockWndw::MLCBtn_Action(RadioButton *control)
 {
     if (!gMLCBtnDirty)
         return;
     gMLCBtnDirty = false;
-    if (!m_field)
+    // Showing the block again unselects the button while the click is still under way: that is
+    // no choice of the MLC, and must not ask for a file a second time.
+    if (!m_field || !control->isChecked())
         return;
     BlockClass &block = *m_field->block;
     if (block.fileName.isEmpty() || block.blockType != 1) {

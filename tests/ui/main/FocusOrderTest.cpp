@@ -59,7 +59,7 @@ protected:
     }
 
     // Whether Tab passes over a radio button: a group of exclusive radio buttons is one stop,
-    // at its first button, and the arrow keys move within the group.
+    // at its first enabled button, and the arrow keys move within the group.
     bool PassedOver(QWidget *w) const
     {
         auto *radio = qobject_cast<QRadioButton *>(w);
@@ -69,7 +69,7 @@ protected:
             auto *earlier = qobject_cast<QRadioButton *>(Control(name));
             if (earlier == radio)
                 return false;
-            if (earlier && earlier->autoExclusive() &&
+            if (earlier && earlier->autoExclusive() && earlier->isEnabled() &&
                 earlier->parentWidget() == radio->parentWidget())
                 return true;
         }
