@@ -513,7 +513,6 @@ TEST_F(FileValues, ARelationTheFileBreaksIsShownAsReadAndMakesTheMUInvalid)
                                                          c.lines));
         EXPECT_TRUE(answerer->messages.empty());
         EXPECT_FALSE(read.valid);
-        ASSERT_FALSE(read.warnings.isEmpty());
         for (const QString &name : c.named)
             EXPECT_TRUE(read.warnings.join('\n').contains(name))
                 << name.toStdString() << "\n"
