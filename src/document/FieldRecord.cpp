@@ -162,24 +162,31 @@ bool FieldRecord::Readhcrossing(QStringView key, const KeyWordText &lines, QStri
 
 void FieldRecord::DeriveJawsMode(SectionKeys &key, const KeyWordText &lines)
 {
-    // Given means read as a number: a jaw line that holds none is lost like a missing one, and
-    // a mode read from it would rest on the 0 read in its place. The look-ups are made again
-    // under a log of their own, so the file's log counts each jaw once.
-    bool jawsGiven = false;
-    {
+    // Given means both jaws of the pair read as numbers: a jaw line that holds none is lost like
+    // a missing one, and a mode read from it would rest on the 0 read in its place. The look-ups
+    // are made again under a log of their own, so the file's log counts each jaw once.
+    const auto pairGiven = [&key, &lines](const char *first, const char *second) {
         AbsentKeyLog probe;
-        for (const char *jaw : {"X1", "X2", "Y1", "Y2"})
-            Read1Float(key(jaw), lines);
-        jawsGiven = probe.Sections().empty();
+        Read1Float(key(first), lines);
+        Read1Float(key(second), lines);
+        return probe.Sections().empty();
+    };
+    const bool xGiven = pairGiven("X1", "X2");
+    const bool yGiven = pairGiven("Y1", "Y2");
+    // The symmetric mode keeps each pair equal: a pair given that differs was entered
+    // asymmetric, whatever became of the other pair.
+    if ((xGiven && X1 != X2) || (yGiven && Y1 != Y2)) {
+        jawsMode = kJawsAsymmetric;
+        return;
     }
-    if (!jawsGiven) {
-        // Nothing to read it from: the mode is lost with the jaw.
-        AbsentKeyLog::Record(key("jawsMode"), false);
+    if (xGiven && yGiven) {
         jawsMode = kJawsSymmetric;
         return;
     }
-    // The symmetric mode keeps each pair equal; a pair that differs was entered asymmetric.
-    jawsMode = X1 != X2 || Y1 != Y2 ? kJawsAsymmetric : kJawsSymmetric;
+    // Each pair given is equal, but the one not given may have differed: the mode is lost with
+    // its jaw.
+    AbsentKeyLog::Record(key("jawsMode"), false);
+    jawsMode = kJawsSymmetric;
 }
 
 int32_t FieldRecord::DosePointsHeld(const QString &prefix, const KeyWordText &lines)

@@ -3,10 +3,12 @@
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/BeamDataLookups.h"
 #include "core/BeamClass.h"
+#include "core/EdgeTolerance.h"
 #include "core/JawCode.h"
 #include "core/MachineClass.h"
 #include "core/TreatmentUnitsState.h"
 #include "document/FieldRecord.h"
+#include "document/JawsMode.h"
 #include "platform/NumberFormat.h"
 
 #include <cmath>
@@ -63,12 +65,14 @@ FieldJawLimits JawLimitsOf(const FieldRecord &field, const std::shared_ptr<BeamC
 
 bool HoldJawInLimits(double &jaw, const JawLimits &limits)
 {
+    // A jaw on its limit, within the edge tolerance, is at the limit: the limit carried to the
+    // jaws' plane may differ from the jaw typed there in the last bit.
     bool changed = false;
-    if (limits.upper < jaw) {
+    if (Edge::Above(jaw, limits.upper)) {
         jaw = limits.upper;
         changed = true;
     }
-    if (jaw < limits.lower) {
+    if (Edge::Below(jaw, limits.lower)) {
         jaw = limits.lower;
         changed = true;
     }
@@ -110,9 +114,11 @@ QStringList HoldJawsInLimits(FieldRecord &field, const std::shared_ptr<BeamClass
                              const QString &how, const QStringList &leave)
 {
     QStringList notices;
-    const bool symmetric = field.jawsMode == FieldRecord::kJawsSymmetric;
-    if (!beam || (!symmetric && field.jawsMode != FieldRecord::kJawsAsymmetric))
+    if (!beam || (field.jawsMode != FieldRecord::kJawsSymmetric &&
+                  field.jawsMode != FieldRecord::kJawsAsymmetric))
         return notices;
+    // Jaws that the symmetric mode does not hold are shown, and held, one by one.
+    const bool symmetric = JawsShownSymmetric(field);
     const FieldJawLimits limits = JawLimitsOf(field, beam);
     struct Pair
     {

@@ -37,8 +37,9 @@ struct FieldJawLimits
 FieldJawLimits JawLimitsOf(const FieldRecord &field, const std::shared_ptr<BeamClass> &beam);
 
 // Brings `jaw` (cm in the jaws' plane) to its upper limit when it lies above it, then to its
-// lower limit when it lies below it, so a lower limit above the upper one wins; a jaw equal to
-// a limit stays. True when the jaw moved.
+// lower limit when it lies below it, so a lower limit above the upper one wins; a jaw on a
+// limit (within the edge tolerance, core/EdgeTolerance.h) stays as it is. True when the jaw
+// moved.
 bool HoldJawInLimits(double &jaw, const JawLimits &limits);
 
 // What the user is told of a jaw the limits moved, as the field shows it (the pair's width or

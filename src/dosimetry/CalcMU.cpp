@@ -8,6 +8,8 @@
 #include "beamdata/OutOfData.h"
 #include "beamdata/VarianEDWClass.h"
 #include "core/BeamClass.h"
+#include "core/ConeClass.h"
+#include "core/EdgeTolerance.h"
 #include "core/MachineClass.h"
 #include "core/RateClass.h"
 #include "core/TreatmentUnitsState.h"
@@ -170,6 +172,33 @@ QString RxOutsideJawsText(const FieldClass &field, double X1, double X2, double 
              cm(X2), cm(-Y1), cm(Y2));
 }
 
+// Names the prescription point lying off axis outside the opening of the electron field's cone
+// (the cone's nominal width and length, cm at the isocentre, centred on the axis); empty for a
+// point inside it by more than the edge tolerance, a central-axis prescription, or a cone the
+// beam does not have (the electron road names that). The electron road reads the cone's
+// central-axis depth dose and output, which hold off axis only inside the cone's opening.
+QString RxOutsideConeText(const FieldClass &field, const std::shared_ptr<BeamClass> &beam)
+{
+    if (field.modality != FieldClass::kModalityElectron ||
+        field.axisMode != FieldClass::kAxisOffAxis)
+        return QString();
+    const int32_t c = GetConeIndex(beam, field.coneName);
+    if (c < 0 || size_t(c) >= beam->cone.size() || !beam->cone[size_t(c)])
+        return QString();
+    const ConeClass &cone = *beam->cone[size_t(c)];
+    const double halfWidth = 0.5 * cone.width;   // cm at the isocentre
+    const double halfLength = 0.5 * cone.length; // cm at the isocentre
+    if (Edge::Between(field.RxOffAxisX, -halfWidth, halfWidth) &&
+        Edge::Between(field.RxOffAxisY, -halfLength, halfLength))
+        return QString();
+    const auto cm = [](double value) { return FormatNumber(value, QStringLiteral("-#0.0")); };
+    return QStringLiteral("The prescription point (X %1, Y %2 cm) lies outside the opening of the "
+                          "cone %3 (X %4 to %5, Y %6 to %7 cm at the isocentre); the field was "
+                          "not calculated.")
+        .arg(cm(field.RxOffAxisX), cm(field.RxOffAxisY), Quoted(cone.name), cm(-halfWidth),
+             cm(halfWidth), cm(-halfLength), cm(halfLength));
+}
+
 // Checks of the frame; false (with a warning) refuses the field.
 bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &field,
                   const std::shared_ptr<MachineClass> &machine,
@@ -212,6 +241,12 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
         else
             warnings << RxOutsideJawsText(*field, X1, X2, Y1, Y2) +
                             QStringLiteral("; the field was not calculated.");
+        return false;
+    }
+    // An electron field is calculated on its central axis: a point outside its cone gets none of
+    // that dose.
+    if (const QString outside = RxOutsideConeText(*field, beam); !outside.isEmpty()) {
+        warnings << outside;
         return false;
     }
     return true;

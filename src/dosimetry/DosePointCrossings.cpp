@@ -13,8 +13,7 @@ void CalcDPRadii(const QImage &picture, const std::shared_ptr<FieldClass> &field
         return;
     const FieldClass &f = *field;
     DosePointClass &p = *point;
-    p.h = f.hc + RoundPixel(f.hFactor * p.x);
-    p.v = f.vc - RoundPixel(f.vFactor * p.y);
+    PointPixel(field, p.x, p.y, p.h, p.v);
     p.startPixel = QColor::fromRgb(MaskPixel(picture, p.h, p.v));
     p.underBlock = p.startPixel.rgb() != gWhiteC.rgb();
     p.PrepareCrossingsForCast();

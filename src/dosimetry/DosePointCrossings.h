@@ -13,9 +13,10 @@ class DosePointClass;
 class FieldClass;
 class SameColourReach;
 
-// The point's pixel h, v (from its x, y in cm at the isocentre, y up), its startPixel and
-// underBlock (the start is not open field), and its xCount, hCrossing, vCrossing, cast across
-// `picture` (from a point beyond the jaws the rays cross in to the field:
+// The point's pixel h, v (from its x, y in cm at the isocentre, y up, on the side of each jaw
+// edge the jaws put it: PointPixel), its startPixel and underBlock (the start is not open
+// field), and its xCount, hCrossing, vCrossing, cast across `picture` (from a point beyond the
+// jaws the rays cross in to the field:
 // RaysFromOutside::CrossIn), which must be the field's mask as last painted with the field's
 // geometry (scale, centre, jaw window). Runs no sector integration and leaves gCalcDosePointRadii
 // alone. Without a field or a point nothing changes. `reach`, made from `picture` and the field,

@@ -45,6 +45,10 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
         // So does a bolus no control gives: it moves the point as it moves the prescription.
         if (point->lostValues.isEmpty())
             point->lostValues = NegativeBolusWarning(f);
+        // And jaws their mode does not hold: the point's dose reads the jaws as given, which is
+        // not the field the mode says.
+        if (point->lostValues.isEmpty())
+            point->lostValues = JawsModeWarning(f);
         ReplayOutOfData(entries);
     }
 }

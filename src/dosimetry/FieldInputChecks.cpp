@@ -1,9 +1,11 @@
 #include "dosimetry/FieldInputChecks.h"
 
+#include "core/EdgeTolerance.h"
 #include "core/JawCode.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/JawLimits.h"
+#include "document/JawsMode.h"
 #include "dosimetry/FieldFactors.h"
 #include "platform/NumberFormat.h"
 
@@ -95,12 +97,22 @@ void AppendValueWarnings(const FieldClass &field, QStringList &warnings)
                         .arg(KeyValue("RxDose", field.RxDose, "cGy"));
     if (const QString bolus = NegativeBolusWarning(field); !bolus.isEmpty())
         warnings << bolus;
-    if (field.modality == FieldClass::kModalityPhoton &&
-        field.jawsMode != FieldClass::kJawsSymmetric &&
-        field.jawsMode != FieldClass::kJawsAsymmetric)
-        warnings << QStringLiteral("The jaw mode jawsMode %1 is unknown (0 symmetric, 1 "
-                                   "asymmetric): no control sets jaws that way.")
-                        .arg(field.jawsMode);
+    if (const QString jaws = JawsModeWarning(field); !jaws.isEmpty())
+        warnings << jaws;
+}
+
+QString JawsModeWarning(const FieldClass &field)
+{
+    // An electron field's jaws follow its cone.
+    if (field.modality != FieldClass::kModalityPhoton || JawsModeHolds(field))
+        return QString();
+    if (field.jawsMode == FieldClass::kJawsSymmetric)
+        return QStringLiteral("The jaws mode jawsMode 0 says symmetric, but the jaws differ (%1). "
+                              "Choose Sym or Asym.")
+            .arg(UnequalSymmetricJawsText(field));
+    return QStringLiteral("The jaw mode jawsMode %1 is unknown (0 symmetric, 1 asymmetric): no "
+                          "control sets jaws that way. Choose Sym or Asym.")
+        .arg(field.jawsMode);
 }
 
 void AppendJawLimitWarnings(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
@@ -109,7 +121,8 @@ void AppendJawLimitWarnings(const FieldClass &field, const std::shared_ptr<BeamC
     if (!beam || field.modality != FieldClass::kModalityPhoton)
         return;
     const FieldJawLimits limits = JawLimitsOf(field, beam);
-    const bool symmetric = field.jawsMode == FieldClass::kJawsSymmetric;
+    // Jaws that the symmetric mode does not hold are shown, and named, one by one.
+    const bool symmetric = JawsShownSymmetric(field);
     struct Jaw
     {
         int32_t code;
@@ -133,20 +146,21 @@ void AppendJawLimitWarnings(const FieldClass &field, const std::shared_ptr<BeamC
             const double width = pair[0].value + pair[1].value;
             const double upper = pair[0].limits.upper + pair[1].limits.upper;
             const double lower = pair[0].limits.lower + pair[1].limits.lower;
-            const bool above =
-                pair[0].value > pair[0].limits.upper || pair[1].value > pair[1].limits.upper;
-            const bool below =
-                pair[0].value < pair[0].limits.lower || pair[1].value < pair[1].limits.lower;
+            const bool above = Edge::Above(pair[0].value, pair[0].limits.upper) ||
+                               Edge::Above(pair[1].value, pair[1].limits.upper);
+            const bool below = Edge::Below(pair[0].value, pair[0].limits.lower) ||
+                               Edge::Below(pair[1].value, pair[1].limits.lower);
             if (above || below)
                 warnings << text(JawNameOf(beam, pair[0].code, true), width, above ? upper : lower,
                                  above);
             continue;
         }
         for (const Jaw &jaw : pair) {
-            if (jaw.value > jaw.limits.upper)
+            // A jaw on its limit carried to the jaws' plane is at it, as HoldJawInLimits holds.
+            if (Edge::Above(jaw.value, jaw.limits.upper))
                 warnings << text(JawNameOf(beam, jaw.code, false), jaw.value, jaw.limits.upper,
                                  true);
-            else if (jaw.value < jaw.limits.lower)
+            else if (Edge::Below(jaw.value, jaw.limits.lower))
                 warnings << text(JawNameOf(beam, jaw.code, false), jaw.value, jaw.limits.lower,
                                  false);
         }

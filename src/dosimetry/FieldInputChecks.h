@@ -27,7 +27,7 @@ void AppendInputWarnings(const FieldClass &field, QStringList &warnings);
 
 // The values no control of the window gives, as a patient file, a plan or a paste may still
 // bring them, each named with its key and its value so that it can be found: a negative
-// prescription dose or bolus, and jaws entered in a mode that names none (jawsMode). A value
+// prescription dose or bolus, and jaws that their mode does not hold (JawsModeWarning). A value
 // is kept as it came; the MU resting on it is not valid.
 void AppendValueWarnings(const FieldClass &field, QStringList &warnings);
 
@@ -35,9 +35,16 @@ void AppendValueWarnings(const FieldClass &field, QStringList &warnings);
 // any other. The MU and every dose point of the field read the bolus.
 QString NegativeBolusWarning(const FieldClass &field);
 
+// For a photon field whose jaws mode does not hold its jaws, the cause naming the keys and
+// values and the choice left to the user: the symmetric mode (jawsMode 0) with a pair that
+// differs, or a mode that names no choice (jawsMode 2); empty for any other field. The MU, every
+// dose point and the gap read the jaws in their mode.
+QString JawsModeWarning(const FieldClass &field);
+
 // Each jaw of a photon field that lies beyond the limits of `beam` (JawLimitsOf, in the plane
 // the field's jaws are defined in), named with its value and the limit it passes: the unit cannot
-// set it, so no MU of it is valid, whatever brought it there. A symmetric pair is named as the
+// set it, so no MU of it is valid, whatever brought it there. A jaw on its limit, within the
+// edge tolerance (core/EdgeTolerance.h), is at it. A symmetric pair is named as the
 // field shows it, by its width or length.
 void AppendJawLimitWarnings(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
                             QStringList &warnings);

@@ -6,6 +6,7 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/ConeClass.h"
+#include "core/EdgeTolerance.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "dosimetry/FieldBinding.h"
@@ -14,6 +15,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 int32_t RoundPixel(double pixels)
@@ -36,6 +38,44 @@ uint32_t MaskPixel(const QImage &mask, int32_t h, int32_t v)
     if (mask.format() == QImage::Format_RGB32)
         return reinterpret_cast<const QRgb *>(mask.constScanLine(v))[h] | 0xff000000u;
     return mask.pixel(h, v) | 0xff000000u;
+}
+
+void PointPixel(const std::shared_ptr<FieldClass> &field, double x, double y, int32_t &h,
+                int32_t &v)
+{
+    if (!field)
+        return;
+    const FieldClass &f = *field;
+    h = f.hc + RoundPixel(f.hFactor * x);
+    v = f.vc - RoundPixel(f.vFactor * y);
+    if (!f.pBeam || f.pBeam->modality != BeamClass::kModalityPhoton)
+        return;
+    double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
+    CalcFSatIso(field, GetBeamIsocenter(f.pBeam), X1, X2, Y1, Y2);
+    // Along each axis the painted jaw rectangle holds the pixels [first, last]; the pixel
+    // stays unless it lies on the wrong side of the edge the point is compared with.
+    const auto side = [](double position, double low, double high, int32_t first, int32_t last,
+                         int32_t &pixel, bool lowEdgeAtFirst) {
+        // A position or an edge that is no number keeps the rounded pixel: a position far off
+        // the picture stays there, and an edge that is no number has no side.
+        if (!std::isfinite(position) || !std::isfinite(low) || !std::isfinite(high))
+            return;
+        if (Edge::Between(position, low, high)) {
+            if (first <= last)
+                pixel = std::clamp(pixel, first, last);
+            return;
+        }
+        // Beyond the low or the high edge, the nearer one deciding for a point past both.
+        const bool beyondLow = std::fabs(position - low) <= std::fabs(position - high);
+        if (beyondLow == lowEdgeAtFirst)
+            pixel = std::min(pixel, first - 1);
+        else
+            pixel = std::max(pixel, last + 1);
+    };
+    // X grows with h: the X1 edge (x = -X1) at the rectangle's first column.
+    side(x, -X1, X2, f.hLeft, f.hLeft + f.hWidth - 1, h, true);
+    // y grows toward Y2 as v falls: the Y1 edge (y = -Y1) at the rectangle's last row.
+    side(y, -Y1, Y2, f.vTop, f.vTop + f.vHeight - 1, v, false);
 }
 
 namespace {

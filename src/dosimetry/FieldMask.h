@@ -34,6 +34,18 @@ bool ConePixelRectangle(const FieldClass &field, QRect &rect, double &ovalWidth,
 // gPaleGreenC, outside the field.
 uint32_t MaskPixel(const QImage &mask, int32_t h, int32_t v);
 
+// The mask pixel (h, v) of a point at x, y (cm at the isocentre, y toward Y2) of the field whose
+// mask DrawBlockedField painted last, on the side of each jaw edge the jaws themselves put the
+// point (PointInsideJaws, with the edge tolerance): a point inside the opening lies on a pixel of
+// the painted jaw rectangle, a point on or beyond a jaw's edge on a pixel beyond that edge. The
+// raster decides only what lies under a block: the rounding of the point and of the edge to
+// whole pixels would otherwise put a point a hair inside the X2 or Y1 jaw under the jaw and a
+// point on the X1 or Y2 edge inside the field. It moves the rounded pixel by the one pixel that
+// rounding decides at most. An electron field (its cone bounds it, not its jaws) and a field
+// without a bound beam take the rounded pixel.
+void PointPixel(const std::shared_ptr<FieldClass> &field, double x, double y, int32_t &h,
+                int32_t &v);
+
 // Nearest whole pixel of a product in pixels, half away from zero. Values beyond ±10^7 pixels
 // (and NaN) are held at ±10^7, far outside any picture, so a wild off-axis position can never
 // overflow a pixel position.

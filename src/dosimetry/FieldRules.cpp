@@ -29,9 +29,12 @@ template <typename T> void Derive(T &stored, const T &value, bool &changed)
 
 const QStringList kJawKeys{"X1", "X2", "Y1", "Y2"};
 
+// A unit without independent jaws keeps asymmetric jaws symmetric. A mode that names no choice
+// (a patient file's) is left as read, for the user to choose: made symmetric here, its jaws
+// would change unseen.
 void SymmetricJaws(FieldClass &field, const BeamClass &beam, bool &changed)
 {
-    if (beam.hasAsymJaws || field.jawsMode == FieldClass::kJawsSymmetric)
+    if (beam.hasAsymJaws || field.jawsMode != FieldClass::kJawsAsymmetric)
         return;
     field.jawsMode = FieldClass::kJawsSymmetric;
     field.SetX1((field.X1 + field.X2) / 2.0);

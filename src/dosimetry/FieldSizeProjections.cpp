@@ -1,5 +1,6 @@
 #include "dosimetry/FieldSizeProjections.h"
 
+#include "core/EdgeTolerance.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 
@@ -74,7 +75,12 @@ bool RxPointInsideJaws(const FieldClass &field, double X1, double X2, double Y1,
     const bool offAxis = field.axisMode == FieldClass::kAxisOffAxis;
     const double x = offAxis ? field.RxOffAxisX : 0.0; // cm at the isocentre
     const double y = offAxis ? field.RxOffAxisY : 0.0;
-    return -X1 < x && x < X2 && -Y1 < y && y < Y2;
+    return PointInsideJaws(x, y, X1, X2, Y1, Y2);
+}
+
+bool PointInsideJaws(double x, double y, double X1, double X2, double Y1, double Y2)
+{
+    return Edge::Between(x, -X1, X2) && Edge::Between(y, -Y1, Y2);
 }
 
 void CalcFSatDepth(const std::shared_ptr<FieldClass> &field, double isocenter, double depth,

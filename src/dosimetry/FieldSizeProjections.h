@@ -32,8 +32,14 @@ void CalcFSatIso(const std::shared_ptr<FieldClass> &field, double isocenter, dou
 // the isocentre, as CalcFSatIso gives them): the point (RxOffAxisX, RxOffAxisY) of an off-axis
 // prescription, else the central ray; the X1 jaw lies at x = -X1, X2 at +X2, Y1 at y = -Y1 and
 // Y2 at +Y2. A point on a jaw's edge lies in the penumbra, where the open-field tables do not
-// hold, and counts as outside.
+// hold, and counts as outside (PointInsideJaws).
 bool RxPointInsideJaws(const FieldClass &field, double X1, double X2, double Y1, double Y2);
+// Whether the point (x, y cm at the isocentre, y toward Y2) lies inside the jaw opening X1, X2,
+// Y1, Y2 (cm at the isocentre, as CalcFSatIso gives them) by more than the edge tolerance
+// (core/EdgeTolerance.h) from every jaw: a point on an edge, within the tolerance, lies outside
+// on whichever side it is, whatever the last bit of the jaws carried from the plane they were
+// entered in; so does a point with a NaN coordinate.
+bool PointInsideJaws(double x, double y, double X1, double X2, double Y1, double Y2);
 
 // Jaws at depth (cm below the skin): T = SSD + depth.
 void CalcFSatDepth(const std::shared_ptr<FieldClass> &field, double isocenter, double depth,

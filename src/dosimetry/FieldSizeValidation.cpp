@@ -3,6 +3,7 @@
 #include "core/BeamClass.h"
 #include "document/FieldClass.h"
 #include "document/JawLimits.h"
+#include "document/JawsMode.h"
 
 #include <algorithm>
 
@@ -56,13 +57,16 @@ bool ValidateFieldSize(const std::shared_ptr<FieldClass> &field,
     const JawLimits &y1 = limits.Y1;
     const JawLimits &y2 = limits.Y2;
 
+    // Jaws that the symmetric mode does not hold (a patient file's) are shown one by one and
+    // are not made equal here: which field was meant is the user's choice, not the limits'.
+    const bool symmetric = JawsShownSymmetric(f);
     bool changed = false;
     changed |= HoldJawInLimits(f.X1, x1);
     changed |= HoldJawInLimits(f.X2, x2);
     changed |= HoldJawInLimits(f.Y1, y1);
     changed |= HoldJawInLimits(f.Y2, y2);
 
-    if (f.jawsMode == FieldClass::kJawsSymmetric) {
+    if (symmetric) {
         changed |= KeepSymmetric(f.X1, f.X2, x1, x2);
         changed |= KeepSymmetric(f.Y1, f.Y2, y1, y2);
         return !changed;

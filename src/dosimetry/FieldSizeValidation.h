@@ -22,9 +22,10 @@ class FieldClass;
 // 2. jawCode names the jaw just edited (a JawCode; any other value names none). When
 //    that jaw's pair has crossed (sum below 0), its partner moves to meet it (partner = minus
 //    the edited jaw), closing the pair at the edited jaw's position.
-//    Symmetric jaws (jawsMode 0) move together instead: a pair left unequal by step 1 takes
-//    the tighter (smaller) of its two values, a negative value becomes 0 (a closed pair), and
-//    each jaw is held in its limits again.
+//    Symmetric jaws (jawsMode 0, each pair equal) move together instead: a pair left unequal
+//    by step 1 takes the tighter (smaller) of its two values, a negative value becomes 0 (a
+//    closed pair), and each jaw is held in its limits again. Jaws that the symmetric mode does
+//    not hold when the call begins (JawsShownSymmetric) are corrected as asymmetric jaws are.
 // 3. The moved partner is held inside its limits; when that leaves the pair still crossed, the
 //    edited jaw moves to meet the partner, also held inside its own limits. No jaw is ever left
 //    outside its limits.

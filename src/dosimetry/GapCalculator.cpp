@@ -7,6 +7,7 @@
 #include "core/PatientState.h"
 #include "core/TreatmentUnitsState.h"
 #include "document/FieldClass.h"
+#include "document/JawsMode.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -66,14 +67,17 @@ LostKeys LostKeysTheGapReads(const FieldClass &field, bool junction)
 }
 
 // The values a side reads of its field that no control gives, with their keys: a negative
-// bolus would move the junction up by its thickness, a jaws mode that names no choice leaves
-// the jaws' meaning unknown.
+// bolus would move the junction up by its thickness, a jaws mode that names no choice or does
+// not hold the jaws leaves their meaning unknown.
 QStringList ValuesNoControlGives(const FieldClass &field, bool junction)
 {
     QStringList refused;
     if (field.jawsMode != FieldClass::kJawsSymmetric &&
         field.jawsMode != FieldClass::kJawsAsymmetric)
         refused << QStringLiteral("jawsMode %1").arg(field.jawsMode);
+    // The symmetric mode with unequal jaws: the gap would take jaws the mode says are otherwise.
+    if (SymmetricModeWithUnequalJaws(field))
+        refused << QStringLiteral("jawsMode 0 (symmetric) with ") + UnequalSymmetricJawsText(field);
     if (junction && field.bolus < 0.0)
         refused << QStringLiteral("bolus ") + FormatNumber(field.bolus, QStringLiteral("-#0.0")) +
                        QStringLiteral(" cm");

@@ -610,13 +610,10 @@ void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const Q
     if (!field)
         return;
     FieldClass &f = *field;
-    if (f.axisMode == FieldClass::kAxisOffAxis) {
-        gcx = f.hc + RoundPixel(f.hFactor * f.RxOffAxisX);
-        gcy = f.vc - RoundPixel(f.vFactor * f.RxOffAxisY);
-    } else {
-        gcx = f.hc;
-        gcy = f.vc;
-    }
+    // The pixel on the side of each jaw edge the jaws put the point: the mask then says only
+    // whether a block covers it.
+    const bool offAxis = f.axisMode == FieldClass::kAxisOffAxis;
+    PointPixel(field, offAxis ? f.RxOffAxisX : 0.0, offAxis ? f.RxOffAxisY : 0.0, gcx, gcy);
     const uint32_t start = MaskPixel(mask, gcx, gcy);
     f.xStart = start == gWhiteC.rgb();
     CastSectorRays(mask, f, gcx, gcy, start, f.xcount, f.hCrossing, f.vCrossing);
@@ -659,8 +656,7 @@ void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &m
         const std::shared_ptr<DosePointClass> &p = f.dosePoint[size_t(j)];
         if (!p)
             continue;
-        p->h = f.hc + RoundPixel(f.hFactor * p->x);
-        p->v = f.vc - RoundPixel(f.vFactor * p->y);
+        PointPixel(field, p->x, p->y, p->h, p->v);
         p->startPixel = QColor::fromRgb(MaskPixel(mask, p->h, p->v));
         p->underBlock = p->startPixel.rgb() != gWhiteC.rgb();
     }

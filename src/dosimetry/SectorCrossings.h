@@ -117,14 +117,16 @@ void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &field, int32
                               RaysFromOutside outside = RaysFromOutside::Stop);
 
 // The prescription point's stage of the field raster, on the field's freshly painted mask:
-// sets gcx, gcy to the prescription pixel (the axis, or the off-axis point with axisMode 1),
-// casts its rays into xcount, hCrossing, vCrossing, sets xStart, xRadius, minxRadius and
-// minxIndex, then integrates the block's scatter sums at the prescription depth.
+// sets gcx, gcy to the prescription pixel (the axis, or the off-axis point with axisMode 1, on
+// the side of each jaw edge the jaws put it: PointPixel), casts its rays into xcount,
+// hCrossing, vCrossing, sets xStart, xRadius, minxRadius and minxIndex, then integrates the
+// block's scatter sums at the prescription depth.
 void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
 
-// The dose points' stage of the field raster: every point's pixel h, v, startPixel and
-// underBlock from the mask; while gCalcDosePointRadii is set, also each point's rays (crossing
-// in from beyond the jaws) followed by its sector integration, and then the request is cleared.
+// The dose points' stage of the field raster: every point's pixel h, v (PointPixel),
+// startPixel and underBlock from the mask; while gCalcDosePointRadii is set, also each point's
+// rays (crossing in from beyond the jaws) followed by its sector integration, and then the
+// request is cleared.
 void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
 
 // Physical and calculation depth (cm, without bolus) at which the prescription point's scatter

@@ -9,6 +9,7 @@
 #include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
+#include "document/JawsMode.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "document/SummaryClass.h"
@@ -319,19 +320,26 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
     const QString eqPart = QStringLiteral(" cm (eq.sqr. = ") + Fmt(eq, "##.0") +
                            QStringLiteral(")") +
                            (fromTable ? QString() : QStringLiteral(" (from 4A/P)"));
+    // Jaws that their mode does not hold are printed as read, one by one, with the mode that
+    // they break: never as the width the symmetric mode would show.
+    const QString jawsAsRead =
+        QStringLiteral("set to (") + GetJawX1name(beam) + QStringLiteral(",") + GetJawX2name(beam) +
+        QStringLiteral(" ") + GetJawY1name(beam) + QStringLiteral(",") + GetJawY2name(beam) +
+        QStringLiteral(") of ") + Fmt(X1, "-##.0") + QStringLiteral(",") + Fmt(X2, "-##.0") +
+        QStringLiteral(" x ") + Fmt(Y1, "-##.0") + QStringLiteral(",") + Fmt(Y2, "-##.0") + eqPart;
     QString jaws;
-    if (field.jawsMode == FieldClass::kJawsSymmetric) {
+    if (SymmetricModeWithUnequalJaws(field)) {
+        jaws =
+            QStringLiteral(" using unequal jaws, which jawsMode 0 calls symmetric, ") + jawsAsRead;
+    } else if (field.jawsMode == FieldClass::kJawsSymmetric) {
         jaws = QStringLiteral(" using symmetric jaws set to (") + GetJawXname(beam) +
                QStringLiteral(",") + GetJawYname(beam) + QStringLiteral(") of ") + Fmt(X, "-##.0") +
                QStringLiteral(" x ") + Fmt(Y, "-##.0") + eqPart;
     } else if (field.jawsMode == FieldClass::kJawsAsymmetric) {
-        jaws = QStringLiteral(" using asymmetric jaws set to (") + GetJawX1name(beam) +
-               QStringLiteral(",") + GetJawX2name(beam) + QStringLiteral(" ") + GetJawY1name(beam) +
-               QStringLiteral(",") + GetJawY2name(beam) + QStringLiteral(") of ") +
-               Fmt(X1, "-##.0") + QStringLiteral(",") + Fmt(X2, "-##.0") + QStringLiteral(" x ") +
-               Fmt(Y1, "-##.0") + QStringLiteral(",") + Fmt(Y2, "-##.0") + eqPart;
+        jaws = QStringLiteral(" using asymmetric jaws ") + jawsAsRead;
     } else {
-        jaws = QStringLiteral(" using unknown jaw size");
+        jaws = QStringLiteral(" using jaws of the unknown mode jawsMode %1 ").arg(field.jawsMode) +
+               jawsAsRead;
     }
 
     return sentence + jaws + FieldSizePhrase(field) + QStringLiteral(". ");

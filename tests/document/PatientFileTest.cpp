@@ -903,7 +903,8 @@ TEST_F(PatientFile, AFieldKeepsTheLostValuesTheUserMustSetAgain)
         {"block's count, from its points", {"block.numPoints"}, {}},
         {"count of dose points, from the point held", {"numDosePoints"}, {}},
         {"jaws mode, from the jaws", {"jawsMode"}, {}},
-        {"jaws mode with a jaw: nothing to read it from", {"jawsMode", "X2"}, {"X2", "jawsMode"}},
+        // The Y pair, given whole, differs: the mode is read from it alone.
+        {"jaws mode with an X jaw: read from the Y pair", {"jawsMode", "X2"}, {"X2"}},
         // Nothing reads it.
         {"a dose point's effective-field mode", {"dosePoint0.effFieldMode"}, {}},
     };
@@ -936,17 +937,76 @@ TEST_F(PatientFile, ALostJawsModeIsNotReadFromAJawThatIsNoNumber)
 {
     QStringList lines = SaveToLines(*FilledPatient());
     RemoveKeys(lines, {QStringLiteral("Field1.jawsMode")});
-    bool replaced = false;
+    int replaced = 0;
     for (QString &line : lines) {
         if (line.startsWith(QStringLiteral("Field1.X2\t"))) {
             line = QStringLiteral("Field1.X2\tabc");
-            replaced = true;
+            ++replaced;
+        }
+        // An equal Y pair says nothing of the mode either.
+        if (line.startsWith(QStringLiteral("Field1.Y2\t"))) {
+            line = QStringLiteral("Field1.Y2\t7.4");
+            ++replaced;
         }
     }
-    ASSERT_TRUE(replaced);
+    ASSERT_EQ(replaced, 2);
     const auto read = ReadLines(lines);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->field[1]->lostKeys.Keys(), (QStringList{"X2", "jawsMode"}));
+}
+
+// A lost jaws mode is read from each jaw pair the file gives whole (both jaws numbers), even when
+// a jaw of the other pair is lost too: a pair that differs was entered asymmetric. Only when each
+// pair given is equal and a pair is not given whole is the mode lost. Before, any lost jaw lost
+// the mode: X 3 / 9 without Y2 opened as symmetric "12.0", and a click on Sym moved it to 6 / 6.
+TEST_F(PatientFile, ALostJawsModeIsReadFromEachJawPairGivenWhole)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList removed;  // keys of field 1, the jaws mode among them
+        QStringList replaced; // lines of field 1 as "key\tvalue"
+        int32_t mode;
+        QStringList lost;
+    };
+    const Case cases[] = {
+        {"X 3 / 9 without Y2", {"jawsMode", "Y2"}, {"X1\t3", "X2\t9"}, 1, {"Y2"}},
+        {"Y 4 / 6 without X1", {"jawsMode", "X1"}, {"Y1\t4", "Y2\t6"}, 1, {"X1"}},
+        {"X 6 / 6 without Y2: the lost jaw may have differed",
+         {"jawsMode", "Y2"},
+         {"X1\t6", "X2\t6"},
+         0,
+         {"Y2", "jawsMode"}},
+        {"X 6 / 6 with a Y jaw that is no number",
+         {"jawsMode"},
+         {"X1\t6", "X2\t6", "Y1\t1OO"},
+         0,
+         {"Y1", "jawsMode"}},
+        {"both pairs equal", {"jawsMode"}, {"X1\t6", "X2\t6", "Y1\t4", "Y2\t4"}, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines = SaveToLines(*FilledPatient());
+        QStringList removed;
+        for (const QString &key : c.removed)
+            removed << QStringLiteral("Field1.") + key;
+        RemoveKeys(lines, removed);
+        for (const QString &replacement : c.replaced) {
+            const QString key = QStringLiteral("Field1.") + replacement.section(u'\t', 0, 0);
+            int found = 0;
+            for (QString &line : lines) {
+                if (line.section(u'\t', 0, 0) == key) {
+                    line = QStringLiteral("Field1.") + replacement;
+                    ++found;
+                }
+            }
+            ASSERT_EQ(found, 1) << key.toStdString();
+        }
+        const auto read = ReadLines(lines);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->field[1]->jawsMode, c.mode);
+        EXPECT_EQ(read->field[1]->lostKeys.Keys(), c.lost);
+    }
 }
 
 // A save writes no value nobody gave: the line of each value still lost is left out, whether a

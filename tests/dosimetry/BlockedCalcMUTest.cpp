@@ -137,7 +137,9 @@ TEST_F(BlockedCalcMUTest, HalfBlockedFieldLiesBetweenTheOpenAndTheHalfWidthField
         field->RxOffAxisX = -2.5;
         field->bufferDirty = true;
         const double open = MU();
-        // The half-width field: X1 5, X2 0, the same open area as the blocked field.
+        // The half-width field: X1 5, X2 0, the same open area as the blocked field. Such jaws
+        // are asymmetric: in the symmetric mode they are no field the window could show.
+        field->jawsMode = FieldClass::kJawsAsymmetric;
         field->X2 = 0.0;
         field->bufferDirty = true;
         const double half = MU();

@@ -201,6 +201,28 @@ TEST(FieldRules, KeepTheUsersOwnValues)
 
 // A field whose unit or beam the beam data lack is left as stored; the edit door still marks
 // the patient unsaved and the raster out of date.
+// On a unit without independent jaws only asymmetric jaws are made symmetric. Jaws whose mode a
+// patient file gave as no choice (jawsMode 2), or as symmetric with a pair that differs, are left
+// as read for the user to choose: before, jawsMode 2 with X 2 / 6 became symmetric 4 / 4 unseen.
+// Area 8 x 10 = 80 cm².
+TEST(FieldRules, JawsWhoseModeTheUserMustChooseAreLeftAsRead)
+{
+    auto beam = PhotonBeam();
+    beam->hasAsymJaws = false;
+    for (const int32_t mode : {2, int32_t(FieldClass::kJawsSymmetric)}) {
+        SCOPED_TRACE(mode);
+        auto field = ConsistentField();
+        field->jawsMode = mode;
+        field->X1 = 2.0;
+        field->X2 = 6.0;
+        ApplyFieldRules(field, beam);
+        EXPECT_EQ(field->jawsMode, mode);
+        EXPECT_EQ(field->X1, 2.0);
+        EXPECT_EQ(field->X2, 6.0);
+        EXPECT_DOUBLE_EQ(field->area, 80.0);
+    }
+}
+
 TEST(FieldRules, AFieldWithoutItsBeamIsLeftAsStored)
 {
     auto field = ConsistentField();

@@ -98,7 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"symmetric take the tighter", 0, 0, 0, {19, 19, 4, 4}, 1, {18, 18, 4, 4}, false},
         SizeCase{"symmetric inside", 0, 0, 0, {6, 6, 4, 4}, 1, {6, 6, 4, 4}, true},
         // Equal jaws that pass the axis close at it.
-        SizeCase{"symmetric crossing closes", 0, 0, 0, {-3, -3, 4, 4}, 1, {0, 0, 4, 4}, false}));
+        SizeCase{"symmetric crossing closes", 0, 0, 0, {-3, -3, 4, 4}, 1, {0, 0, 4, 4}, false},
+        // A patient file's symmetric mode with unequal jaws: the jaws are shown, and held, one by
+        // one, never made equal (before, X 1 / 11 became 1 / 1 at the first typed jaw).
+        SizeCase{
+            "symmetric mode, unequal jaws kept", 0, 0, 0, {1, 11, 4, 4}, 2, {1, 11, 4, 4}, true},
+        SizeCase{"symmetric mode, unequal jaws held alone",
+                 0,
+                 0,
+                 0,
+                 {1, 19, 4, 4},
+                 2,
+                 {1, 18, 4, 4},
+                 false}));
 
 TEST(ValidateFieldSize, LowerLimitAboveUpperWins)
 {

@@ -204,7 +204,7 @@ TEST_F(FileValues, AValueNoControlGivesIsShownAsReadAndInvalid)
         {"jaws mode 2",
          {"jawsMode\t2", "X1\t3", "X2\t3"},
          "The jaw mode jawsMode 2 is unknown (0 symmetric, 1 asymmetric): no control sets jaws "
-         "that way."},
+         "that way. Choose Sym or Asym."},
     };
     const QStringList whole = SavedLines();
     for (const Case &c : cases) {
@@ -637,6 +637,85 @@ TEST_F(FileValues, CausesNameTheKeyAndTheValue)
         ASSERT_FALSE(result.warnings.isEmpty());
         EXPECT_EQ(result.warnings[0], QString::fromUtf8(c.cause))
             << result.warnings.join('\n').toStdString();
+    }
+}
+
+// A file whose jaws mode says symmetric while a pair of its jaws differs is read as it is: the
+// mode and the jaws as given, nothing made equal, no message on opening. The MU and every dose
+// point of the field are invalid, naming the mode and the jaws as read, until the user chooses
+// the mode: before, X1 1 / X2 11 with the point at 8 cm gave 293.7 MU black beside "Sym 12.0",
+// Y1 1 / Y2 9 with the point at 6 cm 298.96 MU, and X 3 / 9 on the central ray dose points of the
+// asymmetric field beside "12.0". The MU shown red is the one of the jaws as read: the same, bit
+// for bit, as the file's jaws in the asymmetric mode, which is valid.
+TEST_F(FileValues, ASymmetricModeWithUnequalJawsIsReadAsGivenAndInvalid)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        std::array<double, 4> jaws; // X1, X2, Y1, Y2 as read, cm at the isocentre
+        const char *unequal;
+    };
+    const Case cases[] = {
+        {"X 1 / 11, the point at 8 cm",
+         {"X1\t1", "X2\t11", "axisMode\t1", "RxOffAxisX\t8"},
+         {1, 11, 5, 5},
+         "X1 1.0 cm, X2 11.0 cm"},
+        {"Y 1 / 9, the point at 6 cm",
+         {"Y1\t1", "Y2\t9", "axisMode\t1", "RxOffAxisY\t6"},
+         {5, 5, 1, 9},
+         "Y1 1.0 cm, Y2 9.0 cm"},
+        {"X 3 / 9 on the central ray", {"X1\t3", "X2\t9"}, {3, 9, 5, 5}, "X1 3.0 cm, X2 9.0 cm"},
+        {"both pairs",
+         {"X1\t3", "X2\t9", "Y1\t4", "Y2\t6.25"},
+         {3, 9, 4, 6.25},
+         "X1 3.0 cm, X2 9.0 cm, Y1 4.0 cm, Y2 6.25 cm"},
+    };
+    const QStringList whole = SavedLines();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cause =
+            QStringLiteral("The jaws mode jawsMode 0 says symmetric, but the jaws "
+                           "differ (%1). Choose Sym or Asym.")
+                .arg(QString::fromUtf8(c.unequal));
+        const QStringList lines = Edited(whole, c.lines);
+        const FieldResult read = OpenAndCalculate(lines);
+        EXPECT_TRUE(answerer->messages.empty());
+        EXPECT_TRUE(Field().lostKeys.IsEmpty());
+        EXPECT_EQ(Field().jawsMode, FieldClass::kJawsSymmetric);
+        EXPECT_EQ(Field().X1, c.jaws[0]);
+        EXPECT_EQ(Field().X2, c.jaws[1]);
+        EXPECT_EQ(Field().Y1, c.jaws[2]);
+        EXPECT_EQ(Field().Y2, c.jaws[3]);
+        EXPECT_FALSE(read.valid);
+        EXPECT_EQ(read.warnings, QStringList{cause});
+
+        // A dose point of the field reads the jaws too: its dose is marked with the same cause.
+        auto point = std::make_shared<DosePointClass>();
+        point->Init(0);
+        point->x = 1.0;
+        point->y = 1.0;
+        Field().dosePoint = {point};
+        Field().numDosePoints = 1;
+        Field().dosePointIndex = 0;
+        Field().bufferDirty = true;
+        Calculate();
+        EXPECT_EQ(point->lostValues, cause);
+
+        // An edit of another value keeps the jaws and the mode as read, and the MU invalid.
+        Field().RxDose = 180.0;
+        MarkFieldEdited(gPatients[0]->field[0], {"RxDose"});
+        EXPECT_EQ(Field().jawsMode, FieldClass::kJawsSymmetric);
+        EXPECT_EQ(Field().X1, c.jaws[0]);
+        EXPECT_EQ(Field().Y2, c.jaws[3]);
+        EXPECT_FALSE(Calculate().valid);
+
+        // The asymmetric mode holds the same jaws: valid, and the same MU.
+        QStringList asymmetric = lines;
+        asymmetric = Edited(asymmetric, {"jawsMode\t1"});
+        const FieldResult asym = OpenAndCalculate(asymmetric);
+        EXPECT_TRUE(asym.valid) << asym.warnings.join('\n').toStdString();
+        EXPECT_EQ(read.MU, asym.MU);
     }
 }
 

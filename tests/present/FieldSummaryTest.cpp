@@ -123,6 +123,25 @@ TEST_F(SummaryTest, PhotonSADField)
     EXPECT_EQ(summary->LenRx, summary->Rx.size());
 }
 
+// Jaws that the symmetric mode does not hold (a patient file's jawsMode 0 with X1 1, X2 11) are
+// printed as read, one by one, with the mode they break: before, "symmetric jaws set to (X,Y) of
+// 12.0 x 10.0 cm" while the MU was that of X1 1 / X2 11. 4A/P of 12 x 10: 2 x 12 x 10 / 22 =
+// 10.9.
+TEST_F(SummaryTest, JawsTheSymmetricModeDoesNotHoldArePrintedAsRead)
+{
+    PhotonSADField();
+    FieldClass &f = *setup->pField;
+    f.X1 = 1.0;
+    f.X2 = 11.0;
+    Build();
+    EXPECT_EQ(summary->setup,
+              QStringLiteral("The setup will be 100.0 cm SAD with the patient head toward gantry, "
+                             "supine, gantry AP at 180 deg., collimator 000 deg., and table 000 "
+                             "deg. using unequal jaws, which jawsMode 0 calls symmetric, set to "
+                             "(X1,X2 Y1,Y2) of 1.0,11.0 x 5.0,5.0 cm (eq.sqr. = 10.9) (from 4A/P) "
+                             "Field size is defined at isocenter."));
+}
+
 TEST_F(SummaryTest, PhotonSSDFieldWithWedgeTrayAndBlock)
 {
     PhotonSADField();
@@ -421,8 +440,12 @@ TEST_F(SummaryTest, RxPhrasesAndUnknownModes)
     f.jawsMode = 4;
     f.fsMode = 5;
     Build();
-    EXPECT_EQ(summary->setup, QStringLiteral("The setup is not defined using unknown jaw size "
-                                             "Field size is defined at an unknown distance."));
+    // The jaws are printed as read even in a mode that names no choice; an unknown fsMode
+    // carries them to the isocentre as 0 (4A/P of 0 x 0 is 0).
+    EXPECT_EQ(summary->setup,
+              QStringLiteral("The setup is not defined using jaws of the unknown mode jawsMode 4 "
+                             "set to (X1,X2 Y1,Y2) of .0,.0 x .0,.0 cm (eq.sqr. = .0) (from 4A/P) "
+                             "Field size is defined at an unknown distance."));
     EXPECT_EQ(summary->Rx, QStringLiteral("This field has been prescribed a dose of 200.0 cGy at "
                                           "unknown depth unknown location."));
 }

@@ -12,6 +12,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/JawLimits.h"
+#include "document/JawsMode.h"
 #include "document/SetupClass.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeValidation.h"
@@ -24,6 +25,27 @@
 #include <QTimer>
 
 namespace {
+
+// Sets one jaw alone, whatever the field's mode.
+void SetJawAlone(FieldClass &field, int32_t jaw, double value)
+{
+    switch (jaw) {
+    case JawCode::X1:
+        field.X1 = value;
+        break;
+    case JawCode::X2:
+        field.X2 = value;
+        break;
+    case JawCode::Y1:
+        field.Y1 = value;
+        break;
+    case JawCode::Y2:
+        field.Y2 = value;
+        break;
+    default:
+        break;
+    }
+}
 
 // Sets one jaw through its setter; with symmetric jaws the setter also sets the partner.
 void SetJaw(FieldClass &field, int32_t jaw, double value)
@@ -48,10 +70,10 @@ void SetJaw(FieldClass &field, int32_t jaw, double value)
 
 // The patient-file keys of the jaws that setting `jaw` sets: the jaw itself, and with symmetric
 // jaws its partner too.
-QStringList SetJawKeys(const FieldClass &field, int32_t jaw)
+QStringList SetJawKeys(int32_t jaw, bool pairs)
 {
     const bool x = jaw == JawCode::X1 || jaw == JawCode::X2;
-    if (field.jawsMode == FieldClass::kJawsSymmetric)
+    if (pairs)
         return x ? QStringList{"X1", "X2"} : QStringList{"Y1", "Y2"};
     if (x)
         return {jaw == JawCode::X1 ? "X1" : "X2"};
@@ -80,8 +102,30 @@ double JawValue(const FieldClass &field, int32_t jaw)
 // The jaw as its field shows it: the pair's sum (width or length) for symmetric jaws.
 double ShownJaw(const FieldClass &field, int32_t jaw)
 {
-    return field.jawsMode == FieldClass::kJawsSymmetric ? PairSum(field, jaw)
-                                                        : JawValue(field, jaw);
+    return JawsShownSymmetric(field) ? PairSum(field, jaw) : JawValue(field, jaw);
+}
+
+// Whether the jaw boxes show each pair as one value, its width or length. While a jaw typed in
+// the field waits for the timer's tick, they keep the layout it was typed in (X2's box hidden:
+// pairs), so that a value that makes a pair equal or unequal does not change what the box being
+// typed in means.
+bool BoxesShowPairs(const FieldClass &field, bool typing, const QWidget *x2Box)
+{
+    return typing ? x2Box->isHidden() : JawsShownSymmetric(field);
+}
+
+// Sets the jaw the user typed or stepped to `shown`, as the boxes show it: the pair's width or
+// length when they show pairs, the jaw alone otherwise. Jaws that their mode does not hold (a
+// patient file's symmetric mode with unequal jaws, or a mode that names no choice) are shown one
+// by one, so the typed jaw is set alone and the mode stays for the user to choose.
+void SetShownJaw(FieldClass &field, int32_t jaw, double shown, bool pairs)
+{
+    if (pairs)
+        SetJaw(field, jaw, shown / 2.0);
+    else if (field.jawsMode == FieldClass::kJawsAsymmetric)
+        SetJaw(field, jaw, shown);
+    else
+        SetJawAlone(field, jaw, shown);
 }
 
 } // namespace
@@ -92,23 +136,27 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
         return;
     FieldClass &field = *setup->pField;
     const auto &beam = setup->pBeam;
-    if (beam && beam->hasAsymJaws) {
-        PAsymBtn()->setEnabled(true);
-        ShowChecked(PSymBtn(), field.jawsMode == FieldClass::kJawsSymmetric);
-        ShowChecked(PAsymBtn(), field.jawsMode == FieldClass::kJawsAsymmetric);
-    } else {
-        // A unit without independent jaws keeps the field symmetric (the field's rules); a
-        // field without a beam is shown as stored.
-        ShowChecked(PSymBtn(), field.jawsMode == FieldClass::kJawsSymmetric);
-        ShowChecked(PAsymBtn(), field.jawsMode == FieldClass::kJawsAsymmetric);
-        PAsymBtn()->setEnabled(!beam);
-    }
+    // Jaws that their mode does not hold show neither button on: the mode is the choice left
+    // to the user, which a group of exclusive buttons would not allow.
+    const bool typing =
+        gFieldSizeChanged != JawCode::None && m_pendingJawField.lock() == setup->pField;
+    const bool symmetric = BoxesShowPairs(field, typing, PX2());
+    const bool asymmetric = field.jawsMode == FieldClass::kJawsAsymmetric;
+    for (RadioButton *button : {PSymBtn(), PAsymBtn()})
+        button->setAutoExclusive(false);
+    ShowChecked(PSymBtn(), symmetric);
+    ShowChecked(PAsymBtn(), asymmetric);
+    for (RadioButton *button : {PSymBtn(), PAsymBtn()})
+        button->setAutoExclusive(true);
+    // A unit without independent jaws keeps the field symmetric (the field's rules); a field
+    // without a beam is shown as stored.
+    PAsymBtn()->setEnabled(!beam || beam->hasAsymJaws);
     ShowNumber(PFSatDistField(), field.fsDistance, "##.0");
     ShowChecked(PFSatIsoBtn(), field.fsMode == FieldClass::kFSAtIsocenter);
     ShowChecked(PFSatSSDBtn(), field.fsMode == FieldClass::kFSAtSSD);
     ShowChecked(PFSatDistBtn(), field.fsMode == FieldClass::kFSAtDistance);
 
-    if (field.jawsMode == FieldClass::kJawsSymmetric) {
+    if (symmetric) {
         PX1Name()->setText(GetJawXname(beam));
         PX2Name()->setText(GetJawXname(beam));
         PY2Name()->setText(GetJawYname(beam));
@@ -118,7 +166,8 @@ void VekWndw::UpdateFieldSize(const std::shared_ptr<SetupClass> &setup)
         for (QWidget *w : std::initializer_list<QWidget *>{PX2(), PY1(), PX2Name(), PY1Name(),
                                                            PFSX2arrows(), PFSY1arrows()})
             w->setVisible(false);
-    } else if (field.jawsMode == FieldClass::kJawsAsymmetric) {
+    } else {
+        // Asymmetric jaws, and jaws that their mode does not hold, each as read.
         PX1Name()->setText(GetJawX1name(beam));
         PX2Name()->setText(GetJawX2name(beam));
         PY1Name()->setText(GetJawY1name(beam));
@@ -155,14 +204,13 @@ void VekWndw::ApplyTypedJaw(TextField *control, int32_t jaw, bool *flag)
     if (m_pendingJawField.lock() != field)
         FlushPendingJaw();
     const double v = Val(control->text());
+    const bool typing = gFieldSizeChanged != JawCode::None && m_pendingJawField.lock() == field;
+    const bool pairs = BoxesShowPairs(*field, typing, PX2());
     QStringList set;
-    if (field->jawsMode == FieldClass::kJawsAsymmetric) {
-        SetJaw(*field, jaw, v);
-        set = SetJawKeys(*field, jaw);
-    } else if (field->jawsMode == FieldClass::kJawsSymmetric &&
-               (jaw == JawCode::X1 || jaw == JawCode::Y2)) {
-        SetJaw(*field, jaw, v / 2.0); // the symmetric field shows the width or length
-        set = SetJawKeys(*field, jaw);
+    // Pairs show only the width (X1's box) and the length (Y2's box).
+    if (!pairs || jaw == JawCode::X1 || jaw == JawCode::Y2) {
+        set = SetJawKeys(jaw, pairs);
+        SetShownJaw(*field, jaw, v, pairs);
     }
     MarkFieldEdited(field, set);
     gFieldSizeChanged = jaw;
@@ -220,8 +268,8 @@ void VekWndw::NoteJawHeld(const FieldClass &field, const std::shared_ptr<BeamCla
     const double held = ShownJaw(field, jaw);
     if (held == typed)
         return; // its partner moved instead; the typed jaw stands
-    m_notice = JawHeldNotice(JawNameOf(beam, jaw, field.jawsMode == FieldClass::kJawsSymmetric),
-                             held, typed, QStringLiteral("typed"));
+    m_notice = JawHeldNotice(JawNameOf(beam, jaw, JawsShownSymmetric(field)), held, typed,
+                             QStringLiteral("typed"));
 }
 
 void VekWndw::FieldSizeTimer_Action(QTimer *)
@@ -241,13 +289,12 @@ void VekWndw::StepJaw(int32_t jaw, double direction)
                    : jaw == JawCode::Y1 ? PFSY1arrows()
                                         : PFSY2arrows();
     const double step = (arrows->ControlHeld() ? 5.0 : 1.0) * direction;
-    if (field->jawsMode == FieldClass::kJawsAsymmetric)
-        SetJaw(*field, jaw, JawValue(*field, jaw) + step);
-    else if (field->jawsMode == FieldClass::kJawsSymmetric)
-        SetJaw(*field, jaw, (PairSum(*field, jaw) + step) / 2.0);
+    const bool pairs = JawsShownSymmetric(*field);
+    const QStringList set = SetJawKeys(jaw, pairs);
+    SetShownJaw(*field, jaw, ShownJaw(*field, jaw) + step, pairs);
     if (gSetup && gSetup->pField == field)
         ValidateFieldSize(field, gSetup->pBeam, jaw);
-    MarkFieldEdited(field, SetJawKeys(*field, jaw));
+    MarkFieldEdited(field, set);
     RefreshFromModel();
 }
 
