@@ -26,8 +26,10 @@ void GetMixedDoseRadii(const std::shared_ptr<FieldClass> &field, double x, doubl
     if (!field || !field->buffer)
         return;
     FieldClass &f = *field;
-    const int32_t hs = f.hc + RoundPixel(f.hFactor * x);
-    const int32_t vs = f.vc - RoundPixel(f.vFactor * y);
+    // The jaws, not the rounding of the point to a pixel, say on which side of their edge the
+    // point lies, as for a dose point at the same place.
+    int32_t hs = 0, vs = 0;
+    PointPixel(field, x, y, hs, vs);
     const uint32_t start = MaskPixel(*f.buffer, hs, vs);
     f.startPixel = QColor::fromRgb(start);
     f.underBlock = start != gWhiteC.rgb();

@@ -622,4 +622,31 @@ TEST(MixedDoseRadii, CastsFromTheGivenPointWithinTheStoredBounds)
     EXPECT_EQ(field->hLeft + field->hWidth - 1, 499); // the jaw window itself is kept
 }
 
+// The summed dose of several fields meets a jaw's edge where a dose point does: the jaws decide
+// the side, never the pixel the point rounds to.
+TEST(MixedDoseRadii, AJawsEdgeIsWhereTheJawsPutIt)
+{
+    InitGlobals();
+    auto beam = FlatScatterBeam();
+    InstalledUnit unit({beam});
+    auto field = OpenField(beam, 0, 100.0);
+    DrawBlockedField(field->Buffer(), field);
+    field->xLeft = field->hLeft;
+    field->xRight = field->hLeft + field->hWidth - 1;
+    field->yTop = field->vTop;
+    field->yBtm = field->vTop + field->vHeight - 1;
+    // X2 5 cm: the open columns end at 499. A point at x 4.99 cm, 0.01 cm inside the jaw,
+    // rounds to column 400 + 99.8 = 500, beyond the last open one; at 5.0 it is on the edge.
+    const struct
+    {
+        double x; // cm at the isocentre
+        bool inside;
+    } cases[] = {{4.99, true}, {5.0, false}, {-4.99, true}, {-5.0, false}};
+    for (const auto &c : cases) {
+        GetMixedDoseRadii(field, c.x, 0.0);
+        EXPECT_EQ(field->xStart, c.inside) << "x " << c.x;
+        EXPECT_EQ(field->underBlock, !c.inside) << "x " << c.x;
+    }
+}
+
 } // namespace
