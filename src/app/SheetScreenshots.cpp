@@ -106,10 +106,15 @@ void SavePrintoutPictures(const QString &folder)
 
     SaveSheet(folder, QStringLiteral("sheet-busy"), BusyPhotonSheetSetup(*gSetup, *current));
 
-    // An electron field of the same unit: 12 MeV with the 10 x 10 cone.
+    // An electron field of the same unit: 12 MeV with the 10 x 10 cone, set up as the Electron
+    // page sets it (at SSD, the cone on the skin at the 100 cm the cone's data are given at, the
+    // field size at the isocentre).
     auto electron = std::make_shared<SetupClass>(*gSetup);
     electron->pField = CopyOfField(*current);
     electron->pField->modality = FieldClass::kModalityElectron;
+    electron->pField->setupMode = FieldClass::kSetupSSD;
+    electron->pField->SSD = 100.0;
+    electron->pField->fsMode = FieldClass::kFSAtIsocenter;
     electron->pField->beamName[size_t(FieldClass::kModalityElectron)] = QStringLiteral("12 MeV");
     electron->pField->coneName = QStringLiteral("10x10");
     const int32_t beam = GetBeamIndex(gSetup->pMachine, QStringLiteral("12 MeV"));
