@@ -31,6 +31,7 @@
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
 #include "ui/commands/CommandRouter.h"
+#include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
 #include "ui/kit/PushButton.h"
