@@ -59,6 +59,14 @@ struct FolderLoad
     // The items named as beam-data files that are no regular file, each with what it is
     // ("Unit/Beam.txt (a named pipe)"): left unopened and named once at the end of the load.
     QStringList notFiles;
+    // Items that hold no beam data now and that a lost record may have held as beam files or a
+    // unit's folder, each with what it is ("Unit/Beam.txt (empty)"): an empty text or one of
+    // blank lines, a text that cannot be read, a link that leads nowhere. With the record, a
+    // note is told from an emptied beam file; without it, nothing can tell them apart, and a
+    // beam passed over in silence would be missing with no word. Named once at the end of the
+    // load; they keep no loss open, since a file that comes back in their place is new to the
+    // record that this load leaves and is asked about.
+    QStringList unvouched;
 };
 FolderLoad *gFolderLoad = nullptr;
 
@@ -88,6 +96,13 @@ void ReportProblem(const QString &text, const QString &explanation)
 
 // A file cut short in many places would list every place; the first few show where to look.
 constexpr qsizetype kMaxProblemsShown = 10;
+
+// Whether this load of the folder walks without a record that can tell what the folder held:
+// the digests were lost.
+bool WalkingWithoutRecord()
+{
+    return gFolderLoad && gCheckSums && gCheckSums->digestsLost;
+}
 
 // Marks the file being read as left without its digest by this load of the folder.
 void LeaveUnrecorded()
@@ -757,8 +772,12 @@ void OpenBeamDataFile(std::vector<std::shared_ptr<MachineClass>> &machines, cons
         // A text that the user may not read holds nothing the load can use: within the folder,
         // passed over like a note, never said and never keeping a lost record open. One that
         // the record holds as beam data is no note: its beam would go without a word.
-        if (gFolderLoad && !(gCheckSums && HeldAsBeamData(path)))
+        if (gFolderLoad && !(gCheckSums && HeldAsBeamData(path))) {
+            if (WalkingWithoutRecord())
+                gFolderLoad->unvouched
+                    << path + QStringLiteral(" (it could not be read: ") + error + u')';
             return;
+        }
         LeaveUnrecorded();
         ReportProblem(QStringLiteral("The beam-data file ") + path +
                           QStringLiteral(" could not be read"),
@@ -802,6 +821,10 @@ void ReadBeamDataBytes(std::vector<std::shared_ptr<MachineClass>> &machines, QBy
         if (heldAsBeamData)
             RefuseFile(filePath, {QStringLiteral("the file is empty (it loaded as beam data at an "
                                                  "earlier start)")});
+        else if (WalkingWithoutRecord())
+            gFolderLoad->unvouched
+                << filePath + (bytes.isEmpty() ? QStringLiteral(" (empty)")
+                                               : QStringLiteral(" (blank lines only)"));
         return;
     }
 
@@ -1032,6 +1055,8 @@ void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QSt
             if (gFolderLoad && gCheckSums && (HeldAsBeamData(path) || HeldAsBeamDataFolder(path))) {
                 LeaveUnrecorded();
                 gFolderLoad->notFiles << path + QStringLiteral(" (a link that leads nowhere)");
+            } else if (WalkingWithoutRecord()) {
+                gFolderLoad->unvouched << path + QStringLiteral(" (a link that leads nowhere)");
             }
             continue;
         }
@@ -1126,13 +1151,25 @@ void LoadBeamData(std::vector<std::shared_ptr<MachineClass>> &machines)
     gFolderLoad = &load;
     ParseFolder(machines, folder, validate);
     gFolderLoad = nullptr;
+    QStringList notRead;
     if (!load.notFiles.isEmpty())
+        notRead << ShortList(load.notFiles) +
+                       QStringLiteral(". Only ordinary files are read as beam data, and links to "
+                                      "folders are not followed: the units, beams and tables "
+                                      "these items stand for are missing in this run.");
+    if (!load.unvouched.isEmpty()) {
+        const QString cause = gCheckSums ? gCheckSums->recordLossCause : QString();
+        notRead << ShortList(load.unvouched) +
+                       QStringLiteral(". The record of the beam-data files accepted at earlier "
+                                      "starts was lost") +
+                       (cause.isEmpty() ? QString() : QStringLiteral(" (") + cause + u')') +
+                       QStringLiteral(", so Tarsel cannot tell whether these items held beam "
+                                      "data: any unit, beam or table they held is missing in "
+                                      "this run.");
+    }
+    if (!notRead.isEmpty())
         ReportProblem(QStringLiteral("Items of the beam-data folder were not read"),
-                      ShortList(load.notFiles) +
-                          QStringLiteral(". Only ordinary files are read as beam data, and links "
-                                         "to folders are not followed: the units, beams and "
-                                         "tables these items stand for are missing in this "
-                                         "run."));
+                      notRead.join(QStringLiteral("\n\n")));
     if (ForgetOldKeys(load))
         load.recordChanged = true;
     // After a loss of the digests, a load that read and recorded every beam file it found leaves

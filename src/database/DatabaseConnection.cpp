@@ -3,6 +3,7 @@
 #include "core/DatabaseState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "database/CopiedDatabase.h"
 #include "database/DatabaseStatements.h"
 #include "database/StatementWatch.h"
 #include "platform/AtomicFile.h"
@@ -22,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -432,17 +434,21 @@ bool CreateLocalDatabaseFile()
 
 namespace {
 
-// The names the program's creation lock (".lock") and SQLite (its rollback journal and its
-// write-ahead log) open beside the database file. Opening a named pipe to read waits for a
-// writer, for ever, with the launch window up, and so may a device; a link there would have
-// SQLite create or write a file wherever it leads. A folder there cannot be opened as a file at
-// all, so SQLite's own error names it when the database is written.
-constexpr const char *kNamesBesideDatabase[] = {".lock", "-journal", "-wal"};
+// The names the program's creation lock (".lock") and SQLite (its rollback journal, its
+// write-ahead log and the log's shared index) open beside the database file. Opening a named
+// pipe to read waits for a writer, for ever, with the launch window up, and so may a device; a
+// link there would have SQLite create or write a file wherever it leads. A folder there cannot be
+// opened as a file at all, so SQLite's own error names it when the database is written.
+constexpr const char *kNamesBesideDatabase[] = {".lock", "-journal", "-wal", "-shm"};
 
 // The first name beside the database file `path` (and, for a link, beside the file it leads
 // to, where SQLite keeps its journal) that holds a named pipe, a device, a socket or a link,
-// with what it is as a clause ("it is a named pipe, not an ordinary file"). Looked at without
-// opening anything. Empty when there is none.
+// or, at SQLite's own names, a file with a second name, with what it is as a clause ("it is a
+// named pipe, not an ordinary file"). SQLite writes its journal, its log and the log's index in
+// place, so a file there that has another name (a hard link to a user's notes) would take
+// SQLite's pages under that name too, and lose its own name when SQLite deletes the journal.
+// The creation lock is only ever made afresh, never written in place. Looked at without opening
+// anything. Empty when there is none.
 QString NotARegularFileBesideDatabase(const QString &path, QString &name)
 {
     QStringList databases{path};
@@ -451,14 +457,21 @@ QString NotARegularFileBesideDatabase(const QString &path, QString &name)
         databases << info.canonicalFilePath();
     for (const QString &database : std::as_const(databases))
         for (const char *suffix : kNamesBesideDatabase) {
+            const bool creationLock = qstrcmp(suffix, ".lock") == 0;
             // The creation lock lies beside the name the preferences give, never the target.
-            if (database != path && qstrcmp(suffix, ".lock") == 0)
+            if (database != path && creationLock)
                 continue;
             const QString beside = database + QString::fromLatin1(suffix);
             const QString kind = NonRegularEntryKind(beside);
             if (!kind.isEmpty() && kind != QLatin1String("a folder")) {
                 name = beside;
                 return NotAFileText(kind);
+            }
+            if (const qint64 names = NamesOfFile(beside); names > 1 && !creationLock) {
+                name = beside;
+                return SecondNameText(names) +
+                       QStringLiteral(": SQLite writes there in place, so the file under its "
+                                      "other name would change as well");
             }
         }
     return QString();
@@ -477,8 +490,11 @@ bool IsOwnTable(const QString &table)
 }
 
 // The tables and other schema entries of the database file `path` that are not Tarsel's (SQLite's
-// own "sqlite_..." entries aside), read through SQLite without writing a byte: the file is
-// opened read-only. False with `error` when SQLite cannot read its schema.
+// own "sqlite_..." entries aside), read through SQLite without writing a byte and without making
+// any file: the file is opened as immutable, so SQLite takes no lock and opens neither a journal
+// nor, for a database in write-ahead-log mode, the log and its index, which a read-only open
+// would leave beside another program's database. What only a journal or a log beside it holds
+// is not read (PendingJournal tells). False with `error` when SQLite cannot read its schema.
 bool ForeignSchemaEntries(const QString &path, QStringList &foreign, QString &error)
 {
     foreign.clear();
@@ -486,8 +502,11 @@ bool ForeignSchemaEntries(const QString &path, QStringList &foreign, QString &er
     bool read = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        // A URI, so that every character of the path (a blank, "?", "#", "%") reaches SQLite
+        // as the file's name and not as a parameter.
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         if (!db.open()) {
             error = ErrorSuffix(db.lastError());
         } else {
@@ -515,38 +534,88 @@ bool ForeignSchemaEntries(const QString &path, QStringList &foreign, QString &er
     return read;
 }
 
+// A journal that may hold what the database file `path` (or the file it leads to) does not yet
+// show, beside either: a write-ahead log that is not empty (a table another program made may
+// stand in it, not yet in the file), or a rollback journal that SQLite would play back (one whose
+// first byte is not 0: a writer stopped part-way). Its path; empty when there is none.
+QString PendingJournal(const QString &path)
+{
+    QStringList databases{path};
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != path)
+        databases << canonical;
+    for (const QString &database : std::as_const(databases))
+        for (const char *suffix : kDatabaseJournalSuffixes) {
+            const QString beside = database + QString::fromLatin1(suffix);
+            if (!QFileInfo(beside).isFile() || QFileInfo(beside).size() == 0)
+                continue;
+            QFile journal;
+            QString error;
+            const bool rollback = qstrcmp(suffix, "-journal") == 0;
+            // A journal that cannot be read is taken as one that holds something.
+            if (rollback && OpenRegularFile(beside, journal, error) == FileReadResult::kRead &&
+                journal.read(1) == QByteArray(1, '\0'))
+                continue;
+            return beside;
+        }
+    return QString();
+}
+
+// What the local database file at `path` is besides Tarsel's file, as the start of a clause:
+// "it is a link to /home/a/budget.sqlite", "it is a hard link, one of 2 names of the same file";
+// empty for a file of one name.
+QString OtherNameClause(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("it is a link to ") + QDir::toNativeSeparators(info.symLinkTarget());
+    if (const qint64 names = NamesOfFile(path); names > 1)
+        return SecondNameText(names);
+    return QString();
+}
+
 // Why the local database file at `path` must not be opened: SQLite writes through a link and
-// creates the file a link that leads nowhere points to. A link is followed only to a database
-// that holds Tarsel's tables alone, or none: another program's database (or a file that is no
-// database) is never opened for writing, so it stays byte for byte. A pipe, a device or a
+// creates the file a link that leads nowhere points to, and it writes in place into a file that
+// has a second name (a hard link), which is then another program's file as much as Tarsel's. A
+// link, or a file with a second name, is used only as a database that holds Tarsel's tables
+// alone, or none: another program's database (or a file that is no database) is never opened
+// for writing, so it stays byte for byte, and nothing is made beside it. A pipe, a device or a
 // folder, or a link to one, is never opened. Empty when it may be opened.
 QString NotOwnDatabaseFile(const QString &path)
 {
     if (const QString place = PlaceNotWritable(path); !place.isEmpty())
         return place;
-    if (!QFileInfo(path).isSymLink())
+    const bool symLink = QFileInfo(path).isSymLink();
+    const QString clause = OtherNameClause(path);
+    if (clause.isEmpty())
         return QString();
     static const QByteArray kHeader("SQLite format 3\0", 16);
     QFile file;
     QString error;
     if (OpenRegularFile(path, file, error) != FileReadResult::kRead ||
         file.read(kHeader.size()) != kHeader)
-        return NotOwnFile(path);
+        return symLink ? NotOwnFile(path)
+                       : clause + QStringLiteral(", which Tarsel did not read as its own file");
     file.close();
-    const QString target = QDir::toNativeSeparators(QFileInfo(path).symLinkTarget());
     QStringList foreign;
     if (!ForeignSchemaEntries(path, foreign, error))
-        return QStringLiteral("it is a link to ") + target +
-               QStringLiteral(", a database whose tables could not be read (") + error +
+        return clause + QStringLiteral(", a database whose tables could not be read (") + error +
                QStringLiteral("), so Tarsel cannot tell whether it is its own");
     if (!foreign.isEmpty()) {
         foreign.sort(Qt::CaseInsensitive);
-        return QStringLiteral("it is a link to ") + target +
+        return clause +
                QStringLiteral(", the database of another program (it holds the table%1 %2, "
                               "which Tarsel never makes)")
                    .arg(foreign.size() == 1 ? QString() : QStringLiteral("s"),
                         foreign.join(QStringLiteral(", ")));
     }
+    if (const QString journal = PendingJournal(path); !journal.isEmpty())
+        return clause + QStringLiteral(", a database with a journal beside it (") +
+               QDir::toNativeSeparators(journal) +
+               QStringLiteral(") that may hold tables not yet in the file, so Tarsel cannot "
+                              "tell whether it is its own");
+    if (!symLink)
+        return QString();
     AcceptAsOwnFile(path);
     return NotOwnFile(path);
 }
@@ -829,7 +898,21 @@ CommitStatus ReadBackCommit(const QSqlDatabase &db, const QString &transaction, 
     return status;
 }
 
+// How many commit outcomes this run has said to be unknown.
+int &UnknownOutcomesSaid()
+{
+    static int said = 0;
+    return said;
+}
+
 } // namespace
+
+UnknownCommitWatch::UnknownCommitWatch() : m_saidBefore(UnknownOutcomesSaid()) {}
+
+bool UnknownCommitWatch::Said() const
+{
+    return UnknownOutcomesSaid() != m_saidBefore;
+}
 
 bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
                                 const StatementWait &wait, const QString &transaction)
@@ -852,6 +935,7 @@ bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
                                  "was saved.");
         break;
     case CommitStatus::kUnknown:
+        ++UnknownOutcomesSaid();
         outcome = QStringLiteral("It could not be read back from the server (") + why +
                   QStringLiteral("), so whether anything was saved is still unknown: look at what "
                                  "the server holds before you save it again.");

@@ -125,6 +125,22 @@ void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlEr
 bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
                                 const StatementWait &wait, const QString &transaction);
 
+// Tells whether a commit whose outcome stayed unknown (DisplayRemoteCommitOutcome could not read
+// it back) was said while the watch lived. A save that answers false after such a commit has
+// not failed: it may yet be made by the server, and its one message said so. A caller that would
+// add its own word to a failed save says nothing more then, so that the outcome is said once, as
+// unknown, never also as a failure.
+class UnknownCommitWatch
+{
+public:
+    UnknownCommitWatch();
+    // Whether an unknown outcome was said since the watch was made.
+    bool Said() const;
+
+private:
+    int m_saidBefore;
+};
+
 // Shows the failure of a table creator (`creator`: "CreateLocalNamesTable", ...) making `table`:
 // "Local database error from <creator>: <code>" (remote: "Remote database error from ..."), two
 // line ends, the database's message, and which table could not be made on which database. On

@@ -156,6 +156,19 @@ QString NonRegularEntryKind(const QString &path, bool *missing)
     return KindOfMode(status.st_mode);
 }
 
+qint64 NamesOfFile(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    return qint64(status.st_nlink);
+}
+
+QString SecondNameText(qint64 names)
+{
+    return QStringLiteral("it is a hard link, one of %1 names of the same file").arg(names);
+}
+
 QString NotAFileText(const QString &kind)
 {
     return QStringLiteral("it is %1, not an ordinary file").arg(kind);

@@ -52,6 +52,16 @@ QString NonRegularFileKind(const QString &path);
 // Looked at without opening it.
 QString NonRegularEntryKind(const QString &path, bool *missing = nullptr);
 
+// How many names (hard links) the regular file at `path` itself has, its links not followed: 1
+// for an ordinary file; 0 for a path with nothing there, a symbolic link or any entry that is no
+// regular file. A file with a second name is another file as much as this one: what is written
+// in place under one name is written under the other, wherever it lies.
+qint64 NamesOfFile(const QString &path);
+
+// The clause that names a file with `names` names (NamesOfFile > 1) for a message that names
+// the file: "it is a hard link, one of 2 names of the same file".
+QString SecondNameText(qint64 names);
+
 // The refusal of a file that is `kind` (as NonRegularFileKind names it), for a message that
 // names the file: "it is a named pipe, not an ordinary file".
 QString NotAFileText(const QString &kind);

@@ -1279,3 +1279,104 @@ INSTANTIATE_TEST_SUITE_P(BeamChangeCheck, LinkInTheFolder, ::testing::ValuesIn(k
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// What stands, after the record was lost, where the record held a beam file or a unit's folder.
+struct LostRecordCase
+{
+    const char *name;
+    // Puts it in place, in the beam folder `t`, with `aside` a folder outside it.
+    void (*plant)(BeamRecord &t, const QString &aside);
+    // The item as the one message names it.
+    const char *named;
+    // The file of the sample folder that is not there to be asked about.
+    QString missing;
+    bool unreadable;
+    size_t machines;
+    size_t linacBeams;
+};
+
+const LostRecordCase kLostRecordCases[] = {
+    {"BeamFileEmptied", [](BeamRecord &t, const QString &) { EmptyTheEighteenMV(t); },
+     "1 Sample Linac/02 Photon 18 MV.txt (empty)", kEighteenMV, false, 2, 6},
+    {"BeamFileUnreadable", [](BeamRecord &t, const QString &) { MakeTheEighteenMVUnreadable(t); },
+     "1 Sample Linac/02 Photon 18 MV.txt (it could not be read: Permission denied)", kEighteenMV,
+     true, 2, 6},
+    {"BeamFileBecameADanglingLink",
+     [](BeamRecord &t, const QString &aside) {
+         ASSERT_TRUE(QFile::remove(t.BeamPath(kEighteenMV)));
+         ASSERT_TRUE(QFile::link(QDir(aside).filePath(QStringLiteral("gone/18 MV.txt")),
+                                 t.BeamPath(kEighteenMV)));
+     },
+     "1 Sample Linac/02 Photon 18 MV.txt (a link that leads nowhere)", kEighteenMV, false, 2, 6},
+    {"UnitFolderBecameADanglingLink",
+     [](BeamRecord &t, const QString &aside) {
+         ASSERT_TRUE(QDir(t.BeamPath(kCobaltUnit)).removeRecursively());
+         ASSERT_TRUE(
+             QFile::link(QDir(aside).filePath(QStringLiteral("gone")), t.BeamPath(kCobaltUnit)));
+     },
+     "2 Sample Cobalt (a link that leads nowhere)", kCobalt60, false, 1, 7},
+};
+
+class ItemAfterALostRecord : public BeamRecord, public ::testing::WithParamInterface<LostRecordCase>
+{
+};
+
+} // namespace
+
+// With the record lost, a recorded beam file that became empty or unreadable, or a link that
+// leads nowhere where a beam file or a unit's folder stood, cannot be told from a note, but its
+// beam or unit would be missing: before, each went without a word and without a question. Now
+// the start after the loss names it once, in the one message about items that were not read,
+// saying that the record was lost; every other file is asked about as after any loss. That start
+// ends the loss, so the next start asks and says nothing.
+TEST_P(ItemAfterALostRecord, IsNamedOnceAtTheStartThatFindsTheLoss)
+{
+    const LostRecordCase &c = GetParam();
+    if (c.unreadable && !ActAsOrdinaryUser())
+        GTEST_SKIP() << "an unreadable file stops root only through an ordinary user";
+    StartAndQuit();
+    ASSERT_TRUE(Asked().isEmpty());
+    QTemporaryDir aside;
+    ASSERT_TRUE(aside.isValid());
+    c.plant(*this, aside.path());
+    LoseTheRecord();
+
+    StartAnswering({}); // "Load", to each question
+    Quit();
+    QStringList asked = kSampleFiles;
+    asked.removeAll(c.missing);
+    EXPECT_EQ(Asked(), Questions(asked));
+    QStringList notRead;
+    for (const MessageRequest &message : answers->messages)
+        if (message.text == QStringLiteral("Items of the beam-data folder were not read"))
+            notRead << message.explanation;
+    ASSERT_EQ(notRead.size(), 1) << answers->Texts().join(" | ").toStdString();
+    EXPECT_TRUE(notRead[0].startsWith(QString::fromUtf8(c.named) + QStringLiteral(". The record "
+                                                                                  "of the beam-"
+                                                                                  "data files "
+                                                                                  "accepted at "
+                                                                                  "earlier starts "
+                                                                                  "was lost (")))
+        << notRead[0].toStdString();
+    EXPECT_TRUE(notRead[0].endsWith(
+        QStringLiteral("so Tarsel cannot tell whether these items held beam data: any unit, beam "
+                       "or table they held is missing in this run.")))
+        << notRead[0].toStdString();
+    ASSERT_EQ(gMachines.size(), c.machines);
+    EXPECT_EQ(gMachines[0]->beam.size(), c.linacBeams);
+
+    StartAnswering({});
+    Quit();
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(" | ").toStdString();
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(" | ").toStdString();
+}
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(BeamChangeCheck, ItemAfterALostRecord,
+                         ::testing::ValuesIn(kLostRecordCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

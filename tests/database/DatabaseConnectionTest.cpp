@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -362,8 +363,9 @@ TEST_F(LocalDatabaseFile, ReconnectReplacesTheConnectionCleanly)
 }
 
 // A SQLite database of another program, made outside Tarsel: "budget.sqlite" with the one table
-// "money" and a row in it.
-void MakeOtherProgramsDatabase(const QString &path)
+// "money" and a row in it; with `writeAheadLog`, kept in write-ahead-log mode, as many programs
+// keep theirs (closed cleanly, so neither its log nor the log's index is left beside it).
+void MakeOtherProgramsDatabase(const QString &path, bool writeAheadLog = false)
 {
     const QString name = QStringLiteral("OtherProgram");
     {
@@ -371,6 +373,11 @@ void MakeOtherProgramsDatabase(const QString &path)
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
         QSqlQuery query(db);
+        if (writeAheadLog) {
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+            ASSERT_TRUE(query.next());
+            ASSERT_EQ(query.value(0).toString(), QStringLiteral("wal"));
+        }
         ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE money (item text, amount real)")));
         ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO money VALUES ('rent', 950.0)")));
         db.close();
@@ -482,6 +489,208 @@ INSTANTIATE_TEST_SUITE_P(LocalDatabaseFile, PipeBesideTheDatabase,
                                     : name == "journal" ? std::string("Journal")
                                                         : std::string("Wal");
                          });
+
+// The names SQLite opens beside a database file, where nothing of another program may appear.
+const char *const kSqliteNamesBeside[] = {"-journal", "-wal", "-shm"};
+
+// Another program's database at the local database's name under a second name: a symbolic link
+// or a hard link, its journal kept as a rollback journal or as a write-ahead log.
+struct SecondNameCase
+{
+    const char *name;
+    bool hardLink;
+    bool writeAheadLog;
+};
+
+class DatabaseUnderASecondName : public LocalDatabaseFile,
+                                 public ::testing::WithParamInterface<SecondNameCase>
+{
+};
+
+// Another program's database that is also the local database's file, through a symbolic link or
+// a hard link, is refused by name, in one message, and stays byte for byte; nothing is made
+// beside it or beside the local database's name (no journal, no log, no log index, no creation
+// lock). Before, a hard link was opened as Tarsel's own file and given Tarsel's four tables
+// (8,192 bytes grew to 40,960), and the check behind a symbolic link left budget.sqlite-wal and
+// budget.sqlite-shm beside a database kept in write-ahead-log mode. The symbolic link to a
+// rollback-journal database was refused before too and stands as the control.
+TEST_P(DatabaseUnderASecondName, IsRefusedByNameAndNothingIsMadeBesideIt)
+{
+    const SecondNameCase &c = GetParam();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    const QString budget = elsewhere.filePath(QStringLiteral("budget.sqlite"));
+    MakeOtherProgramsDatabase(budget, c.writeAheadLog);
+    const QByteArray bytes = ReadText(budget);
+    ASSERT_EQ(bytes.size(), 8192);
+    for (const char *suffix : kSqliteNamesBeside)
+        ASSERT_FALSE(QFileInfo::exists(budget + QString::fromLatin1(suffix))) << suffix;
+    if (c.hardLink)
+        ASSERT_EQ(
+            ::link(QFile::encodeName(budget).constData(), QFile::encodeName(path).constData()), 0);
+    else
+        ASSERT_TRUE(QFile::link(budget, path));
+
+    EXPECT_FALSE(Connect());
+    EXPECT_FALSE(LocalDatabaseExists());
+    EXPECT_EQ(ReadText(budget), bytes);
+    for (const QString &database : {budget, path})
+        for (const char *suffix : kSqliteNamesBeside)
+            EXPECT_FALSE(QFileInfo::exists(database + QString::fromLatin1(suffix)))
+                << database.toStdString() << suffix;
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
+    const QString explanation = answers->messages[0].explanation;
+    const QString named = c.hardLink ? QStringLiteral("\"") + QDir::toNativeSeparators(path) +
+                                           QStringLiteral("\": it is a hard link, one of 2 names "
+                                                          "of the same file, ")
+                                     : QStringLiteral("\"") + QDir::toNativeSeparators(path) +
+                                           QStringLiteral("\": it is a link to ") +
+                                           QDir::toNativeSeparators(budget) + QStringLiteral(", ");
+    EXPECT_TRUE(explanation.startsWith(named + QStringLiteral("the database of another program (it "
+                                                              "holds the table money, which "
+                                                              "Tarsel never makes).")))
+        << explanation.toStdString();
+}
+
+const SecondNameCase kSecondNameCases[] = {
+    {"SymbolicLinkRollbackJournal", false, false},
+    {"SymbolicLinkWriteAheadLog", false, true},
+    {"HardLinkRollbackJournal", true, false},
+    {"HardLinkWriteAheadLog", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(LocalDatabaseFile, DatabaseUnderASecondName,
+                         ::testing::ValuesIn(kSecondNameCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A hard link is followed as a symbolic link is: Tarsel's own database that also has another
+// name (a copy kept by a hard link) opens with its rows, and a database that holds no table yet
+// is given Tarsel's, each without a word beyond what any such database gives.
+TEST_F(LocalDatabaseFile, AHardLinkToTarselsOwnDatabaseOrAnEmptyOneIsUsed)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    ASSERT_TRUE(Connect());
+    Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Lee')"));
+    CloseLocalDatabase();
+    const QString kept = elsewhere.filePath(QStringLiteral("VekDatabase copy.sqlite"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
+    answers->messages.clear();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors")), QStringList{"Lee|"});
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'\n').toStdString();
+    CloseLocalDatabase();
+    ASSERT_TRUE(QFile::remove(path));
+
+    const QString empty = elsewhere.filePath(QStringLiteral("empty.sqlite"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("E"));
+        db.setDatabaseName(empty);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        // A database file with no table still has its header written by a first statement.
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA user_version = 1")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("E"));
+    ASSERT_EQ(::link(QFile::encodeName(empty).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Tables().size(), 4) << Tables().join(u'\n').toStdString();
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(answers->messages[0].text.startsWith(
+        QStringLiteral("Table Doctors created on local database")))
+        << answers->messages[0].text.toStdString();
+}
+
+// What stands at a name SQLite opens beside the local database when a doctor is added.
+struct BesideCase
+{
+    const char *name;
+    const char *suffix; // nullptr: nothing there, the control
+    QByteArray usersBytes;
+};
+
+class SecondNameBesideTheDatabase : public LocalDatabaseFile,
+                                    public ::testing::WithParamInterface<BesideCase>
+{
+};
+
+// A user's file with a second name at SQLite's journal, log or log index beside the local
+// database: a start that adds a doctor would have SQLite write its pages in place into the
+// user's file and, at the commit, delete the name beside the database. Before, the user's 18-byte
+// notes held 8,272 bytes of log frames after the doctor was added at "-wal" (a journal whose
+// first byte is 0 grew from 4,600 to 12,824 bytes at "-journal"), and the name was gone, without
+// a word. Now it is refused by name before SQLite opens anything, both names stay byte for byte,
+// and the run goes on without its local database, as for a pipe there. The control, nothing
+// there, keeps the doctor.
+TEST_P(SecondNameBesideTheDatabase, IsRefusedByNameAndLeftByteForByte)
+{
+    const BesideCase &c = GetParam();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    ASSERT_TRUE(Connect());
+    Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Lee')"));
+    CloseLocalDatabase();
+    const QByteArray database = ReadText(path);
+    const QString users = elsewhere.filePath(QStringLiteral("notes.txt"));
+    WriteText(users, c.usersBytes);
+    const QString beside = c.suffix ? path + QString::fromLatin1(c.suffix) : QString();
+    if (c.suffix)
+        ASSERT_EQ(
+            ::link(QFile::encodeName(users).constData(), QFile::encodeName(beside).constData()), 0);
+    answers->messages.clear();
+
+    const bool connected = Connect();
+    // The doctor the user adds in this start, where there is a database to keep it.
+    if (LocalDatabaseExists()) {
+        Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Kim')"));
+        CloseLocalDatabase();
+    }
+    EXPECT_EQ(ReadText(users), c.usersBytes);
+    if (!c.suffix) {
+        EXPECT_TRUE(connected);
+        EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'\n').toStdString();
+        ASSERT_TRUE(Connect());
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors ORDER BY Name")),
+                  (QStringList{"Kim|", "Lee|"}));
+        return;
+    }
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(QFileInfo(beside).isFile());
+    EXPECT_EQ(ReadText(beside), c.usersBytes);
+    EXPECT_EQ(ReadText(path), database);
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
+    EXPECT_TRUE(answers->messages[0].explanation.startsWith(
+        QStringLiteral("\"") + QDir::toNativeSeparators(beside) +
+        QStringLiteral("\" beside the local database \"") + QDir::toNativeSeparators(path) +
+        QStringLiteral("\": it is a hard link, one of 2 names of the same file: SQLite writes "
+                       "there in place, so the file under its other name would change as well. "
+                       "Tarsel leaves it as it is and works without its local database in this "
+                       "run.")))
+        << answers->messages[0].explanation.toStdString();
+}
+
+// A note of 18 bytes, and a file of 4,600 bytes whose first byte is 0 (SQLite takes such a
+// journal as finished with and writes over it).
+const QByteArray kUsersNote("Buy milk and tea.\n");
+const QByteArray kZeroFirstByte = QByteArray(1, '\0') + QByteArray(4599, 'x');
+
+const BesideCase kBesideCases[] = {
+    {"Journal", "-journal", kZeroFirstByte},
+    {"Wal", "-wal", kUsersNote},
+    {"Shm", "-shm", kUsersNote},
+    {"NothingThere", nullptr, kUsersNote},
+};
+
+INSTANTIATE_TEST_SUITE_P(LocalDatabaseFile, SecondNameBesideTheDatabase,
+                         ::testing::ValuesIn(kBesideCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DatabaseStatements, PatientsTableHasFortyEightColumns)
 {

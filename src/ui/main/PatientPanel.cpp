@@ -10,6 +10,7 @@
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "database/DatabaseConnection.h"
 #include "database/NamedValueClass.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonClass.h"
@@ -232,8 +233,10 @@ void VekWndw::LearnButton_Action(BevelButton *)
     gFieldLabels->items.push_back(label);
     gFieldLabels->numItems = int32_t(gFieldLabels->items.size());
     // The list's own save names the file or table that failed; the label stays usable until
-    // the program quits.
-    if (!SaveFieldLabels())
+    // the program quits. A commit whose outcome is unknown has been said as such: the server may
+    // yet keep the label, so it is not said again as a label that could not be saved.
+    const UnknownCommitWatch unknown;
+    if (!SaveFieldLabels() && !unknown.Said())
         ShowMessage(QStringLiteral("The label ") + text +
                         QStringLiteral(" was added to the list for this session but could not "
                                        "be saved."),

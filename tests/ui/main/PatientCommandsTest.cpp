@@ -6,11 +6,16 @@
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/CheckSumClass.h"
 #include "beamdata/VarianEDWClass.h"
+#include "core/DatabaseState.h"
 #include "core/MachineClass.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
+#include "database/DatabaseConnection.h"
+#include "database/NamedValueClass.h"
+#include "database/NamedValueListClass.h"
+#include "database/PostgresTestServer.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
@@ -26,6 +31,7 @@
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
 #include "ui/commands/CommandRouter.h"
+#include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
 #include "ui/kit/PushButton.h"
@@ -549,6 +555,63 @@ TEST_F(PatientAtWork, RowsOfLinacCobaltAndMissingUnits)
     EXPECT_TRUE(cobalt.enable);
     EXPECT_EQ(p.fieldIndex, 0);
     EXPECT_TRUE(gPatientFileDirty);
+}
+
+// Learn with the field labels kept on the PostgreSQL server, whose commit outlasts the time-out
+// (a deferred check that the server runs at the commit, 10 s long, against a time-out of 1 s and
+// the read-back that follows it): the server may still keep the label, and does, after the
+// program gave up. The outcome is said once, as unknown; before, a second box then said that the
+// label "could not be saved", which the server belied a few seconds later.
+TEST_F(PatientAtWork, LearnSaysALabelSaveOfUnknownOutcomeOnceAsUnknown)
+{
+    QString error;
+    PostgresTestServer *server = PostgresTestServer::Get(error);
+    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
+                               << error.toStdString();
+    ASSERT_EQ(server->Admin(
+                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
+              QString());
+    gPrefs->databaseHost = QStringLiteral("127.0.0.1");
+    gPrefs->databasePort = QString::number(server->Port());
+    gPrefs->databaseUsername = QString::fromLatin1(PostgresTestServer::kUser);
+    gPrefs->databasePassword = QString::fromLatin1(PostgresTestServer::kPassword);
+    gPrefs->databaseTimeOut = QStringLiteral("1");
+    gPrefs->databaseLocation = 1;
+    gPrefs->fieldLabelsSQL = true;
+    ASSERT_TRUE(ResetDatabaseConnection()) << answers->Texts().join(u'\n').toStdString();
+    ASSERT_TRUE(gSQLServerConnected);
+    ASSERT_EQ(server->Admin(QStringLiteral("CREATE OR REPLACE FUNCTION slow_label() RETURNS "
+                                           "trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+                                           "pg_sleep(10); RETURN NULL; END $$")),
+              QString());
+    ASSERT_EQ(server->Admin(QStringLiteral(
+                  "CREATE CONSTRAINT TRIGGER slow_label AFTER INSERT ON FieldLabels DEFERRABLE "
+                  "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_label()")),
+              QString());
+    answers->messages.clear();
+
+    Type(window->fieldName(), QStringLiteral("Boost 2"));
+    Click(window->LearnButton());
+
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    const QString text = answers->messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Saving the field labels list on the SQL server "
+                                               "127.0.0.1:%1 (database VekDatabase): the commit "
+                                               "was sent, but its outcome was unknown: ")
+                                    .arg(server->Port())))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("so whether anything was saved is still unknown")))
+        << text.toStdString();
+    ASSERT_FALSE(gFieldLabels->items.empty());
+    EXPECT_EQ(gFieldLabels->items.back()->name, QStringLiteral("Boost 2"));
+    // The trigger goes once the server has finished the commit, which then shows the label kept.
+    ASSERT_EQ(server->Admin(QStringLiteral("DROP TRIGGER slow_label ON FieldLabels")), QString());
+    QStringList rows;
+    ASSERT_EQ(server->Admin(QStringLiteral("SELECT Name FROM FieldLabels"),
+                            QString::fromLatin1(PostgresTestServer::kDatabase), &rows),
+              QString());
+    EXPECT_EQ(rows, QStringList{QStringLiteral("Boost 2")});
+    CloseRemoteDatabase();
 }
 
 // The label, the doctor and the identity fields reach the patient and mark it changed.
