@@ -69,6 +69,14 @@ PrefWndw1::PrefWndw1(QWidget *parent) : QDialog(parent)
     });
 }
 
+PrefWndw1::~PrefWndw1()
+{
+    for (TextField *field : findChildren<TextField *>())
+        field->LostFocus = nullptr;
+    for (TextArea *area : findChildren<TextArea *>())
+        area->LostFocus = nullptr;
+}
+
 PrefWndw1 *PrefWndw1::Instance(QWidget *parent)
 {
     QPointer<PrefWndw1> &window = TheWindow();

@@ -87,6 +87,9 @@ public:
     // Builds the window hidden and fills it from gPrefs; `parent` is the main window. The
     // window's status line follows a remote connection that an error closes.
     explicit PrefWndw1(QWidget *parent = nullptr);
+    // Drops the fields' lost-focus handlers: closing the window moves the keyboard focus out of
+    // a field after this window's own members are gone.
+    ~PrefWndw1() override;
 
     // The one preferences window, created on the first request with `parent` as its owner.
     static PrefWndw1 *Instance(QWidget *parent = nullptr);
