@@ -11,6 +11,7 @@
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldRules.h"
+#include "support/FirstFieldCase.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,7 @@ protected:
         return field;
     }
 
-    FieldResult Calculate()
-    {
-        SetupClass setup;
-        GetCurrentSetup(0, 0, setup);
-        return CalcAndStoreMU(gPatients[0]->field[0], setup.pMachine, setup.pBeam);
-    }
+    FieldResult Calculate() { return CalculateFirstField(); }
 };
 
 // 12 MeV, cone 10x10 at SSD 100: the depth dose at 2 cm is 99.0 % (row 2.00 of the cone's

@@ -21,6 +21,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
 #include "platform/TextDecoding.h"
+#include "support/FirstFieldCase.h"
 #include "support/TestWorld.h"
 
 #include <QTemporaryDir>
@@ -39,23 +40,7 @@ protected:
     // The first field as the case gives it, with `change` made before it is saved.
     QStringList SavedLines(const std::function<void(FieldClass &)> &change = {})
     {
-        gPatients[0]->field[0] = NewField(0);
-        auto field = gPatients[0]->field[0];
-        field->jawsMode = FieldClass::kJawsSymmetric;
-        field->machineName = QStringLiteral("Sample Linac");
-        field->modality = FieldClass::kModalityPhoton;
-        field->beamName[0] = QStringLiteral("6 MV");
-        field->setupMode = FieldClass::kSetupSSD;
-        field->SSD = 100.0;
-        field->fsMode = FieldClass::kFSAtIsocenter;
-        field->RxMode = FieldClass::kRxAtDepth;
-        field->calcDepth = field->physDepth = 10.0;
-        field->RxDose = 200.0;
-        field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
-        field->fieldLabel = QStringLiteral("AP");
-        if (change)
-            change(*field);
-        ApplyFieldRules(field, gMachines);
+        auto field = PutSixMVCaseField(change);
         QString text;
         {
             QTextStream out(&text);
@@ -91,12 +76,7 @@ protected:
         return Calculate();
     }
 
-    FieldResult Calculate()
-    {
-        SetupClass setup;
-        GetCurrentSetup(0, 0, setup);
-        return CalcAndStoreMU(gPatients[0]->field[0], setup.pMachine, setup.pBeam);
-    }
+    FieldResult Calculate() { return CalculateFirstField(); }
 
     FieldClass &Field() { return *gPatients[0]->field[0]; }
 

@@ -26,6 +26,7 @@
 #include "dosimetry/PointDose.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScriptedAnswerer.h"
+#include "support/FirstFieldCase.h"
 #include "support/TestWorld.h"
 
 #include <QTemporaryDir>
@@ -42,33 +43,12 @@ protected:
     // prescribed on the central ray), with `change` made before its rules are applied.
     std::shared_ptr<FieldClass> SixMV(const std::function<void(FieldClass &)> &change = {})
     {
-        gPatients[0]->field[0] = NewField(0);
-        auto field = gPatients[0]->field[0];
-        field->jawsMode = FieldClass::kJawsSymmetric;
-        field->machineName = QStringLiteral("Sample Linac");
-        field->modality = FieldClass::kModalityPhoton;
-        field->beamName[0] = QStringLiteral("6 MV");
-        field->setupMode = FieldClass::kSetupSSD;
-        field->SSD = 100.0;
-        field->fsMode = FieldClass::kFSAtIsocenter;
-        field->RxMode = FieldClass::kRxAtDepth;
-        field->calcDepth = field->physDepth = 10.0;
-        field->RxDose = 200.0;
-        field->X1 = field->X2 = field->Y1 = field->Y2 = 5.0;
-        field->fieldLabel = QStringLiteral("AP");
-        if (change)
-            change(*field);
-        ApplyFieldRules(field, gMachines);
+        auto field = PutSixMVCaseField(change);
         field->bufferDirty = true;
         return field;
     }
 
-    FieldResult Calculate()
-    {
-        SetupClass setup;
-        GetCurrentSetup(0, 0, setup);
-        return CalcAndStoreMU(gPatients[0]->field[0], setup.pMachine, setup.pBeam);
-    }
+    FieldResult Calculate() { return CalculateFirstField(); }
 
     std::shared_ptr<BeamClass> Beam()
     {

@@ -593,17 +593,25 @@ TEST_F(MixedDoseTest, BolusOffAxisShareAtThePrescriptionPointIsThePrescribedDose
     }
 }
 
-TEST(MixedDoseRadii, CastsFromTheGivenPointWithinTheStoredBounds)
+// An open 10 x 10 cm SAD field of the flat beam, drawn, its stored bounds the jaw window's
+// (20 pixels per cm, the window columns 300 to 499).
+std::shared_ptr<FieldClass> DrawnOpenField(const std::shared_ptr<BeamClass> &beam)
 {
-    InitGlobals();
-    auto beam = FlatScatterBeam();
-    InstalledUnit unit({beam});
     auto field = OpenField(beam, 0, 100.0);
     DrawBlockedField(field->Buffer(), field);
     field->xLeft = field->hLeft;
     field->xRight = field->hLeft + field->hWidth - 1;
     field->yTop = field->vTop;
     field->yBtm = field->vTop + field->vHeight - 1;
+    return field;
+}
+
+TEST(MixedDoseRadii, CastsFromTheGivenPointWithinTheStoredBounds)
+{
+    InitGlobals();
+    auto beam = FlatScatterBeam();
+    InstalledUnit unit({beam});
+    auto field = DrawnOpenField(beam);
     field->minxRadius = 3.0;
     GetMixedDoseRadii(field, 0.0, 0.0);
     EXPECT_FALSE(field->underBlock);
@@ -629,12 +637,7 @@ TEST(MixedDoseRadii, AJawsEdgeIsWhereTheJawsPutIt)
     InitGlobals();
     auto beam = FlatScatterBeam();
     InstalledUnit unit({beam});
-    auto field = OpenField(beam, 0, 100.0);
-    DrawBlockedField(field->Buffer(), field);
-    field->xLeft = field->hLeft;
-    field->xRight = field->hLeft + field->hWidth - 1;
-    field->yTop = field->vTop;
-    field->yBtm = field->vTop + field->vHeight - 1;
+    auto field = DrawnOpenField(beam);
     // X2 5 cm: the open columns end at 499. A point at x 4.99 cm, 0.01 cm inside the jaw,
     // rounds to column 400 + 99.8 = 500, beyond the last open one; at 5.0 it is on the edge.
     const struct
