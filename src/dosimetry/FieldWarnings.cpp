@@ -199,9 +199,15 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup, const Field
     } else {
         const int32_t c = GetConeIndex(beam, field.coneName);
         if (c < 0 || size_t(c) >= beam->cone.size() || !beam->cone[size_t(c)]) {
-            // The calculation's causes, listed first, may say so already.
-            if (!lines.contains(NoElectronConeWarning()))
-                lines << QStringLiteral("no cone has been selected");
+            // A cone that was chosen but that the beam lacks is no unselected cone: the
+            // calculation's causes, listed first, name it, or this line does.
+            const QString chosen = QStringLiteral("\"") + field.coneName + QStringLiteral("\"");
+            if (IsNoneName(field.coneName)) {
+                if (!lines.contains(NoElectronConeWarning()))
+                    lines << QStringLiteral("no cone has been selected");
+            } else if (!lines.join(QLatin1Char('\n')).contains(chosen)) {
+                lines << QStringLiteral("the cone %1 is not in the beam data").arg(chosen);
+            }
         } else {
             const ConeClass &cone = *beam->cone[size_t(c)];
             const double hx = cone.xField * 0.5; // cm at the isocentre

@@ -287,6 +287,23 @@ INSTANTIATE_TEST_SUITE_P(
                         s.pField->coneName = QStringLiteral("none");
                     },
                     {QStringLiteral("no cone has been selected")}},
+        // A cone the beam lacks was chosen all the same: the calculation names it, and no line
+        // says that none was selected.
+        WarningCase{"electron, unknown cone named by the calculation",
+                    [](SetupClass &s) {
+                        Electron(*s.pField);
+                        s.pField->coneName = QStringLiteral("99x99");
+                    },
+                    {QStringLiteral("Cone \"99x99\" is not in the beam data of \"9 MeV\"; it "
+                                    "was counted as 1.")},
+                    {QStringLiteral("Cone \"99x99\" is not in the beam data of \"9 MeV\"; it "
+                                    "was counted as 1.")}},
+        WarningCase{"electron, unknown cone",
+                    [](SetupClass &s) {
+                        Electron(*s.pField);
+                        s.pField->coneName = QStringLiteral("99x99");
+                    },
+                    {QStringLiteral("the cone \"99x99\" is not in the beam data")}},
         WarningCase{"electron, jaws off",
                     [](SetupClass &s) {
                         Electron(*s.pField);
