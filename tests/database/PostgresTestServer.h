@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PrefsClass.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -47,6 +49,16 @@ public:
     ~PostgresTestServer() { Stop(); }
 
     int Port() const { return m_port; }
+
+    // Points the preferences' server settings at this server, as a user types them in the
+    // Database pane.
+    void SetServerPrefs(PrefsClass &prefs) const
+    {
+        prefs.databaseHost = QStringLiteral("127.0.0.1");
+        prefs.databasePort = QString::number(m_port);
+        prefs.databaseUsername = QString::fromLatin1(kUser);
+        prefs.databasePassword = QString::fromLatin1(kPassword);
+    }
 
     // Runs `statement` on a short-lived connection of its own to `database`; the error text,
     // or empty on success. With `rows` the first column of every row is appended to it.

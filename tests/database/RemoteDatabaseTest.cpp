@@ -37,10 +37,7 @@ protected:
         ASSERT_EQ(server->Admin(QStringLiteral(
                       "DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels, doctors2")),
                   QString());
-        gPrefs->databaseHost = QStringLiteral("127.0.0.1");
-        gPrefs->databasePort = QString::number(server->Port());
-        gPrefs->databaseUsername = QString::fromLatin1(PostgresTestServer::kUser);
-        gPrefs->databasePassword = QString::fromLatin1(PostgresTestServer::kPassword);
+        server->SetServerPrefs(*gPrefs);
         gPrefs->databaseTimeOut = QStringLiteral("5");
         gConnectionID.clear();
         gConnectionAddress.clear();

@@ -551,6 +551,18 @@ TEST_F(FileValues, ACutoutsOwnOutlineKeepsItsFactorInAnyOrder)
     EXPECT_TRUE(bare.valid) << bare.warnings.join('\n').toStdString();
 }
 
+// A 9 MeV field prescribed at Dmax with the 3 cm circle cutout chosen and its shape drawn, as
+// choosing it on the cone 10x10 leaves the block, on the cone `cone`.
+void ElectronCutoutOnCone(FieldClass &f, const QString &cone)
+{
+    f.modality = FieldClass::kModalityElectron;
+    f.beamName[1] = QStringLiteral("9 MeV");
+    f.RxMode = FieldClass::kRxAtDmax;
+    f.coneName = cone;
+    f.cutoutName = QStringLiteral("3 cm circle");
+    DrawCerrobendOutline(f, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
+}
+
 // Causes that named the wrong thing name the key and the value: a modality of -1 and an unknown
 // unit both said "The beam is not in the beam data.", an axis mode of 7 "OAR .000", an electron
 // field with a cutout and no cone "under a block", a block 0.05 cm thick ".1 cm".
@@ -571,26 +583,11 @@ TEST_F(FileValues, CausesNameTheKeyAndTheValue)
          "The prescription point's axis mode axisMode 7 is unknown (0 on the central axis, 1 off "
          "axis); no MU was formed."},
         {"electron cutout without a cone",
-         [](FieldClass &f) {
-             f.modality = FieldClass::kModalityElectron;
-             f.beamName[1] = QStringLiteral("9 MeV");
-             f.RxMode = FieldClass::kRxAtDmax;
-             f.coneName = QStringLiteral("none");
-             // The cutout's shape, as choosing it on the cone 10x10 leaves the block.
-             f.cutoutName = QStringLiteral("3 cm circle");
-             DrawCerrobendOutline(f, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
-         },
+         [](FieldClass &f) { ElectronCutoutOnCone(f, QStringLiteral("none")); },
          "No electron cone selected"},
         // The cone is the cause, as a cone that is none: this said "under a block".
         {"electron cutout with a cone the beam data lack",
-         [](FieldClass &f) {
-             f.modality = FieldClass::kModalityElectron;
-             f.beamName[1] = QStringLiteral("9 MeV");
-             f.RxMode = FieldClass::kRxAtDmax;
-             f.coneName = QStringLiteral("99x99");
-             f.cutoutName = QStringLiteral("3 cm circle");
-             DrawCerrobendOutline(f, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
-         },
+         [](FieldClass &f) { ElectronCutoutOnCone(f, QStringLiteral("99x99")); },
          "Cone \"99x99\" is not in the beam data of \"9 MeV\"; it was counted as 1."},
         // The orientation is the cause: this said "The factor product is 0 or negative (wedge
         // .000)".

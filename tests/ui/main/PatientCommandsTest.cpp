@@ -571,10 +571,7 @@ TEST_F(PatientAtWork, LearnSaysALabelSaveOfUnknownOutcomeOnceAsUnknown)
     ASSERT_EQ(server->Admin(
                   QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
               QString());
-    gPrefs->databaseHost = QStringLiteral("127.0.0.1");
-    gPrefs->databasePort = QString::number(server->Port());
-    gPrefs->databaseUsername = QString::fromLatin1(PostgresTestServer::kUser);
-    gPrefs->databasePassword = QString::fromLatin1(PostgresTestServer::kPassword);
+    server->SetServerPrefs(*gPrefs);
     gPrefs->databaseTimeOut = QStringLiteral("1");
     gPrefs->databaseLocation = 1;
     gPrefs->fieldLabelsSQL = true;
