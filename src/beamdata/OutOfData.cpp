@@ -1,5 +1,6 @@
 #include "beamdata/OutOfData.h"
 
+#include "core/EdgeTolerance.h"
 #include "platform/NumberFormat.h"
 
 #include <bit>
@@ -10,11 +11,6 @@ namespace {
 
 // The innermost open scope; the program calculates on one thread.
 thread_local OutOfDataScope *gInnermostScope = nullptr;
-
-// Depths and field sizes reach the look-ups through projections (a jaw times a ratio of
-// distances) whose last bit can fall past the end of a table for a field that lies exactly on
-// it: an overshoot this small (cm) is rounding, not a look-up outside the data.
-constexpr double kRoundingOvershoot = 1.0e-9;
 
 // Below the first abscissa (true) or beyond the last (false).
 bool LiesBelow(const OutOfDataEntry &entry)
@@ -128,8 +124,10 @@ void NoteOutOfData(const OutOfDataSource &source, OutOfDataQuantity quantity, do
 {
     // A NaN lies neither below nor beyond: it is a meaningless entry, reported as such.
     OutOfDataScope *scope = gInnermostScope;
-    if (!scope || !source.table ||
-        !(value < first - kRoundingOvershoot || value > last + kRoundingOvershoot))
+    // Depths and field sizes reach the look-ups through projections (a jaw times a ratio of
+    // distances) whose last bit can fall past the end of a table for a field that lies exactly
+    // on it: within the edge tolerance that is rounding, not a look-up outside the data.
+    if (!scope || !source.table || !(Edge::Below(value, first) || Edge::Above(value, last)))
         return;
     // A look-up already recorded (a sweep of radii reads one table many times) is merged
     // without building its entry.

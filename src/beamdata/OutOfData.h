@@ -9,9 +9,10 @@
 // profiles) whose argument lies outside its table records one entry in the innermost open scope:
 // which table of which beam, the quantity, its value and the range the data cover. An argument
 // equal to the first or last abscissa lies inside, and so does one past it by no more than the
-// rounding of a projection (1e-9 cm); a NaN argument is not recorded (it is a meaningless
-// entry, which the calculation reports as such). The calculation reads the entries and turns
-// each into a warning line (OutOfDataWarning), which makes its result invalid.
+// edge tolerance (core/EdgeTolerance.h, far above the rounding of a projection); a NaN argument is
+// not recorded (it is a meaningless entry, which the calculation reports as such). The calculation
+// reads the entries and turns each into a warning line (OutOfDataWarning), which makes its result
+// invalid.
 //
 // Without an open scope nothing is recorded, and a look-up inside its table never reaches this
 // file: the search that brackets the argument already knows whether it clamped. Main thread

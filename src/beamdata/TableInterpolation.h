@@ -6,11 +6,14 @@
 //
 // No look-up extrapolates: an argument outside a table takes the value at the nearer end. The
 // named look-ups of the beam's tables record such an argument while a calculation has an
-// OutOfDataScope open (OutOfData.h); each takes the source it records with.
+// OutOfDataScope open (OutOfData.h); each takes the source it records with. An argument within
+// the edge tolerance (core/EdgeTolerance.h) of the first or last abscissa lies on that entry:
+// a field at its limit carried to another plane is read as the field a hair inside is.
 
 #include "beamdata/OutOfData.h"
 #include "core/BeamClass.h"
 #include "core/ConeClass.h"
+#include "core/EdgeTolerance.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,16 +34,17 @@ struct TableBracket
     // the first or last entry.
     bool insidePair = false;
     // True when the argument lies outside the data: below the first abscissa or beyond the
-    // last. An argument equal to the last abscissa is clamped to it but lies inside; a NaN is
-    // not outside (it is meaningless, not out of range).
+    // last by more than the edge tolerance. An argument on the first or last abscissa, within
+    // the tolerance, is clamped to it but lies inside; a NaN is not outside (it is meaningless,
+    // not out of range).
     bool outside = false;
 };
 
 // The interval search. axis(k) gives the abscissa at index k, for k from first to last
 // (first <= last). Below axis(first): clamped to first; at or above axis(last): clamped to
-// last; otherwise the first pair k, k + 1 (searched upward from first) with
-// axis(k) <= x < axis(k + 1). A pair with a zero or negative step can never hold x, so equal
-// neighbouring abscissae make a step: x equal to them starts from the upper one.
+// last (outside only beyond the edge tolerance); otherwise the first pair k, k + 1 (searched upward
+// from first) with axis(k) <= x < axis(k + 1). A pair with a zero or negative step can never hold
+// x, so equal neighbouring abscissae make a step: x equal to them starts from the upper one.
 template <typename Axis>
 TableBracket SearchInterval(const Axis &axis, int32_t first, int32_t last, double x)
 {
@@ -51,14 +55,14 @@ TableBracket SearchInterval(const Axis &axis, int32_t first, int32_t last, doubl
         bracket.weight = std::numeric_limits<double>::quiet_NaN();
         return bracket;
     }
-    if (x < axis(first)) {
-        bracket.outside = true;
+    if (const double start = axis(first); x < start) {
+        bracket.outside = Edge::Below(x, start);
         return bracket;
     }
     if (const double end = axis(last); x >= end) {
         bracket.lower = last;
         bracket.upper = last;
-        bracket.outside = x > end;
+        bracket.outside = Edge::Above(x, end);
         return bracket;
     }
     for (int32_t k = first; k < last; ++k) {
@@ -92,14 +96,14 @@ TableBracket SearchNonDecreasingInterval(const Axis &axis, int32_t first, int32_
         bracket.weight = std::numeric_limits<double>::quiet_NaN();
         return bracket;
     }
-    if (x < axis(first)) {
-        bracket.outside = true;
+    if (const double start = axis(first); x < start) {
+        bracket.outside = Edge::Below(x, start);
         return bracket;
     }
     if (const double end = axis(last); x >= end) {
         bracket.lower = last;
         bracket.upper = last;
-        bracket.outside = x > end;
+        bracket.outside = Edge::Above(x, end);
         return bracket;
     }
     // axis(lo) <= x < axis(hi) throughout.

@@ -4,6 +4,7 @@
 #include "beamdata/KeyWordLines.h"
 #include "core/BeamClass.h"
 #include "core/ConstantTables.h"
+#include "core/EdgeTolerance.h"
 #include "core/WedgeHeel.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
@@ -164,8 +165,13 @@ double VarianEDWClass::InterpolateRows(double position, Values values) const
     if (rows < 1)
         return 0.0;
     auto P = [&](int32_t i) { return GSTT60table[size_t(i)][0]; };
-    if (position == P(1))
+    // A jaw on the table's first or last position, within the edge tolerance (a jaw at its
+    // limit carried from another plane), is read there, as a jaw a hair inside is; beyond,
+    // the factor is unknown (0).
+    if (position <= P(1) && position >= P(1) - Edge::kTolerance)
         return values(1);
+    if (position > P(rows) && position <= P(rows) + Edge::kTolerance)
+        return values(rows);
     for (int32_t i = 1; i <= rows - 1; ++i) {
         if (P(i) < position && position <= P(i + 1)) {
             const double w = (position - P(i)) / (P(i + 1) - P(i));

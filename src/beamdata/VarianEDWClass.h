@@ -56,11 +56,13 @@ public:
     double CalcEDWFactor(const QString &energyName, double angle, int32_t orientation, double Y1,
                          double Y2, double pointOffset);
     // The 60-degree table of `column` at the jaw position (cm), linear between rows; 0 outside
-    // the rows or for a negative column.
+    // the rows (a position within the edge tolerance of the first or last row is read there) or
+    // for a negative column.
     double InterpolateGSTT(double position, int32_t column) const;
     // The column whose beam name equals `energyName` (letter case ignored); 1 when none does.
     int32_t GetBeamColumn(const QString &energyName) const;
-    // The composite table of the last CalcEDWFactor at the jaw position (cm); 0 outside.
+    // The composite table of the last CalcEDWFactor at the jaw position (cm); 0 outside, as
+    // InterpolateGSTT.
     double InterpolateCSTT(double position) const;
     // The angle (degrees) in a menu text or a field's EDWAngle: 0 for no number or a negative
     // one, at most GSTTangle.

@@ -1,6 +1,7 @@
 #include "dosimetry/EquivalentSquare.h"
 
 #include "beamdata/TableInterpolation.h"
+#include "core/EdgeTolerance.h"
 #include "core/TreatmentUnitsState.h"
 
 #include <algorithm>
@@ -32,10 +33,15 @@ double EquivalentSqr(double X, double Y, bool &fromTable)
 
     const auto xSide = [&table](int32_t j) { return table[0][size_t(j)]; };
     const auto ySide = [&table](int32_t i) { return table[size_t(i)][0]; };
-    // Inside means between the first and the last side, both included: the table is never
-    // clamped at its edges.
-    const bool xInside = X >= xSide(1) && X <= xSide(columns);
-    const bool yInside = Y >= ySide(1) && Y <= ySide(rows);
+    // Inside means between the first and the last side, both included, within the edge
+    // tolerance: a side at the table's end carried from another plane (40.00000000000001 cm)
+    // is that end, read from the table, never by the rule for fields beyond it.
+    // A NaN side lies nowhere in the table.
+    const auto inside = [](double side, double first, double last) {
+        return side >= first - Edge::kTolerance && side <= last + Edge::kTolerance;
+    };
+    const bool xInside = inside(X, xSide(1), xSide(columns));
+    const bool yInside = inside(Y, ySide(1), ySide(rows));
     if (!xInside || !yInside)
         return AreaOverPerimeter(X, Y);
 

@@ -33,16 +33,18 @@ double ClampedProfileValue(const ProfileClass &profile, double r, const OutOfDat
     return ProfileValue(profile, SearchProfile(profile, r, source));
 }
 
-// The profile's ratio at r when a pair of its points holds r; otherwise lowerValue, so that
-// beyond the measured points of the deeper profile the depth does not enter. 1 for a profile
-// without points.
+// The profile's ratio at r when its points cover r (its first and last point included, within
+// the edge tolerance, as a hair inside reads them); otherwise lowerValue, so that beyond the
+// measured points of the deeper profile the depth does not enter. 1 for a profile without
+// points.
 double OpenProfileValue(const ProfileClass &profile, double r, double lowerValue,
                         const OutOfDataSource &source)
 {
     if (profile.data.empty())
         return 1.0;
     const TableBracket bracket = SearchProfile(profile, r, source);
-    return bracket.insidePair ? ProfileValue(profile, bracket) : lowerValue;
+    const bool covered = bracket.insidePair || (!bracket.outside && !std::isnan(r));
+    return covered ? ProfileValue(profile, bracket) : lowerValue;
 }
 
 bool HasProfiles(const std::shared_ptr<OARClass> &set)
