@@ -7,6 +7,7 @@
 #include "beamdata/PhotonBeams.h"
 #include "core/BeamClass.h"
 #include "platform/NumberFormat.h"
+#include "platform/WallClock.h"
 
 #include <cmath>
 
@@ -73,7 +74,7 @@ void AddNewCo60Beam(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &
     if (!beam)
         return;
     const QStringList &lines = file.Lines();
-    const QDateTime loadInstant = QDateTime::currentDateTime();
+    const QDateTime loadInstant = CurrentInstant();
     beam->HVL = KeyNumber(lines, QStringLiteral("HVL"), 2) * 0.1;
     beam->halfLife = KeyNumber(lines, QStringLiteral("halfLife"), 2);
     beam->calibMonth = KeyWhole(lines, QStringLiteral("calibMonth"), 2);

@@ -12,8 +12,9 @@ class CountedBlockReader;
 // half-life and calibration date with the one decayed dose rate, the photon keywords the two
 // readers share, trays, miscellaneous modifiers, wedges (name, factor row, maximum field and
 // angle only), the depth-dose tables without zero-field extrapolation, and the off-axis
-// profiles. The rate is decayed to the moment of the call. Counted blocks are read through
-// `file`, which notes where they are cut short. A null beam does nothing.
+// profiles. The rate is decayed to the moment of the call (CurrentInstant, platform/WallClock.h).
+// Counted blocks are read through `file`, which notes where they are cut short. A null beam does
+// nothing.
 void AddNewCo60Beam(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &file);
 
 // Dose rate (cGy/min) of a source calibrated at `calibFactor` cGy/min at 12:00:00 local time on

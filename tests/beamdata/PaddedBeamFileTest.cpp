@@ -9,6 +9,7 @@
 #include "core/OARClass.h"
 #include "core/ProfileClass.h"
 #include "core/RateClass.h"
+#include "platform/WallClock.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -235,9 +236,11 @@ TEST_F(PaddedBeamFile, BlankLinesHoldNoMemory)
 // Blank lines are not read: every file of the sample folder padded with them loads without a
 // message to the same values as the folder as shipped. Blank lines do not enter the digest
 // either: each file's digest is that of the file as shipped, the form byte and the MD5 value of
-// its lines with one LF between each two.
+// its lines with one LF between each two. Both loads decay the Co-60 rate to one pinned instant:
+// a second passing between them would otherwise change its last digits.
 TEST_F(PaddedBeamFile, ReadsTheSameValuesAsThePlainFileAndKeepsItsDigest)
 {
+    const PinnedWallClock clock(QDateTime(QDate(2026, 6, 1), QTime(9, 30)));
     const std::function<QByteArray(const QByteArray &)> shapes[] = {
         [](const QByteArray &bytes) { return bytes; }, Padded};
     std::vector<QStringList> values;
