@@ -81,10 +81,12 @@ bool HoldJawInLimits(double &jaw, const JawLimits &limits)
 
 QString JawHeldNotice(const QString &jawName, double held, double entered, const QString &how)
 {
-    // cm in the field-size plane, as the jaw's field shows it.
+    // cm in the field-size plane, as the jaw's field shows it; the entered value with every
+    // digit it was given, so 16.3001 held at 16.3 never reads as 16.3.
+    const QString mask = QStringLiteral("-##.0");
     return QStringLiteral("%1 was held at %2 cm (%3 %4 cm): the unit's limit.")
-        .arg(jawName, FormatNumber(held, QStringLiteral("-##.0")), how,
-             FormatNumber(entered, QStringLiteral("-##.0")));
+        .arg(jawName, FormatNumber(held, mask), how,
+             FormatNumber(entered, MaskShowingValue(entered, mask)));
 }
 
 QString JawNameOf(const std::shared_ptr<BeamClass> &beam, int32_t jaw, bool pair)

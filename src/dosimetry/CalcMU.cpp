@@ -226,6 +226,13 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
             "The field's block geometry is out of date; the field was not calculated.");
         return false;
     }
+    // An electron field is calculated on its central axis: a point outside its cone gets none of
+    // that dose. The cone is the cause even where a cutout's outline or the jaws would also keep
+    // the point out: the cutout lies in the cone's opening.
+    if (const QString outside = RxOutsideConeText(*field, beam); !outside.isEmpty()) {
+        warnings << outside;
+        return false;
+    }
     // An electron field without a cone (none chosen, or one the beam data lack) has no field
     // for its cutout to lie in: the point is outside every shape, and the cause is the cone,
     // which its road names.
@@ -241,12 +248,6 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
         else
             warnings << RxOutsideJawsText(*field, X1, X2, Y1, Y2) +
                             QStringLiteral("; the field was not calculated.");
-        return false;
-    }
-    // An electron field is calculated on its central axis: a point outside its cone gets none of
-    // that dose.
-    if (const QString outside = RxOutsideConeText(*field, beam); !outside.isEmpty()) {
-        warnings << outside;
         return false;
     }
     return true;

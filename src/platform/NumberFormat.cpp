@@ -1,5 +1,7 @@
 #include "platform/NumberFormat.h"
 
+#include "platform/NumberParse.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -177,4 +179,20 @@ QString FormatNumber(double value, const QString &mask)
     if (!placed)
         prefix = sign + prefix;
     return prefix + body + suffix;
+}
+
+QString MaskShowingValue(double value, const QString &mask)
+{
+    constexpr int kMostDecimals = 6;
+    QString shown = mask;
+    const qsizetype point = shown.indexOf(QLatin1Char('.'));
+    int decimals = point < 0 ? 0 : int(shown.size() - point - 1);
+    while (decimals < kMostDecimals && std::isfinite(value) &&
+           Val(FormatNumber(value, shown)) != value) {
+        if (decimals == 0)
+            shown += QLatin1Char('.');
+        shown += QLatin1Char('0');
+        ++decimals;
+    }
+    return shown;
 }

@@ -18,3 +18,10 @@
 // "NaN" and an infinite one "INF" (with its sign, "-INF") where the digits would stand, the
 // mask's other characters kept: never a made-up number.
 QString FormatNumber(double value, const QString &mask);
+
+// `mask` (ending in its digits) with decimals added, up to six in all, until the number it
+// shows reads back as `value`: a value the user typed or a file gave is shown with every digit
+// it was given (16.3001 through "-##.0" with "-##.0000", 25 with "-##.0" as it stands), never
+// rounded to look like another (16.3, the limit it was held at). A value with more digits than
+// that is shown with six decimals.
+QString MaskShowingValue(double value, const QString &mask);

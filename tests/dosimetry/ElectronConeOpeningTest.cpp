@@ -97,9 +97,10 @@ TEST_F(ElectronConeOpening, APointOutsideTheConeGetsNoMUAndTheConeIsNamed)
     }
 }
 
-// With a cutout (a 3 x 3 cm square of Cerrobend outline in the cone) a point outside the cutout
-// is refused as before, by the block or the jaws, not by the cone: the cause the user knows.
-TEST_F(ElectronConeOpening, APointOutsideACutoutKeepsItsCause)
+// With a cutout (a 3 x 3 cm square of Cerrobend outline in the cone) a point inside the cone
+// but outside the cutout is refused by the block; one outside the cone too is refused naming
+// the cone, whose opening holds the cutout (before, "under a block" or the jaw opening).
+TEST_F(ElectronConeOpening, APointOutsideACutoutIsUnderTheBlockAndOutsideTheConeNamesTheCone)
 {
     struct Case
     {
@@ -118,12 +119,30 @@ TEST_F(ElectronConeOpening, APointOutsideACutoutKeepsItsCause)
         EXPECT_FALSE(r.valid);
         EXPECT_EQ(r.warnings, QStringList{QString::fromUtf8(c.cause)});
     }
-    // Outside the cone as well, the cutout's own refusal comes first and the cone is not named.
-    auto field = TwelveMeV(true, 9.0, 0.0);
-    DrawCerrobendOutline(*field, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
-    const FieldResult r = Calculate();
-    EXPECT_FALSE(r.valid);
-    EXPECT_FALSE(r.warnings.join(u'\n').contains(QStringLiteral("cone")));
+    // Outside the cone: beyond the jaws (x 9 cm, the jaws at 5 cm), under the jaws' edge (on
+    // the cone's edge at x 5) and beside the cutout within the jaws' rounding (y -5 + 5e-7).
+    const Case outsideCone[] = {
+        {9.0, 0.0,
+         "The prescription point (X 9.0, Y 0.0 cm) lies outside the opening of the cone "
+         "\"10x10\" (X -5.0 to 5.0, Y -5.0 to 5.0 cm at the isocentre); the field was not "
+         "calculated."},
+        {5.0, 0.0,
+         "The prescription point (X 5.0, Y 0.0 cm) lies outside the opening of the cone "
+         "\"10x10\" (X -5.0 to 5.0, Y -5.0 to 5.0 cm at the isocentre); the field was not "
+         "calculated."},
+        {1.0, -5.0 + 5e-7,
+         "The prescription point (X 1.0, Y -5.0 cm) lies outside the opening of the cone "
+         "\"10x10\" (X -5.0 to 5.0, Y -5.0 to 5.0 cm at the isocentre); the field was not "
+         "calculated."},
+    };
+    for (const Case &c : outsideCone) {
+        SCOPED_TRACE(c.x);
+        auto field = TwelveMeV(true, c.x, c.y);
+        DrawCerrobendOutline(*field, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
+        const FieldResult r = Calculate();
+        EXPECT_FALSE(r.valid);
+        EXPECT_EQ(r.warnings, QStringList{QString::fromUtf8(c.cause)});
+    }
 }
 
 } // namespace

@@ -200,6 +200,12 @@ TEST_F(JawEdge, TheNamedCasesAtTheSkinAreValidAndOpenWithoutANotice)
     EXPECT_EQ(beyond.warnings, QStringList{QStringLiteral(
                                    "X1 (16.3001 cm) lies beyond the unit's upper limit of 16.3 "
                                    "cm: the unit cannot set it.")});
+    // Held there, the notice shows the value as entered with the digits that set it apart from
+    // the limit (before, "held at 16.3 cm (typed 16.3 cm)").
+    EXPECT_EQ(HoldJawsInLimits(*gPatients[0]->field[0], Beam(), QStringLiteral("typed"), {}),
+              QStringList{
+                  QStringLiteral("X1 was held at 16.3 cm (typed 16.3001 cm): the unit's limit.")});
+    EXPECT_EQ(gPatients[0]->field[0]->X1, JawLimitsOf(*gPatients[0]->field[0], Beam()).X1.upper);
 }
 
 // Jaws defined at the skin of SSD 90 (X1 2.7, X2 6.3, Y1 3.6, Y2 5.4 cm there) are 3, 7, 4 and 6

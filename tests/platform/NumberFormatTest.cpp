@@ -107,4 +107,32 @@ TEST(MaskFormatterExtremes, ShowsNotANumberAndInfinityInPlaceOfTheDigits)
             << c.value << " with " << c.mask;
 }
 
+// A value the user typed or a file gave is shown with every digit it was given, up to six
+// decimals: a typed jaw held at a limit never reads as the limit.
+TEST(MaskShowingValue, AddsTheDecimalsTheValueWasGivenWith)
+{
+    const struct
+    {
+        double value;
+        const char *mask;
+        const char *shown; // value through the mask returned
+    } cases[] = {
+        {25.0, "-##.0", "25.0"},
+        {16.3001, "-##.0", "16.3001"},
+        {-2.05, "-##.0", "-2.05"},
+        {3.25, "##", "3.25"},
+        {40.0, "##", "40"},
+        // More digits than six decimals hold: six decimals.
+        {16.30000001, "-##.0", "16.300000"},
+        {1.0 / 3.0, "0.0", "0.333333"},
+        // Not a number: the mask as it stands.
+        {std::numeric_limits<double>::quiet_NaN(), "-##.0", "NaN"},
+    };
+    for (const auto &c : cases) {
+        const QString mask = MaskShowingValue(c.value, QString::fromLatin1(c.mask));
+        EXPECT_EQ(FormatNumber(c.value, mask), QString::fromLatin1(c.shown))
+            << c.value << " with " << c.mask;
+    }
+}
+
 } // namespace
