@@ -1,5 +1,7 @@
 #include "dosimetry/BlockTransmission.h"
 
+#include "document/BlockClass.h"
+
 #include <cmath>
 
 namespace {
@@ -64,4 +66,18 @@ double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &mat
     if (IsLead(material))
         return 100.0 * std::exp((-mu) * thickness);
     return 0.0;
+}
+
+bool IsMLCShape(const BlockClass &block)
+{
+    return block.mode == BlockClass::kShapeMLC;
+}
+
+double FieldBlockTransmission(const std::shared_ptr<BeamClass> &beam, const BlockClass &block)
+{
+    if (!beam)
+        return 0.0;
+    if (IsMLCShape(block))
+        return beam->MLCTrans * 100.0;
+    return CalcBlockAtten(beam, block.name, block.thickness);
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class BlockClass;
+
 // Per cent of the open-field dose that passes the block material (100 = no attenuation).
 // material is the block-menu name; thickness in cm along the beam. "MLC" (the whole name,
 // any letter case) gives MLCTrans x 100 and "Air" 100, whatever the thickness. Otherwise a
@@ -16,6 +18,16 @@
 // 0 without a beam.
 double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &material,
                       double thickness);
+
+// Whether the calculation takes the block's outline as an MLC's: the doses under it then get the
+// beam's MLC transmission, whatever material and thickness the block holds. Every view of the
+// block reads this, so none shows a material the doses do not use.
+bool IsMLCShape(const BlockClass &block);
+
+// Per cent of the open-field dose that passes the field's block as the doses under it take it:
+// the beam's MLCTrans x 100 under an MLC shape, else CalcBlockAtten of its material and
+// thickness. 0 without a beam.
+double FieldBlockTransmission(const std::shared_ptr<BeamClass> &beam, const BlockClass &block);
 
 // Why CalcBlockAtten gives a block of this material and thickness (cm) no transmission although
 // the block may well let some through: a Cerrobend or lead block whose thickness is exactly 0

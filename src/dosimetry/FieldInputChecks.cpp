@@ -6,6 +6,7 @@
 #include "document/FieldClass.h"
 #include "document/JawLimits.h"
 #include "document/JawsMode.h"
+#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/FieldFactors.h"
 #include "platform/NumberFormat.h"
 
@@ -64,9 +65,11 @@ void AppendInputWarnings(const FieldClass &field, QStringList &warnings)
                         .arg(Cm(field.X1 + field.X2), Cm(field.Y1 + field.Y2));
     // MLC and air transmit the same at any thickness; Cerrobend and lead attenuate by it. A
     // thickness left at 0 is the block's start value, which the transmission reads as no
-    // transmission at all (a full block), as before any thickness was entered.
+    // transmission at all (a full block), as before any thickness was entered. An MLC shape
+    // takes the MLC's transmission: its block's thickness is read by nothing.
     const BlockClass *block = field.block.get();
     if (field.modality == 0 && block && block->enable && block->numPoints > 2 &&
+        !IsMLCShape(*block) &&
         (block->name.contains(QLatin1String("Cerrobend"), Qt::CaseInsensitive) ||
          block->name.contains(QLatin1String("Lead"), Qt::CaseInsensitive)) &&
         block->thickness != 0.0 && !BlockThicknessInRange(block->thickness))

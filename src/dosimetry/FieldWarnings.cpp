@@ -122,7 +122,7 @@ QString WedgeSizeWarning(const FieldClass &field, const std::shared_ptr<BeamClas
 QString BlockTransmissionWarning(const FieldClass &field)
 {
     const BlockClass &block = *field.block;
-    if (!block.enable || block.mode == BlockClass::kShapeMLC)
+    if (!block.enable || IsMLCShape(block))
         return QString();
     switch (FindBlockTransmissionGap(block.name, block.thickness)) {
     case BlockTransmissionGap::ZeroThickness:

@@ -35,8 +35,7 @@ PointDoseField PointDoseFieldFor(const std::shared_ptr<FieldClass> &field,
     bool inTable = false;
     shared.Sc = InterpolateSc(beam, EquivalentSqr(X1 + X2, Y1 + Y2, inTable));
     if (field->block)
-        shared.blockTransmission =
-            CalcBlockAtten(beam, field->block->name, field->block->thickness);
+        shared.blockTransmission = FieldBlockTransmission(beam, *field->block);
     return shared;
 }
 
@@ -55,7 +54,7 @@ double BlockPassing(const FieldClass &field, const BeamClass &beam, double trans
     const BlockClass *block = field.block.get();
     if (!block || !block->enable)
         return 1.0;
-    if (block->mode == BlockClass::kShapeMLC)
+    if (IsMLCShape(*block))
         return beam.MLCTrans;
     return transmission * 0.01;
 }
@@ -71,7 +70,7 @@ void ApplyBlockFactor(const FieldClass &field, const BeamClass &beam, double tra
     const BlockClass *block = field.block.get();
     // A drawn block of a material that lets more than 99 % through ("Air") is no block: the
     // point is in air and gets no dose.
-    if (block && block->enable && block->mode != BlockClass::kShapeMLC && transmission > 99.0) {
+    if (block && block->enable && !IsMLCShape(*block) && transmission > 99.0) {
         p.BlockFactor = 0.0;
         p.inAir = true;
         return;

@@ -178,10 +178,10 @@ QString PhotonBlocksText(const FieldClass &field, const std::shared_ptr<BeamClas
         return QString();
     const BlockClass &block = *field.block;
     QString text = QStringLiteral(", blocks:");
-    if (block.mode == BlockClass::kShapeMLC) {
-        const double mlcTrans = beam ? beam->MLCTrans : 0.0;
+    if (IsMLCShape(block)) {
         text += QStringLiteral(" from MLC file ") + block.fileName + QStringLiteral(" (") +
-                Fmt(mlcTrans * 100.0, "##.0") + QStringLiteral("% transmission),");
+                Fmt(FieldBlockTransmission(beam, block), "##.0") +
+                QStringLiteral("% transmission),");
     } else if (block.mode == BlockClass::kShapeDrawn) {
         // A block without a name or material says nothing here, rather than "()".
         const QString materials = MaterialList(block, beam);

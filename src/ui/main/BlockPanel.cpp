@@ -60,12 +60,19 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
     const BlockClass &block = *field->block;
     const int page = ModalityTabPanel()->Value();
     if (page == FieldClass::kModalityPhoton) {
+        // An MLC shape takes the beam's MLC transmission whatever the block's material and
+        // thickness: the menu shows the MLC, and neither control is offered, so nothing shown
+        // there differs from what the doses use. A drawn block's are offered and shown.
+        const bool mlc = IsMLCShape(block);
+        for (QWidget *w : std::initializer_list<QWidget *>{PBlocksMenu(), PBlockThickness(),
+                                                           PBlockThickArrows()})
+            w->setEnabled(!mlc);
         // While the user types, the text stays as typed (see ShowNumber). Every digit a file
         // or a paste gave is shown: 0.05 cm, outside the range, must not read ".1", inside it.
         ShowNumber(PBlockThickness(), block.thickness, "##.0####");
         // A thickness outside the arrows' range is kept and shown in red; the MU names it.
         UpdateTextColors(setup);
-        if (!BlockThicknessInRange(block.thickness)) {
+        if (!mlc && !BlockThicknessInRange(block.thickness)) {
             QPalette palette = PBlockThickness()->palette();
             palette.setColor(QPalette::Text, gBrightRedC);
             PBlockThickness()->setPalette(palette);
@@ -90,7 +97,8 @@ void VekWndw::UpdateBlockReadouts(const std::shared_ptr<SetupClass> &setup)
     // Both pages' labels, whichever is shown: a page shown later must not show an old value
     // (the electron page's percentage comes with the equivalent field below).
     PPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
-    PBlockTrans()->setText(Fmt(CalcBlockAtten(setup->pBeam, block.name, block.thickness), "##.0") +
+    // The transmission the doses under the block take.
+    PBlockTrans()->setText(Fmt(FieldBlockTransmission(setup->pBeam, block), "##.0") +
                            QLatin1Char('%'));
     ShowChecked(PEqFieldBtn(), block.enable);
     // Without an outline there is no irregular field to calculate: the box cannot be ticked,
@@ -104,14 +112,16 @@ void VekWndw::UpdatePBlocksMenu(const std::shared_ptr<BlockClass> &block)
     if (!block)
         return;
     // The transmission matches the material names ignoring case, so the menu does too. A name
-    // that is no material stays stored and is shown missing.
+    // that is no material stays stored and is shown missing. An MLC shape shows the MLC, its
+    // block's stored material kept for the drawn block it may become again.
+    const QString material = IsMLCShape(*block) ? QStringLiteral("MLC") : block->name;
     QStringList rows = Materials();
     int selected = -1;
     for (int k = 0; k < rows.size() && selected < 0; ++k)
-        if (rows[k].compare(block->name, Qt::CaseInsensitive) == 0)
+        if (rows[k].compare(material, Qt::CaseInsensitive) == 0)
             selected = k;
     if (selected < 0) {
-        rows << MissingRow(block->name);
+        rows << MissingRow(material);
         selected = int(rows.size()) - 1;
     }
     PopupMenu *menu = PBlocksMenu();
@@ -143,6 +153,12 @@ void VekWndw::PBlocksMenu_Change(PopupMenu *control)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field) || !field->block)
         return;
+    // No material applies to an MLC shape: a choice that reached the menu anyway changes
+    // nothing, and the menu shows the MLC again.
+    if (IsMLCShape(*field->block)) {
+        RefreshFromModel();
+        return;
+    }
     const int row = control->currentIndex();
     if (row < 0 || row >= Materials().size())
         return; // the row of a missing stored material
@@ -158,6 +174,10 @@ void VekWndw::PBlockThickness_TextChange(TextField *control)
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field) || !field->block)
         return;
+    if (IsMLCShape(*field->block)) {
+        RefreshFromModel();
+        return;
+    }
     // Kept as typed, whatever its range: a thickness the arrows would not give is shown red
     // and the MU names it, rather than the text being changed under the user's fingers.
     field->block->thickness = Val(control->text());
@@ -168,7 +188,7 @@ void VekWndw::PBlockThickness_TextChange(TextField *control)
 void VekWndw::StepBlockThickness(double step)
 {
     std::shared_ptr<FieldClass> field;
-    if (!GetCurrentField(field) || !field->block)
+    if (!GetCurrentField(field) || !field->block || IsMLCShape(*field->block))
         return;
     double t = field->block->thickness + step; // cm
     if (step < 0.0 && t < kMinBlockThickness)
