@@ -244,6 +244,21 @@ bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool 
     return true;
 }
 
+// The remote connection an error closed last: the server it led to and the failure as the user
+// was told it. Kept until a connect succeeds or the remote connection is closed on purpose, so
+// that what cannot be done afterwards can still say why and what to do.
+struct ClosedByError
+{
+    QString server;
+    QString reason;
+};
+
+std::optional<ClosedByError> &LastClosedByError()
+{
+    static std::optional<ClosedByError> closed;
+    return closed;
+}
+
 // Name of the current remote QSqlDatabase connection; empty while there is none.
 QString &RemoteConnectionName()
 {
@@ -849,43 +864,60 @@ void CloseRemoteDatabase()
     const QString name = RemoteConnectionName();
     RemoteConnectionName().clear();
     DropConnection(name);
+    LastClosedByError().reset();
 }
 
-void HandleRemoteDatabaseError(const QString &)
+namespace {
+
+// Ends the use of the remote connection after an error: closes this program's own session
+// (which ends any transaction it held open on the server), clears gSQLServerConnected and tells
+// the sink. `reason` is the failure as the user is told it (empty when unknown). True when there
+// was a connection to close, whatever closed it first: the driver already sees a session closed
+// that the server ended (a stop, a restart, an administrator) or that this program cut off, and
+// the user must still hear that it is gone and the way back.
+bool CloseRemoteAfterError(const QString &reason)
 {
-    bool wasOpen = false;
-    if (RemoteDatabaseExists()) {
+    const bool existed = RemoteDatabaseExists();
+    if (existed) {
+        LastClosedByError() = ClosedByError{RemoteDescription(), reason};
         QSqlDatabase db = RemoteDatabase();
-        wasOpen = db.isOpen();
-        // Our own session ends here, and with it any transaction it held open on the server.
         db.close();
     }
     gSQLServerConnected = false;
     TellConnectionClosed();
-    if (wasOpen)
+    return existed;
+}
+
+} // namespace
+
+void HandleRemoteDatabaseError(const QString &)
+{
+    if (CloseRemoteAfterError(QString()))
         ShowMessage(QStringLiteral("The connection to ") + RemoteDescription() +
                     QStringLiteral(" has been closed; connect again in the Database pane of the "
                                    "Preferences."));
 }
 
-namespace {
-
-// Ends the use of the remote connection after a failed statement: closes this program's own
-// session (which ends any transaction it held open on the server), clears gSQLServerConnected
-// and tells the sink. True when the connection was open, so the message must say it closed.
-bool CloseRemoteAfterError(const StatementWait &wait)
+QString DatabaseUnreachableText()
 {
-    bool wasOpen = false;
-    if (RemoteDatabaseExists()) {
-        QSqlDatabase db = RemoteDatabase();
-        // A connection this program cut off counts as open: the driver already sees it closed.
-        wasOpen = db.isOpen() || wait.cutOff;
-        db.close();
+    if (!gPrefs || (gPrefs->databaseLocation != 0 && gPrefs->databaseLocation != 1) ||
+        MySQLDatabaseConnected())
+        return QString();
+    if (gPrefs->databaseLocation == 1 && LastClosedByError()) {
+        const ClosedByError &closed = *LastClosedByError();
+        QString reason = closed.reason;
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        return QStringLiteral("The connection to ") + closed.server +
+               QStringLiteral(" was closed after an error") +
+               (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')') +
+               QStringLiteral("; connect again in the Database pane of the Preferences.");
     }
-    gSQLServerConnected = false;
-    TellConnectionClosed();
-    return wasOpen;
+    return QStringLiteral("No database is connected; connect in the Database pane of the "
+                          "Preferences.");
 }
+
+namespace {
 
 const char *const kRemoteClosedText = "\n\nThe connection to the SQL server has been closed; "
                                       "connect again in the Database pane of the Preferences.";
@@ -899,13 +931,13 @@ void DisplayTableCreationError(const QString &creator, const QString &table, boo
     const int seconds = ConnectionTimeOutSeconds(remote ? RemoteDatabase() : LocalDatabase());
     const QString where = remote ? QStringLiteral("on ") + RemoteDescription()
                                  : QStringLiteral("in ") + LocalDescription();
-    const bool closed = remote && CloseRemoteAfterError(wait);
+    const QString reason =
+        wait.cutOff ? FailureReason(error, remote, seconds, wait) : ErrorText(error);
+    const bool closed = remote && CloseRemoteAfterError(reason);
     ShowMessage((remote ? QStringLiteral("Remote database error from ")
                         : QStringLiteral("Local database error from ")) +
                 creator + (code.isEmpty() ? QString() : QStringLiteral(": ") + code) +
-                QStringLiteral("\n\n") +
-                (wait.cutOff ? FailureReason(error, remote, seconds, wait) : ErrorText(error)) +
-                QStringLiteral("\n\nThe table ") + table +
+                QStringLiteral("\n\n") + reason + QStringLiteral("\n\nThe table ") + table +
                 QStringLiteral(" could not be created ") + where + u'.' +
                 (closed ? QString::fromLatin1(kRemoteClosedText) : QString()));
 }
@@ -922,10 +954,11 @@ void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlEr
     }
     // One message for the failure and the closing it causes.
     const int seconds = ConnectionTimeOutSeconds(RemoteDatabase());
-    const bool wasOpen = CloseRemoteAfterError(wait);
-    ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + RemoteDescription() +
-                QStringLiteral(": ") + FailureReason(error, true, seconds, wait) +
-                (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
+    const QString reason = FailureReason(error, true, seconds, wait);
+    const QString server = RemoteDescription();
+    const bool closed = CloseRemoteAfterError(reason);
+    ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + server + QStringLiteral(": ") +
+                reason + (closed ? QString::fromLatin1(kRemoteClosedText) : QString()));
 }
 
 namespace {
@@ -1008,7 +1041,8 @@ bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
     const QSqlDatabase db = RemoteDatabase();
     const int seconds = ConnectionTimeOutSeconds(db);
     const QString server = RemoteDescription();
-    const bool wasOpen = CloseRemoteAfterError(wait);
+    const QString reason = FailureReason(error, true, seconds, wait);
+    const bool closed = CloseRemoteAfterError(reason);
     QString why;
     const CommitStatus status =
         ReadBackCommit(db, transaction, seconds + StatementWatch::kServerAnswerGraceSeconds, why);
@@ -1030,9 +1064,9 @@ bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
         break;
     }
     ShowMessage(Capitalized(task) + QStringLiteral(" on ") + server +
-                QStringLiteral(": the commit was sent, but its outcome was unknown: ") +
-                FailureReason(error, true, seconds, wait) + QStringLiteral("\n\n") + outcome +
-                (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
+                QStringLiteral(": the commit was sent, but its outcome was unknown: ") + reason +
+                QStringLiteral("\n\n") + outcome +
+                (closed ? QString::fromLatin1(kRemoteClosedText) : QString()));
     return status == CommitStatus::kCommitted;
 }
 
@@ -1199,6 +1233,7 @@ bool ConnectToRemoteDatabase()
         return false;
     }
     DropConnection(previous);
+    LastClosedByError().reset();
     RecordSettingsInUse(1);
     return true;
 }
