@@ -151,7 +151,8 @@ void DisplayTableCreationError(const QString &creator, const QString &table, boo
 
 // Ends the use of the remote connection after an error: closes this program's own session
 // (which rolls back any open transaction on the server), says that the connection to the
-// server (named) has been closed when it was open, and clears gSQLServerConnected. Never
+// server (named) has been closed whenever there was a connection, whatever closed it first (the
+// server, or this program cutting off a silent one), and clears gSQLServerConnected. Never
 // touches another client's session.
 void HandleRemoteDatabaseError(const QString &source);
 
