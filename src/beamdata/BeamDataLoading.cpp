@@ -1041,11 +1041,21 @@ void ParseFolder(std::vector<std::shared_ptr<MachineClass>> &machines, const QSt
         if (item.isDir()) {
             // A linked folder could lead back up the tree and never end the walk. Not followed,
             // it is named: the units and beams it holds would otherwise go without a word.
-            if (!item.isSymLink())
+            if (!item.isSymLink()) {
+                // A folder where the record holds a beam file took that beam's place, which would
+                // go without a word; with the record lost, so may a folder named as a beam file.
+                // It is still walked, as any folder, for what it holds.
+                if (gFolderLoad && gCheckSums && HeldAsBeamData(path)) {
+                    LeaveUnrecorded();
+                    gFolderLoad->notFiles << path + QStringLiteral(" (a folder)");
+                } else if (WalkingWithoutRecord() && !FileTypeName(item).isEmpty()) {
+                    gFolderLoad->unvouched << path + QStringLiteral(" (a folder)");
+                }
                 ParseFolder(machines, item.absoluteFilePath(), validate);
-            else if (gFolderLoad)
+            } else if (gFolderLoad) {
                 gFolderLoad->notFiles
                     << path + QStringLiteral(" (a link to a folder, which is not followed)");
+            }
             continue;
         }
         // A link that leads nowhere is passed over as the walk always has, unless it stands

@@ -22,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -241,6 +242,21 @@ bool CreateMissingListTables(QSqlDatabase db, const QStringList &existing, bool 
                         : QStringLiteral("In ") + LocalDescription()) +
                 u'.');
     return true;
+}
+
+// The remote connection an error closed last: the server it led to and the failure as the user
+// was told it. Kept until a connect succeeds or the remote connection is closed on purpose, so
+// that what cannot be done afterwards can still say why and what to do.
+struct ClosedByError
+{
+    QString server;
+    QString reason;
+};
+
+std::optional<ClosedByError> &LastClosedByError()
+{
+    static std::optional<ClosedByError> closed;
+    return closed;
 }
 
 // Name of the current remote QSqlDatabase connection; empty while there is none.
@@ -494,7 +510,8 @@ bool IsOwnTable(const QString &table)
 // any file: the file is opened as immutable, so SQLite takes no lock and opens neither a journal
 // nor, for a database in write-ahead-log mode, the log and its index, which a read-only open
 // would leave beside another program's database. What only a journal or a log beside it holds
-// is not read (PendingJournal tells). False with `error` when SQLite cannot read its schema.
+// is not read (a settled copy of the file is read for that). False with `error` when SQLite
+// cannot read its schema.
 bool ForeignSchemaEntries(const QString &path, QStringList &foreign, QString &error)
 {
     foreign.clear();
@@ -561,6 +578,68 @@ QString PendingJournal(const QString &path)
     return QString();
 }
 
+// Where SQLite looks for the journal or log `suffix` of the database file `path` when it opens
+// it: beside the file a link leads to, else beside `path`. A file there is preferred; empty when
+// neither place holds one that is not empty.
+QString JournalToCopy(const QString &path, const char *suffix)
+{
+    QStringList databases;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != path)
+        databases << canonical;
+    databases << path;
+    for (const QString &database : std::as_const(databases)) {
+        const QString beside = database + QString::fromLatin1(suffix);
+        if (QFileInfo(beside).isFile() && QFileInfo(beside).size() > 0)
+            return beside;
+    }
+    return QString();
+}
+
+// The database file `path` as it stands once its journal or log is taken into account, made in
+// `folder` (a private temporary folder): the file and its journal and log are copied there, and
+// SQLite rolls the copy back, or writes the log into it, as it would the file itself. Nothing is
+// written beside `path` or the file it leads to. The copy's path; empty with `error` set when
+// the copy could not be made or brought there.
+QString SettledCopy(const QString &path, const QString &folder, QString &error)
+{
+    const QString copy = QDir(folder).filePath(QStringLiteral("judged.sqlite"));
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy)) {
+        error = QStringLiteral("it could not be copied to be looked at");
+        return QString();
+    }
+    for (const char *suffix : kDatabaseJournalSuffixes) {
+        const QString journal = JournalToCopy(path, suffix);
+        if (!journal.isEmpty() && !QFile::copy(journal, copy + QString::fromLatin1(suffix))) {
+            error = QStringLiteral("\"") + QDir::toNativeSeparators(journal) +
+                    QStringLiteral("\" could not be copied to be looked at");
+            return QString();
+        }
+    }
+    // A copy is Tarsel's own file, whatever the original's permissions were.
+    for (const QString &made : QDir(folder).entryList(QDir::Files))
+        QFile::setPermissions(QDir(folder).filePath(made),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!SettleCopiedDatabase(copy, error))
+        return QString();
+    return copy;
+}
+
+// Whether the database file `path` is kept in write-ahead-log mode, from its header (its read
+// and write versions are 2); Tarsel makes rollback-journal databases only.
+bool InWriteAheadLogMode(const QString &path)
+{
+    constexpr qsizetype kWriteVersionOffset = 18;
+    QFile file;
+    QString error;
+    if (OpenRegularFile(path, file, error) != FileReadResult::kRead)
+        return false;
+    const QByteArray header = file.read(kWriteVersionOffset + 2);
+    return header.size() == kWriteVersionOffset + 2 &&
+           (header[kWriteVersionOffset] == 2 || header[kWriteVersionOffset + 1] == 2);
+}
+
 // What the local database file at `path` is besides Tarsel's file, as the start of a clause:
 // "it is a link to /home/a/budget.sqlite", "it is a hard link, one of 2 names of the same file";
 // empty for a file of one name.
@@ -579,8 +658,11 @@ QString OtherNameClause(const QString &path)
 // has a second name (a hard link), which is then another program's file as much as Tarsel's. A
 // link, or a file with a second name, is used only as a database that holds Tarsel's tables
 // alone, or none: another program's database (or a file that is no database) is never opened
-// for writing, so it stays byte for byte, and nothing is made beside it. A pipe, a device or a
-// folder, or a link to one, is never opened. Empty when it may be opened.
+// for writing, so it stays byte for byte, and nothing is made beside it. What it holds is judged
+// with its journal or log played back on a copy, so a crash never locks Tarsel out of its own
+// database; a file in write-ahead-log mode with a second name, whose log may lie out of sight,
+// is not taken as Tarsel's. A pipe, a device or a folder, or a link to one, is never opened.
+// Empty when it may be opened.
 QString NotOwnDatabaseFile(const QString &path)
 {
     if (const QString place = PlaceNotWritable(path); !place.isEmpty())
@@ -597,8 +679,25 @@ QString NotOwnDatabaseFile(const QString &path)
         return symLink ? NotOwnFile(path)
                        : clause + QStringLiteral(", which Tarsel did not read as its own file");
     file.close();
+    // A journal or log beside it may hold what the file does not show yet (a table of another
+    // program, or a save of Tarsel's cut off by a crash that SQLite undoes at the next open):
+    // the file is judged as SQLite would find it, on a copy, so that Tarsel's own database
+    // after a crash is used as it is without a link, and nothing is made beside another's.
+    const QString journal = PendingJournal(path);
+    QTemporaryDir folder;
+    QString judged = path;
+    if (!journal.isEmpty()) {
+        judged = folder.isValid() ? SettledCopy(path, folder.path(), error) : QString();
+        if (!folder.isValid())
+            error = QStringLiteral("no temporary folder could be made");
+        if (judged.isEmpty())
+            return clause + QStringLiteral(", a database with a journal beside it (") +
+                   QDir::toNativeSeparators(journal) +
+                   QStringLiteral(") that could not be played back on a copy (") + error +
+                   QStringLiteral("), so Tarsel cannot tell whether it is its own");
+    }
     QStringList foreign;
-    if (!ForeignSchemaEntries(path, foreign, error))
+    if (!ForeignSchemaEntries(judged, foreign, error))
         return clause + QStringLiteral(", a database whose tables could not be read (") + error +
                QStringLiteral("), so Tarsel cannot tell whether it is its own");
     if (!foreign.isEmpty()) {
@@ -609,11 +708,15 @@ QString NotOwnDatabaseFile(const QString &path)
                    .arg(foreign.size() == 1 ? QString() : QStringLiteral("s"),
                         foreign.join(QStringLiteral(", ")));
     }
-    if (const QString journal = PendingJournal(path); !journal.isEmpty())
-        return clause + QStringLiteral(", a database with a journal beside it (") +
-               QDir::toNativeSeparators(journal) +
-               QStringLiteral(") that may hold tables not yet in the file, so Tarsel cannot "
-                              "tell whether it is its own");
+    // Another program's database in write-ahead-log mode may keep its tables in its log, which
+    // lies beside the name that program opens: under a second name, that log is out of sight,
+    // and the file may show no table, or Tarsel's alone, while it is not Tarsel's.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (NamesOfFile(canonical.isEmpty() ? path : canonical) > 1 && InWriteAheadLogMode(judged))
+        return clause + QStringLiteral(", a database kept in write-ahead-log mode, which Tarsel "
+                                       "never makes: its log may lie beside another of its names, "
+                                       "where Tarsel cannot see it, so Tarsel cannot tell whether "
+                                       "it is its own");
     if (!symLink)
         return QString();
     AcceptAsOwnFile(path);
@@ -761,43 +864,60 @@ void CloseRemoteDatabase()
     const QString name = RemoteConnectionName();
     RemoteConnectionName().clear();
     DropConnection(name);
+    LastClosedByError().reset();
 }
 
-void HandleRemoteDatabaseError(const QString &)
+namespace {
+
+// Ends the use of the remote connection after an error: closes this program's own session
+// (which ends any transaction it held open on the server), clears gSQLServerConnected and tells
+// the sink. `reason` is the failure as the user is told it (empty when unknown). True when there
+// was a connection to close, whatever closed it first: the driver already sees a session closed
+// that the server ended (a stop, a restart, an administrator) or that this program cut off, and
+// the user must still hear that it is gone and the way back.
+bool CloseRemoteAfterError(const QString &reason)
 {
-    bool wasOpen = false;
-    if (RemoteDatabaseExists()) {
+    const bool existed = RemoteDatabaseExists();
+    if (existed) {
+        LastClosedByError() = ClosedByError{RemoteDescription(), reason};
         QSqlDatabase db = RemoteDatabase();
-        wasOpen = db.isOpen();
-        // Our own session ends here, and with it any transaction it held open on the server.
         db.close();
     }
     gSQLServerConnected = false;
     TellConnectionClosed();
-    if (wasOpen)
+    return existed;
+}
+
+} // namespace
+
+void HandleRemoteDatabaseError(const QString &)
+{
+    if (CloseRemoteAfterError(QString()))
         ShowMessage(QStringLiteral("The connection to ") + RemoteDescription() +
                     QStringLiteral(" has been closed; connect again in the Database pane of the "
                                    "Preferences."));
 }
 
-namespace {
-
-// Ends the use of the remote connection after a failed statement: closes this program's own
-// session (which ends any transaction it held open on the server), clears gSQLServerConnected
-// and tells the sink. True when the connection was open, so the message must say it closed.
-bool CloseRemoteAfterError(const StatementWait &wait)
+QString DatabaseUnreachableText()
 {
-    bool wasOpen = false;
-    if (RemoteDatabaseExists()) {
-        QSqlDatabase db = RemoteDatabase();
-        // A connection this program cut off counts as open: the driver already sees it closed.
-        wasOpen = db.isOpen() || wait.cutOff;
-        db.close();
+    if (!gPrefs || (gPrefs->databaseLocation != 0 && gPrefs->databaseLocation != 1) ||
+        MySQLDatabaseConnected())
+        return QString();
+    if (gPrefs->databaseLocation == 1 && LastClosedByError()) {
+        const ClosedByError &closed = *LastClosedByError();
+        QString reason = closed.reason;
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        return QStringLiteral("The connection to ") + closed.server +
+               QStringLiteral(" was closed after an error") +
+               (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')') +
+               QStringLiteral("; connect again in the Database pane of the Preferences.");
     }
-    gSQLServerConnected = false;
-    TellConnectionClosed();
-    return wasOpen;
+    return QStringLiteral("No database is connected; connect in the Database pane of the "
+                          "Preferences.");
 }
+
+namespace {
 
 const char *const kRemoteClosedText = "\n\nThe connection to the SQL server has been closed; "
                                       "connect again in the Database pane of the Preferences.";
@@ -811,13 +931,13 @@ void DisplayTableCreationError(const QString &creator, const QString &table, boo
     const int seconds = ConnectionTimeOutSeconds(remote ? RemoteDatabase() : LocalDatabase());
     const QString where = remote ? QStringLiteral("on ") + RemoteDescription()
                                  : QStringLiteral("in ") + LocalDescription();
-    const bool closed = remote && CloseRemoteAfterError(wait);
+    const QString reason =
+        wait.cutOff ? FailureReason(error, remote, seconds, wait) : ErrorText(error);
+    const bool closed = remote && CloseRemoteAfterError(reason);
     ShowMessage((remote ? QStringLiteral("Remote database error from ")
                         : QStringLiteral("Local database error from ")) +
                 creator + (code.isEmpty() ? QString() : QStringLiteral(": ") + code) +
-                QStringLiteral("\n\n") +
-                (wait.cutOff ? FailureReason(error, remote, seconds, wait) : ErrorText(error)) +
-                QStringLiteral("\n\nThe table ") + table +
+                QStringLiteral("\n\n") + reason + QStringLiteral("\n\nThe table ") + table +
                 QStringLiteral(" could not be created ") + where + u'.' +
                 (closed ? QString::fromLatin1(kRemoteClosedText) : QString()));
 }
@@ -834,10 +954,11 @@ void DisplayRemoteDatabaseError(const QString &task, bool rollback, const QSqlEr
     }
     // One message for the failure and the closing it causes.
     const int seconds = ConnectionTimeOutSeconds(RemoteDatabase());
-    const bool wasOpen = CloseRemoteAfterError(wait);
-    ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + RemoteDescription() +
-                QStringLiteral(": ") + FailureReason(error, true, seconds, wait) +
-                (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
+    const QString reason = FailureReason(error, true, seconds, wait);
+    const QString server = RemoteDescription();
+    const bool closed = CloseRemoteAfterError(reason);
+    ShowMessage(Capitalized(task) + QStringLiteral(" failed on ") + server + QStringLiteral(": ") +
+                reason + (closed ? QString::fromLatin1(kRemoteClosedText) : QString()));
 }
 
 namespace {
@@ -920,7 +1041,8 @@ bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
     const QSqlDatabase db = RemoteDatabase();
     const int seconds = ConnectionTimeOutSeconds(db);
     const QString server = RemoteDescription();
-    const bool wasOpen = CloseRemoteAfterError(wait);
+    const QString reason = FailureReason(error, true, seconds, wait);
+    const bool closed = CloseRemoteAfterError(reason);
     QString why;
     const CommitStatus status =
         ReadBackCommit(db, transaction, seconds + StatementWatch::kServerAnswerGraceSeconds, why);
@@ -942,9 +1064,9 @@ bool DisplayRemoteCommitOutcome(const QString &task, const QSqlError &error,
         break;
     }
     ShowMessage(Capitalized(task) + QStringLiteral(" on ") + server +
-                QStringLiteral(": the commit was sent, but its outcome was unknown: ") +
-                FailureReason(error, true, seconds, wait) + QStringLiteral("\n\n") + outcome +
-                (wasOpen ? QString::fromLatin1(kRemoteClosedText) : QString()));
+                QStringLiteral(": the commit was sent, but its outcome was unknown: ") + reason +
+                QStringLiteral("\n\n") + outcome +
+                (closed ? QString::fromLatin1(kRemoteClosedText) : QString()));
     return status == CommitStatus::kCommitted;
 }
 
@@ -1111,6 +1233,7 @@ bool ConnectToRemoteDatabase()
         return false;
     }
     DropConnection(previous);
+    LastClosedByError().reset();
     RecordSettingsInUse(1);
     return true;
 }

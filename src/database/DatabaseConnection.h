@@ -151,9 +151,19 @@ void DisplayTableCreationError(const QString &creator, const QString &table, boo
 
 // Ends the use of the remote connection after an error: closes this program's own session
 // (which rolls back any open transaction on the server), says that the connection to the
-// server (named) has been closed when it was open, and clears gSQLServerConnected. Never
+// server (named) has been closed whenever there was a connection, whatever closed it first (the
+// server, or this program cutting off a silent one), and clears gSQLServerConnected. Never
 // touches another client's session.
 void HandleRemoteDatabaseError(const QString &source);
+
+// Why the database of the road in use cannot be reached, for the message of a save that could
+// not be made for want of it. After an error closed the remote connection (the server stopped,
+// restarted or ended the session, a statement failed): "The connection to the SQL server
+// <host>:<port> (database <name>) was closed after an error (<the failure as it was told>);
+// connect again in the Database pane of the Preferences." With no connection open on the road
+// in use otherwise: "No database is connected; connect in the Database pane of the Preferences."
+// Empty while the connection in use is open, and for a location that names no road.
+QString DatabaseUnreachableText();
 
 // Closes this program's own session and drops the remote connection object. The caller
 // clears gSQLServerConnected and gConnectionID.

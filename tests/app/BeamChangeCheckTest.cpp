@@ -1213,6 +1213,13 @@ const LinkCase kLinkCases[] = {
                                  t.BeamPath(kEighteenMV)));
      },
      "1 Sample Linac/02 Photon 18 MV.txt (a link that leads nowhere)", 2, 6},
+    // The 18 MV file of the record replaced by a folder of the same name.
+    {"RecordedBeamFileBecameAFolder",
+     [](BeamRecord &t, const QString &) {
+         ASSERT_TRUE(QFile::remove(t.BeamPath(kEighteenMV)));
+         ASSERT_TRUE(QDir().mkdir(t.BeamPath(kEighteenMV)));
+     },
+     "1 Sample Linac/02 Photon 18 MV.txt (a folder)", 2, 6},
     // The cobalt unit's folder moved to a share and linked back.
     {"UnitFolderIsALink",
      [](BeamRecord &t, const QString &aside) {
@@ -1244,9 +1251,9 @@ class LinkInTheFolder : public BeamRecord, public ::testing::WithParamInterface<
 
 } // namespace
 
-// A recorded beam file that became a link leading nowhere, and a unit folder that is a link
-// (which the walk does not follow), made their beams vanish without a word. Each is named once,
-// in the one message about items that were not read, at the start and not again at Quit; the
+// A recorded beam file that became a link leading nowhere or a folder, and a unit folder that is a
+// link (which the walk does not follow), made their beams vanish without a word. Each is named
+// once, in the one message about items that were not read, at the start and not again at Quit; the
 // rest of the folder loads and nothing is asked.
 TEST_P(LinkInTheFolder, IsNamedOnceWhereTheRecordHeldBeamData)
 {
@@ -1317,6 +1324,12 @@ const LostRecordCase kLostRecordCases[] = {
              QFile::link(QDir(aside).filePath(QStringLiteral("gone")), t.BeamPath(kCobaltUnit)));
      },
      "2 Sample Cobalt (a link that leads nowhere)", kCobalt60, false, 1, 7},
+    {"BeamFileBecameAFolder",
+     [](BeamRecord &t, const QString &) {
+         ASSERT_TRUE(QFile::remove(t.BeamPath(kEighteenMV)));
+         ASSERT_TRUE(QDir().mkdir(t.BeamPath(kEighteenMV)));
+     },
+     "1 Sample Linac/02 Photon 18 MV.txt (a folder)", kEighteenMV, false, 2, 6},
 };
 
 class ItemAfterALostRecord : public BeamRecord, public ::testing::WithParamInterface<LostRecordCase>
@@ -1325,9 +1338,9 @@ class ItemAfterALostRecord : public BeamRecord, public ::testing::WithParamInter
 
 } // namespace
 
-// With the record lost, a recorded beam file that became empty or unreadable, or a link that
-// leads nowhere where a beam file or a unit's folder stood, cannot be told from a note, but its
-// beam or unit would be missing: before, each went without a word and without a question. Now
+// With the record lost, a recorded beam file that became empty, unreadable or a folder, or a link
+// that leads nowhere where a beam file or a unit's folder stood, cannot be told from a note, but
+// its beam or unit would be missing: before, each went without a word and without a question. Now
 // the start after the loss names it once, in the one message about items that were not read,
 // saying that the record was lost; every other file is asked about as after any loss. That start
 // ends the loss, so the next start asks and says nothing.

@@ -7,6 +7,8 @@
 #include "support/FileSizeLimit.h"
 
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -690,6 +692,221 @@ const BesideCase kBesideCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(LocalDatabaseFile, SecondNameBesideTheDatabase,
                          ::testing::ValuesIn(kBesideCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A writer of SQLite's own that dies inside a transaction, as a kill -9 or a power cut leaves
+// one: it opens the database file argv[1] and, for "doctors", begins a save of 2,000 doctors into
+// Tarsel's table; for "money", makes another program's table "money" with one row, then begins
+// to add 2,000 more. Its cache holds 2 pages, so the save's pages reach the file, with what
+// undoes them in the hot rollback journal it leaves. For "wal", it keeps its database in
+// write-ahead-log mode and makes the table "money" with its row, which stay in the log only,
+// as a program running or stopped before its first checkpoint leaves them.
+const char *const kDyingWriterScript = R"py(
+import os, signal, sqlite3, sys
+path, kind = sys.argv[1:3]
+db = sqlite3.connect(path, isolation_level=None)
+if kind == "wal":
+    db.execute("PRAGMA journal_mode=WAL")
+    db.execute("PRAGMA wal_autocheckpoint=0")
+if kind in ("money", "wal"):
+    db.execute("CREATE TABLE money (item text, amount real)")
+    db.execute("INSERT INTO money VALUES ('rent', 950.0)")
+if kind != "wal":
+    db.execute("PRAGMA cache_size=2")
+    db.execute("BEGIN")
+    rows = [("row %05d " % n + "x" * 200,) for n in range(2000)]
+    if kind == "money":
+        db.executemany("INSERT INTO money VALUES (?, 1.0)", rows)
+    else:
+        db.executemany("INSERT INTO Doctors (Name) VALUES (?)", rows)
+os.kill(os.getpid(), signal.SIGKILL)
+)py";
+
+// Runs kDyingWriterScript on `path`; empty when the writer was killed as meant, else why not.
+QString RunDyingWriter(const QString &path, const char *kind)
+{
+    QProcess writer;
+    writer.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kDyingWriterScript), path,
+                  QString::fromLatin1(kind)});
+    if (!writer.waitForFinished(60000))
+        return QStringLiteral("the writer did not end");
+    if (writer.exitStatus() != QProcess::CrashExit)
+        return QStringLiteral("the writer ended before it was killed: ") +
+               QString::fromUtf8(writer.readAllStandardError());
+    return QString();
+}
+
+// The hot rollback journal left beside the database file `path` or beside the file it leads to
+// (where SQLite keeps it): not empty, its first byte not 0. Empty when there is none.
+QString HotJournal(const QString &path)
+{
+    for (const QString &database : {QFileInfo(path).canonicalFilePath(), path}) {
+        QFile journal(database + QStringLiteral("-journal"));
+        if (!database.isEmpty() && journal.open(QIODevice::ReadOnly) && journal.size() > 0 &&
+            journal.read(1) != QByteArray(1, '\0'))
+            return journal.fileName();
+    }
+    return QString();
+}
+
+// Every entry of `folder` with its bytes, to show that nothing was made, changed or removed.
+QMap<QString, QByteArray> Entries(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir dir(folder);
+    for (const QString &name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile file(dir.filePath(name));
+        entries.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+    }
+    return entries;
+}
+
+// How the local database's name reaches the file that a crash left with a hot journal.
+enum class Reached { kDirectly, kBySymbolicLink, kBySecondName };
+
+struct CrashCase
+{
+    const char *name;
+    Reached reached;
+};
+
+class CrashInsideASave : public LocalDatabaseFile, public ::testing::WithParamInterface<CrashCase>
+{
+};
+
+// Tarsel's own database, with Lee saved, moved elsewhere and linked back, or given a second name
+// elsewhere; a start that saves 2,000 more doctors is killed inside the save and leaves a hot
+// journal. Before, every later start refused the database ("a database with a journal beside
+// it ... cannot tell whether it is its own", or "attempt to write a readonly database (776)"
+// through the symbolic link) and worked without it. Now the journal is rolled back as SQLite
+// rolls it back without a link: the list is Lee alone, as the last committed save left it, not
+// a word is said, and the next save is kept. The control, no link, was always so.
+TEST_P(CrashInsideASave, LeavesTarselsOwnDatabaseRolledBackAndUsed)
+{
+    const CrashCase &c = GetParam();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    ASSERT_TRUE(Connect());
+    Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Lee')"));
+    CloseLocalDatabase();
+    const QString other = elsewhere.filePath(QStringLiteral("VekDatabase.sqlite"));
+    if (c.reached == Reached::kBySymbolicLink) {
+        ASSERT_TRUE(QFile::rename(path, other));
+        ASSERT_TRUE(QFile::link(other, path));
+    } else if (c.reached == Reached::kBySecondName) {
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()),
+                  0);
+    }
+    const qint64 committedSize = QFileInfo(path).size();
+    ASSERT_EQ(RunDyingWriter(path, "doctors"), QString());
+    const QString journal = HotJournal(path);
+    ASSERT_FALSE(journal.isEmpty());
+    // The save's pages reached the file: without its journal, the file is no longer the list.
+    ASSERT_GT(QFileInfo(path).size(), committedSize);
+    answers->messages.clear();
+
+    ASSERT_TRUE(Connect()) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors")), QStringList{"Lee|"});
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    Exec(QStringLiteral("INSERT INTO Doctors (Name) VALUES ('Kim')"));
+    CloseLocalDatabase();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Name, '' FROM Doctors ORDER BY Name")),
+              (QStringList{"Kim|", "Lee|"}));
+    EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'\n').toStdString();
+}
+
+const CrashCase kCrashCases[] = {
+    {"NoLink", Reached::kDirectly},
+    {"SymbolicLink", Reached::kBySymbolicLink},
+    {"SecondName", Reached::kBySecondName},
+};
+
+INSTANTIATE_TEST_SUITE_P(LocalDatabaseFile, CrashInsideASave, ::testing::ValuesIn(kCrashCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Another program's budget.sqlite with what only lies beside it: a hot journal its writer left
+// when it died inside a transaction, or, in write-ahead-log mode, its one table still in its log.
+struct BesideOtherCase
+{
+    const char *name;
+    const char *writer; // the kind of kDyingWriterScript
+    bool hardLink;
+    // What the one message says after "\"<path>\": <it is a link ..., or a hard link ...>, ".
+    const char *said;
+};
+
+class OtherDatabaseWithWhatLiesBeside : public LocalDatabaseFile,
+                                        public ::testing::WithParamInterface<BesideOtherCase>
+{
+};
+
+// The local database's name leads to another program's database by a symbolic link or is a
+// second name of it. It is judged with its journal or log played back on a copy elsewhere, and
+// refused by name; budget.sqlite, what lies beside it and the data folder stay byte for byte,
+// with nothing made beside either name. Before, a second name of a database whose table stood
+// only in its log was taken as Tarsel's empty database and given Tarsel's four tables (4,096
+// bytes grew to 36,864), to be lost at the other program's next checkpoint; behind a symbolic
+// link it was refused without being named as another program's. A file in write-ahead-log mode
+// with a second name is refused whatever it shows: its log may lie beside the other name.
+TEST_P(OtherDatabaseWithWhatLiesBeside, IsRefusedByNameAndLeftByteForByte)
+{
+    const BesideOtherCase &c = GetParam();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString path = Beside(QStringLiteral("VekDatabase.sqlite"));
+    const QString budget = elsewhere.filePath(QStringLiteral("budget.sqlite"));
+    ASSERT_EQ(RunDyingWriter(budget, c.writer), QString());
+    if (QByteArray(c.writer) == "wal")
+        ASSERT_GT(QFileInfo(budget + QStringLiteral("-wal")).size(), 0);
+    else
+        ASSERT_FALSE(HotJournal(budget).isEmpty());
+    if (c.hardLink)
+        ASSERT_EQ(
+            ::link(QFile::encodeName(budget).constData(), QFile::encodeName(path).constData()), 0);
+    else
+        ASSERT_TRUE(QFile::link(budget, path));
+    const QMap<QString, QByteArray> otherBefore = Entries(elsewhere.path());
+    const QMap<QString, QByteArray> dataBefore = Entries(dir.path());
+    answers->messages.clear();
+
+    EXPECT_FALSE(Connect());
+    EXPECT_FALSE(LocalDatabaseExists());
+    EXPECT_EQ(Entries(elsewhere.path()), otherBefore);
+    EXPECT_EQ(Entries(dir.path()), dataBefore);
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
+    const QString named =
+        QStringLiteral("\"") + QDir::toNativeSeparators(path) +
+        (c.hardLink ? QStringLiteral("\": it is a hard link, one of 2 names of the same file, ")
+                    : QStringLiteral("\": it is a link to ") + QDir::toNativeSeparators(budget) +
+                          QStringLiteral(", "));
+    EXPECT_EQ(answers->messages[0].explanation.toStdString(),
+              (named + QString::fromUtf8(c.said) +
+               QStringLiteral(". Tarsel leaves it as it is and works without its local database "
+                              "in this run."))
+                  .toStdString());
+}
+
+const char *const kOtherProgramsTable =
+    "the database of another program (it holds the table money, which Tarsel never makes)";
+
+const BesideOtherCase kBesideOtherCases[] = {
+    {"HotJournalBehindASymbolicLink", "money", false, kOtherProgramsTable},
+    {"HotJournalUnderASecondName", "money", true, kOtherProgramsTable},
+    {"TableInItsLogBehindASymbolicLink", "wal", false, kOtherProgramsTable},
+    {"TableInItsLogUnderASecondName", "wal", true,
+     "a database kept in write-ahead-log mode, which Tarsel never makes: its log may lie beside "
+     "another of its names, where Tarsel cannot see it, so Tarsel cannot tell whether it is its "
+     "own"},
+};
+
+INSTANTIATE_TEST_SUITE_P(LocalDatabaseFile, OtherDatabaseWithWhatLiesBeside,
+                         ::testing::ValuesIn(kBesideOtherCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DatabaseStatements, PatientsTableHasFortyEightColumns)

@@ -235,12 +235,16 @@ void VekWndw::LearnButton_Action(BevelButton *)
     // The list's own save names the file or table that failed; the label stays usable until
     // the program quits. A commit whose outcome is unknown has been said as such: the server may
     // yet keep the label, so it is not said again as a label that could not be saved.
+    // A save that found no database to reach says nothing itself: the cause and the way back
+    // (an error closed the connection earlier, connect again) are told here.
     const UnknownCommitWatch unknown;
+    const bool inTable = gPrefs && gPrefs->fieldLabelsSQL;
+    const QString unreachable = inTable ? DatabaseUnreachableText() : QString();
     if (!SaveFieldLabels() && !unknown.Said())
         ShowMessage(QStringLiteral("The label ") + text +
                         QStringLiteral(" was added to the list for this session but could not "
                                        "be saved."),
-                    QString(), MessageIcon::Caution);
+                    unreachable, MessageIcon::Caution);
 }
 
 // ---- Prescription point ----

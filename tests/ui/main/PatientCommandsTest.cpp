@@ -611,6 +611,75 @@ TEST_F(PatientAtWork, LearnSaysALabelSaveOfUnknownOutcomeOnceAsUnknown)
     CloseRemoteDatabase();
 }
 
+// The server ends Tarsel's session under it (as a stop or a restart does) and Learn is pressed
+// twice, with the field labels kept on the server. Before, the failure box left out that the
+// connection was closed and the way back (the driver already saw the session closed), and the
+// second Learn said only that the label "could not be saved". Now the failure box says both, and
+// the second Learn says the cause and the way back; each label stays in the list for the session.
+TEST_F(PatientAtWork, LearnAfterTheServerEndedTheSessionSaysTheCauseAndTheWayBack)
+{
+    QString error;
+    PostgresTestServer *server = PostgresTestServer::Get(error);
+    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
+                               << error.toStdString();
+    ASSERT_EQ(server->Admin(
+                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
+              QString());
+    server->SetServerPrefs(*gPrefs);
+    gPrefs->databaseLocation = 1;
+    gPrefs->fieldLabelsSQL = true;
+    ASSERT_TRUE(ResetDatabaseConnection()) << answers->Texts().join(u'\n').toStdString();
+    ASSERT_TRUE(gSQLServerConnected);
+    // Waits until the session has ended.
+    QStringList terminated;
+    ASSERT_EQ(
+        server->Admin(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(gConnectionID),
+                      QString::fromLatin1(PostgresTestServer::kDatabase), &terminated),
+        QString());
+    ASSERT_EQ(terminated, QStringList{QStringLiteral("true")});
+    answers->messages.clear();
+
+    Type(window->fieldName(), QStringLiteral("Boost 2"));
+    Click(window->LearnButton());
+
+    const QString serverName =
+        QStringLiteral("the SQL server 127.0.0.1:%1 (database VekDatabase)").arg(server->Port());
+    const QString closed = QStringLiteral("\n\nThe connection to the SQL server has been closed; "
+                                          "connect again in the Database pane of the Preferences.");
+    ASSERT_EQ(answers->messages.size(), 2u) << answers->Texts().join(u'\n').toStdString();
+    const QString failure = answers->messages[0].text;
+    const QString failed = QStringLiteral("Saving the field labels list failed on ") + serverName +
+                           QStringLiteral(": ");
+    ASSERT_TRUE(failure.startsWith(failed)) << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(closed)) << failure.toStdString();
+    EXPECT_EQ(answers->messages[1].text,
+              QStringLiteral("The label Boost 2 was added to the list for this session but could "
+                             "not be saved."));
+    EXPECT_FALSE(gSQLServerConnected);
+    // The server's reason, as the failure box gave it.
+    QString reason = failure.mid(failed.size(), failure.size() - failed.size() - closed.size());
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    ASSERT_FALSE(reason.isEmpty());
+    answers->messages.clear();
+
+    Type(window->fieldName(), QStringLiteral("Boost 3"));
+    Click(window->LearnButton());
+
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("The label Boost 3 was added to the list for this session but could "
+                             "not be saved."));
+    EXPECT_EQ(answers->messages[0].explanation.toStdString(),
+              (QStringLiteral("The connection to ") + serverName +
+               QStringLiteral(" was closed after an error (") + reason +
+               QStringLiteral("); connect again in the Database pane of the Preferences."))
+                  .toStdString());
+    ASSERT_GE(gFieldLabels->items.size(), 2u);
+    EXPECT_EQ(gFieldLabels->items.back()->name, QStringLiteral("Boost 3"));
+    CloseRemoteDatabase();
+}
+
 // The label, the doctor and the identity fields reach the patient and mark it changed.
 TEST_F(PatientAtWork, TypedPatientFieldsAndLabelsMarkThePatientChanged)
 {
