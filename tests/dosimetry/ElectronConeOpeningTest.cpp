@@ -108,20 +108,11 @@ TEST_F(ElectronConeOpening, APointOutsideACutoutIsUnderTheBlockAndOutsideTheCone
         const char *cause;
     };
     const Case cases[] = {
+        // Inside the cone, beside the cutout.
         {3.0, 0.0, "The prescription point lies under a block; the field was not calculated."},
         {4.9, 0.0, "The prescription point lies under a block; the field was not calculated."},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.x);
-        auto field = TwelveMeV(true, c.x, c.y);
-        DrawCerrobendOutline(*field, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
-        const FieldResult r = Calculate();
-        EXPECT_FALSE(r.valid);
-        EXPECT_EQ(r.warnings, QStringList{QString::fromUtf8(c.cause)});
-    }
-    // Outside the cone: beyond the jaws (x 9 cm, the jaws at 5 cm), under the jaws' edge (on
-    // the cone's edge at x 5) and beside the cutout within the jaws' rounding (y -5 + 5e-7).
-    const Case outsideCone[] = {
+        // Outside the cone: beyond the jaws (x 9 cm, the jaws at 5 cm), on the cone's edge at
+        // x 5, and within the tolerance of its -y edge.
         {9.0, 0.0,
          "The prescription point (X 9.0, Y 0.0 cm) lies outside the opening of the cone "
          "\"10x10\" (X -5.0 to 5.0, Y -5.0 to 5.0 cm at the isocentre); the field was not "
@@ -135,8 +126,8 @@ TEST_F(ElectronConeOpening, APointOutsideACutoutIsUnderTheBlockAndOutsideTheCone
          "\"10x10\" (X -5.0 to 5.0, Y -5.0 to 5.0 cm at the isocentre); the field was not "
          "calculated."},
     };
-    for (const Case &c : outsideCone) {
-        SCOPED_TRACE(c.x);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         auto field = TwelveMeV(true, c.x, c.y);
         DrawCerrobendOutline(*field, {-1.5, 1.5, 1.5, -1.5}, {-1.5, -1.5, 1.5, 1.5});
         const FieldResult r = Calculate();
