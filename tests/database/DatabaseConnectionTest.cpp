@@ -497,6 +497,26 @@ const char *const kSqliteNamesBeside[] = {"-journal", "-wal", "-shm"};
 
 // Another program's database at the local database's name under a second name: a symbolic link
 // or a hard link, its journal kept as a rollback journal or as a write-ahead log.
+// Gives the file `target` the second name `name`: a hard link, or a symbolic link to it.
+bool GiveSecondName(const QString &target, const QString &name, bool hardLink)
+{
+    if (hardLink)
+        return ::link(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) ==
+               0;
+    return QFile::link(target, name);
+}
+
+// How the one message names the local database's file `path`, a second name of `other`, before
+// it says what the file is: "\"<path>\": it is a hard link, one of 2 names of the same file, "
+// or "\"<path>\": it is a link to <other>, ".
+QString NamedAsSecondName(const QString &path, const QString &other, bool hardLink)
+{
+    return QStringLiteral("\"") + QDir::toNativeSeparators(path) +
+           (hardLink ? QStringLiteral("\": it is a hard link, one of 2 names of the same file, ")
+                     : QStringLiteral("\": it is a link to ") + QDir::toNativeSeparators(other) +
+                           QStringLiteral(", "));
+}
+
 struct SecondNameCase
 {
     const char *name;
@@ -528,11 +548,7 @@ TEST_P(DatabaseUnderASecondName, IsRefusedByNameAndNothingIsMadeBesideIt)
     ASSERT_EQ(bytes.size(), 8192);
     for (const char *suffix : kSqliteNamesBeside)
         ASSERT_FALSE(QFileInfo::exists(budget + QString::fromLatin1(suffix))) << suffix;
-    if (c.hardLink)
-        ASSERT_EQ(
-            ::link(QFile::encodeName(budget).constData(), QFile::encodeName(path).constData()), 0);
-    else
-        ASSERT_TRUE(QFile::link(budget, path));
+    ASSERT_TRUE(GiveSecondName(budget, path, c.hardLink));
 
     EXPECT_FALSE(Connect());
     EXPECT_FALSE(LocalDatabaseExists());
@@ -545,12 +561,7 @@ TEST_P(DatabaseUnderASecondName, IsRefusedByNameAndNothingIsMadeBesideIt)
     ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
     EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
     const QString explanation = answers->messages[0].explanation;
-    const QString named = c.hardLink ? QStringLiteral("\"") + QDir::toNativeSeparators(path) +
-                                           QStringLiteral("\": it is a hard link, one of 2 names "
-                                                          "of the same file, ")
-                                     : QStringLiteral("\"") + QDir::toNativeSeparators(path) +
-                                           QStringLiteral("\": it is a link to ") +
-                                           QDir::toNativeSeparators(budget) + QStringLiteral(", ");
+    const QString named = NamedAsSecondName(path, budget, c.hardLink);
     EXPECT_TRUE(explanation.startsWith(named + QStringLiteral("the database of another program (it "
                                                               "holds the table money, which "
                                                               "Tarsel never makes).")))
@@ -865,11 +876,7 @@ TEST_P(OtherDatabaseWithWhatLiesBeside, IsRefusedByNameAndLeftByteForByte)
         ASSERT_GT(QFileInfo(budget + QStringLiteral("-wal")).size(), 0);
     else
         ASSERT_FALSE(HotJournal(budget).isEmpty());
-    if (c.hardLink)
-        ASSERT_EQ(
-            ::link(QFile::encodeName(budget).constData(), QFile::encodeName(path).constData()), 0);
-    else
-        ASSERT_TRUE(QFile::link(budget, path));
+    ASSERT_TRUE(GiveSecondName(budget, path, c.hardLink));
     const QMap<QString, QByteArray> otherBefore = Entries(elsewhere.path());
     const QMap<QString, QByteArray> dataBefore = Entries(dir.path());
     answers->messages.clear();
@@ -880,11 +887,7 @@ TEST_P(OtherDatabaseWithWhatLiesBeside, IsRefusedByNameAndLeftByteForByte)
     EXPECT_EQ(Entries(dir.path()), dataBefore);
     ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
     EXPECT_EQ(answers->messages[0].text, QStringLiteral("The local database could not be opened."));
-    const QString named =
-        QStringLiteral("\"") + QDir::toNativeSeparators(path) +
-        (c.hardLink ? QStringLiteral("\": it is a hard link, one of 2 names of the same file, ")
-                    : QStringLiteral("\": it is a link to ") + QDir::toNativeSeparators(budget) +
-                          QStringLiteral(", "));
+    const QString named = NamedAsSecondName(path, budget, c.hardLink);
     EXPECT_EQ(answers->messages[0].explanation.toStdString(),
               (named + QString::fromUtf8(c.said) +
                QStringLiteral(". Tarsel leaves it as it is and works without its local database "
