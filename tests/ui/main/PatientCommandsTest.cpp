@@ -94,6 +94,35 @@ protected:
 
     QString PathOf(const QString &name) const { return QDir(folder).filePath(name); }
 
+    // Keeps the field labels on the PostgreSQL test server, in fresh tables, and connects to it,
+    // with the time-out `timeOut` (seconds, as the preference holds it) where one is given. The
+    // server; null, with the failure recorded, when it did not start or could not be reached.
+    PostgresTestServer *ConnectLabelsToTheServer(const QString &timeOut = QString())
+    {
+        QString error;
+        PostgresTestServer *server = PostgresTestServer::Get(error);
+        if (!server) {
+            ADD_FAILURE() << "the PostgreSQL test cluster did not start: " << error.toStdString();
+            return nullptr;
+        }
+        error = server->Admin(
+            QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels"));
+        if (!error.isEmpty()) {
+            ADD_FAILURE() << error.toStdString();
+            return nullptr;
+        }
+        server->SetServerPrefs(*gPrefs);
+        if (!timeOut.isEmpty())
+            gPrefs->databaseTimeOut = timeOut;
+        gPrefs->databaseLocation = 1;
+        gPrefs->fieldLabelsSQL = true;
+        if (!ResetDatabaseConnection() || !gSQLServerConnected) {
+            ADD_FAILURE() << answers->Texts().join(u'\n').toStdString();
+            return nullptr;
+        }
+        return server;
+    }
+
     // A patient file with three linac fields: 6 MV at gantry 0, a wedged field at gantry 30
     // with a block and two dose points, and an 18 MV field at gantry 90.
     QString WriteThreeFieldPatient(const QString &fileName, const QString &patientName)
@@ -564,19 +593,8 @@ TEST_F(PatientAtWork, RowsOfLinacCobaltAndMissingUnits)
 // label "could not be saved", which the server belied a few seconds later.
 TEST_F(PatientAtWork, LearnSaysALabelSaveOfUnknownOutcomeOnceAsUnknown)
 {
-    QString error;
-    PostgresTestServer *server = PostgresTestServer::Get(error);
-    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
-                               << error.toStdString();
-    ASSERT_EQ(server->Admin(
-                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
-              QString());
-    server->SetServerPrefs(*gPrefs);
-    gPrefs->databaseTimeOut = QStringLiteral("1");
-    gPrefs->databaseLocation = 1;
-    gPrefs->fieldLabelsSQL = true;
-    ASSERT_TRUE(ResetDatabaseConnection()) << answers->Texts().join(u'\n').toStdString();
-    ASSERT_TRUE(gSQLServerConnected);
+    PostgresTestServer *server = ConnectLabelsToTheServer(QStringLiteral("1"));
+    ASSERT_NE(server, nullptr);
     ASSERT_EQ(server->Admin(QStringLiteral("CREATE OR REPLACE FUNCTION slow_label() RETURNS "
                                            "trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
                                            "pg_sleep(10); RETURN NULL; END $$")),
@@ -618,18 +636,8 @@ TEST_F(PatientAtWork, LearnSaysALabelSaveOfUnknownOutcomeOnceAsUnknown)
 // the second Learn says the cause and the way back; each label stays in the list for the session.
 TEST_F(PatientAtWork, LearnAfterTheServerEndedTheSessionSaysTheCauseAndTheWayBack)
 {
-    QString error;
-    PostgresTestServer *server = PostgresTestServer::Get(error);
-    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
-                               << error.toStdString();
-    ASSERT_EQ(server->Admin(
-                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
-              QString());
-    server->SetServerPrefs(*gPrefs);
-    gPrefs->databaseLocation = 1;
-    gPrefs->fieldLabelsSQL = true;
-    ASSERT_TRUE(ResetDatabaseConnection()) << answers->Texts().join(u'\n').toStdString();
-    ASSERT_TRUE(gSQLServerConnected);
+    PostgresTestServer *server = ConnectLabelsToTheServer();
+    ASSERT_NE(server, nullptr);
     // Waits until the session has ended.
     QStringList terminated;
     ASSERT_EQ(
