@@ -59,6 +59,8 @@ QString QuantityName(OutOfDataQuantity quantity)
         return QStringLiteral("off-axis distance");
     case OutOfDataQuantity::SSD:
         return QStringLiteral("SSD");
+    case OutOfDataQuantity::JawPosition:
+        return QStringLiteral("jaw position");
     }
     return QString();
 }

@@ -6,8 +6,9 @@
 //
 // The calculation opens an OutOfDataScope around its look-ups. While a scope is open, every named
 // look-up (depth-dose, scatter, backscatter and Dmax tables, electron-cone tables, off-axis
-// profiles) whose argument lies outside its table records one entry in the innermost open scope:
-// which table of which beam, the quantity, its value and the range the data cover. An argument
+// profiles, the wedges' tables and maximum fields) whose argument lies outside its table records
+// one entry in the innermost open scope: which table of which beam, the quantity, its value and
+// the range the data cover. An argument
 // equal to the first or last abscissa lies inside, and so does one past it by no more than the
 // edge tolerance (core/EdgeTolerance.h, far above the rounding of a projection); a NaN argument is
 // not recorded (it is a meaningless entry, which the calculation reports as such). The calculation
@@ -39,6 +40,7 @@ enum class OutOfDataQuantity : uint8_t {
     Radius,          // radius of a circular field (scatter-air ratio, backscatter by radius)
     OffAxisDistance, // distance of a point from the central axis
     SSD,             // source-to-surface distance of an electron cone's output factor
+    JawPosition,     // position along the dynamic wedge's moving jaw, at the isocentre
 };
 
 // The table a named look-up reads, named in the entry it records when its argument lies

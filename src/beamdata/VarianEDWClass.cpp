@@ -2,9 +2,9 @@
 
 #include "beamdata/CountedBlocks.h"
 #include "beamdata/KeyWordLines.h"
+#include "beamdata/OutOfData.h"
 #include "core/BeamClass.h"
 #include "core/ConstantTables.h"
-#include "core/EdgeTolerance.h"
 #include "core/WedgeHeel.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
@@ -159,19 +159,26 @@ bool VarianEDWClass::Load(const QStringList &lines, const QString &checkSum,
 }
 
 template <typename Values>
-double VarianEDWClass::InterpolateRows(double position, Values values) const
+double VarianEDWClass::InterpolateRows(double position, Values values,
+                                       const QString *beamName) const
 {
     const int32_t rows = std::min<int32_t>(numRows, int32_t(GSTT60table.size()) - 1);
-    if (rows < 1)
+    if (rows < 1 || std::isnan(position))
         return 0.0;
     auto P = [&](int32_t i) { return GSTT60table[size_t(i)][0]; };
-    // A jaw on the table's first or last position, within the edge tolerance (a jaw at its
-    // limit carried from another plane), is read there, as a jaw a hair inside is; beyond,
-    // the factor is unknown (0).
-    if (position <= P(1) && position >= P(1) - Edge::kTolerance)
-        return values(1);
-    if (position > P(rows) && position <= P(rows) + Edge::kTolerance)
-        return values(rows);
+    // Beyond the first or last row the table says nothing: the row at that end stands, as every
+    // other table of the beam data is clamped, and the look-up is said to lie outside the data
+    // (within the edge tolerance it is the row itself, a jaw at its limit carried from another
+    // plane). A factor of 0 there would give a point no dose, or the field no MU, in silence.
+    if (position <= P(1) || position >= P(rows)) {
+        OutOfDataSource source;
+        source.table = "table of dynamic wedge";
+        source.part = &name;
+        source.beam = beamName;
+        source.across = OutOfDataQuantity::JawPosition;
+        NoteOutOfData(source, OutOfDataQuantity::JawPosition, position, P(1), P(rows));
+        return position <= P(1) ? values(1) : values(rows);
+    }
     for (int32_t i = 1; i <= rows - 1; ++i) {
         if (P(i) < position && position <= P(i + 1)) {
             const double w = (position - P(i)) / (P(i + 1) - P(i));
@@ -181,21 +188,26 @@ double VarianEDWClass::InterpolateRows(double position, Values values) const
     return 0.0;
 }
 
-double VarianEDWClass::InterpolateGSTT(double position, int32_t column) const
+double VarianEDWClass::InterpolateGSTT(double position, int32_t column,
+                                       const QString *beamName) const
 {
     if (column < 0)
         return 0.0;
-    return InterpolateRows(position, [&](int32_t i) {
-        const auto &row = GSTT60table[size_t(i)];
-        return size_t(column) < row.size() ? row[size_t(column)] : 0.0;
-    });
+    return InterpolateRows(
+        position,
+        [&](int32_t i) {
+            const auto &row = GSTT60table[size_t(i)];
+            return size_t(column) < row.size() ? row[size_t(column)] : 0.0;
+        },
+        beamName);
 }
 
-double VarianEDWClass::InterpolateCSTT(double position) const
+double VarianEDWClass::InterpolateCSTT(double position, const QString *beamName) const
 {
-    return InterpolateRows(position, [&](int32_t i) {
-        return size_t(i) < CSTTtable.size() ? CSTTtable[size_t(i)] : 0.0;
-    });
+    return InterpolateRows(
+        position,
+        [&](int32_t i) { return size_t(i) < CSTTtable.size() ? CSTTtable[size_t(i)] : 0.0; },
+        beamName);
 }
 
 int32_t VarianEDWClass::GetBeamColumn(const QString &energyName) const
@@ -229,7 +241,7 @@ double VarianEDWClass::CalcEDWFactor(const QString &energyName, double angle, in
     const double tA = std::tan(angle * gD2R);
     const double k = (tG - tA) / tG;
     const double t = 1.0 - k;
-    const double g0 = InterpolateGSTT(0.0, c);
+    const double g0 = InterpolateGSTT(0.0, c, &energyName);
     const int32_t rows = std::min<int32_t>(numRows, int32_t(GSTT60table.size()) - 1);
     if (CSTTtable.size() < size_t(std::max(rows, 0)) + 1)
         CSTTtable.resize(size_t(std::max(rows, 0)) + 1, 0.0);
@@ -254,7 +266,7 @@ double VarianEDWClass::CalcEDWFactor(const QString &energyName, double angle, in
         q = -pointOffset;
     }
     const double m = std::max(a, b);
-    const double numerator = InterpolateCSTT(q + 0.6);
-    const double denominator = InterpolateCSTT(m);
+    const double numerator = InterpolateCSTT(q + 0.6, &energyName);
+    const double denominator = InterpolateCSTT(m, &energyName);
     return denominator != 0.0 ? numerator / denominator : 0.0;
 }

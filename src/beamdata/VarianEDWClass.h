@@ -52,18 +52,23 @@ public:
     // Dynamic-wedge factor for the beam `energyName`, the wedge angle (degrees), the field's
     // wedge orientation (0 X1, 1 X2, 2 Y1, 3 Y2), its Y jaws Y1, Y2 (cm at the isocentre) and the
     // point's Y offset (cm; 0 on the central axis): 1 for no angle, 0 for an angle above the
-    // table angle, an orientation along X, or a position outside the table. Rebuilds CSTTtable.
+    // table angle or an orientation along X. The point's factor is the composite table at the
+    // point's position + 0.6 cm over the table at the field's moving-jaw position; a position
+    // beyond the table's rows reads the nearer row and is recorded as a look-up outside the data
+    // of this beam (OutOfData.h). Rebuilds CSTTtable.
     double CalcEDWFactor(const QString &energyName, double angle, int32_t orientation, double Y1,
                          double Y2, double pointOffset);
-    // The 60-degree table of `column` at the jaw position (cm), linear between rows; 0 outside
-    // the rows (a position within the edge tolerance of the first or last row is read there) or
-    // for a negative column.
-    double InterpolateGSTT(double position, int32_t column) const;
+    // The 60-degree table of `column` at the jaw position (cm), linear between rows; a position
+    // before the first row or beyond the last reads that row, recorded as a look-up outside the
+    // data (of the beam `beamName` when one is given) unless it lies within the edge tolerance
+    // of the row. 0 for a negative column, a position that is not a number, or no rows.
+    double InterpolateGSTT(double position, int32_t column,
+                           const QString *beamName = nullptr) const;
     // The column whose beam name equals `energyName` (letter case ignored); 1 when none does.
     int32_t GetBeamColumn(const QString &energyName) const;
-    // The composite table of the last CalcEDWFactor at the jaw position (cm); 0 outside, as
-    // InterpolateGSTT.
-    double InterpolateCSTT(double position) const;
+    // The composite table of the last CalcEDWFactor at the jaw position (cm), read and clamped
+    // as InterpolateGSTT.
+    double InterpolateCSTT(double position, const QString *beamName = nullptr) const;
     // The angle (degrees) in a menu text or a field's EDWAngle: 0 for no number or a negative
     // one, at most GSTTangle.
     double GetWedgeAngle(const QString &text) const;
@@ -77,6 +82,8 @@ public:
     }
 
 private:
-    // Linear interpolation over the jaw positions with values(i) for rows 1..numRows.
-    template <typename Values> double InterpolateRows(double position, Values values) const;
+    // Linear interpolation over the jaw positions with values(i) for rows 1..numRows, clamped
+    // at the first and last row, a clamp beyond the edge tolerance recorded for `beamName`.
+    template <typename Values>
+    double InterpolateRows(double position, Values values, const QString *beamName) const;
 };

@@ -47,6 +47,9 @@ QStringList DosePointMenuRows(const std::shared_ptr<FieldClass> &field,
         // marks its dose.
         if (const auto estimate = EstimatedWedgeFactorAt(field, beam, point->x, point->y))
             row += QStringLiteral(" (") + WedgeEstimateNote(*estimate) + QStringLiteral(")");
+        // So would a wedge factor taken from the end of the data, beyond which the point lies.
+        if (!WedgeFactorWithinData(field, beam, point->x, point->y))
+            row += QStringLiteral(" (wedge factor read at the end of its data)");
         // So would a dose on values of the point its patient file did not give.
         if (const LostKeys lost = LostKeysOfDosePoint(*field, int32_t(i)); !lost.IsEmpty())
             row += QStringLiteral(" (missing from the patient file: ") + lost.Text() +

@@ -26,9 +26,11 @@ size_t UsableDosePointCount(const FieldClass &field);
 // " (outside the field)" for a point beyond the jaws (DosePointOutsideField) and, for a point
 // where the field's wedge factor in `beam` is estimated without data (EstimatedWedgeFactorAt),
 // the wedge, the point's distance along it and that its factor is estimated, e.g.
-// " (factor of wedge "W45" at 3.0 cm toward its thin end estimated without data)", and for a
-// point with values its patient file did not give, " (missing from the patient file:
-// dosePoint0.depth)"; an empty row for an empty entry of the list.
+// " (factor of wedge "W45" at 3.0 cm toward its thin end estimated without data)", for a point
+// whose wedge factor the beam data do not give (WedgeFactorWithinData),
+// " (wedge factor read at the end of its data)", and for a point with values its patient file did
+// not give, " (missing from the patient file: dosePoint0.depth)"; an empty row for an empty entry
+// of the list.
 QStringList DosePointMenuRows(const std::shared_ptr<FieldClass> &field,
                               const std::shared_ptr<BeamClass> &beam);
 

@@ -63,26 +63,43 @@ WedgeAtPoint PhysicalWedgeAt(const std::shared_ptr<BeamClass> &beam,
     if (!(halfWidth > 0.0 && halfLength > 0.0))
         return Uncorrected(1.0);
 
-    // Region test (strictly inside) and the signed distance s toward the thick end.
+    // The point's distances along the wedge direction and across it, and the signed distance
+    // s toward the thick end (cm at the isocentre).
+    double along = 0.0;
+    double across = 0.0;
     double s = 0.0;
-    bool inside = false;
     switch (field->wedgeOrientation) {
     case FieldClass::kWedgeHeelX1:
     case FieldClass::kWedgeHeelX2:
-        inside = std::abs(x) < halfWidth && std::abs(y) < halfLength;
+        along = x;
+        across = y;
         s = field->wedgeOrientation == FieldClass::kWedgeHeelX1 ? -x : x;
         break;
     case FieldClass::kWedgeHeelY1:
     case FieldClass::kWedgeHeelY2:
-        inside = std::abs(x) < halfLength && std::abs(y) < halfWidth;
+        along = y;
+        across = x;
         s = field->wedgeOrientation == FieldClass::kWedgeHeelY1 ? -y : y;
         break;
     default:
-        inside = false;
-        break;
-    }
-    if (!inside)
         return Uncorrected(0.0);
+    }
+    // A place that is not a number lies nowhere under the wedge.
+    if (std::isnan(along) || std::isnan(across))
+        return Uncorrected(0.0);
+    // The beam data describe the wedge over its maximum field only. A point on its edge (within
+    // the edge tolerance) reads the wedge's end, as a point a hair inside does; past it, in a
+    // field wider than the wedge or beyond the jaws, the end's factor stands and the look-up is
+    // said to lie outside the data, never a factor of 0 that gives the point no dose in silence.
+    OutOfDataSource maximumField;
+    maximumField.table = "maximum field of wedge";
+    maximumField.part = &wedge->name;
+    maximumField.beam = &beam->name;
+    maximumField.across = OutOfDataQuantity::OffAxisDistance;
+    NoteOutOfData(maximumField, OutOfDataQuantity::OffAxisDistance, along, -halfWidth, halfWidth);
+    NoteOutOfData(maximumField, OutOfDataQuantity::OffAxisDistance, across, -halfLength,
+                  halfLength);
+    s = std::clamp(s, -halfWidth, halfWidth);
 
     double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0;
     CalcFSatIso(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
@@ -205,6 +222,16 @@ double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
     if (index < 0)
         return 1.0;
     return PhysicalWedgeFactor(field, beam, index, x, y);
+}
+
+bool WedgeFactorWithinData(const std::shared_ptr<FieldClass> &field,
+                           const std::shared_ptr<BeamClass> &beam, double x, double y)
+{
+    // A scope of its own: the question is asked outside any calculation, and what it records
+    // must not reach one that happens to be open.
+    const OutOfDataScope scope;
+    GetDPWedgeFactor(field, beam, x, y);
+    return scope.Entries().empty();
 }
 
 std::optional<WedgeFactorEstimate> EstimatedWedgeFactorAt(const std::shared_ptr<FieldClass> &field,

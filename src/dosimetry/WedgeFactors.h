@@ -21,14 +21,15 @@ class ModifierClass;
 
 // Physical wedge factor at (x, y): 1 without a field, beam or wedge, or when the wedge's
 // maximum field (maxFieldWidth along the wedge direction, maxFieldLength across, both centred)
-// is not greater than 0 in both directions; 0 for a point not strictly inside the maximum field
-// or an orientation outside 0 to 3; 1 when the factor table is empty or its two lists differ in
-// length; otherwise the central-axis factor at the equivalent square of the jaws at the
-// isocentre (0 where sizes that do not rise leave no interval), times the off-axis correction
-// at the signed distance toward the thick end, or, without an off-axis table, blended linearly
-// toward thickEndfactor or thinEndFactor at the edge of the maximum field. A square or a
-// distance beyond the ends of the wedge's tables is recorded as a look-up outside the beam
-// data (OutOfData.h).
+// is not greater than 0 in both directions; 0 for an orientation outside 0 to 3 or a point that
+// is not a number; 1 when the factor table is empty or its two lists differ in length;
+// otherwise the central-axis factor at the equivalent square of the jaws at the isocentre (0
+// where sizes that do not rise leave no interval), times the off-axis correction at the signed
+// distance toward the thick end, or, without an off-axis table, blended linearly toward
+// thickEndfactor or thinEndFactor at the edge of the maximum field. A point on the maximum
+// field's edge (within the edge tolerance) or beyond it takes the factor at that edge, along the
+// wedge and across it. A point beyond the maximum field, a square or a distance beyond the ends
+// of the wedge's tables is recorded as a look-up outside the beam data (OutOfData.h).
 double CalcWedgeFactor(const std::shared_ptr<BeamClass> &beam,
                        const std::shared_ptr<ModifierClass> &wedge,
                        const std::shared_ptr<FieldClass> &field, double x, double y);
@@ -52,6 +53,14 @@ double GetWedgeFactor(const std::shared_ptr<FieldClass> &field,
 // GetWedgeFactor, with y as the dynamic wedge's point offset.
 double GetDPWedgeFactor(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double x, double y);
+
+// Whether the beam data give the field's wedge factor at the point (x, y) (cm at the isocentre,
+// as GetDPWedgeFactor reads it): false when one of its look-ups lay outside them (a point
+// beyond a physical wedge's maximum field or the dynamic wedge's table, the field's square
+// beyond the wedge's factor table), where the factor is the nearest the data give; true without
+// a wedge. What the block editor marks on a point's name and in its menu row.
+bool WedgeFactorWithinData(const std::shared_ptr<FieldClass> &field,
+                           const std::shared_ptr<BeamClass> &beam, double x, double y);
 
 // The largest change of a wedge factor (a fraction of the central-axis factor) that an end
 // factor the file does not give may make at the prescription point before the MU is held

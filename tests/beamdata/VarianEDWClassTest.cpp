@@ -1,6 +1,7 @@
 #include "beamdata/VarianEDWClass.h"
 
 #include "beamdata/BeamDataLoading.h"
+#include "beamdata/OutOfData.h"
 #include "core/BeamClass.h"
 #include "core/Globals.h"
 #include "core/TreatmentUnitsState.h"
@@ -55,11 +56,35 @@ TEST_F(VarianEDW, LoadFillsTheRecord)
 
 TEST_F(VarianEDW, InterpolationOverJawPositions)
 {
+    const OutOfDataScope scope;
     EXPECT_EQ(edw.InterpolateGSTT(-5, 1), 0.5);           // exactly the first row
     EXPECT_NEAR(edw.InterpolateGSTT(2.5, 1), 1.5, 1e-12); // halfway between 1.0 and 2.0
-    EXPECT_EQ(edw.InterpolateGSTT(5.01, 1), 0);           // past the last row
-    EXPECT_EQ(edw.InterpolateGSTT(-6, 1), 0);             // before the first row
     EXPECT_EQ(edw.InterpolateGSTT(0, -1), 0);
+    EXPECT_EQ(edw.InterpolateGSTT(std::nan(""), 1), 0);
+    EXPECT_TRUE(scope.Entries().empty());
+}
+
+// Beyond the rows the row at that end stands, as every table of the beam data is clamped, and
+// the look-up is recorded as outside the data (before, the factor was 0).
+TEST_F(VarianEDW, APositionBeyondTheRowsReadsTheRowAtThatEndAndIsRecorded)
+{
+    const QString beam = QStringLiteral("6X");
+    const OutOfDataScope scope;
+    EXPECT_EQ(edw.InterpolateGSTT(5.01, 1, &beam), 2.0); // past the last row
+    EXPECT_EQ(edw.InterpolateGSTT(-6, 1, &beam), 0.5);   // before the first row
+    ASSERT_EQ(scope.Entries().size(), 2u);
+    const OutOfDataEntry &past = scope.Entries()[0];
+    EXPECT_EQ(past.table, QStringLiteral("table of dynamic wedge \"EDW\""));
+    EXPECT_EQ(past.beam, beam);
+    EXPECT_EQ(past.quantity, OutOfDataQuantity::JawPosition);
+    EXPECT_EQ(past.value, 5.01);
+    EXPECT_EQ(past.first, -5.0);
+    EXPECT_EQ(past.last, 5.0);
+    EXPECT_EQ(OutOfDataWarning(past),
+              QStringLiteral("The jaw position 5.01 cm lies outside the table of dynamic wedge "
+                             "\"EDW\" of \"6X\" (data cover -5.0 to 5.0 cm); the nearest value "
+                             "in the data was used."));
+    EXPECT_EQ(scope.Entries()[1].value, -6.0);
 }
 
 struct FactorCase

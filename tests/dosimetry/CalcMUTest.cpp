@@ -832,8 +832,13 @@ const InvalidCase kInvalidCases[] = {
     {"electron user factor 0", true, [](FieldClass &f, BeamClass &) { f.userFactor = 0.0; }, 0.0,
      "factor product is 0 or negative (UDF .000)"},
     // Point at x = 9 cm, outside the wedge's maximum field narrowed to 16 cm (8 cm each side
-    // of the axis): wedge factor 0. The point stays inside the X off-axis profile (0 to 10 cm)
-    // and inside the jaws, X2 opened to 10 cm.
+    // of the axis): the factor at the wedge's edge, said as outside the data. The point stays
+    // inside the X off-axis profile (0 to 10 cm) and inside the jaws, X2 opened to 10 cm.
+    // Heel X1: s = -9, read at -8, the thin end: 0.80. Jaws 16 x 12: square 2 x 16 x 12 / 28 =
+    // 13.7142857, Sc = 1 + 3.7142857 / 5 x 0.020 = 1.0148571; at 98 cm 13.44, Sp = 1 + 3.44 / 5
+    // x 0.012 = 1.008256; TMR(8, 13.44) = 0.939816 + 0.6 x (0.801008 - 0.939816) = 0.8565312;
+    // OAR(9) = 1 + 0.9 x 0.05 = 1.045. 200 / (0.8565312 x 1.0148571 x 1.008256 x 1.030225 x
+    // 1.045 x 0.80) = 264.9553655.
     {"prescription point outside the wedge", false,
      [](FieldClass &f, BeamClass &b) {
          f.X2 = 10.0;
@@ -842,7 +847,9 @@ const InvalidCase kInvalidCases[] = {
          f.RxOffAxisX = 9.0;
          b.modifiers[0]->maxFieldWidth = 16.0;
      },
-     0.0, "(wedge .000)"},
+     264.9553655,
+     "The off-axis distance 9.0 cm lies outside the maximum field of wedge \"W30\" "
+     "of \"6X\" (data cover -8.0 to 8.0 cm)"},
     {"dynamic wedge angle not a number", false,
      [](FieldClass &f, BeamClass &b) {
          LoadDynamicWedge();

@@ -6,6 +6,7 @@
 // and inside it on the next. The case is 6 MV of the sample linac (fields up to 40 x 40 cm at
 // the isocentre 100 cm), 200 cGy at 10 cm.
 
+#include "beamdata/OutOfData.h"
 #include "beamdata/TableInterpolation.h"
 #include "beamdata/VarianEDWClass.h"
 #include "core/OARClass.h"
@@ -272,7 +273,8 @@ TEST(TableEdgeOfProfiles, APointOnTheLastPointOfTheDeeperProfileReadsThatProfile
 }
 
 // The dynamic wedge's table (the sample's rows -20 to 20 cm): a jaw position on its first or
-// last row within the tolerance is read there; beyond, the factor is unknown (0).
+// last row within the tolerance is read there; beyond, the row at that end stands, recorded as
+// a look-up outside the data.
 TEST_F(TableEdge, ADynamicWedgeRowAtAnEndOfItsTableIsReadThere)
 {
     ASSERT_TRUE(gVarianEDW);
@@ -283,11 +285,17 @@ TEST_F(TableEdge, ADynamicWedgeRowAtAnEndOfItsTableIsReadThere)
     const double last = edw.InterpolateGSTT(20.0, column);
     EXPECT_DOUBLE_EQ(first, 0.01469);
     EXPECT_DOUBLE_EQ(last, 1.0);
-    EXPECT_DOUBLE_EQ(edw.InterpolateGSTT(-20.0 - 5e-7, column), first);
-    EXPECT_DOUBLE_EQ(edw.InterpolateGSTT(20.000000000000004, column), last);
-    EXPECT_DOUBLE_EQ(edw.InterpolateGSTT(20.0 + 5e-7, column), last);
-    EXPECT_EQ(edw.InterpolateGSTT(20.0001, column), 0.0);
-    EXPECT_EQ(edw.InterpolateGSTT(-20.0001, column), 0.0);
+    {
+        const OutOfDataScope scope;
+        EXPECT_DOUBLE_EQ(edw.InterpolateGSTT(-20.0 - 5e-7, column), first);
+        EXPECT_DOUBLE_EQ(edw.InterpolateGSTT(20.000000000000004, column), last);
+        EXPECT_DOUBLE_EQ(edw.InterpolateGSTT(20.0 + 5e-7, column), last);
+        EXPECT_TRUE(scope.Entries().empty());
+    }
+    const OutOfDataScope scope;
+    EXPECT_EQ(edw.InterpolateGSTT(20.0001, column), last);
+    EXPECT_EQ(edw.InterpolateGSTT(-20.0001, column), first);
+    EXPECT_EQ(scope.Entries().size(), 2u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "dosimetry/WedgeFactors.h"
 
 #include "MUTestSupport.h"
+#include "beamdata/OutOfData.h"
 
 #include <cmath>
 
@@ -42,34 +43,49 @@ struct PointCase
     double x;
     double y;
     double expected;
+    bool outside; // beyond the maximum field: the look-up is said to lie outside the data
 };
 
+// On the maximum field's edge the wedge's end is read, as a hair inside it; beyond the edge the
+// end's factor stands and the look-up is recorded as outside the data (before, 0 on and beyond).
 TEST_F(WedgeFactorsTest, BlendTowardTheEndsAndMaximumField)
 {
     const PointCase cases[] = {
         // Orientation 1 (heel toward X2): s = x. 0.5 + 7.5/15 (0.3 - 0.5) = 0.4.
-        {"X2, toward heel", 1, 7.5, 0, 0.4},
+        {"X2, toward heel", 1, 7.5, 0, 0.4, false},
         // s = -7.5: 0.5 + 0.5 (0.8 - 0.5) = 0.65.
-        {"X2, toward toe", 1, -7.5, 0, 0.65},
-        {"X2, axis", 1, 0, 0, 0.5},
-        {"X2, on the edge", 1, 15, 0, 0.0},
-        {"X2, across inside", 1, 0, 19.9, 0.5},
-        {"X2, across on the edge", 1, 0, 20, 0.0},
+        {"X2, toward toe", 1, -7.5, 0, 0.65, false},
+        {"X2, axis", 1, 0, 0, 0.5, false},
+        // s = 15, the thick end: 0.3.
+        {"X2, on the edge", 1, 15, 0, 0.3, false},
+        {"X2, within the tolerance of the edge", 1, 15.0000005, 0, 0.3, false},
+        {"X2, beyond the thick end", 1, 16, 0, 0.3, true},
+        {"X2, beyond the thin end", 1, -16, 0, 0.8, true},
+        {"X2, across inside", 1, 0, 19.9, 0.5, false},
+        {"X2, across on the edge", 1, 0, 20, 0.5, false},
+        {"X2, across beyond", 1, 0, 21, 0.5, true},
         // Orientation 0 mirrors: s = -x.
-        {"X1, x = 7.5", 0, 7.5, 0, 0.65},
-        {"X1, x = -7.5", 0, -7.5, 0, 0.4},
+        {"X1, x = 7.5", 0, 7.5, 0, 0.65, false},
+        {"X1, x = -7.5", 0, -7.5, 0, 0.4, false},
         // Orientation 3: along y, maximum field 40 across x and 30 across y.
-        {"Y2, y = 7.5", 3, 0, 7.5, 0.4},
-        {"Y2, x = 19.9 inside", 3, 19.9, 0, 0.5},
-        {"Y2, y = 15 on the edge", 3, 0, 15, 0.0},
-        {"Y1, y = 7.5", 2, 0, 7.5, 0.65},
-        {"orientation 4", 4, 0, 0, 0.0},
+        {"Y2, y = 7.5", 3, 0, 7.5, 0.4, false},
+        {"Y2, x = 19.9 inside", 3, 19.9, 0, 0.5, false},
+        {"Y2, y = 15 on the edge", 3, 0, 15, 0.3, false},
+        {"Y2, x = 20.5 beyond across", 3, 20.5, 0, 0.5, true},
+        {"Y1, y = 7.5", 2, 0, 7.5, 0.65, false},
+        {"Y1, y = 15.5 beyond the thin end", 2, 0, 15.5, 0.8, true},
+        // An orientation no field can hold (the reader refuses it) names no wedge.
+        {"orientation 4", 4, 0, 0, 0.0, false},
     };
     auto beam = MakeAcceptanceBeam();
     for (const PointCase &c : cases) {
+        SCOPED_TRACE(c.what);
         auto field = JawField(c.orientation, 5.0);
-        EXPECT_NEAR(CalcWedgeFactor(beam, BlendWedge(), field, c.x, c.y), c.expected, 1e-12)
-            << c.what;
+        const OutOfDataScope scope;
+        EXPECT_NEAR(CalcWedgeFactor(beam, BlendWedge(), field, c.x, c.y), c.expected, 1e-12);
+        ASSERT_EQ(scope.Entries().size(), c.outside ? 1u : 0u);
+        if (c.outside)
+            EXPECT_EQ(scope.Entries()[0].table, QStringLiteral("maximum field of wedge \"W\""));
     }
 }
 
@@ -139,8 +155,8 @@ TEST_F(WedgeFactorsTest, UnusableWedgeData)
     ragged->fieldSize = {5, 10, 15, 20, 25};
     ragged->factors = {0.7, 0.72, 0.74, 0.75};
     EXPECT_EQ(CalcWedgeFactor(beam, ragged, field, 7.5, 0), 1.0);
-    // ...but 0 outside the maximum field, which is tested first.
-    EXPECT_EQ(CalcWedgeFactor(beam, ragged, field, 15, 0), 0.0);
+    // ...and on the maximum field's edge, which reads the wedge's end as a point inside does.
+    EXPECT_EQ(CalcWedgeFactor(beam, ragged, field, 15, 0), 1.0);
     // Sizes that do not rise: the ends are tested first, so a square of 12 at or above the
     // last size (10) takes the last factor, 0.75.
     auto falling = MakeWedge("W");

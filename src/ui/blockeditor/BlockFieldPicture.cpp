@@ -132,6 +132,15 @@ void DrawRadii(QPainter &g, const BlockFieldFrame &frame, const FieldClass &f)
     }
 }
 
+// A point whose wedge factor is 0 or not given by the beam data (beyond the wedge's maximum
+// field or the dynamic wedge's table) has its name marked.
+bool WedgeWarns(const std::shared_ptr<FieldClass> &field, const std::shared_ptr<BeamClass> &beam,
+                const DosePointClass &p)
+{
+    return !(GetDPWedgeFactor(field, beam, p.x, p.y) > 0.0) ||
+           !WedgeFactorWithinData(field, beam, p.x, p.y);
+}
+
 void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
                     const std::shared_ptr<FieldClass> &field,
                     const std::shared_ptr<BeamClass> &beam, int32_t &wedgeIndex, double proximity)
@@ -157,7 +166,12 @@ void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
     font.setItalic(false);
     font.setBold(true);
     g.setFont(font);
-    const bool warns = PrescriptionLabelWarns(f.xStart, wf, f.minxIndex, f.minxRadius, proximity);
+    // A wedge factor the beam data do not give at the prescription point is marked as a factor
+    // of 0 is: the MU that rests on it is not valid.
+    const bool offAxis = f.axisMode == FieldClass::kAxisOffAxis;
+    const bool warns = PrescriptionLabelWarns(f.xStart, wf, f.minxIndex, f.minxRadius, proximity) ||
+                       !WedgeFactorWithinData(field, beam, offAxis ? f.RxOffAxisX : 0.0,
+                                              offAxis ? f.RxOffAxisY : 0.0);
     // The names are placed together, so that none covers another or a point's mark, also when
     // the points lie close together.
     const QString rxText = QStringLiteral("Rx");
@@ -178,8 +192,7 @@ void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
             if (!f.dosePoint[i])
                 continue;
             const DosePointClass &p = *f.dosePoint[i];
-            const double wfi = GetDPWedgeFactor(field, beam, p.x, p.y);
-            const QFontMetrics metrics(!(wfi > 0.0) ? boldFont : plainFont);
+            const QFontMetrics metrics(WedgeWarns(field, beam, p) ? boldFont : plainFont);
             requests.push_back({QPoint(m.Column(p.x), m.RowUp(p.y)),
                                 QSize(metrics.horizontalAdvance(p.name), metrics.height()),
                                 metrics.ascent()});
@@ -200,7 +213,6 @@ void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
         const size_t i = owners[k];
         const PointLabelPlace &place = places[k + 1];
         const DosePointClass &p = *f.dosePoint[i];
-        const double wfi = GetDPWedgeFactor(field, beam, p.x, p.y);
         const int32_t px = m.Column(p.x), py = m.RowUp(p.y);
         if (int32_t(i) == gDragDosePointIndex) {
             SetColour(g, gOrangeC);
@@ -210,7 +222,7 @@ void DrawPointMarks(QPainter &g, const BlockFieldFrame &frame,
             Circle(g, px - 2, py - 2, 5);
         }
         g.drawLine(place.leaderFrom, place.leaderTo);
-        if (!(wfi > 0.0)) {
+        if (WedgeWarns(field, beam, p)) {
             SetColour(g, gBrightRedC);
             font.setBold(true);
             g.setFont(font);
