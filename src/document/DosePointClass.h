@@ -66,8 +66,10 @@ public:
     // Under an enabled block of material "Air": the dose is 0. Not stored, not transferred.
     bool inAir = false;
     // One warning line per look-up of the last dose calculation that lay outside the beam data
-    // (a depth beyond a table, an off-axis distance beyond a profile): the dose was computed
-    // from clamped values. Not stored, not transferred.
+    // (a depth beyond a table, an off-axis distance beyond a profile or a wedge's data): the dose
+    // was computed from clamped values; and one for a value the beam data do not hold that the
+    // dose rests on (the MLC transmission of a unit without an MLC). Not stored, not
+    // transferred.
     QStringList outOfData;
     // Why the last dose calculation took a wedge factor at the point that the beam data do not
     // give (a sentence naming the wedge, the point's distance along it and that the factor was

@@ -81,3 +81,10 @@ double FieldBlockTransmission(const std::shared_ptr<BeamClass> &beam, const Bloc
         return beam->MLCTrans * 100.0;
     return CalcBlockAtten(beam, block.name, block.thickness);
 }
+
+bool ReadsAbsentMLC(const std::shared_ptr<BeamClass> &beam, const BlockClass &block)
+{
+    if (!beam || beam->hasMLC)
+        return false;
+    return IsMLCShape(block) || IsWholeName(block.name, QLatin1StringView("MLC"));
+}

@@ -29,6 +29,12 @@ bool IsMLCShape(const BlockClass &block);
 // thickness. 0 without a beam.
 double FieldBlockTransmission(const std::shared_ptr<BeamClass> &beam, const BlockClass &block);
 
+// Whether the doses under the block would take the MLC's transmission (an MLC shape, or a drawn
+// block of the material "MLC") from a beam whose unit has no MLC (hasMLC 0): the MLCTrans its
+// file holds is then no measurement, and no dose may rest on it as if it were one. False
+// without a beam.
+bool ReadsAbsentMLC(const std::shared_ptr<BeamClass> &beam, const BlockClass &block);
+
 // Why CalcBlockAtten gives a block of this material and thickness (cm) no transmission although
 // the block may well let some through: a Cerrobend or lead block whose thickness is exactly 0
 // (the start value, never entered), or a material other than Cerrobend, lead, "MLC" and "Air".

@@ -2,9 +2,11 @@
 
 #include "beamdata/OutOfData.h"
 #include "core/BeamClass.h"
+#include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/LostValuesRead.h"
+#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/FieldInputChecks.h"
 #include "dosimetry/PointDose.h"
 #include "dosimetry/WedgeFactors.h"
@@ -37,6 +39,13 @@ void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
             entries = scope.Entries();
         }
         point->outOfData = OutOfDataWarnings(entries);
+        // Under a block that takes the MLC's transmission of a unit without an MLC, the dose
+        // rests on a value its beam data hold where no measurement is.
+        if (point->underBlock && f.block && f.block->enable && ReadsAbsentMLC(beam, *f.block))
+            point->outOfData << QStringLiteral("The unit \"%1\" has no MLC: its beam data give "
+                                               "no MLC transmission, on which the dose under "
+                                               "the block rests.")
+                                    .arg(f.machineName);
         // A guessed wedge factor marks the point's dose as a look-up outside the data does.
         point->wedgeEstimate =
             estimate ? WedgeEstimateText(*estimate, shared.wedgeBeam->name) : QString();

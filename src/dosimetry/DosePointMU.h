@@ -11,9 +11,10 @@ struct MUFactors;
 // For a photon field with dose points: every point's factors and dose (cGy) for `MU`, each by
 // CalcPointDose (the routine the isodose display uses for its nodes) with the point's kept
 // sector integration, and its outOfData: one warning per look-up of that point outside the beam
-// data, and its wedgeEstimate: the sentence of EstimatedWedgeFactorAt at the point (both mark
-// the point's dose; the MU and its validity do not depend on them), and its lostValues: the
-// cause naming the point's own values that its patient file did not give (LostKeysOfDosePoint).
+// data, and one when it lies under a block that takes the MLC transmission of a unit without an
+// MLC (ReadsAbsentMLC), and its wedgeEstimate: the sentence of EstimatedWedgeFactorAt at the point
+// (both mark the point's dose; the MU and its validity do not depend on them), and its lostValues:
+// the cause naming the point's own values that its patient file did not give (LostKeysOfDosePoint).
 // factors: those of the MU calculation of the same field. Electron fields and fields without
 // points are left alone.
 void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,

@@ -6,6 +6,7 @@
 #include "document/BlockClass.h"
 #include "document/CutoutOutline.h"
 #include "document/FieldClass.h"
+#include "dosimetry/BlockTransmission.h"
 #include "platform/NumberFormat.h"
 
 #include <cmath>
@@ -84,6 +85,34 @@ void CheckCutoutOutline(const FieldClass &field, const std::shared_ptr<BeamClass
                     .arg(field.cutoutName);
 }
 
+// A unit without an MLC has no MLC transmission: the block of a field moved to it from a unit
+// with one, or a file's MLC shape, would give the doses under the leaves the 0 its beam file
+// holds where no measurement is. The outline stays; the user says what blocks the beam.
+void CheckBlockMLC(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
+                   QStringList &warnings)
+{
+    const BlockClass *block = field.block.get();
+    if (field.modality != FieldClass::kModalityPhoton || !block || !block->enable ||
+        block->numPoints < 3 || !ReadsAbsentMLC(beam, *block))
+        return;
+    const QString unit = QStringLiteral("\"") + field.machineName + QLatin1Char('"');
+    if (IsMLCShape(*block)) {
+        warnings << QStringLiteral("The block is an MLC shape (block.mode 1), but the unit %1 has "
+                                   "no MLC: its beam data give no MLC transmission for the doses "
+                                   "under the leaves. Choose \"Draw manually\" in the block "
+                                   "editor and OK to keep the outline as a drawn block of %2 "
+                                   "%3 cm, or choose a unit with an MLC.")
+                        .arg(unit, block->name,
+                             FormatNumber(block->thickness, QStringLiteral("##.0#####")));
+        return;
+    }
+    warnings << QStringLiteral("The block material \"%1\" (block.name) is the MLC's, but the unit "
+                               "%2 has no MLC: its beam data give no MLC transmission for the "
+                               "doses under the block. Choose another block material, or a unit "
+                               "with an MLC.")
+                    .arg(block->name, unit);
+}
+
 } // namespace
 
 void AppendRelationWarnings(const FieldClass &field, const std::shared_ptr<BeamClass> &beam,
@@ -92,4 +121,5 @@ void AppendRelationWarnings(const FieldClass &field, const std::shared_ptr<BeamC
     CheckDepthSync(field, warnings);
     CheckElectronModes(field, warnings);
     CheckCutoutOutline(field, beam, warnings);
+    CheckBlockMLC(field, beam, warnings);
 }

@@ -2,7 +2,8 @@
 // The relations between a field's values that no single value shows and that the main window
 // keeps while the user works: "C=P" holds the calculation depth at the physical one; an
 // electron field is set up at its SSD with its field size at the isocentre; an electron
-// cutout's measured factor belongs to the cutout's own outline. A patient file (or a gesture of
+// cutout's measured factor belongs to the cutout's own outline; a block takes the MLC's
+// transmission only on a unit with an MLC. A patient file (or a gesture of
 // an earlier version) can still bring a field that breaks one: the screen shows it as read, and
 // the MU that reads the broken relation is not valid until the user sets the values again.
 

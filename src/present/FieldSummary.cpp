@@ -164,9 +164,12 @@ QString MaterialList(const BlockClass &block, const std::shared_ptr<BeamClass> &
     if (block.name.contains(QStringLiteral("Lead"), Qt::CaseInsensitive))
         items << Fmt(block.thickness, "##.0") + QStringLiteral(" cm lead = ") +
                      Fmt(transmission, "##.0") + QStringLiteral("% transmission");
+    // A unit without an MLC has no MLC transmission to print: its file's value is no
+    // measurement.
     if (block.name.contains(QStringLiteral("MLC"), Qt::CaseInsensitive))
-        items << QStringLiteral("MLC = ") + Fmt(mlcTrans * 100.0, "##.0") +
-                     QStringLiteral("% transmission");
+        items << (beam && !beam->hasMLC ? QStringLiteral("no MLC on this unit")
+                                        : QStringLiteral("MLC = ") + Fmt(mlcTrans * 100.0, "##.0") +
+                                              QStringLiteral("% transmission"));
     if (block.name.contains(QStringLiteral("Air"), Qt::CaseInsensitive))
         items << QStringLiteral("Air (scatter loss only)");
     return items.join(QStringLiteral(", "));
@@ -180,8 +183,10 @@ QString PhotonBlocksText(const FieldClass &field, const std::shared_ptr<BeamClas
     QString text = QStringLiteral(", blocks:");
     if (IsMLCShape(block)) {
         text += QStringLiteral(" from MLC file ") + block.fileName + QStringLiteral(" (") +
-                Fmt(FieldBlockTransmission(beam, block), "##.0") +
-                QStringLiteral("% transmission),");
+                (ReadsAbsentMLC(beam, block) ? QStringLiteral("no MLC on this unit")
+                                             : Fmt(FieldBlockTransmission(beam, block), "##.0") +
+                                                   QStringLiteral("% transmission")) +
+                QStringLiteral("),");
     } else if (block.mode == BlockClass::kShapeDrawn) {
         // A block without a name or material says nothing here, rather than "()".
         const QString materials = MaterialList(block, beam);

@@ -377,6 +377,7 @@ TEST_P(PhotonModifierTable, BuildsTheModifiersLine)
     result.indexes.tray = c.trayIndex;
     result.indexes.misc = c.miscIndex;
     result.indexes.rate = c.rateIndex;
+    setup->pBeam->hasMLC = true;
     setup->pBeam->MLCTrans = 0.02;
     BlockClass &b = *f.block;
     b.numPoints = c.blockPoints;

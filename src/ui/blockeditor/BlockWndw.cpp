@@ -172,6 +172,13 @@ bool BlockWndw::Open()
         m_field->zoom = 1.0;
     m_field->invZoom = 1.0 / m_field->zoom;
     m_patient = EditedPatient();
+    // A unit without an MLC offers only the drawn block, so the editor shows "Draw manually":
+    // the copy is what it shows, and OK makes the MLC shape a drawn block of its stored
+    // material and thickness. Cancel leaves the field as it was.
+    if (!GetBeamHasMLC(m_beam) && m_field->block && m_field->block->mode == BlockClass::kShapeMLC) {
+        m_field->block->mode = BlockClass::kShapeDrawn;
+        m_field->lostKeys.Settle({QStringLiteral("block.mode")});
+    }
     m_undo = BlockSnapshot();
     m_undoLost = m_field->lostKeys;
     ModesOff();
@@ -391,8 +398,8 @@ void BlockWndw::UpdateBlockStuff()
         ShowSelected(BlockBtn(), block.mode != BlockClass::kShapeMLC);
         ShowText(MLCFileType(), GetBeamMLCFileType(m_beam) + " (" + block.fileRev + ")");
     } else {
-        // Shown only: the block keeps its mode, so opening the editor with another beam never
-        // turns an MLC shape into a drawn one.
+        // The copy holds a drawn block (Open made it one): an MLC shape becomes one only when
+        // the user confirms with OK.
         MLCBtn()->setEnabled(false);
         ShowSelected(MLCBtn(), false);
         ShowSelected(BlockBtn(), true);

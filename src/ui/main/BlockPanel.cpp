@@ -97,9 +97,12 @@ void VekWndw::UpdateBlockReadouts(const std::shared_ptr<SetupClass> &setup)
     // Both pages' labels, whichever is shown: a page shown later must not show an old value
     // (the electron page's percentage comes with the equivalent field below).
     PPctBlockTxt()->setText(Fmt(block.pctBlocked, "##.0"));
-    // The transmission the doses under the block take.
-    PBlockTrans()->setText(Fmt(FieldBlockTransmission(setup->pBeam, block), "##.0") +
-                           QLatin1Char('%'));
+    // The transmission the doses under the block take; none where it would be the MLC's of a
+    // unit without one (the MU names it).
+    PBlockTrans()->setText(ReadsAbsentMLC(setup->pBeam, block)
+                               ? QStringLiteral("no MLC")
+                               : Fmt(FieldBlockTransmission(setup->pBeam, block), "##.0") +
+                                     QLatin1Char('%'));
     ShowChecked(PEqFieldBtn(), block.enable);
     // Without an outline there is no irregular field to calculate: the box cannot be ticked,
     // rather than being ticked and silently unticked by the next drawing.
