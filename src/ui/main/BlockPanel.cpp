@@ -8,7 +8,6 @@
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
-#include "core/Colors.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "document/BlockClass.h"
@@ -70,13 +69,6 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
         // While the user types, the text stays as typed (see ShowNumber). Every digit a file
         // or a paste gave is shown: 0.05 cm, outside the range, must not read ".1", inside it.
         ShowNumber(PBlockThickness(), block.thickness, "##.0####");
-        // A thickness outside the arrows' range is kept and shown in red; the MU names it.
-        UpdateTextColors(setup);
-        if (!mlc && !BlockThicknessInRange(block.thickness)) {
-            QPalette palette = PBlockThickness()->palette();
-            palette.setColor(QPalette::Text, gBrightRedC);
-            PBlockThickness()->setPalette(palette);
-        }
         UpdatePBlocksMenu(field->block);
         MarkWhenChanged(PBlockCanvas(), m_photonBlockLook, BlockThumbnailLook());
     } else if (page == FieldClass::kModalityElectron) {
