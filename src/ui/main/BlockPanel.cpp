@@ -66,9 +66,15 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
         for (QWidget *w : std::initializer_list<QWidget *>{PBlocksMenu(), PBlockThickness(),
                                                            PBlockThickArrows()})
             w->setEnabled(!mlc);
-        // While the user types, the text stays as typed (see ShowNumber). Every digit a file
-        // or a paste gave is shown: 0.05 cm, outside the range, must not read ".1", inside it.
-        ShowNumber(PBlockThickness(), block.thickness, "##.0####");
+        if (mlc) {
+            // No thickness is read, so none is shown. The stored one stays in the block for the
+            // drawn block the shape may become again; the fill writes nothing back.
+            ShowText(PBlockThickness(), QString());
+        } else {
+            // Every digit a file or a paste gave is shown: 0.05 cm, outside the range, must not
+            // read ".1", inside it. While the user types, the text stays as typed (ShowNumber).
+            ShowNumber(PBlockThickness(), block.thickness, "##.0####");
+        }
         UpdatePBlocksMenu(field->block);
         MarkWhenChanged(PBlockCanvas(), m_photonBlockLook, BlockThumbnailLook());
     } else if (page == FieldClass::kModalityElectron) {
