@@ -898,21 +898,28 @@ void HandleRemoteDatabaseError(const QString &)
                                    "Preferences."));
 }
 
+QString ClosedByErrorClause()
+{
+    if (!gPrefs || gPrefs->databaseLocation != 1 || !LastClosedByError() ||
+        MySQLDatabaseConnected())
+        return QString();
+    const ClosedByError &closed = *LastClosedByError();
+    QString reason = closed.reason;
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return QStringLiteral("the connection to ") + closed.server +
+           QStringLiteral(" was closed after an error") +
+           (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')') +
+           QStringLiteral("; connect again in the Database pane of the Preferences.");
+}
+
 QString DatabaseUnreachableText()
 {
     if (!gPrefs || (gPrefs->databaseLocation != 0 && gPrefs->databaseLocation != 1) ||
         MySQLDatabaseConnected())
         return QString();
-    if (gPrefs->databaseLocation == 1 && LastClosedByError()) {
-        const ClosedByError &closed = *LastClosedByError();
-        QString reason = closed.reason;
-        if (reason.endsWith(u'.'))
-            reason.chop(1);
-        return QStringLiteral("The connection to ") + closed.server +
-               QStringLiteral(" was closed after an error") +
-               (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')') +
-               QStringLiteral("; connect again in the Database pane of the Preferences.");
-    }
+    if (const QString closed = ClosedByErrorClause(); !closed.isEmpty())
+        return Capitalized(closed);
     return QStringLiteral("No database is connected; connect in the Database pane of the "
                           "Preferences.");
 }

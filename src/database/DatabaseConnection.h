@@ -165,6 +165,13 @@ void HandleRemoteDatabaseError(const QString &source);
 // Empty while the connection in use is open, and for a location that names no road.
 QString DatabaseUnreachableText();
 
+// The first of DatabaseUnreachableText's two texts as a clause, to follow what could not be
+// done ("The doctors list was not saved: the connection to the SQL server ... was closed after
+// an error (...); connect again in the Database pane of the Preferences."). Empty when no error
+// closed the connection of the road in use: it is open, none was ever made, the user closed it
+// or connected since, or the road in use is the local file.
+QString ClosedByErrorClause();
+
 // Closes this program's own session and drops the remote connection object. The caller
 // clears gSQLServerConnected and gConnectionID.
 void CloseRemoteDatabase();

@@ -8,7 +8,6 @@
 #include "beamdata/BeamAccessors.h"
 #include "beamdata/FieldSizeFactors.h"
 #include "core/BeamClass.h"
-#include "core/Colors.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "document/BlockClass.h"
@@ -67,15 +66,14 @@ void VekWndw::UpdateBlocks(const std::shared_ptr<SetupClass> &setup)
         for (QWidget *w : std::initializer_list<QWidget *>{PBlocksMenu(), PBlockThickness(),
                                                            PBlockThickArrows()})
             w->setEnabled(!mlc);
-        // While the user types, the text stays as typed (see ShowNumber). Every digit a file
-        // or a paste gave is shown: 0.05 cm, outside the range, must not read ".1", inside it.
-        ShowNumber(PBlockThickness(), block.thickness, "##.0####");
-        // A thickness outside the arrows' range is kept and shown in red; the MU names it.
-        UpdateTextColors(setup);
-        if (!mlc && !BlockThicknessInRange(block.thickness)) {
-            QPalette palette = PBlockThickness()->palette();
-            palette.setColor(QPalette::Text, gBrightRedC);
-            PBlockThickness()->setPalette(palette);
+        if (mlc) {
+            // No thickness is read, so none is shown. The stored one stays in the block for the
+            // drawn block the shape may become again; the fill writes nothing back.
+            ShowText(PBlockThickness(), QString());
+        } else {
+            // Every digit a file or a paste gave is shown: 0.05 cm, outside the range, must not
+            // read ".1", inside it. While the user types, the text stays as typed (ShowNumber).
+            ShowNumber(PBlockThickness(), block.thickness, "##.0####");
         }
         UpdatePBlocksMenu(field->block);
         MarkWhenChanged(PBlockCanvas(), m_photonBlockLook, BlockThumbnailLook());

@@ -7,12 +7,15 @@
 #include "core/BeamClass.h"
 #include "core/Colors.h"
 #include "core/PatientState.h"
+#include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/FieldFactors.h"
+#include "dosimetry/FieldInputChecks.h"
 #include "dosimetry/FieldRules.h"
 #include "present/DepthDoseGraphs.h"
 #include "present/FieldListRow.h"
@@ -25,18 +28,43 @@
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/UpDownArrows.h"
 
+#include <QApplication>
+#include <array>
+
 namespace {
+
+// The text and background colours of a text box in one colour group.
+struct BoxLook
+{
+    QPalette::ColorGroup group;
+    QColor text;
+    QColor background;
+};
+
+// A text box shows `text` on `background` while the user can type in it. While the field shown
+// does not let the user (SSD under an SAD set-up, jaws under a locked field size ...), it has the
+// style's look of any disabled box, greyed text on the window's background under Fusion, so a
+// box no typing could change never reads as one to type in.
+std::array<BoxLook, 3> BoxLooks(const TextField *field, const QColor &text,
+                                const QColor &background)
+{
+    const QPalette plain = QApplication::palette(field);
+    return {{{QPalette::Active, text, background},
+             {QPalette::Inactive, text, background},
+             {QPalette::Disabled, plain.color(QPalette::Disabled, QPalette::Text),
+              plain.color(QPalette::Disabled, QPalette::Base)}}};
+}
 
 // The field already has these text and background colours of its own, in every colour group:
 // setting them again would change nothing.
-bool ShowsColours(const TextField *field, const QColor &text, const QColor &background)
+bool ShowsColours(const TextField *field, const std::array<BoxLook, 3> &looks)
 {
     const QPalette &shown = field->palette();
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const BoxLook &look : looks)
         for (const auto &[role, colour] :
-             {std::pair{QPalette::Text, text}, std::pair{QPalette::Base, background}})
-            if (!shown.isBrushSet(group, role) || shown.brush(group, role) != QBrush(colour))
+             {std::pair{QPalette::Text, look.text}, std::pair{QPalette::Base, look.background}})
+            if (!shown.isBrushSet(look.group, role) ||
+                shown.brush(look.group, role) != QBrush(colour))
                 return false;
     return true;
 }
@@ -144,6 +172,11 @@ void VekWndw::UpdateTextColors(const std::shared_ptr<SetupClass> &setup)
         i >= 0 && i <= 15 && size_t(i) < gCourseColor.size() && size_t(i) < gCourseTextColor.size();
     const QColor text = course ? gCourseTextColor[size_t(i)] : gBlackC;
     const QColor background = course ? gCourseColor[size_t(i)] : gWhiteC;
+    // A drawn block's thickness outside the arrows' range is kept and shown in red; the MU
+    // names it. An MLC shape's is not used, so nothing is said of it.
+    const BlockClass *block = setup->pField ? setup->pField->block.get() : nullptr;
+    const bool thicknessOutOfRange =
+        block && !IsMLCShape(*block) && !BlockThicknessInRange(block->thickness);
     for (TextField *field : {fieldName(),
                              RxDose(),
                              RxIsodose(),
@@ -164,11 +197,15 @@ void VekWndw::UpdateTextColors(const std::shared_ptr<SetupClass> &setup)
                              PTableField(),
                              PUserFactorField(),
                              PBlockThickness()}) {
-        if (ShowsColours(field, text, background))
+        const bool red = thicknessOutOfRange && field == PBlockThickness();
+        const std::array<BoxLook, 3> looks = BoxLooks(field, red ? gBrightRedC : text, background);
+        if (ShowsColours(field, looks))
             continue;
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::Base, background);
+        for (const BoxLook &look : looks) {
+            palette.setColor(look.group, QPalette::Text, look.text);
+            palette.setColor(look.group, QPalette::Base, look.background);
+        }
         field->setPalette(palette);
     }
 }

@@ -64,8 +64,13 @@ bool DatabaseConnected()
     return gSQLConnected && LocalDatabaseExists() && LocalDatabase().isOpen();
 }
 
+// What could not be done for want of a database, and why. After an error closed the server's
+// connection the user hears the cause and the way back, as every other message says it; "connect
+// first" would read as if no connection had ever been made.
 QString NoDatabaseText(const QString &what)
 {
+    if (const QString closed = ClosedByErrorClause(); !closed.isEmpty())
+        return what + QStringLiteral(": ") + closed;
     return what + QStringLiteral(": no database is connected. Connect in the Database pane "
                                  "first.");
 }

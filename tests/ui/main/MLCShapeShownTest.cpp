@@ -35,7 +35,7 @@ protected:
     struct BlockGroup
     {
         const char *material;
-        const char *thickness; // cm
+        const char *thickness; // cm; none for an MLC shape, whose doses read no thickness
         const char *transmission;
         bool offered; // the material menu, the thickness and its arrows
     };
@@ -113,7 +113,7 @@ TEST_F(MLCShapeShown, AnMLCFileReadInTheEditorShowsTheMLCAndOffersNoMaterial)
     ASSERT_EQ(Field().numDosePoints, 2);
     ASSERT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
 
-    ExpectBlockGroup({"MLC", "7.5", "1.5%", false});
+    ExpectBlockGroup({"MLC", "", "1.5%", false});
     EXPECT_TRUE(gSummary->modifiers.contains(QStringLiteral("two-fields.mlc (1.5% transmission)")))
         << gSummary->modifiers.toStdString();
     // The point under the leaves gets the dose of a block of what is shown; the open one too.
@@ -131,7 +131,7 @@ TEST_F(MLCShapeShown, AnMLCFileReadInTheEditorShowsTheMLCAndOffersNoMaterial)
     window->PBlocksMenu()->setCurrentIndex(1); // Lead
     gBlockDirty = false;
     EXPECT_EQ(Field().block->name, QStringLiteral("Cerrobend"));
-    ExpectBlockGroup({"MLC", "7.5", "1.5%", false});
+    ExpectBlockGroup({"MLC", "", "1.5%", false});
     EXPECT_EQ(Field().MU, MU);
     EXPECT_EQ(Field().dosePoint[1]->dose, underLeaves);
 }
@@ -155,8 +155,8 @@ TEST_F(MLCShapeShown, AFilesMLCModeUnderADrawnOutlineIsShownAsTheMLC)
          7.5,
          {"Cerrobend", "7.5", "3.7%", true},
          "Cerrobend (7.5 cm Cerrobend = 3.7% transmission)"},
-        {BlockClass::kShapeMLC, 7.5, {"MLC", "7.5", "1.5%", false}, "(1.5% transmission)"},
-        {BlockClass::kShapeMLC, 25.0, {"MLC", "25.0", "1.5%", false}, "(1.5% transmission)"},
+        {BlockClass::kShapeMLC, 7.5, {"MLC", "", "1.5%", false}, "(1.5% transmission)"},
+        {BlockClass::kShapeMLC, 25.0, {"MLC", "", "1.5%", false}, "(1.5% transmission)"},
     };
     TypeOpenSixMVField(QStringLiteral("10"));
     QTemporaryDir folder;

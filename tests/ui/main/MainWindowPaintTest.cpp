@@ -3,6 +3,7 @@
 // what a full repaint of the window shows (nothing is left stale).
 
 #include "MainWindowTestSupport.h"
+#include "core/Colors.h"
 #include "core/TreatmentUnitsState.h"
 #include "dosimetry/FieldRules.h"
 #include "support/PaintCounting.h"
@@ -76,6 +77,28 @@ TEST_F(MainWindowPaint, ARefreshThatChangesNothingPaintsNothing)
     Settle();
     EXPECT_EQ(paints.Total(), 0) << paints.Painted().toStdString();
     ExpectScreenIsCurrent("a refresh without a change");
+}
+
+// A block thickness outside the arrows' range is shown in red on the field's own background,
+// and a refresh that changes nothing paints nothing then too. Before, each refresh gave the box
+// the field's black text and then the red again, and so repainted it.
+TEST_F(MainWindowPaint, ARefreshThatChangesNothingPaintsNothingWithAThicknessInRed)
+{
+    gPatients[0]->field[0]->block->thickness = 25.0; // cm, above the arrows' 20
+    window->RefreshFromModel();
+    Settle();
+    const QPalette shown = window->PBlockThickness()->palette();
+    EXPECT_EQ(shown.color(QPalette::Active, QPalette::Text), gBrightRedC);
+    EXPECT_EQ(shown.color(QPalette::Active, QPalette::Base), gCourseColor[0]);
+
+    WindowPaints paints(window.get());
+    window->RefreshFromModel();
+    window->RefreshFromModel();
+    Settle();
+    EXPECT_EQ(paints.Total(), 0) << paints.Painted().toStdString();
+    EXPECT_EQ(window->PBlockThickness()->palette().color(QPalette::Active, QPalette::Text),
+              gBrightRedC);
+    ExpectScreenIsCurrent("a refresh without a change, the thickness in red");
 }
 
 // A jaw arrow changes the jaw, the equivalent square, the blocked field's thumbnail, the MU and

@@ -450,6 +450,115 @@ TEST_F(ListPanesTest, StatusLineShowsTheConnectionClosedByAFailedStatement)
         QStringLiteral("Reading the doctors list failed on the SQL server")));
 }
 
+// The server ends Tarsel's session under the window (as a stop or a restart does), and the save
+// that meets it says the failure and that the connection was closed. Each later Save, Delete and
+// Copy of a list pane then says why no database can be reached and the way back, as the main
+// window's Learn does. Before, they said that no database was connected and to connect "first",
+// as if none had ever been; that is still said while no connection was ever made.
+TEST_F(ListPanesTest, PanesSayTheCauseOnceAnErrorClosedTheServerConnection)
+{
+    QString error;
+    PostgresTestServer *server = PostgresTestServer::Get(error);
+    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
+                               << error.toStdString();
+    ASSERT_EQ(server->Admin(
+                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
+              QString());
+    gPrefs->doctorsSQL = true;
+    gPrefs->residentsSQL = true;
+    PrefWndw1 &w = Open();
+    TypeServerLogin(w, *server);
+    gPrefs->databaseLocation = 1;
+    answers->messages.clear();
+    ShowPageOf(w, w.doctorsList());
+    w.DoctorsSaveBtn()->click();
+    EXPECT_EQ(answers->Texts(),
+              QStringList{QStringLiteral("The doctors list was not saved: no database is "
+                                         "connected. Connect in the Database pane first.")});
+
+    w.DatabaseConnectBtn()->click();
+    ASSERT_TRUE(gSQLServerConnected) << answers->Texts().join(u'\n').toStdString();
+    // A doctor to save, a resident to delete from the table, and a planner of the planners
+    // file to copy.
+    ShowPageOf(w, w.doctorsList());
+    w.DoctorsAddBtn()->click();
+    TypeIntoEditor(w.doctorsList(), QStringLiteral("Adams"));
+    ShowPageOf(w, w.residentsList());
+    w.ResidentsAddBtn()->click();
+    TypeIntoEditor(w.residentsList(), QStringLiteral("Zhou"));
+    ShowPageOf(w, w.plannersList());
+    w.PlannersAddBtn()->click();
+    TypeIntoEditor(w.plannersList(), QStringLiteral("Nash"));
+    // Waits until the session has ended.
+    QStringList terminated;
+    ASSERT_EQ(
+        server->Admin(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(gConnectionID),
+                      QString::fromLatin1(PostgresTestServer::kDatabase), &terminated),
+        QString());
+    ASSERT_EQ(terminated, QStringList{QStringLiteral("true")});
+    answers->messages.clear();
+
+    ShowPageOf(w, w.doctorsList());
+    w.DoctorsSaveBtn()->click();
+
+    const QString serverName =
+        QStringLiteral("the SQL server 127.0.0.1:%1 (database VekDatabase)").arg(server->Port());
+    const QString closed = QStringLiteral("\n\nThe connection to the SQL server has been closed; "
+                                          "connect again in the Database pane of the Preferences.");
+    ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+    const QString failure = answers->messages[0].text;
+    const QString failed =
+        QStringLiteral("Saving the doctors list failed on ") + serverName + QStringLiteral(": ");
+    ASSERT_TRUE(failure.startsWith(failed)) << failure.toStdString();
+    ASSERT_TRUE(failure.endsWith(closed)) << failure.toStdString();
+    ASSERT_FALSE(gSQLServerConnected);
+    // The server's reason, as the failure box gave it.
+    QString reason = failure.mid(failed.size(), failure.size() - failed.size() - closed.size());
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    ASSERT_FALSE(reason.isEmpty());
+
+    struct Case
+    {
+        const char *gesture;
+        std::function<void()> make;
+        QString notDone;
+    } const cases[] = {
+        {"Save",
+         [&] {
+             ShowPageOf(w, w.doctorsList());
+             w.DoctorsSaveBtn()->click();
+         },
+         QStringLiteral("The doctors list was not saved")},
+        {"Delete, Yes",
+         [&] {
+             ShowPageOf(w, w.residentsList());
+             answers->questionAnswers = {0};
+             w.residentsList()->selectRow(0);
+             w.ResidentsDeleteBtn()->click();
+         },
+         QStringLiteral("\"Zhou\" could not be deleted from the residents list and stays in it")},
+        {"Copy List to SQL",
+         [&] {
+             ShowPageOf(w, w.plannersList());
+             w.CopyPlannersButton()->click();
+         },
+         QStringLiteral("The planners list was not copied to the database")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gesture);
+        answers->messages.clear();
+        c.make();
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+        EXPECT_EQ(answers->messages[0].text.toStdString(),
+                  (c.notDone + QStringLiteral(": the connection to ") + serverName +
+                   QStringLiteral(" was closed after an error (") + reason +
+                   QStringLiteral("); connect again in the Database pane of the Preferences."))
+                      .toStdString());
+    }
+    EXPECT_EQ(Column0(w.residentsList()), QStringList{"Zhou"});
+}
+
 // The Database pane connects with what it shows: host, port, user and password typed and then
 // "Remote" chosen in the menu reach the server at once. A failed choice keeps what was typed
 // and says, in one message, which host and port failed and why.
