@@ -19,7 +19,12 @@
 #include "document/SetupClass.h"
 #include "dosimetry/CalcMU.h"
 #include "platform/ScriptedAnswerer.h"
+#include "ui/blockeditor/BlockWndw.h"
+#include "ui/blockeditor/MLCWndw.h"
+#include "ui/kit/BevelButton.h"
+#include "ui/kit/ListBox.h"
 #include "ui/kit/PopupMenu.h"
+#include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
@@ -31,9 +36,11 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // An isocentric photon field of `unit` and `energy` typed into the main window as a user does:
 // symmetric jaws 10 x 10 cm at the isocentre, 200 cGy at 10 cm depth on the axis, the wedge
@@ -78,9 +85,9 @@ protected:
     FieldClass &Field() { return *Patient().field[size_t(Patient().fieldIndex)]; }
 
     // The open 6 MV field of the sample linac typed in as a user does: SSD set-up at 100 cm,
-    // symmetric jaws with X typed as the full width `width` (cm) and Y as 10 cm, 200 cGy at
-    // 10 cm depth.
-    void TypeOpenSixMVField(const QString &width)
+    // symmetric jaws with X typed as the full width `width` (cm) and Y as `length` (cm), 200 cGy
+    // at 10 cm depth.
+    void TypeOpenSixMVField(const QString &width, const QString &length = QStringLiteral("10"))
     {
         using namespace gestures;
         ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
@@ -89,12 +96,42 @@ protected:
         Type(window->PSSDField(), QStringLiteral("100"));
         Click(window->PSymBtn());
         Type(window->PX1(), width);
-        Type(window->PY2(), QStringLiteral("10"));
+        Type(window->PY2(), length);
         TimerTick();
         Type(window->RxDose(), QStringLiteral("200"));
         Type(window->RxPhysDepth(), QStringLiteral("10"));
     }
     void TimerTick() { static_cast<FieldSizeTimerClass *>(window->FieldSizeTimer())->Action(); }
+    // In the block editor over the current field, as a user does: "MLC file" read from the
+    // project's two-field MLC file (AP and PA), its field AP (every leaf at 5 cm, an opening
+    // 10 cm across X) taken in the chooser; a dose point at (x, 0) 5 cm deep added for each x of
+    // `pointsX`; OK. The field is then an MLC shape.
+    void ReadMLCFieldAP(const std::vector<QString> &pointsX = {})
+    {
+        using namespace gestures;
+        answers->fileAnswers = {
+            QStringLiteral(TARSEL_FIXTURES_DIR "/../../fuzz/seeds/mlcfile/two-fields.mlc")};
+        ASSERT_TRUE(RunBlockEditor(window.get(), [&pointsX](BlockWndw &e) {
+            // The chooser opens on AP, the first; Return takes it.
+            QTimer::singleShot(0, [] {
+                auto *chooser = qobject_cast<MLCWndw *>(QApplication::activeModalWidget());
+                ASSERT_NE(chooser, nullptr);
+                QTest::keyClick(chooser->MLCFieldsList(), Qt::Key_Return);
+            });
+            QTest::mouseClick(e.MLCBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+            ASSERT_TRUE(e.MLCBtn()->isChecked());
+            for (const QString &x : pointsX) {
+                Click(e.DPAddBtn());
+                Type(e.DPX(), x);
+                Type(e.DPY(), QStringLiteral("0"));
+                Type(e.DPCalcDepth(), QStringLiteral("5"));
+                Type(e.DPPhysDepth(), QStringLiteral("5"));
+            }
+            Click(e.OKBtn());
+        }));
+        ASSERT_EQ(Field().block->mode, BlockClass::kShapeMLC);
+        ASSERT_EQ(Field().numDosePoints, int32_t(pointsX.size()));
+    }
     // The MU CalcMU gives for a copy of the current field built in code (its own block).
     double MUOfCopy()
     {

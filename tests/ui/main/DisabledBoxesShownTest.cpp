@@ -57,9 +57,7 @@ protected:
 TEST_F(DisabledBoxesShown, ABoxTheFieldDoesNotOfferLooksDisabled)
 {
     // 6 MV, SSD 100, Sym 15 x 15, 200 cGy at 10 cm, as a user types it.
-    TypeOpenSixMVField(QStringLiteral("15"));
-    Type(window->PY2(), QStringLiteral("15"));
-    TimerTick();
+    TypeOpenSixMVField(QStringLiteral("15"), QStringLiteral("15"));
     ASSERT_DOUBLE_EQ(Field().block->thickness, 7.5);
 
     struct Case
@@ -76,19 +74,7 @@ TEST_F(DisabledBoxesShown, ABoxTheFieldDoesNotOfferLooksDisabled)
          [&] { Click(window->PFieldLock()); }, "15.0", "15.0", "15.0"},
         {"the block thickness under an MLC shape", window->PBlockThickness(),
          [&] {
-             // The MLC file's field AP (every leaf at 5 cm), read in the block editor.
-             answers->fileAnswers = {
-                 QStringLiteral(TARSEL_FIXTURES_DIR "/../../fuzz/seeds/mlcfile/two-fields.mlc")};
-             ASSERT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
-                 QTimer::singleShot(0, [] {
-                     auto *chooser = qobject_cast<MLCWndw *>(QApplication::activeModalWidget());
-                     ASSERT_NE(chooser, nullptr);
-                     QTest::keyClick(chooser->MLCFieldsList(), Qt::Key_Return);
-                 });
-                 QTest::mouseClick(e.MLCBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
-                 ASSERT_TRUE(e.MLCBtn()->isChecked());
-                 Click(e.OKBtn());
-             }));
+             ReadMLCFieldAP();
              ASSERT_EQ(Field().block->mode, BlockClass::kShapeMLC);
          },
          [&] {

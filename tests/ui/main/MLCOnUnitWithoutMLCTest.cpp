@@ -18,14 +18,9 @@
 #include "document/SummaryClass.h"
 #include "dosimetry/FieldWarnings.h"
 #include "ui/blockeditor/BlockWndw.h"
-#include "ui/blockeditor/MLCWndw.h"
-#include "ui/kit/BevelButton.h"
 #include "ui/kit/Label.h"
-#include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -35,37 +30,8 @@ protected:
     // The typed case on the sample linac, its outline the MLC file's field AP.
     void TypeTheMLCField()
     {
-        ChooseRow(window->LinacMenu(), QStringLiteral("Sample Linac"));
-        ChooseRow(window->PEnergyMenu(), QStringLiteral("6 MV"));
-        Click(window->PSSDBtn());
-        Type(window->PSSDField(), QStringLiteral("100"));
-        Click(window->PSymBtn());
-        Type(window->PX1(), QStringLiteral("15"));
-        Type(window->PY2(), QStringLiteral("15"));
-        TimerTick();
-        Type(window->RxDose(), QStringLiteral("200"));
-        Type(window->RxPhysDepth(), QStringLiteral("10"));
-        answers->fileAnswers = {
-            QStringLiteral(TARSEL_FIXTURES_DIR "/../../fuzz/seeds/mlcfile/two-fields.mlc")};
-        ASSERT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
-            // The file holds AP and PA: the chooser opens on AP; Return takes it.
-            QTimer::singleShot(0, [] {
-                auto *chooser = qobject_cast<MLCWndw *>(QApplication::activeModalWidget());
-                ASSERT_NE(chooser, nullptr);
-                QTest::keyClick(chooser->MLCFieldsList(), Qt::Key_Return);
-            });
-            QTest::mouseClick(e.MLCBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
-            for (const char *x : {"0", "6.5"}) {
-                Click(e.DPAddBtn());
-                Type(e.DPX(), QLatin1String(x));
-                Type(e.DPY(), QStringLiteral("0"));
-                Type(e.DPCalcDepth(), QStringLiteral("5"));
-                Type(e.DPPhysDepth(), QStringLiteral("5"));
-            }
-            Click(e.OKBtn());
-        }));
-        ASSERT_EQ(Field().block->mode, BlockClass::kShapeMLC);
-        ASSERT_EQ(Field().numDosePoints, 2);
+        TypeOpenSixMVField(QStringLiteral("15"), QStringLiteral("15"));
+        ReadMLCFieldAP({QStringLiteral("0"), QStringLiteral("6.5")});
         ASSERT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
     }
 
