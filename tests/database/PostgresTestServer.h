@@ -84,6 +84,22 @@ public:
         return error;
     }
 
+    // Ends the server session of process `pid` (a client's pg_backend_pid), as a stop or a
+    // restart of the server ends it, and waits up to 10 s until it has ended; the error text, or
+    // empty once it has.
+    QString EndSession(const QString &pid) const
+    {
+        QStringList ended;
+        const QString error =
+            Admin(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid),
+                  QString::fromLatin1(kDatabase), &ended);
+        if (!error.isEmpty())
+            return error;
+        return ended == QStringList{QStringLiteral("true")}
+                   ? QString()
+                   : QStringLiteral("the session %1 did not end").arg(pid);
+    }
+
     // A connection of the test's own (a second client) under `name`, opened.
     QSqlDatabase Open(const QString &name,
                       const QString &database = QString::fromLatin1(kDatabase)) const

@@ -638,13 +638,7 @@ TEST_F(PatientAtWork, LearnAfterTheServerEndedTheSessionSaysTheCauseAndTheWayBac
 {
     PostgresTestServer *server = ConnectLabelsToTheServer();
     ASSERT_NE(server, nullptr);
-    // Waits until the session has ended.
-    QStringList terminated;
-    ASSERT_EQ(
-        server->Admin(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(gConnectionID),
-                      QString::fromLatin1(PostgresTestServer::kDatabase), &terminated),
-        QString());
-    ASSERT_EQ(terminated, QStringList{QStringLiteral("true")});
+    ASSERT_EQ(server->EndSession(gConnectionID), QString());
     answers->messages.clear();
 
     Type(window->fieldName(), QStringLiteral("Boost 2"));

@@ -35,6 +35,25 @@ protected:
         PasteOver(w.databasePassword(), QString::fromLatin1(PostgresTestServer::kPassword));
     }
 
+    // The PostgreSQL test cluster without the four list tables; null, the cause added as a
+    // failure, when it could not be started or emptied.
+    static PostgresTestServer *ServerWithoutListTables()
+    {
+        QString error;
+        PostgresTestServer *server = PostgresTestServer::Get(error);
+        if (!server) {
+            ADD_FAILURE() << "the PostgreSQL test cluster did not start: " << error.toStdString();
+            return nullptr;
+        }
+        error = server->Admin(
+            QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels"));
+        if (!error.isEmpty()) {
+            ADD_FAILURE() << error.toStdString();
+            return nullptr;
+        }
+        return server;
+    }
+
     void SetUp() override
     {
         PrefsWindowTest::SetUp();
@@ -353,13 +372,8 @@ TEST_F(ListPanesTest, FieldLabelsMoveAndTheirButtonsFollowTheRowCount)
 // connect keeps the local file, its menu row and status; Cancel shows the connection in use.
 TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnFailure)
 {
-    QString error;
-    PostgresTestServer *server = PostgresTestServer::Get(error);
-    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
-                               << error.toStdString();
-    ASSERT_EQ(server->Admin(
-                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
-              QString());
+    PostgresTestServer *server = ServerWithoutListTables();
+    ASSERT_NE(server, nullptr);
     ASSERT_EQ(server->Admin(QStringLiteral("CREATE TABLE Doctors (Name varchar PRIMARY KEY, Email "
                                            "boolean, Maildays varchar, Address varchar, Mailsent "
                                            "timestamp, Private bytea)")),
@@ -419,13 +433,8 @@ TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnF
 // line says so at once, not only after the next Connect: it never shows the dead session's ID.
 TEST_F(ListPanesTest, StatusLineShowsTheConnectionClosedByAFailedStatement)
 {
-    QString error;
-    PostgresTestServer *server = PostgresTestServer::Get(error);
-    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
-                               << error.toStdString();
-    ASSERT_EQ(server->Admin(
-                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
-              QString());
+    PostgresTestServer *server = ServerWithoutListTables();
+    ASSERT_NE(server, nullptr);
     gPrefs->doctorsSQL = true;
     PrefWndw1 &w = Open();
     TypeServerLogin(w, *server);
@@ -457,13 +466,8 @@ TEST_F(ListPanesTest, StatusLineShowsTheConnectionClosedByAFailedStatement)
 // as if none had ever been; that is still said while no connection was ever made.
 TEST_F(ListPanesTest, PanesSayTheCauseOnceAnErrorClosedTheServerConnection)
 {
-    QString error;
-    PostgresTestServer *server = PostgresTestServer::Get(error);
-    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
-                               << error.toStdString();
-    ASSERT_EQ(server->Admin(
-                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
-              QString());
+    PostgresTestServer *server = ServerWithoutListTables();
+    ASSERT_NE(server, nullptr);
     gPrefs->doctorsSQL = true;
     gPrefs->residentsSQL = true;
     PrefWndw1 &w = Open();
@@ -489,13 +493,7 @@ TEST_F(ListPanesTest, PanesSayTheCauseOnceAnErrorClosedTheServerConnection)
     ShowPageOf(w, w.plannersList());
     w.PlannersAddBtn()->click();
     TypeIntoEditor(w.plannersList(), QStringLiteral("Nash"));
-    // Waits until the session has ended.
-    QStringList terminated;
-    ASSERT_EQ(
-        server->Admin(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(gConnectionID),
-                      QString::fromLatin1(PostgresTestServer::kDatabase), &terminated),
-        QString());
-    ASSERT_EQ(terminated, QStringList{QStringLiteral("true")});
+    ASSERT_EQ(server->EndSession(gConnectionID), QString());
     answers->messages.clear();
 
     ShowPageOf(w, w.doctorsList());
@@ -564,13 +562,8 @@ TEST_F(ListPanesTest, PanesSayTheCauseOnceAnErrorClosedTheServerConnection)
 // and says, in one message, which host and port failed and why.
 TEST_F(ListPanesTest, ChoosingRemoteUsesTheTypedSettingsAndKeepsThemOnFailure)
 {
-    QString error;
-    PostgresTestServer *server = PostgresTestServer::Get(error);
-    ASSERT_NE(server, nullptr) << "the PostgreSQL test cluster did not start: "
-                               << error.toStdString();
-    ASSERT_EQ(server->Admin(
-                  QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels")),
-              QString());
+    PostgresTestServer *server = ServerWithoutListTables();
+    ASSERT_NE(server, nullptr);
     gPrefs->databaseTimeOut = QStringLiteral("3");
     PrefWndw1 &w = Open();
     ShowPageOf(w, w.DatabaseMenu());
