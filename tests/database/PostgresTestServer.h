@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <gtest/gtest.h>
 #include <memory>
 #include <pwd.h>
 #include <unistd.h>
@@ -82,6 +83,25 @@ public:
         }
         QSqlDatabase::removeDatabase(name);
         return error;
+    }
+
+    // The cluster (Get) without Tarsel's four list tables; null, the cause added as a test
+    // failure, when it could not be started or emptied.
+    static PostgresTestServer *GetWithoutListTables()
+    {
+        QString error;
+        PostgresTestServer *server = Get(error);
+        if (!server) {
+            ADD_FAILURE() << "the PostgreSQL test cluster did not start: " << error.toStdString();
+            return nullptr;
+        }
+        error = server->Admin(
+            QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels"));
+        if (!error.isEmpty()) {
+            ADD_FAILURE() << error.toStdString();
+            return nullptr;
+        }
+        return server;
     }
 
     // Ends the server session of process `pid` (a client's pg_backend_pid), as a stop or a

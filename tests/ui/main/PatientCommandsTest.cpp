@@ -99,18 +99,9 @@ protected:
     // server; null, with the failure recorded, when it did not start or could not be reached.
     PostgresTestServer *ConnectLabelsToTheServer(const QString &timeOut = QString())
     {
-        QString error;
-        PostgresTestServer *server = PostgresTestServer::Get(error);
-        if (!server) {
-            ADD_FAILURE() << "the PostgreSQL test cluster did not start: " << error.toStdString();
+        PostgresTestServer *server = PostgresTestServer::GetWithoutListTables();
+        if (!server)
             return nullptr;
-        }
-        error = server->Admin(
-            QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels"));
-        if (!error.isEmpty()) {
-            ADD_FAILURE() << error.toStdString();
-            return nullptr;
-        }
         server->SetServerPrefs(*gPrefs);
         if (!timeOut.isEmpty())
             gPrefs->databaseTimeOut = timeOut;

@@ -35,25 +35,6 @@ protected:
         PasteOver(w.databasePassword(), QString::fromLatin1(PostgresTestServer::kPassword));
     }
 
-    // The PostgreSQL test cluster without the four list tables; null, the cause added as a
-    // failure, when it could not be started or emptied.
-    static PostgresTestServer *ServerWithoutListTables()
-    {
-        QString error;
-        PostgresTestServer *server = PostgresTestServer::Get(error);
-        if (!server) {
-            ADD_FAILURE() << "the PostgreSQL test cluster did not start: " << error.toStdString();
-            return nullptr;
-        }
-        error = server->Admin(
-            QStringLiteral("DROP TABLE IF EXISTS Doctors, Residents, Planners, FieldLabels"));
-        if (!error.isEmpty()) {
-            ADD_FAILURE() << error.toStdString();
-            return nullptr;
-        }
-        return server;
-    }
-
     void SetUp() override
     {
         PrefsWindowTest::SetUp();
@@ -372,7 +353,7 @@ TEST_F(ListPanesTest, FieldLabelsMoveAndTheirButtonsFollowTheRowCount)
 // connect keeps the local file, its menu row and status; Cancel shows the connection in use.
 TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnFailure)
 {
-    PostgresTestServer *server = ServerWithoutListTables();
+    PostgresTestServer *server = PostgresTestServer::GetWithoutListTables();
     ASSERT_NE(server, nullptr);
     ASSERT_EQ(server->Admin(QStringLiteral("CREATE TABLE Doctors (Name varchar PRIMARY KEY, Email "
                                            "boolean, Maildays varchar, Address varchar, Mailsent "
@@ -433,7 +414,7 @@ TEST_F(ListPanesTest, DatabasePaneConnectsToTheServerAndKeepsTheOldConnectionOnF
 // line says so at once, not only after the next Connect: it never shows the dead session's ID.
 TEST_F(ListPanesTest, StatusLineShowsTheConnectionClosedByAFailedStatement)
 {
-    PostgresTestServer *server = ServerWithoutListTables();
+    PostgresTestServer *server = PostgresTestServer::GetWithoutListTables();
     ASSERT_NE(server, nullptr);
     gPrefs->doctorsSQL = true;
     PrefWndw1 &w = Open();
@@ -466,7 +447,7 @@ TEST_F(ListPanesTest, StatusLineShowsTheConnectionClosedByAFailedStatement)
 // as if none had ever been; that is still said while no connection was ever made.
 TEST_F(ListPanesTest, PanesSayTheCauseOnceAnErrorClosedTheServerConnection)
 {
-    PostgresTestServer *server = ServerWithoutListTables();
+    PostgresTestServer *server = PostgresTestServer::GetWithoutListTables();
     ASSERT_NE(server, nullptr);
     gPrefs->doctorsSQL = true;
     gPrefs->residentsSQL = true;
@@ -562,7 +543,7 @@ TEST_F(ListPanesTest, PanesSayTheCauseOnceAnErrorClosedTheServerConnection)
 // and says, in one message, which host and port failed and why.
 TEST_F(ListPanesTest, ChoosingRemoteUsesTheTypedSettingsAndKeepsThemOnFailure)
 {
-    PostgresTestServer *server = ServerWithoutListTables();
+    PostgresTestServer *server = PostgresTestServer::GetWithoutListTables();
     ASSERT_NE(server, nullptr);
     gPrefs->databaseTimeOut = QStringLiteral("3");
     PrefWndw1 &w = Open();
