@@ -8,12 +8,8 @@
 
 #include "core/Colors.h"
 #include "ui/blockeditor/BlockWndw.h"
-#include "ui/blockeditor/MLCWndw.h"
 #include "ui/kit/CheckBox.h"
-#include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
-
-#include <QTimer>
 
 namespace {
 

@@ -17,14 +17,10 @@
 #include "dosimetry/FieldWarnings.h"
 #include "platform/NumberParse.h"
 #include "ui/blockeditor/BlockWndw.h"
-#include "ui/blockeditor/MLCWndw.h"
-#include "ui/kit/BevelButton.h"
 #include "ui/kit/Label.h"
-#include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
 
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
