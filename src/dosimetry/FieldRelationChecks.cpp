@@ -7,6 +7,7 @@
 #include "document/CutoutOutline.h"
 #include "document/FieldClass.h"
 #include "dosimetry/BlockTransmission.h"
+#include "dosimetry/FieldInputChecks.h"
 #include "platform/NumberFormat.h"
 
 #include <cmath>
@@ -85,6 +86,33 @@ void CheckCutoutOutline(const FieldClass &field, const std::shared_ptr<BeamClass
                     .arg(field.cutoutName);
 }
 
+// How an MLC shape becomes a drawn block that blocks the beam: "Draw manually" in the block
+// editor and OK keep the stored material and thickness, which is enough only when they make a
+// block of their own; otherwise the sentence names what must be chosen after it.
+QString DrawnBlockWayOut(const BlockClass &block)
+{
+    const QString thickness = FormatNumber(block.thickness, QStringLiteral("0.0#####"));
+    const QString drawManually =
+        QStringLiteral("Choose \"Draw manually\" in the block editor and OK");
+    const bool mlcMaterial = block.name.compare(QStringLiteral("MLC"), Qt::CaseInsensitive) == 0;
+    const BlockTransmissionGap gap = FindBlockTransmissionGap(block.name, block.thickness);
+    if (mlcMaterial || gap == BlockTransmissionGap::UnknownMaterial)
+        return drawManually +
+               QStringLiteral(", then a block material for the outline (its stored material "
+                              "\"%1\" is %2)")
+                   .arg(block.name,
+                        mlcMaterial ? QStringLiteral("the MLC's") : QStringLiteral("unknown"));
+    const bool air = block.name.compare(QStringLiteral("Air"), Qt::CaseInsensitive) == 0;
+    if (!air && !BlockThicknessInRange(block.thickness))
+        return drawManually +
+               QStringLiteral(", then a thickness of the %1 block from %2 to %3 cm (its stored "
+                              "thickness is %4 cm)")
+                   .arg(block.name, FormatNumber(kMinBlockThickness, QStringLiteral("0.0#")),
+                        FormatNumber(kMaxBlockThickness, QStringLiteral("##")), thickness);
+    return drawManually + QStringLiteral(" to keep the outline as a drawn block of %1 %2 cm")
+                              .arg(block.name, thickness);
+}
+
 // A unit without an MLC has no MLC transmission: the block of a field moved to it from a unit
 // with one, or a file's MLC shape, would give the doses under the leaves the 0 its beam file
 // holds where no measurement is. The outline stays; the user says what blocks the beam.
@@ -99,11 +127,8 @@ void CheckBlockMLC(const FieldClass &field, const std::shared_ptr<BeamClass> &be
     if (IsMLCShape(*block)) {
         warnings << QStringLiteral("The block is an MLC shape (block.mode 1), but the unit %1 has "
                                    "no MLC: its beam data give no MLC transmission for the doses "
-                                   "under the leaves. Choose \"Draw manually\" in the block "
-                                   "editor and OK to keep the outline as a drawn block of %2 "
-                                   "%3 cm, or choose a unit with an MLC.")
-                        .arg(unit, block->name,
-                             FormatNumber(block->thickness, QStringLiteral("##.0#####")));
+                                   "under the leaves. %2, or choose a unit with an MLC.")
+                        .arg(unit, DrawnBlockWayOut(*block));
         return;
     }
     warnings << QStringLiteral("The block material \"%1\" (block.name) is the MLC's, but the unit "

@@ -97,4 +97,56 @@ TEST_F(MLCOfUnit, ABlockTakingTheMLCOfAUnitWithoutOneIsRed)
     }
 }
 
+// The way out an MLC shape on the cobalt unit is told is one that works: "Draw manually" and OK
+// keep the stored material and thickness, so the sentence names what must be chosen after it
+// when they make no block of their own (a drawn block of "MLC" is red again on this unit).
+TEST_F(MLCOfUnit, TheWayOutOfAnMLCShapeOnAUnitWithoutOneNamesWhatMustBeChosen)
+{
+    struct Case
+    {
+        const char *material;
+        double thickness; // cm
+        const char *wayOut;
+    };
+    const Case cases[] = {
+        {"Cerrobend", 7.5,
+         "Choose \"Draw manually\" in the block editor and OK to keep the outline as a drawn "
+         "block of Cerrobend 7.5 cm, or choose a unit with an MLC."},
+        {"MLC", 7.5,
+         "Choose \"Draw manually\" in the block editor and OK, then a block material for the "
+         "outline (its stored material \"MLC\" is the MLC's), or choose a unit with an MLC."},
+        {"mlc", 0.0,
+         "Choose \"Draw manually\" in the block editor and OK, then a block material for the "
+         "outline (its stored material \"mlc\" is the MLC's), or choose a unit with an MLC."},
+        {"Tungsten", 5.0,
+         "Choose \"Draw manually\" in the block editor and OK, then a block material for the "
+         "outline (its stored material \"Tungsten\" is unknown), or choose a unit with an MLC."},
+        {"Cerrobend", 0.0,
+         "Choose \"Draw manually\" in the block editor and OK, then a thickness of the "
+         "Cerrobend block from 0.1 to 20 cm (its stored thickness is 0.0 cm), or choose a unit "
+         "with an MLC."},
+        {"Lead", 25.0,
+         "Choose \"Draw manually\" in the block editor and OK, then a thickness of the Lead "
+         "block from 0.1 to 20 cm (its stored thickness is 25.0 cm), or choose a unit with an "
+         "MLC."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.material);
+        auto field = PutSixMVCaseField([](FieldClass &f) {
+            f.machineName = QStringLiteral("Sample Cobalt");
+            f.beamName[0] = QStringLiteral("Co-60");
+            f.SSD = 80.0;
+        });
+        DrawCerrobendOutline(*field, {-3, 3, 3, -3}, {-3, -3, 3, 3});
+        field->block->mode = BlockClass::kShapeMLC;
+        field->block->name = QLatin1String(c.material);
+        field->block->thickness = c.thickness;
+        field->block->drawnPoints = field->block->numPoints;
+        const FieldResult result = CalculateFirstField();
+        const QString warnings = result.warnings.join('\n');
+        EXPECT_FALSE(result.valid);
+        EXPECT_TRUE(warnings.contains(QLatin1String(c.wayOut))) << warnings.toStdString();
+    }
+}
+
 } // namespace
