@@ -4,6 +4,8 @@
 #include "core/BeamClass.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
+#include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
@@ -86,6 +88,9 @@ struct Mapping
     std::shared_ptr<BeamClass> matchedBeam; // the unit's beam of the plan's energy
     bool irregular = false;
     bool mlc = false;
+    // The prescription the beam names, and whether the trial holds it.
+    QString rxName;
+    bool rxFound = false;
     QString fault; // the first reason to refuse the beam, as "gives …"
     QStringList warnings;
 
@@ -188,6 +193,33 @@ void WriteDefaults(FieldClass &f)
     f.RxDose = 0.0;
     f.TPSMU = 0.0;
     f.TPSEnable = false;
+    // What the plan does not give and would move the MU is a new field's, not the old field's:
+    // the question that replaced the field said its own settings are lost. The plan's jaws are
+    // at the isocentre.
+    f.fsMode = FieldClass::kFSAtIsocenter;
+    f.userFactor = 1.0;
+    f.rateName = gPrefs ? gPrefs->defaultRate : QString();
+    f.cutoutName = QStringLiteral("none");
+    f.EDWAngle = QStringLiteral("none");
+    f.block->effFieldMode = BlockClass::kEffFieldScatter;
+}
+
+// A field the plan prescribes no dose to would show an MU of 0 as if it were one: said at the
+// import, naming the prescription the beam gives.
+void CheckPrescribedDose(Mapping &m)
+{
+    if (m.field.RxDose > 0.0)
+        return;
+    QString cause;
+    if (m.rxName.isEmpty())
+        cause = QStringLiteral("The beam names no prescription");
+    else if (!m.rxFound)
+        cause = QStringLiteral("The beam names the prescription %1, which the trial does not hold")
+                    .arg(QuoteInput(m.rxName));
+    else
+        cause = QStringLiteral("The prescription %1 gives no dose").arg(QuoteInput(m.rxName));
+    m.warnings << cause + QStringLiteral(": no dose is prescribed to the field. Enter the "
+                                         "prescribed dose before its MU is used.");
 }
 
 // The treatment unit named by the plan ("<unit>: <version>", the name itself may hold blanks),
@@ -227,9 +259,11 @@ void MapIdentity(Mapping &m, const std::vector<PinnacleRx> &prescriptions, const
     f.fieldLabel = trialName + QStringLiteral(":") + beamName;
 
     const QString rxName = GetStructureDatum(m.beam, QStringLiteral("PrescriptionName"));
+    m.rxName = rxName;
     for (const PinnacleRx &rx : prescriptions) {
         if (!Same(rx.name, rxName))
             continue;
+        m.rxFound = true;
         f.RxDose =
             m.Checked(rx.RxDose, QStringLiteral("PrescriptionDose"), QString::number(rx.RxDose));
         f.RxIsodose = m.Checked(rx.RxPercent, QStringLiteral("PrescriptionPercent"),
@@ -630,6 +664,7 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
     if (m.fault.isEmpty()) {
         MapMonitorUnits(m);
         MapControlPoint(m);
+        CheckPrescribedDose(m);
     }
     if (!m.fault.isEmpty())
         return Refused(QStringLiteral("The beam %1 %2.").arg(QuoteInput(m.label), m.fault));
@@ -646,17 +681,34 @@ QStringList ImportedFieldKeys()
 {
     // WriteDefaults, then the label and bolus of MapIdentity and the points of
     // MapIrregularPoints, which every mapping writes.
-    return QStringList{QStringLiteral("modality"),        QStringLiteral("beamName0"),
-                       QStringLiteral("RxIsodoseEnable"), QStringLiteral("SSD"),
-                       QStringLiteral("calcDepth"),       QStringLiteral("physDepth"),
-                       QStringLiteral("RxDepthSync"),     QStringLiteral("RxOffAxisX"),
-                       QStringLiteral("RxOffAxisY"),      QStringLiteral("axisMode"),
-                       QStringLiteral("setupMode"),       QStringLiteral("RxMode"),
-                       QStringLiteral("miscName"),        QStringLiteral("trayName"),
-                       QStringLiteral("wedgeName"),       QStringLiteral("coneName"),
-                       QStringLiteral("RxDose"),          QStringLiteral("TPSMU"),
-                       QStringLiteral("TPSEnable"),       QStringLiteral("fieldName"),
-                       QStringLiteral("bolus"),           QStringLiteral("numDosePoints"),
-                       QStringLiteral("dosePoint*")} +
+    return QStringList{QStringLiteral("modality"),
+                       QStringLiteral("beamName0"),
+                       QStringLiteral("RxIsodoseEnable"),
+                       QStringLiteral("SSD"),
+                       QStringLiteral("calcDepth"),
+                       QStringLiteral("physDepth"),
+                       QStringLiteral("RxDepthSync"),
+                       QStringLiteral("RxOffAxisX"),
+                       QStringLiteral("RxOffAxisY"),
+                       QStringLiteral("axisMode"),
+                       QStringLiteral("setupMode"),
+                       QStringLiteral("RxMode"),
+                       QStringLiteral("miscName"),
+                       QStringLiteral("trayName"),
+                       QStringLiteral("wedgeName"),
+                       QStringLiteral("coneName"),
+                       QStringLiteral("RxDose"),
+                       QStringLiteral("TPSMU"),
+                       QStringLiteral("TPSEnable"),
+                       QStringLiteral("fieldName"),
+                       QStringLiteral("bolus"),
+                       QStringLiteral("numDosePoints"),
+                       QStringLiteral("dosePoint*"),
+                       QStringLiteral("fsMode"),
+                       QStringLiteral("userFactor"),
+                       QStringLiteral("rateName"),
+                       QStringLiteral("cutoutName"),
+                       QStringLiteral("EDWAngle"),
+                       QStringLiteral("block.effFieldMode")} +
            BlockClass::ClearedKeys();
 }

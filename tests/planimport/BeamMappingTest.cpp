@@ -1,6 +1,8 @@
 #include "PlanTestSupport.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
+#include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
@@ -238,6 +240,8 @@ TEST_F(BeamMappingTest, AcceptanceBeamGivesTheWholeExpectedField)
     expected.setupMode = 1;
     expected.RxMode = 0;
     expected.miscName = expected.trayName = expected.coneName = QStringLiteral("none");
+    // The old field's own dose rate is not the plan's: a new field's, from the preferences.
+    expected.rateName = gPrefs ? gPrefs->defaultRate : QString();
     expected.wedgeName = QStringLiteral("W15"); // "15deg" is W15's other name
     expected.wedgeOrientation = 1;              // right to left: heel toward X2
     expected.EDWAngle = QStringLiteral("15");
@@ -294,7 +298,7 @@ TEST_F(BeamMappingTest, AcceptanceBeamGivesTheWholeExpectedField)
     expected.numDosePoints = 2;
     expected.dosePointIndex = 1;
 
-    EXPECT_EQ(FieldText(*result.field), FieldText(expected));
+    EXPECT_EQ(FieldText(*result.field).toStdString(), FieldText(expected).toStdString());
     EXPECT_TRUE(result.field->bufferDirty);
     EXPECT_FALSE(result.field->radiiValid);
     EXPECT_FALSE(result.field->DoseMatrixValid);
@@ -326,6 +330,87 @@ TEST_F(BeamMappingTest, MappedOpenFieldGivesTheHandWorkedMU)
     EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
     EXPECT_NEAR(mu, 440.761615, 1e-5);
     EXPECT_NEAR(res.factors.wedge, 0.72, 1e-12);
+}
+
+// The planned field replaces the old one as the Replace question says: the plan's jaws go in at
+// the isocentre, where the plan gives them, whatever plane the old field's jaws were defined
+// in, and no setting of the old field that the plan does not give (a user factor, a dose rate,
+// a cutout, the equivalent-field mode) moves the MU. Each old field below gives the hand-worked
+// MU of the open beam above: 440.761615.
+TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
+{
+    const auto trees =
+        Trees(QString::fromLatin1(kOpenTrialFile), QString::fromLatin1(kImagePlanInfo));
+    struct Case
+    {
+        const char *what;
+        void (*setUp)(FieldClass &);
+    };
+    const Case cases[] = {
+        {"jaws defined at the skin", [](FieldClass &f) { f.fsMode = FieldClass::kFSAtSSD; }},
+        {"jaws defined at a distance",
+         [](FieldClass &f) {
+             f.fsMode = FieldClass::kFSAtDistance;
+             f.fsDistance = 80.0;
+         }},
+        {"a user factor", [](FieldClass &f) { f.userFactor = 0.9; }},
+        {"a dose rate", [](FieldClass &f) { f.rateName = QStringLiteral("R1"); }},
+        {"a cutout", [](FieldClass &f) { f.cutoutName = QStringLiteral("C1"); }},
+        {"the geometric equivalent field",
+         [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto old = OldField();
+        old->block->Clear();
+        c.setUp(*old);
+        const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
+        ASSERT_TRUE(result.field) << result.refusal.toStdString();
+        EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join('\n').toStdString();
+        const FieldClass &f = *result.field;
+        EXPECT_EQ(f.fsMode, FieldClass::kFSAtIsocenter);
+        EXPECT_EQ(f.userFactor, 1.0);
+        EXPECT_EQ(f.cutoutName, QStringLiteral("none"));
+        EXPECT_EQ(f.block->effFieldMode, BlockClass::kEffFieldScatter);
+        const FieldResult res = Calculate(result.field);
+        EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+        EXPECT_NEAR(res.MU, 440.761615, 1e-5);
+    }
+}
+
+// A beam whose prescription the trial lacks, or that names none, is said at the import: its
+// field would otherwise show an MU of 0 for a dose of 0 as if it were checked.
+TEST_F(BeamMappingTest, AMissingPrescriptionIsSaidAtTheImport)
+{
+    struct Case
+    {
+        const char *from, *to;
+        const char *warning;
+    };
+    const Case cases[] = {
+        {"PrescriptionName = \"Rx\";", "PrescriptionName = \"Boost\";",
+         "The beam names the prescription Boost, which the trial does not hold: no dose is "
+         "prescribed to the field. Enter the prescribed dose before its MU is used."},
+        {"PrescriptionName = \"Rx\";", "",
+         "The beam names no prescription: no dose is prescribed to the field. Enter the "
+         "prescribed dose before its MU is used."},
+        {"PrescriptionDose = 180;", "PrescriptionDose = 0;",
+         "The prescription Rx gives no dose: no dose is prescribed to the field. Enter the "
+         "prescribed dose before its MU is used."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to);
+        QString trial = QString::fromLatin1(kOpenTrialFile);
+        ASSERT_TRUE(trial.contains(QLatin1String(c.from)));
+        trial.replace(QLatin1String(c.from), QLatin1String(c.to));
+        const auto old = OldField();
+        old->block->Clear();
+        const BeamMapping result =
+            InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+        ASSERT_TRUE(result.field) << result.refusal.toStdString();
+        EXPECT_EQ(result.field->RxDose, 0.0);
+        EXPECT_EQ(result.warnings.join(u'\n').toStdString(), c.warning);
+    }
 }
 
 TEST_F(BeamMappingTest, UnknownUnitIsStoredWarnedAndInvalid)
