@@ -9,6 +9,7 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/BeamDirection.h"
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
@@ -37,18 +38,15 @@ std::shared_ptr<BeamClass> NamedBeam(const FieldClass &field)
     return unit->beam[size_t(beamIndex)];
 }
 
-// The direction name of the field's gantry angle in its beam's convention; the source's label
-// when the unit or beam is unknown.
+// The name of the side the field's beam enters the patient, in its beam's convention; the
+// source's label when the unit or beam is unknown.
 QString DerivedLabel(const FieldClass &target, const FieldClass &source)
 {
     const auto beam = NamedBeam(target);
     if (!beam)
         return source.fieldLabel;
-    const auto &names = GetBeamGantryConfig(beam) == 1 ? gIECHFAngles : gVarianHFAngles;
-    // An angle read from a file may lie outside one turn; its direction is that of the angle
-    // brought into 0..359.
-    const size_t at = size_t(LimitAngle(target.gantryAngle));
-    return at < names.size() ? names[at] : source.fieldLabel;
+    const QString name = BeamDirectionName(target, beam);
+    return name.isEmpty() ? source.fieldLabel : name;
 }
 
 // The values of the target that a file did not give after a transfer: the marks follow the

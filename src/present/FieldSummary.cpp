@@ -7,6 +7,7 @@
 #include "core/ConstantTables.h"
 #include "core/EditFlags.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/BeamDirection.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/JawsMode.h"
@@ -58,25 +59,6 @@ QString OrientationPhrase(const FieldClass &field)
     if (k < 0 || size_t(k) >= gOrientationStrg.size())
         return QString();
     return gOrientationStrg[size_t(k)].toLower();
-}
-
-// The beam-direction name of the field's gantry angle (degrees) in the beam's convention. A
-// prone patient (orientation 1) looks the name up half a turn further round; angles outside
-// 0..359 are brought into that range first.
-QString DirectionName(const FieldClass &field, const std::shared_ptr<BeamClass> &beam)
-{
-    int32_t a = field.gantryAngle;
-    if (field.patientOrientation == FieldClass::kPatientHFP) {
-        a = a + 180;
-        if (a > 359)
-            a = a - 360;
-    }
-    a = ((a % 360) + 360) % 360;
-    const std::vector<QString> &names =
-        GetBeamGantryConfig(beam) == 1 ? gIECHFAngles : gVarianHFAngles;
-    if (size_t(a) >= names.size())
-        return QString();
-    return names[size_t(a)];
 }
 
 // The depth phrase of the prescription sentence; calc and phys in cm.
@@ -313,7 +295,7 @@ QString PhotonSetupLine(const FieldClass &field, const std::shared_ptr<FieldClas
                 ? Fmt(iso, "###.0") + QStringLiteral(" cm SAD with the patient ")
                 : SSDPhrase(field) + QStringLiteral(" with the patient ");
         sentence = QStringLiteral("The setup will be ") + distance + OrientationPhrase(field) +
-                   QStringLiteral(", gantry ") + DirectionName(field, beam) +
+                   QStringLiteral(", gantry ") + BeamDirectionName(field, beam) +
                    QStringLiteral(" at ") + Fmt(field.gantryAngle, "000") +
                    QStringLiteral(" deg., collimator ") + Fmt(field.collimatorAngle, "000") +
                    QStringLiteral(" deg., and table ") + Fmt(field.tableAngle, "000") +
@@ -366,9 +348,9 @@ QString ElectronSetupLine(const FieldClass &field, const std::shared_ptr<BeamCla
                 QStringLiteral(" x ") + Fmt(c.yField, "-##.0") + QStringLiteral(" cm)");
     }
     return QStringLiteral("The setup will be patient ") + OrientationPhrase(field) +
-           QStringLiteral(" with gantry ") + DirectionName(field, beam) + QStringLiteral(" at ") +
-           Fmt(field.gantryAngle, "000") + QStringLiteral(" deg., ") + SSDPhrase(field) + cone +
-           FieldSizePhrase(field) + QStringLiteral(". ");
+           QStringLiteral(" with gantry ") + BeamDirectionName(field, beam) +
+           QStringLiteral(" at ") + Fmt(field.gantryAngle, "000") + QStringLiteral(" deg., ") +
+           SSDPhrase(field) + cone + FieldSizePhrase(field) + QStringLiteral(". ");
 }
 
 QString ElectronModifiersLine(const FieldClass &field, const FieldResult &result)

@@ -10,6 +10,7 @@
 #include "core/EditFlags.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "document/BeamDirection.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
@@ -284,16 +285,8 @@ int DrawHeader(const std::shared_ptr<SetupClass> &setup, QPainter &g, int left, 
     y += DrawNotedText(g, blocks, QStringLiteral("header"), left, y, w, line2, ink) +
          SheetFontMetrics(g).height();
 
-    int64_t angle = field.gantryAngle;
-    if (field.patientOrientation == 1) {
-        angle += 180;
-        if (angle > 359)
-            angle -= 360;
-    }
-    const std::vector<QString> &names =
-        GetBeamGantryConfig(setup->pBeam) == 1 ? gIECHFAngles : gVarianHFAngles;
-    const QString direction =
-        angle >= 0 && angle < int64_t(names.size()) ? names[size_t(angle)] : QStringLiteral("?");
+    const QString entry = BeamDirectionName(field, setup->pBeam);
+    const QString direction = entry.isEmpty() ? QStringLiteral("?") : entry;
     const int orientation = field.patientOrientation;
     const QString orientationText =
         orientation >= 0 && size_t(orientation) < gOrientationStrg.size()

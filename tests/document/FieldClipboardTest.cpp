@@ -177,6 +177,26 @@ TEST_F(FieldClipboard, OpposingTwiceGivesBackTheFirstField)
     EXPECT_EQ(third->dosePoint[0]->x, 1.0);
 }
 
+// The label an opposed field derives names the side its beam enters the patient as the patient
+// lies: gantry 270 opposed is 90, the patient's left head first supine (this unit's table),
+// the right when the patient lies feet first or prone, the left again feet first prone.
+TEST_F(FieldClipboard, AnOpposedFieldsLabelNamesTheSideItEntersForThePatientsOrientation)
+{
+    const std::pair<int32_t, const char *> cases[] = {{FieldClass::kPatientHFS, "L"},
+                                                      {FieldClass::kPatientHFP, "R"},
+                                                      {FieldClass::kPatientFFS, "R"},
+                                                      {FieldClass::kPatientFFP, "L"}};
+    for (const auto &[orientation, label] : cases) {
+        auto source = MakeField(1, 2);
+        source->gantryAngle = 270;
+        source->patientOrientation = orientation;
+        auto target = MakeField(2, 5);
+        OpposeField(*source, *target);
+        ASSERT_EQ(target->gantryAngle, 90);
+        EXPECT_EQ(target->fieldLabel, QLatin1String(label)) << orientation;
+    }
+}
+
 TEST_F(FieldClipboard, PasteTransfersEverythingButIndexMixAndLabel)
 {
     auto source = MakeField(3, 2);

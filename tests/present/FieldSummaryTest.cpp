@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/MachineClass.h"
 #include "core/TreatmentUnitsState.h"
+#include "document/BeamDirection.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
@@ -621,3 +622,61 @@ TEST_F(SummaryTest, EachBuilderNeedsThePatientTheBeamAndTheField)
 }
 
 } // namespace
+
+// The side a beam enters, for each patient orientation on both angle scales. Worked from the
+// head-first supine tables: IEC 0 AP, 1-89 LAO, 90 L, 91-179 LPO, 180 PA, 181-269 RPO, 270 R,
+// 271-359 RAO; the other scale 0 PA, 1-89 LPO, 90 L, 91-179 LAO, 180 AP, 181-269 RAO, 270 R,
+// 271-359 RPO. Feet first the patient's left lies where a head-first patient's right does;
+// prone the patient's front faces down.
+struct DirectionCase
+{
+    int32_t orientation;
+    int32_t scale; // the beam's gantryConfig: 1 IEC
+    int32_t gantry;
+    const char *name;
+};
+
+const DirectionCase kDirectionCases[] = {
+    // Head first supine, as the tables read.
+    {FieldClass::kPatientHFS, 1, 90, "L"},
+    {FieldClass::kPatientHFS, 1, 45, "LAO"},
+    {FieldClass::kPatientHFS, 0, 135, "LAO"},
+    // Head first prone: both swap (90 enters the right, 45 the right posterior; 0 the back).
+    {FieldClass::kPatientHFP, 1, 90, "R"},
+    {FieldClass::kPatientHFP, 1, 45, "RPO"},
+    {FieldClass::kPatientHFP, 1, 0, "PA"},
+    {FieldClass::kPatientHFP, 0, 135, "RPO"},
+    // Feet first supine: left and right swap, anterior stays (IEC 90 enters the right, 45 RAO).
+    {FieldClass::kPatientFFS, 1, 90, "R"},
+    {FieldClass::kPatientFFS, 1, 45, "RAO"},
+    {FieldClass::kPatientFFS, 1, 0, "AP"},
+    {FieldClass::kPatientFFS, 1, 300, "LAO"},
+    {FieldClass::kPatientFFS, 0, 90, "R"},
+    {FieldClass::kPatientFFS, 0, 135, "RAO"},
+    {FieldClass::kPatientFFS, 0, 180, "AP"},
+    // Feet first prone: anterior and posterior swap, left and right stay.
+    {FieldClass::kPatientFFP, 1, 90, "L"},
+    {FieldClass::kPatientFFP, 1, 45, "LPO"},
+    {FieldClass::kPatientFFP, 1, 0, "PA"},
+    {FieldClass::kPatientFFP, 1, 270, "R"},
+    {FieldClass::kPatientFFP, 1, 315, "RPO"},
+    {FieldClass::kPatientFFP, 0, 135, "LPO"},
+    {FieldClass::kPatientFFP, 0, 180, "PA"},
+};
+
+TEST_F(SummaryTest, DirectionNamesTheSideTheBeamEntersForEachOrientation)
+{
+    FieldClass &f = *setup->pField;
+    for (const DirectionCase &c : kDirectionCases) {
+        f.patientOrientation = c.orientation;
+        f.gantryAngle = c.gantry;
+        setup->pBeam->gantryConfig = c.scale;
+        EXPECT_EQ(BeamDirectionName(f, setup->pBeam), QString::fromLatin1(c.name))
+            << c.orientation << " scale " << c.scale << " gantry " << c.gantry;
+        Build();
+        const QString gantry = QStringLiteral("%1").arg(c.gantry, 3, 10, QLatin1Char('0'));
+        EXPECT_TRUE(summary->setup.contains(QStringLiteral(" gantry ") + c.name +
+                                            QStringLiteral(" at ") + gantry))
+            << summary->setup.toStdString();
+    }
+}
