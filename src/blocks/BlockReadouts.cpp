@@ -43,6 +43,8 @@ QStringList DosePointMenuRows(const std::shared_ptr<FieldClass> &field,
         QString row = point->name;
         if (DosePointOutsideField(*point))
             row += QStringLiteral(" (outside the field)");
+        if (DosePointUnderUncountedBlock(*field, *point))
+            row += kBlockNotCountedNote;
         // The point's dose would rest on a guess: said where the point is chosen, as the sheet
         // marks its dose.
         if (const auto estimate = EstimatedWedgeFactorAt(field, beam, point->x, point->y))

@@ -23,7 +23,8 @@ std::shared_ptr<DosePointClass> SelectedDosePoint(const FieldClass &field);
 size_t UsableDosePointCount(const FieldClass &field);
 
 // The rows of the editor's dose-point menu, one per usable point: its name, with
-// " (outside the field)" for a point beyond the jaws (DosePointOutsideField) and, for a point
+// " (outside the field)" for a point beyond the jaws (DosePointOutsideField), kBlockNotCountedNote
+// for a point under the outline of a field whose block is not counted, and, for a point
 // where the field's wedge factor in `beam` is estimated without data (EstimatedWedgeFactorAt),
 // the wedge, the point's distance along it and that its factor is estimated, e.g.
 // " (factor of wedge "W45" at 3.0 cm toward its thin end estimated without data)", for a point

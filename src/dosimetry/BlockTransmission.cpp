@@ -1,6 +1,7 @@
 #include "dosimetry/BlockTransmission.h"
 
 #include "document/BlockClass.h"
+#include "document/FieldClass.h"
 
 #include <cmath>
 
@@ -71,6 +72,12 @@ double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &mat
 bool IsMLCShape(const BlockClass &block)
 {
     return block.mode == BlockClass::kShapeMLC;
+}
+
+bool BlockNotCounted(const FieldClass &field)
+{
+    return field.modality == FieldClass::kModalityPhoton && field.block && !field.block->enable &&
+           field.block->numPoints > 2;
 }
 
 double FieldBlockTransmission(const std::shared_ptr<BeamClass> &beam, const BlockClass &block)

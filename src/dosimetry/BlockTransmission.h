@@ -8,6 +8,7 @@
 #include <memory>
 
 class BlockClass;
+class FieldClass;
 
 // Per cent of the open-field dose that passes the block material (100 = no attenuation).
 // material is the block-menu name; thickness in cm along the beam. "MLC" (the whole name,
@@ -23,6 +24,12 @@ double CalcBlockAtten(const std::shared_ptr<BeamClass> &beam, const QString &mat
 // beam's MLC transmission, whatever material and thickness the block holds. Every view of the
 // block reads this, so none shows a material the doses do not use.
 bool IsMLCShape(const BlockClass &block);
+
+// Whether a photon field keeps an outline (a drawn block or an MLC shape, 3 or more points) that
+// the calculation does not count: "Irreg.eq.field" is off. The field is then open on every road
+// (the MU, the dose points, the isodose nodes, the depth-dose graph), its outline only stored and
+// drawn.
+bool BlockNotCounted(const FieldClass &field);
 
 // Per cent of the open-field dose that passes the field's block as the doses under it take it:
 // the beam's MLCTrans x 100 under an MLC shape, else CalcBlockAtten of its material and

@@ -44,6 +44,11 @@ bool DosePointOutsideField(const DosePointClass &point)
     return point.underBlock && point.startPixel.rgb() == gPaleGreenC.rgb();
 }
 
+bool DosePointUnderUncountedBlock(const FieldClass &field, const DosePointClass &point)
+{
+    return point.underBlock && !DosePointOutsideField(point) && BlockNotCounted(field);
+}
+
 namespace {
 
 // The fraction of the beam the field's block lets through where it covers the field: 1
@@ -129,8 +134,14 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
                                              ? DPCalcEffectiveFieldTAR(field, beam, point)
                                              : DPCalcEffectiveFieldTARUncached(field, beam, point);
     ApplyBlockFactor(f, b, shared.blockTransmission, p);
-    if (p.underBlock && !p.inAir)
+    if (p.underBlock && !p.inAir) {
         ShareScatterUnderBlock(stretches, BlockPassing(f, b, shared.blockTransmission), p);
+    } else if (BlockNotCounted(f)) {
+        // The outline is not counted: the scatter of the stretches under it reaches the point
+        // as from open field, so the point gets the open field's dose, as the MU does.
+        p.SARsum += stretches.SARblocked;
+        p.BSFsum += stretches.BSFblocked;
+    }
 
     // Inverse square from the depth of maximum dose to the point's depth below the surface the
     // beam enters, at the calibration SSD: a distance, so without any radiological correction.

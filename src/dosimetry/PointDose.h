@@ -10,6 +10,7 @@
 // point's skin. The depth dose is built from that integration at the point's own SSD, so the
 // change of scatter with SSD is already in it: the F factor is its distance part alone.
 
+#include <QString>
 #include <memory>
 
 class BeamClass;
@@ -53,6 +54,13 @@ enum class PointIntegration { Kept, Fresh };
 // were last cast. The sheet and the block editor mark it "outside the field".
 bool DosePointOutsideField(const DosePointClass &point);
 
+// True for a point under the outline of a field whose block is not counted (BlockNotCounted):
+// its dose is the open field's, and the sheet and the block editor's point menu add
+// kBlockNotCountedNote to it.
+bool DosePointUnderUncountedBlock(const FieldClass &field, const DosePointClass &point);
+inline const QString kBlockNotCountedNote =
+    QStringLiteral(" (under the block, not counted: \"Irreg.eq.field\" is off)");
+
 // Dose (cGy) at the point for the field's MU, from the point's x, y, SSD, physDepth, calcDepth
 // (cm), underBlock, startPixel and stored crossings, and the shared factors of the field's MU
 // (calib, tray, misc, rate, user). Writes into the point, and multiplies left to right in this
@@ -73,7 +81,10 @@ bool DosePointOutsideField(const DosePointClass &point);
 //   - SSDFactor = CalcSSDFactor(SSD, calibssd, calibdepth);
 //   - OAR at physDepth + the field's bolus and (x, y), on every set-up, the depth at which the
 //     MU reads the prescription point's; wedgeFactor from the shared wedge beam at (x, y);
-//   - BlockFactor 1 in the open field. For a point under a block or beyond the jaws, with T
+//   - BlockFactor 1 in the open field. A field whose block is not counted (BlockNotCounted) is
+//     open: a point in its opening takes the scatter of the stretches under the outline too,
+//     one under the outline passes T = 1, so every point gets the open field's dose;
+//   - for a point under a block or beyond the jaws, with T
 //     the block's passing fraction (1 with no block or the block disabled, the beam's MLCTrans
 //     under an MLC shape, else the material's transmission x 0.01), the dose follows
 //       T x TAR(d, 0) + SAR of the open stretches + T x SAR of the blocked stretches

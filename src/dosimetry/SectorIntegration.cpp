@@ -9,6 +9,7 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
+#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -24,6 +25,15 @@
 #include <vector>
 
 namespace {
+
+// Which starts the integration also sums stretch by stretch under the block (BlockedStretchSums).
+enum class BlockedSums {
+    None,         // the prescription point: open stretches only
+    NotOpenStart, // a dose point under a block or beyond the jaws
+    // A dose point of a field whose block is not counted: from an open start too, so that the
+    // scatter of the stretches under the outline can be given back to the point.
+    EveryStart,
+};
 
 struct SectorResults
 {
@@ -42,12 +52,12 @@ struct SectorResults
 // ssd: cm from the source to the surface the beam enters; physDepth: cm of the point below that
 // surface (DepthBelowEntrySurface: with the bolus on an SSD set-up), which places the plane of
 // the point; depth: cm of the depth-dose look-ups (calculation depth + bolus). effFields
-// receives candidates. `blockedStretches`: for a start not open, the sums of the stretches
+// receives candidates. `blockedStretches`: for the starts it names, the sums of the stretches
 // under a block too (their look-ups are made only then).
 SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vector<double> &count,
                         const CrossingTable &h, const CrossingTable &v, bool open, double ssd,
                         double physDepth, double depth, std::vector<double> &effFields,
-                        bool blockedStretches)
+                        BlockedSums blockedStretches)
 {
     const double iso = GetBeamIsocenter(beam);
     // Radii of the crossing tables are cm in the isocentre plane. Two projections of them:
@@ -73,7 +83,8 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     // blocked one, and every crossing that opens an open stretch closes the blocked one: inside
     // the jaw window a ray passes only open field and block, and the crossing where it leaves
     // the window ends whichever stretch it was in.
-    const bool split = blockedStretches && !open;
+    const bool split = blockedStretches == BlockedSums::EveryStart ||
+                       (blockedStretches == BlockedSums::NotOpenStart && !open);
     double S0 = 0.0, B0 = 0.0, Sb = 0.0, Bb = 0.0;
     for (int32_t i = 0; i < kNumSectors; ++i) {
         // Where the open stretch being crossed began (cm², isocentre plane; cm at the depth; cm
@@ -265,7 +276,7 @@ uint64_t BeamTablesStamp(const BeamClass &beam)
 struct IntegrationInputs
 {
     bool open = false;
-    bool blockedStretches = false;
+    BlockedSums blockedStretches = BlockedSums::None;
     double ssd = 0.0, physDepth = 0.0, depth = 0.0, iso = 0.0, pi = 0.0;
     size_t room = 0;
     uint64_t tables = 0;
@@ -282,7 +293,7 @@ size_t CandidateRoom(const std::vector<double> &effFields)
 bool SameInputs(const IntegrationInputs &in, const BeamClass &beam, uint64_t tables,
                 const std::vector<double> &count, const CrossingTable &h, const CrossingTable &v,
                 bool open, double ssd, double physDepth, double depth,
-                const std::vector<double> &effFields, bool blockedStretches)
+                const std::vector<double> &effFields, BlockedSums blockedStretches)
 {
     if (in.open != open || in.blockedStretches != blockedStretches || in.tables != tables ||
         !SameBits(in.ssd, ssd) || !SameBits(in.physDepth, physDepth) ||
@@ -321,7 +332,7 @@ bool SameInputs(const IntegrationInputs &in, const BeamClass &beam, uint64_t tab
 void KeepInputs(IntegrationInputs &in, const BeamClass &beam, uint64_t tables,
                 const std::vector<double> &count, const CrossingTable &h, const CrossingTable &v,
                 bool open, double ssd, double physDepth, double depth,
-                const std::vector<double> &effFields, bool blockedStretches)
+                const std::vector<double> &effFields, BlockedSums blockedStretches)
 {
     in.open = open;
     in.blockedStretches = blockedStretches;
@@ -377,7 +388,8 @@ constexpr size_t kMostHolders = 1024;
 SectorResults IntegrateOnce(const void *holder, const std::shared_ptr<BeamClass> &beam,
                             const std::vector<double> &count, const CrossingTable &h,
                             const CrossingTable &v, bool open, double ssd, double physDepth,
-                            double depth, std::vector<double> &effFields, bool blockedStretches)
+                            double depth, std::vector<double> &effFields,
+                            BlockedSums blockedStretches)
 {
     thread_local std::unordered_map<const void *, StoredIntegration> stored;
     const uint64_t tables = BeamTablesStamp(*beam);
@@ -435,6 +447,12 @@ void KeepOrChooseCandidate(const SectorResults &r, const std::vector<double> &ol
     }
 }
 
+// A dose point sums its blocked stretches from any start when its field's block is not counted.
+BlockedSums PointSums(const FieldClass &field)
+{
+    return BlockNotCounted(field) ? BlockedSums::EveryStart : BlockedSums::NotOpenStart;
+}
+
 void StoreInPoint(const SectorResults &r, DosePointClass &p)
 {
     p.geometricField = r.geometricField;
@@ -467,9 +485,10 @@ void RxCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
     BlockClass &block = *field->block;
     const std::vector<double> oldCandidates = block.effFields;
     const int32_t oldCount = block.numEffFields;
-    const SectorResults r = IntegrateOnce(
-        &block, beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart, field->SSD,
-        DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus, block.effFields, false);
+    const SectorResults r =
+        IntegrateOnce(&block, beam, field->xcount, field->hCrossing, field->vCrossing,
+                      field->xStart, field->SSD, DepthBelowEntrySurface(*field, physDepth),
+                      calcDepth + bolus, block.effFields, BlockedSums::None);
     StoreInBlock(r, block);
     KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }
@@ -483,9 +502,10 @@ void RxCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldClass> &field,
     BlockClass &block = *field->block;
     const std::vector<double> oldCandidates = block.effFields;
     const int32_t oldCount = block.numEffFields;
-    const SectorResults r = Integrate(
-        beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart, field->SSD,
-        DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus, block.effFields, false);
+    const SectorResults r =
+        Integrate(beam, field->xcount, field->hCrossing, field->vCrossing, field->xStart,
+                  field->SSD, DepthBelowEntrySurface(*field, physDepth), calcDepth + bolus,
+                  block.effFields, BlockedSums::None);
     StoreInBlock(r, block);
     KeepOrChooseCandidate(r, oldCandidates, oldCount, block);
 }
@@ -499,9 +519,10 @@ BlockedStretchSums DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &fi
     DosePointClass &p = *point;
     // The integration reads each ray's crossings up to its count.
     p.EnterStoredCrossingsUnlessCast();
-    const SectorResults r = IntegrateOnce(
-        &p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
-        DepthBelowEntrySurface(*field, p.physDepth), p.calcDepth + field->bolus, p.effFields, true);
+    const SectorResults r =
+        IntegrateOnce(&p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
+                      DepthBelowEntrySurface(*field, p.physDepth), p.calcDepth + field->bolus,
+                      p.effFields, PointSums(*field));
     StoreInPoint(r, p);
     return r.blocked;
 }
@@ -516,7 +537,7 @@ BlockedStretchSums DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldCl
     p.EnterStoredCrossingsUnlessCast();
     const SectorResults r = Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock,
                                       p.SSD, DepthBelowEntrySurface(*field, p.physDepth),
-                                      p.calcDepth + field->bolus, p.effFields, true);
+                                      p.calcDepth + field->bolus, p.effFields, PointSums(*field));
     StoreInPoint(r, p);
     return r.blocked;
 }

@@ -162,7 +162,7 @@ QString DosePointInvalidCause(const DosePointClass &p)
     return causes.join(QLatin1Char(' '));
 }
 
-QString DosePointLineText(int index, const DosePointClass &p)
+QString DosePointLineText(int index, const FieldClass &field, const DosePointClass &p)
 {
     const QString f3 = QStringLiteral("#.000");
     QString text =
@@ -194,6 +194,8 @@ QString DosePointLineText(int index, const DosePointClass &p)
         text += QStringLiteral(" (point in air)");
     if (DosePointOutsideField(p))
         text += QStringLiteral(" (outside the field)");
+    if (DosePointUnderUncountedBlock(field, p))
+        text += kBlockNotCountedNote;
     // A dose from meaningless entries is printed as it came out, never as if it were real.
     const QString cause = DosePointInvalidCause(p);
     if (!cause.isEmpty())
@@ -454,7 +456,7 @@ std::vector<FlowLine> FlowLines(QPainter &g, const PageFrame &f, const SetupClas
                 continue;
             FlowLine line;
             line.what = QStringLiteral("dose point ") + QString::number(i + 1);
-            line.text = TidySpacing(DosePointLineText(i, *p));
+            line.text = TidySpacing(DosePointLineText(i, field, *p));
             line.colour =
                 p->inAir || !DosePointInvalidCause(*p).isEmpty() ? OnPaper(gBrightRedC) : gBlackC;
             line.swatch = true;

@@ -99,9 +99,10 @@ inline const QString kInvalidMark = QStringLiteral(" INVALID - see WARNINGS");
 // The line of one dose point (index from 0) on the photon sheet: "Point #1 (name): X=-2.5, ..."
 // with every factor of its dose and the dose in cGy; " (point in air)" appended for a point the
 // calculation found under an air block, " (outside the field)" for a point beyond the jaws
-// (its dose is the field's scatter alone), and " INVALID: " with the cause for a point whose
-// own entries make its dose meaningless (DosePointInvalidCause).
-QString DosePointLineText(int index, const DosePointClass &point);
+// (its dose is the field's scatter alone), kBlockNotCountedNote for a point under the outline of
+// a field whose block is not counted (its dose is the open field's), and " INVALID: " with the
+// cause for a point whose own entries make its dose meaningless (DosePointInvalidCause).
+QString DosePointLineText(int index, const FieldClass &field, const DosePointClass &point);
 
 // Why a dose point's dose is meaningless: values of the point that its patient file did not
 // give (lostValues); its own SSD of 0 or less, or a negative (or

@@ -3,6 +3,7 @@
 
 #include "core/Colors.h"
 #include "core/Globals.h"
+#include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "printing/CalcSheet.h"
@@ -130,9 +131,16 @@ TEST(CalcSheetText, DosePointLine)
     {
         int index;
         bool inAir;
-        bool beyondJaws; // its pixel on the mask's outside colour
+        bool beyondJaws;   // its pixel on the mask's outside colour
+        bool underOutline; // under the outline of a block that is not counted
         const char *text;
     };
+    // A field whose drawn block is kept but not counted ("Irreg.eq.field" off).
+    FieldClass field;
+    field.modality = FieldClass::kModalityPhoton;
+    field.block = std::make_shared<BlockClass>();
+    field.block->numPoints = 4;
+    field.block->enable = false;
     // "-##.0": -2.5, 3.0; "###.0": 100.0; "-###.0": 10.0 and 9.96 -> 10.0;
     // "#.000" drops the leading zero: .500, .250, .665; .9996 -> 1.000; dose 199.96 ->
     // 200.0.
@@ -140,17 +148,24 @@ TEST(CalcSheetText, DosePointLine)
         " (Point #1): X=-2.5, Y=3.0, SSD=100.0, calc depth=10.0, phys depth=10.0, TAR0=.500, "
         "SAR=.250, BSFsum=1.035, PDD=.665, FF=1.000, Sc=.980, Sp=1.000, SSDF=1.000, OAR=1.000, "
         "block=1.000, wedge=1.000, tray=.970, misc=1.000, rate=1.000, user=1.000, dose=200.0";
-    const Case cases[] = {{0, false, false, ""},
-                          {2, true, false, " (point in air)"},
-                          {1, false, true, " (outside the field)"}};
+    const Case cases[] = {
+        {0, false, false, false, ""},
+        {2, true, false, false, " (point in air)"},
+        {1, false, true, false, " (outside the field)"},
+        {3, false, false, true, " (under the block, not counted: \"Irreg.eq.field\" is off)"}};
     for (const Case &c : cases) {
         p.inAir = c.inAir;
-        p.underBlock = c.beyondJaws;
-        p.startPixel = c.beyondJaws ? gPaleGreenC : gWhiteC;
+        p.underBlock = c.beyondJaws || c.underOutline;
+        p.startPixel = c.beyondJaws ? gPaleGreenC : (c.underOutline ? gBlockBlueC : gWhiteC);
         const QString expected = QStringLiteral("Point #") + QString::number(c.index + 1) +
                                  QString::fromUtf8(body) + QString::fromUtf8(c.text);
-        EXPECT_EQ(DosePointLineText(c.index, p), expected);
+        EXPECT_EQ(DosePointLineText(c.index, field, p), expected);
     }
+    // Counted, the same block says nothing of the kind: the point's block factor is its own.
+    field.block->enable = true;
+    p.underBlock = true;
+    p.startPixel = gBlockBlueC;
+    EXPECT_EQ(DosePointLineText(0, field, p), QStringLiteral("Point #1") + QString::fromUtf8(body));
 }
 
 // A dose point whose own SSD or depth is meaningless prints its dose with the cause, so a
@@ -179,7 +194,7 @@ TEST(CalcSheetText, DosePointLineOfMeaninglessEntries)
         p.calcDepth = c.calcDepth;
         p.physDepth = c.physDepth;
         EXPECT_EQ(DosePointInvalidCause(p), QString::fromUtf8(c.cause)) << c.SSD;
-        const QString line = DosePointLineText(0, p);
+        const QString line = DosePointLineText(0, FieldClass(), p);
         if (QByteArray(c.cause).isEmpty())
             EXPECT_FALSE(line.contains(QLatin1String("INVALID"))) << line.toStdString();
         else
@@ -200,7 +215,8 @@ TEST(CalcSheetText, DosePointLineOutsideTheData)
                        "to 30.0 cm); the nearest value in the data was used.");
     p.outOfData = QStringList{warning};
     EXPECT_EQ(DosePointInvalidCause(p), warning);
-    EXPECT_TRUE(DosePointLineText(0, p).endsWith(QStringLiteral(" INVALID: ") + warning));
+    EXPECT_TRUE(
+        DosePointLineText(0, FieldClass(), p).endsWith(QStringLiteral(" INVALID: ") + warning));
     p.SSD = 0.0;
     EXPECT_EQ(DosePointInvalidCause(p), QStringLiteral("the point's SSD is 0 or negative"));
 }
@@ -218,7 +234,8 @@ TEST(CalcSheetText, DosePointLineOnAnEstimatedWedgeFactor)
         "no thin-end factor.");
     p.wedgeEstimate = estimate;
     EXPECT_EQ(DosePointInvalidCause(p), estimate);
-    EXPECT_TRUE(DosePointLineText(0, p).endsWith(QStringLiteral(" INVALID: ") + estimate));
+    EXPECT_TRUE(
+        DosePointLineText(0, FieldClass(), p).endsWith(QStringLiteral(" INVALID: ") + estimate));
     const QString outside =
         QStringLiteral("The off-axis distance 15.0 cm lies outside the X off-axis profiles of "
                        "\"Co-60\" (data cover 0.0 to 10.0 cm); the nearest value in the data was "

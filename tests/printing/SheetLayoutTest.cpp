@@ -577,7 +577,7 @@ TEST_F(SheetLayoutAtWork, ADosePointOnAnEstimatedWedgeFactorIsPrintedWithItsCaus
         for (size_t i = 0; i < c.points.size(); ++i) {
             const PointCase &p = c.points[i];
             SCOPED_TRACE(p.name);
-            const QString line = DosePointLineText(int(i), *field.dosePoint[i]).simplified();
+            const QString line = DosePointLineText(int(i), field, *field.dosePoint[i]).simplified();
             EXPECT_TRUE(line.contains(QStringLiteral(", wedge=") + QLatin1String(p.wedge)))
                 << line.toStdString();
             const QString ending =

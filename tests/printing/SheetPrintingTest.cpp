@@ -90,7 +90,8 @@ TEST_F(PrintingAtWork, PrintButtonGivesOnePageWithHeaderFormulaMUDosePointsAndFo
     // The sheet was calculated for this field: its formula and dose point are this field's.
     const FieldResult result = CalcMU(gSetup->pField, gSetup->pMachine, gSetup->pBeam);
     EXPECT_TRUE(text.contains(result.formula.simplified())) << result.formula.toStdString();
-    EXPECT_TRUE(text.contains(DosePointLineText(0, *point).simplified())) << text.toStdString();
+    EXPECT_TRUE(text.contains(DosePointLineText(0, *gSetup->pField, *point).simplified()))
+        << text.toStdString();
     EXPECT_GT(point->dose, 0.0);
     EXPECT_TRUE(text.contains(QStringLiteral("Tarsel version ") + gVersion)) << text.toStdString();
     // Printing changed nothing the patient file keeps.

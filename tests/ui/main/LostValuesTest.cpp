@@ -790,7 +790,7 @@ TEST_F(LostValues, ALostValueStopsWhatReadsItUntilTheUserSetsIt)
             if (hasPoint) {
                 ASSERT_GT(Field().numDosePoints, 0);
                 const DosePointClass &point = *Field().dosePoint[0];
-                const QString line = DosePointLineText(0, point);
+                const QString line = DosePointLineText(0, Field(), point);
                 EXPECT_EQ(
                     line.contains(QStringLiteral(" INVALID: Missing from the patient file: ")),
                     !seen.pointValid)

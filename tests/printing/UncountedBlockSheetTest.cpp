@@ -1,0 +1,76 @@
+// The sheet of a field whose block is kept but not counted ("Irreg.eq.field" off) prints the open
+// field's doses, as its MU is the open field's, and says of a point under the outline that the
+// block is not counted. Ticked again, the blocked doses come back.
+//
+// The typed case: 6 MV, SSD 100, Sym 20 x 20, 200 cGy at 10 cm; in the block editor a 10 x 10
+// rectangle opening (Cerrobend 7.5) and points (0, 0) and (7, 0) at 10 cm. Counted: "MU = 288.8",
+// the point on the axis 200.0 cGy, the one under the block 15.4 cGy. Not counted: the open
+// field's "MU = 272.1", and its doses at those places, 199.8 and 195.6 cGy (the point on the
+// axis printed 188.5 with the blocked field's scatter).
+
+#include "PrintingTestSupport.h"
+#include "document/BlockClass.h"
+#include "document/DosePointClass.h"
+#include "dosimetry/PointDose.h"
+#include "platform/NumberFormat.h"
+#include "ui/blockeditor/BlockWndw.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/PushButton.h"
+
+using namespace gestures;
+
+namespace {
+
+TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
+{
+    TypeOpenSixMVField(QStringLiteral("20"), QStringLiteral("20"));
+    ASSERT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
+        Type(e.ovalX(), QStringLiteral("10"));
+        Type(e.OvalY(), QStringLiteral("10"));
+        Click(e.RectBtn());
+        for (const QString &x : {QStringLiteral("0"), QStringLiteral("7")}) {
+            Click(e.DPAddBtn());
+            Type(e.DPX(), x);
+            Type(e.DPY(), QStringLiteral("0"));
+            Type(e.DPCalcDepth(), QStringLiteral("10"));
+            Type(e.DPPhysDepth(), QStringLiteral("10"));
+        }
+        Click(e.OKBtn());
+    }));
+    ASSERT_EQ(Field().block->numPoints, 4);
+    ASSERT_EQ(Field().numDosePoints, 2);
+    const auto shown = [this] {
+        return FormatNumber(window->CurrentResult().MU, QStringLiteral("###.0"));
+    };
+    const auto sheet = [this] {
+        Click(window->PrintButton());
+        return PdfText(pdf).simplified();
+    };
+    EXPECT_EQ(shown(), QStringLiteral("288.8"));
+    QString text = sheet();
+    EXPECT_TRUE(text.contains(QStringLiteral("dose=200.0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("dose=15.4"))) << text.toStdString();
+    const double countedAxis = Field().dosePoint[0]->dose;
+    const double countedUnder = Field().dosePoint[1]->dose;
+
+    Click(window->PEqFieldBtn());
+    ASSERT_FALSE(Field().block->enable);
+    EXPECT_TRUE(window->ResultShownValid());
+    EXPECT_EQ(shown(), QStringLiteral("272.1"));
+    text = sheet();
+    EXPECT_TRUE(text.contains(QStringLiteral("dose=199.8"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("dose=195.6") + kBlockNotCountedNote))
+        << text.toStdString();
+    // The outline is kept.
+    EXPECT_EQ(Field().block->numPoints, 4);
+
+    Click(window->PEqFieldBtn());
+    ASSERT_TRUE(Field().block->enable);
+    EXPECT_EQ(shown(), QStringLiteral("288.8"));
+    text = sheet();
+    EXPECT_EQ(Field().dosePoint[0]->dose, countedAxis);
+    EXPECT_EQ(Field().dosePoint[1]->dose, countedUnder);
+    EXPECT_FALSE(text.contains(kBlockNotCountedNote.trimmed())) << text.toStdString();
+}
+
+} // namespace
