@@ -310,12 +310,32 @@ bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &row
 bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames)
 {
     // The one entry alone: no other row is deleted.
-    QStringList none;
-    if (!SaveListToTable(table, {row}, none))
+    return SaveListChangesToTable(table, {row}, {}, storedNames);
+}
+
+bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSave> &rows,
+                            const QStringList &deletedRows, QStringList &storedNames)
+{
+    if (!IsSafeSQLIdentifier(table)) {
+        ShowMessage(QStringLiteral("The list was not saved: \"") + table +
+                    QStringLiteral("\" is not a table name (only letters, digits and "
+                                   "underscores)."));
         return false;
-    if (row.storedName != row.name)
-        storedNames.removeAll(row.storedName);
-    if (!storedNames.contains(row.name))
-        storedNames << row.name;
+    }
+    if (rows.empty() && deletedRows.isEmpty())
+        return true;
+    const DatabaseTask task(QStringLiteral("saving ") + ListNameOfTable(table));
+    if (!BeginListTransaction())
+        return false;
+    if (!EndListTransaction(SaveRows(table, rows, deletedRows)))
+        return false;
+    for (const QString &deleted : deletedRows)
+        storedNames.removeAll(deleted);
+    for (const ListRowToSave &row : rows) {
+        if (!row.storedName.isEmpty() && row.storedName != row.name)
+            storedNames.removeAll(row.storedName);
+        if (!storedNames.contains(row.name))
+            storedNames << row.name;
+    }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DatabaseStatements.h"
+#include "database/ListMerge.h"
 #include "platform/FileLimits.h"
 
 #include <QSqlRecord>
@@ -111,6 +112,15 @@ bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &row
 // name in `storedNames` in place of the one it had. False (already reported) when it failed.
 bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames);
 
+// Writes only what changed, in one transaction: the rows named in `deletedRows` are deleted,
+// each of `rows` updates the row it came from (renaming it) or, when that row is gone, the row
+// of its name (letter case ignored), else it is inserted. Every other row is left as it is, one
+// another user added, changed or deleted meanwhile included. On success `storedNames` loses the
+// deleted rows' and the renamed rows' old names and gains the rows' names; on any failure
+// everything is rolled back (already reported) and nothing changes.
+bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSave> &rows,
+                            const QStringList &deletedRows, QStringList &storedNames);
+
 // Selects every row of `table` (SelectWholeTable, source "ReadFromDatabase") while the
 // database task "reading <the list>" is shown, and hands each row to `row`. False when the
 // select failed or the read stopped at an error before the last row (a damaged page), both
@@ -121,10 +131,14 @@ bool ForEachListRow(const QString &table, const std::function<void(const QSqlQue
 // remembering its row (storedName := name), and `storedNames` with the rows' names. A read that
 // failed (already reported) changes neither, so a list never becomes shorter in silence; with
 // no database connected both become empty, as there is no table to read.
+// With `keepUnsaved`, an entry the list holds that no table row holds (no stored row, and no
+// row of its name, letter case ignored: a label learnt while the server could not be reached,
+// "added to the list for this session") stays in the list after the rows read, for the session.
 template <typename Entry>
 void ReadListEntriesFromTable(const QString &table, std::vector<std::shared_ptr<Entry>> &entries,
                               QStringList &storedNames,
-                              const std::function<void(const QSqlQuery &, Entry &)> &fill)
+                              const std::function<void(const QSqlQuery &, Entry &)> &fill,
+                              bool keepUnsaved = false)
 {
     std::vector<std::shared_ptr<Entry>> read;
     QStringList names;
@@ -139,6 +153,11 @@ void ReadListEntriesFromTable(const QString &table, std::vector<std::shared_ptr<
     });
     if (!whole && connected)
         return;
+    if (keepUnsaved)
+        for (const auto &entry : entries)
+            if (entry && entry->storedName.isEmpty() &&
+                !names.contains(entry->name, Qt::CaseInsensitive))
+                read.push_back(entry);
     entries = std::move(read);
     storedNames = std::move(names);
 }
@@ -180,6 +199,47 @@ bool SaveListEntriesToTable(std::vector<std::shared_ptr<Entry>> &entries, const 
         return false;
     for (size_t i : saved)
         entries[i]->storedName = entries[i]->name;
+    return true;
+}
+
+// Makes the user's changes of a list pane (`rows`, the pane filled from `filledFrom`; see
+// ListMerge.h) the list `entries` in use, and saves them. To the list's file (`saveFile`, given
+// the merged entries) the whole list goes; to `table` only the entries added or changed
+// (`rowToSave`) and the deletion of the rows of the entries deleted that the list still owns
+// (`storedNames`), so an entry learnt meanwhile stays unwritten by this save and a row another
+// user removed is not written back (SaveListChangesToTable). False (already reported) when the
+// save failed; the list is then as it was.
+template <typename Entry>
+bool SavePaneChangesToStore(
+    std::vector<std::shared_ptr<Entry>> &entries, QStringList &storedNames,
+    const std::vector<const void *> &filledFrom, const std::vector<PaneRow> &rows, bool useTable,
+    const QString &table, const std::function<bool(std::vector<std::shared_ptr<Entry>>)> &saveFile,
+    const std::function<ListRowToSave(const Entry &)> &rowToSave)
+{
+    const ListMergePlan plan = PlanListMerge(InUseEntries(entries), filledFrom, rows);
+    std::vector<size_t> changed;
+    std::vector<std::shared_ptr<Entry>> merged = MergedEntries(entries, rows, plan, &changed);
+    if (!useTable) {
+        if (!saveFile(merged))
+            return false;
+        entries = std::move(merged);
+        return true;
+    }
+    std::vector<ListRowToSave> changedRows;
+    for (size_t i : changed)
+        changedRows.push_back(rowToSave(*merged[i]));
+    // A row the user chose to keep in the table (Delete, No) is no longer the list's to delete.
+    QStringList deletedRows;
+    for (int d : plan.deleted) {
+        const QString &stored = entries[size_t(d)]->storedName;
+        if (!stored.isEmpty() && storedNames.contains(stored))
+            deletedRows << stored;
+    }
+    if (!SaveListChangesToTable(table, changedRows, deletedRows, storedNames))
+        return false;
+    for (size_t i : changed)
+        merged[i]->storedName = merged[i]->name;
+    entries = std::move(merged);
     return true;
 }
 

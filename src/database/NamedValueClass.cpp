@@ -6,3 +6,13 @@ void NamedValueClass::Init()
     value = 0.0;
     storedName.clear();
 }
+
+QStringList NamedValueClass::PaneTexts() const
+{
+    return {name};
+}
+
+void NamedValueClass::TakePaneTexts(const QStringList &texts)
+{
+    name = texts.value(0);
+}

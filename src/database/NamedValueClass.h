@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // One learned field label and the number that travels with it.
 class NamedValueClass
@@ -13,4 +14,9 @@ public:
     QString storedName;
 
     void Init();
+
+    // What the field labels pane shows of the label: its name.
+    QStringList PaneTexts() const;
+    // Takes the name from a pane's row; the value stays.
+    void TakePaneTexts(const QStringList &texts);
 };

@@ -1,6 +1,7 @@
 #include "database/NamedValueListClass.h"
 
 #include "database/DatabaseStatements.h"
+#include "database/ListMerge.h"
 #include "database/ListStorage.h"
 #include "platform/MessageGateway.h"
 #include "platform/NumberParse.h"
@@ -82,28 +83,34 @@ void NamedValueListClass::Write(QTextStream &stream) const
     }
 }
 
-void NamedValueListClass::ReadFromDatabase(const QString &table)
+void NamedValueListClass::ReadFromDatabase(const QString &table, bool keepUnsaved)
 {
     ReadListEntriesFromTable<NamedValueClass>(
-        table, items, storedNames, [](const QSqlQuery &row, NamedValueClass &item) {
+        table, items, storedNames,
+        [](const QSqlQuery &row, NamedValueClass &item) {
             item.name = row.value(QStringLiteral("Name")).toString();
             item.value = Val(row.value(QStringLiteral("Value")).toString());
-        });
+        },
+        keepUnsaved);
     RefuseNonFiniteValues(items, QStringLiteral("The table ") + table);
     numItems = static_cast<int32_t>(items.size());
 }
 
 ListRowToSave NamedValueListClass::RowToSave(size_t index) const
 {
-    const auto &item = items.at(index);
+    return RowOf(*items.at(index));
+}
+
+ListRowToSave NamedValueListClass::RowOf(const NamedValueClass &entry)
+{
     QSqlRecord record;
     QSqlField name(QStringLiteral("Name"), QMetaType(QMetaType::QString));
-    name.setValue(item->name);
+    name.setValue(entry.name);
     record.append(name);
     QSqlField value(QStringLiteral("Value"), QMetaType(QMetaType::QString));
-    value.setValue(ListNumberText(item->value));
+    value.setValue(ListNumberText(entry.value));
     record.append(value);
-    return {item->name, item->storedName, record};
+    return {entry.name, entry.storedName, record};
 }
 
 bool NamedValueListClass::AddUserToDatabase(int32_t index, const QString &table)
@@ -126,4 +133,27 @@ void NamedValueListClass::Load(const QString &fileName, bool useTable, const QSt
 bool NamedValueListClass::Save(const QString &fileName, bool useTable, const QString &table)
 {
     return SaveListRecord(*this, kDataFolderName, fileName, useTable, table);
+}
+
+bool NamedValueListClass::SavePaneChanges(const std::vector<const void *> &filledFrom,
+                                          const std::vector<PaneRow> &rows, const QString &fileName,
+                                          bool useTable, const QString &table)
+{
+    const bool saved = SavePaneChangesToStore<NamedValueClass>(
+        items, storedNames, filledFrom, rows, useTable, table,
+        [&](std::vector<std::shared_ptr<NamedValueClass>> merged) {
+            NamedValueListClass file;
+            file.items = std::move(merged);
+            return SaveListRecord(file, kDataFolderName, fileName, false, table);
+        },
+        RowOf);
+    numItems = static_cast<int32_t>(items.size());
+    return saved;
+}
+
+void NamedValueListClass::TakePaneChanges(const std::vector<const void *> &filledFrom,
+                                          const std::vector<PaneRow> &rows)
+{
+    items = MergedEntries(items, rows, PlanListMerge(InUseEntries(items), filledFrom, rows));
+    numItems = static_cast<int32_t>(items.size());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct ListRowToSave;
+struct PaneRow;
 
 class QTextStream;
 
@@ -37,7 +38,7 @@ public:
     // blank.
     void Write(QTextStream &stream) const;
 
-    void ReadFromDatabase(const QString &table);
+    void ReadFromDatabase(const QString &table, bool keepUnsaved = false);
     bool AddUserToDatabase(int32_t index, const QString &table);
     bool UpdateDatabase(const QString &table);
 
@@ -45,7 +46,19 @@ public:
     void Load(const QString &fileName, bool useTable, const QString &table);
     bool Save(const QString &fileName, bool useTable, const QString &table);
 
+    // The user's changes of a list pane (`rows`, the pane filled from the entries `filledFrom`;
+    // ListMerge.h) made this list and saved (SavePaneChangesToStore): with the flag set only
+    // the changes go to `table`, else the whole list to `fileName`. False (already reported)
+    // when the save failed; the list is then as it was.
+    bool SavePaneChanges(const std::vector<const void *> &filledFrom,
+                         const std::vector<PaneRow> &rows, const QString &fileName, bool useTable,
+                         const QString &table);
+    // The same changes made this list, unsaved.
+    void TakePaneChanges(const std::vector<const void *> &filledFrom,
+                         const std::vector<PaneRow> &rows);
+
 private:
     // The row entry `index` is saved as.
     ListRowToSave RowToSave(size_t index) const;
+    static ListRowToSave RowOf(const NamedValueClass &entry);
 };

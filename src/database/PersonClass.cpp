@@ -9,3 +9,16 @@ void PersonClass::Init()
     mailSent = 0.0;
     storedName.clear();
 }
+
+QStringList PersonClass::PaneTexts() const
+{
+    return {name, email ? QStringLiteral("true") : QStringLiteral("false"), mailDays, address};
+}
+
+void PersonClass::TakePaneTexts(const QStringList &texts)
+{
+    name = texts.value(0);
+    email = texts.value(1) == QStringLiteral("true");
+    mailDays = texts.value(2);
+    address = texts.value(3);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // One member of staff in a staff list.
 class PersonClass
@@ -16,4 +17,10 @@ public:
     QString storedName;
 
     void Init();
+
+    // What a staff-list pane shows of the person: name, e-mail flag ("true" or "false"), mail
+    // days, address.
+    QStringList PaneTexts() const;
+    // Takes those four texts from a pane's row; every other member stays.
+    void TakePaneTexts(const QStringList &texts);
 };

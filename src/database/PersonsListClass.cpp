@@ -1,6 +1,7 @@
 #include "database/PersonsListClass.h"
 
 #include "database/DatabaseStatements.h"
+#include "database/ListMerge.h"
 #include "database/ListStorage.h"
 
 #include <QDateTime>
@@ -78,33 +79,39 @@ void PersonsListClass::Write(QTextStream &stream) const
     }
 }
 
-void PersonsListClass::ReadFromDatabase(const QString &table)
+void PersonsListClass::ReadFromDatabase(const QString &table, bool keepUnsaved)
 {
     ReadListEntriesFromTable<PersonClass>(
-        table, persons, storedNames, [](const QSqlQuery &row, PersonClass &person) {
+        table, persons, storedNames,
+        [](const QSqlQuery &row, PersonClass &person) {
             person.name = row.value(QStringLiteral("Name")).toString();
             person.email = row.value(QStringLiteral("Email")).toBool();
             person.mailDays = row.value(QStringLiteral("Maildays")).toString();
             person.address = row.value(QStringLiteral("Address")).toString();
-        });
+        },
+        keepUnsaved);
     numPersons = static_cast<int32_t>(persons.size());
 }
 
 ListRowToSave PersonsListClass::RowToSave(size_t index) const
 {
-    const auto &person = persons.at(index);
+    return RowOf(*persons.at(index));
+}
+
+ListRowToSave PersonsListClass::RowOf(const PersonClass &entry)
+{
     QSqlRecord record;
     const auto add = [&record](const char *column, const QVariant &value) {
         QSqlField field(QString::fromLatin1(column), value.metaType());
         field.setValue(value);
         record.append(field);
     };
-    add("Name", person->name);
-    add("Email", person->email);
-    add("Maildays", person->mailDays);
-    add("Address", person->address);
-    add("Mailsent", MailSentMoment(person->mailSent));
-    return {person->name, person->storedName, record};
+    add("Name", entry.name);
+    add("Email", entry.email);
+    add("Maildays", entry.mailDays);
+    add("Address", entry.address);
+    add("Mailsent", MailSentMoment(entry.mailSent));
+    return {entry.name, entry.storedName, record};
 }
 
 bool PersonsListClass::AddUserToDatabase(int32_t index, const QString &table)
@@ -127,4 +134,27 @@ void PersonsListClass::Load(const QString &fileName, bool useTable, const QStrin
 bool PersonsListClass::Save(const QString &fileName, bool useTable, const QString &table)
 {
     return SaveListRecord(*this, kStaffFolderName, fileName, useTable, table);
+}
+
+bool PersonsListClass::SavePaneChanges(const std::vector<const void *> &filledFrom,
+                                       const std::vector<PaneRow> &rows, const QString &fileName,
+                                       bool useTable, const QString &table)
+{
+    const bool saved = SavePaneChangesToStore<PersonClass>(
+        persons, storedNames, filledFrom, rows, useTable, table,
+        [&](std::vector<std::shared_ptr<PersonClass>> merged) {
+            PersonsListClass file;
+            file.persons = std::move(merged);
+            return SaveListRecord(file, kStaffFolderName, fileName, false, table);
+        },
+        RowOf);
+    numPersons = static_cast<int32_t>(persons.size());
+    return saved;
+}
+
+void PersonsListClass::TakePaneChanges(const std::vector<const void *> &filledFrom,
+                                       const std::vector<PaneRow> &rows)
+{
+    persons = MergedEntries(persons, rows, PlanListMerge(InUseEntries(persons), filledFrom, rows));
+    numPersons = static_cast<int32_t>(persons.size());
 }

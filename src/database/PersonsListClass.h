@@ -9,6 +9,7 @@
 #include <vector>
 
 struct ListRowToSave;
+struct PaneRow;
 
 class QTextStream;
 
@@ -39,8 +40,9 @@ public:
     void Write(QTextStream &stream) const;
 
     // Replaces the list with the rows of `table` (each entry remembers its row); the list stays
-    // empty when the select fails.
-    void ReadFromDatabase(const QString &table);
+    // empty when the select fails. With `keepUnsaved` an entry no row holds stays in the list
+    // after them (ReadListEntriesFromTable).
+    void ReadFromDatabase(const QString &table, bool keepUnsaved = false);
     // Saves entry `index` alone, in one transaction: it updates the row it came from (renaming
     // it), else the row whose Name matches its name (letter case ignored), else a new row. False
     // (and nothing written) on a bad index or any failure.
@@ -60,7 +62,19 @@ public:
     // false.
     bool Save(const QString &fileName, bool useTable, const QString &table);
 
+    // The user's changes of a list pane (`rows`, the pane filled from the entries `filledFrom`;
+    // ListMerge.h) made this list and saved (SavePaneChangesToStore): with the flag set only
+    // the changes go to `table`, else the whole list to `fileName`. False (already reported)
+    // when the save failed; the list is then as it was.
+    bool SavePaneChanges(const std::vector<const void *> &filledFrom,
+                         const std::vector<PaneRow> &rows, const QString &fileName, bool useTable,
+                         const QString &table);
+    // The same changes made this list, unsaved.
+    void TakePaneChanges(const std::vector<const void *> &filledFrom,
+                         const std::vector<PaneRow> &rows);
+
 private:
     // The row entry `index` is saved as.
     ListRowToSave RowToSave(size_t index) const;
+    static ListRowToSave RowOf(const PersonClass &entry);
 };

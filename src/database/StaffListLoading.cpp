@@ -23,6 +23,36 @@ bool Flag(bool PrefsClass::*flag)
     return gPrefs && (*gPrefs).*flag;
 }
 
+// The list kept in `table`, its file and its flag; null when `table` names none.
+struct KeptList
+{
+    PersonsListClass *staff = nullptr;
+    NamedValueListClass *labels = nullptr;
+    QString fileName;
+    bool useTable = false;
+};
+
+KeptList ListOfTable(const QString &table)
+{
+    const struct
+    {
+        const QString &table;
+        std::shared_ptr<PersonsListClass> *staff;
+        const QString &fileName;
+        bool PrefsClass::*flag;
+    } staff[] = {
+        {kDoctorsTable, &gDoctors, kDoctorsFile, &PrefsClass::doctorsSQL},
+        {kResidentsTable, &gResidents, kResidentsFile, &PrefsClass::residentsSQL},
+        {kPlannersTable, &gPlanners, kPlannersFile, &PrefsClass::plannersSQL},
+    };
+    for (const auto &entry : staff)
+        if (table == entry.table)
+            return {entry.staff->get(), nullptr, entry.fileName, Flag(entry.flag)};
+    if (table == kFieldLabelsTable)
+        return {nullptr, gFieldLabels.get(), kFieldLabelsFile, Flag(&PrefsClass::fieldLabelsSQL)};
+    return {};
+}
+
 } // namespace
 
 void LoadDoctors()
@@ -76,4 +106,45 @@ bool SaveFieldLabels()
 {
     return gFieldLabels && gFieldLabels->Save(kFieldLabelsFile, Flag(&PrefsClass::fieldLabelsSQL),
                                               kFieldLabelsTable);
+}
+
+bool SaveListPaneChanges(const QString &table, const std::vector<const void *> &filledFrom,
+                         const std::vector<PaneRow> &rows)
+{
+    const KeptList list = ListOfTable(table);
+    if (list.staff)
+        return list.staff->SavePaneChanges(filledFrom, rows, list.fileName, list.useTable, table);
+    if (list.labels)
+        return list.labels->SavePaneChanges(filledFrom, rows, list.fileName, list.useTable, table);
+    return false;
+}
+
+void TakeListPaneChanges(const QString &table, const std::vector<const void *> &filledFrom,
+                         const std::vector<PaneRow> &rows)
+{
+    const KeptList list = ListOfTable(table);
+    if (list.staff)
+        list.staff->TakePaneChanges(filledFrom, rows);
+    if (list.labels)
+        list.labels->TakePaneChanges(filledFrom, rows);
+}
+
+void ReloadListKeepingUnsaved(const QString &table)
+{
+    const KeptList list = ListOfTable(table);
+    if (!list.useTable)
+        return;
+    if (list.staff)
+        list.staff->ReadFromDatabase(table, true);
+    if (list.labels)
+        list.labels->ReadFromDatabase(table, true);
+}
+
+bool SaveLearntFieldLabel(int32_t index)
+{
+    if (!gFieldLabels)
+        return false;
+    if (Flag(&PrefsClass::fieldLabelsSQL))
+        return gFieldLabels->AddUserToDatabase(index, kFieldLabelsTable);
+    return SaveFieldLabels();
 }

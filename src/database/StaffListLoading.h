@@ -1,5 +1,11 @@
 #pragma once
 
+#include "database/ListMerge.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
 // Ties each staff list and the learned field labels to their file, their table and the
 // preference flag that chooses between them. The flag is read from the live preference record
 // at each call, so a caller may change it just before a call to choose the store for that
@@ -17,3 +23,24 @@ bool SaveDoctors();
 bool SaveResidents();
 bool SavePlanners();
 bool SaveFieldLabels();
+
+// The list kept in `table` when in a table (kDoctorsTable, kResidentsTable, kPlannersTable,
+// kFieldLabelsTable), the same list in its file otherwise:
+
+// The user's changes of a list pane (ListMerge.h) made the list in use and saved to the store
+// its flag names (PersonsListClass::SavePaneChanges). False (already reported) when the save
+// failed, the list then as it was, or when `table` names no list.
+bool SaveListPaneChanges(const QString &table, const std::vector<const void *> &filledFrom,
+                         const std::vector<PaneRow> &rows);
+// The same changes made the list in use, unsaved.
+void TakeListPaneChanges(const QString &table, const std::vector<const void *> &filledFrom,
+                         const std::vector<PaneRow> &rows);
+// After a connect: the list read anew from the database now connected. What the list holds that
+// no row holds (a label learnt while the server could not be reached, said to be "added to the
+// list for this session") stays in it, for the session.
+void ReloadListKeepingUnsaved(const QString &table);
+
+// Saves the field label `index` just learnt: alone, as its row, when the labels are kept in a
+// table, so no other row is written (a row another user deleted stays deleted); else the whole
+// list to its file.
+bool SaveLearntFieldLabel(int32_t index);

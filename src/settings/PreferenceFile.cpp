@@ -4,6 +4,7 @@
 #include "core/SettingsState.h"
 #include "platform/AtomicFile.h"
 #include "platform/BigEndianStream.h"
+#include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsFolder.h"
@@ -174,4 +175,51 @@ bool SavePreferences(bool confirm)
         ShowMessage(QStringLiteral("Preference settings have been saved in ") +
                     QDir::toNativeSeparators(path));
     return true;
+}
+
+bool SavePreferenceMargins()
+{
+    if (!gPrefs)
+        return false;
+    const QString notKept =
+        QStringLiteral("The page margins could not be kept for the next start.");
+    const QString thisRun = QStringLiteral(" The margins are used until the program quits.");
+    const QString path = SettingsFilePath(kPreferenceFileName);
+    if (path.isEmpty()) {
+        ShowMessage(notKept,
+                    QStringLiteral("There is no Preferences folder (") +
+                        QDir::toNativeSeparators(PreferencesFolderPath()) + QStringLiteral(").") +
+                        thisRun,
+                    MessageIcon::Caution);
+        return false;
+    }
+    // The file's own settings, not the live record's: what the user changed in the Preferences
+    // without saving it stays out of the file.
+    PrefsClass kept(*gPrefs);
+    if (QFileInfo::exists(path)) {
+        const auto read = [&](QString &problem) {
+            QByteArray bytes;
+            if (ReadFileWithin(path, kPreferenceFileLimits, bytes, problem) !=
+                FileReadResult::kRead)
+                return false;
+            BigEndianReader stream(bytes);
+            return kept.Read(stream, &problem);
+        };
+        if (QString problem; !read(problem)) {
+            ShowMessage(notKept,
+                        QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem +
+                            QStringLiteral(".") + thisRun,
+                        MessageIcon::Caution);
+            return false;
+        }
+    } else {
+        kept.Init();
+    }
+    kept.leftMargin = gPrefs->leftMargin;
+    kept.topMargin = gPrefs->topMargin;
+    kept.rightMargin = gPrefs->rightMargin;
+    kept.bottomMargin = gPrefs->bottomMargin;
+    BigEndianWriter written;
+    kept.Write(written);
+    return WriteSettingsFile(path, written.Bytes());
 }

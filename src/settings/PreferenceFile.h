@@ -48,3 +48,11 @@ const QString &PlanningServerPassword();
 // is longer than the file can hold (ReportOverlongPreferenceTexts; the file keeps what it had)
 // or the file could not be written (then a message names the file).
 bool SavePreferences(bool confirm);
+
+// Keeps the live record's print margins in the preference file at once, every other setting the
+// file holds left as the file has it: margins confirmed in the page set-up are the ones of the
+// next start, while a change made in the Preferences and not saved there stays unsaved. A
+// missing file is written from the defaults with these margins. False, with a message saying the
+// margins are used in this run only and why, when there is no Preferences folder or the file
+// cannot be read; a failed write is reported by the writer, naming the file.
+bool SavePreferenceMargins();

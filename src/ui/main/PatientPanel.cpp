@@ -240,7 +240,9 @@ void VekWndw::LearnButton_Action(BevelButton *)
     const UnknownCommitWatch unknown;
     const bool inTable = gPrefs && gPrefs->fieldLabelsSQL;
     const QString unreachable = inTable ? DatabaseUnreachableText() : QString();
-    if (!SaveFieldLabels() && !unknown.Said())
+    // Only the label learnt is written to a table: the rest of the list may be older than the
+    // table (a row another user deleted meanwhile), and is not written back.
+    if (!SaveLearntFieldLabel(gFieldLabels->numItems - 1) && !unknown.Said())
         ShowMessage(QStringLiteral("The label ") + text +
                         QStringLiteral(" was added to the list for this session but could not "
                                        "be saved."),

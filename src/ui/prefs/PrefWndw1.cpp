@@ -104,8 +104,19 @@ void PrefWndw1::CloseExisting()
 
 void PrefWndw1::ShowModal()
 {
+    ShowWhatChangedMeanwhile();
     TakeSnapshot();
     exec();
+}
+
+void PrefWndw1::ShowWhatChangedMeanwhile()
+{
+    // A confirmed page set-up sets the margins while the window is hidden; what the window left
+    // is stored (OK) or undone (Cancel), so nothing typed is lost here.
+    for (const char *control : {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"})
+        ShowNumberField(QLatin1String(control));
+    if (ListPanes().show)
+        ListPanes().show(*this);
 }
 
 void PrefWndw1::SavePanePictures(const QString &folder)

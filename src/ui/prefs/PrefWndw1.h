@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/ListMerge.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/prefs/PrefWndw1Controls.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -68,7 +70,9 @@ class TextField;
 // ReadPreferencesFields and GetPinnacleValues, each only when the user changed it since the
 // last fill.
 //
-// There is one window; OK and Cancel hide it and the next showing finds it as it was left. The
+// There is one window; OK and Cancel hide it and the next showing finds it as it was left, but
+// for what changed meanwhile elsewhere: the margins a page set-up confirmed, and each list as it
+// is in use (with what was learnt meanwhile), the user's unsaved changes of its rows on it. The
 // copy of gPrefs that Cancel restores is taken at every showing and after every successful
 // Save Preferences.
 class PrefWndw1 : public QDialog
@@ -98,9 +102,13 @@ public:
     // The quit path: runs the close processing of the window when it exists.
     static void CloseExisting();
 
-    // Takes the copy that Cancel restores and shows the window modally on its parent; returns
-    // when OK or Cancel has hidden it.
+    // Shows what changed meanwhile elsewhere (ShowWhatChangedMeanwhile), takes the copy that
+    // Cancel restores and shows the window modally on its parent; returns when OK or Cancel has
+    // hidden it.
     void ShowModal();
+    // The margins in force (a page set-up sets them) and each list pane as the list in use, the
+    // user's unsaved changes of its rows kept on it.
+    void ShowWhatChangedMeanwhile();
     // Saves a picture of the window with each pane on show into `folder`, as
     // "prefs-<row>.png" (row 0 to 10); the pane shown before is shown again.
     void SavePanePictures(const QString &folder);
@@ -176,8 +184,12 @@ public:
         // Ends every refill (opening, Cancel, Init, Reload): the four lists, their storage
         // boxes and buttons from the live lists and gPrefs.
         std::function<void(PrefWndw1 &)> refill;
-        // Part of the close processing: the four lists back into the live lists, unsaved.
+        // Part of the close processing: the user's changes of the four lists' rows into the
+        // live lists, unsaved.
         std::function<void(PrefWndw1 &)> readBack;
+        // Each showing: the four lists as the live lists are now, the user's unsaved changes of
+        // the rows kept on them.
+        std::function<void(PrefWndw1 &)> show;
     };
     static ListPaneHooks &ListPanes();
 
@@ -234,21 +246,36 @@ public:
     static constexpr int kListPaneCount = 4;
     // Installs the panes' refill and read-back into ListPanes(), before the window is built.
     static void InstallListPanes();
-    // Fills the list from its global list, without sorting.
+    // Fills the list from its global list, without sorting; the user's unsaved changes of the
+    // rows are dropped.
     void InitList(ListPane pane);
+    // Fills the list from its global list as it is now with the user's changes of `rows` on it
+    // (PlanListMerge): what was learnt meanwhile shows, what is gone meanwhile and the user left
+    // as it was does not.
+    void FillList(ListPane pane, const std::vector<PaneRow> &rows);
+    // FillList with the pane's own rows, then the staff lists sorted: the pane shows the list in
+    // use.
+    void ShowListInUse(ListPane pane);
     // Sorts a staff list by name, ascending.
     void SortList(ListPane pane);
-    // Writes the rows back into the global list; rows with a blank name are left out.
+    // The user's changes of the rows into the global list, unsaved (TakeListPaneChanges); rows
+    // with a blank name are left out.
     void UpdateList(ListPane pane);
+    // The pane's rows, each with the entry it was filled from and the texts it showed then.
+    std::vector<PaneRow> PaneRows(ListPane pane) const;
+    // The entries of the global list the pane was filled from, rows deleted since included.
+    std::vector<const void *> FilledFrom(ListPane pane) const;
     // The store box shows the list's store flag; Copy List to SQL is enabled while the list is
     // kept in its file.
     void UpdateListBtn(ListPane pane);
     void UpdateSQLBtns();
     // The three staff lists filled and sorted, then the field labels filled.
     void InitPrefsLists();
-    // Write-back, then a save to the list's store, then the result message.
+    // The user's changes saved to the list's store (SaveListPaneChanges), the pane refilled from
+    // the list in use, then the result message.
     void DoSaveList(ListPane pane);
-    // Write-back, then a save into the list's table (the list stays in its file).
+    // The user's changes into the global list, then the whole list saved into the list's table
+    // (the list stays in its file).
     void DoCopyList(ListPane pane);
     // Loads again every list whose store flag differs from the store it was loaded from.
     void ReloadListsWhoseStoreChanged();
@@ -395,6 +422,9 @@ private:
     bool m_returningToNumber = false;
     // The store each list was last loaded from (true: its table); unset until the first fill.
     std::array<int, kListPaneCount> m_listStores{{-1, -1, -1, -1}};
+    // The entries of each global list its pane was filled from, held so that each keeps its
+    // identity while a row refers to it.
+    std::array<std::vector<std::shared_ptr<const void>>, kListPaneCount> m_filledFrom;
     QHash<QString, QObject *> m_registry;
     QStringList m_unbound;
 };

@@ -1,7 +1,11 @@
 // The staff-list panes (Doctors, Residents, Planners), the Field labels pane and the Database
-// pane. Each list control is the working copy of its global list: the global list takes the
-// rows on Save, Copy List to SQL and when the window closes, and the store changes only
-// through Save, Copy List to SQL and the table part of Delete.
+// pane. Each list control is the working copy of its global list, the list in use: every row
+// remembers the entry it was filled from and the texts it showed then, so that what the user
+// did to the rows (added, changed, renamed, deleted) is told from what the list in use learnt
+// or lost meanwhile (ListMerge.h). The global list takes the user's changes, merged into it, on
+// Save, Copy List to SQL and when the window closes; a pane shown again shows the list in use
+// with the user's unsaved changes on it. The store changes only through Save, Copy List to SQL
+// and the table part of Delete, which takes the entry out of the list in use at once.
 
 #include "ui/prefs/PrefWndw1.h"
 
@@ -10,6 +14,7 @@
 #include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseStatements.h"
+#include "database/ListMerge.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
 #include "database/StaffListLoading.h"
@@ -111,20 +116,50 @@ void SetTextCell(ListBox *list, int row, int column, const QString &text)
     list->setItem(row, column, cell);
 }
 
-// The name of the table row an entry was read from travels with its name cell, so an edited
-// name saves as a rename of that row, not as a new row beside the old one.
-constexpr int kStoredNameRole = Qt::UserRole + 1;
+// The entry a row was filled from (its place among the pane's filled entries) and the texts it
+// showed then travel with its name cell, through sorting and moving, so an edited name saves as
+// a rename of that entry, not as a new entry beside the old one.
+constexpr int kSourceRole = Qt::UserRole + 1;
+constexpr int kShownRole = Qt::UserRole + 2;
 
-void SetNameCell(ListBox *list, int row, const QString &name, const QString &storedName)
+// The row's texts as the list's entries give them (PersonClass::PaneTexts).
+QStringList RowTexts(const ListBox *list, int row, bool staff)
 {
-    SetTextCell(list, row, 0, name);
-    list->item(row, 0)->setData(kStoredNameRole, storedName);
+    if (!staff)
+        return {CellText(list, row, 0)};
+    return {CellText(list, row, 0),
+            list->CellCheck(row, 1) ? QStringLiteral("true") : QStringLiteral("false"),
+            CellText(list, row, 2), CellText(list, row, 3)};
 }
 
-QString StoredName(const ListBox *list, int row)
+// The list in use as a pane sees it: each entry, kept alive while the pane refers to it, with
+// the texts a row shows of it.
+struct ListInUseView
 {
-    const QTableWidgetItem *cell = list->item(row, 0);
-    return cell ? cell->data(kStoredNameRole).toString() : QString();
+    std::vector<std::shared_ptr<const void>> entries;
+    std::vector<QStringList> texts;
+    std::vector<InUseEntry> keys;
+
+    template <typename Entry> void Add(const std::shared_ptr<Entry> &entry)
+    {
+        if (!entry)
+            return;
+        entries.push_back(entry);
+        texts.push_back(entry->PaneTexts());
+        keys.push_back({entry.get(), entry->name});
+    }
+};
+
+// Takes out of `entries` the entry `source` and every entry of the table row `row`: a row
+// deleted from the table at the user's word.
+template <typename Entry>
+void RemoveDeletedRow(std::vector<std::shared_ptr<Entry>> &entries, const void *source,
+                      const QString &row)
+{
+    std::erase_if(entries, [&](const std::shared_ptr<Entry> &entry) {
+        return !entry || entry.get() == source ||
+               (!entry->storedName.isEmpty() && entry->storedName == row);
+    });
 }
 
 // A check-box cell, toggled by the list's own click handling, never opened as a text editor.
@@ -146,6 +181,10 @@ int SelectedRow(const ListBox *list)
 
 void PrefWndw1::InstallListPanes()
 {
+    ListPanes().show = [](PrefWndw1 &w) {
+        for (int pane = 0; pane < kListPaneCount; ++pane)
+            w.ShowListInUse(ListPane(pane));
+    };
     ListPanes().refill = [](PrefWndw1 &w) {
         // The database fields describe the connection in use, so a Cancel (or Init, Reload)
         // never leaves the wrappers addressing a database that is not connected.
@@ -183,37 +222,100 @@ ListBox *PrefWndw1::PaneList(ListPane pane) const
 
 // ---- Fill, sort, write-back ----
 
-void PrefWndw1::InitList(ListPane pane)
+namespace {
+
+ListInUseView ViewOfList(PrefWndw1::ListPane pane)
 {
+    ListInUseView view;
+    if (IsStaff(pane)) {
+        if (const auto &staff = StaffList(pane))
+            for (const auto &person : staff->persons)
+                view.Add(person);
+    } else if (gFieldLabels) {
+        for (const auto &item : gFieldLabels->items)
+            view.Add(item);
+    }
+    return view;
+}
+
+} // namespace
+
+std::vector<PaneRow> PrefWndw1::PaneRows(ListPane pane) const
+{
+    const ListBox *list = PaneList(pane);
+    const auto &filled = m_filledFrom[size_t(pane)];
+    std::vector<PaneRow> rows;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        PaneRow paneRow;
+        if (const QTableWidgetItem *cell = list->item(row, 0)) {
+            const QVariant source = cell->data(kSourceRole);
+            if (source.isValid() && source.toInt() >= 0 && size_t(source.toInt()) < filled.size())
+                paneRow.source = filled[size_t(source.toInt())].get();
+            paneRow.shown = cell->data(kShownRole).toStringList();
+        }
+        paneRow.texts = RowTexts(list, row, IsStaff(pane));
+        rows.push_back(paneRow);
+    }
+    return rows;
+}
+
+std::vector<const void *> PrefWndw1::FilledFrom(ListPane pane) const
+{
+    std::vector<const void *> keys;
+    for (const auto &entry : m_filledFrom[size_t(pane)])
+        keys.push_back(entry.get());
+    return keys;
+}
+
+void PrefWndw1::FillList(ListPane pane, const std::vector<PaneRow> &rows)
+{
+    const ListInUseView view = ViewOfList(pane);
+    const ListMergePlan plan = PlanListMerge(view.keys, FilledFrom(pane), rows);
     ListBox *list = PaneList(pane);
     const QSignalBlocker blocker(list);
     list->DeleteAllRows();
     // Names, schedules, addresses and labels are typed into the list itself.
     list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::SelectedClicked);
-    if (IsStaff(pane)) {
-        const auto &staff = StaffList(pane);
-        if (!staff)
-            return;
-        for (const auto &person : staff->persons) {
-            if (!person)
-                continue;
-            const int row = list->rowCount();
-            list->insertRow(row);
-            SetNameCell(list, row, person->name, person->storedName);
-            SetCheckCell(list, row, 1, person->email);
-            SetTextCell(list, row, 2, person->mailDays);
-            SetTextCell(list, row, 3, person->address);
+    auto &filled = m_filledFrom[size_t(pane)];
+    filled.clear();
+    for (const MergedEntry &entry : plan.entries) {
+        QStringList shown;
+        int source = -1;
+        if (entry.inUse >= 0) {
+            source = int(filled.size());
+            filled.push_back(view.entries[size_t(entry.inUse)]);
+            shown = view.texts[size_t(entry.inUse)];
         }
-    } else if (gFieldLabels) {
-        for (const auto &item : gFieldLabels->items)
-            if (item) {
-                const int row = list->rowCount();
-                list->insertRow(row);
-                SetNameCell(list, row, item->name, item->storedName);
-            }
+        const QStringList texts = entry.row >= 0 ? rows[size_t(entry.row)].texts : shown;
+        const int row = list->rowCount();
+        list->insertRow(row);
+        SetTextCell(list, row, 0, texts.value(0));
+        list->item(row, 0)->setData(kSourceRole, source);
+        list->item(row, 0)->setData(kShownRole, shown);
+        if (IsStaff(pane)) {
+            SetCheckCell(list, row, 1, texts.value(1) == QStringLiteral("true"));
+            SetTextCell(list, row, 2, texts.value(2));
+            SetTextCell(list, row, 3, texts.value(3));
+        }
     }
+    // A row the user deleted stays deleted: its entry is still one the pane was filled from.
+    for (int deleted : plan.deleted)
+        filled.push_back(view.entries[size_t(deleted)]);
     list->viewport()->update();
+}
+
+void PrefWndw1::InitList(ListPane pane)
+{
+    m_filledFrom[size_t(pane)].clear();
+    FillList(pane, {});
+}
+
+void PrefWndw1::ShowListInUse(ListPane pane)
+{
+    FillList(pane, PaneRows(pane));
+    SortList(pane);
+    UpdatePrefsBtns();
 }
 
 void PrefWndw1::SortList(ListPane pane)
@@ -224,41 +326,7 @@ void PrefWndw1::SortList(ListPane pane)
 
 void PrefWndw1::UpdateList(ListPane pane)
 {
-    ListBox *list = PaneList(pane);
-    if (IsStaff(pane)) {
-        auto &staff = StaffList(pane);
-        if (!staff)
-            staff = std::make_shared<PersonsListClass>();
-        staff->persons.clear();
-        for (int row = 0; row < list->rowCount(); ++row) {
-            // A row left without a name names nobody and would become an empty table key.
-            if (CellText(list, row, 0).trimmed().isEmpty())
-                continue;
-            auto person = std::make_shared<PersonClass>();
-            person->Init();
-            person->name = CellText(list, row, 0);
-            person->storedName = StoredName(list, row);
-            person->email = list->CellCheck(row, 1);
-            person->mailDays = CellText(list, row, 2);
-            person->address = CellText(list, row, 3);
-            staff->persons.push_back(person);
-        }
-        staff->numPersons = int32_t(staff->persons.size());
-        return;
-    }
-    if (!gFieldLabels)
-        gFieldLabels = std::make_shared<NamedValueListClass>();
-    gFieldLabels->items.clear();
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (CellText(list, row, 0).trimmed().isEmpty())
-            continue;
-        auto item = std::make_shared<NamedValueClass>();
-        item->name = CellText(list, row, 0);
-        item->storedName = StoredName(list, row);
-        item->value = 0.0;
-        gFieldLabels->items.push_back(item);
-    }
-    gFieldLabels->numItems = int32_t(gFieldLabels->items.size());
+    TakeListPaneChanges(QString::fromLatin1(Traits(pane).table), FilledFrom(pane), PaneRows(pane));
 }
 
 void PrefWndw1::UpdateListBtn(ListPane pane)
@@ -362,7 +430,23 @@ void PrefWndw1::DeleteListRow(ListPane pane)
         const int answer = AskQuestion(QString::fromLatin1(traits.deleteQuestion), QString(),
                                        {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
         const QString name = CellText(list, row, 0);
-        const QString stored = StoredName(list, row);
+        const QVariant sourceIndex = list->item(row, 0)->data(kSourceRole);
+        const auto &filled = m_filledFrom[size_t(pane)];
+        const void *source = sourceIndex.isValid() && sourceIndex.toInt() >= 0 &&
+                                     size_t(sourceIndex.toInt()) < filled.size()
+                                 ? filled[size_t(sourceIndex.toInt())].get()
+                                 : nullptr;
+        QString stored;
+        if (IsStaff(pane)) {
+            if (const auto &staff = StaffList(pane))
+                for (const auto &person : staff->persons)
+                    if (person && person.get() == source)
+                        stored = person->storedName;
+        } else if (gFieldLabels) {
+            for (const auto &item : gFieldLabels->items)
+                if (item && item.get() == source)
+                    stored = item->storedName;
+        }
         const QString listName = QString::fromLatin1(traits.listName);
         if (answer == 0) {
             // A row whose table record stays would come back at the next load: it stays listed.
@@ -376,9 +460,22 @@ void PrefWndw1::DeleteListRow(ListPane pane)
             const DatabaseTask task(QStringLiteral("deleting \"") + name +
                                     QStringLiteral("\" from the ") + listName);
             // A failure has been reported by the database layer, naming the server and reason.
-            if (!DoDeleteDBRecord(QString::fromLatin1(traits.table),
-                                  stored.isEmpty() ? name : stored))
+            const QString deleted = stored.isEmpty() ? name : stored;
+            if (!DoDeleteDBRecord(QString::fromLatin1(traits.table), deleted))
                 return;
+            // Gone from the table, the entry is gone from the list in use at once: a save of
+            // the whole list (a Learn) must not write it back.
+            if (IsStaff(pane)) {
+                if (const auto &staff = StaffList(pane)) {
+                    RemoveDeletedRow(staff->persons, source, deleted);
+                    staff->numPersons = int32_t(staff->persons.size());
+                    staff->storedNames.removeAll(deleted);
+                }
+            } else if (gFieldLabels) {
+                RemoveDeletedRow(gFieldLabels->items, source, deleted);
+                gFieldLabels->numItems = int32_t(gFieldLabels->items.size());
+                gFieldLabels->storedNames.removeAll(deleted);
+            }
         }
         // Either way the table row is no longer this list's to delete at the next save: gone
         // already, or kept in the table at the user's word.
@@ -401,7 +498,6 @@ void PrefWndw1::DeleteListRow(ListPane pane)
 
 void PrefWndw1::DoSaveList(ListPane pane)
 {
-    UpdateList(pane);
     const PaneTraits &traits = Traits(pane);
     const QString listName = QString::fromLatin1(traits.listName);
     const bool inTable = gPrefs && (*gPrefs).*traits.storeFlag;
@@ -411,23 +507,20 @@ void PrefWndw1::DoSaveList(ListPane pane)
             QString(), MessageIcon::Caution);
         return;
     }
-    // A failure has been reported where it happened, naming the file or the database.
-    if (!traits.save())
+    // A failure has been reported where it happened, naming the file or the database; the
+    // rows keep the user's changes for another try.
+    if (!SaveListPaneChanges(QString::fromLatin1(traits.table), FilledFrom(pane), PaneRows(pane)))
         return;
-    if (inTable) {
-        // Every named row is now the table row of its name, so a later edit renames that row.
-        ListBox *list = PaneList(pane);
-        for (int row = 0; row < list->rowCount(); ++row)
-            if (!CellText(list, row, 0).trimmed().isEmpty())
-                list->item(row, 0)->setData(kStoredNameRole, CellText(list, row, 0));
-    }
+    // The pane shows the list in use, the entries saved and those learnt meanwhile, so a later
+    // edit changes the entry saved.
+    InitList(pane);
+    UpdatePrefsBtns();
     ShowMessage(QStringLiteral("The ") + listName +
                 QStringLiteral(" has been updated successfully."));
 }
 
 void PrefWndw1::DoCopyList(ListPane pane)
 {
-    UpdateList(pane);
     const PaneTraits &traits = Traits(pane);
     const QString listName = QString::fromLatin1(traits.listName);
     if (!gPrefs || (*gPrefs).*traits.storeFlag)
@@ -438,6 +531,9 @@ void PrefWndw1::DoCopyList(ListPane pane)
                     QString(), MessageIcon::Caution);
         return;
     }
+    // What is copied is the list in use with the user's changes of the rows on it.
+    UpdateList(pane);
+    InitList(pane);
     // The flag chooses the store for this one save only; the list stays in its file.
     (*gPrefs).*traits.storeFlag = true;
     const bool copied = traits.save();
@@ -490,13 +586,13 @@ void PrefWndw1::MoveFieldLabel(int step)
     const int target = row + step;
     if (row < 0 || target < 0 || target >= list->rowCount())
         return;
-    const QString text = CellText(list, row, 0);
-    const QString stored = StoredName(list, row);
     {
         const QSignalBlocker blocker(list);
+        // The cell moves whole, with the entry it was filled from.
+        QTableWidgetItem *cell = list->takeItem(row, 0);
         list->removeRow(row);
         list->insertRow(target);
-        SetNameCell(list, target, text, stored);
+        list->setItem(target, 0, cell);
     }
     list->selectRow(target);
 }
@@ -581,7 +677,7 @@ void PrefWndw1::ResetDatabaseConnection()
         const ListPane pane = ListPane(i);
         if (!gPrefs || !((*gPrefs).*Traits(pane).storeFlag))
             continue;
-        Traits(pane).load();
+        ReloadListKeepingUnsaved(QString::fromLatin1(Traits(pane).table));
         NoteListStore(pane);
         InitList(pane);
     }

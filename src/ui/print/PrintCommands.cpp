@@ -18,6 +18,7 @@
 #include "platform/QuotedInput.h"
 #include "printing/CalcSheet.h"
 #include "printing/SheetPictures.h"
+#include "settings/PreferenceFile.h"
 #include "settings/PrintSettingsFile.h"
 #include "ui/commands/MenuBars.h"
 #include "ui/kit/WorkProgress.h"
@@ -344,6 +345,9 @@ void TakeMarginsIntoPreferences(const QPageLayout &layout)
     gPrefs->topMargin = mm.top() / 10.0;
     gPrefs->rightMargin = mm.right() / 10.0;
     gPrefs->bottomMargin = mm.bottom() / 10.0;
+    // The print settings file keeps the page set-up, but the margins the printouts keep to are
+    // the preferences': kept there, they are printed and shown with at the next start too.
+    SavePreferenceMargins();
 }
 
 void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device)

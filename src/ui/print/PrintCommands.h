@@ -44,7 +44,8 @@ QRectF PrintablePagePoints();
 
 // `layout` with the preferences' margins (cm, shown in mm); unchanged without preferences.
 QPageLayout LayoutWithPreferenceMargins(QPageLayout layout);
-// The margins of a confirmed page set-up become the preferences' margins (cm).
+// The margins of a confirmed page set-up become the preferences' margins (cm), kept in the
+// preference file at once (SavePreferenceMargins), so the next start prints and shows them.
 void TakeMarginsIntoPreferences(const QPageLayout &layout);
 
 // Scales `g` (open on `device`) so that one unit is one point (1/72 inch).

@@ -1,0 +1,151 @@
+// The print margins live in one place: margins confirmed in Page Setup are the ones printed,
+// shown in the Preferences and kept at the next start.
+
+#include "core/PrefsClass.h"
+#include "core/SettingsState.h"
+#include "platform/PrinterSetup.h"
+#include "platform/ScriptedAnswerer.h"
+#include "printing/CalcSheet.h"
+#include "settings/PreferenceFile.h"
+#include "settings/PrintSettingsFile.h"
+#include "support/Gestures.h"
+#include "support/TestWorld.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/prefs/PrefWndw1.h"
+#include "ui/print/PrintCommands.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace gestures;
+
+namespace {
+
+// Letter in points, as the printer set-up's page.
+const QRect kLetter(0, 0, 612, 792);
+
+// The sample world with a preference file of the defaults (as the first start writes it) and
+// the default printer set-up.
+class PrintMargins : public SampleWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        savedPS = gPS;
+        gPS = std::make_shared<PrinterSetup>();
+        ASSERT_TRUE(SavePreferences(false));
+    }
+    void TearDown() override
+    {
+        delete PrefWndw1::Existing();
+        gPS = savedPS;
+        gPrintSettings.clear();
+        SampleWorldTest::TearDown();
+    }
+
+    // File > Preferences: `script` runs in the window once it shows; OK closes it when the
+    // script left it open.
+    void InPreferences(const std::function<void(PrefWndw1 &)> &script)
+    {
+        PrefWndw1 *prefs = PrefWndw1::Instance();
+        bool ran = false;
+        QTimer::singleShot(0, prefs, [&] {
+            script(*prefs);
+            ran = true;
+            if (prefs->isVisible())
+                Click(prefs->OKBtn());
+        });
+        prefs->ShowModal();
+        EXPECT_TRUE(ran);
+    }
+
+    // Page Setup with the left margin 25 mm, OK: what the dialog's OK applies.
+    static void PageSetupLeftMargin25mm()
+    {
+        QPageLayout chosen = LayoutWithPreferenceMargins(gPS->pageLayout);
+        chosen.setLeftMargin(25.0);
+        TakeMarginsIntoPreferences(chosen);
+        gPS->pageLayout = LayoutWithPreferenceMargins(chosen);
+        gPrintSettings = gPS->SetupString();
+    }
+
+    // Quit (the print settings saved, the preferences not) and start again: the settings files
+    // read anew into fresh records.
+    static void Restart()
+    {
+        gPrintSettings = gPS->SetupString();
+        ASSERT_TRUE(SavePrintSettings(false));
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->Init();
+        gSavePrefs = std::make_shared<PrefsClass>();
+        gSavePrefs->Init();
+        gPS = std::make_shared<PrinterSetup>();
+        gPrintSettings.clear();
+        ASSERT_TRUE(LoadPreferences());
+        ASSERT_TRUE(LoadPrintSettings());
+        gPS->SetSetupString(gPrintSettings);
+    }
+
+    ScriptedAnswerer::Scope answers;
+
+private:
+    std::shared_ptr<PrinterSetup> savedPS;
+};
+
+// 25 mm is 2.5 cm; the sheet's left edge is 2.5 x 0.3937 x 72 = 70.87 points from the paper's,
+// drawn at 70 (the edge drops its fraction); the default 0.5 cm gives 14.17, drawn at 14.
+constexpr int kLeft25mm = 70;
+
+// Page Setup, 25 mm, OK: the Preferences then show 2.5 and Save Preferences keeps it; the next
+// start prints with it. Before, the window still showed ".5" over the 2.5 it saved.
+TEST_F(PrintMargins, PageSetupMarginsAreShownSavedAndPrintedAtTheNextStart)
+{
+    InPreferences(
+        [](PrefWndw1 &prefs) { EXPECT_EQ(prefs.LeftMargin()->text(), QStringLiteral(".5")); });
+    ASSERT_EQ(PageInsideMargins(kLetter).left(), 14);
+    PageSetupLeftMargin25mm();
+    EXPECT_EQ(gPrefs->leftMargin, 2.5);
+    EXPECT_EQ(PageInsideMargins(kLetter).left(), kLeft25mm);
+
+    InPreferences([](PrefWndw1 &prefs) {
+        EXPECT_EQ(prefs.LeftMargin()->text(), QStringLiteral("2.5"));
+        EXPECT_EQ(prefs.TopMargin()->text(), QStringLiteral(".5"));
+        Click(prefs.SavePrefsBtn());
+    });
+    EXPECT_EQ(gPrefs->leftMargin, 2.5);
+
+    Restart();
+    EXPECT_EQ(gPrefs->leftMargin, 2.5);
+    EXPECT_EQ(gPrefs->topMargin, 0.5);
+    EXPECT_EQ(PageInsideMargins(kLetter).left(), kLeft25mm);
+    EXPECT_EQ(LayoutWithPreferenceMargins(gPS->pageLayout).margins(QPageLayout::Millimeter).left(),
+              25.0);
+}
+
+// Page Setup, 25 mm, OK, and quit without Save Preferences: the next start prints and shows
+// 2.5 cm, and nothing else the user left unsaved in the Preferences is kept by the Page Setup.
+// Before, the next start printed with 0.5 cm while the print settings file held 25 mm.
+TEST_F(PrintMargins, PageSetupMarginsAreKeptWithoutSavePreferences)
+{
+    InPreferences([](PrefWndw1 &prefs) {
+        Type(prefs.gantryAngle(), QStringLiteral("90"));
+        Click(prefs.OKBtn());
+    });
+    ASSERT_EQ(gPrefs->gantryAngle, 90);
+    PageSetupLeftMargin25mm();
+
+    Restart();
+    EXPECT_EQ(gPrefs->leftMargin, 2.5);
+    EXPECT_EQ(gPrefs->gantryAngle, 180);
+    EXPECT_EQ(PageInsideMargins(kLetter).left(), kLeft25mm);
+    InPreferences(
+        [](PrefWndw1 &prefs) { EXPECT_EQ(prefs.LeftMargin()->text(), QStringLiteral("2.5")); });
+}
+
+} // namespace
