@@ -115,6 +115,7 @@ PatientClass::~PatientClass() = default;
 
 void PatientClass::Init()
 {
+    opening = std::make_shared<PatientOpening>();
     fileName.clear();
     name = QStringLiteral("unknown");
     id.clear();

@@ -11,6 +11,14 @@
 class FieldClass;
 class KeyWordText;
 
+// One opening of a patient: each File > New and each file read makes one (PatientClass::Init).
+// A window that keeps it weakly can tell whether the open patient is still the one it showed or
+// worked for, also when the same object now holds another patient (File > New clears the open
+// patient in place).
+struct PatientOpening
+{
+};
+
 // One patient document: identity and staff names, the patient's 16 treatment fields, the
 // index of the current field, the path of its file and the 16 isodose levels of the isodose
 // display. Field i always carries index i.
@@ -49,12 +57,14 @@ public:
     std::vector<bool> isodoseEnable;
     std::vector<QColor> isodoseColors;
     std::vector<double> isodoseValues; // fraction of the maximum dose
+    // Made anew by Init; shared by a copy, which is the same opening of the same patient.
+    std::shared_ptr<const PatientOpening> opening;
 
     PatientClass();
     ~PatientClass();
 
     // The initial state: name "unknown", empty texts, 16 new fields, the default isodose
-    // levels. Keeps index.
+    // levels, a new opening. Keeps index.
     void Init();
 
     // Reads the lines of a patient file (line 0 first) into this patient, which should be a

@@ -1,6 +1,7 @@
 // The patient details window wired to the main window as start-up wires it.
 
 #include "app/PatientWndwLink.h"
+#include "app/App.h"
 #include "core/PatientState.h"
 #include "core/SettingsState.h"
 #include "document/PatientClass.h"
@@ -10,12 +11,14 @@
 #include "platform/PrinterSetup.h"
 #include "support/MainWindowWorld.h"
 #include "ui/commands/CommandRouter.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
 #include "ui/main/MainWindowTestSupport.h"
 #include "ui/patient/PatientWndw.h"
+#include "ui/pdd/PDDWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
 #include "ui/print/PrintCommands.h"
@@ -128,6 +131,35 @@ TEST_F(PatientWndwLinkTest, TypedIdentityReachesTheMainWindowFields)
     EXPECT_EQ(main->patientID()->text(), QStringLiteral("MR-7"));
     EXPECT_EQ(main->doctor()->text(), QStringLiteral("Smith"));
     EXPECT_EQ(gPatients[0]->name, QStringLiteral("Roe, Ann"));
+    EXPECT_FALSE(gPatientFileDirty);
+}
+
+// The patient window's boxes undo only what was typed in them for the patient they show: the
+// doctor typed twice for patient A, saved; patient B opened from the main window, with the same
+// doctor: Ctrl+Z in the doctor box changes nothing of B.
+TEST_F(PatientWndwLinkTest, UndoInThePatientWindowReachesOnlyThePatientItWasTypedFor)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString a = folder.filePath(QStringLiteral("A.vek"));
+    const QString b = folder.filePath(QStringLiteral("B.vek"));
+    patient->show();
+    patient->Event_Activate();
+    Type(patient->doctor(), QStringLiteral("Lee"));
+    Type(patient->doctor(), QStringLiteral("Kim"));
+    answers->fileAnswers = {a};
+    CommandRouter::Instance().Dispatch(QStringLiteral("FileSave"), main);
+    ASSERT_FALSE(gPatientFileDirty);
+    ASSERT_TRUE(QFile::copy(a, b));
+    answers->fileAnswers = {b};
+    CommandRouter::Instance().Dispatch(QStringLiteral("FileOpen"), main);
+    ASSERT_EQ(gPatients[0]->fileName, b);
+    patient->Event_Activate();
+    ASSERT_EQ(patient->doctor()->text(), QStringLiteral("Kim"));
+
+    PressUndo(patient->doctor());
+    EXPECT_EQ(gPatients[0]->doctor, QStringLiteral("Kim"));
+    EXPECT_EQ(patient->doctor()->text(), QStringLiteral("Kim"));
     EXPECT_FALSE(gPatientFileDirty);
 }
 
@@ -475,6 +507,122 @@ TEST_F(PlanImportLinkTest, PlanningSystemMUIsComparedOnScreenAndSheet)
                               FormatNumber(mu / 52.0, QStringLiteral("#.000")) +
                               QStringLiteral(")")))
         << text.toStdString();
+}
+
+// While the block editor is open it alone changes the field: the patient window's "Load all
+// beams" and File > New from the depth-dose window's menu do nothing (the editor is modal to
+// the whole program), and the editor's OK leaves the field as the user built it.
+TEST_F(PlanImportLinkTest, WhileTheBlockEditorIsOpenNoOtherWindowChangesTheField)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheTrial());
+    App app; // the application's commands, as the program binds them
+    ChooseRow(main->LinacMenu(), QStringLiteral("Sample Linac"));
+    ChooseRow(main->PEnergyMenu(), QStringLiteral("6 MV"));
+    Type(main->fieldName(), QStringLiteral("B own label"));
+    Type(main->PGantryField(), QStringLiteral("30"));
+    const std::shared_ptr<PatientClass> open = gPatients[0];
+    const std::shared_ptr<const PatientOpening> opening = open->opening;
+    const std::shared_ptr<FieldClass> field = open->field[0];
+    const FieldClass before = *field;
+    ASSERT_EQ(before.fieldLabel, QStringLiteral("B own label"));
+    ASSERT_EQ(before.gantryAngle, 30);
+    PDDWndw::Instance()->show();
+    (*answers).questions.clear();
+    (*answers).questionAnswers = {0, 1}; // Replace; Don't Save
+
+    const bool confirmed = RunBlockEditor(main, [this](BlockWndw &editor) {
+        EXPECT_EQ(QApplication::activeModalWidget(), &editor);
+        ClickThroughWindow(patient->AllBeamsBtn());
+        MenuBar0().Item(QStringLiteral("FileNew"))->trigger();
+        Click(editor.OKBtn());
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_TRUE((*answers).questions.empty()) << (*answers).Texts().join(u'|').toStdString();
+    ASSERT_EQ(gPatients[0], open);
+    EXPECT_EQ(open->opening, opening);
+    ASSERT_EQ(open->field[0], field);
+    EXPECT_EQ(field->fieldLabel, QStringLiteral("B own label"));
+    EXPECT_EQ(field->gantryAngle, 30);
+    EXPECT_EQ(field->machineName, before.machineName);
+    EXPECT_EQ(field->beamName, before.beamName);
+    EXPECT_EQ(field->SSD, before.SSD);
+    EXPECT_EQ(field->setupMode, before.setupMode);
+    EXPECT_EQ(std::vector<double>({field->X1, field->X2, field->Y1, field->Y2}),
+              std::vector<double>({before.X1, before.X2, before.Y1, before.Y2}));
+    EXPECT_EQ(open->field[1]->fieldLabel, QString());
+    EXPECT_EQ(main->fieldName()->text(), QStringLiteral("B own label"));
+    delete PDDWndw::Existing();
+}
+
+// Once the open patient is not the one the planning patient was taken into (File > New, File >
+// Open), the patient window's plans, trials and beams are gone at once: "Load selected beam"
+// and "Load all beams" import nothing into the patient open now, and no plan's dosimetrist
+// reaches it. Choosing the planning patient again takes it into the open patient, as before.
+TEST_F(PlanImportLinkTest, APlanningPatientsBeamsGoOnlyIntoThePatientTheyWereTakenInto)
+{
+    App app; // File > New, as the program binds it
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString brown = folder.filePath(QStringLiteral("Brown.vek"));
+    struct Case
+    {
+        const char *road;
+        const char *command;
+    } const cases[] = {{"File > New", "FileNew"}, {"File > Open", "FileOpen"}};
+    // Doe taken into the open patient and its plan's trial opened: from the server the first
+    // time, from the patient list kept after.
+    const auto takeDoe = [this] {
+        (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
+        ClickListRow(patient->patientList(), 0);
+        ASSERT_TRUE(WaitForRows(patient->planList(), 2));
+        WaitForIdle();
+        ASSERT_NO_FATAL_FAILURE(OpenPlan(0));
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenTheTrial());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        if (patient->planList()->rowCount() == 0) {
+            ASSERT_NO_FATAL_FAILURE(takeDoe());
+        }
+        ASSERT_EQ(gPatients[0]->name, QStringLiteral("Doe, Jane"));
+        ClickListRow(patient->beamList(), 0);
+        (*answers).questions.clear();
+        (*answers).questionAnswers = {1}; // Don't Save
+        (*answers).fileAnswers = {brown};
+        CommandRouter::Instance().Dispatch(QLatin1String(c.command), main);
+        if (QLatin1String(c.command) == QLatin1String("FileNew")) {
+            // The new patient "Brown B", saved, as the file the next case opens.
+            Type(patient->patientName(), QStringLiteral("Brown B"));
+            (*answers).fileAnswers = {brown};
+            CommandRouter::Instance().Dispatch(QStringLiteral("FileSave"), main);
+        }
+        const std::shared_ptr<PatientClass> open = gPatients[0];
+        ASSERT_EQ(open->name, QStringLiteral("Brown B"));
+        ASSERT_EQ(open->fileName, brown);
+        EXPECT_EQ(patient->patientName()->text(), QStringLiteral("Brown B"));
+        EXPECT_EQ(patient->planList()->rowCount(), 0);
+        EXPECT_EQ(patient->trialList()->rowCount(), 0);
+        EXPECT_EQ(patient->beamList()->rowCount(), 0);
+        EXPECT_TRUE(patient->patientList()->selectedItems().isEmpty());
+
+        (*answers).questions.clear();
+        (*answers).questionAnswers = {0, 0}; // Replace, were anything asked
+        Click(patient->OneBeamBtn());
+        Click(patient->AllBeamsBtn());
+        EXPECT_TRUE((*answers).questions.empty());
+        for (const auto &f : open->field)
+            EXPECT_EQ(f->fieldLabel, QString()) << f->index;
+        EXPECT_EQ(open->resident, QString());
+        EXPECT_EQ(open->name, QStringLiteral("Brown B"));
+        EXPECT_FALSE(gPatientFileDirty);
+    }
+
+    // The planning patient chosen again is taken into the open patient (asked, as it has a
+    // file), and its beams then load into it.
+    ASSERT_NO_FATAL_FAILURE(takeDoe());
+    EXPECT_EQ(gPatients[0]->name, QStringLiteral("Doe, Jane"));
+    LoadBeamInto(1, 0);
+    EXPECT_EQ(gPatients[0]->field[0]->fieldLabel, QStringLiteral("T:PA"));
 }
 
 } // namespace

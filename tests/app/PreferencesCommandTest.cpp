@@ -24,8 +24,9 @@ void TypeOver(TextField *field, const QString &text)
     }
 }
 
-// File > "Preferences..." in the running program: the one preferences window opens modally on
-// the main window, and what OK applies reaches the main window as the command returns.
+// File > "Preferences..." in the running program: the one preferences window opens over the
+// main window, modal to the whole program, and what OK applies reaches the main window as the
+// command returns.
 TEST_F(AppSandbox, PreferencesItemOpensTheWindowOnTheMainWindow)
 {
     RunStartup();
@@ -37,7 +38,7 @@ TEST_F(AppSandbox, PreferencesItemOpensTheWindowOnTheMainWindow)
         ASSERT_TRUE(prefs);
         sawWindow = prefs->isVisible() && prefs->isModal();
         EXPECT_EQ(prefs->parentWidget(), mainWindow.data());
-        EXPECT_EQ(prefs->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(prefs->windowModality(), Qt::ApplicationModal);
         TypeOver(prefs->gantryAngle(), QStringLiteral("90"));
         prefs->OKBtn()->click();
     });

@@ -29,6 +29,22 @@ void Click(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
 }
 
+void ClickThroughWindow(QAbstractButton *button)
+{
+    QWidget *window = button->window();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    const QPoint at = button->mapTo(window, QPoint(4, button->height() / 2));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+}
+
+void PressUndo(TextField *field)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+}
+
 void ClickAt(QWidget *widget, QPoint at)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);

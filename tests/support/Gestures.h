@@ -27,6 +27,13 @@ void Type(TextField *field, const QString &text);
 // before the button's middle.
 void Click(QAbstractButton *button);
 
+// The same click as the window system delivers it: to the button's window, which passes it
+// to the button. Qt drops it when a modal window blocks that window, as it drops the user's.
+void ClickThroughWindow(QAbstractButton *button);
+
+// Ctrl+Z typed in a text field, which takes the focus first.
+void PressUndo(TextField *field);
+
 // A left click at `at` (widget coordinates), press and release.
 void ClickAt(QWidget *widget, QPoint at);
 

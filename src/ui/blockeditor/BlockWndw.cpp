@@ -145,10 +145,12 @@ bool BlockWndw::EditCurrentField(QWidget *parent)
     BlockWndw *editor = Instance();
     if (!editor->Open())
         return false;
-    if (parent && editor->parentWidget() != parent) {
+    if (parent && editor->parentWidget() != parent)
         editor->setParent(parent, editor->windowFlags() | Qt::Dialog);
-        editor->setWindowModality(Qt::WindowModal);
-    }
+    // Modal to the whole program: the editor's OK writes its copy of the field back, so
+    // nothing else (the patient window's import, a command from another window's menu) may
+    // change the field while it is open.
+    editor->setWindowModality(Qt::ApplicationModal);
     const bool confirmed = editor->exec() == QDialog::Accepted;
     if (confirmed)
         editor->ApplyToCurrentField();
@@ -168,6 +170,10 @@ bool BlockWndw::Open()
     m_target = current;
     m_field = DeepCopyField(*current);
     m_field->pBeam = m_beam;
+    // The oval's boxes show this copy: what was typed in them for an earlier one (another
+    // field, or this field before) is no undo of it. The dose-point boxes follow their point.
+    for (TextField *box : {ovalX(), OvalY()})
+        box->ShowOwner(m_field);
     if (!(m_field->zoom >= 1.0))
         m_field->zoom = 1.0;
     m_field->invZoom = 1.0 / m_field->zoom;

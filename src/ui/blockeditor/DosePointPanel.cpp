@@ -117,6 +117,10 @@ void BlockWndw::UpdateDosePoints()
                  DPName(), DPSSD(), DPCalcDepth(), DPPhysDepth(), DPX(), DPY(), DPPickBtn(),
                  DPRadiiBtn(), DPDeleteBtn()})
             control->setEnabled(selected);
+        // What was typed for another point (of this field or of the field edited before) is
+        // no undo of this one.
+        for (TextField *box : {DPName(), DPSSD(), DPCalcDepth(), DPPhysDepth(), DPX(), DPY()})
+            box->ShowOwner(point);
         ShowPanelText(DPName(), selected ? point->name : QString());
         ShowPanelText(DPSSD(),
                       selected ? FormatNumber(point->SSD, QStringLiteral("###.0")) : QString());

@@ -9,6 +9,11 @@ CommandRouter &CommandRouter::Instance()
     return router;
 }
 
+bool CommandRouter::ModalWindowOpen()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 void CommandRouter::Prune()
 {
     m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
@@ -58,6 +63,8 @@ void CommandRouter::Clear()
 
 bool CommandRouter::HasHandler(QWidget *front, const QString &itemName) const
 {
+    if (ModalWindowOpen())
+        return false;
     const WindowHandlers *w = Find(front ? front->window() : nullptr);
     const Enabler enabled = w ? w->enablers.value(itemName) : Enabler();
     return (w && w->handlers.contains(itemName) && (!enabled || enabled())) ||
@@ -66,6 +73,8 @@ bool CommandRouter::HasHandler(QWidget *front, const QString &itemName) const
 
 bool CommandRouter::Dispatch(const QString &itemName, QWidget *front)
 {
+    if (ModalWindowOpen())
+        return false;
     Prune();
     // Copies, so that a handler which registers or destroys windows cannot pull the handler
     // out from under the call.

@@ -11,6 +11,10 @@
 // name that the front window registered, then, when the window has none or its handler answers
 // false, the application's handler of that name. Every handler of the program answers false,
 // so a command that both register reaches both.
+//
+// While a modal window is open (the block editor, the Preferences, a question), no command runs:
+// those windows work on a copy of what the commands change, and their OK or Cancel would write
+// it back over what a command changed meanwhile. Every menu item then shows disabled.
 class CommandRouter
 {
 public:
@@ -19,6 +23,9 @@ public:
     using Enabler = std::function<bool()>;
 
     static CommandRouter &Instance();
+
+    // True while a modal window is open: no command runs then.
+    static bool ModalWindowOpen();
 
     // A window's handler; it is forgotten when the window is destroyed. With an enabler, the
     // window handles the command only while the enabler answers true.
@@ -30,12 +37,13 @@ public:
     // Forgets every handler (tests).
     void Clear();
 
-    // True when `front` (may be null) has an enabled handler for `itemName` or the application
-    // has a handler for it.
+    // True when no modal window is open and `front` (may be null) has an enabled handler for
+    // `itemName` or the application has a handler for it.
     bool HasHandler(QWidget *front, const QString &itemName) const;
 
     // Offers the command to `front`'s handler, then to the application's. True when any
-    // handler answered true. A command nobody handles does nothing.
+    // handler answered true. A command nobody handles, or chosen while a modal window is open,
+    // does nothing.
     bool Dispatch(const QString &itemName, QWidget *front);
     // The same with the active window as the front window.
     bool Dispatch(const QString &itemName);

@@ -141,7 +141,8 @@ QMenuBar *MenuBarClass::InstallOn(QMainWindow *window)
 }
 
 // An item is enabled when the front window or the application handles it; the edit items
-// while a text control has the focus; Quit always.
+// while a text control has the focus (also one of a modal window); Quit unless a modal window
+// is open, since no command runs then.
 void MenuBarClass::UpdateEnabling(QWidget *window)
 {
     const bool textFocus = FocusedTextControl() != nullptr;
@@ -150,7 +151,7 @@ void MenuBarClass::UpdateEnabling(QWidget *window)
         if (item.kind == K::Separator || !action)
             continue;
         if (item.kind == K::Quit)
-            action->setEnabled(true);
+            action->setEnabled(!CommandRouter::ModalWindowOpen());
         else if (IsStandardEditItem(item.name))
             action->setEnabled(textFocus);
         else

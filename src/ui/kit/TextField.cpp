@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QValidator>
 
 namespace {
@@ -100,6 +101,22 @@ bool TextField::KeyPasses(int key, const QString &text) const
     if (m_filter == KeyFilter::None)
         return true;
     return NumericKeyPasses(KindOf(m_filter), KeyTextForFilter(key, text));
+}
+
+void TextField::ShowOwner(const std::shared_ptr<const void> &owner)
+{
+    // An owner that was freed locks to null, never to the one shown now.
+    const bool same = owner ? m_owner.lock() == owner : !m_hasOwner;
+    m_owner = owner;
+    m_hasOwner = owner != nullptr;
+    if (same)
+        return;
+    // Setting the text anew is the one way a line edit forgets its undo history. The signals
+    // are blocked, as in every fill: the text is the same and nothing is written back.
+    const QSignalBlocker blocker(this);
+    const int cursor = cursorPosition();
+    setText(text());
+    setCursorPosition(cursor);
 }
 
 void TextField::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // A one-line text entry of the form.
 //
@@ -36,6 +37,13 @@ public:
     // True when the filter lets this typed key pass (`text` is what the key types).
     bool KeyPasses(int key, const QString &text) const;
 
+    // Tells the box which thing it shows: a field, a dose point, a patient's opening (null for
+    // none). What was typed for one thing is no undo of another, so when the box shows another
+    // thing than before its undo history goes, also when its text stays the same (a fill leaves
+    // an unchanged text alone, which would keep that history). The thing is held weakly: one
+    // that was freed never counts as the same as another made at its address.
+    void ShowOwner(const std::shared_ptr<const void> &owner);
+
     bool *userEditFlag = nullptr;
     std::function<bool(int32_t, int32_t)> MouseDown;
     std::function<bool(const QString &)> KeyDown;
@@ -54,4 +62,6 @@ private:
 
     KeyFilter m_filter = KeyFilter::None;
     int m_maxBytes = 0;
+    std::weak_ptr<const void> m_owner;
+    bool m_hasOwner = false; // whether the last thing shown was one (not none)
 };

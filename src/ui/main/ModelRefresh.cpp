@@ -16,6 +16,7 @@
 #include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/ControlFill.h"
 #include "ui/kit/TabPanel.h"
+#include "ui/kit/TextField.h"
 #include "ui/print/PreviewWndw.h"
 
 void VekWndw::CalculateCurrentField()
@@ -32,10 +33,21 @@ void VekWndw::CalculateCurrentField()
                               m_fieldResult, m_notice);
 }
 
+void VekWndw::ShowBoxOwners(const std::shared_ptr<SetupClass> &setup)
+{
+    const std::shared_ptr<const void> patient =
+        setup && setup->pPatient ? setup->pPatient->opening : nullptr;
+    const std::shared_ptr<const void> field = setup ? setup->pField : nullptr;
+    const QList<TextField *> patientBoxes = {patientName(), patientID(), doctor()};
+    for (TextField *box : m_content->findChildren<TextField *>())
+        box->ShowOwner(patientBoxes.contains(box) ? patient : field);
+}
+
 void VekWndw::RefreshFromModel()
 {
     UpdateSetup();
     const auto &setup = gSetup;
+    ShowBoxOwners(setup);
     CalculateCurrentField();
 
     // The page follows the field's modality; a page shown by code runs no handler.

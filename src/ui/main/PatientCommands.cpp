@@ -46,6 +46,10 @@ void VekWndw::ShowCurrentPatient()
     // Another patient, or the same one read anew: no kept row is trusted.
     m_rowCache.Clear();
     ShowCurrentField();
+    // The patient window shows it too, and a planning patient's lists taken into the patient
+    // left go at once, so none of its beams can be imported into this one.
+    if (PatientWndw *window = PatientWndw::Existing())
+        window->Event_Activate();
 }
 
 void VekWndw::DoFileNew()

@@ -155,6 +155,10 @@ public:
     // secondary windows to refresh theirs. Every handler calls it after changing the model; it
     // writes nothing to the model.
     void RefreshFromModel();
+    // Tells every box which field or patient it shows: the patient's name, ID and doctor show
+    // the patient's opening, every other box the current field. A box that now shows another
+    // forgets what was typed in it for the one before, so its undo never writes that here.
+    void ShowBoxOwners(const std::shared_ptr<SetupClass> &setup);
     // Another field (or patient) has become current: a jaw typed into the field left is
     // validated for it, the unit's picture is drawn anew, then the refresh.
     void ShowCurrentField();
@@ -344,8 +348,9 @@ public:
     bool DoFileSave(PendingCommand command = PendingCommand::None);
     bool DoFileSaveAs();
     // The window brought to a patient just opened or made: its fields' rules applied (a file
-    // from elsewhere may hold an SSD or jaws its beam would not give), then the refresh. The
-    // unsaved flag is left as it is.
+    // from elsewhere may hold an SSD or jaws its beam would not give), then the refresh, and
+    // the patient window, if built, shows it (and drops a planning patient's lists taken into
+    // the patient left). The unsaved flag is left as it is.
     void ShowCurrentPatient();
     void DoCopyField();
     void DoPasteField();

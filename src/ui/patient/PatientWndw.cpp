@@ -231,9 +231,29 @@ void PatientWndw::Init()
 
 void PatientWndw::Event_Activate()
 {
+    FollowOpenPatient();
     UpdateButtons(gSetup);
     UpdateFields(gSetup);
     UpdateWindow();
+}
+
+bool PatientWndw::TakeOpenPatient()
+{
+    const std::shared_ptr<PatientClass> patient = CurrentPatient();
+    const std::shared_ptr<const PatientOpening> opening = patient ? patient->opening : nullptr;
+    for (TextField *box :
+         {patientName(), patientID(), comment(), doctor(), resident(), physicist(), planner()})
+        box->ShowOwner(opening);
+    if (opening && m_followed.lock() == opening)
+        return false;
+    m_followed = opening;
+    return true;
+}
+
+void PatientWndw::FollowOpenPatient()
+{
+    if (TakeOpenPatient())
+        DropPlanningPatient();
 }
 
 void PatientWndw::UpdateButtons(const std::shared_ptr<SetupClass> &setup)

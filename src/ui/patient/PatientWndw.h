@@ -23,6 +23,7 @@ class GroupBox;
 class Label;
 class ListBox;
 class PersonsListClass;
+struct PatientOpening;
 class PopupArrow;
 class PushButton;
 class RadioButton;
@@ -111,7 +112,15 @@ public:
 
     // ---- Life cycle ----
     void Event_Open();
+    // Shows the open patient (FollowOpenPatient, then every control filled from it).
     void Event_Activate();
+    // The open patient may be another one than the window followed before (File > New, Open, a
+    // recent patient; New clears the same patient object in place): what the window holds for
+    // the one before goes. The identity and staff boxes forget what was typed in them for it,
+    // and the planning patient's plans, trials and beams, taken into it, are emptied, so none of
+    // its beams (nor a plan's dosimetrist) goes into another patient. Run at every activation,
+    // by the main window after a New or an Open, and before every gesture on those lists.
+    void FollowOpenPatient();
     void Init();
     void UpdateButtons(const std::shared_ptr<SetupClass> &setup);
     void UpdateFields(const std::shared_ptr<SetupClass> &setup);
@@ -219,6 +228,8 @@ private:
     // then); a failure is shown once.
     bool TakeFetchResult(Fetch fetch);
     QTimer *FetchTimer(Fetch fetch) const;
+    // Whether the patient the running patient or plan fetch was asked for is still open.
+    bool FetchedForOpenPatient() const;
 
     // Identity and staff edits.
     std::shared_ptr<class PatientClass> CurrentPatient() const;
@@ -228,6 +239,13 @@ private:
                      bool doctor);
     void ApplyGender(RadioButton *control, int32_t gender);
     void Call(const std::function<void()> &hook) const;
+
+    // Follows the open patient from now on (the boxes show it; the lists are for it); true when
+    // it is another patient than the one followed before.
+    bool TakeOpenPatient();
+    // The planning patient's plans, trials and beams go; the institution's patient list stays,
+    // its row no longer chosen, so that choosing it again takes the patient anew.
+    void DropPlanningPatient();
 
     // List helpers.
     void ShowRows(ListBox *list, const std::vector<QStringList> &rows,
@@ -252,6 +270,12 @@ private:
     QString m_fetchedPatientID;
     // The row's doctor, for a patient file that names none.
     QString m_fetchedDoctor;
+    // The open patient as the window last followed it: the boxes and the browser's lists are
+    // for it.
+    std::weak_ptr<const PatientOpening> m_followed;
+    // The open patient a running patient or plan fetch was asked for: its lists are filled only
+    // while that patient is still open.
+    std::weak_ptr<const PatientOpening> m_fetchedFor;
     TransferProgress *m_progress = nullptr;
 };
 

@@ -211,6 +211,17 @@ void PatientWndw::ForgetPlanFiles()
     gPinnaclePlanInfoValid = false;
 }
 
+void PatientWndw::DropPlanningPatient()
+{
+    {
+        const QSignalBlocker blocker(patientList());
+        patientList()->clearSelection();
+    }
+    ClearRows(planList());
+    ForgetPlanFiles();
+    planListDirty = trialListDirty = beamListDirty = false;
+}
+
 // ---- Transfers ----
 
 bool PatientWndw::EnsurePinnacleFolder(bool create)
@@ -253,6 +264,8 @@ void PatientWndw::StartFetch(Fetch fetch, const QString &folder, const QStringLi
     if (m_sessions[fetch])
         m_sessions[fetch]->deleteLater();
     m_sessions[fetch] = session;
+    const std::shared_ptr<PatientClass> patient = CurrentPatient();
+    m_fetchedFor = patient ? patient->opening : nullptr;
     FetchTimer(fetch)->start();
     for (const QString &file : files)
         session->AddFileName(file);
@@ -353,9 +366,18 @@ void PatientWndw::InstitutionTimer_Action()
     UpdatePatientList();
 }
 
+bool PatientWndw::FetchedForOpenPatient() const
+{
+    const std::shared_ptr<PatientClass> patient = CurrentPatient();
+    return patient && patient->opening && m_fetchedFor.lock() == patient->opening;
+}
+
 void PatientWndw::PatientTimer_Action()
 {
     if (!TakeFetchResult(kPatientFetch))
+        return;
+    // Another patient was opened meanwhile: the planning patient was chosen for the one left.
+    if (!FetchedForOpenPatient())
         return;
     planListDirty = true;
     UpdatePlanList();
@@ -364,6 +386,9 @@ void PatientWndw::PatientTimer_Action()
 void PatientWndw::TrialTimer_Action()
 {
     if (!TakeFetchResult(kPlanFetch))
+        return;
+    // Another patient was opened meanwhile: the plan was chosen for the one left.
+    if (!FetchedForOpenPatient())
         return;
     trialListDirty = true;
     UpdateTrialList();
@@ -514,6 +539,8 @@ void PatientWndw::UpdatePlanList()
         return;
 
     gPinnaclePatientFile = tree;
+    // The lists filled now are for the patient the planning patient is taken into.
+    TakeOpenPatient();
     if (nameGiven)
         patient->name = lastFirst;
     if (!identity.id.trimmed().isEmpty())
@@ -546,36 +573,39 @@ void PatientWndw::UpdatePlanList()
 
 void PatientWndw::SelectPinnaclePlan()
 {
+    // A plan row of a planning patient taken into another patient is gone before it is read,
+    // and without a plan row no plan is read (not even the local copy of one).
+    FollowOpenPatient();
     const int row = SelectedRow(planList());
     const std::shared_ptr<PatientClass> patient = CurrentPatient();
-    if (row >= 0 && patient) {
-        // Choosing a plan only browses: the current field changes when a beam of the plan is
-        // loaded into it (which names it after its trial and beam), never before, so a choice
-        // left without an import leaves the field as it was.
-        // The plan's dosimetrist is the patient's resident; its planner the planner.
-        const std::tuple<int, QString PatientClass::*, TextField *> copies[] = {
-            {kPlanDosimetrist, &PatientClass::resident, resident()},
-            {kPlanPlanner, &PatientClass::planner, planner()},
-            {kPlanComment, &PatientClass::comment, comment()}};
-        bool changed = false;
-        for (auto [column, member, field] : copies) {
-            const QString text = Cell(planList(), row, column);
-            if (text.isEmpty() || (*patient).*member == text)
-                continue;
-            (*patient).*member = text;
-            ShowText(field, text);
-            changed = true;
-        }
-        UpdateTrialListHeading();
-        UpdateBeamListHeading();
-        // Only a patient the plan's row changed has changes to save.
-        if (changed)
-            gPatientFileDirty = true;
-        Call(Host().updatePatientName);
-        Call(Host().updatePatientID);
-        Call(Host().updateDoctor);
-        Call(Host().updateSummary);
+    if (row < 0 || !patient)
+        return;
+    // Choosing a plan only browses: the current field changes when a beam of the plan is
+    // loaded into it (which names it after its trial and beam), never before, so a choice
+    // left without an import leaves the field as it was.
+    // The plan's dosimetrist is the patient's resident; its planner the planner.
+    const std::tuple<int, QString PatientClass::*, TextField *> copies[] = {
+        {kPlanDosimetrist, &PatientClass::resident, resident()},
+        {kPlanPlanner, &PatientClass::planner, planner()},
+        {kPlanComment, &PatientClass::comment, comment()}};
+    bool changed = false;
+    for (auto [column, member, field] : copies) {
+        const QString text = Cell(planList(), row, column);
+        if (text.isEmpty() || (*patient).*member == text)
+            continue;
+        (*patient).*member = text;
+        ShowText(field, text);
+        changed = true;
     }
+    UpdateTrialListHeading();
+    UpdateBeamListHeading();
+    // Only a patient the plan's row changed has changes to save.
+    if (changed)
+        gPatientFileDirty = true;
+    Call(Host().updatePatientName);
+    Call(Host().updatePatientID);
+    Call(Host().updateDoctor);
+    Call(Host().updateSummary);
     GetPinnaclePlan();
 }
 
@@ -638,6 +668,7 @@ void PatientWndw::UpdateTrialList()
 
 void PatientWndw::SelectPinnacleTrial()
 {
+    FollowOpenPatient();
     beamListDirty = true;
     UpdateBeamList();
 }
@@ -710,6 +741,7 @@ void PatientWndw::AllBeamsBtn_Action(PushButton *)
 
 void PatientWndw::SelectPinnacleBeam()
 {
+    FollowOpenPatient();
     std::shared_ptr<FieldClass> field;
     if (!GetCurrentField(field))
         return;
@@ -753,6 +785,7 @@ bool PatientWndw::MayReplaceFields(
 
 void PatientWndw::SelectAllPinnacleBeams()
 {
+    FollowOpenPatient();
     const std::shared_ptr<PatientClass> patient = CurrentPatient();
     if (!patient)
         return;

@@ -233,6 +233,8 @@ void PDDWndw::UpdateBtns()
 
 void PDDWndw::UpdateStuff()
 {
+    // The depth is the current field's: a depth typed for another field is no undo of it.
+    PDDDepth()->ShowOwner(gSetup ? gSetup->pField : nullptr);
     if (gSetup && gSetup->pField)
         ShowText(PDDDepth(), FormatNumber(gSetup->pField->PDDDepth, kDepthMask));
 }

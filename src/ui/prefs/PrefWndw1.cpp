@@ -130,13 +130,13 @@ void PrefWndw1::SavePanePictures(const QString &folder)
 
 void PrefWndw1::Layout()
 {
-    // A fixed-size window modal to the main window, without close, zoom or minimise controls:
-    // it is left only through OK or Cancel.
+    // A fixed-size window without close, zoom or minimise controls: it is left only through OK
+    // or Cancel. It is modal to the whole program, not a sheet of the main window: Cancel puts
+    // back the preferences as they were when it opened, so nothing else (a Page Setup, the
+    // patient window's transfer-log box, the Preferences command of another window) may change
+    // them while it is open.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-#ifdef Q_OS_MACOS
-    setWindowFlag(Qt::Sheet, true);
-#endif
-    setWindowModality(Qt::WindowModal);
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(kProgramName + QStringLiteral(" Preferences"));
     KeepOnMainScreen(this, Placement::RememberInSession);
     setSizeGripEnabled(false);

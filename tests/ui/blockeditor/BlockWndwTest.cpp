@@ -588,6 +588,52 @@ TEST_F(BlockEditor, TypedValuesAreStoredAsTypedAndAClickThenARefillWritesNothing
     });
 }
 
+// A dose-point box's undo reaches only what was typed in it for the point it shows. Once
+// another point is shown (one of another field in the editor's next showing, or another of the
+// same field) Ctrl+Z changes nothing of it, also where the box shows the same text.
+TEST_F(BlockEditor, UndoInAPointsBoxReachesOnlyThePointItWasTypedFor)
+{
+    // Field 2 holds a point 7 cm across, as its file gave it.
+    FieldClass &second = *gPatients[0]->field[1];
+    auto kept = std::make_shared<DosePointClass>();
+    kept->Init(0);
+    kept->x = 7.0;
+    kept->SSD = 100.0;
+    kept->calcDepth = kept->physDepth = 5.0;
+    second.dosePoint = {kept};
+    second.numDosePoints = 1;
+    second.dosePointIndex = 0;
+    // Field 1's point typed 3 cm across, then 7.
+    ASSERT_TRUE(RunEditor([](BlockWndw &e) {
+        Click(e.DPAddBtn());
+        Type(e.DPX(), QStringLiteral("3.0"));
+        Type(e.DPX(), QStringLiteral("7.0"));
+        Click(e.OKBtn());
+    }));
+    ASSERT_EQ(Field().dosePoint.at(0)->x, 7.0);
+
+    ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+    ASSERT_EQ(&Field(), &second);
+    // Inside the editor only EXPECT: its OK must be reached whatever fails.
+    ASSERT_TRUE(RunEditor([](BlockWndw &e) {
+        const FieldClass &copy = *e.WorkingField();
+        EXPECT_EQ(e.DPX()->text(), QStringLiteral("7.0"));
+        PressUndo(e.DPX());
+        EXPECT_EQ(copy.dosePoint.at(0)->x, 7.0);
+        // A second point typed 7 cm across, then the first shown again.
+        Click(e.DPAddBtn());
+        Type(e.DPX(), QStringLiteral("7.0"));
+        ChooseRow(e.DPPopupMenu(), 0);
+        EXPECT_EQ(e.DPX()->text(), QStringLiteral("7.0"));
+        PressUndo(e.DPX());
+        EXPECT_EQ(copy.dosePoint.at(0)->x, 7.0);
+        EXPECT_EQ(copy.dosePoint.at(1)->x, 7.0);
+        Click(e.OKBtn());
+    }));
+    EXPECT_EQ(second.dosePoint.at(0)->x, 7.0);
+    EXPECT_EQ(gPatients[0]->field[0]->dosePoint.at(0)->x, 7.0);
+}
+
 // The panel's point menu says where a point's wedge factor is estimated without data, as its
 // sheet line does, and follows the point as its place is typed. Isocentric 10 x 10 cm at
 // 10 cm, the wedge's heel toward X2, the points 10 cm deep:

@@ -2,6 +2,8 @@
 #include "ui/commands/CommandRouter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -235,6 +237,56 @@ TEST(CommandRouting, FrontWindowFirstThenTheApplication)
     EXPECT_FALSE(router.Dispatch("UtilitiesIsodose", &front));
     EXPECT_TRUE(router.HasHandler(&front, "FileNew"));
     EXPECT_FALSE(router.HasHandler(nullptr, "UtilitiesIsodose"));
+    router.Clear();
+}
+
+// While a modal window is open (the block editor, the Preferences), which works on a copy, no
+// menu runs a command, from any window's bar, and no item but the edit items shows enabled;
+// once it is closed the commands run again.
+TEST(CommandRouting, NoCommandRunsWhileAModalWindowIsOpen)
+{
+    CommandRouter &router = CommandRouter::Instance();
+    router.Clear();
+    QStringList calls;
+    QMainWindow front;
+    MenuBar0().InstallOn(&front);
+    router.RegisterWindowHandler(&front, "FileNew", [&calls]() {
+        calls << "window";
+        return false;
+    });
+    for (const char *item : {"FileNew", "FilePrefs"})
+        router.RegisterAppHandler(item, [&calls, item]() {
+            calls << item;
+            return false;
+        });
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+
+    EXPECT_FALSE(router.Dispatch("FileNew", &front));
+    EXPECT_FALSE(router.Dispatch("FilePrefs", &modal));
+    MenuBar0().Item("FileNew")->trigger();
+    MenuBar0().Item("FilePrefs")->trigger();
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(' ').toStdString();
+    EXPECT_FALSE(router.HasHandler(&front, "FileNew"));
+    EXPECT_FALSE(router.HasHandler(nullptr, "FilePrefs"));
+    QMenu *file = front.menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"));
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    for (const char *item : {"FileNew", "FilePrefs", "FileQuit"})
+        EXPECT_FALSE(MenuBar0().Item(item)->isEnabled()) << item;
+
+    modal.hide();
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(router.Dispatch("FileNew", &front));
+    EXPECT_EQ(calls, (QStringList{"window", "FileNew"}));
+    emit file->aboutToShow();
+    for (const char *item : {"FileNew", "FilePrefs", "FileQuit"})
+        EXPECT_TRUE(MenuBar0().Item(item)->isEnabled()) << item;
+    // The shared bar's items as the next test finds them: enabled.
+    for (const MenuItemSpec &item : MenuBar0().Items())
+        MenuBar0().Item(item.name)->setEnabled(true);
     router.Clear();
 }
 

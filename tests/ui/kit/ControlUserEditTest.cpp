@@ -167,6 +167,61 @@ TEST_F(ControlUserEdit, UndoAndRedoAreUserEditsThatKeepTheFilter)
     EXPECT_EQ(h.calls, h.acted);
 }
 
+// What was typed in a field for one thing (a field, a dose point, a patient) is no undo of
+// another: once the field shows another, Ctrl+Z changes nothing until the user types again,
+// also where the text stayed the same. Shown for the same thing again, the field keeps it. A
+// thing freed and another made after it are two, wherever the second lies.
+TEST_F(ControlUserEdit, UndoReachesOnlyWhatWasTypedForTheThingShown)
+{
+    auto *field = new TextField(host.get());
+    field->setGeometry(10, 10, 100, 22);
+    ConsumingHandler h;
+    field->userEditFlag = &h.flag;
+    field->TextChange = h.Handler();
+    Show();
+    field->setFocus();
+    const auto first = std::make_shared<int>(1);
+    const auto second = std::make_shared<int>(2);
+    const auto typeThenShow = [&](const std::shared_ptr<const void> &shown) {
+        field->ShowOwner(first);
+        field->end(false);
+        KeyClicks(field, QStringLiteral("45"));
+        field->ShowOwner(shown);
+        h = {false, 0, 0};
+        KeyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    };
+    struct Case
+    {
+        const char *shown;
+        std::shared_ptr<const void> owner;
+        bool undoes;
+    } const cases[] = {{"the same thing", first, true},
+                       {"another thing", second, false},
+                       {"nothing", nullptr, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        {
+            const QSignalBlocker blocker(field);
+            field->setText(QStringLiteral("1"));
+        }
+        typeThenShow(c.owner);
+        EXPECT_EQ(field->text(), c.undoes ? QStringLiteral("1") : QStringLiteral("145"));
+        EXPECT_EQ(h.acted, c.undoes ? 1 : 0);
+    }
+
+    // The thing shown freed, another made (perhaps where it lay): what was typed for the first
+    // is gone.
+    auto gone = std::make_shared<int>(3);
+    field->ShowOwner(gone);
+    KeyClicks(field, QStringLiteral("7"));
+    const QString typed = field->text();
+    gone.reset();
+    const auto next = std::make_shared<int>(4);
+    field->ShowOwner(next);
+    KeyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), typed);
+}
+
 TEST_F(ControlUserEdit, PasteAndDropGoThroughFilterAndFlag)
 {
     auto *field = new TextField(host.get());

@@ -37,7 +37,9 @@
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
+#include "ui/main/FieldSizeTimerClass.h"
 #include "ui/main/VekWndw.h"
+#include "ui/pdd/PDDWndw.h"
 
 #include <QApplication>
 #include <QDir>
@@ -701,6 +703,107 @@ TEST_F(PatientAtWork, TypedPatientFieldsAndLabelsMarkThePatientChanged)
     EXPECT_EQ(Patient().field[0]->axisMode, FieldClass::kAxisOffAxis);
     EXPECT_DOUBLE_EQ(Patient().field[0]->RxOffAxisX, 2.5);
     EXPECT_TRUE(window->RxOffAxisBtn()->isChecked());
+}
+
+// A box's undo reaches only what was typed in it for the field it shows. Typed for field 2,
+// then twice for field 1, then for field 2 again: Ctrl+Z in field 2 goes back to field 2's own
+// value and no further, never to field 1's values, also though the box showed the same text
+// for both fields. The same in the depth-dose window's depth.
+TEST_F(PatientAtWork, UndoReachesOnlyTheFieldItWasTypedFor)
+{
+    const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
+    answers->fileAnswers = {path};
+    Command("FileOpen");
+    ASSERT_EQ(Patient().fileName, path);
+    PDDWndw *pdd = PDDWndw::Instance();
+    pdd->show();
+    QApplication::processEvents();
+    struct Case
+    {
+        const char *box;
+        TextField *field;
+        double (*value)(const FieldClass &);
+        // Typed for field 2, twice for field 1, then for field 2 again.
+        const char *typed[4];
+    } const cases[] = {
+        {"gantry",
+         window->PGantryField(),
+         [](const FieldClass &f) { return double(f.gantryAngle); },
+         {"45", "270", "45", "90"}},
+        {"depth-dose depth",
+         pdd->PDDDepth(),
+         [](const FieldClass &f) { return f.PDDDepth; },
+         {"5.0", "7.0", "5.0", "9.0"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+        Type(c.field, QLatin1String(c.typed[0]));
+        ChooseRow(window->fieldMenu(), QStringLiteral("1"));
+        Type(c.field, QLatin1String(c.typed[1]));
+        Type(c.field, QLatin1String(c.typed[2]));
+        ChooseRow(window->fieldMenu(), QStringLiteral("2"));
+        ASSERT_EQ(c.field->text(), QLatin1String(c.typed[2]));
+        Type(c.field, QLatin1String(c.typed[3]));
+        const double own = QString::fromLatin1(c.typed[0]).toDouble();
+        std::vector<double> afterEachUndo;
+        for (int undo = 0; undo < 3; ++undo) {
+            PressUndo(c.field);
+            afterEachUndo.push_back(c.value(*Patient().field[1]));
+        }
+        EXPECT_EQ(afterEachUndo, std::vector<double>(3, own));
+        EXPECT_EQ(c.value(*Patient().field[0]), QString::fromLatin1(c.typed[2]).toDouble());
+    }
+    delete PDDWndw::Existing();
+}
+
+// A box's undo reaches only what was typed in it for the patient it shows. Typed twice for
+// patient A, saved; patient B opened, whose box shows the same text: Ctrl+Z changes nothing of
+// B, which stays saved (the jaw X1 of its field, its doctor).
+TEST_F(PatientAtWork, UndoReachesOnlyThePatientItWasTypedFor)
+{
+    const QString a = WriteThreeFieldPatient(QStringLiteral("A.vek"), QStringLiteral("A"));
+    const QString b = PathOf(QStringLiteral("B.vek"));
+    struct Case
+    {
+        const char *box;
+        TextField *field;
+        QString (*value)(const PatientClass &);
+        const char *typed[2];
+    } const cases[] = {
+        {"X1",
+         window->PX1(),
+         [](const PatientClass &p) { return FormatNumber(p.field[0]->X1, "##.0"); },
+         {"12.0", "8.0"}},
+        {"doctor",
+         window->doctor(),
+         [](const PatientClass &p) { return p.doctor; },
+         {"Lee", "Kim"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        answers->questionAnswers = {1}; // Don't Save
+        answers->fileAnswers = {a};
+        Command("FileOpen");
+        ASSERT_EQ(Patient().fileName, a);
+        Type(c.field, QLatin1String(c.typed[0]));
+        Type(c.field, QLatin1String(c.typed[1]));
+        Command("FileSave");
+        ASSERT_FALSE(gPatientFileDirty);
+        ASSERT_EQ(c.value(Patient()), QLatin1String(c.typed[1]));
+        QFile::remove(b);
+        ASSERT_TRUE(QFile::copy(a, b));
+        answers->fileAnswers = {b};
+        Command("FileOpen");
+        ASSERT_EQ(Patient().fileName, b);
+        ASSERT_EQ(c.field->text(), QLatin1String(c.typed[1]));
+
+        PressUndo(c.field);
+        static_cast<FieldSizeTimerClass *>(window->FieldSizeTimer())->Action();
+        EXPECT_EQ(c.value(Patient()), QLatin1String(c.typed[1]));
+        EXPECT_EQ(c.field->text(), QLatin1String(c.typed[1]));
+        EXPECT_FALSE(gPatientFileDirty);
+    }
 }
 
 } // namespace

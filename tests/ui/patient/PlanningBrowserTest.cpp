@@ -3,6 +3,7 @@
 #include "core/SettingsState.h"
 
 #include "document/FieldClass.h"
+#include "document/PatientCommands.h"
 #include "planimport/FtpStatusSink.h"
 #include "settings/CountingSecretStore.h"
 #include "settings/PreferenceFile.h"
@@ -519,6 +520,57 @@ TEST_F(PlanningBrowserTest, LoadAllBeamsLoadsSixteenAndNamesTheRest)
     EXPECT_TRUE(gPatientFileDirty);
     ASSERT_FALSE((*answers).messages.empty());
     EXPECT_TRUE((*answers).messages.front().text.contains(QStringLiteral("B17")));
+}
+
+// Once the open patient is no longer the one the planning patient was taken into (a New the
+// window was not told of), the window's first gesture on the lists finds it: the plans, trials
+// and beams go, and neither a beam nor a plan's dosimetrist reaches the patient open now.
+TEST_F(PlanningBrowserTest, ListsTakenIntoAPatientLeftImportNothing)
+{
+    PatientWndw *w = Open();
+    w->PinnacleBtn()->click();
+    ASSERT_TRUE(WaitForRows(w->patientList(), 3));
+    WaitForIdle(w);
+    struct Case
+    {
+        const char *gesture;
+        bool toTheBeam; // the plan, its trial and its beam chosen before the New
+        std::function<void()> act;
+    } const cases[] = {
+        {"a plan row", false, [w] { gestures::ClickListRow(w->planList(), 0); }},
+        {"Load selected beam", true, [w] { w->OneBeamBtn()->click(); }},
+        {"Load all beams", true, [w] { w->AllBeamsBtn()->click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gesture);
+        (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
+        gestures::ClickListRow(w->patientList(), 1);
+        ASSERT_TRUE(WaitForRows(w->planList(), 2));
+        WaitForIdle(w);
+        ASSERT_EQ(Patient()->name, QStringLiteral("Doe, Jane"));
+        if (c.toTheBeam) {
+            gestures::ClickListRow(w->planList(), 0);
+            ASSERT_TRUE(WaitForRows(w->trialList(), 1));
+            WaitForIdle(w);
+            gestures::ClickListRow(w->trialList(), 0);
+            gestures::ClickListRow(w->beamList(), 0);
+            ASSERT_EQ(w->beamList()->selectedItems().size(), w->beamList()->columnCount());
+        }
+        NewCurrentPatient();
+        (*answers).questions.clear();
+        (*answers).questionAnswers = {0, 0}; // Replace, were anything asked
+
+        c.act();
+        EXPECT_TRUE((*answers).questions.empty());
+        EXPECT_EQ(w->planList()->rowCount(), 0);
+        EXPECT_EQ(w->trialList()->rowCount(), 0);
+        EXPECT_EQ(w->beamList()->rowCount(), 0);
+        EXPECT_EQ(Patient()->name, QStringLiteral("unknown"));
+        EXPECT_EQ(Patient()->resident, QString());
+        for (const auto &field : Patient()->field)
+            EXPECT_EQ(field->fieldLabel, QString()) << field->index;
+        EXPECT_FALSE(gPatientFileDirty);
+    }
 }
 
 } // namespace

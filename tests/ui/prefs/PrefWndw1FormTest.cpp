@@ -241,7 +241,7 @@ TEST_F(PrefsWindowTest, WindowIsAFixedModalDialogWithoutFrameControls)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarsel Preferences"));
     EXPECT_EQ(w.size(), QSize(800, 600));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
-    EXPECT_EQ(w.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
     for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMaximizeButtonHint,
                                 Qt::WindowMinimizeButtonHint, Qt::WindowFullscreenButtonHint})
         EXPECT_FALSE(w.windowFlags() & hint) << hint;

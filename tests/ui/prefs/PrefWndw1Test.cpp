@@ -5,11 +5,15 @@
 #include "core/TreatmentUnitsState.h"
 #include "platform/BigEndianStream.h"
 #include "settings/PreferenceFile.h"
+#include "support/Gestures.h"
 #include "ui/commands/CommandRouter.h"
+#include "ui/commands/MenuBars.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/Canvas.h"
+#include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/TextArea.h"
+#include "ui/patient/PatientWndw.h"
 #include "ui/prefs/PrefNumberFields.h"
 #include "ui/prefs/PrefsTestSupport.h"
 
@@ -90,6 +94,46 @@ TEST_F(PrefsWindowTest, FileCommandAppliesOkAndCancelRestores)
     EXPECT_EQ(w.RxDose()->text(), QStringLiteral("180.0"));
     EXPECT_EQ(applied, 1);
     EXPECT_FALSE(gPrefsDirty);
+    CommandRouter::Instance().Clear();
+}
+
+// While the Preferences are open nothing else changes the preferences they copied: the
+// Preferences command from another window's menu does not take Cancel's snapshot anew, and the
+// patient window's transfer-log box is not reached (the window is modal to the whole program).
+// Cancel then puts back the preferences as they were when the window opened.
+TEST_F(PrefsWindowTest, WhileOpenNothingElseChangesThePreferences)
+{
+    PrefWndw1 &w = Open();
+    w.hide();
+    AppServices services;
+    services.showPreferences = [&w]() { w.ShowModal(); };
+    CommandRouter::Instance().Clear();
+    App app(services);
+    PatientWndw *patient = PatientWndw::Instance();
+    patient->show();
+    QApplication::processEvents();
+    const int32_t gantry = gPrefs->gantryAngle;
+    const bool transferLog = gPrefs->showFTPStatus;
+    ASSERT_NE(gantry, 90);
+
+    QTimer::singleShot(0, &w, [&w, patient, transferLog]() {
+        EXPECT_EQ(QApplication::activeModalWidget(), &w);
+        QApplication::setActiveWindow(&w);
+        Retype(w.gantryAngle(), QStringLiteral("90"));
+        Leave(w, w.gantryAngle());
+        EXPECT_EQ(gPrefs->gantryAngle, 90);
+        // The depth-dose and help windows' bar.
+        MenuBar0().Item(QStringLiteral("FilePrefs"))->trigger();
+        gestures::ClickThroughWindow(patient->showFTPStatus());
+        EXPECT_EQ(gPrefs->showFTPStatus, transferLog);
+        EXPECT_EQ(patient->showFTPStatus()->isChecked(), transferLog);
+        w.CancelBtn()->click();
+    });
+    app._FilePrefs_Action();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(gPrefs->gantryAngle, gantry);
+    EXPECT_EQ(gPrefs->showFTPStatus, transferLog);
+    delete PatientWndw::Existing();
     CommandRouter::Instance().Clear();
 }
 
