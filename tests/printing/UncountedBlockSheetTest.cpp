@@ -28,13 +28,8 @@ TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
         Type(e.ovalX(), QStringLiteral("10"));
         Type(e.OvalY(), QStringLiteral("10"));
         Click(e.RectBtn());
-        for (const QString &x : {QStringLiteral("0"), QStringLiteral("7")}) {
-            Click(e.DPAddBtn());
-            Type(e.DPX(), x);
-            Type(e.DPY(), QStringLiteral("0"));
-            Type(e.DPCalcDepth(), QStringLiteral("10"));
-            Type(e.DPPhysDepth(), QStringLiteral("10"));
-        }
+        for (const QString &x : {QStringLiteral("0"), QStringLiteral("7")})
+            AddDosePoint(e, x, QStringLiteral("0"), QStringLiteral("10"));
         Click(e.OKBtn());
     }));
     ASSERT_EQ(Field().block->numPoints, 4);

@@ -1,6 +1,7 @@
 #include "Gestures.h"
 
 #include "ui/blockeditor/BlockWndw.h"
+#include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/TextField.h"
@@ -116,8 +117,21 @@ bool RunBlockEditor(QWidget *parent, const std::function<void(BlockWndw &)> &scr
         BlockWndw *editor = BlockWndw::Instance();
         (void)QTest::qWaitForWindowExposed(editor);
         script(*editor);
+        // A script cut short by a failed assertion never reaches its OK or Cancel: the editor,
+        // modal, would wait for ever. It is cancelled, so the failure is reported instead.
+        if (::testing::Test::HasFatalFailure() && editor->isVisible())
+            editor->reject();
     });
     return BlockWndw::EditCurrentField(parent);
+}
+
+void AddDosePoint(BlockWndw &editor, const QString &x, const QString &y, const QString &depth)
+{
+    Click(editor.DPAddBtn());
+    Type(editor.DPX(), x);
+    Type(editor.DPY(), y);
+    Type(editor.DPCalcDepth(), depth);
+    Type(editor.DPPhysDepth(), depth);
 }
 
 } // namespace gestures

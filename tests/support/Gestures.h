@@ -53,8 +53,13 @@ void ClickListRow(ListBox *list, int row, int column = 0);
 void TypeIntoListEditor(ListBox *list, const QString &text);
 
 // Opens the block editor on the current field over `parent`, runs `script` inside it once it
-// shows (the script ends with OK or Cancel) and answers what the editor answered: true for OK.
+// shows (the script ends with OK or Cancel; one cut short by a failed assertion is cancelled) and
+// answers what the editor answered: true for OK.
 bool RunBlockEditor(QWidget *parent, const std::function<void(BlockWndw &)> &script);
+
+// In the block editor, as a user adds a dose point: Add, then x and y (cm at the isocentre) and
+// `depth` (cm) typed as both its calculation and its physical depth.
+void AddDosePoint(BlockWndw &editor, const QString &x, const QString &y, const QString &depth);
 
 // One click on the up or the down arrow, with Control held when `control` is set.
 void Arrow(UpDownArrows *arrows, bool up, bool control = false);

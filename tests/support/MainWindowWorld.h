@@ -120,13 +120,8 @@ protected:
             });
             QTest::mouseClick(e.MLCBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
             ASSERT_TRUE(e.MLCBtn()->isChecked());
-            for (const QString &x : pointsX) {
-                Click(e.DPAddBtn());
-                Type(e.DPX(), x);
-                Type(e.DPY(), QStringLiteral("0"));
-                Type(e.DPCalcDepth(), QStringLiteral("5"));
-                Type(e.DPPhysDepth(), QStringLiteral("5"));
-            }
+            for (const QString &x : pointsX)
+                AddDosePoint(e, x, QStringLiteral("0"), QStringLiteral("5"));
             Click(e.OKBtn());
         }));
         ASSERT_EQ(Field().block->mode, BlockClass::kShapeMLC);
