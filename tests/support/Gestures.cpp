@@ -4,8 +4,10 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupMenu.h"
+#include "ui/kit/PushButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UpDownArrows.h"
+#include "ui/prefs/PrefWndw1.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -123,6 +125,20 @@ bool RunBlockEditor(QWidget *parent, const std::function<void(BlockWndw &)> &scr
             editor->reject();
     });
     return BlockWndw::EditCurrentField(parent);
+}
+
+void RunPreferences(QWidget *parent, const std::function<void(PrefWndw1 &)> &script)
+{
+    PrefWndw1 *prefs = PrefWndw1::Instance(parent);
+    bool ran = false;
+    QTimer::singleShot(0, prefs, [&] {
+        script(*prefs);
+        ran = true;
+        if (prefs->isVisible())
+            Click(prefs->OKBtn());
+    });
+    prefs->ShowModal();
+    EXPECT_TRUE(ran);
 }
 
 void AddDosePoint(BlockWndw &editor, const QString &x, const QString &y, const QString &depth)

@@ -12,6 +12,7 @@
 class BlockWndw;
 class ListBox;
 class PopupMenu;
+class PrefWndw1;
 class QAbstractButton;
 class QWidget;
 class TextField;
@@ -56,6 +57,10 @@ void TypeIntoListEditor(ListBox *list, const QString &text);
 // shows (the script ends with OK or Cancel; one cut short by a failed assertion is cancelled) and
 // answers what the editor answered: true for OK.
 bool RunBlockEditor(QWidget *parent, const std::function<void(BlockWndw &)> &script);
+
+// File > Preferences over `parent` (may be null): `script` runs in the window once it shows, and
+// OK closes the window when the script left it open. A script that never ran fails the test.
+void RunPreferences(QWidget *parent, const std::function<void(PrefWndw1 &)> &script);
 
 // In the block editor, as a user adds a dose point: Add, then x and y (cm at the isocentre) and
 // `depth` (cm) typed as both its calculation and its physical depth.

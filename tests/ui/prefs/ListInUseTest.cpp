@@ -61,20 +61,9 @@ protected:
         SampleWorldTest::TearDown();
     }
 
-    // File > Preferences: the one window shown modally on the main window; `script` runs in it
-    // once it shows, and OK closes it when the script left it open.
     void InPreferences(const std::function<void(PrefWndw1 &)> &script)
     {
-        PrefWndw1 *prefs = PrefWndw1::Instance(window.get());
-        bool ran = false;
-        QTimer::singleShot(0, prefs, [&] {
-            script(*prefs);
-            ran = true;
-            if (prefs->isVisible())
-                Click(prefs->OKBtn());
-        });
-        prefs->ShowModal();
-        EXPECT_TRUE(ran);
+        RunPreferences(window.get(), script);
     }
 
     static void ShowLabelsPane(PrefWndw1 &prefs)

@@ -49,20 +49,9 @@ protected:
         SampleWorldTest::TearDown();
     }
 
-    // File > Preferences: `script` runs in the window once it shows; OK closes it when the
-    // script left it open.
     void InPreferences(const std::function<void(PrefWndw1 &)> &script)
     {
-        PrefWndw1 *prefs = PrefWndw1::Instance();
-        bool ran = false;
-        QTimer::singleShot(0, prefs, [&] {
-            script(*prefs);
-            ran = true;
-            if (prefs->isVisible())
-                Click(prefs->OKBtn());
-        });
-        prefs->ShowModal();
-        EXPECT_TRUE(ran);
+        RunPreferences(nullptr, script);
     }
 
     // Page Setup with the left margin 25 mm, OK: what the dialog's OK applies.
