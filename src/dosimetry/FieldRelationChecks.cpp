@@ -95,20 +95,31 @@ QString DrawnBlockWayOut(const BlockClass &block)
     const QString drawManually =
         QStringLiteral("Choose \"Draw manually\" in the block editor and OK");
     const bool mlcMaterial = block.name.compare(QStringLiteral("MLC"), Qt::CaseInsensitive) == 0;
-    const BlockTransmissionGap gap = FindBlockTransmissionGap(block.name, block.thickness);
-    if (mlcMaterial || gap == BlockTransmissionGap::UnknownMaterial)
-        return drawManually +
-               QStringLiteral(", then a block material for the outline (its stored material "
-                              "\"%1\" is %2)")
-                   .arg(block.name,
-                        mlcMaterial ? QStringLiteral("the MLC's") : QStringLiteral("unknown"));
+    // A drawn block of "Air" lets the beam through: its outline would block nothing, and the
+    // points under it would read 0 as in air.
     const bool air = block.name.compare(QStringLiteral("Air"), Qt::CaseInsensitive) == 0;
-    if (!air && !BlockThicknessInRange(block.thickness))
+    const BlockTransmissionGap gap = FindBlockTransmissionGap(block.name, block.thickness);
+    const QString range = QStringLiteral("from %1 to %2 cm")
+                              .arg(FormatNumber(kMinBlockThickness, QStringLiteral("0.0#")),
+                                   FormatNumber(kMaxBlockThickness, QStringLiteral("##")));
+    // The material then chosen keeps the stored thickness: one out of range is named too.
+    const bool thicknessOut = !BlockThicknessInRange(block.thickness);
+    if (mlcMaterial || air || gap == BlockTransmissionGap::UnknownMaterial) {
+        const QString why = mlcMaterial ? QStringLiteral("is the MLC's")
+                            : air       ? QStringLiteral("blocks nothing")
+                                        : QStringLiteral("is unknown");
+        return drawManually + QStringLiteral(", then a block material for the outline") +
+               (thicknessOut ? QStringLiteral(" and a thickness ") + range : QString()) +
+               QStringLiteral(" (its stored material \"%1\" %2").arg(block.name, why) +
+               (thicknessOut ? QStringLiteral(", its stored thickness %1 cm").arg(thickness)
+                             : QString()) +
+               QStringLiteral(")");
+    }
+    if (thicknessOut)
         return drawManually +
-               QStringLiteral(", then a thickness of the %1 block from %2 to %3 cm (its stored "
-                              "thickness is %4 cm)")
-                   .arg(block.name, FormatNumber(kMinBlockThickness, QStringLiteral("0.0#")),
-                        FormatNumber(kMaxBlockThickness, QStringLiteral("##")), thickness);
+               QStringLiteral(", then a thickness of the %1 block %2 (its stored thickness is %3 "
+                              "cm)")
+                   .arg(block.name, range, thickness);
     return drawManually + QStringLiteral(" to keep the outline as a drawn block of %1 %2 cm")
                               .arg(block.name, thickness);
 }

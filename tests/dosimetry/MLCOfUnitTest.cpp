@@ -115,9 +115,19 @@ TEST_F(MLCOfUnit, TheWayOutOfAnMLCShapeOnAUnitWithoutOneNamesWhatMustBeChosen)
         {"MLC", 7.5,
          "Choose \"Draw manually\" in the block editor and OK, then a block material for the "
          "outline (its stored material \"MLC\" is the MLC's), or choose a unit with an MLC."},
+        // The material chosen then keeps the stored thickness: 0 cm is named too.
         {"mlc", 0.0,
          "Choose \"Draw manually\" in the block editor and OK, then a block material for the "
-         "outline (its stored material \"mlc\" is the MLC's), or choose a unit with an MLC."},
+         "outline and a thickness from 0.1 to 20 cm (its stored material \"mlc\" is the MLC's, "
+         "its stored thickness 0.0 cm), or choose a unit with an MLC."},
+        // A drawn block of air blocks nothing: its points would read 0, in air.
+        {"Air", 7.5,
+         "Choose \"Draw manually\" in the block editor and OK, then a block material for the "
+         "outline (its stored material \"Air\" blocks nothing), or choose a unit with an MLC."},
+        {"air", 0.0,
+         "Choose \"Draw manually\" in the block editor and OK, then a block material for the "
+         "outline and a thickness from 0.1 to 20 cm (its stored material \"air\" blocks "
+         "nothing, its stored thickness 0.0 cm), or choose a unit with an MLC."},
         {"Tungsten", 5.0,
          "Choose \"Draw manually\" in the block editor and OK, then a block material for the "
          "outline (its stored material \"Tungsten\" is unknown), or choose a unit with an MLC."},
