@@ -17,6 +17,7 @@
 #include "planimport/PinnacleElement.h"
 #include "planimport/PinnacleElementList.h"
 #include "planimport/PinnacleQueries.h"
+#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "platform/QuotedInput.h"
 
@@ -202,6 +203,26 @@ void WriteDefaults(FieldClass &f)
     f.cutoutName = QStringLiteral("none");
     f.EDWAngle = QStringLiteral("none");
     f.block->effFieldMode = BlockClass::kEffFieldScatter;
+    // An electron field's jaws locked to its cone are the old field's: the field rules lock the
+    // jaws of an imported electron beam to its own cone.
+    f.lockFieldSize = false;
+}
+
+// The dose rate of a new field, valid for the imported beam: the preferences' default when the
+// beam has it, else the beam's own first rate ("none" for a beam without rates). Without the
+// beam in the beam data the default stays, shown missing with the beam.
+void ChooseRate(Mapping &m)
+{
+    const std::shared_ptr<BeamClass> &beam = m.matchedBeam;
+    const QString &rate = m.field.rateName;
+    // "none" asks for no rate factor, as a new field does.
+    if (!beam || rate.trimmed().isEmpty() ||
+        rate.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0 ||
+        GetRateIndex(beam, rate) >= 0)
+        return;
+    const auto first = std::find_if(beam->rate.begin(), beam->rate.end(),
+                                    [](const auto &rate) { return rate != nullptr; });
+    m.field.rateName = first != beam->rate.end() ? (*first)->name : QStringLiteral("none");
 }
 
 // A field the plan prescribes no dose to would show an MU of 0 as if it were one: said at the
@@ -595,6 +616,52 @@ BeamMapping Refused(const QString &why)
 
 } // namespace
 
+QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported)
+{
+    QStringList notes;
+    const auto note = [&notes](const QString &setting, const QString &before, const QString &now) {
+        notes << QStringLiteral("The field's %1 was %2; the imported field has %3, as the plan "
+                                "does not give it.")
+                     .arg(setting, before, now);
+    };
+    const auto isNone = [](const QString &name) {
+        return name.trimmed().isEmpty() ||
+               name.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
+    };
+    // An empty name is "none" too: both ask for no factor.
+    const auto quoted = [&isNone](const QString &name) {
+        return QStringLiteral("\"%1\"").arg(isNone(name) ? QStringLiteral("none") : name);
+    };
+    if (old.userFactor != imported.userFactor)
+        note(QStringLiteral("user factor"), FormatNumber(old.userFactor, QStringLiteral("0.0##")),
+             FormatNumber(imported.userFactor, QStringLiteral("0.0##")));
+    if (old.fsMode != imported.fsMode) {
+        const auto plane = [](const FieldClass &f) {
+            if (f.fsMode == FieldClass::kFSAtIsocenter)
+                return QStringLiteral("jaws at the isocentre");
+            if (f.fsMode == FieldClass::kFSAtSSD)
+                return QStringLiteral("jaws at the skin");
+            return QStringLiteral("jaws at %1 cm from the source")
+                .arg(FormatNumber(f.fsDistance, QStringLiteral("0.0#")));
+        };
+        note(QStringLiteral("plane of the jaws"), plane(old), plane(imported));
+    }
+    if (old.rateName != imported.rateName && !(isNone(old.rateName) && isNone(imported.rateName)))
+        note(QStringLiteral("dose rate"), quoted(old.rateName), quoted(imported.rateName));
+    if (imported.modality == FieldClass::kModalityElectron && !isNone(old.cutoutName) &&
+        isNone(imported.cutoutName))
+        note(QStringLiteral("cutout"), quoted(old.cutoutName), quoted(imported.cutoutName));
+    if (old.block && imported.block && old.block->effFieldMode != imported.block->effFieldMode) {
+        const auto mode = [](const BlockClass &block) {
+            return block.effFieldMode == BlockClass::kEffFieldGeometric
+                       ? QStringLiteral("the geometric equivalent field")
+                       : QStringLiteral("the scatter integration");
+        };
+        note(QStringLiteral("block's equivalent field"), mode(*old.block), mode(*imported.block));
+    }
+    return notes;
+}
+
 int32_t GetPinnacleModality(const QString &text)
 {
     if (Mentions(text, "Photon"))
@@ -660,6 +727,7 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
     WriteDefaults(*copy);
     const std::vector<PinnacleRx> prescriptions = GetTrialPrescriptions(trial);
     MapIdentity(m, prescriptions, trialName, beamName);
+    ChooseRate(m);
     MapIrregularPoints(m);
     if (m.fault.isEmpty()) {
         MapMonitorUnits(m);
@@ -673,7 +741,7 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
     copy->enable = true;
     BeamMapping result;
     result.field = copy;
-    result.warnings = m.warnings;
+    result.warnings = m.warnings + ImportResetNotes(field, *copy);
     return result;
 }
 
@@ -709,6 +777,7 @@ QStringList ImportedFieldKeys()
                        QStringLiteral("rateName"),
                        QStringLiteral("cutoutName"),
                        QStringLiteral("EDWAngle"),
-                       QStringLiteral("block.effFieldMode")} +
+                       QStringLiteral("block.effFieldMode"),
+                       QStringLiteral("lockFieldSize")} +
            BlockClass::ClearedKeys();
 }

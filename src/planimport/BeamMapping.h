@@ -53,6 +53,14 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
 // field was read from.
 QStringList ImportedFieldKeys();
 
+// One sentence for each setting of `old` that an import resets to the new field's because the
+// plan does not give it, and that moves the MU, where `imported` holds another value: the user
+// factor, the plane of the jaws, the dose rate, an imported electron field's cutout and the
+// block's equivalent-field mode. Empty when the import keeps them all. The import's box names them;
+// a field that differs from a new field in any of them holds work the question before an import
+// names.
+QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported);
+
 // The field modality of a planning-system "Modality" text: 0 when it contains "Photon", 1 when
 // it contains "Electron" (letter case ignored), -1 otherwise. The beam list and the mapping
 // both decide by it.

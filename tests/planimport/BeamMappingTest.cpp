@@ -1,4 +1,5 @@
 #include "PlanTestSupport.h"
+#include "beamdata/BeamDataLookups.h"
 #include "core/EditFlags.h"
 #include "core/PatientState.h"
 #include "core/PrefsClass.h"
@@ -10,8 +11,11 @@
 #include "document/PatientCreation.h"
 #include "dosimetry/CalcMU.h"
 #include "dosimetry/FieldBinding.h"
+#include "dosimetry/FieldRules.h"
 #include "planimport/BeamMapping.h"
 #include "platform/NumberParse.h"
+
+#include <QRegularExpression>
 
 using namespace plantest;
 
@@ -336,7 +340,8 @@ TEST_F(BeamMappingTest, MappedOpenFieldGivesTheHandWorkedMU)
 // the isocentre, where the plan gives them, whatever plane the old field's jaws were defined
 // in, and no setting of the old field that the plan does not give (a user factor, a dose rate,
 // a cutout, the equivalent-field mode) moves the MU. Each old field below gives the hand-worked
-// MU of the open beam above: 440.761615.
+// MU of the open beam above: 440.761615. A setting reset that way is named at the import (a
+// photon field's cutout moved no MU and goes unsaid).
 TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
 {
     const auto trees =
@@ -345,19 +350,30 @@ TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
     {
         const char *what;
         void (*setUp)(FieldClass &);
+        const char *named; // the import's sentence, "" for none
     };
     const Case cases[] = {
-        {"jaws defined at the skin", [](FieldClass &f) { f.fsMode = FieldClass::kFSAtSSD; }},
+        {"jaws defined at the skin", [](FieldClass &f) { f.fsMode = FieldClass::kFSAtSSD; },
+         "The field's plane of the jaws was jaws at the skin; the imported field has jaws at the "
+         "isocentre, as the plan does not give it."},
         {"jaws defined at a distance",
          [](FieldClass &f) {
              f.fsMode = FieldClass::kFSAtDistance;
              f.fsDistance = 80.0;
-         }},
-        {"a user factor", [](FieldClass &f) { f.userFactor = 0.9; }},
-        {"a dose rate", [](FieldClass &f) { f.rateName = QStringLiteral("R1"); }},
-        {"a cutout", [](FieldClass &f) { f.cutoutName = QStringLiteral("C1"); }},
+         },
+         "The field's plane of the jaws was jaws at 80.0 cm from the source; the imported field "
+         "has jaws at the isocentre, as the plan does not give it."},
+        {"a user factor", [](FieldClass &f) { f.userFactor = 0.9; },
+         "The field's user factor was 0.9; the imported field has 1.0, as the plan does not give "
+         "it."},
+        {"a dose rate", [](FieldClass &f) { f.rateName = QStringLiteral("R1"); },
+         "The field's dose rate was \"R1\"; the imported field has \"none\", as the plan does "
+         "not give it."},
+        {"a cutout", [](FieldClass &f) { f.cutoutName = QStringLiteral("C1"); }, ""},
         {"the geometric equivalent field",
-         [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; }},
+         [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; },
+         "The field's block's equivalent field was the geometric equivalent field; the imported "
+         "field has the scatter integration, as the plan does not give it."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,7 +382,7 @@ TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
         c.setUp(*old);
         const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
         ASSERT_TRUE(result.field) << result.refusal.toStdString();
-        EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join('\n').toStdString();
+        EXPECT_EQ(result.warnings.join('\n').toStdString(), c.named);
         const FieldClass &f = *result.field;
         EXPECT_EQ(f.fsMode, FieldClass::kFSAtIsocenter);
         EXPECT_EQ(f.userFactor, 1.0);
@@ -375,6 +391,68 @@ TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
         const FieldResult res = Calculate(result.field);
         EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
         EXPECT_NEAR(res.MU, 440.761615, 1e-5);
+    }
+}
+
+// A setting the plan does not give is the new field's, valid for the imported beam: the
+// preferences' default rate when the beam has it, else the beam's first; the jaws of an old
+// electron field locked to its cone are free again under a photon beam. What the old field held
+// otherwise is named.
+TEST_F(BeamMappingTest, AResetSettingIsValidForTheImportedBeamAndNamed)
+{
+    const auto electronTrial = [] {
+        QString trial = QString::fromLatin1(kOpenTrialFile);
+        trial.replace("Modality = \"Photons\";", "Modality = \"Electron\";\n"
+                                                 "ElectronApplicatorName = \"10x10\";");
+        trial.replace("MachineEnergyName = \"6X\";", "MachineEnergyName = \"9E\";");
+        trial.remove(QRegularExpression(QStringLiteral("WedgeContext =\\{[^}]*\\};")));
+        // Within the cone's depth doses (0 to 4 cm).
+        trial.replace("PrescriptionPointDepth = 10;", "PrescriptionPointDepth = 2;");
+        return trial;
+    };
+    mutest::AddRate(electron, QStringLiteral("500"), 0.98);
+    gPrefs = std::make_shared<PrefsClass>(); // the fixture's globals come back afterwards
+    struct Case
+    {
+        const char *what;
+        const char *defaultRate, *oldRate;
+        bool electronBeam;
+        const char *rate; // the imported field's
+        const char *named;
+    };
+    const Case cases[] = {
+        // The default the electron beam lacks: its first rate, not the default shown red.
+        {"default not in the beam", "300", "500", true, "400",
+         "The field's dose rate was \"500\"; the imported field has \"400\", as the plan does "
+         "not give it."},
+        {"default in the beam", "500", "500", true, "500", ""},
+        {"old rate the default", "400", "400", false, "400", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gPrefs->defaultRate = QLatin1String(c.defaultRate);
+        const auto old = OldField();
+        old->block->Clear();
+        old->modality = FieldClass::kModalityElectron;
+        old->coneName = QStringLiteral("10x10");
+        old->lockFieldSize = true;
+        old->rateName = QLatin1String(c.oldRate);
+        const QString trial =
+            c.electronBeam ? electronTrial() : QString::fromLatin1(kOpenTrialFile);
+        const BeamMapping result =
+            InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
+        ASSERT_TRUE(result.field) << result.refusal.toStdString();
+        EXPECT_EQ(result.field->rateName, QLatin1String(c.rate));
+        EXPECT_EQ(result.warnings.join('\n').toStdString(), c.named);
+        // The photon beam's jaws take typing; the electron beam's are its own cone's again once
+        // the field's rules apply.
+        EXPECT_FALSE(result.field->lockFieldSize);
+        ApplyFieldRules(result.field, gMachines);
+        EXPECT_EQ(result.field->lockFieldSize, c.electronBeam);
+        const FieldResult res = Calculate(result.field);
+        EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+        EXPECT_EQ(res.indexes.rate, GetRateIndex(result.field->pBeam, result.field->rateName));
+        EXPECT_GE(res.indexes.rate, 0);
     }
 }
 

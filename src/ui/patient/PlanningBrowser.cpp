@@ -108,7 +108,9 @@ bool FieldHoldsWork(const FieldClass &field)
            field.miscName != fresh.miscName || field.coneName != fresh.coneName ||
            field.gantryAngle != fresh.gantryAngle ||
            field.collimatorAngle != fresh.collimatorAngle || field.numDosePoints > 0 ||
-           (field.block && field.block->numPoints > 0);
+           (field.block && field.block->numPoints > 0) ||
+           // A setting an import resets, which the user set and would lose without a word.
+           !ImportResetNotes(field, fresh).isEmpty();
 }
 
 // Whether the open patient holds data of its own that the server's patient would replace:

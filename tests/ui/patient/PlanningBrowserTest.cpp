@@ -2,6 +2,7 @@
 #include "core/PatientState.h"
 #include "core/SettingsState.h"
 
+#include "document/BlockClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientCommands.h"
 #include "planimport/FtpStatusSink.h"
@@ -243,6 +244,54 @@ TEST_F(PlanningBrowserTest, LoadingOverABuiltFieldAsksFirst)
     EXPECT_EQ(field->SSD, 110.0);
     EXPECT_TRUE(field->enable);
     EXPECT_TRUE(gPatientFileDirty);
+}
+
+// A field that differs from a new one only in a setting the import resets (the plan does not
+// give it, and it moved the field's MU) is asked about before it is replaced, and the import's
+// box names what was reset. A new field is replaced without a question.
+TEST_F(PlanningBrowserTest, ASettingTheImportResetsIsAskedAboutAndNamed)
+{
+    PatientWndw *w = OpenToTheBeam();
+    ASSERT_NE(w, nullptr);
+    struct Case
+    {
+        const char *what;
+        void (*set)(FieldClass &);
+        const char *named; // part of the import box's sentence; null: nothing to ask
+    };
+    const Case cases[] = {
+        {"a new field", [](FieldClass &) {}, nullptr},
+        {"a user factor", [](FieldClass &f) { f.userFactor = 0.9; },
+         "The field's user factor was 0.9; the imported field has 1.0"},
+        {"jaws at the skin", [](FieldClass &f) { f.fsMode = FieldClass::kFSAtSSD; },
+         "The field's plane of the jaws was jaws at the skin"},
+        {"the geometric equivalent field",
+         [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; },
+         "The field's block's equivalent field was the geometric equivalent field"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<FieldClass> field;
+        ASSERT_TRUE(GetCurrentField(field));
+        field->Clear();
+        c.set(*field);
+        (*answers).questions.clear();
+        (*answers).messages.clear();
+        (*answers).questionAnswers = {0}; // Replace
+        w->OneBeamBtn()->click();
+        ASSERT_TRUE(GetCurrentField(field));
+        EXPECT_EQ(field->fieldLabel, QStringLiteral("Open:AP"));
+        if (!c.named) {
+            EXPECT_TRUE((*answers).questions.empty());
+            continue;
+        }
+        ASSERT_EQ((*answers).questions.size(), 1u);
+        EXPECT_EQ((*answers).questions[0].text,
+                  QStringLiteral("Replace field 1 by the beam \"AP\" of the trial \"Open\"?"));
+        ASSERT_FALSE((*answers).messages.empty());
+        EXPECT_TRUE((*answers).messages.back().explanation.contains(QLatin1String(c.named)))
+            << (*answers).messages.back().explanation.toStdString();
+    }
 }
 
 // A long plan name still fits the trial list's first heading.
