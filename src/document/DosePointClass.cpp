@@ -23,6 +23,7 @@ void DosePointClass::Init(int32_t newIndex)
     name = QStringLiteral("Point #") + QString::number(qint64(newIndex) + 1);
     rgb = gRedC;
     underBlock = false;
+    underOutline = false;
     showRadii = false;
     inAir = false;
     outOfData.clear();
@@ -66,6 +67,7 @@ void DosePointClass::Transfer(const DosePointClass &source, double xSign)
     calcDepth = source.calcDepth;
     physDepth = source.physDepth;
     dose = source.dose;
+    notCalculated = source.notCalculated;
     BlockFactor = source.BlockFactor;
     wedgeFactor = source.wedgeFactor;
     trayFactor = source.trayFactor;
@@ -96,6 +98,7 @@ void DosePointClass::Transfer(const DosePointClass &source, double xSign)
     v = source.v;
     index = source.index;
     underBlock = source.underBlock;
+    underOutline = source.underOutline;
     showRadii = source.showRadii;
     rgb = source.rgb;
     startPixel = source.startPixel;

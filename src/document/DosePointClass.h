@@ -32,6 +32,9 @@ public:
     int32_t index = 0;
     // The raster pixel of the point is not the white of the open field.
     bool underBlock = false;
+    // The point lies under the drawn outline inside the jaws, whether or not the block is
+    // counted: a point under a block that is not counted says so. Not stored.
+    bool underOutline = false;
     // The crossing tables. A point read from a file keeps its tables' lines as text until they
     // are needed (EnterStoredCrossings): the first calculation casts the rays again, so most
     // points never need the stored values except to write them back.
@@ -40,7 +43,12 @@ public:
     // Number of positions recorded for each ray (entries 0..72).
     std::vector<double> xCount = std::vector<double>(size_t(kCrossingRows), 0.0);
     double dose = 0.0; // cGy for the field's MU
-    int32_t h = 0;     // raster pixel of the point
+    // The last calculation of the point's field formed no dose for it (the field was refused,
+    // or read with another modality's tables): it shows and prints no dose, never one of an
+    // earlier calculation. Set by every calculation of the field, cleared by the point's own.
+    // Not stored.
+    bool notCalculated = false;
+    int32_t h = 0; // raster pixel of the point
     int32_t v = 0;
     bool showRadii = false;
     QColor startPixel = QColor(0, 0, 0); // raster colour at the point's pixel

@@ -18,6 +18,7 @@
 #include "document/FieldClass.h"
 #include "document/LostKeys.h"
 #include "document/LostValuesRead.h"
+#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/BlockedFieldMU.h"
 #include "dosimetry/DosePointMU.h"
 #include "dosimetry/EquivalentSquare.h"
@@ -238,7 +239,10 @@ bool PassesChecks(QStringList &warnings, const std::shared_ptr<FieldClass> &fiel
     // which its road names.
     const bool electronWithoutCone =
         field->modality == FieldClass::kModalityElectron && GetConeIndex(beam, field->coneName) < 0;
-    if (block && block->numPoints > 2 && !field->xStart && !electronWithoutCone) {
+    // A block that is not counted blocks nothing: its prescription point is judged as the open
+    // field's is, by the roads that follow.
+    if (block && block->numPoints > 2 && !BlockNotCounted(*field) && !field->xStart &&
+        !electronWithoutCone) {
         // The raster's start pixel is dark under a jaw as under a block: name which it is.
         double X1 = 0.0, X2 = 0.0, Y1 = 0.0, Y2 = 0.0; // cm at the isocentre
         CalcFSatIso(field, GetBeamIsocenter(beam), X1, X2, Y1, Y2);
@@ -497,6 +501,9 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
     // Nothing below writes beam data: the prescription point and the dose points compare the
     // beam's scatter tables with their kept copy once between them.
     const SteadyBeamTablesScope steadyTables;
+    // A point's dose is this calculation's or none: a field refused below leaves no dose of an
+    // earlier calculation, with factors of another, on its points.
+    ForgetDosePointDoses(field);
     if (!PassesChecks(r.warnings, field, machine, beam))
         return r;
     r.calculated = true;

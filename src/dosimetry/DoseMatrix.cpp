@@ -147,7 +147,9 @@ DoseMatrixOutcome CalcDoseMatrix(const std::shared_ptr<FieldClass> &field,
     c.beam = beam;
     c.shared = PointDoseFieldFor(field, beam, result.MU, result.factors);
     c.shared.wedgeBeam = BeamForWedge(field, beam, options.thickEndFactor);
-    c.mask = field->buffer.get();
+    // The nodes see the field as it is counted (the jaws alone under a block not counted).
+    QImage countedScratch;
+    c.mask = &CountedMask(field, countedScratch);
     c.iso = GetBeamIsocenter(beam);
 
     const SameColourReach reach(*c.mask, *field);

@@ -13,6 +13,20 @@
 
 #include <optional>
 
+void ForgetDosePointDoses(const std::shared_ptr<FieldClass> &field)
+{
+    // An electron field has no dose points to show: the points it keeps wait, as they were, for
+    // the field to be a photon field again.
+    if (!field || field->modality == FieldClass::kModalityElectron)
+        return;
+    for (const std::shared_ptr<DosePointClass> &point : field->dosePoint) {
+        if (!point)
+            continue;
+        point->dose = 0.0;
+        point->notCalculated = true;
+    }
+}
+
 void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double MU, const MUFactors &factors)
 {

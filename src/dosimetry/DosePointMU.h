@@ -20,3 +20,8 @@ struct MUFactors;
 void CalcDosePointDoses(const std::shared_ptr<FieldClass> &field,
                         const std::shared_ptr<BeamClass> &beam, double MU,
                         const MUFactors &factors);
+
+// Before a calculation of the field: every point's dose 0 and notCalculated, until the point's
+// own dose calculation (CalcPointDose) forms it. Without a field, or for an electron field
+// (which shows no points), nothing happens.
+void ForgetDosePointDoses(const std::shared_ptr<FieldClass> &field);

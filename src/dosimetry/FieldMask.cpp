@@ -9,9 +9,11 @@
 #include "core/EdgeTolerance.h"
 #include "document/BlockClass.h"
 #include "document/FieldClass.h"
+#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldSizeProjections.h"
+#include "platform/LargeImage.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -127,7 +129,8 @@ bool ConePixelRectangle(const FieldClass &f, QRect &rect, double &ovalWidth, dou
     return true;
 }
 
-void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field)
+void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field,
+                      MaskOutline outline)
 {
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -167,7 +170,8 @@ void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field)
     if (!beam)
         return;
     const std::shared_ptr<BlockClass> block = f.block;
-    const bool shaped = block && block->numPoints > 2;
+    const bool shaped =
+        block && block->numPoints > 2 && !(outline == MaskOutline::Counted && BlockNotCounted(f));
 
     if (beam->modality == BeamClass::kModalityPhoton) {
         if (shaped) {
@@ -198,6 +202,16 @@ void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field)
         if (shaped)
             FillPolygon(painter, f, *block, gWhiteC);
     }
+}
+
+const QImage &CountedMask(const std::shared_ptr<FieldClass> &field, QImage &scratch)
+{
+    const QImage &mask = *field->buffer;
+    if (!BlockNotCounted(*field))
+        return mask;
+    scratch = MakeLargeImage(mask.width(), mask.height(), QImage::Format_RGB32);
+    DrawBlockedField(scratch, field, MaskOutline::Counted);
+    return scratch;
 }
 
 void ValidateFieldPicture(const std::shared_ptr<FieldClass> &field)

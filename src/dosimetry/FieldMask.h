@@ -12,12 +12,24 @@
 
 class FieldClass;
 
+// Which outline a mask shows: the one drawn, which the windows show and which says what lies
+// under it, or the one the calculation counts: none for a field whose block is not counted
+// (BlockNotCounted), whose rays then see the jaws alone.
+enum class MaskOutline { Drawn, Counted };
+
 // Repaints `picture` as the field's mask and writes the field's hc, vc, hFactor, vFactor,
 // invhFactor, invvFactor, hLeft, vTop, hWidth and vHeight. The picture spans the beam's
 // maximum field (GetMaxField, cm at the isocentre); jaws are projected to the isocentre.
 // Painted without antialiasing and without an outline, so every pixel holds exactly one of
 // the three colours. Nothing is painted or written without a field or a bound beam.
-void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field);
+void DrawBlockedField(QImage &picture, const std::shared_ptr<FieldClass> &field,
+                      MaskOutline outline = MaskOutline::Drawn);
+
+// The picture every ray of the field is cast on (the prescription point's, the dose points', the
+// isodose nodes'): the field's mask as DrawField painted it last, or, for a field whose block
+// is not counted, the mask of its jaws alone painted into `scratch`, so that such a field is the
+// open field by construction, whatever its outline. Needs the field's mask (buffer).
+const QImage &CountedMask(const std::shared_ptr<FieldClass> &field, QImage &scratch);
 
 // Brings the field's whole raster up to date when bufferDirty is set (EnsureFieldRasterCurrent:
 // the mask, the prescription point's and the dose points' crossings, the blocked percentage),

@@ -132,32 +132,42 @@ void DrawField(const std::shared_ptr<FieldClass> &field)
     if (!f.pBeam)
         return; // the re-binding inside the painting lost the beam
 
-    double pct = 0.0;
     if (n > 2) {
         // The user's "irregular field" choice stands; a polygon that appears where there was
         // none switches the irregular-field calculation on.
         if (f.block->drawnPoints <= 2)
             f.block->enable = true;
         f.block->drawnPoints = n;
-        const double conePct =
-            f.pBeam->modality == BeamClass::kModalityElectron ? ConeBlockedPercent(mask, f) : -1.0;
-        if (conePct >= 0.0) {
-            pct = conePct;
-        } else if (openArea > 0.0) {
-            pct = ((f.invhFactor * 100.0) * f.invvFactor * CountBlockedPixels(mask, f)) / openArea;
-        }
     } else if (f.block) {
         f.block->enable = false;
         f.block->drawnPoints = n;
+    }
+
+    // Everything computed from here on reads the field as it is counted: a block that is not
+    // counted blocks nothing, so its share, the prescription point and every dose point are the
+    // open field's; the mask above keeps the outline the windows show.
+    QImage scratch;
+    const QImage &counted = CountedMask(field, scratch);
+    double pct = 0.0;
+    if (n > 2) {
+        const double conePct = f.pBeam->modality == BeamClass::kModalityElectron
+                                   ? ConeBlockedPercent(counted, f)
+                                   : -1.0;
+        if (conePct >= 0.0) {
+            pct = conePct;
+        } else if (openArea > 0.0) {
+            pct =
+                ((f.invhFactor * 100.0) * f.invvFactor * CountBlockedPixels(counted, f)) / openArea;
+        }
     }
     if (pct > 100.0)
         pct = 100.0;
     if (f.block)
         f.block->pctBlocked = pct;
 
-    CastPrescriptionPointRays(field, mask);
+    CastPrescriptionPointRays(field, counted);
     if (f.numDosePoints > 0)
-        CastDosePointRays(field, mask);
+        CastDosePointRays(field, counted, mask);
 
     const double maxZoom = GetMaxZoom(field);
     if (f.zoom > maxZoom) {

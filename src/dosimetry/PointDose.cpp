@@ -46,7 +46,7 @@ bool DosePointOutsideField(const DosePointClass &point)
 
 bool DosePointUnderUncountedBlock(const FieldClass &field, const DosePointClass &point)
 {
-    return point.underBlock && !DosePointOutsideField(point) && BlockNotCounted(field);
+    return point.underOutline && BlockNotCounted(field);
 }
 
 namespace {
@@ -134,14 +134,8 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
                                              ? DPCalcEffectiveFieldTAR(field, beam, point)
                                              : DPCalcEffectiveFieldTARUncached(field, beam, point);
     ApplyBlockFactor(f, b, shared.blockTransmission, p);
-    if (p.underBlock && !p.inAir) {
+    if (p.underBlock && !p.inAir)
         ShareScatterUnderBlock(stretches, BlockPassing(f, b, shared.blockTransmission), p);
-    } else if (BlockNotCounted(f)) {
-        // The outline is not counted: the scatter of the stretches under it reaches the point
-        // as from open field, so the point gets the open field's dose, as the MU does.
-        p.SARsum += stretches.SARblocked;
-        p.BSFsum += stretches.BSFblocked;
-    }
 
     // Inverse square from the depth of maximum dose to the point's depth below the surface the
     // beam enters, at the calibration SSD: a distance, so without any radiological correction.
@@ -170,5 +164,6 @@ double CalcPointDose(const std::shared_ptr<FieldClass> &field,
     dose *= p.userFactor;
     dose *= p.BlockFactor;
     p.dose = dose;
+    p.notCalculated = false;
     return dose;
 }

@@ -54,9 +54,9 @@ enum class PointIntegration { Kept, Fresh };
 // were last cast. The sheet and the block editor mark it "outside the field".
 bool DosePointOutsideField(const DosePointClass &point);
 
-// True for a point under the outline of a field whose block is not counted (BlockNotCounted):
-// its dose is the open field's, and the sheet and the block editor's point menu add
-// kBlockNotCountedNote to it.
+// True for a point under the drawn outline (underOutline) of a field whose block is not
+// counted (BlockNotCounted): its rays saw the jaws alone, so its dose is the open field's, and
+// the sheet and the block editor's point menu add kBlockNotCountedNote to it.
 bool DosePointUnderUncountedBlock(const FieldClass &field, const DosePointClass &point);
 inline const QString kBlockNotCountedNote =
     QStringLiteral(" (under the block, not counted: \"Irreg.eq.field\" is off)");
@@ -82,8 +82,8 @@ inline const QString kBlockNotCountedNote =
 //   - OAR at physDepth + the field's bolus and (x, y), on every set-up, the depth at which the
 //     MU reads the prescription point's; wedgeFactor from the shared wedge beam at (x, y);
 //   - BlockFactor 1 in the open field. A field whose block is not counted (BlockNotCounted) is
-//     open: a point in its opening takes the scatter of the stretches under the outline too,
-//     one under the outline passes T = 1, so every point gets the open field's dose;
+//     the open field: its points' rays were cast on the jaws alone (CountedMask), so every
+//     point gets the open field's dose;
 //   - for a point under a block or beyond the jaws, with T
 //     the block's passing fraction (1 with no block or the block disabled, the beam's MLCTrans
 //     under an MLC shape, else the material's transmission x 0.01), the dose follows

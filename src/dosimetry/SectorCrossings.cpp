@@ -644,7 +644,8 @@ void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const Q
     RxCalcEffectiveFieldTAR(field, f.pBeam, physDepth, calcDepth, f.bolus);
 }
 
-void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask)
+void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask,
+                       const QImage &drawn)
 {
     if (!field)
         return;
@@ -659,6 +660,7 @@ void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &m
         PointPixel(field, p->x, p->y, p->h, p->v);
         p->startPixel = QColor::fromRgb(MaskPixel(mask, p->h, p->v));
         p->underBlock = p->startPixel.rgb() != gWhiteC.rgb();
+        p->underOutline = MaskPixel(drawn, p->h, p->v) == gBlockBlueC.rgb();
     }
     if (!gCalcDosePointRadii)
         return;

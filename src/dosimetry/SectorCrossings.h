@@ -124,10 +124,12 @@ void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &field, int32
 void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
 
 // The dose points' stage of the field raster: every point's pixel h, v (PointPixel),
-// startPixel and underBlock from the mask; while gCalcDosePointRadii is set, also each point's
-// rays (crossing in from beyond the jaws) followed by its sector integration, and then the
-// request is cleared.
-void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
+// startPixel and underBlock from `mask` (the field as counted, CountedMask), underOutline from
+// `drawn` (the mask with the outline the windows show); while gCalcDosePointRadii is set, also
+// each point's rays on `mask` (crossing in from beyond the jaws) followed by its sector
+// integration, and then the request is cleared.
+void CastDosePointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask,
+                       const QImage &drawn);
 
 // Physical and calculation depth (cm, without bolus) at which the prescription point's scatter
 // is integrated: the depths the MU calculation uses, so that the raster and the MU integrate

@@ -9,7 +9,6 @@
 #include "document/BlockClass.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
-#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/EffectiveField.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -30,9 +29,6 @@ namespace {
 enum class BlockedSums {
     None,         // the prescription point: open stretches only
     NotOpenStart, // a dose point under a block or beyond the jaws
-    // A dose point of a field whose block is not counted: from an open start too, so that the
-    // scatter of the stretches under the outline can be given back to the point.
-    EveryStart,
 };
 
 struct SectorResults
@@ -83,8 +79,7 @@ SectorResults Integrate(const std::shared_ptr<BeamClass> &beam, const std::vecto
     // blocked one, and every crossing that opens an open stretch closes the blocked one: inside
     // the jaw window a ray passes only open field and block, and the crossing where it leaves
     // the window ends whichever stretch it was in.
-    const bool split = blockedStretches == BlockedSums::EveryStart ||
-                       (blockedStretches == BlockedSums::NotOpenStart && !open);
+    const bool split = blockedStretches == BlockedSums::NotOpenStart && !open;
     double S0 = 0.0, B0 = 0.0, Sb = 0.0, Bb = 0.0;
     for (int32_t i = 0; i < kNumSectors; ++i) {
         // Where the open stretch being crossed began (cm², isocentre plane; cm at the depth; cm
@@ -447,12 +442,6 @@ void KeepOrChooseCandidate(const SectorResults &r, const std::vector<double> &ol
     }
 }
 
-// A dose point sums its blocked stretches from any start when its field's block is not counted.
-BlockedSums PointSums(const FieldClass &field)
-{
-    return BlockNotCounted(field) ? BlockedSums::EveryStart : BlockedSums::NotOpenStart;
-}
-
 void StoreInPoint(const SectorResults &r, DosePointClass &p)
 {
     p.geometricField = r.geometricField;
@@ -522,7 +511,7 @@ BlockedStretchSums DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &fi
     const SectorResults r =
         IntegrateOnce(&p, beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
                       DepthBelowEntrySurface(*field, p.physDepth), p.calcDepth + field->bolus,
-                      p.effFields, PointSums(*field));
+                      p.effFields, BlockedSums::NotOpenStart);
     StoreInPoint(r, p);
     return r.blocked;
 }
@@ -535,9 +524,10 @@ BlockedStretchSums DPCalcEffectiveFieldTARUncached(const std::shared_ptr<FieldCl
         return {};
     DosePointClass &p = *point;
     p.EnterStoredCrossingsUnlessCast();
-    const SectorResults r = Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock,
-                                      p.SSD, DepthBelowEntrySurface(*field, p.physDepth),
-                                      p.calcDepth + field->bolus, p.effFields, PointSums(*field));
+    const SectorResults r =
+        Integrate(beam, p.xCount, p.hCrossing, p.vCrossing, !p.underBlock, p.SSD,
+                  DepthBelowEntrySurface(*field, p.physDepth), p.calcDepth + field->bolus,
+                  p.effFields, BlockedSums::NotOpenStart);
     StoreInPoint(r, p);
     return r.blocked;
 }

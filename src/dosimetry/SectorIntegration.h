@@ -69,9 +69,8 @@ struct BlockedStretchSums
 // the point's calcDepth + the field's bolus, SAR radii projected to the point's plane by (point
 // SSD + DepthBelowEntrySurface(point physDepth)) / isocentre distance and backscatter radii to
 // the surface the beam enters by point SSD / isocentre distance; results into the point. A
-// point under a block also gets the sums of its blocked stretches, returned; so does a point in
-// the opening of a field whose block is not counted (BlockNotCounted), whose dose takes them
-// back as open field. All 0 for a point in the open field of a counted block. Nothing happens,
+// point under a block also gets the sums of its blocked stretches, returned; all 0 for a point
+// in the open field. Nothing happens,
 // and all sums are 0, without a field, beam or point.
 BlockedStretchSums DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
                                            const std::shared_ptr<BeamClass> &beam,

@@ -176,8 +176,12 @@ QString PhotonBlocksText(const FieldClass &field, const std::shared_ptr<BeamClas
             text += QStringLiteral(" ") + block.name + QStringLiteral(" (") + materials +
                     QStringLiteral("),");
     }
-    text += QStringLiteral(" ") + Fmt(block.pctBlocked, "##.0") +
-            QStringLiteral("% of field is blocked");
+    // An outline that is not counted blocks nothing: the sheet says so rather than a share.
+    if (BlockNotCounted(field))
+        text += QStringLiteral(" not counted (\"Irreg.eq.field\" is off)");
+    else
+        text += QStringLiteral(" ") + Fmt(block.pctBlocked, "##.0") +
+                QStringLiteral("% of field is blocked");
     if (block.enable) {
         double equivalent = 0.0; // cm at the isocentre
         if (block.effFieldMode == BlockClass::kEffFieldGeometric)

@@ -172,6 +172,9 @@ QString DosePointLineText(int index, const FieldClass &field, const DosePointCla
         QStringLiteral(", SSD=") + FormatNumber(p.SSD, QStringLiteral("###.0")) +
         QStringLiteral(", calc depth=") + FormatNumber(p.calcDepth, QStringLiteral("-###.0")) +
         QStringLiteral(", phys depth=") + FormatNumber(p.physDepth, QStringLiteral("-###.0"));
+    // A field that was not calculated gives its points no dose and no factors to print.
+    if (p.notCalculated)
+        return text + kPointNotCalculated;
     const std::pair<const char *, double> factors[] = {{", TAR0=", p.TARd0},
                                                        {", SAR=", p.SARsum},
                                                        {", BSFsum=", p.BSFsum},
@@ -457,8 +460,9 @@ std::vector<FlowLine> FlowLines(QPainter &g, const PageFrame &f, const SetupClas
             FlowLine line;
             line.what = QStringLiteral("dose point ") + QString::number(i + 1);
             line.text = TidySpacing(DosePointLineText(i, field, *p));
-            line.colour =
-                p->inAir || !DosePointInvalidCause(*p).isEmpty() ? OnPaper(gBrightRedC) : gBlackC;
+            line.colour = p->inAir || p->notCalculated || !DosePointInvalidCause(*p).isEmpty()
+                              ? OnPaper(gBrightRedC)
+                              : gBlackC;
             line.swatch = true;
             line.swatchColour = p->rgb;
             line.height = WrappedTextHeight(g, line.text, f.pointWidth);

@@ -101,8 +101,12 @@ inline const QString kInvalidMark = QStringLiteral(" INVALID - see WARNINGS");
 // calculation found under an air block, " (outside the field)" for a point beyond the jaws
 // (its dose is the field's scatter alone), kBlockNotCountedNote for a point under the outline of
 // a field whose block is not counted (its dose is the open field's), and " INVALID: " with the
-// cause for a point whose own entries make its dose meaningless (DosePointInvalidCause).
+// cause for a point whose own entries make its dose meaningless (DosePointInvalidCause). A point
+// whose field was not calculated (notCalculated) prints its place only, with
+// kPointNotCalculated: no factor and no dose of an earlier calculation.
 QString DosePointLineText(int index, const FieldClass &field, const DosePointClass &point);
+inline const QString kPointNotCalculated =
+    QStringLiteral(", no dose: the field was not calculated (see WARNINGS)");
 
 // Why a dose point's dose is meaningless: values of the point that its patient file did not
 // give (lostValues); its own SSD of 0 or less, or a negative (or

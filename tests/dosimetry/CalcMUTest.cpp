@@ -433,10 +433,10 @@ TEST_F(CalcMUTest, RefusedFieldGivesAnEmptyResultAndLeavesVirgin)
 TEST_F(CalcMUTest, PrescriptionPointUnderADrawnBlock)
 {
     auto beam = MakeAcceptanceBeam();
-    // Three outline points and xStart false: refused even with the block not enabled.
+    // Three outline points and xStart false: a counted block refuses the field.
     auto field = MakeAcceptanceField();
     field->block->numPoints = 3;
-    field->block->enable = false;
+    field->block->enable = true;
     field->xStart = false;
     field->virgin = true;
     FieldResult res = CalcMU(field, MakeMachine(), beam);
@@ -446,6 +446,12 @@ TEST_F(CalcMUTest, PrescriptionPointUnderADrawnBlock)
     EXPECT_TRUE(field->virgin);
     ASSERT_EQ(res.warnings.size(), 1);
     EXPECT_TRUE(res.warnings[0].contains(QStringLiteral("under a block")));
+
+    // Not counted, the outline blocks nothing: the prescription point is the open field's.
+    field->block->enable = false;
+    res = CalcMU(field, MakeMachine(), beam);
+    EXPECT_NEAR(res.MU, 224.9994, 0.00005);
+    EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
 
     // Two points: calculated as the open field of the acceptance example.
     field->block->numPoints = 2;
@@ -557,6 +563,7 @@ TEST_F(CalcMUTest, PrescriptionPointOutsideTheJawsIsInvalidOnEveryRoad)
     // The blocked road: the raster's start pixel is dark under the X1 jaw.
     auto field = MakeAcceptanceField();
     field->block->numPoints = 3;
+    field->block->enable = true;
     field->xStart = false;
     field->X1 = -2.0;
     field->X2 = 5.0;

@@ -225,4 +225,238 @@ TEST_P(UncountedBlock, CountsAsTheOpenFieldOnEveryRoad)
 INSTANTIATE_TEST_SUITE_P(UncountedBlock, UncountedBlock, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Outlines whose rays cross more boundaries than a ray keeps (eight entries), and one whose
+// prescription point lies beyond the jaws. Not counted, such a field is still the open field:
+// its rays are cast on the jaws alone, so no ray is cut short by the outline.
+struct ShapeCase
+{
+    const char *name;
+    int32_t jawsMode;
+    double X1, X2, Y1, Y2;    // cm at the isocentre, each from the axis on its own side
+    std::vector<double> x, y; // the outline, cm at the isocentre, y toward Y1
+    int32_t mode;
+    std::vector<std::pair<double, double>> points; // cm at the isocentre, at 10 cm depth
+    // The open field's MU and point doses as the physicists' audit read them, each with half
+    // of its last digit.
+    struct Audit
+    {
+        double value, halfDigit;
+    };
+    Audit auditMU;
+    std::vector<Audit> auditDoses; // cGy
+};
+
+// An 80-leaf MLC with 1 cm leaves: leaves 14 to 27 of both banks at these distances from the
+// axis (cm), a circle of radius 7 cm; every other leaf closed on the axis.
+std::pair<std::vector<double>, std::vector<double>> CircleOfLeaves()
+{
+    const double open[] = {2.6, 4.3, 5.4, 6.1, 6.5, 6.8, 7.0, 7.0, 6.8, 6.5, 6.1, 5.4, 4.3, 2.6};
+    std::vector<double> x, y;
+    // Up the X2 bank, leaf by leaf, then down the X1 bank.
+    for (int k = 0; k < 14; ++k) {
+        x.insert(x.end(), {open[k], open[k]});
+        y.insert(y.end(), {-7.0 + k, -6.0 + k});
+    }
+    for (int k = 13; k >= 0; --k) {
+        x.insert(x.end(), {-open[k], -open[k]});
+        y.insert(y.end(), {-6.0 + k, -7.0 + k});
+    }
+    return {x, y};
+}
+
+// Nine teeth 1 cm wide at x = 2k ± 0.5 (k = -4 .. 4), from y = -6 to 8, on a spine from y = -8
+// to -6: a ray from a tooth crosses up to eighteen edges.
+std::pair<std::vector<double>, std::vector<double>> Comb()
+{
+    std::vector<double> x{-8.5, 8.5}, y{-8.0, -8.0};
+    for (int k = 4; k >= -4; --k) {
+        x.insert(x.end(), {2.0 * k + 0.5, 2.0 * k - 0.5});
+        y.insert(y.end(), {8.0, 8.0});
+        if (k > -4) {
+            x.insert(x.end(), {2.0 * k - 0.5, 2.0 * (k - 1) + 0.5});
+            y.insert(y.end(), {-6.0, -6.0});
+        }
+    }
+    return {x, y};
+}
+
+const std::vector<ShapeCase> &ShapeCases()
+{
+    static const std::vector<ShapeCase> cases = [] {
+        const auto circle = CircleOfLeaves();
+        const auto comb = Comb();
+        return std::vector<ShapeCase>{
+            {"CircleOfLeaves",
+             FieldClass::kJawsSymmetric,
+             10.0,
+             10.0,
+             10.0,
+             10.0,
+             circle.first,
+             circle.second,
+             BlockClass::kShapeMLC,
+             {{6.0, 3.5}, {5.0, 5.0}},
+             {272.1, 0.05},
+             {{196.6, 0.05}, {196.8, 0.05}}},
+            {"Comb",
+             FieldClass::kJawsSymmetric,
+             10.0,
+             10.0,
+             10.0,
+             10.0,
+             comb.first,
+             comb.second,
+             BlockClass::kShapeDrawn,
+             {{0.0, 0.0}, {1.0, 0.0}, {7.0, 3.0}},
+             {272.1, 0.05},
+             {{199.84, 0.005}}},
+            // The axis 2 cm beyond the X1 jaw; a 5 x 6 opening from x 3 to 8.
+            {"AxisOutsideTheJaws",
+             FieldClass::kJawsAsymmetric,
+             -2.0,
+             10.0,
+             5.0,
+             5.0,
+             {3.0, 8.0, 8.0, 3.0},
+             {-3.0, -3.0, 3.0, 3.0},
+             BlockClass::kShapeDrawn,
+             {{6.0, 0.0}},
+             {307.69, 0.005},
+             {{201.31, 0.005}}},
+        };
+    }();
+    return cases;
+}
+
+class UncountedOutline : public SampleBeamDataTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleBeamDataTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        linac = gMachines[0];
+        const int32_t i = GetBeamIndex(linac, QStringLiteral("6 MV"));
+        ASSERT_GE(i, 0);
+        beam = linac->beam[size_t(i)];
+    }
+
+    // 6 MV, SSD 100, 200 cGy at 10 cm, with the case's jaws, points and, when asked, outline
+    // (Cerrobend 7.5 for a drawn one) left unticked.
+    std::shared_ptr<FieldClass> Field(const ShapeCase &c, bool withOutline)
+    {
+        auto field = std::make_shared<FieldClass>();
+        field->Init(0);
+        field->modality = FieldClass::kModalityPhoton;
+        field->machineName = linac->name;
+        field->beamName[0] = beam->name;
+        field->setupMode = FieldClass::kSetupSSD;
+        field->SSD = 100.0;
+        field->fsMode = 0;
+        field->jawsMode = c.jawsMode;
+        field->X1 = c.X1;
+        field->X2 = c.X2;
+        field->Y1 = c.Y1;
+        field->Y2 = c.Y2;
+        field->RxDose = 200.0;
+        field->RxMode = FieldClass::kRxAtDepth;
+        field->calcDepth = field->physDepth = 10.0;
+        field->bolus = 0.0;
+        if (withOutline) {
+            BlockClass &block = *field->block;
+            block.x = c.x;
+            block.y = c.y;
+            block.numPoints = int32_t(c.x.size());
+            block.drawnPoints = block.numPoints; // drawn before: the user's choice stands
+            block.enable = false;
+            block.mode = c.mode;
+            block.effFieldMode = BlockClass::kEffFieldScatter;
+            block.name = QStringLiteral("Cerrobend");
+            block.thickness = 7.5;
+        }
+        for (const auto &[x, y] : c.points) {
+            auto point = std::make_shared<DosePointClass>();
+            point->x = x;
+            point->y = y;
+            point->SSD = field->SSD;
+            point->calcDepth = point->physDepth = 10.0;
+            field->dosePoint.push_back(point);
+        }
+        field->numDosePoints = int32_t(c.points.size());
+        field->bufferDirty = true;
+        return field;
+    }
+
+    // The fine cross-plane node at the axis, 10 cm deep.
+    double NodeOnAxis(const std::shared_ptr<FieldClass> &field)
+    {
+        field->plotMode = kPlotCrossPlane;
+        field->matrixHiRes = true;
+        EXPECT_EQ(CalcDoseMatrix(field, linac, beam), DoseMatrixOutcome::Computed);
+        const auto i = size_t(std::lround(kMatrixHalfWidth / kFineMatrixStep));
+        const auto j = size_t(std::lround(10.0 / kFineMatrixStep));
+        EXPECT_NEAR(field->XMatrix[i], 0.0, 1e-9);
+        return field->DoseMatrix[i][j];
+    }
+
+    std::shared_ptr<MachineClass> linac;
+    std::shared_ptr<BeamClass> beam;
+};
+
+TEST_F(UncountedOutline, RaysSeeTheJawsAloneWhateverTheShape)
+{
+    for (const ShapeCase &c : ShapeCases()) {
+        SCOPED_TRACE(c.name);
+        auto open = Field(c, false);
+        const FieldResult openResult = CalcMU(open, linac, beam);
+        auto field = Field(c, true);
+        const FieldResult result = CalcMU(field, linac, beam);
+        ASSERT_TRUE(BlockNotCounted(*field));
+
+        // The MU, its validity and its causes are the open field's, to the bit.
+        EXPECT_EQ(result.MU, openResult.MU);
+        EXPECT_EQ(result.valid, openResult.valid);
+        EXPECT_EQ(result.warnings.filter(QStringLiteral("jaw")),
+                  openResult.warnings.filter(QStringLiteral("jaw")));
+        EXPECT_NEAR(result.MU, c.auditMU.value, c.auditMU.halfDigit);
+        // So is every point's dose.
+        for (size_t k = 0; k < c.points.size(); ++k) {
+            SCOPED_TRACE(k);
+            const double expected = open->dosePoint[k]->dose;
+            EXPECT_NEAR(field->dosePoint[k]->dose, expected, 1e-9 * expected);
+            if (k < c.auditDoses.size())
+                EXPECT_NEAR(expected, c.auditDoses[k].value, c.auditDoses[k].halfDigit);
+        }
+        // What is shown of the block is the open field's: nothing blocked, the same geometric
+        // and effective fields.
+        EXPECT_EQ(result.pctBlocked, 0.0);
+        EXPECT_EQ(result.geometricField, openResult.geometricField);
+        EXPECT_EQ(result.effectiveField, openResult.effectiveField);
+        if (c.jawsMode == FieldClass::kJawsSymmetric)
+            EXPECT_NEAR(NodeOnAxis(field), NodeOnAxis(open), 1e-9 * NodeOnAxis(open));
+    }
+}
+
+TEST_F(UncountedOutline, APointUnderTheDrawnOutlineSaysItIsNotCountedAndTickingBringsTheBlockBack)
+{
+    const ShapeCase &comb = ShapeCases()[1];
+    auto field = Field(comb, true);
+    CalcMU(field, linac, beam);
+    // (0, 0) lies in the tooth at x = 0; (1, 0) and (7, 3) in the gaps between teeth.
+    EXPECT_FALSE(DosePointUnderUncountedBlock(*field, *field->dosePoint[0]));
+    EXPECT_TRUE(DosePointUnderUncountedBlock(*field, *field->dosePoint[1]));
+    EXPECT_TRUE(DosePointUnderUncountedBlock(*field, *field->dosePoint[2]));
+    const double uncountedUnder = field->dosePoint[1]->dose;
+
+    field->block->enable = true;
+    field->bufferDirty = true;
+    const FieldResult ticked = CalcMU(field, linac, beam);
+    EXPECT_TRUE(TakesBlockedRoad(*field));
+    EXPECT_GT(ticked.pctBlocked, 50.0);
+    EXPECT_FALSE(DosePointUnderUncountedBlock(*field, *field->dosePoint[1]));
+    // Counted, the teeth's gaps shield the point between them.
+    EXPECT_LT(field->dosePoint[1]->dose, 0.5 * uncountedUnder);
+}
+
 } // namespace

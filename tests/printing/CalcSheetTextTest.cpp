@@ -155,8 +155,11 @@ TEST(CalcSheetText, DosePointLine)
         {3, false, false, true, " (under the block, not counted: \"Irreg.eq.field\" is off)"}};
     for (const Case &c : cases) {
         p.inAir = c.inAir;
-        p.underBlock = c.beyondJaws || c.underOutline;
-        p.startPixel = c.beyondJaws ? gPaleGreenC : (c.underOutline ? gBlockBlueC : gWhiteC);
+        // Not counted, the block is no block to the rays: only the drawn outline covers the
+        // point.
+        p.underBlock = c.beyondJaws;
+        p.underOutline = c.underOutline;
+        p.startPixel = c.beyondJaws ? gPaleGreenC : gWhiteC;
         const QString expected = QStringLiteral("Point #") + QString::number(c.index + 1) +
                                  QString::fromUtf8(body) + QString::fromUtf8(c.text);
         EXPECT_EQ(DosePointLineText(c.index, field, p), expected);
@@ -164,6 +167,7 @@ TEST(CalcSheetText, DosePointLine)
     // Counted, the same block says nothing of the kind: the point's block factor is its own.
     field.block->enable = true;
     p.underBlock = true;
+    p.underOutline = true;
     p.startPixel = gBlockBlueC;
     EXPECT_EQ(DosePointLineText(0, field, p), QStringLiteral("Point #1") + QString::fromUtf8(body));
 }

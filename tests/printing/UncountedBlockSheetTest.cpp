@@ -13,8 +13,10 @@
 #include "document/DosePointClass.h"
 #include "dosimetry/PointDose.h"
 #include "platform/NumberFormat.h"
+#include "printing/CalcSheet.h"
 #include "ui/blockeditor/BlockWndw.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
 
 using namespace gestures;
@@ -24,6 +26,8 @@ namespace {
 TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
 {
     TypeOpenSixMVField(QStringLiteral("20"), QStringLiteral("20"));
+    // The effective field of the prescription point's integration over the jaws alone.
+    const double openEffectiveField = Field().block->effectiveField;
     ASSERT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
         Type(e.ovalX(), QStringLiteral("10"));
         Type(e.OvalY(), QStringLiteral("10"));
@@ -45,6 +49,7 @@ TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
     QString text = sheet();
     EXPECT_TRUE(text.contains(QStringLiteral("dose=200.0"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("dose=15.4"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("75.0% of field is blocked"))) << text.toStdString();
     const double countedAxis = Field().dosePoint[0]->dose;
     const double countedUnder = Field().dosePoint[1]->dose;
 
@@ -56,6 +61,13 @@ TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
     EXPECT_TRUE(text.contains(QStringLiteral("dose=199.8"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("dose=195.6") + kBlockNotCountedNote))
         << text.toStdString();
+    // The block is not described as blocking over the open field's formula (it read "75.0% of
+    // field is blocked"), and the window shows the open field's share and equivalent field.
+    EXPECT_FALSE(text.contains(QStringLiteral("of field is blocked"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("not counted (\"Irreg.eq.field\" is off)")))
+        << text.toStdString();
+    EXPECT_EQ(window->PPctBlockTxt()->text(), QStringLiteral(".0"));
+    EXPECT_EQ(Field().block->effectiveField, openEffectiveField);
     // The outline is kept.
     EXPECT_EQ(Field().block->numPoints, 4);
 
@@ -66,6 +78,50 @@ TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
     EXPECT_EQ(Field().dosePoint[0]->dose, countedAxis);
     EXPECT_EQ(Field().dosePoint[1]->dose, countedUnder);
     EXPECT_FALSE(text.contains(kBlockNotCountedNote.trimmed())) << text.toStdString();
+}
+
+// The same field calculated with its two points, then the prescription point typed under the
+// outline at (7, 0): the field is refused, and its sheet prints no dose of the calculation
+// before (it printed dose=200.0 and dose=15.4 in black, with factors of both), nor after the
+// jaws change.
+TEST_F(PrintingAtWork, ARefusedFieldPrintsNoDoseOfAnEarlierCalculation)
+{
+    TypeOpenSixMVField(QStringLiteral("20"), QStringLiteral("20"));
+    ASSERT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
+        Type(e.ovalX(), QStringLiteral("10"));
+        Type(e.OvalY(), QStringLiteral("10"));
+        Click(e.RectBtn());
+        for (const QString &x : {QStringLiteral("0"), QStringLiteral("7")})
+            AddDosePoint(e, x, QStringLiteral("0"), QStringLiteral("10"));
+        Click(e.OKBtn());
+    }));
+    const auto sheet = [this] {
+        Click(window->PrintButton());
+        return PdfText(pdf).simplified();
+    };
+    QString text = sheet();
+    ASSERT_TRUE(text.contains(QStringLiteral("dose=200.0"))) << text.toStdString();
+    ASSERT_TRUE(text.contains(QStringLiteral("dose=15.4"))) << text.toStdString();
+
+    Click(window->RxOffAxisBtn());
+    Type(window->RxOffAxisX(), QStringLiteral("7"));
+    Type(window->RxOffAxisY(), QStringLiteral("0"));
+    for (const QString &jaw : {QString(), QStringLiteral("18")}) {
+        SCOPED_TRACE(jaw.toStdString());
+        if (!jaw.isEmpty()) {
+            Type(window->PX1(), jaw);
+            TimerTick();
+        }
+        ASSERT_FALSE(window->ResultShownValid());
+        text = sheet();
+        EXPECT_TRUE(text.contains(QStringLiteral("not calculated"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("dose="))) << text.toStdString();
+        EXPECT_EQ(text.count(kPointNotCalculated.simplified()), 2) << text.toStdString();
+        for (const auto &point : Field().dosePoint) {
+            EXPECT_TRUE(point->notCalculated);
+            EXPECT_EQ(point->dose, 0.0);
+        }
+    }
 }
 
 } // namespace
