@@ -72,19 +72,30 @@ struct Roads
     double graph = 0.0; // cGy, the depth-dose graph's share at the prescription depth
 };
 
-class UncountedBlock : public SampleBeamDataTest,
-                       public ::testing::WithParamInterface<UncountedCase>
+// The sample linac and the beam of its own a test names.
+class SampleLinac : public SampleBeamDataTest
+{
+protected:
+    void UseBeam(const char *name)
+    {
+        linac = gMachines[0];
+        const int32_t i = GetBeamIndex(linac, QString::fromLatin1(name));
+        ASSERT_GE(i, 0);
+        beam = linac->beam[size_t(i)];
+    }
+
+    std::shared_ptr<MachineClass> linac;
+    std::shared_ptr<BeamClass> beam;
+};
+
+class UncountedBlock : public SampleLinac, public ::testing::WithParamInterface<UncountedCase>
 {
 protected:
     void SetUp() override
     {
         SampleBeamDataTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        linac = gMachines[0];
-        const int32_t i = GetBeamIndex(linac, QString::fromLatin1(GetParam().beam));
-        ASSERT_GE(i, 0);
-        beam = linac->beam[size_t(i)];
+        if (!HasFatalFailure())
+            UseBeam(GetParam().beam);
     }
 
     std::shared_ptr<FieldClass> Field(bool withOutline)
@@ -165,9 +176,6 @@ protected:
         EXPECT_NEAR(field->XMatrix[i], atDepth, 1e-9);
         return field->DoseMatrix[i][j];
     }
-
-    std::shared_ptr<MachineClass> linac;
-    std::shared_ptr<BeamClass> beam;
 };
 
 TEST_P(UncountedBlock, CountsAsTheOpenFieldOnEveryRoad)
@@ -328,18 +336,14 @@ const std::vector<ShapeCase> &ShapeCases()
     return cases;
 }
 
-class UncountedOutline : public SampleBeamDataTest
+class UncountedOutline : public SampleLinac
 {
 protected:
     void SetUp() override
     {
         SampleBeamDataTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        linac = gMachines[0];
-        const int32_t i = GetBeamIndex(linac, QStringLiteral("6 MV"));
-        ASSERT_GE(i, 0);
-        beam = linac->beam[size_t(i)];
+        if (!HasFatalFailure())
+            UseBeam("6 MV");
     }
 
     // 6 MV, SSD 100, 200 cGy at 10 cm, with the case's jaws, points and, when asked, outline
@@ -399,9 +403,6 @@ protected:
         EXPECT_NEAR(field->XMatrix[i], 0.0, 1e-9);
         return field->DoseMatrix[i][j];
     }
-
-    std::shared_ptr<MachineClass> linac;
-    std::shared_ptr<BeamClass> beam;
 };
 
 TEST_F(UncountedOutline, RaysSeeTheJawsAloneWhateverTheShape)

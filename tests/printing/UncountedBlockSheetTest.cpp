@@ -23,19 +23,25 @@ using namespace gestures;
 
 namespace {
 
-TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
+// In the block editor: a 10 x 10 rectangle opening and points (0, 0) and (7, 0) at 10 cm; OK.
+bool DrawOpeningWithTwoPoints(QWidget *window)
 {
-    TypeOpenSixMVField(QStringLiteral("20"), QStringLiteral("20"));
-    // The effective field of the prescription point's integration over the jaws alone.
-    const double openEffectiveField = Field().block->effectiveField;
-    ASSERT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
+    return RunBlockEditor(window, [](BlockWndw &e) {
         Type(e.ovalX(), QStringLiteral("10"));
         Type(e.OvalY(), QStringLiteral("10"));
         Click(e.RectBtn());
         for (const QString &x : {QStringLiteral("0"), QStringLiteral("7")})
             AddDosePoint(e, x, QStringLiteral("0"), QStringLiteral("10"));
         Click(e.OKBtn());
-    }));
+    });
+}
+
+TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
+{
+    TypeOpenSixMVField(QStringLiteral("20"), QStringLiteral("20"));
+    // The effective field of the prescription point's integration over the jaws alone.
+    const double openEffectiveField = Field().block->effectiveField;
+    ASSERT_TRUE(DrawOpeningWithTwoPoints(window.get()));
     ASSERT_EQ(Field().block->numPoints, 4);
     ASSERT_EQ(Field().numDosePoints, 2);
     const auto shown = [this] {
@@ -87,14 +93,7 @@ TEST_F(PrintingAtWork, AnUncountedBlockPrintsTheOpenFieldsDosesAndSaysSo)
 TEST_F(PrintingAtWork, ARefusedFieldPrintsNoDoseOfAnEarlierCalculation)
 {
     TypeOpenSixMVField(QStringLiteral("20"), QStringLiteral("20"));
-    ASSERT_TRUE(RunBlockEditor(window.get(), [](BlockWndw &e) {
-        Type(e.ovalX(), QStringLiteral("10"));
-        Type(e.OvalY(), QStringLiteral("10"));
-        Click(e.RectBtn());
-        for (const QString &x : {QStringLiteral("0"), QStringLiteral("7")})
-            AddDosePoint(e, x, QStringLiteral("0"), QStringLiteral("10"));
-        Click(e.OKBtn());
-    }));
+    ASSERT_TRUE(DrawOpeningWithTwoPoints(window.get()));
     const auto sheet = [this] {
         Click(window->PrintButton());
         return PdfText(pdf).simplified();
