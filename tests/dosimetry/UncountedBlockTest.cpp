@@ -84,6 +84,67 @@ protected:
         beam = linac->beam[size_t(i)];
     }
 
+    // A photon field on the beam: 200 cGy at `depth` cm (cm below the skin at `SSD`), jaws in
+    // cm at the isocentre, each from the axis on its own side, no modifiers; with an outline
+    // (cm at the isocentre, y toward Y1) of `mode` and `material` 7.5 cm thick, its
+    // "Irreg.eq.field" ticked or not, when x holds three points or more; and dose points at
+    // `points` (cm at the isocentre), `depth` deep.
+    struct FieldSpec
+    {
+        int32_t setupMode = FieldClass::kSetupSSD;
+        double SSD = 100.0, depth = 10.0;
+        int32_t jawsMode = FieldClass::kJawsSymmetric;
+        double X1 = 10.0, X2 = 10.0, Y1 = 10.0, Y2 = 10.0;
+        std::vector<double> x, y;
+        int32_t mode = BlockClass::kShapeDrawn;
+        QString material = QStringLiteral("Cerrobend");
+        bool counted = true;
+        std::vector<std::pair<double, double>> points;
+    };
+    std::shared_ptr<FieldClass> MakeField(const FieldSpec &s) const
+    {
+        auto field = std::make_shared<FieldClass>();
+        field->Init(0);
+        field->modality = FieldClass::kModalityPhoton;
+        field->machineName = linac->name;
+        field->beamName[0] = beam->name;
+        field->setupMode = s.setupMode;
+        field->SSD = s.SSD;
+        field->fsMode = 0;
+        field->jawsMode = s.jawsMode;
+        field->X1 = s.X1;
+        field->X2 = s.X2;
+        field->Y1 = s.Y1;
+        field->Y2 = s.Y2;
+        field->RxDose = 200.0;
+        field->RxMode = FieldClass::kRxAtDepth;
+        field->calcDepth = field->physDepth = s.depth;
+        field->bolus = 0.0;
+        if (s.x.size() > 2) {
+            BlockClass &block = *field->block;
+            block.x = s.x;
+            block.y = s.y;
+            block.numPoints = int32_t(s.x.size());
+            block.drawnPoints = block.numPoints; // drawn before: the user's choice stands
+            block.enable = s.counted;
+            block.mode = s.mode;
+            block.effFieldMode = BlockClass::kEffFieldScatter;
+            block.name = s.material;
+            block.thickness = 7.5;
+        }
+        for (const auto &[x, y] : s.points) {
+            auto point = std::make_shared<DosePointClass>();
+            point->x = x;
+            point->y = y;
+            point->SSD = field->SSD;
+            point->calcDepth = point->physDepth = s.depth;
+            field->dosePoint.push_back(point);
+        }
+        field->numDosePoints = int32_t(s.points.size());
+        field->bufferDirty = true;
+        return field;
+    }
+
     std::shared_ptr<MachineClass> linac;
     std::shared_ptr<BeamClass> beam;
 };
@@ -101,41 +162,19 @@ protected:
     std::shared_ptr<FieldClass> Field(bool withOutline)
     {
         const UncountedCase &c = GetParam();
-        auto field = std::make_shared<FieldClass>();
-        field->Init(0);
-        field->modality = FieldClass::kModalityPhoton;
-        field->machineName = linac->name;
-        field->beamName[0] = beam->name;
-        field->setupMode = c.setupMode;
-        field->SSD = c.SSD;
-        field->fsMode = 0;
-        field->X1 = field->X2 = field->Y1 = field->Y2 = c.half;
-        field->RxDose = 200.0;
-        field->RxMode = FieldClass::kRxAtDepth;
-        field->calcDepth = field->physDepth = c.depth;
-        field->bolus = 0.0;
+        FieldSpec spec;
+        spec.setupMode = c.setupMode;
+        spec.SSD = c.SSD;
+        spec.depth = c.depth;
+        spec.X1 = spec.X2 = spec.Y1 = spec.Y2 = c.half;
         if (withOutline) {
-            BlockClass &block = *field->block;
-            block.x = c.x;
-            block.y = c.y;
-            block.numPoints = int32_t(c.x.size());
-            block.enable = true;
-            block.mode = c.mode;
-            block.effFieldMode = BlockClass::kEffFieldScatter;
-            block.name = QString::fromLatin1(c.material);
-            block.thickness = 7.5;
+            spec.x = c.x;
+            spec.y = c.y;
         }
-        for (const auto &[x, y] : {std::pair{c.openX, c.openY}, std::pair{c.underX, c.underY}}) {
-            auto point = std::make_shared<DosePointClass>();
-            point->x = x;
-            point->y = y;
-            point->SSD = field->SSD;
-            point->calcDepth = point->physDepth = c.depth;
-            field->dosePoint.push_back(point);
-        }
-        field->numDosePoints = 2;
-        field->bufferDirty = true;
-        return field;
+        spec.mode = c.mode;
+        spec.material = QString::fromLatin1(c.material);
+        spec.points = {{c.openX, c.openY}, {c.underX, c.underY}};
+        return MakeField(spec);
     }
 
     // The MU and the dose points, the depth-dose graph's share at the prescription depth and,
@@ -350,46 +389,20 @@ protected:
     // (Cerrobend 7.5 for a drawn one) left unticked.
     std::shared_ptr<FieldClass> Field(const ShapeCase &c, bool withOutline)
     {
-        auto field = std::make_shared<FieldClass>();
-        field->Init(0);
-        field->modality = FieldClass::kModalityPhoton;
-        field->machineName = linac->name;
-        field->beamName[0] = beam->name;
-        field->setupMode = FieldClass::kSetupSSD;
-        field->SSD = 100.0;
-        field->fsMode = 0;
-        field->jawsMode = c.jawsMode;
-        field->X1 = c.X1;
-        field->X2 = c.X2;
-        field->Y1 = c.Y1;
-        field->Y2 = c.Y2;
-        field->RxDose = 200.0;
-        field->RxMode = FieldClass::kRxAtDepth;
-        field->calcDepth = field->physDepth = 10.0;
-        field->bolus = 0.0;
+        FieldSpec spec;
+        spec.jawsMode = c.jawsMode;
+        spec.X1 = c.X1;
+        spec.X2 = c.X2;
+        spec.Y1 = c.Y1;
+        spec.Y2 = c.Y2;
         if (withOutline) {
-            BlockClass &block = *field->block;
-            block.x = c.x;
-            block.y = c.y;
-            block.numPoints = int32_t(c.x.size());
-            block.drawnPoints = block.numPoints; // drawn before: the user's choice stands
-            block.enable = false;
-            block.mode = c.mode;
-            block.effFieldMode = BlockClass::kEffFieldScatter;
-            block.name = QStringLiteral("Cerrobend");
-            block.thickness = 7.5;
+            spec.x = c.x;
+            spec.y = c.y;
         }
-        for (const auto &[x, y] : c.points) {
-            auto point = std::make_shared<DosePointClass>();
-            point->x = x;
-            point->y = y;
-            point->SSD = field->SSD;
-            point->calcDepth = point->physDepth = 10.0;
-            field->dosePoint.push_back(point);
-        }
-        field->numDosePoints = int32_t(c.points.size());
-        field->bufferDirty = true;
-        return field;
+        spec.mode = c.mode;
+        spec.counted = false;
+        spec.points = c.points;
+        return MakeField(spec);
     }
 
     // The fine cross-plane node at the axis, 10 cm deep.
