@@ -6,7 +6,10 @@
 #include "ui/kit/PushButton.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QSet>
 #include <QTimer>
+#include <QWindow>
 
 TransferProgress::TransferProgress(QWidget *parent) : QDialog(parent)
 {
@@ -85,10 +88,30 @@ bool TransferProgress::event(QEvent *e)
     return QDialog::event(e);
 }
 
+namespace {
+
+// The window's parent, or else the window it stands over: the chain Qt follows to decide which
+// windows a window-modal window blocks.
+QWindow *Above(const QWindow *window)
+{
+    return window->parent() ? window->parent() : window->transientParent();
+}
+
+} // namespace
+
 void TransferProgress::ComeBackAbove()
 {
-    if (!m_session || !isVisible())
+    if (!m_session || !isVisible() || !windowHandle())
         return;
+    // A window modal to the whole program that stands over the window the transfer works for
+    // (a question of that window) is left above: shown again, this window would block it, and
+    // with it the answer the window waits for.
+    QSet<const QWindow *> ownChain;
+    for (const QWindow *w = Above(windowHandle()); w; w = Above(w))
+        ownChain.insert(w);
+    for (const QWindow *w = QGuiApplication::modalWindow(); w; w = Above(w))
+        if (ownChain.contains(w))
+            return;
     // A modal window shown last stands above the modal windows shown before it.
     hide();
     show();
