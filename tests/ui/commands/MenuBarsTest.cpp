@@ -339,7 +339,7 @@ TEST(CommandRouting, MenusFollowOnlyTheWindowsModalToTheWholeProgram)
 
     front.activateWindow();
     QApplication::setActiveWindow(&front);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&front));
     QTest::keyClick(&front, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(calls, (QStringList{"FileNew", "FileQuit"}));
     // The shared bar's items as the next test finds them: enabled.
