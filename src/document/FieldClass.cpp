@@ -28,12 +28,18 @@ void FieldClass::Clear()
     Reset(true);
 }
 
+void FieldClass::NewShowing()
+{
+    showing = std::make_shared<const Showing>();
+}
+
 // The steps of Init; `keepObjects` gives Clear's differences (index, block object, raster and
 // physDepth kept, dose points emptied).
 void FieldClass::Reset(bool keepObjects)
 {
-    // Nothing of a new or cleared field is what a file did not give.
+    // Nothing of a new or cleared field is what a file did not give, nor what a box showed.
     lostKeys.Clear();
+    NewShowing();
     // Step 1.
     virgin = true;
     mix = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FieldRecord.h"
+#include "document/Showing.h"
 
 #include <QColor>
 #include <QImage>
@@ -51,6 +52,8 @@ public:
     int32_t bufferhc = 0, buffervc = 0;
     int32_t hLeft = 0, vTop = 0, hWidth = 0, vHeight = 0; // jaw opening in the raster, pixels
     bool bufferDirty = false;
+    // What the boxes show of the field: made anew by Init, Clear and NewShowing, shared by a copy.
+    std::shared_ptr<const Showing> showing = std::make_shared<const Showing>();
 
     FieldClass();
     ~FieldClass();
@@ -62,6 +65,9 @@ public:
     // Back to the start values, keeping index, the block object (cleared) and the raster. The
     // field then holds no value a file did not give (lostKeys is emptied, as by Init).
     void Clear();
+    // Makes the field's values a new showing: a command that replaced them as a whole (Paste,
+    // Oppose, Clear, an import) calls it, so every box forgets what was typed for the old ones.
+    void NewShowing();
 
     // The raster picture of bufferWidth × bufferHeight pixels, created at the first call.
     QImage &Buffer();

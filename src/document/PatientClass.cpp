@@ -113,9 +113,15 @@ QString HeldJawsExplanation(const std::vector<std::pair<QString, QStringList>> &
 PatientClass::PatientClass() = default;
 PatientClass::~PatientClass() = default;
 
+void PatientClass::NewShowing()
+{
+    showing = std::make_shared<const Showing>();
+}
+
 void PatientClass::Init()
 {
     opening = std::make_shared<PatientOpening>();
+    NewShowing();
     fileName.clear();
     name = QStringLiteral("unknown");
     id.clear();

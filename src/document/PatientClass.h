@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Showing.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -59,13 +61,20 @@ public:
     std::vector<double> isodoseValues; // fraction of the maximum dose
     // Made anew by Init; shared by a copy, which is the same opening of the same patient.
     std::shared_ptr<const PatientOpening> opening;
+    // What the boxes show of the patient (identity, staff, isodose levels): made anew by Init
+    // and by NewShowing, shared by a copy. Unlike the opening, it changes when a planning
+    // patient's identity is taken into this one, which stays the same opening.
+    std::shared_ptr<const Showing> showing = std::make_shared<const Showing>();
 
     PatientClass();
     ~PatientClass();
 
     // The initial state: name "unknown", empty texts, 16 new fields, the default isodose
-    // levels, a new opening. Keeps index.
+    // levels, a new opening and a new showing. Keeps index.
     void Init();
+    // Makes the patient's identity a new showing: taking a planning patient's identity calls it,
+    // so every box forgets what was typed for the identity it replaced.
+    void NewShowing();
 
     // Reads the lines of a patient file (line 0 first) into this patient, which should be a
     // fresh one: the caller puts it in place of the current patient only when this returns

@@ -191,6 +191,8 @@ void MarkFieldEdited(const std::shared_ptr<FieldClass> &field)
 
 void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field)
 {
+    if (field)
+        field->NewShowing();
     MarkFieldChanged(field);
 }
 

@@ -59,8 +59,9 @@ void MarkFieldEdited(const std::shared_ptr<FieldClass> &field);
 
 // The door's sibling for a command that replaces the whole field (Paste, Oppose, Clear): the
 // same, except that the field's virgin flag and its lost values stay as the replacement left
-// them (the source's after a paste, true and none after a clear). Without a field the patient
-// is still marked changed.
+// them (the source's after a paste, true and none after a clear), and the field's values are a
+// new showing (FieldClass::NewShowing), so no box undoes into what was replaced. Without a
+// field the patient is still marked changed.
 void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field);
 
 // Sets the field's modality (FieldClass::kModalityPhoton or kModalityElectron) as a user's

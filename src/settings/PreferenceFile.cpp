@@ -41,6 +41,30 @@ std::optional<AwaitedSecret> &PasswordAwaitingSecret()
     return awaited;
 }
 
+// The one writer of the preference file: every save, whole or of the margins alone, comes
+// here. `record` is written whole, its planning-server password slot empty (no secret is
+// written in clear). `password` is the planning-server password the file is to keep, when the
+// save has one to keep: it goes to the secret store, so a password the file held in clear is
+// moved there, never dropped. Where the store cannot keep it across restarts, the next start
+// would use the built-in one instead, so the user is told (once a run, as where it is typed);
+// the built-in password itself is what every start has anyway. False, with the file as it
+// was and the store not asked, when the file could not be written (the writer names it).
+bool WritePreferenceFile(const QString &path, PrefsClass &record,
+                         const std::optional<QString> &password)
+{
+    BigEndianWriter stream;
+    record.Write(stream);
+    if (!WriteSettingsFile(path, stream.Bytes()))
+        return false;
+    if (password && !Secrets().Store(kPinnaclePasswordSecret, *password)) {
+        PrefsClass builtIn;
+        builtIn.InitPinnacleSettings();
+        if (*password != builtIn.pinnaclePassword)
+            NoteSessionOnlyPassword();
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList OverlongPreferenceTexts(const PrefsClass &prefs)
@@ -161,16 +185,13 @@ bool SavePreferences(bool confirm)
     }
     // The stored password is fetched first when nothing has needed it yet, so that the save
     // hands the store its own password back instead of the file's placeholder.
-    PlanningServerPassword();
+    const QString password = PlanningServerPassword();
     // The record keeps its own version unless the file was written: a failed save must not
     // claim the running version for contents that are not on disk.
     PrefsClass written(*gPrefs);
-    BigEndianWriter stream;
-    written.Write(stream);
-    if (!WriteSettingsFile(path, stream.Bytes()))
+    if (!WritePreferenceFile(path, written, password))
         return false;
     gPrefs->version = written.version;
-    Secrets().Store(kPinnaclePasswordSecret, gPrefs->pinnaclePassword);
     if (confirm)
         ShowMessage(QStringLiteral("Preference settings have been saved in ") +
                     QDir::toNativeSeparators(path));
@@ -194,8 +215,10 @@ bool SavePreferenceMargins()
         return false;
     }
     // The file's own settings, not the live record's: what the user changed in the Preferences
-    // without saving it stays out of the file.
+    // without saving it stays out of the file. The password starts empty, so that after the
+    // read it is what the file's slot holds in clear (an empty slot leaves it empty).
     PrefsClass kept(*gPrefs);
+    kept.pinnaclePassword.clear();
     if (QFileInfo::exists(path)) {
         const auto read = [&](QString &problem) {
             QByteArray bytes;
@@ -214,12 +237,18 @@ bool SavePreferenceMargins()
         }
     } else {
         kept.Init();
+        kept.pinnaclePassword.clear();
     }
     kept.leftMargin = gPrefs->leftMargin;
     kept.topMargin = gPrefs->topMargin;
     kept.rightMargin = gPrefs->rightMargin;
     kept.bottomMargin = gPrefs->bottomMargin;
-    BigEndianWriter written;
-    kept.Write(written);
-    return WriteSettingsFile(path, written.Bytes());
+    // A password the file held in clear is the one a start uses unless the secret store holds
+    // one, which wins (PlanningServerPassword): it moves to the store only when the store has
+    // none, so the next start uses the password it would have used had the slot stayed. An
+    // empty slot leaves the store as it is; a password the Preferences hold unsaved stays unsaved.
+    std::optional<QString> password;
+    if (!kept.pinnaclePassword.isEmpty() && !Secrets().Retrieve(kPinnaclePasswordSecret))
+        password = kept.pinnaclePassword;
+    return WritePreferenceFile(path, kept, password);
 }

@@ -41,6 +41,12 @@ bool LoadPreferences();
 // copies the record for Cancel reads the password through this. Empty without a live record.
 const QString &PlanningServerPassword();
 
+// Both saves below write the file through one writer, which keeps what the save does not
+// change: the password slot is written empty (no secret is written in clear) and the password
+// the file is to keep goes to the secret store. Where the store cannot keep it across restarts
+// (no keychain), the user is told that it lasts until the program quits
+// (NoteSessionOnlyPassword), unless it is the built-in one every start has.
+
 // Writes the live preference record to the file, replacing it whole, and hands the planning-
 // server password to the secret store (fetching the stored one first when nothing has needed it
 // since the file was read, so a save never puts the file's placeholder over it). With confirm, a
@@ -52,7 +58,9 @@ bool SavePreferences(bool confirm);
 // Keeps the live record's print margins in the preference file at once, every other setting the
 // file holds left as the file has it: margins confirmed in the page set-up are the ones of the
 // next start, while a change made in the Preferences and not saved there stays unsaved. A
-// missing file is written from the defaults with these margins. False, with a message saying the
-// margins are used in this run only and why, when there is no Preferences folder or the file
-// cannot be read; a failed write is reported by the writer, naming the file.
+// password the file holds in clear (the layout has a slot for it) moves to the secret
+// store when the store holds none, so the next start still uses it. A missing file is written
+// from the defaults with these margins. False, with a message saying the margins are used in
+// this run only and why, when there is no Preferences folder or the file cannot be read; a
+// failed write is reported by the writer, naming the file.
 bool SavePreferenceMargins();

@@ -118,7 +118,7 @@ bool NoteSessionOnlyPassword()
     ShowMessage(QStringLiteral("The planning-server password is kept only until Tarsel quits."),
                 QStringLiteral("No system keychain is available to keep it across restarts, and "
                                "Tarsel never writes a password into its settings files. Type it "
-                               "again here after the next start."),
+                               "again in the Preferences after the next start."),
                 MessageIcon::Caution);
     return true;
 }

@@ -53,9 +53,9 @@ private:
 void SetSecretStore(std::shared_ptr<SecretStore> store);
 SecretStore &Secrets();
 
-// Says once per run (per store installed), when the user has typed a planning-server password that
-// the secret store cannot keep across restarts, that it is kept until the program quits only. True
-// when it said so now.
+// Says once per run (per store installed), when the user has typed a planning-server password, or
+// a save of the preference file hands one over, that the secret store cannot keep across
+// restarts, that it is kept until the program quits only. True when it said so now.
 bool NoteSessionOnlyPassword();
 
 // Key of the planning-server password, stored in place of its slot in the preference file.

@@ -18,11 +18,14 @@
 #include "ui/kit/PushButton.h"
 #include "ui/main/MainWindowTestSupport.h"
 #include "ui/patient/PatientWndw.h"
+#include "ui/patient/TransferProgress.h"
 #include "ui/pdd/PDDWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
 #include "ui/print/PrintCommands.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -623,6 +626,139 @@ TEST_F(PlanImportLinkTest, APlanningPatientsBeamsGoOnlyIntoThePatientTheyWereTak
     EXPECT_EQ(gPatients[0]->name, QStringLiteral("Doe, Jane"));
     LoadBeamInto(1, 0);
     EXPECT_EQ(gPatients[0]->field[0]->fieldLabel, QStringLiteral("T:PA"));
+}
+
+// An import and a planning patient's identity taken replace what the boxes show while the field
+// or the patient stays the same object: each is a new showing, so a box whose text stays as it
+// was forgets what was typed in it too, and Ctrl+Z or Edit > Undo after it changes nothing.
+// Before, the gantry typed before "Load selected beam" or "Load all beams" came back under the
+// imported beam's label, and the ID typed before "Doe, Jane" was taken came back under her name.
+TEST_F(PlanImportLinkTest, AnImportOrAnIdentityTakenIsANewShowingOfEveryBox)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheTrial());
+    const auto undoTwice = [](TextField *box) {
+        PressUndo(box);
+        box->setFocus();
+        MenuBar1().Item(QStringLiteral("EditUndo"))->trigger();
+        QApplication::processEvents();
+    };
+    struct Case
+    {
+        const char *gesture;
+        int field; // from 0
+        std::function<void()> import;
+    } const cases[] = {
+        {"Load selected beam", 0, [this] { LoadBeamInto(1, 0); }},
+        {"Load all beams", 1,
+         [this] {
+             (*answers).questionAnswers = {0}; // Replace
+             Click(patient->AllBeamsBtn());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gesture);
+        // The import once, to see the gantry it gives; another gantry typed, then that one; the
+        // import again, which gives the same.
+        c.import();
+        ChooseRow(main->fieldMenu(), QString::number(c.field + 1));
+        TextField *gantry = main->PGantryField();
+        const QString given = gantry->text();
+        Type(gantry, given == QStringLiteral("30") ? QStringLiteral("40") : QStringLiteral("30"));
+        Type(gantry, given);
+        c.import();
+        ChooseRow(main->fieldMenu(), QString::number(c.field + 1));
+        ASSERT_EQ(gantry->text(), given);
+        const FieldClass &field = *gPatients[0]->field[size_t(c.field)];
+        const QString label = field.fieldLabel;
+        ASSERT_EQ(QString::number(field.gantryAngle), given);
+
+        undoTwice(gantry);
+        EXPECT_EQ(gantry->text(), given);
+        EXPECT_EQ(QString::number(field.gantryAngle), given);
+        EXPECT_EQ(field.fieldLabel, label);
+    }
+
+    // The identity: File > New, the ID "X-1" typed in the patient window and in the main
+    // window, then the one the planning patient gives; the planning patient taken into the new
+    // patient, which then is "Doe, Jane".
+    const QString id = gPatients[0]->id;
+    ASSERT_FALSE(id.isEmpty());
+    App app;                          // File > New, as the program binds it
+    (*answers).questionAnswers = {1}; // Don't Save
+    CommandRouter::Instance().Dispatch(QStringLiteral("FileNew"), main);
+    ASSERT_EQ(gPatients[0]->name, QStringLiteral("unknown"));
+    for (TextField *box : {patient->patientID(), main->patientID()}) {
+        Type(box, QStringLiteral("X-1"));
+        Type(box, id);
+    }
+    (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
+    ClickListRow(patient->patientList(), 0);
+    ASSERT_TRUE(WaitForRows(patient->planList(), 2));
+    WaitForIdle();
+    ASSERT_EQ(gPatients[0]->name, QStringLiteral("Doe, Jane"));
+    for (TextField *box : {patient->patientID(), main->patientID()}) {
+        SCOPED_TRACE(box->window()->objectName().toStdString());
+        ASSERT_EQ(box->text(), id);
+        undoTwice(box);
+        EXPECT_EQ(box->text(), id);
+        EXPECT_EQ(gPatients[0]->id, id);
+    }
+}
+
+// A planning-server transfer is modal to the patient window only: while it runs, the main
+// window's menus keep their items (Quit too), Stop can be clicked while the block editor, modal
+// to the whole program, is open, and Ctrl+Q in the main window after it reaches Quit. Before,
+// every item of every menu was off during a transfer and Ctrl+Q did nothing after it until a menu
+// was opened again; the editor blocked Stop.
+TEST_F(PlanImportLinkTest, ATransferBlocksNoMenuAndCanAlwaysBeStopped)
+{
+    ftptest::SilentServer silent; // a transfer that runs until it is stopped
+    gPrefs->pinnacleAddress = silent.Address();
+    gPrefs->FTPtimeout = 60;
+    App app; // the application's commands, as the program binds them; Quit counted instead
+    int quits = 0;
+    CommandRouter::Instance().RegisterAppHandler(QStringLiteral("FileQuit"), [&quits] {
+        ++quits;
+        return false;
+    });
+    patient->show();
+    patient->Event_Activate();
+    patient->PinnacleBtn()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return patient->Progress() && patient->Progress()->isVisible(); }, 30000));
+    ASSERT_TRUE(patient->RunningTransfer());
+
+    // The main window's File menu (its bar installed as start-up installs it) opened during
+    // the transfer.
+    QMenu *file = MenuBar1().InstallOn(main)->findChild<QMenu *>(QStringLiteral("FileMenu"));
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    for (const char *item : {"FileNew", "FileOpen", "FilePrefs", "FileQuit"})
+        EXPECT_TRUE(MenuBar1().Item(QLatin1String(item))->isEnabled()) << item;
+
+    // The block editor opened from the main window; Stop clicked as the window system delivers
+    // the click, then the editor's Cancel the same way.
+    const bool confirmed = RunBlockEditor(main, [this](BlockWndw &editor) {
+        QApplication::processEvents();
+        ClickThroughWindow(patient->Progress()->StopBtn());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !patient->RunningTransfer(); }, 30000));
+        ClickThroughWindow(editor.CancelBtn());
+        EXPECT_FALSE(editor.isVisible()) << "the editor took no click";
+        if (editor.isVisible())
+            editor.reject();
+    });
+    EXPECT_FALSE(confirmed);
+    WaitForIdle();
+    EXPECT_FALSE(patient->RunningTransfer());
+    EXPECT_FALSE(patient->Progress()->isVisible());
+
+    // Ctrl+Q in the main window reaches Quit.
+    main->activateWindow();
+    QApplication::setActiveWindow(main);
+    QApplication::processEvents();
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    CommandRouter::Instance().RemoveAppHandler(QStringLiteral("FileQuit"));
 }
 
 } // namespace

@@ -11,7 +11,12 @@ CommandRouter &CommandRouter::Instance()
 
 bool CommandRouter::ModalWindowOpen()
 {
-    return QApplication::activeModalWidget() != nullptr;
+    // Not the active modal window: that is any modal window, also one modal to a single window,
+    // which blocks only that window.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
+        return window->isVisible() && window->windowModality() == Qt::ApplicationModal;
+    });
 }
 
 void CommandRouter::Prune()

@@ -12,9 +12,11 @@
 // false, the application's handler of that name. Every handler of the program answers false,
 // so a command that both register reaches both.
 //
-// While a modal window is open (the block editor, the Preferences, a question), no command runs:
-// those windows work on a copy of what the commands change, and their OK or Cancel would write
-// it back over what a command changed meanwhile. Every menu item then shows disabled.
+// While a window modal to the whole program is open (the block editor, the Preferences, a
+// question), no command runs: those windows work on a copy of what the commands change, and their
+// OK or Cancel would write it back over what a command changed meanwhile. Every menu item then
+// shows disabled. A window modal to one window only (a transfer's progress, modal to the window
+// it works for) blocks no command and no menu.
 class CommandRouter
 {
 public:
@@ -24,7 +26,7 @@ public:
 
     static CommandRouter &Instance();
 
-    // True while a modal window is open: no command runs then.
+    // True while a window modal to the whole program is shown: no command runs then.
     static bool ModalWindowOpen();
 
     // A window's handler; it is forgotten when the window is destroyed. With an enabler, the

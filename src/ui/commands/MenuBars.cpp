@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -135,16 +136,33 @@ QMenuBar *MenuBarClass::InstallOn(QMainWindow *window)
                 menu->addAction(m_actions.value(item.name));
         connect(menu, &QMenu::aboutToShow, this, [this, window]() { UpdateEnabling(window); });
     }
+    window->installEventFilter(this);
     window->setMenuBar(bar);
     window->setProperty(key.toLatin1(), m_name);
     return bar;
 }
 
+bool MenuBarClass::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt unblocks the window while the modal window that blocked it is still closing, so the
+    // items are enabled once it has closed.
+    if (event->type() == QEvent::WindowUnblocked && watched == m_enabledFor)
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                if (m_enabledFor)
+                    UpdateEnabling(m_enabledFor);
+            },
+            Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
 // An item is enabled when the front window or the application handles it; the edit items
-// while a text control has the focus (also one of a modal window); Quit unless a modal window
-// is open, since no command runs then.
+// while a text control has the focus (also one of a modal window); Quit unless a window modal
+// to the whole program is open, since no command runs then.
 void MenuBarClass::UpdateEnabling(QWidget *window)
 {
+    m_enabledFor = window;
     const bool textFocus = FocusedTextControl() != nullptr;
     for (const MenuItemSpec &item : m_items) {
         QAction *action = m_actions.value(item.name);

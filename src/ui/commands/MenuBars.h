@@ -2,12 +2,14 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
 
 class QAction;
+class QEvent;
 class QMainWindow;
 class QMenuBar;
 
@@ -56,9 +58,16 @@ public:
     // The edit commands the platform applies to the focused text control.
     static bool IsStandardEditItem(const QString &name);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void UpdateEnabling(QWidget *window);
 
+    // The window the items were last enabled for: when a window modal to the whole program
+    // that blocked it closes, its items (and so their shortcuts) are enabled for it again,
+    // without waiting for a menu to be opened.
+    QPointer<QWidget> m_enabledFor;
     QString m_name;
     std::vector<MenuSpec> m_menus;
     std::vector<MenuItemSpec> m_items;

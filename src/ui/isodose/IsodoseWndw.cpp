@@ -12,6 +12,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
+#include "document/PatientClass.h"
 #include "document/SetupClass.h"
 #include "dosimetry/DoseMatrix.h"
 #include "platform/AppVersion.h"
@@ -329,9 +330,14 @@ void IsodoseWndw::UpdateBtns()
 
 void IsodoseWndw::UpdateIsodoses()
 {
+    // The levels are the patient's: a box forgets what was typed for another patient.
+    const std::shared_ptr<const void> patient =
+        gSetup && gSetup->pPatient ? gSetup->pPatient->showing : nullptr;
     for (int32_t k = 0; k < kShownIsodoseLevels; ++k) {
-        if (auto *field = Control<TextField>(QStringLiteral("Isodose%1").arg(k)))
+        if (auto *field = Control<TextField>(QStringLiteral("Isodose%1").arg(k))) {
+            field->ShowOwner(patient);
             ShowText(field, FormatNumber(GetIsodoseValue(k), QStringLiteral("####.000")));
+        }
     }
 }
 

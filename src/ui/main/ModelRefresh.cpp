@@ -36,8 +36,9 @@ void VekWndw::CalculateCurrentField()
 void VekWndw::ShowBoxOwners(const std::shared_ptr<SetupClass> &setup)
 {
     const std::shared_ptr<const void> patient =
-        setup && setup->pPatient ? setup->pPatient->opening : nullptr;
-    const std::shared_ptr<const void> field = setup ? setup->pField : nullptr;
+        setup && setup->pPatient ? setup->pPatient->showing : nullptr;
+    const std::shared_ptr<const void> field =
+        setup && setup->pField ? setup->pField->showing : nullptr;
     const QList<TextField *> patientBoxes = {patientName(), patientID(), doctor()};
     for (TextField *box : m_content->findChildren<TextField *>())
         box->ShowOwner(patientBoxes.contains(box) ? patient : field);

@@ -243,7 +243,7 @@ bool PatientWndw::TakeOpenPatient()
     const std::shared_ptr<const PatientOpening> opening = patient ? patient->opening : nullptr;
     for (TextField *box :
          {patientName(), patientID(), comment(), doctor(), resident(), physicist(), planner()})
-        box->ShowOwner(opening);
+        box->ShowOwner(patient ? patient->showing : nullptr);
     if (opening && m_followed.lock() == opening)
         return false;
     m_followed = opening;

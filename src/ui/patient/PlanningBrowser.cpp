@@ -541,7 +541,10 @@ void PatientWndw::UpdatePlanList()
         return;
 
     gPinnaclePatientFile = tree;
-    // The lists filled now are for the patient the planning patient is taken into.
+    // The identity taken replaces the one the boxes show: a new showing, so no box undoes into
+    // a value typed for the patient replaced. The lists filled now are for the patient the
+    // planning patient is taken into, which stays the same opening.
+    patient->NewShowing();
     TakeOpenPatient();
     if (nameGiven)
         patient->name = lastFirst;
@@ -833,7 +836,9 @@ bool PatientWndw::InstallBeams(
         }
         *field = *mapping.field;
         // An import is an edit of the field like any other: the patient is unsaved, the field's
-        // raster, rays and dose matrix are out of date, and its rules apply.
+        // raster, rays and dose matrix are out of date, and its rules apply. It replaces the
+        // field as a whole, so the boxes show it anew, whatever their text.
+        field->NewShowing();
         MarkFieldEdited(field, ImportedFieldKeys());
         any = true;
         for (const QString &warning : mapping.warnings)

@@ -5,13 +5,19 @@
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QSet>
 #include <QTimer>
+#include <QWindow>
 
 TransferProgress::TransferProgress(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Planning-server transfer"));
-    setWindowModality(Qt::ApplicationModal);
+    // Modal to the window it works for only: that window's lists and buttons wait for the
+    // transfer, nothing else does.
+    setWindowModality(Qt::WindowModal);
     m_content = new QWidget(this);
     m_content->setGeometry(0, 0, kContentWidth, kContentHeight);
     setFixedSize(kContentWidth, kContentHeight);
@@ -69,4 +75,45 @@ void TransferProgress::StopBtn_Action(PushButton *)
 {
     if (m_session)
         m_session->Stop();
+}
+
+bool TransferProgress::event(QEvent *e)
+{
+    // A window modal to the whole program (the block editor, the Preferences) blocks every
+    // window shown before it, Stop included. A running transfer must stay stoppable, so the
+    // window comes back above it, once the opening has settled; being modal to its own window
+    // only, it then blocks nothing of the one that opened.
+    if (e->type() == QEvent::WindowBlocked && m_session && isVisible())
+        QMetaObject::invokeMethod(this, &TransferProgress::ComeBackAbove, Qt::QueuedConnection);
+    return QDialog::event(e);
+}
+
+namespace {
+
+// The window's parent, or else the window it stands over: the chain Qt follows to decide which
+// windows a window-modal window blocks.
+QWindow *Above(const QWindow *window)
+{
+    return window->parent() ? window->parent() : window->transientParent();
+}
+
+} // namespace
+
+void TransferProgress::ComeBackAbove()
+{
+    if (!m_session || !isVisible() || !windowHandle())
+        return;
+    // A window modal to the whole program that stands over the window the transfer works for
+    // (a question of that window) is left above: shown again, this window would block it, and
+    // with it the answer the window waits for.
+    QSet<const QWindow *> ownChain;
+    for (const QWindow *w = Above(windowHandle()); w; w = Above(w))
+        ownChain.insert(w);
+    for (const QWindow *w = QGuiApplication::modalWindow(); w; w = Above(w))
+        if (ownChain.contains(w))
+            return;
+    // A modal window shown last stands above the modal windows shown before it.
+    hide();
+    show();
+    raise();
 }

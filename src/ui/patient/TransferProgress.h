@@ -11,9 +11,12 @@ class Label;
 class PushButton;
 
 // The progress of one planning-server transfer: when the transfer still runs after
-// kDelayMs, a modal window shows the file, the bytes so far and Stop. The event loop keeps
-// running, so windows keep painting, but no other window takes input until the transfer
-// ends; Stop ends it without writing anything. The window closes itself at the end.
+// kDelayMs, a window modal to the window the transfer works for (the patient window, the plan
+// folder window) shows the file, the bytes so far and Stop. The event loop keeps running, so
+// windows keep painting, and the other windows (their menus too) stay at hand; Stop ends the
+// transfer without writing anything, and can always be clicked: a window modal to the whole
+// program opened meanwhile (the block editor, the Preferences) does not block it. The window
+// closes itself at the end.
 class TransferProgress : public QDialog
 {
     Q_OBJECT
@@ -32,8 +35,14 @@ public:
     PushButton *StopBtn() const;
     void StopBtn_Action(PushButton *control);
 
+protected:
+    bool event(QEvent *e) override;
+
 private:
     void ShowState();
+    // Shows the window again while the transfer runs, so that it stands above the window that
+    // blocked it and takes clicks again.
+    void ComeBackAbove();
 
     QWidget *m_content = nullptr;
     QHash<QString, QObject *> m_registry;

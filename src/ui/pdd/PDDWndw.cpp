@@ -234,7 +234,7 @@ void PDDWndw::UpdateBtns()
 void PDDWndw::UpdateStuff()
 {
     // The depth is the current field's: a depth typed for another field is no undo of it.
-    PDDDepth()->ShowOwner(gSetup ? gSetup->pField : nullptr);
+    PDDDepth()->ShowOwner(gSetup && gSetup->pField ? gSetup->pField->showing : nullptr);
     if (gSetup && gSetup->pField)
         ShowText(PDDDepth(), FormatNumber(gSetup->pField->PDDDepth, kDepthMask));
 }

@@ -84,15 +84,16 @@ std::vector<PrefNumberField> BuildFields()
         Int32Field(QStringLiteral("recentPatients"),
                    QStringLiteral("the number of recent patients"), QString(), count, 1.0,
                    PrefsClass::kMaxRecentPatients, &PrefsClass::recentPatientLimit),
-        // Printing: paper margins, cm.
+        // Printing: paper margins, cm, shown to the hundredth the preference file keeps (a
+        // Page Setup of 25.5 mm is 2.55 cm, not 2.6).
         DoubleField(QStringLiteral("LeftMargin"), QStringLiteral("the left margin"), cm,
-                    QStringLiteral("##.0"), 0.0, false, kNoLimit, &PrefsClass::leftMargin),
+                    QStringLiteral("##.0#"), 0.0, false, kNoLimit, &PrefsClass::leftMargin),
         DoubleField(QStringLiteral("TopMargin"), QStringLiteral("the top margin"), cm,
-                    QStringLiteral("##.0"), 0.0, false, kNoLimit, &PrefsClass::topMargin),
+                    QStringLiteral("##.0#"), 0.0, false, kNoLimit, &PrefsClass::topMargin),
         DoubleField(QStringLiteral("RightMargin"), QStringLiteral("the right margin"), cm,
-                    QStringLiteral("##.0"), 0.0, false, kNoLimit, &PrefsClass::rightMargin),
+                    QStringLiteral("##.0#"), 0.0, false, kNoLimit, &PrefsClass::rightMargin),
         DoubleField(QStringLiteral("BottomMargin"), QStringLiteral("the bottom margin"), cm,
-                    QStringLiteral("##.0"), 0.0, false, kNoLimit, &PrefsClass::bottomMargin),
+                    QStringLiteral("##.0#"), 0.0, false, kNoLimit, &PrefsClass::bottomMargin),
         // Machine configuration: proximity of the prescription point to an edge, cm.
         DoubleField(QStringLiteral("Proximity"), QStringLiteral("the Rx warning distance"), cm,
                     QStringLiteral("#.00"), kSmallestProximity, false, kNoLimit,

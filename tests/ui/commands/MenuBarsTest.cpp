@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +285,63 @@ TEST(CommandRouting, NoCommandRunsWhileAModalWindowIsOpen)
     emit file->aboutToShow();
     for (const char *item : {"FileNew", "FilePrefs", "FileQuit"})
         EXPECT_TRUE(MenuBar0().Item(item)->isEnabled()) << item;
+    // The shared bar's items as the next test finds them: enabled.
+    for (const MenuItemSpec &item : MenuBar0().Items())
+        MenuBar0().Item(item.name)->setEnabled(true);
+    router.Clear();
+}
+
+// A window modal to one window only (a transfer's progress, modal to the window it works for)
+// blocks no command and no menu item; one modal to the whole program disables the items of a
+// menu opened meanwhile, and their shortcuts come back as soon as it closes, without a menu
+// being opened again: Ctrl+Q then reaches Quit. Before, a window modal to one window disabled
+// every item, and after a modal window closed Ctrl+Q did nothing until a menu was opened.
+TEST(CommandRouting, MenusFollowOnlyTheWindowsModalToTheWholeProgram)
+{
+    CommandRouter &router = CommandRouter::Instance();
+    router.Clear();
+    QStringList calls;
+    for (const char *item : {"FileNew", "FileQuit"})
+        router.RegisterAppHandler(item, [&calls, item]() {
+            calls << item;
+            return false;
+        });
+    QMainWindow front;
+    MenuBar0().InstallOn(&front);
+    front.show();
+    QWidget worksFor; // the window a transfer works for
+    worksFor.show();
+    QMenu *file = front.menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"));
+    ASSERT_NE(file, nullptr);
+
+    QDialog progress(&worksFor);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.show();
+    EXPECT_FALSE(CommandRouter::ModalWindowOpen());
+    emit file->aboutToShow();
+    for (const char *item : {"FileNew", "FileQuit"})
+        EXPECT_TRUE(MenuBar0().Item(item)->isEnabled()) << item;
+    router.Dispatch("FileNew", &front);
+    EXPECT_EQ(calls, QStringList{"FileNew"});
+    progress.hide();
+
+    QDialog prefs;
+    prefs.setWindowModality(Qt::ApplicationModal);
+    prefs.show();
+    EXPECT_TRUE(CommandRouter::ModalWindowOpen());
+    emit file->aboutToShow();
+    for (const char *item : {"FileNew", "FileQuit"})
+        EXPECT_FALSE(MenuBar0().Item(item)->isEnabled()) << item;
+    prefs.hide();
+    QApplication::processEvents();
+    for (const char *item : {"FileNew", "FileQuit"})
+        EXPECT_TRUE(MenuBar0().Item(item)->isEnabled()) << item;
+
+    front.activateWindow();
+    QApplication::setActiveWindow(&front);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&front));
+    QTest::keyClick(&front, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(calls, (QStringList{"FileNew", "FileQuit"}));
     // The shared bar's items as the next test finds them: enabled.
     for (const MenuItemSpec &item : MenuBar0().Items())
         MenuBar0().Item(item.name)->setEnabled(true);

@@ -26,11 +26,15 @@
 #include "dosimetry/CalcMU.h"
 #include "platform/Locations.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
 #include "platform/ScriptedAnswerer.h"
 #include "present/FieldListRow.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
 #include "ui/commands/CommandRouter.h"
+#include "ui/commands/MenuBars.h"
+#include "ui/isodose/IsodoseLevels.h"
+#include "ui/isodose/IsodoseWndw.h"
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
@@ -804,6 +808,139 @@ TEST_F(PatientAtWork, UndoReachesOnlyThePatientItWasTypedFor)
         EXPECT_EQ(c.field->text(), QLatin1String(c.typed[1]));
         EXPECT_FALSE(gPatientFileDirty);
     }
+}
+
+// Ctrl+Z, then Edit > Undo, in `box`, as a user undoes; a jaw typed is taken at once, as its
+// timer would take it.
+void UndoTwice(VekWndw &window, TextField *box)
+{
+    PressUndo(box);
+    box->setFocus();
+    MenuBar1().Item(QStringLiteral("EditUndo"))->trigger();
+    QApplication::processEvents();
+    static_cast<FieldSizeTimerClass *>(window.FieldSizeTimer())->Action();
+}
+
+// A Paste, a Paste Opposed and a Clear replace what the field's boxes show while the field
+// stays the same object: each is a new showing, so a box whose text the gesture leaves as it
+// was forgets what was typed in it too, and an undo after it changes nothing. Before, the box
+// kept its history: field 3's gantry typed 10 then 30, field 2 (gantry 30) pasted over it,
+// Undo gave 10 under the pasted label; after a Clear, the jaw typed before it came back.
+TEST_F(PatientAtWork, APasteOpposeOrClearIsANewShowingOfEveryBox)
+{
+    const QString path = WriteThreeFieldPatient(QStringLiteral("Doe.vek"), QStringLiteral("Doe"));
+    answers->fileAnswers = {path};
+    Command("FileOpen");
+    ASSERT_EQ(Patient().fileName, path);
+    struct Case
+    {
+        const char *gesture;
+        const char *copied; // the field copied before the gesture; nullptr: none
+        const char *command;
+    } const cases[] = {
+        {"Paste", "2", "EditPastefield"},
+        {"Paste Opposed", "1", "EditOpposefield"},
+        {"Clear", nullptr, "EditClearfield"},
+    };
+    struct Box
+    {
+        const char *name;
+        TextField *box;
+        double (*value)(const FieldClass &);
+    } const boxes[] = {
+        {"gantry", window->PGantryField(),
+         [](const FieldClass &f) { return double(f.gantryAngle); }},
+        {"X1", window->PX1(), [](const FieldClass &f) { return f.X1; }},
+    };
+    for (const Case &c : cases) {
+        for (const Box &b : boxes) {
+            SCOPED_TRACE(std::string(c.gesture) + ", " + b.name);
+            if (c.copied) {
+                ChooseRow(window->fieldMenu(), QLatin1String(c.copied));
+                Command("EditCopyfield");
+            }
+            // The gesture once, to see the text it leaves in the box; that text typed back
+            // after another one; the gesture again, which leaves the same text.
+            ChooseRow(window->fieldMenu(), QStringLiteral("3"));
+            Command(c.command);
+            const QString shown = b.box->text();
+            Type(b.box, shown == QStringLiteral("4") ? QStringLiteral("6") : QStringLiteral("4"));
+            Type(b.box, shown);
+            static_cast<FieldSizeTimerClass *>(window->FieldSizeTimer())->Action();
+            Command(c.command);
+            ASSERT_EQ(b.box->text(), shown);
+            const FieldClass &field = *Patient().field[2];
+            const double value = b.value(field);
+            const QString label = field.fieldLabel;
+            const double mu = OwnMU(field);
+
+            UndoTwice(*window, b.box);
+            EXPECT_EQ(b.box->text(), shown);
+            EXPECT_EQ(b.value(field), value);
+            EXPECT_EQ(field.fieldLabel, label);
+            EXPECT_EQ(OwnMU(field), mu);
+        }
+    }
+}
+
+// The isodose levels are the open patient's, as the depth-dose depth is its field's: a level
+// typed for one patient is no undo of the patient opened after it (File > Open, File > New, a
+// recent patient), also where the box shows the same text for both. Before, Ctrl+Z wrote the
+// level typed for the patient before into the one open now, which was then saved so.
+TEST_F(PatientAtWork, UndoInAnIsodoseLevelReachesOnlyThePatientItWasTypedFor)
+{
+    const QString a = WriteThreeFieldPatient(QStringLiteral("A.vek"), QStringLiteral("A"));
+    const QString b = WriteThreeFieldPatient(QStringLiteral("B.vek"), QStringLiteral("B"));
+    IsodoseWndw *isodose = IsodoseWndw::Instance();
+    isodose->show();
+    QApplication::processEvents();
+    TextField *level = isodose->Isodose0();
+    enum Road { Open, New, Recent };
+    for (Road road : {Open, New, Recent}) {
+        SCOPED_TRACE(road == Open ? "File > Open" : road == New ? "File > New" : "recent");
+        answers->questionAnswers = {1}; // Don't Save
+        window->DoFileOpenPath(a);
+        ASSERT_EQ(Patient().fileName, a);
+        // Every patient here has the default levels: the box shows the same text for each.
+        const QString shown = level->text();
+        Type(level, QStringLiteral(".6"));
+        Type(level, shown);
+        ASSERT_TRUE(gPatientFileDirty);
+
+        answers->questionAnswers = {1}; // Don't Save
+        switch (road) {
+        case Open:
+            answers->fileAnswers = {b};
+            Command("FileOpen");
+            ASSERT_EQ(Patient().fileName, b);
+            break;
+        case New:
+            window->DoFileNew();
+            ASSERT_TRUE(Patient().fileName.isEmpty());
+            break;
+        case Recent: {
+            QMenu menu;
+            auto *arrow = window->PatientPopupArrow();
+            ASSERT_TRUE(arrow->ConstructContextualMenu(&menu, 0, 0));
+            QAction *row = nullptr;
+            for (QAction *action : menu.actions())
+                if (action->text() == QStringLiteral("B.vek"))
+                    row = action;
+            ASSERT_TRUE(row);
+            arrow->ChooseItem(row);
+            ASSERT_EQ(Patient().fileName, b);
+            break;
+        }
+        }
+        ASSERT_EQ(level->text(), shown);
+        ASSERT_FALSE(gPatientFileDirty);
+
+        PressUndo(level);
+        EXPECT_EQ(level->text(), shown);
+        EXPECT_EQ(GetIsodoseValue(0), Val(shown));
+        EXPECT_FALSE(gPatientFileDirty);
+    }
+    delete IsodoseWndw::Existing();
 }
 
 } // namespace

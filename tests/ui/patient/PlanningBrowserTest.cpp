@@ -435,6 +435,12 @@ TEST_F(PlanningBrowserTest, FirstLoginFetchesTheStoredPassword)
     auto keychain = std::make_shared<CountingSecretStore>();
     SetSecretStore(keychain);
     ASSERT_TRUE(SavePreferences(false));
+    // This store keeps nothing across restarts: the save says once that the password lasts
+    // until the program quits. The login then says nothing.
+    ASSERT_EQ((*answers).messages.size(), 1u);
+    EXPECT_EQ((*answers).messages[0].text,
+              QStringLiteral("The planning-server password is kept only until Tarsel quits."));
+    (*answers).messages.clear();
     gPrefs->pinnaclePassword = QStringLiteral("placeholder");
     ASSERT_TRUE(LoadPreferences());
     keychain->retrieves = 0;

@@ -1,13 +1,16 @@
 // The print margins live in one place: margins confirmed in Page Setup are the ones printed,
 // shown in the Preferences and kept at the next start.
 
+#include "PrefsTestSupport.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "platform/AtomicFile.h"
 #include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
 #include "printing/CalcSheet.h"
 #include "settings/PreferenceFile.h"
 #include "settings/PrintSettingsFile.h"
+#include "settings/SettingsFolder.h"
 #include "support/Gestures.h"
 #include "support/TestWorld.h"
 #include "ui/kit/PushButton.h"
@@ -54,11 +57,12 @@ protected:
         RunPreferences(nullptr, script);
     }
 
-    // Page Setup with the left margin 25 mm, OK: what the dialog's OK applies.
-    static void PageSetupLeftMargin25mm()
+    // Page Setup with the left margin `mm` (25 mm unless said), OK: what the dialog's OK
+    // applies.
+    static void PageSetupLeftMargin25mm(double mm = 25.0)
     {
         QPageLayout chosen = LayoutWithPreferenceMargins(gPS->pageLayout);
-        chosen.setLeftMargin(25.0);
+        chosen.setLeftMargin(mm);
         TakeMarginsIntoPreferences(chosen);
         gPS->pageLayout = LayoutWithPreferenceMargins(chosen);
         gPrintSettings = gPS->SetupString();
@@ -135,6 +139,93 @@ TEST_F(PrintMargins, PageSetupMarginsAreKeptWithoutSavePreferences)
     EXPECT_EQ(PageInsideMargins(kLetter).left(), kLeft25mm);
     InPreferences(
         [](PrefWndw1 &prefs) { EXPECT_EQ(prefs.LeftMargin()->text(), QStringLiteral("2.5")); });
+}
+
+// Page Setup 25.5 mm, OK: the Preferences show the margin in use to the hundredth of a cm the
+// file keeps, 2.55. Before, they showed "2.6", a margin no printout used.
+TEST_F(PrintMargins, PreferencesShowThePageSetupMarginToTheHundredth)
+{
+    PageSetupLeftMargin25mm(25.5);
+    EXPECT_DOUBLE_EQ(gPrefs->leftMargin, 2.55);
+    InPreferences([](PrefWndw1 &prefs) {
+        EXPECT_EQ(prefs.LeftMargin()->text(), QStringLiteral("2.55"));
+        EXPECT_EQ(prefs.TopMargin()->text(), QStringLiteral(".5"));
+    });
+    EXPECT_DOUBLE_EQ(gPrefs->leftMargin, 2.55);
+}
+
+// A preference file whose password slot holds the planning-server password in clear, as the
+// layout allows: every save of the file keeps the password, in the secret store, so the next
+// start uses it; where no keychain can keep it, the user is told. Before, Page Setup's margin
+// save emptied the slot without a word (the next start used the built-in account's password),
+// and Save Preferences without a keychain did the same.
+TEST_F(PrintMargins, EverySaveOfThePreferenceFileKeepsAPasswordItHeldInClear)
+{
+    const QString clear = QStringLiteral("Clear-s3cret");
+    const QString note =
+        QStringLiteral("The planning-server password is kept only until Tarsel quits.");
+    struct Case
+    {
+        const char *name;
+        bool keychain;               // the secret store keeps secrets across restarts
+        const char *stored;          // the store's password before the start; nullptr: none
+        bool pageSetup;              // the save: Page Setup's margins, or Save Preferences
+        const char *usedAtNextStart; // nullptr: not checked (no keychain keeps anything)
+    } const cases[] = {
+        {"Page Setup, keychain", true, nullptr, true, "Clear-s3cret"},
+        {"Page Setup, keychain holding another", true, "Stored-s3cret", true, "Stored-s3cret"},
+        {"Page Setup, no keychain", false, nullptr, true, nullptr},
+        {"Save Preferences, keychain", true, nullptr, false, "Clear-s3cret"},
+        {"Save Preferences, no keychain", false, nullptr, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The file the program saves, with the byte of its empty password slot (right after
+        // the login's text) replaced by the password in clear.
+        SetSecretStore(nullptr);
+        gPrefs->Init();
+        gPrefs->pinnacleLogin = QStringLiteral("planner-login");
+        ASSERT_TRUE(SavePreferences(false));
+        const QString path = SettingsFilePath(QStringLiteral("VekPrefs"));
+        QByteArray bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        const QByteArray login = QByteArray(1, char(13)) + "planner-login";
+        const qsizetype slot = bytes.indexOf(login + QByteArray(1, '\0')) + login.size();
+        ASSERT_GT(slot, login.size());
+        bytes.replace(slot, 1, QByteArray(1, char(clear.size())) + clear.toUtf8());
+        ASSERT_TRUE(WriteFileAtomically(path, bytes));
+        auto secrets = std::make_shared<RecordingSecretStore>();
+        secrets->keeps = c.keychain;
+        if (c.stored)
+            secrets->stored[kPinnaclePasswordSecret] = QString::fromLatin1(c.stored);
+        SetSecretStore(secrets);
+        // The start that reads it.
+        Restart();
+        answers->messages.clear();
+
+        if (c.pageSetup) {
+            PageSetupLeftMargin25mm();
+        } else {
+            ASSERT_TRUE(SavePreferences(false));
+        }
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        EXPECT_FALSE(bytes.contains(clear.toUtf8()));
+        if (c.keychain) {
+            EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(answers->messages.size(), 1u);
+            EXPECT_EQ(answers->messages[0].text, note);
+            // Kept for this run at least.
+            EXPECT_EQ(secrets->Retrieve(kPinnaclePasswordSecret), std::optional<QString>(clear));
+        }
+        if (c.usedAtNextStart) {
+            Restart();
+            EXPECT_EQ(PlanningServerPassword(), QString::fromLatin1(c.usedAtNextStart));
+            if (c.pageSetup)
+                EXPECT_EQ(gPrefs->leftMargin, 2.5);
+        }
+    }
+    SetSecretStore(nullptr);
 }
 
 } // namespace

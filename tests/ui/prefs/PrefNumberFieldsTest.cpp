@@ -95,7 +95,8 @@ TEST(PrefNumberFields, StoreIntoTheirPreferenceAndShowItMasked)
         {"gantryAngle", 45.7, 45, "45", [](const PrefsClass &p) { return double(p.gantryAngle); }},
         {"tableAngle", 0, 0, "0", [](const PrefsClass &p) { return double(p.tableAngle); }},
         {"RxDose", 180.25, 180.25, "180.3", [](const PrefsClass &p) { return p.RxDose; }},
-        {"TopMargin", 0.25, 0.25, ".3", [](const PrefsClass &p) { return p.topMargin; }},
+        // Shown to the hundredth the preference file keeps.
+        {"TopMargin", 0.25, 0.25, ".25", [](const PrefsClass &p) { return p.topMargin; }},
         {"Proximity", 1.555, 1.555, "1.56", [](const PrefsClass &p) { return p.proximity; }},
         {"recentPatients", 12, 12, "12",
          [](const PrefsClass &p) { return double(p.recentPatientLimit); }},

@@ -566,13 +566,13 @@ TEST_F(PrefsWindowTest, TypedNumbersAreStoredWhenLeftAndRefusedOutsideTheirRange
          "\"1000\" is not stored: the number of recent patients stays 20."},
         // Margins have no top: a large one is stored as typed.
         {"LeftMargin", "-1", "1", "1.0", "", ""},
-        {"LeftMargin", "1.25", "1.25", "1.3", "", ""}, // 1.25 shown "##.0", half away from 0
+        {"LeftMargin", "1.25", "1.25", "1.25", "", ""}, // shown "##.0#", to the hundredth
         {"LeftMargin", "20000", "20000", "20000.0", "", ""},
         {"TopMargin", "-1", "1", "1.0", "", ""},
         {"TopMargin", "0", "0", ".0", "", ""},
         {"TopMargin", "300", "300", "300.0", "", ""},
         {"RightMargin", "-2", "2", "2.0", "", ""},
-        {"RightMargin", "0.75", "0.75", ".8", "", ""},
+        {"RightMargin", "0.75", "0.75", ".75", "", ""},
         {"RightMargin", "150", "150", "150.0", "", ""},
         {"BottomMargin", "-3", "3", "3.0", "", ""},
         {"BottomMargin", "1", "1", "1.0", "", ""},
