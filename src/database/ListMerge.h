@@ -32,6 +32,9 @@ struct MergedEntry
 {
     int inUse = -1; // the entry of the list in use it continues; -1 for a new entry
     int row = -1;   // the row whose texts it takes (added or changed by the user); -1: unchanged
+    // The row's name was cleared: the pane shows the row as the user left it, while the entry
+    // stays as it is until its deletion is asked, as Delete asks it.
+    bool cleared = false;
 };
 
 struct ListMergePlan
@@ -39,22 +42,34 @@ struct ListMergePlan
     // The entries in the pane's order, then the entries of the list in use the pane was not
     // filled from (learnt meanwhile), in their order.
     std::vector<MergedEntry> entries;
-    // The entries of the list in use the pane was filled from whose rows the user deleted (or
-    // left without a name).
+    // The entries of the list in use the pane was filled from whose rows the user deleted, or
+    // renamed onto the name of an entry learnt meanwhile (the row became that entry).
     std::vector<int> deleted;
 };
 
 // Merges `rows` into the list `inUse`; `filledFrom` are the entries the pane was filled from
-// (deleted rows' entries included). A row whose name is blank gives no entry. A row filled from
-// an entry still in use continues it, taking the row's texts when the user changed them; one
-// filled from an entry no longer in use is a new entry when the user changed it, else nothing.
-// An added row is a new entry, unless an entry in use that the pane was not filled from has its
-// name (letter case ignored): that entry takes the row's texts, so a name is not listed twice.
+// (deleted rows' entries included). A list holds one entry a name (letter case ignored, as Learn
+// judges it): a row the user added or renamed onto the name of an entry in use that the pane was
+// not filled from (learnt meanwhile) becomes that entry, taking the row's texts, and the entry
+// the row was filled from is deleted. Else a row filled from an entry still in use continues
+// it, taking the row's texts when the user changed them; one filled from an entry no longer in
+// use is a new entry when the user changed it, else nothing; an added row is a new entry. A row
+// whose name is blank gives no entry, except one whose name the user cleared: its entry stays
+// (MergedEntry::cleared).
 ListMergePlan PlanListMerge(const std::vector<InUseEntry> &inUse,
                             const std::vector<const void *> &filledFrom,
                             const std::vector<PaneRow> &rows);
 
 // The entries of a list (each with a `name`) as the merge sees them.
+// The first name two of `rows` bear (letter case ignored, as Learn judges it; blank names
+// aside); empty when every name is listed once.
+QString NameListedTwice(const std::vector<PaneRow> &rows);
+
+// The columns of a table row that `after` changes of the pane texts `before` (Name always
+// among them), `columns` naming the table column of each pane text.
+QStringList ChangedColumns(const QStringList &columns, const QStringList &before,
+                           const QStringList &after);
+
 template <typename Entry>
 std::vector<InUseEntry> InUseEntries(const std::vector<std::shared_ptr<Entry>> &entries)
 {
@@ -66,8 +81,9 @@ std::vector<InUseEntry> InUseEntries(const std::vector<std::shared_ptr<Entry>> &
 
 // The entries of the list after `plan`: those kept as they are, a copy of each one the user
 // changed with its row's texts (Entry::TakePaneTexts; every other member kept, such as the
-// table row it came from), and a new entry for each row added. `changed` (when given) receives
-// the positions of the entries added or changed.
+// table row it came from), and a new entry for each row added; an entry whose row's name was
+// cleared stays as it is. `changed` (when given) receives the positions of the entries added or
+// changed; the merged list holds one entry for each of plan.entries, in its order.
 template <typename Entry>
 std::vector<std::shared_ptr<Entry>>
 MergedEntries(const std::vector<std::shared_ptr<Entry>> &inUse, const std::vector<PaneRow> &rows,
@@ -75,7 +91,7 @@ MergedEntries(const std::vector<std::shared_ptr<Entry>> &inUse, const std::vecto
 {
     std::vector<std::shared_ptr<Entry>> merged;
     for (const MergedEntry &m : plan.entries) {
-        if (m.row < 0) {
+        if (m.row < 0 || m.cleared) {
             merged.push_back(inUse[size_t(m.inUse)]);
             continue;
         }

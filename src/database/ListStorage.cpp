@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -245,37 +246,83 @@ bool TableHoldsRow(const QString &table, const QString &name, bool &holds)
     return true;
 }
 
+// What an update of a row writes of `row`: the cells the user changed, or every column.
+QSqlRecord ColumnsToUpdate(const ListRowToSave &row)
+{
+    if (row.changedColumns.isEmpty())
+        return row.record;
+    QSqlRecord record;
+    for (int i = 0; i < row.record.count(); ++i)
+        if (row.changedColumns.contains(row.record.fieldName(i)))
+            record.append(row.record.field(i));
+    return record;
+}
+
 bool SaveRows(const QString &table, const std::vector<ListRowToSave> &rows,
               const QStringList &storedNames)
 {
     // Deletions first, so a name given up by one entry is free for another.
+    QStringList leaving;
     for (const QString &stored : storedNames) {
         const bool kept = std::any_of(rows.begin(), rows.end(), [&](const ListRowToSave &row) {
             return row.storedName == stored;
         });
-        if (!kept && !MySQLExecute(QStringLiteral("DELETE FROM ") + table +
-                                       QStringLiteral(" WHERE Name = ?"),
-                                   {stored}))
+        if (kept)
+            continue;
+        if (!MySQLExecute(QStringLiteral("DELETE FROM ") + table +
+                              QStringLiteral(" WHERE Name = ?"),
+                          {stored}))
             return false;
+        leaving << stored;
     }
-    // Then the entries that came from a row: each updates (and so renames) its own row; one
-    // whose row another user removed meanwhile is written as a new entry.
+    // Then the entries that came from a row update (and so rename) their own row; one whose row
+    // another user removed meanwhile is written as a new entry.
+    std::vector<const ListRowToSave *> own;
     std::vector<const ListRowToSave *> fresh;
     for (const ListRowToSave &row : rows) {
-        if (row.storedName.isEmpty()) {
-            fresh.push_back(&row);
-            continue;
-        }
         bool holds = false;
-        if (!TableHoldsRow(table, row.storedName, holds))
+        if (!row.storedName.isEmpty() && !TableHoldsRow(table, row.storedName, holds))
             return false;
-        if (!holds) {
-            fresh.push_back(&row);
+        (holds ? own : fresh).push_back(&row);
+        if (holds && row.name != row.storedName)
+            leaving << row.storedName;
+    }
+    // A rename onto the name of a row that stays would list one name twice (or be refused by
+    // the table's key, in the database's words): it is refused here, naming the row.
+    for (const ListRowToSave *row : own) {
+        if (row->name == row->storedName)
             continue;
+        std::optional<QString> holder;
+        if (!FindTableRow(table, row->name, holder))
+            return false;
+        if (holder && *holder != row->storedName && !leaving.contains(*holder)) {
+            QString list = ListNameOfTable(table);
+            list[0] = list[0].toUpper();
+            ShowMessage(list + QStringLiteral(" was not saved: its table already holds \"") +
+                            *holder +
+                            QStringLiteral("\", which the list did not hold when it was read."),
+                        QStringLiteral("Give the row another name, or connect again to see the "
+                                       "list as the table holds it."),
+                        MessageIcon::Caution);
+            return false;
         }
-        if (!MyUpdateRecord(table, row.storedName, row.record))
+    }
+    // Rows may exchange names: each renamed row first takes a name no row bears, inside this
+    // transaction, so no rename meets a name another row is about to give up.
+    std::vector<QString> keys;
+    for (size_t i = 0; i < own.size(); ++i) {
+        keys.push_back(own[i]->storedName);
+        if (own[i]->name == own[i]->storedName)
+            continue;
+        keys[i] = QChar(0x01) + QStringLiteral("renaming %1").arg(i);
+        if (!MySQLExecute(QStringLiteral("UPDATE ") + table +
+                              QStringLiteral(" SET Name = ? WHERE Name = ?"),
+                          {keys[i], own[i]->storedName}))
             return false;
     }
+    for (size_t i = 0; i < own.size(); ++i)
+        if (!MyUpdateRecord(table, keys[i], ColumnsToUpdate(*own[i])))
+            return false;
     for (const ListRowToSave *row : fresh)
         if (!WriteTableRow(table, row->name, row->record))
             return false;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,6 +98,10 @@ struct ListRowToSave
     QString name;       // the entry's name, the key of its row
     QString storedName; // the row it was read from or last saved to; empty when none
     QSqlRecord record;  // the columns to write, Name included
+    // When not empty, the only columns of `record` an update of the row it came from writes
+    // (the cells the user changed, Name always): another user's change of another cell stays.
+    // A row written anew (its own row gone, or none yet) takes every column.
+    QStringList changedColumns;
 };
 
 // Makes `table` hold exactly the saved list, in one transaction: every row named in
@@ -115,7 +120,9 @@ bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringL
 // Writes only what changed, in one transaction: the rows named in `deletedRows` are deleted,
 // each of `rows` updates the row it came from (renaming it) or, when that row is gone, the row
 // of its name (letter case ignored), else it is inserted. Every other row is left as it is, one
-// another user added, changed or deleted meanwhile included. On success `storedNames` loses the
+// another user added, changed or deleted meanwhile included. Names may be exchanged between
+// rows in one save; a rename onto the name (letter case ignored) of a row that stays is refused
+// with a message naming it, and nothing is written. On success `storedNames` loses the
 // deleted rows' and the renamed rows' old names and gains the rows' names; on any failure
 // everything is rolled back (already reported) and nothing changes.
 bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSave> &rows,
@@ -207,8 +214,11 @@ bool SaveListEntriesToTable(std::vector<std::shared_ptr<Entry>> &entries, const 
 // the merged entries) the whole list goes; to `table` only the entries added or changed
 // (`rowToSave`) and the deletion of the rows of the entries deleted that the list still owns
 // (`storedNames`), so an entry learnt meanwhile stays unwritten by this save and a row another
-// user removed is not written back (SaveListChangesToTable). False (already reported) when the
-// save failed; the list is then as it was.
+// user removed is not written back (SaveListChangesToTable). An entry changed from a table row
+// writes only the cells the user changed (Entry::PaneColumns); an entry the table does not hold
+// yet (learnt while the database could not be reached, "added to the list for this session") is
+// written whole, so a save that succeeded leaves nothing of the list unsaved. False (already
+// reported) when the save failed; the list is then as it was.
 template <typename Entry>
 bool SavePaneChangesToStore(
     std::vector<std::shared_ptr<Entry>> &entries, QStringList &storedNames,
@@ -226,8 +236,25 @@ bool SavePaneChangesToStore(
         return true;
     }
     std::vector<ListRowToSave> changedRows;
-    for (size_t i : changed)
-        changedRows.push_back(rowToSave(*merged[i]));
+    std::vector<size_t> written;
+    for (size_t i = 0; i < merged.size(); ++i) {
+        const MergedEntry &m = plan.entries[i];
+        const bool userChanged = std::find(changed.begin(), changed.end(), i) != changed.end();
+        if (!userChanged && !merged[i]->storedName.isEmpty())
+            continue;
+        ListRowToSave row = rowToSave(*merged[i]);
+        if (userChanged && m.inUse >= 0 && !row.storedName.isEmpty()) {
+            // The row's texts before the user's typing: as it was filled, or, for a row that
+            // became an entry learnt meanwhile, that entry's own.
+            const PaneRow &paneRow = rows[size_t(m.row)];
+            const Entry &before = *entries[size_t(m.inUse)];
+            row.changedColumns = ChangedColumns(
+                Entry::PaneColumns(),
+                paneRow.source == &before ? paneRow.shown : before.PaneTexts(), paneRow.texts);
+        }
+        changedRows.push_back(row);
+        written.push_back(i);
+    }
     // A row the user chose to keep in the table (Delete, No) is no longer the list's to delete.
     QStringList deletedRows;
     for (int d : plan.deleted) {
@@ -237,7 +264,7 @@ bool SavePaneChangesToStore(
     }
     if (!SaveListChangesToTable(table, changedRows, deletedRows, storedNames))
         return false;
-    for (size_t i : changed)
+    for (size_t i : written)
         merged[i]->storedName = merged[i]->name;
     entries = std::move(merged);
     return true;

@@ -16,3 +16,8 @@ void NamedValueClass::TakePaneTexts(const QStringList &texts)
 {
     name = texts.value(0);
 }
+
+QStringList NamedValueClass::PaneColumns()
+{
+    return {QStringLiteral("Name")};
+}

@@ -19,4 +19,6 @@ public:
     QStringList PaneTexts() const;
     // Takes the name from a pane's row; the value stays.
     void TakePaneTexts(const QStringList &texts);
+    // The table column of that text.
+    static QStringList PaneColumns();
 };

@@ -110,7 +110,7 @@ ListRowToSave NamedValueListClass::RowOf(const NamedValueClass &entry)
     QSqlField value(QStringLiteral("Value"), QMetaType(QMetaType::QString));
     value.setValue(ListNumberText(entry.value));
     record.append(value);
-    return {entry.name, entry.storedName, record};
+    return {entry.name, entry.storedName, record, {}};
 }
 
 bool NamedValueListClass::AddUserToDatabase(int32_t index, const QString &table)

@@ -22,3 +22,9 @@ void PersonClass::TakePaneTexts(const QStringList &texts)
     mailDays = texts.value(2);
     address = texts.value(3);
 }
+
+QStringList PersonClass::PaneColumns()
+{
+    return {QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Maildays"),
+            QStringLiteral("Address")};
+}

@@ -23,4 +23,6 @@ public:
     QStringList PaneTexts() const;
     // Takes those four texts from a pane's row; every other member stays.
     void TakePaneTexts(const QStringList &texts);
+    // The table column of each of those texts.
+    static QStringList PaneColumns();
 };

@@ -37,6 +37,16 @@ QDateTime MailSentMoment(double seconds)
     return moment;
 }
 
+// The seconds after 1 January 1904 00:00 local time of `moment` read from a Mailsent column;
+// 0 (the epoch) for a column that holds no moment.
+double MailSentSeconds(const QVariant &column)
+{
+    const QDateTime moment = column.toDateTime();
+    if (column.isNull() || !moment.isValid())
+        return 0.0;
+    return double(MailSentMoment(0.0).msecsTo(moment)) / 1000.0;
+}
+
 } // namespace
 
 void PersonsListClass::Init()
@@ -88,6 +98,8 @@ void PersonsListClass::ReadFromDatabase(const QString &table, bool keepUnsaved)
             person.email = row.value(QStringLiteral("Email")).toBool();
             person.mailDays = row.value(QStringLiteral("Maildays")).toString();
             person.address = row.value(QStringLiteral("Address")).toString();
+            // Not shown in the pane, it is written back as read by a save of the whole row.
+            person.mailSent = MailSentSeconds(row.value(QStringLiteral("Mailsent")));
         },
         keepUnsaved);
     numPersons = static_cast<int32_t>(persons.size());
@@ -111,7 +123,7 @@ ListRowToSave PersonsListClass::RowOf(const PersonClass &entry)
     add("Maildays", entry.mailDays);
     add("Address", entry.address);
     add("Mailsent", MailSentMoment(entry.mailSent));
-    return {entry.name, entry.storedName, record};
+    return {entry.name, entry.storedName, record, {}};
 }
 
 bool PersonsListClass::AddUserToDatabase(int32_t index, const QString &table)

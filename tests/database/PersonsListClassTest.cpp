@@ -268,6 +268,22 @@ TEST_F(PersonsList, RoundTripThroughTheTable)
               QStringLiteral("1904-01-01T00:00:00.000|"));
 }
 
+// Mailsent, which no pane shows, is read with the row and written back as read by a save of
+// the whole row. Before, it was never read and a save wrote 1904-01-01 over it.
+TEST_F(PersonsList, AWholeRowSaveWritesMailsentBackAsRead)
+{
+    ASSERT_TRUE(Connect());
+    Exec(QStringLiteral("INSERT INTO Doctors (Name, Email, Maildays, Address, Mailsent) VALUES "
+                        "('Keep', 1, '23456', 'keep@x', '2026-03-01T08:00:00.000')"));
+    PersonsListClass list;
+    list.Init();
+    list.Load(QStringLiteral("VekDoctors.txt"), true, QStringLiteral("Doctors"));
+    ASSERT_EQ(list.numPersons, 1);
+    ASSERT_TRUE(list.UpdateDatabase(QStringLiteral("Doctors")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Mailsent, '' FROM Doctors")),
+              QStringList{"2026-03-01T08:00:00.000|"});
+}
+
 TEST_F(PersonsList, SaveUpdatesRowsByNameIgnoringCaseAndKeepsOthers)
 {
     ASSERT_TRUE(Connect());

@@ -113,6 +113,14 @@ void TypeIntoListEditor(ListBox *list, const QString &text)
     QApplication::processEvents();
 }
 
+void RetypeListCell(ListBox *list, int row, int column, const QString &text)
+{
+    list->setFocus();
+    list->setCurrentCell(row, column);
+    QTest::keyClick(list, Qt::Key_F2);
+    TypeIntoListEditor(list, text);
+}
+
 bool RunBlockEditor(QWidget *parent, const std::function<void(BlockWndw &)> &script)
 {
     QTimer::singleShot(0, [script] {

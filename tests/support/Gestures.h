@@ -53,6 +53,10 @@ void ClickListRow(ListBox *list, int row, int column = 0);
 // Return. A list without an open editor fails the test.
 void TypeIntoListEditor(ListBox *list, const QString &text);
 
+// Retypes a text cell of a list as a user does from the keyboard: the cell made current, F2
+// opens its editor, `text` replaces what it held ("" clears it), Return ends the edit.
+void RetypeListCell(ListBox *list, int row, int column, const QString &text);
+
 // Opens the block editor on the current field over `parent`, runs `script` inside it once it
 // shows (the script ends with OK or Cancel; one cut short by a failed assertion is cancelled) and
 // answers what the editor answered: true for OK.

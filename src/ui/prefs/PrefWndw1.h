@@ -259,7 +259,7 @@ public:
     // Sorts a staff list by name, ascending.
     void SortList(ListPane pane);
     // The user's changes of the rows into the global list, unsaved (TakeListPaneChanges); rows
-    // with a blank name are left out.
+    // the user added with a blank name are left out, an entry whose name was cleared stays.
     void UpdateList(ListPane pane);
     // The pane's rows, each with the entry it was filled from and the texts it showed then.
     std::vector<PaneRow> PaneRows(ListPane pane) const;
@@ -279,7 +279,8 @@ public:
     void DoCopyList(ListPane pane);
     // Loads again every list whose store flag differs from the store it was loaded from.
     void ReloadListsWhoseStoreChanged();
-    // Connects by gPrefs (connect before close), then reloads the lists kept in tables.
+    // Connects by gPrefs (connect before close), then reloads the lists kept in tables; each
+    // pane keeps the user's unsaved changes of its rows on the list read anew.
     void ResetDatabaseConnection();
 
     void DoctorsAddBtn_Action(BevelButton *button);
@@ -408,6 +409,16 @@ private:
     ListBox *PaneList(ListPane pane) const;
     void AddListRow(ListPane pane);
     void DeleteListRow(ListPane pane);
+    // Deletes `row` as Delete does (asking, for a list kept in a table, whether its table row
+    // goes too); false when the row stays (no database, or the table's deletion failed, both
+    // said).
+    bool DeleteRow(ListPane pane, int row);
+    // Before a save or a copy: each row whose name the user cleared is deleted as Delete
+    // deletes it, asked as Delete asks; a name two rows bear refuses the save with a message
+    // naming it (`refused` says what was not done). False when the save must not go on.
+    bool RowsReadyToSave(ListPane pane, const QString &refused);
+    // The entry of the global list a row was filled from; null for a row the user added.
+    const void *RowSource(ListPane pane, int row) const;
     void MoveFieldLabel(int step);
     void StoreBoxClicked(ListPane pane, CheckBox *box);
     // After a reset or a store choice: the list was loaded from the store its flag names.

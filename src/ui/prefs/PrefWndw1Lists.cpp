@@ -139,6 +139,7 @@ struct ListInUseView
     std::vector<std::shared_ptr<const void>> entries;
     std::vector<QStringList> texts;
     std::vector<InUseEntry> keys;
+    std::vector<QString> storedNames; // the table row each entry came from; empty when none
 
     template <typename Entry> void Add(const std::shared_ptr<Entry> &entry)
     {
@@ -147,6 +148,16 @@ struct ListInUseView
         entries.push_back(entry);
         texts.push_back(entry->PaneTexts());
         keys.push_back({entry.get(), entry->name});
+        storedNames.push_back(entry->storedName);
+    }
+
+    // The place of `entry` in the list; -1 when the list no longer holds it.
+    int IndexOf(const void *entry) const
+    {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entry && entries[i].get() == entry)
+                return int(i);
+        return -1;
     }
 };
 
@@ -287,6 +298,11 @@ void PrefWndw1::FillList(ListPane pane, const std::vector<PaneRow> &rows)
             filled.push_back(view.entries[size_t(entry.inUse)]);
             shown = view.texts[size_t(entry.inUse)];
         }
+        // A row the user changed keeps what it showed when it was filled from this entry, so
+        // the cells the user changed are told from those the entry changed meanwhile.
+        if (entry.inUse >= 0 && entry.row >= 0 &&
+            rows[size_t(entry.row)].source == filled.back().get())
+            shown = rows[size_t(entry.row)].shown;
         const QStringList texts = entry.row >= 0 ? rows[size_t(entry.row)].texts : shown;
         const int row = list->rowCount();
         list->insertRow(row);
@@ -425,28 +441,39 @@ void PrefWndw1::DeleteListRow(ListPane pane)
         ShowMessage(QStringLiteral("You must first select (highlight) the item to be deleted."));
         return;
     }
+    DeleteRow(pane, row);
+}
+
+const void *PrefWndw1::RowSource(ListPane pane, int row) const
+{
+    const QTableWidgetItem *cell = PaneList(pane)->item(row, 0);
+    const QVariant index = cell ? cell->data(kSourceRole) : QVariant();
+    const auto &filled = m_filledFrom[size_t(pane)];
+    if (!index.isValid() || index.toInt() < 0 || size_t(index.toInt()) >= filled.size())
+        return nullptr;
+    return filled[size_t(index.toInt())].get();
+}
+
+bool PrefWndw1::DeleteRow(ListPane pane, int row)
+{
+    ListBox *list = PaneList(pane);
     const PaneTraits &traits = Traits(pane);
     if (gPrefs && (*gPrefs).*traits.storeFlag) {
-        const int answer = AskQuestion(QString::fromLatin1(traits.deleteQuestion), QString(),
-                                       {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
-        const QString name = CellText(list, row, 0);
-        const QVariant sourceIndex = list->item(row, 0)->data(kSourceRole);
-        const auto &filled = m_filledFrom[size_t(pane)];
-        const void *source = sourceIndex.isValid() && sourceIndex.toInt() >= 0 &&
-                                     size_t(sourceIndex.toInt()) < filled.size()
-                                 ? filled[size_t(sourceIndex.toInt())].get()
-                                 : nullptr;
-        QString stored;
-        if (IsStaff(pane)) {
-            if (const auto &staff = StaffList(pane))
-                for (const auto &person : staff->persons)
-                    if (person && person.get() == source)
-                        stored = person->storedName;
-        } else if (gFieldLabels) {
-            for (const auto &item : gFieldLabels->items)
-                if (item && item.get() == source)
-                    stored = item->storedName;
-        }
+        const void *source = RowSource(pane, row);
+        const ListInUseView view = ViewOfList(pane);
+        const int inUse = view.IndexOf(source);
+        const QString stored = inUse >= 0 ? view.storedNames[size_t(inUse)] : QString();
+        // A row whose name was cleared is named as its entry is.
+        QString name = CellText(list, row, 0);
+        const bool cleared = name.trimmed().isEmpty() && inUse >= 0;
+        if (cleared)
+            name = view.keys[size_t(inUse)].name;
+        const int answer = AskQuestion(
+            QString::fromLatin1(traits.deleteQuestion),
+            cleared ? QStringLiteral("The name \"") + name +
+                          QStringLiteral("\" was cleared in its row; the row is deleted.")
+                    : QString(),
+            {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
         const QString listName = QString::fromLatin1(traits.listName);
         if (answer == 0) {
             // A row whose table record stays would come back at the next load: it stays listed.
@@ -455,14 +482,14 @@ void PrefWndw1::DeleteListRow(ListPane pane)
                                            QStringLiteral("\" could not be deleted from the ") +
                                            listName + QStringLiteral(" and stays in it")),
                             QString(), MessageIcon::Caution);
-                return;
+                return false;
             }
             const DatabaseTask task(QStringLiteral("deleting \"") + name +
                                     QStringLiteral("\" from the ") + listName);
             // A failure has been reported by the database layer, naming the server and reason.
             const QString deleted = stored.isEmpty() ? name : stored;
             if (!DoDeleteDBRecord(QString::fromLatin1(traits.table), deleted))
-                return;
+                return false;
             // Gone from the table, the entry is gone from the list in use at once: a save of
             // the whole list (a Learn) must not write it back.
             if (IsStaff(pane)) {
@@ -494,6 +521,31 @@ void PrefWndw1::DeleteListRow(ListPane pane)
     else
         list->clearSelection();
     UpdatePrefsBtns();
+    return true;
+}
+
+bool PrefWndw1::RowsReadyToSave(ListPane pane, const QString &refused)
+{
+    ListBox *list = PaneList(pane);
+    // A stored entry whose name the user cleared is deleted only as Delete deletes it; a blank
+    // row the user added is simply left out.
+    const ListInUseView view = ViewOfList(pane);
+    for (int row = list->rowCount() - 1; row >= 0; --row) {
+        if (!CellText(list, row, 0).trimmed().isEmpty() || view.IndexOf(RowSource(pane, row)) < 0)
+            continue;
+        list->selectRow(row);
+        if (!DeleteRow(pane, row))
+            return false;
+    }
+    // One entry a name: a name the list holds is refused here, never by the database's words.
+    const QString twice = NameListedTwice(PaneRows(pane));
+    if (twice.isEmpty())
+        return true;
+    ShowMessage(refused + QStringLiteral(": \"") + twice +
+                    QStringLiteral("\" is in it twice (letter case is not told apart)."),
+                QStringLiteral("Give one of the two rows another name, or delete one."),
+                MessageIcon::Caution);
+    return false;
 }
 
 void PrefWndw1::DoSaveList(ListPane pane)
@@ -507,6 +559,9 @@ void PrefWndw1::DoSaveList(ListPane pane)
             QString(), MessageIcon::Caution);
         return;
     }
+    if (!RowsReadyToSave(pane,
+                         QStringLiteral("The ") + listName + QStringLiteral(" was not saved")))
+        return;
     // A failure has been reported where it happened, naming the file or the database; the
     // rows keep the user's changes for another try.
     if (!SaveListPaneChanges(QString::fromLatin1(traits.table), FilledFrom(pane), PaneRows(pane)))
@@ -531,6 +586,9 @@ void PrefWndw1::DoCopyList(ListPane pane)
                     QString(), MessageIcon::Caution);
         return;
     }
+    if (!RowsReadyToSave(pane, QStringLiteral("The ") + listName +
+                                   QStringLiteral(" was not copied to the database")))
+        return;
     // What is copied is the list in use with the user's changes of the rows on it.
     UpdateList(pane);
     InitList(pane);
@@ -669,17 +727,37 @@ void PrefWndw1::FieldLabelsSQLCheckBox_Action(CheckBox *box)
 
 void PrefWndw1::ResetDatabaseConnection()
 {
+    // The table row each pane's rows were filled from, so that they go on over the list read
+    // anew.
+    std::array<std::vector<QString>, kListPaneCount> filledRows;
+    for (int i = 0; i < kListPaneCount; ++i) {
+        const ListInUseView view = ViewOfList(ListPane(i));
+        for (const auto &entry : m_filledFrom[size_t(i)]) {
+            const int inUse = view.IndexOf(entry.get());
+            filledRows[size_t(i)].push_back(inUse >= 0 ? view.storedNames[size_t(inUse)]
+                                                       : QString());
+        }
+    }
     if (!::ResetDatabaseConnection())
         return;
     // The lists kept in tables now come from the database just connected; they are refilled
-    // without sorting.
+    // without sorting. The user's unsaved changes of the rows stay on them: a row filled from
+    // a table row continues the entry read anew from that row.
     for (int i = 0; i < kListPaneCount; ++i) {
         const ListPane pane = ListPane(i);
         if (!gPrefs || !((*gPrefs).*Traits(pane).storeFlag))
             continue;
         ReloadListKeepingUnsaved(QString::fromLatin1(Traits(pane).table));
         NoteListStore(pane);
-        InitList(pane);
+        const ListInUseView view = ViewOfList(pane);
+        auto &filled = m_filledFrom[size_t(i)];
+        for (size_t j = 0; j < filled.size(); ++j) {
+            const QString &row = filledRows[size_t(i)][j];
+            for (size_t k = 0; k < view.entries.size() && !row.isEmpty(); ++k)
+                if (view.storedNames[k] == row)
+                    filled[j] = view.entries[k];
+        }
+        FillList(pane, PaneRows(pane));
     }
 }
 

@@ -625,6 +625,33 @@ TEST_F(ListPanesTest, RenameInThePaneRenamesTheTableRow)
     EXPECT_EQ(names, (QStringList{"Adams", "Baker", "Dunn"}));
 }
 
+// Two rows that exchange their names keep each its own cells: each table row is renamed, none
+// meets the name the other is giving up. Before, the save was refused in the database's words
+// ("UNIQUE constraint failed").
+TEST_F(ListPanesTest, NamesExchangedBetweenRowsAreSaved)
+{
+    ASSERT_TRUE(MySQLExecute(QStringLiteral("INSERT INTO Doctors (Name, Address) VALUES "
+                                            "('Adams', 'a@x'), ('Baker', 'b@x')")));
+    gPrefs->doctorsSQL = true;
+    LoadDoctors();
+    PrefWndw1 &w = Open();
+    ListBox *list = w.doctorsList();
+    ShowPageOf(w, list);
+    ASSERT_EQ(Column0(list), (QStringList{"Adams", "Baker"}));
+    list->item(0, 0)->setText(QStringLiteral("Baker"));
+    list->item(1, 0)->setText(QStringLiteral("Adams"));
+    w.DoctorsSaveBtn()->click();
+    ASSERT_FALSE(answers->messages.empty());
+    EXPECT_EQ(answers->messages.back().text,
+              QStringLiteral("The doctors list has been updated successfully."));
+    QStringList rows;
+    QSqlQuery query(LocalDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT Name, Address FROM Doctors ORDER BY Name")));
+    while (query.next())
+        rows << query.value(0).toString() + u'|' + query.value(1).toString();
+    EXPECT_EQ(rows, (QStringList{"Adams|b@x", "Baker|a@x"}));
+}
+
 TEST_F(ListPanesTest, BrowseStoresTheChosenFileAndCancelChangesNothing)
 {
     PrefWndw1 &w = Open();
