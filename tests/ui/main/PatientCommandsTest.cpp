@@ -176,6 +176,19 @@ protected:
     {
         CommandRouter::Instance().Dispatch(QLatin1String(item), window.get());
     }
+    // Chooses the recent patient `name` from the patient pop-up's menu.
+    void ChooseRecent(const QString &name)
+    {
+        QMenu menu;
+        auto *arrow = window->PatientPopupArrow();
+        ASSERT_TRUE(arrow->ConstructContextualMenu(&menu, 0, 0));
+        QAction *row = nullptr;
+        for (QAction *action : menu.actions())
+            if (action->text() == name)
+                row = action;
+        ASSERT_TRUE(row);
+        arrow->ChooseItem(row);
+    }
     // The title as the window's frame shows it, the unsaved-changes mark put in its place.
     QString ShownTitle() { return window->windowHandle()->title(); }
     QString folder;
@@ -442,18 +455,9 @@ TEST_F(PatientAtWork, EveryRoadAsksBeforeReplacingTheUnsavedPatient)
             case OpenButton:
                 QTest::mouseClick(window->OpenButton(), Qt::LeftButton);
                 break;
-            case Recent: {
-                QMenu menu;
-                auto *arrow = window->PatientPopupArrow();
-                ASSERT_TRUE(arrow->ConstructContextualMenu(&menu, 0, 0));
-                QAction *row = nullptr;
-                for (QAction *action : menu.actions())
-                    if (action->text() == QStringLiteral("B.vek"))
-                        row = action;
-                ASSERT_TRUE(row);
-                arrow->ChooseItem(row);
+            case Recent:
+                ASSERT_NO_FATAL_FAILURE(ChooseRecent(QStringLiteral("B.vek")));
                 break;
-            }
             case Desktop:
                 window->DoFileOpenPath(b);
                 break;
@@ -918,19 +922,10 @@ TEST_F(PatientAtWork, UndoInAnIsodoseLevelReachesOnlyThePatientItWasTypedFor)
             window->DoFileNew();
             ASSERT_TRUE(Patient().fileName.isEmpty());
             break;
-        case Recent: {
-            QMenu menu;
-            auto *arrow = window->PatientPopupArrow();
-            ASSERT_TRUE(arrow->ConstructContextualMenu(&menu, 0, 0));
-            QAction *row = nullptr;
-            for (QAction *action : menu.actions())
-                if (action->text() == QStringLiteral("B.vek"))
-                    row = action;
-            ASSERT_TRUE(row);
-            arrow->ChooseItem(row);
+        case Recent:
+            ASSERT_NO_FATAL_FAILURE(ChooseRecent(QStringLiteral("B.vek")));
             ASSERT_EQ(Patient().fileName, b);
             break;
-        }
         }
         ASSERT_EQ(level->text(), shown);
         ASSERT_FALSE(gPatientFileDirty);
