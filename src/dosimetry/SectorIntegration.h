@@ -70,8 +70,7 @@ struct BlockedStretchSums
 // SSD + DepthBelowEntrySurface(point physDepth)) / isocentre distance and backscatter radii to
 // the surface the beam enters by point SSD / isocentre distance; results into the point. A
 // point under a block also gets the sums of its blocked stretches, returned; all 0 for a point
-// in the open field. Nothing happens,
-// and all sums are 0, without a field, beam or point.
+// in the open field. Nothing happens, and all sums are 0, without a field, beam or point.
 BlockedStretchSums DPCalcEffectiveFieldTAR(const std::shared_ptr<FieldClass> &field,
                                            const std::shared_ptr<BeamClass> &beam,
                                            const std::shared_ptr<DosePointClass> &point);

@@ -216,9 +216,7 @@ void ChooseRate(Mapping &m)
     const std::shared_ptr<BeamClass> &beam = m.matchedBeam;
     const QString &rate = m.field.rateName;
     // "none" asks for no rate factor, as a new field does.
-    if (!beam || rate.trimmed().isEmpty() ||
-        rate.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0 ||
-        GetRateIndex(beam, rate) >= 0)
+    if (!beam || IsNoneName(rate) || GetRateIndex(beam, rate) >= 0)
         return;
     const auto first = std::find_if(beam->rate.begin(), beam->rate.end(),
                                     [](const auto &rate) { return rate != nullptr; });
@@ -624,13 +622,9 @@ QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported)
                                 "does not give it.")
                      .arg(setting, before, now);
     };
-    const auto isNone = [](const QString &name) {
-        return name.trimmed().isEmpty() ||
-               name.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
-    };
     // An empty name is "none" too: both ask for no factor.
-    const auto quoted = [&isNone](const QString &name) {
-        return QStringLiteral("\"%1\"").arg(isNone(name) ? QStringLiteral("none") : name);
+    const auto quoted = [](const QString &name) {
+        return QStringLiteral("\"%1\"").arg(IsNoneName(name) ? QStringLiteral("none") : name);
     };
     if (old.userFactor != imported.userFactor)
         note(QStringLiteral("user factor"), FormatNumber(old.userFactor, QStringLiteral("0.0##")),
@@ -646,10 +640,11 @@ QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported)
         };
         note(QStringLiteral("plane of the jaws"), plane(old), plane(imported));
     }
-    if (old.rateName != imported.rateName && !(isNone(old.rateName) && isNone(imported.rateName)))
+    if (old.rateName != imported.rateName &&
+        !(IsNoneName(old.rateName) && IsNoneName(imported.rateName)))
         note(QStringLiteral("dose rate"), quoted(old.rateName), quoted(imported.rateName));
-    if (imported.modality == FieldClass::kModalityElectron && !isNone(old.cutoutName) &&
-        isNone(imported.cutoutName))
+    if (imported.modality == FieldClass::kModalityElectron && !IsNoneName(old.cutoutName) &&
+        IsNoneName(imported.cutoutName))
         note(QStringLiteral("cutout"), quoted(old.cutoutName), quoted(imported.cutoutName));
     if (old.block && imported.block && old.block->effFieldMode != imported.block->effFieldMode) {
         const auto mode = [](const BlockClass &block) {
