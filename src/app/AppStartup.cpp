@@ -165,9 +165,10 @@ std::vector<StartupStep> App::StartupSteps()
         if (!gPrefsLoaded) {
             gPrefs->Init();
             // Only a missing file is created with the defaults. A file that exists but could
-            // not be read (reported by the loader) still holds the user's settings, and saving
-            // would also put the default planning-server password over the stored one: this run
-            // works on the defaults and leaves the file alone.
+            // not be read (reported by the loader) still holds the user's settings: this run
+            // works on the defaults and leaves the file alone. Either way the planning-server
+            // password stored at an earlier run stays the one in use: the loader left the
+            // built-in one awaiting it, and no save hands the built-in one to the store.
             const QString path = SettingsFilePath(QStringLiteral("VekPrefs"));
             if (!path.isEmpty() && !QFileInfo::exists(path))
                 gPrefsLoaded = m_services.savePreferences && m_services.savePreferences(false);

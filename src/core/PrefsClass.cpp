@@ -189,6 +189,24 @@ void PrefsClass::Copy(const PrefsClass &source)
     PrefsClass::operator=(source);
 }
 
+PrefsClass::SecretOrigin PrefsClass::PinnaclePasswordOrigin() const
+{
+    return pinnaclePassword == pinnaclePasswordSource.password ? pinnaclePasswordSource.origin
+                                                               : SecretOrigin::kTyped;
+}
+
+void PrefsClass::SetPinnaclePassword(const QString &password, SecretOrigin origin)
+{
+    pinnaclePassword = password;
+    pinnaclePasswordSource = {origin, password};
+}
+
+bool PrefsClass::PinnaclePasswordGiven() const
+{
+    const SecretOrigin origin = PinnaclePasswordOrigin();
+    return origin == SecretOrigin::kTyped || origin == SecretOrigin::kFileClearSlot;
+}
+
 void PrefsClass::InitDatabaseSettings()
 {
     databaseHost = QStringLiteral("127.0.0.1");
@@ -243,7 +261,7 @@ void PrefsClass::InitPinnacleSettings()
 {
     pinnacleAddress = QString::fromLatin1(kDefaultPlanningServerAddress);
     pinnacleLogin = QString::fromLatin1(kPlanningServerAccount);
-    pinnaclePassword = QString::fromLatin1(kPlanningServerAccount);
+    SetPinnaclePassword(QString::fromLatin1(kPlanningServerAccount), SecretOrigin::kBuiltIn);
     pinnaclePath = QStringLiteral("../../PrimaryPatientData/NewPatients/");
     pinnacleInstitution = QStringLiteral("Institution_0");
     pinnacleInstitutionFilename = QStringLiteral("Institution");
@@ -457,7 +475,10 @@ bool PrefsClass::Read(BigEndianReader &stream, QString *problem)
         // store, and the record keeps the one it has.
         if (i == kPasswordSlot && text.isEmpty())
             continue;
-        parsed.*strings[i] = text;
+        if (i == kPasswordSlot)
+            parsed.SetPinnaclePassword(text, SecretOrigin::kFileClearSlot);
+        else
+            parsed.*strings[i] = text;
     }
     parsed.isodoseEnable.assign(size_t(kIsodoseLevels), false);
     parsed.isodoseColors.assign(size_t(kIsodoseLevels), QColor(0, 0, 0));

@@ -25,6 +25,17 @@ public:
     // describing level i.
     static constexpr int32_t kIsodoseLevels = 16;
 
+    // Where the planning-server password came from. The secret store keeps the password of
+    // earlier runs, so only a password the user gave (typed, or held in clear by a preference
+    // file) may replace it there; the built-in default or the store's own password written back
+    // would put a password nobody gave now over the one the user gave then.
+    enum class SecretOrigin {
+        kBuiltIn,       // the built-in account of InitPinnacleSettings
+        kTyped,         // given by the user (and any password set without saying where from)
+        kFileClearSlot, // read from the clear slot of a preference file
+        kSecretStore,   // read from the secret store
+    };
+
     // The highest values of the stored numbers. The preference file is refused with a value
     // above one of them, and the preferences window accepts none, so a file this program wrote
     // is always read back; each lies far beyond a clinic's use, but keeps a damaged file's
@@ -87,6 +98,7 @@ public:
     // server path of the import), FTP account, address and the folder and file names there.
     QString pinnaclePath;
     QString pinnacleLogin;
+    // Set through SetPinnaclePassword where its origin is known; see PinnaclePasswordOrigin.
     QString pinnaclePassword;
     QString pinnacleAddress;
     QString pinnacleInstitution;
@@ -160,12 +172,31 @@ public:
     // How many recent patient files the patient pop-up offers.
     int32_t recentPatientLimit = 0;
 
+    // The origin recorded for the planning-server password, with the password it was recorded
+    // for (PinnaclePasswordOrigin). Copied with the record, so Cancel restores it too.
+    struct PasswordSource
+    {
+        SecretOrigin origin = SecretOrigin::kTyped;
+        QString password;
+        bool operator==(const PasswordSource &) const { return true; }
+    };
+    PasswordSource pinnaclePasswordSource;
+
     PrefsClass() = default;
     PrefsClass(const PrefsClass &) = default;
     PrefsClass &operator=(const PrefsClass &) = default;
     virtual ~PrefsClass() = default;
 
-    // Property by property equality, isodose lists included.
+    // The password's origin. A password changed since its origin was recorded was set by a
+    // writer that did not say where it came from: a value given, so it counts as typed.
+    SecretOrigin PinnaclePasswordOrigin() const;
+    // Sets the password and records where it came from.
+    void SetPinnaclePassword(const QString &password, SecretOrigin origin);
+    // True when the password may be handed to the secret store: the user gave it.
+    bool PinnaclePasswordGiven() const;
+
+    // Property by property equality, isodose lists included. Where the password came from is
+    // no setting: it takes no part.
     bool operator==(const PrefsClass &other) const = default;
 
     // The running program's version number: major * 100 + minor * 10 + bug-fix.

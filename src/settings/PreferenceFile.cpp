@@ -26,13 +26,18 @@ void ReportUnreadable(const QString &path, const QString &problem)
 }
 
 // The record whose planning-server password is still the one the preference file gave (the
-// clear slot of an old file, or else the record's own) because the secret store has not yet
-// been asked for the stored one, with that password, which only the stored one replaces. A
-// record that replaced the live one since then awaits nothing.
+// clear slot of an old file, or else the record's own) or, after a start without a readable
+// file, the built-in one, because the secret store has not yet been asked for the stored one,
+// with that password, which only the stored one replaces. A record that replaced the live one
+// since then awaits nothing.
 struct AwaitedSecret
 {
     std::weak_ptr<PrefsClass> record;
     QString placeholder;
+    // A file was read: its password is the stored one, which a save must hand back (or the
+    // clear slot's when none is stored), so the save asks the store first. Without a file the
+    // record holds the built-in password, which no save hands over, so no save need ask.
+    bool fileRead = true;
 };
 
 std::optional<AwaitedSecret> &PasswordAwaitingSecret()
@@ -44,11 +49,12 @@ std::optional<AwaitedSecret> &PasswordAwaitingSecret()
 // The one writer of the preference file: every save, whole or of the margins alone, comes
 // here. `record` is written whole, its planning-server password slot empty (no secret is
 // written in clear). `password` is the planning-server password the file is to keep, when the
-// save has one to keep: it goes to the secret store, so a password the file held in clear is
-// moved there, never dropped. Where the store cannot keep it across restarts, the next start
-// would use the built-in one instead, so the user is told (once a run, as where it is typed);
-// the built-in password itself is what every start has anyway. False, with the file as it
-// was and the store not asked, when the file could not be written (the writer names it).
+// save has one the user gave: it goes to the secret store, so a password the file held in
+// clear is moved there, never dropped, and nothing else ever replaces a stored one. Where the store
+// cannot keep it across restarts, the next start would use the built-in one instead, so the user is
+// told (once a run, as where it is typed); the built-in password itself is what every start has
+// anyway. False, with the file as it was and the store not asked, when the file could not be
+// written (the writer names it).
 bool WritePreferenceFile(const QString &path, PrefsClass &record,
                          const std::optional<QString> &password)
 {
@@ -128,16 +134,34 @@ void ReportOverlongPreferenceTexts(const QStringList &names)
                 MessageIcon::Stop);
 }
 
+namespace {
+
+// After a start (or a reload) without a readable preference file, a record that holds the
+// built-in password takes the stored one when it is first needed, as after a file: the user's
+// password of an earlier run is still the one to log in with. The store is not asked here, so
+// start-up never waits on a keychain.
+bool NoFileRead()
+{
+    if (!gPrefs || gPrefs->PinnaclePasswordOrigin() != PrefsClass::SecretOrigin::kBuiltIn)
+        return false;
+    const auto &awaited = PasswordAwaitingSecret();
+    if (!awaited || awaited->record.lock() != gPrefs)
+        PasswordAwaitingSecret() = AwaitedSecret{gPrefs, gPrefs->pinnaclePassword, false};
+    return false;
+}
+
+} // namespace
+
 bool LoadPreferences()
 {
     const QString path = SettingsFilePath(kPreferenceFileName);
     if (path.isEmpty() || !QFileInfo::exists(path) || !gPrefs)
-        return false;
+        return NoFileRead();
     QByteArray bytes;
     QString error;
     if (ReadFileWithin(path, kPreferenceFileLimits, bytes, error) != FileReadResult::kRead) {
         ReportUnreadable(path, error);
-        return false;
+        return NoFileRead();
     }
     // Read into a record of its own, which starts from the live one so that the settings the
     // file does not hold keep their values; the live record is replaced only once the file
@@ -147,7 +171,7 @@ bool LoadPreferences()
     QString problem;
     if (!parsed.Read(stream, &problem)) {
         ReportUnreadable(path, problem);
-        return false;
+        return NoFileRead();
     }
     *gPrefs = parsed;
     AcceptAsOwnFile(path);
@@ -167,7 +191,7 @@ const QString &PlanningServerPassword()
         // A password set since the file was read is newer than the stored one and is kept.
         if (awaited->record.lock() == gPrefs && gPrefs->pinnaclePassword == awaited->placeholder) {
             if (const auto stored = Secrets().Retrieve(kPinnaclePasswordSecret))
-                gPrefs->pinnaclePassword = *stored;
+                gPrefs->SetPinnaclePassword(*stored, PrefsClass::SecretOrigin::kSecretStore);
         }
         awaited.reset();
     }
@@ -183,9 +207,15 @@ bool SavePreferences(bool confirm)
         ReportOverlongPreferenceTexts(overlong);
         return false;
     }
-    // The stored password is fetched first when nothing has needed it yet, so that the save
-    // hands the store its own password back instead of the file's placeholder.
-    const QString password = PlanningServerPassword();
+    // The stored password is fetched first when nothing has needed it since a file was read,
+    // so that the record holds it instead of the file's placeholder. Only a password the user
+    // gave goes to the store: the built-in one, or the store's own, never replaces what the
+    // store keeps.
+    if (const auto &awaited = PasswordAwaitingSecret(); awaited && awaited->fileRead)
+        PlanningServerPassword();
+    std::optional<QString> password;
+    if (gPrefs->PinnaclePasswordGiven())
+        password = gPrefs->pinnaclePassword;
     // The record keeps its own version unless the file was written: a failed save must not
     // claim the running version for contents that are not on disk.
     PrefsClass written(*gPrefs);

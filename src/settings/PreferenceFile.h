@@ -30,15 +30,16 @@ void ReportOverlongPreferenceTexts(const QStringList &names);
 // is no Preferences folder, no file, or the file was refused; a file that exists but cannot be
 // read (unreadable, short, damaged or too old) is also reported in a message naming it. When
 // the file was accepted, the planning-server password is left to the secret store: the record
-// holds the file's placeholder until PlanningServerPassword fetches the stored one. The secret
-// store is not asked here, so start-up never waits on a keychain.
+// holds the file's placeholder until PlanningServerPassword fetches the stored one. Without a
+// readable file a record holding the built-in password awaits the stored one the same way. The
+// secret store is not asked here, so start-up never waits on a keychain.
 bool LoadPreferences();
 
-// The planning-server password of the live record. The first call after an accepted preference
-// file asks the secret store once and puts the stored password into the record (unless the
-// record's password was changed since the file was read: the newer one is kept); later calls
-// answer the record's password. Whatever logs in to the planning server, shows the password or
-// copies the record for Cancel reads the password through this. Empty without a live record.
+// The planning-server password of the live record. The first call after LoadPreferences asks
+// the secret store once and puts the stored password into the record (unless the record's
+// password was changed since: the newer one is kept); later calls answer the record's password.
+// Whatever logs in to the planning server, shows the password or copies the record for Cancel
+// reads the password through this. Empty without a live record.
 const QString &PlanningServerPassword();
 
 // Both saves below write the file through one writer, which keeps what the save does not
@@ -48,8 +49,10 @@ const QString &PlanningServerPassword();
 // (NoteSessionOnlyPassword), unless it is the built-in one every start has.
 
 // Writes the live preference record to the file, replacing it whole, and hands the planning-
-// server password to the secret store (fetching the stored one first when nothing has needed it
-// since the file was read, so a save never puts the file's placeholder over it). With confirm, a
+// server password to the secret store only when the user gave it (typed it, or a file held it in
+// clear: PrefsClass::PinnaclePasswordGiven). The built-in password, or the one read from the
+// store, never replaces what the store keeps; the stored one is fetched first when nothing has
+// needed it since a file was read, so the record holds it after the save. With confirm, a
 // successful save is confirmed in a message. False when there is no Preferences folder, a path
 // is longer than the file can hold (ReportOverlongPreferenceTexts; the file keeps what it had)
 // or the file could not be written (then a message names the file).

@@ -285,17 +285,19 @@ TEST_F(PreferenceFile, StoredPasswordIsFetchedOnlyWhenFirstNeeded)
         const char *stored;       // in the secret store before the start; nullptr: none
         const char *typed;        // set in the record after the read (the window's read-back)
         const char *expectedUsed; // what the login uses
+        const char *storedAfter;  // in the secret store after a save; nullptr: none
     } cases[] = {
         // The stored password replaces the record's default.
-        {"stored secret", "", "stored", nullptr, "stored"},
-        // Nothing stored: the record keeps its own (here the built-in default).
-        {"nothing stored", "", nullptr, nullptr, "k7qwz"},
+        {"stored secret", "", "stored", nullptr, "stored", "stored"},
+        // Nothing stored: the record keeps its own (here the built-in default), which no save
+        // hands to the store.
+        {"nothing stored", "", nullptr, nullptr, "k7qwz", nullptr},
         // An old file's clear password stands until a stored one replaces it...
-        {"clear slot, stored secret", "old", "stored", nullptr, "stored"},
+        {"clear slot, stored secret", "old", "stored", nullptr, "stored", "stored"},
         // ... and is handed to the store by the next save when none is stored.
-        {"clear slot, nothing stored", "old", nullptr, nullptr, "old"},
+        {"clear slot, nothing stored", "old", nullptr, nullptr, "old", "old"},
         // A password typed since the read is newer than the stored one.
-        {"typed after the read", "", "stored", "typed", "typed"},
+        {"typed after the read", "", "stored", "typed", "typed", "typed"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,7 +324,7 @@ TEST_F(PreferenceFile, StoredPasswordIsFetchedOnlyWhenFirstNeeded)
         EXPECT_EQ(counting->stores, 0);
         ASSERT_TRUE(SavePreferences(false));
         EXPECT_EQ(counting->Retrieve(kPinnaclePasswordSecret),
-                  std::optional<QString>(c.expectedUsed));
+                  c.storedAfter ? std::optional<QString>(c.storedAfter) : std::nullopt);
         EXPECT_FALSE(ReadBytes("VekPrefs").contains(QByteArray(c.expectedUsed)));
     }
 }
@@ -347,6 +349,70 @@ TEST_F(PreferenceFile, SaveBeforeAnyUseKeepsTheStoredPassword)
         const QString expected = changed ? changed : "stored";
         EXPECT_EQ(counting->Retrieve(kPinnaclePasswordSecret), std::optional<QString>(expected));
         EXPECT_EQ(gPrefs->pinnaclePassword, expected);
+    }
+}
+
+// Only a password the user gave replaces the one the secret store keeps: typed, or held in clear
+// by the preference file read. The built-in password (the defaults, a start without a readable
+// file) and the password read from the store never go to it, so a save keeps the stored one.
+// Before, every save handed the record's password to the store, the built-in one included.
+TEST_F(PreferenceFile, OnlyAPasswordTheUserGaveReplacesTheStoredOne)
+{
+    FileValues defaultFile;
+    FileValues clearFile;
+    clearFile.strings[18] = "planner";
+    clearFile.strings[19] = "clear";
+    const QByteArray damaged("\x00\x0BVek Prefs!!\x00\x00", 15);
+    struct Case
+    {
+        const char *name;
+        const QByteArray *file;  // the preference file at the start; nullptr: none
+        const char *stored;      // in the secret store before the start; nullptr: none
+        const char *typed;       // typed after the start; nullptr: nothing typed
+        const char *storedAfter; // in the store after Save; nullptr: none
+        const char *usedLogin;   // what the login uses after the save
+        int stores;              // passwords the save handed to the store
+    };
+    const QByteArray defaults = defaultFile.Bytes();
+    const QByteArray clear = clearFile.Bytes();
+    const Case cases[] = {
+        {"no file, stored", nullptr, "stored", nullptr, "stored", "stored", 0},
+        {"no file, nothing stored", nullptr, nullptr, nullptr, nullptr, "k7qwz", 0},
+        {"refused file, stored", &damaged, "stored", nullptr, "stored", "stored", 0},
+        {"refused file, nothing stored", &damaged, nullptr, nullptr, nullptr, "k7qwz", 0},
+        {"file, stored", &defaults, "stored", nullptr, "stored", "stored", 0},
+        {"file, nothing stored", &defaults, nullptr, nullptr, nullptr, "k7qwz", 0},
+        {"no file, typed", nullptr, "stored", "typed", "typed", "typed", 1},
+        // The built-in password typed is the user's: it replaces the stored one.
+        {"no file, built-in typed", nullptr, "stored", "k7qwz", "k7qwz", "k7qwz", 1},
+        {"refused file, typed", &damaged, nullptr, "typed", "typed", "typed", 1},
+        {"clear slot, nothing stored", &clear, nullptr, nullptr, "clear", "clear", 1},
+        {"clear slot, stored", &clear, "stored", nullptr, "stored", "stored", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(PrefsPath("VekPrefs"));
+        if (c.file)
+            WriteBytes("VekPrefs", *c.file);
+        auto counting = std::make_shared<CountingSecretStore>();
+        if (c.stored)
+            counting->Store(kPinnaclePasswordSecret, c.stored);
+        counting->stores = 0;
+        SetSecretStore(secrets = counting);
+        // A start: fresh defaults, then the file (the start works on the defaults without one).
+        gPrefs = std::make_shared<PrefsClass>();
+        gPrefs->Init();
+        if (!LoadPreferences())
+            gPrefs->Init();
+        EXPECT_EQ(counting->retrieves, 0);
+        if (c.typed)
+            gPrefs->SetPinnaclePassword(c.typed, PrefsClass::SecretOrigin::kTyped);
+
+        ASSERT_TRUE(SavePreferences(false));
+        EXPECT_EQ(counting->Retrieve(kPinnaclePasswordSecret),
+                  c.storedAfter ? std::optional<QString>(c.storedAfter) : std::nullopt);
+        EXPECT_EQ(PlanningServerPassword(), QString(c.usedLogin));
+        EXPECT_EQ(counting->stores, c.stores);
     }
 }
 

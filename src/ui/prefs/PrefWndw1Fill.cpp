@@ -384,7 +384,9 @@ void PrefWndw1::GetPinnacleValues()
     // A password the user typed that no keychain will keep is said once, here where it is typed.
     if (passwordDirty && !password()->text().isEmpty())
         NoteSessionOnlyPassword();
-    ReadBack(passwordDirty, password()->text(), p.pinnaclePassword);
+    // Typed, it is the user's, even when it is the built-in one: the secret store takes it.
+    if (TakeFlag(&passwordDirty))
+        p.SetPinnaclePassword(password()->text(), PrefsClass::SecretOrigin::kTyped);
     ReadBack(pathDirty, path()->text(), p.pinnaclePath);
     ReadBack(institutionDirty, institution()->text(), p.pinnacleInstitution);
     ReadBack(institutionFilenameDirty, institutionFilename()->text(),
