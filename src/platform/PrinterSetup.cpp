@@ -1,5 +1,6 @@
 #include "platform/PrinterSetup.h"
 
+#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 
 #include <QSizeF>
@@ -116,4 +117,47 @@ bool PrinterSetup::SetSetupString(const QString &text)
     pageLayout = layout;
     printerName = printer;
     return true;
+}
+
+namespace {
+
+// A length in cm as the sentence shows it: "15.0", "2.55", "21.59".
+QString Cm(double value)
+{
+    return FormatNumber(value, QStringLiteral("#0.0#"));
+}
+
+// "The left and right margins (15.0 cm each)" or "(15.0 cm and 1.5 cm)".
+QString PairOfMargins(const char *pair, double first, double second)
+{
+    const QString sizes = Cm(first) == Cm(second) ? Cm(first) + QStringLiteral(" cm each")
+                                                  : Cm(first) + QStringLiteral(" cm and ") +
+                                                        Cm(second) + QStringLiteral(" cm");
+    return QStringLiteral("The ") + QLatin1String(pair) + QStringLiteral(" margins (") + sizes +
+           QStringLiteral(")");
+}
+
+} // namespace
+
+std::optional<QString> MarginsLeaveNoRoom(const PageMarginsCm &margins, const QPageLayout &page)
+{
+    // The paper as it lies (landscape swaps the sides), cm.
+    const QSizeF paper = page.fullRect(QPageLayout::Millimeter).size() / 10.0;
+    const double leastCm = kLeastPrintedSidePoints / 72.0 * 2.54;
+    const QString least = Cm(leastCm) + QStringLiteral(" cm");
+    QStringList sentences;
+    // Written so that a margin that is not a number leaves no room either.
+    if (!(paper.width() - margins.left - margins.right >= leastCm))
+        sentences << PairOfMargins("left and right", margins.left, margins.right) +
+                         QStringLiteral(" leave no room on the page (") + Cm(paper.width()) +
+                         QStringLiteral(" cm wide): the calculation sheet needs ") + least +
+                         QStringLiteral(" between them.");
+    if (!(paper.height() - margins.top - margins.bottom >= leastCm))
+        sentences << PairOfMargins("top and bottom", margins.top, margins.bottom) +
+                         QStringLiteral(" leave no room on the page (") + Cm(paper.height()) +
+                         QStringLiteral(" cm high): the calculation sheet needs ") + least +
+                         QStringLiteral(" between them.");
+    if (sentences.isEmpty())
+        return std::nullopt;
+    return sentences.join(QLatin1Char(' '));
 }

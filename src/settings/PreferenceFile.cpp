@@ -6,6 +6,7 @@
 #include "platform/BigEndianStream.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "platform/PrinterSetup.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsFolder.h"
 
@@ -171,6 +172,14 @@ bool LoadPreferences()
     QString problem;
     if (!parsed.Read(stream, &problem)) {
         ReportUnreadable(path, problem);
+        return NoFileRead();
+    }
+    // Margins that leave no usable page on the paper in use are refused like any value out of
+    // its range: they would print a crushed sheet.
+    if (const auto noRoom = MarginsLeaveNoRoom(
+            {parsed.leftMargin, parsed.topMargin, parsed.rightMargin, parsed.bottomMargin},
+            gPS ? gPS->pageLayout : PrinterSetup().pageLayout)) {
+        ReportUnreadable(path, *noRoom);
         return NoFileRead();
     }
     *gPrefs = parsed;

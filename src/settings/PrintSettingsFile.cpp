@@ -1,5 +1,6 @@
 #include "settings/PrintSettingsFile.h"
 
+#include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "platform/AtomicFile.h"
 #include "platform/Locations.h"
@@ -73,6 +74,20 @@ bool LoadPrintSettings()
                                                   "set-up is used."),
                                QStringLiteral("the print settings"));
         return false;
+    }
+    // The sheet keeps the preferences' margins on the file's paper: a paper they leave no
+    // usable page on would print a crushed sheet.
+    if (gPrefs) {
+        if (const auto noRoom = MarginsLeaveNoRoom(
+                {gPrefs->leftMargin, gPrefs->topMargin, gPrefs->rightMargin, gPrefs->bottomMargin},
+                trial.pageLayout)) {
+            SayRefusedSettingsFile(path,
+                                   QStringLiteral("The print settings file could not be used."),
+                                   QDir::toNativeSeparators(path) + QStringLiteral(": ") + *noRoom +
+                                       QStringLiteral(" The default page set-up is used."),
+                                   QStringLiteral("the print settings"));
+            return false;
+        }
     }
     gPrintSettings = text;
     AcceptAsOwnFile(path);

@@ -15,8 +15,9 @@ class PrinterSetup;
 bool SavePrintSettings(bool showMessage);
 
 // Reads the file into the current set-up string. True only when the file was read, is not
-// empty and holds a set-up string; the string changes only then. A file that exists but holds
-// no set-up string is reported.
+// empty and holds a set-up string whose paper the preferences' margins leave a usable page on
+// (MarginsLeaveNoRoom); the string changes only then. A file that exists but holds no set-up
+// string, or a paper the margins leave no room on, is reported.
 // A file beyond kPrintSettingsFileLimits, or no regular file (a named pipe, a device), is
 // refused unread with a message naming it.
 bool LoadPrintSettings();

@@ -1,8 +1,10 @@
 #include "ui/prefs/PrefNumberFields.h"
 
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
+#include "platform/PrinterSetup.h"
 #include "settings/NumberEntryChecks.h"
 
 #include <cstdint>
@@ -150,6 +152,42 @@ QString Capitalised(const QString &text)
     return text.isEmpty() ? text : text.at(0).toUpper() + text.mid(1);
 }
 
+// The number of a text within the field's own range, without regard to the other settings.
+std::optional<double> NumberInRange(const PrefNumberField &field, const QString &text)
+{
+    double value = 0.0;
+    if (field.whole) {
+        int32_t whole = 0;
+        if (!IsPosInteger(text, whole))
+            return std::nullopt;
+        value = whole;
+    } else if (!IsPosNumeric(text, value)) {
+        return std::nullopt;
+    }
+    const bool aboveMinimum = field.aboveMinimum ? value > field.minimum : value >= field.minimum;
+    if (!aboveMinimum || value > field.maximum)
+        return std::nullopt;
+    return value;
+}
+
+// Why a margin of `value` cannot be kept: with the other margins of `prefs` it leaves no usable
+// page on the paper in use (the printer set-up's, Letter without one). Nothing for a margin
+// that leaves room, and for every other field.
+std::optional<QString> MarginLeavesNoRoom(const PrefNumberField &field, double value,
+                                          const PrefsClass &prefs)
+{
+    static const QStringList margins = {QStringLiteral("LeftMargin"), QStringLiteral("TopMargin"),
+                                        QStringLiteral("RightMargin"),
+                                        QStringLiteral("BottomMargin")};
+    if (!margins.contains(field.control))
+        return std::nullopt;
+    PrefsClass with(prefs);
+    field.set(with, value);
+    return MarginsLeaveNoRoom(
+        {with.leftMargin, with.topMargin, with.rightMargin, with.bottomMargin},
+        gPS ? gPS->pageLayout : PrinterSetup().pageLayout);
+}
+
 } // namespace
 
 const std::vector<PrefNumberField> &PrefNumberFields()
@@ -168,17 +206,8 @@ const PrefNumberField *FindPrefNumberField(const QString &control)
 
 std::optional<double> AcceptedNumber(const PrefNumberField &field, const QString &text)
 {
-    double value = 0.0;
-    if (field.whole) {
-        int32_t whole = 0;
-        if (!IsPosInteger(text, whole))
-            return std::nullopt;
-        value = whole;
-    } else if (!IsPosNumeric(text, value)) {
-        return std::nullopt;
-    }
-    const bool aboveMinimum = field.aboveMinimum ? value > field.minimum : value >= field.minimum;
-    if (!aboveMinimum || value > field.maximum)
+    const std::optional<double> value = NumberInRange(field, text);
+    if (value && gPrefs && MarginLeavesNoRoom(field, *value, *gPrefs))
         return std::nullopt;
     return value;
 }
@@ -212,8 +241,12 @@ RefusedPrefNumber RefusalOf(const PrefNumberField &field, const QString &typed,
     const QString what = typed.trimmed().isEmpty()
                              ? QStringLiteral("The field is empty")
                              : QStringLiteral("\"%1\" is not stored").arg(typed);
+    const QString stays = what + QStringLiteral(": ") + field.name + QStringLiteral(" stays ") +
+                          WithUnit(ShownNumber(field, prefs), field.unit) + QLatin1Char('.');
+    if (const std::optional<double> value = NumberInRange(field, typed))
+        if (const auto noRoom = MarginLeavesNoRoom(field, *value, prefs))
+            return {*noRoom, stays};
     return {Capitalised(field.name) + QStringLiteral(" must be ") + PrefNumberRange(field) +
                 QLatin1Char('.'),
-            what + QStringLiteral(": ") + field.name + QStringLiteral(" stays ") +
-                WithUnit(ShownNumber(field, prefs), field.unit) + QLatin1Char('.')};
+            stays};
 }

@@ -35,7 +35,9 @@ const std::vector<PrefNumberField> &PrefNumberFields();
 // The field of that control, or null.
 const PrefNumberField *FindPrefNumberField(const QString &control);
 
-// The number a typed text gives when the field accepts it.
+// The number a typed text gives when the field accepts it. A margin is accepted only when, with
+// the other margins in use (gPrefs), it leaves a usable page on the paper in use
+// (MarginsLeaveNoRoom): a slip such as 15 for 1.5 never prints a crushed sheet.
 std::optional<double> AcceptedNumber(const PrefNumberField &field, const QString &text);
 // The text the field shows for the record's value.
 QString ShownNumber(const PrefNumberField &field, const PrefsClass &prefs);
@@ -44,8 +46,9 @@ QString ShownNumber(const PrefNumberField &field, const PrefsClass &prefs);
 // than 0 up to 9999 cGy", "0 cm or more".
 QString PrefNumberRange(const PrefNumberField &field);
 
-// The message that refuses a typed text: the field named with its range, then what was typed
-// and the value the preference keeps.
+// The message that refuses a typed text: the field named with its range (or, for a margin in
+// its range that leaves no usable page, the sentence that says so), then what was typed and the
+// value the preference keeps.
 struct RefusedPrefNumber
 {
     QString text;

@@ -14,6 +14,7 @@
 #include "dosimetry/FieldRaster.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageGateway.h"
+#include "platform/NumberFormat.h"
 #include "platform/PrinterSetup.h"
 #include "platform/QuotedInput.h"
 #include "printing/CalcSheet.h"
@@ -336,18 +337,45 @@ QPageLayout LayoutWithPreferenceMargins(QPageLayout layout)
     return layout;
 }
 
-void TakeMarginsIntoPreferences(const QPageLayout &layout)
+bool TakeMarginsIntoPreferences(const QPageLayout &layout)
 {
     if (!gPrefs)
-        return;
+        return true;
     const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
-    gPrefs->leftMargin = mm.left() / 10.0;
-    gPrefs->topMargin = mm.top() / 10.0;
-    gPrefs->rightMargin = mm.right() / 10.0;
-    gPrefs->bottomMargin = mm.bottom() / 10.0;
+    const PageMarginsCm chosen{mm.left() / 10.0, mm.top() / 10.0, mm.right() / 10.0,
+                               mm.bottom() / 10.0};
+    if (const auto noRoom = MarginsLeaveNoRoom(chosen, layout)) {
+        const auto cm = [](double value) {
+            return FormatNumber(value, QStringLiteral("#0.0#")) + QStringLiteral(" cm");
+        };
+        ShowMessage(*noRoom,
+                    QStringLiteral("The margins in use stay as they were: left ") +
+                        cm(gPrefs->leftMargin) + QStringLiteral(", top ") + cm(gPrefs->topMargin) +
+                        QStringLiteral(", right ") + cm(gPrefs->rightMargin) +
+                        QStringLiteral(", bottom ") + cm(gPrefs->bottomMargin) +
+                        QStringLiteral("."),
+                    MessageIcon::Caution);
+        return false;
+    }
+    gPrefs->leftMargin = chosen.left;
+    gPrefs->topMargin = chosen.top;
+    gPrefs->rightMargin = chosen.right;
+    gPrefs->bottomMargin = chosen.bottom;
     // The print settings file keeps the page set-up, but the margins the printouts keep to are
     // the preferences': kept there, they are printed and shown with at the next start too.
     SavePreferenceMargins();
+    return true;
+}
+
+bool ApplyPageSetup(PrinterSetup &setup, const QPageLayout &chosen, const QString &printerName)
+{
+    // Refused margins leave the whole set-up as it was: a paper chosen with them was chosen
+    // for them.
+    if (!TakeMarginsIntoPreferences(chosen))
+        return false;
+    setup.pageLayout = LayoutWithPreferenceMargins(chosen);
+    setup.printerName = printerName;
+    return true;
 }
 
 void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device)
@@ -479,8 +507,8 @@ bool DoFilePageSetup(QWidget *parent)
     QPageSetupDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    TakeMarginsIntoPreferences(printer.pageLayout());
-    gPS->pageLayout = LayoutWithPreferenceMargins(printer.pageLayout());
+    if (!ApplyPageSetup(*gPS, printer.pageLayout(), gPS->printerName))
+        return false;
     gPrintSettings = gPS->SetupString();
     return true;
 }
@@ -498,9 +526,7 @@ void InstallPageSetupDialog()
         QPageSetupDialog dialog(&printer, nullptr);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        TakeMarginsIntoPreferences(printer.pageLayout());
-        setup.pageLayout = LayoutWithPreferenceMargins(printer.pageLayout());
-        return true;
+        return ApplyPageSetup(setup, printer.pageLayout(), setup.printerName);
     });
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 class OARClass;
+class PrinterSetup;
 class QPainter;
 class QRect;
 class QPagedPaintDevice;
@@ -46,7 +47,13 @@ QRectF PrintablePagePoints();
 QPageLayout LayoutWithPreferenceMargins(QPageLayout layout);
 // The margins of a confirmed page set-up become the preferences' margins (cm), kept in the
 // preference file at once (SavePreferenceMargins), so the next start prints and shows them.
-void TakeMarginsIntoPreferences(const QPageLayout &layout);
+// Margins that leave no usable page on the layout's paper (MarginsLeaveNoRoom) are refused with
+// that sentence, and the margins in use stay as they were: false.
+bool TakeMarginsIntoPreferences(const QPageLayout &layout);
+// What OK of the page-setup dialog applies to `setup`: the margins chosen (as
+// TakeMarginsIntoPreferences takes them) and the paper, orientation and printer chosen. False,
+// with `setup` and the margins as they were, when the margins were refused.
+bool ApplyPageSetup(PrinterSetup &setup, const QPageLayout &chosen, const QString &printerName);
 
 // Scales `g` (open on `device`) so that one unit is one point (1/72 inch).
 void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device);

@@ -154,6 +154,144 @@ TEST_F(PrintMargins, PreferencesShowThePageSetupMarginToTheHundredth)
     EXPECT_DOUBLE_EQ(gPrefs->leftMargin, 2.55);
 }
 
+// Page Setup, OK, with margins that leave no usable page (15 cm typed for 1.5): refused with a
+// sentence naming the margins and the page, and the margins in use, the page set-up and the
+// preference file stay as they were; margins that leave the sheet its room are taken. The sheet
+// needs 208 points, 7.34 cm, across and down. Before, 15 cm left and right on A4 were taken
+// without a word and printed a sheet crushed to nothing.
+TEST_F(PrintMargins, PageSetupRefusesMarginsThatLeaveNoUsablePage)
+{
+    const QString needs = QStringLiteral(" the calculation sheet needs 7.34 cm between them.");
+    struct Case
+    {
+        const char *name;
+        QPageLayout::Orientation orientation;
+        QMarginsF mm;    // left, top, right, bottom, as chosen in the dialog
+        QString refusal; // the message; empty when the margins are taken
+    } const cases[] = {
+        {"15 cm left and right on A4",
+         QPageLayout::Portrait,
+         {150, 5, 150, 5},
+         "The left and right margins (15.0 cm each) leave no room on the page (21.0 cm wide):" +
+             needs},
+        {"1.5 cm left and right on A4", QPageLayout::Portrait, {15, 5, 15, 5}, ""},
+        {"15 cm left, 1.5 cm right",
+         QPageLayout::Portrait,
+         {150, 5, 15, 5},
+         "The left and right margins (15.0 cm and 1.5 cm) leave no room on the page (21.0 cm "
+         "wide):" +
+             needs},
+        {"15 cm top and bottom",
+         QPageLayout::Portrait,
+         {5, 150, 5, 150},
+         "The top and bottom margins (15.0 cm each) leave no room on the page (29.7 cm high):" +
+             needs},
+        {"1.5 cm top and bottom", QPageLayout::Portrait, {5, 15, 5, 15}, ""},
+        {"15 cm every side",
+         QPageLayout::Portrait,
+         {150, 150, 150, 150},
+         "The left and right margins (15.0 cm each) leave no room on the page (21.0 cm wide):" +
+             needs +
+             " The top and bottom margins (15.0 cm each) leave no room on the page (29.7 cm "
+             "high):" +
+             needs},
+        // 21.0 - 2 x 6.83 = 7.34 cm: the sheet's room, taken; 7.32 cm is refused.
+        {"the sheet's room left", QPageLayout::Portrait, {68.3, 5, 68.3, 5}, ""},
+        {"a little less",
+         QPageLayout::Portrait,
+         {68.4, 5, 68.4, 5},
+         "The left and right margins (6.84 cm each) leave no room on the page (21.0 cm wide):" +
+             needs},
+        // Landscape: the page is 29.7 cm wide and 21.0 cm high.
+        {"15 cm left and right, landscape",
+         QPageLayout::Landscape,
+         {150, 5, 150, 5},
+         "The left and right margins (15.0 cm each) leave no room on the page (29.7 cm wide):" +
+             needs},
+        {"10 cm left and right, landscape", QPageLayout::Landscape, {100, 5, 100, 5}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gPrefs->leftMargin = gPrefs->topMargin = gPrefs->rightMargin = gPrefs->bottomMargin = 0.5;
+        ASSERT_TRUE(SavePreferences(false));
+        gPS->pageLayout = QPageLayout(QPageSize(QPageSize::A4), c.orientation, QMarginsF(),
+                                      QPageLayout::Millimeter);
+        gPrintSettings = gPS->SetupString();
+        const QString setupBefore = gPrintSettings;
+        answers->messages.clear();
+
+        // What the dialog's OK applies.
+        QPageLayout chosen = LayoutWithPreferenceMargins(gPS->pageLayout);
+        chosen.setMargins(c.mm);
+        const bool taken = ApplyPageSetup(*gPS, chosen, gPS->printerName);
+
+        EXPECT_EQ(taken, c.refusal.isEmpty());
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'|').toStdString();
+            EXPECT_DOUBLE_EQ(gPrefs->leftMargin, c.mm.left() / 10.0);
+            EXPECT_DOUBLE_EQ(gPrefs->bottomMargin, c.mm.bottom() / 10.0);
+            continue;
+        }
+        ASSERT_EQ(answers->messages.size(), 1u);
+        EXPECT_EQ(answers->messages[0].text, c.refusal);
+        EXPECT_EQ(answers->messages[0].explanation,
+                  QStringLiteral("The margins in use stay as they were: left 0.5 cm, top 0.5 cm, "
+                                 "right 0.5 cm, bottom 0.5 cm."));
+        EXPECT_EQ(gPrefs->leftMargin, 0.5);
+        EXPECT_EQ(gPrefs->topMargin, 0.5);
+        EXPECT_EQ(gPrefs->rightMargin, 0.5);
+        EXPECT_EQ(gPrefs->bottomMargin, 0.5);
+        EXPECT_EQ(gPS->SetupString(), setupBefore);
+        EXPECT_EQ(PageInsideMargins(kLetter).left(), 14);
+        // The next start prints with the margins in use.
+        Restart();
+        EXPECT_EQ(gPrefs->leftMargin, 0.5);
+        EXPECT_EQ(gPrefs->topMargin, 0.5);
+    }
+}
+
+// Margins that leave no usable page never come into use from the settings files either: a
+// preference file holding them (the paper in use, Letter, is 21.59 cm wide) is refused as a file
+// with a value out of its range is, and the start keeps the margins it had; a print settings
+// file whose paper the margins in use leave no room on is refused and the default page set-up
+// is used. Before, both were read in silence.
+TEST_F(PrintMargins, SettingsFilesWithMarginsThatLeaveNoUsablePageAreRefused)
+{
+    // The preference file: 15 cm left and right.
+    gPrefs->leftMargin = gPrefs->rightMargin = 15.0;
+    ASSERT_TRUE(SavePreferences(false));
+    gPrefs->Init();
+    answers->messages.clear();
+    EXPECT_FALSE(LoadPreferences());
+    EXPECT_EQ(gPrefs->leftMargin, 0.5);
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_EQ(answers->messages[0].text, QStringLiteral("The preference file could not be read."));
+    EXPECT_EQ(answers->messages[0].explanation,
+              SettingsFilePath(QStringLiteral("VekPrefs")) +
+                  QStringLiteral(": The left and right margins (15.0 cm each) leave no room on "
+                                 "the page (21.59 cm wide): the calculation sheet needs 7.34 cm "
+                                 "between them."));
+
+    // The print settings file: a paper of 10 x 10 cm, which 1.5 cm margins leave 7.0 cm of.
+    gPrefs->leftMargin = gPrefs->topMargin = gPrefs->rightMargin = gPrefs->bottomMargin = 1.5;
+    PrinterSetup small;
+    small.pageLayout = QPageLayout(QPageSize(QSizeF(100, 100), QPageSize::Millimeter),
+                                   QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    gPrintSettings = small.SetupString();
+    ASSERT_TRUE(SavePrintSettings(false));
+    gPrintSettings.clear();
+    answers->messages.clear();
+    EXPECT_FALSE(LoadPrintSettings());
+    EXPECT_TRUE(gPrintSettings.isEmpty());
+    ASSERT_EQ(answers->messages.size(), 1u);
+    EXPECT_TRUE(answers->messages[0].explanation.contains(QStringLiteral(
+        "The left and right margins (1.5 cm each) leave no room on the page (10.0 cm wide)")))
+        << answers->messages[0].explanation.toStdString();
+    // Margins that leave the room read the same file.
+    gPrefs->leftMargin = gPrefs->topMargin = gPrefs->rightMargin = gPrefs->bottomMargin = 0.5;
+    EXPECT_TRUE(LoadPrintSettings());
+}
+
 // A preference file whose password slot holds the planning-server password in clear, as the
 // layout allows: every save of the file keeps the password, in the secret store, so the next
 // start uses it; where no keychain can keep it, the user is told. Before, Page Setup's margin

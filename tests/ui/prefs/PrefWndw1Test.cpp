@@ -495,10 +495,11 @@ enum class Leaving { Tab, ClickPaneList, ClickOk };
 // the range is refused with a message naming the field and its range, the window stays open on
 // the field, the field keeps the text typed and the preference its value. The ranges are the
 // preference file's: angles 0 to 360 degrees and the Rx dose above 0 up to 9999 cGy, time-outs 1
-// to 3600 s, auto-delete 1 to 36525 days, recent patients 1 to 999, margins 0 cm or more, the Rx
-// warning distance 0.005 cm or more (the file keeps hundredths) and isodose levels above 0; the
-// database time-out, which the file does not keep, 1 s up to the Int32 limit. Where the range
-// starts at 0 nothing below it can be typed: the minus key never reaches the field. The
+// to 3600 s, auto-delete 1 to 36525 days, recent patients 1 to 999, margins 0 cm or more that
+// leave the sheet its room on the paper, the Rx warning distance 0.005 cm or more (the file
+// keeps hundredths) and isodose levels above 0; the database time-out, which the file does not
+// keep, 1 s up to the Int32 limit. Where the range starts at 0 nothing below it can be typed:
+// the minus key never reaches the field. The
 // defaults: angles 180, 180, 0; Rx 180 cGy; updates 30 s; 60 days; 20 patients; margins 0.5 cm;
 // Rx warning 1.5 cm; database 15 s; isodose levels .95, .9, .8, .7, .6, .5, .4, .3, .2, .1, .07,
 // .05, .03; FTP 15 s.
@@ -564,19 +565,37 @@ TEST_F(PrefsWindowTest, TypedNumbersAreStoredWhenLeftAndRefusedOutsideTheirRange
         {"recentPatients", "1000", "1000", "20",
          "The number of recent patients must be a whole number from 1 to 999.",
          "\"1000\" is not stored: the number of recent patients stays 20."},
-        // Margins have no top: a large one is stored as typed.
+        // Margins have no top of their own, but with the other margins (.5 cm) they must leave
+        // the sheet its 7.34 cm on the paper in use (Letter, 21.59 x 27.94 cm).
         {"LeftMargin", "-1", "1", "1.0", "", ""},
         {"LeftMargin", "1.25", "1.25", "1.25", "", ""}, // shown "##.0#", to the hundredth
-        {"LeftMargin", "20000", "20000", "20000.0", "", ""},
+        {"LeftMargin", "1.5", "1.5", "1.5", "", ""},
+        {"LeftMargin", "15", "15", ".5",
+         "The left and right margins (15.0 cm and 0.5 cm) leave no room on the page (21.59 cm "
+         "wide): the calculation sheet needs 7.34 cm between them.",
+         "\"15\" is not stored: the left margin stays .5 cm."},
+        {"LeftMargin", "20000", "20000", ".5",
+         "The left and right margins (20000.0 cm and 0.5 cm) leave no room on the page (21.59 cm "
+         "wide): the calculation sheet needs 7.34 cm between them.",
+         "\"20000\" is not stored: the left margin stays .5 cm."},
         {"TopMargin", "-1", "1", "1.0", "", ""},
         {"TopMargin", "0", "0", ".0", "", ""},
-        {"TopMargin", "300", "300", "300.0", "", ""},
+        {"TopMargin", "300", "300", ".5",
+         "The top and bottom margins (300.0 cm and 0.5 cm) leave no room on the page (27.94 cm "
+         "high): the calculation sheet needs 7.34 cm between them.",
+         "\"300\" is not stored: the top margin stays .5 cm."},
         {"RightMargin", "-2", "2", "2.0", "", ""},
         {"RightMargin", "0.75", "0.75", ".75", "", ""},
-        {"RightMargin", "150", "150", "150.0", "", ""},
+        {"RightMargin", "150", "150", ".5",
+         "The left and right margins (0.5 cm and 150.0 cm) leave no room on the page (21.59 cm "
+         "wide): the calculation sheet needs 7.34 cm between them.",
+         "\"150\" is not stored: the right margin stays .5 cm."},
         {"BottomMargin", "-3", "3", "3.0", "", ""},
         {"BottomMargin", "1", "1", "1.0", "", ""},
-        {"BottomMargin", "99.5", "99.5", "99.5", "", ""},
+        {"BottomMargin", "99.5", "99.5", ".5",
+         "The top and bottom margins (0.5 cm and 99.5 cm) leave no room on the page (27.94 cm "
+         "high): the calculation sheet needs 7.34 cm between them.",
+         "\"99.5\" is not stored: the bottom margin stays .5 cm."},
         {"Proximity", "0.004", "0.004", "1.50", "The Rx warning distance must be 0.005 cm or more.",
          "\"0.004\" is not stored: the Rx warning distance stays 1.50 cm."},
         {"Proximity", "2.5", "2.5", "2.50", "", ""},
