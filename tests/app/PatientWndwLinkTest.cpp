@@ -22,13 +22,17 @@
 #include "ui/pdd/PDDWndw.h"
 #include "ui/pinnacle/FTPStatusWndw.h"
 #include "ui/pinnacle/PinnacleFileWndw.h"
+#include "ui/prefs/PrefWndw1.h"
 #include "ui/print/PrintCommands.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 using namespace gestures;
 
@@ -759,6 +763,188 @@ TEST_F(PlanImportLinkTest, ATransferBlocksNoMenuAndCanAlwaysBeStopped)
     QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
     CommandRouter::Instance().RemoveAppHandler(QStringLiteral("FileQuit"));
+}
+
+// Runs the event loop until what a key or a click queued has run: Stop ends a transfer two turns
+// later.
+void Settle()
+{
+    for (int turn = 0; turn < 4; ++turn)
+        QApplication::processEvents();
+}
+
+// A window the user opens while a transfer runs (the block editor, the Preferences, the question
+// File > New asks) keeps the keyboard once the transfer's window stands above it again: it stays
+// the active window, Space typed in it stops nothing, and Escape reaches it (the editor and the
+// Preferences close as Cancel, the question is answered Cancel) while the transfer runs on, its
+// window shown and Stop within reach. Before, the transfer's window took the keyboard: Escape
+// hid it with the transfer running, and Space stopped the transfer.
+TEST_F(PlanImportLinkTest, AWindowOpenedDuringATransferKeepsTheKeyboard)
+{
+    ftptest::SilentServer silent; // a transfer that runs until it is stopped
+    gPrefs->pinnacleAddress = silent.Address();
+    gPrefs->FTPtimeout = 60;
+    App app; // File > New, as the program binds it
+    patient->show();
+    patient->Event_Activate();
+
+    // In the window the user opened, once the transfer's window stands above it: the keys the
+    // user types go to that window, Escape last.
+    const auto typeIn = [this](QWidget *opened, bool space) {
+        TransferProgress *progress = patient->Progress();
+        ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->TakesClicks(); }, 30000));
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), opened);
+        QWindow *keys = QGuiApplication::focusWindow();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys, opened->windowHandle());
+        if (const QWidget *focus = QApplication::focusWidget()) {
+            EXPECT_EQ(focus->window(), opened);
+        }
+        if (space) {
+            // Typed into the window's first text box, clicked into first.
+            TextField *box = nullptr;
+            for (TextField *f : opened->findChildren<TextField *>())
+                if (!box && f->isVisible() && f->isEnabled())
+                    box = f;
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+            QTest::keyClick(keys, Qt::Key_Space);
+            Settle();
+            EXPECT_TRUE(patient->RunningTransfer()) << "Space stopped the transfer";
+        }
+        QWindow *escapeTo = QGuiApplication::focusWindow();
+        ASSERT_NE(escapeTo, nullptr);
+        QTest::keyClick(escapeTo, Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(opened->isVisible()) << "Escape did not reach the window opened";
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_TRUE(patient->RunningTransfer());
+        EXPECT_TRUE(progress->TakesClicks());
+    };
+
+    struct Case
+    {
+        const char *window;
+        std::function<void()> open; // opens it, runs `typeIn` in it, and sees it closed
+    } const cases[] = {
+        {"block editor",
+         [&] {
+             const bool confirmed = RunBlockEditor(main, [&](BlockWndw &editor) {
+                 typeIn(&editor, true);
+                 if (editor.isVisible())
+                     editor.reject();
+             });
+             EXPECT_FALSE(confirmed);
+         }},
+        {"Preferences",
+         [&] {
+             bool closedByEscape = false;
+             RunPreferences(main, [&](PrefWndw1 &prefs) {
+                 typeIn(&prefs, true);
+                 closedByEscape = !prefs.isVisible();
+             });
+             EXPECT_TRUE(closedByEscape);
+         }},
+        {"Save changes to ...?",
+         [&] {
+             // The question as the program shows it, not a scripted answer.
+             gPatientFileDirty = true;
+             const QString name = gPatients[0]->name;
+             SetMessageAnswerer(nullptr);
+             QTimer::singleShot(0, [&] {
+                 QMessageBox *box = nullptr;
+                 (void)QTest::qWaitFor(
+                     [&] {
+                         for (QWidget *w : QApplication::topLevelWidgets())
+                             if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                                 box = b;
+                         return box != nullptr;
+                     },
+                     30000);
+                 if (!box) {
+                     ADD_FAILURE() << "no question";
+                     return;
+                 }
+                 EXPECT_TRUE(box->text().startsWith(QStringLiteral("Save changes to")));
+                 typeIn(box, false);
+                 if (box->isVisible())
+                     box->reject();
+             });
+             CommandRouter::Instance().Dispatch(QStringLiteral("FileNew"), main);
+             SetMessageAnswerer(answers.answerer);
+             // Cancel: no new patient, the changes still unsaved.
+             EXPECT_EQ(gPatients[0]->name, name);
+             EXPECT_TRUE(gPatientFileDirty);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        patient->PinnacleBtn()->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return patient->Progress() && patient->Progress()->isVisible(); }, 30000));
+        ASSERT_TRUE(patient->RunningTransfer());
+        c.open();
+        // Stop, clicked once the window is closed, still ends the transfer.
+        ClickThroughWindow(patient->Progress()->StopBtn());
+        WaitForIdle();
+        EXPECT_FALSE(patient->RunningTransfer());
+        EXPECT_FALSE(patient->Progress()->isVisible());
+    }
+}
+
+// The transfer's window, the active one when it shows, goes only with its transfer: Space and
+// Return typed in it stop nothing, and Escape or closing the window stop the transfer, the window
+// shown until it has stopped. Before, Escape or closing the window hid it with the transfer
+// running on, no Stop at hand and the patient window waiting; Space stopped the transfer.
+TEST_F(PlanImportLinkTest, ARunningTransfersWindowGoesOnlyByStopping)
+{
+    ftptest::SilentServer silent; // a transfer that runs until it is stopped
+    gPrefs->pinnacleAddress = silent.Address();
+    gPrefs->FTPtimeout = 60;
+    patient->show();
+    patient->Event_Activate();
+    struct Case
+    {
+        const char *gesture;
+        std::function<void(TransferProgress &)> act;
+        bool stops;
+    } const cases[] = {
+        {"Space", [](TransferProgress &w) { QTest::keyClick(w.windowHandle(), Qt::Key_Space); },
+         false},
+        {"Return", [](TransferProgress &w) { QTest::keyClick(w.windowHandle(), Qt::Key_Return); },
+         false},
+        {"Escape", [](TransferProgress &w) { QTest::keyClick(w.windowHandle(), Qt::Key_Escape); },
+         true},
+        {"the window closed", [](TransferProgress &w) { w.windowHandle()->close(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gesture);
+        if (!patient->RunningTransfer())
+            patient->PinnacleBtn()->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return patient->Progress() && patient->Progress()->isVisible(); }, 30000));
+        TransferProgress &progress = *patient->Progress();
+        progress.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+        (*answers).messages.clear();
+
+        c.act(progress);
+        EXPECT_TRUE(progress.isVisible() || !patient->RunningTransfer())
+            << "the window went with its transfer running";
+        Settle();
+        if (!c.stops) {
+            EXPECT_TRUE(patient->RunningTransfer());
+            EXPECT_TRUE(progress.isVisible());
+            continue;
+        }
+        WaitForIdle();
+        EXPECT_FALSE(patient->RunningTransfer());
+        EXPECT_FALSE(progress.isVisible());
+        ASSERT_EQ((*answers).messages.size(), 1u);
+        EXPECT_TRUE((*answers).messages[0].explanation.contains(QStringLiteral("Stopped.")))
+            << (*answers).messages[0].explanation.toStdString();
+    }
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
@@ -18,6 +20,8 @@ TransferProgress::TransferProgress(QWidget *parent) : QDialog(parent)
     // Modal to the window it works for only: that window's lists and buttons wait for the
     // transfer, nothing else does.
     setWindowModality(Qt::WindowModal);
+    // Shown while the user works elsewhere: the keyboard stays where it is.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     m_content = new QWidget(this);
     m_content->setGeometry(0, 0, kContentWidth, kContentHeight);
     setFixedSize(kContentWidth, kContentHeight);
@@ -25,6 +29,8 @@ TransferProgress::TransferProgress(QWidget *parent) : QDialog(parent)
     FormBuilder builder(m_content, m_registry);
     builder.BuildForm(form, {TARSEL_ON(TransferProgress, StopBtn, Action)});
     StopBtn()->setAutoDefault(false);
+    // Only a click stops a transfer: Space or Return meant for another window never does.
+    StopBtn()->setFocusPolicy(Qt::NoFocus);
 }
 
 Label *TransferProgress::fileLabel() const
@@ -77,21 +83,51 @@ void TransferProgress::StopBtn_Action(PushButton *)
         m_session->Stop();
 }
 
+void TransferProgress::reject()
+{
+    if (m_session && m_session->GetState() == FtpSession::State::Running) {
+        m_session->Stop();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TransferProgress::closeEvent(QCloseEvent *e)
+{
+    // A hidden window would leave the transfer running with no Stop at hand and the window it
+    // works for waiting; closing it is Stop, and the window closes itself once it has stopped.
+    if (m_session && m_session->GetState() == FtpSession::State::Running) {
+        m_session->Stop();
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TransferProgress::hideEvent(QHideEvent *e)
+{
+    StandDown();
+    QDialog::hideEvent(e);
+}
+
 bool TransferProgress::event(QEvent *e)
 {
-    // A window modal to the whole program (the block editor, the Preferences) blocks every
-    // window shown before it, Stop included. A running transfer must stay stoppable, so the
-    // window comes back above it, once the opening has settled; being modal to its own window
-    // only, it then blocks nothing of the one that opened.
-    if (e->type() == QEvent::WindowBlocked && m_session && isVisible())
-        QMetaObject::invokeMethod(this, &TransferProgress::ComeBackAbove, Qt::QueuedConnection);
+    // A window modal to the whole program (the block editor, the Preferences, a question)
+    // blocks every window but its own, Stop included. A running transfer must stay stoppable,
+    // so the window stands above it, once the opening has settled.
+    if (e->type() == QEvent::WindowBlocked) {
+        m_blocked = true;
+        QMetaObject::invokeMethod(this, &TransferProgress::StayAboveBlocker, Qt::QueuedConnection);
+    } else if (e->type() == QEvent::WindowUnblocked) {
+        m_blocked = false;
+    }
     return QDialog::event(e);
 }
 
 namespace {
 
 // The window's parent, or else the window it stands over: the chain Qt follows to decide which
-// windows a window-modal window blocks.
+// windows a modal window blocks.
 QWindow *Above(const QWindow *window)
 {
     return window->parent() ? window->parent() : window->transientParent();
@@ -99,21 +135,52 @@ QWindow *Above(const QWindow *window)
 
 } // namespace
 
-void TransferProgress::ComeBackAbove()
+void TransferProgress::StayAboveBlocker()
 {
-    if (!m_session || !isVisible() || !windowHandle())
+    QWindow *self = windowHandle();
+    QWindow *blocker = QGuiApplication::modalWindow();
+    if (!m_blocked || !m_session || !isVisible() || !self || !blocker || blocker == self)
         return;
     // A window modal to the whole program that stands over the window the transfer works for
-    // (a question of that window) is left above: shown again, this window would block it, and
-    // with it the answer the window waits for.
+    // (a question of that window) is left above: the window waits for its answer first.
+    QWindow *own = m_above ? m_ownParent.data() : Above(self);
     QSet<const QWindow *> ownChain;
-    for (const QWindow *w = Above(windowHandle()); w; w = Above(w))
+    for (const QWindow *w = own; w; w = Above(w))
         ownChain.insert(w);
-    for (const QWindow *w = QGuiApplication::modalWindow(); w; w = Above(w))
+    for (const QWindow *w = blocker; w; w = Above(w))
         if (ownChain.contains(w))
             return;
-    // A modal window shown last stands above the modal windows shown before it.
-    hide();
-    show();
+    // A window never blocks the windows that stand over it. Standing over the blocker lifts
+    // the block at once, and window managers keep such a window above it; a window shown
+    // again instead would be made the active one. The blocker stands above the window the
+    // transfer works for, which stays blocked.
+    if (m_above)
+        disconnect(m_above, nullptr, this, nullptr);
+    else
+        m_ownParent = own;
+    m_above = blocker;
+    // Before the blocker's own hiding lets the other windows go: the window it stood over must
+    // be this window's again by then, or it would stay blocked by this one.
+    connect(blocker, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            StandDown();
+    });
+    connect(blocker, &QObject::destroyed, this, &TransferProgress::StandDown);
+    self->setTransientParent(blocker);
     raise();
+}
+
+void TransferProgress::StandDown()
+{
+    if (!m_above && !m_ownParent)
+        return;
+    if (m_above)
+        disconnect(m_above, nullptr, this, nullptr);
+    m_above = nullptr;
+    const QPointer<QWindow> own = m_ownParent;
+    m_ownParent = nullptr;
+    // Back over its own window; a window modal to the whole program still open (the editor a
+    // question stood over) blocks it again, and it then stands above that one.
+    if (QWindow *self = windowHandle())
+        self->setTransientParent(own);
 }

@@ -9,14 +9,18 @@
 class FtpSession;
 class Label;
 class PushButton;
+class QWindow;
 
 // The progress of one planning-server transfer: when the transfer still runs after
 // kDelayMs, a window modal to the window the transfer works for (the patient window, the plan
 // folder window) shows the file, the bytes so far and Stop. The event loop keeps running, so
 // windows keep painting, and the other windows (their menus too) stay at hand; Stop ends the
 // transfer without writing anything, and can always be clicked: a window modal to the whole
-// program opened meanwhile (the block editor, the Preferences) does not block it. The window
-// closes itself at the end.
+// program opened meanwhile (the block editor, the Preferences, a question) does not block it.
+// The window never takes the keyboard from the window the user is in: it stands above such a
+// window without being shown again, and Stop takes no keyboard focus, so Space and Return never
+// stop a transfer. While the transfer runs the window cannot be put away without stopping it:
+// Escape and closing the window are Stop. The window closes itself at the end.
 class TransferProgress : public QDialog
 {
     Q_OBJECT
@@ -35,16 +39,33 @@ public:
     PushButton *StopBtn() const;
     void StopBtn_Action(PushButton *control);
 
+    // True while a click on Stop reaches it: no modal window blocks this one.
+    bool TakesClicks() const { return !m_blocked; }
+
+    // Escape: Stop while the transfer runs, so the window never hides a running transfer.
+    void reject() override;
+
 protected:
     bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
 
 private:
     void ShowState();
-    // Shows the window again while the transfer runs, so that it stands above the window that
-    // blocked it and takes clicks again.
-    void ComeBackAbove();
+    // While the transfer runs, stands above the window modal to the whole program that blocked
+    // this one, so that Stop takes clicks again, without being shown again: a window shown
+    // again is made the active one, and the keys typed for the window the user is in would
+    // reach this one.
+    void StayAboveBlocker();
+    // Back under the window it belongs to, once the window it stood above is gone.
+    void StandDown();
 
     QWidget *m_content = nullptr;
     QHash<QString, QObject *> m_registry;
     QPointer<FtpSession> m_session;
+    bool m_blocked = false;
+    // The window this one stands above while a modal window would block it, and the window it
+    // stood over before.
+    QPointer<QWindow> m_above;
+    QPointer<QWindow> m_ownParent;
 };
