@@ -96,3 +96,11 @@ void AddNewCo60Beam(const std::shared_ptr<BeamClass> &beam, CountedBlockReader &
     ReadBeamTables(beam, file, false);
     ReadOffAxisProfiles(beam, file);
 }
+
+bool RatesNamedForTheDay(const std::shared_ptr<BeamClass> &beam)
+{
+    // The reader names the one rate of a photon beam of subType Co60 this way (AddNewCo60Beam);
+    // the rates of a linac beam are named by its file.
+    return beam && beam->subType == BeamClass::kSubTypeCobalt60 &&
+           beam->modality == BeamClass::kModalityPhoton;
+}

@@ -27,3 +27,10 @@ double CalcCo60DoseRate(double calibFactor, double halfLife, int32_t calibYear, 
 
 // The noon of the calibration day in local time; invalid when the date does not exist.
 QDateTime Co60CalibrationInstant(int32_t calibYear, int32_t calibMonth, int32_t calibDay);
+
+// Whether the beam's dose rates are named after the output of the moment its data were loaded:
+// a cobalt-60 beam, whose one rate is its decayed dose rate ("158.9 cGy/min"). Such a name names
+// no rate of the same beam loaded on another day, and the rate enters the MU as factor 1: the
+// decay reaches the MU through the calibration output (Co60doseRate), whatever the rate's name.
+// False without a beam.
+bool RatesNamedForTheDay(const std::shared_ptr<BeamClass> &beam);

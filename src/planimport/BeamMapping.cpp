@@ -1,6 +1,7 @@
 #include "planimport/BeamMapping.h"
 
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/Co60Beams.h"
 #include "core/BeamClass.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
@@ -89,6 +90,7 @@ struct Mapping
     std::shared_ptr<BeamClass> matchedBeam; // the unit's beam of the plan's energy
     bool irregular = false;
     bool mlc = false;
+    bool bolusGiven = false; // the plan gives the bolus: a thickness, or its word for none
     // The prescription the beam names, and whether the trial holds it.
     QString rxName;
     bool rxFound = false;
@@ -209,11 +211,17 @@ void WriteDefaults(FieldClass &f)
 }
 
 // The dose rate of a new field, valid for the imported beam: the preferences' default when the
-// beam has it, else the beam's own first rate ("none" for a beam without rates). Without the
+// beam has it, else the beam's own first rate ("none" for a beam without rates). A beam whose
+// rates are named after the day's output takes "none": its rate enters the MU as factor 1 under
+// any name, and today's name would make the saved field invalid on any other day. Without the
 // beam in the beam data the default stays, shown missing with the beam.
 void ChooseRate(Mapping &m)
 {
     const std::shared_ptr<BeamClass> &beam = m.matchedBeam;
+    if (RatesNamedForTheDay(beam)) {
+        m.field.rateName = QStringLiteral("none");
+        return;
+    }
     const QString &rate = m.field.rateName;
     // "none" asks for no rate factor, as a new field does.
     if (!beam || IsNoneName(rate) || GetRateIndex(beam, rate) >= 0)
@@ -340,9 +348,11 @@ void MapIdentity(Mapping &m, const std::vector<PinnacleRx> &prescriptions, const
 
     f.bolus = 0.0;
     if (const Tree bolus = GetPinnacleStructure(m.beam, QStringLiteral("Bolus"))) {
-        if (!Same(GetStructureDatum(bolus, QStringLiteral("Type")), QStringLiteral("No bolus"))) {
-            if (const auto thickness = m.Number(bolus, QStringLiteral("Thickness")))
-                f.bolus = *thickness;
+        if (Same(GetStructureDatum(bolus, QStringLiteral("Type")), QStringLiteral("No bolus"))) {
+            m.bolusGiven = true;
+        } else if (const auto thickness = m.Number(bolus, QStringLiteral("Thickness"))) {
+            f.bolus = *thickness;
+            m.bolusGiven = true;
         }
     }
 }
@@ -605,6 +615,44 @@ void MapControlPoint(Mapping &m)
         m.warnings << warning;
 }
 
+// The beam a field's names bind it to among the loaded units, as the calculation binds it
+// (FieldBinding's rule), or null.
+std::shared_ptr<BeamClass> BeamOfField(const FieldClass &f)
+{
+    if (f.modality != FieldClass::kModalityPhoton && f.modality != FieldClass::kModalityElectron)
+        return nullptr;
+    const int32_t u = GetMachineIndex(gMachines, f.machineName);
+    if (u < 0 || size_t(u) >= gMachines.size() || !gMachines[size_t(u)] ||
+        size_t(f.modality) >= f.beamName.size())
+        return nullptr;
+    const auto &unit = gMachines[size_t(u)];
+    const int32_t b = GetBeamIndex(unit, f.beamName[size_t(f.modality)]);
+    if (b < 0 || size_t(b) >= unit->beam.size())
+        return nullptr;
+    return unit->beam[size_t(b)];
+}
+
+// The factor of entry k of a beam's list (rates or modifiers); 1 for an empty entry.
+template <typename Entries> double FactorOf(const Entries &entries, size_t k)
+{
+    return k < entries.size() && entries[k] ? entries[k]->factor : 1.0;
+}
+
+// Whether the named setting moved the MU of the field it belongs to, on that field's beam: a
+// name the beam has moved it by its factor unless that factor is 1; a name the beam lacks, or
+// any name of a field whose beam is not loaded, made the MU invalid, which moves it too.
+// "none" moves nothing.
+template <typename Factor>
+bool NameMovedMU(const QString &name, const std::shared_ptr<BeamClass> &beam, int32_t index,
+                 Factor factor)
+{
+    if (IsNoneName(name))
+        return false;
+    if (!beam || index < 0)
+        return true;
+    return factor(size_t(index)) != 1.0;
+}
+
 BeamMapping Refused(const QString &why)
 {
     BeamMapping result;
@@ -614,9 +662,13 @@ BeamMapping Refused(const QString &why)
 
 } // namespace
 
-QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported)
+QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported, bool planGivesBolus)
 {
     QStringList notes;
+    // A field nobody set anything on held no calculation of anyone's: what it held is what a
+    // new field holds, and nothing of it is the user's to be told about.
+    if (old.virgin)
+        return notes;
     const auto note = [&notes](const QString &setting, const QString &before, const QString &now) {
         notes << QStringLiteral("The field's %1 was %2; the imported field has %3, as the plan "
                                 "does not give it.")
@@ -626,6 +678,10 @@ QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported)
     const auto quoted = [](const QString &name) {
         return QStringLiteral("\"%1\"").arg(IsNoneName(name) ? QStringLiteral("none") : name);
     };
+    const auto differ = [](const QString &a, const QString &b) {
+        return a != b && !(IsNoneName(a) && IsNoneName(b));
+    };
+    const std::shared_ptr<BeamClass> oldBeam = BeamOfField(old);
     if (old.userFactor != imported.userFactor)
         note(QStringLiteral("user factor"), FormatNumber(old.userFactor, QStringLiteral("0.0##")),
              FormatNumber(imported.userFactor, QStringLiteral("0.0##")));
@@ -640,9 +696,28 @@ QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported)
         };
         note(QStringLiteral("plane of the jaws"), plane(old), plane(imported));
     }
-    if (old.rateName != imported.rateName &&
-        !(IsNoneName(old.rateName) && IsNoneName(imported.rateName)))
+    // A rate named after the day's output enters the MU as factor 1 under any name: only a name.
+    if (differ(old.rateName, imported.rateName) && !RatesNamedForTheDay(oldBeam) &&
+        NameMovedMU(old.rateName, oldBeam, GetRateIndex(oldBeam, old.rateName),
+                    [&oldBeam](size_t k) { return FactorOf(oldBeam->rate, k); }))
         note(QStringLiteral("dose rate"), quoted(old.rateName), quoted(imported.rateName));
+    const auto modifierFactor = [&oldBeam](size_t k) { return FactorOf(oldBeam->modifiers, k); };
+    // An electron field takes no tray: its tray moved no MU.
+    if (old.modality == FieldClass::kModalityPhoton && differ(old.trayName, imported.trayName) &&
+        NameMovedMU(old.trayName, oldBeam, GetTrayIndex(oldBeam, old.trayName), modifierFactor))
+        note(QStringLiteral("tray"), quoted(old.trayName), quoted(imported.trayName));
+    if (differ(old.miscName, imported.miscName) &&
+        NameMovedMU(old.miscName, oldBeam, GetMiscIndex(oldBeam, old.miscName), modifierFactor))
+        note(QStringLiteral("miscellaneous modifier"), quoted(old.miscName),
+             quoted(imported.miscName));
+    // Bolus is tissue on the beam's way: any thickness moves the MU.
+    if (!planGivesBolus && old.bolus != imported.bolus) {
+        const auto bolus = [](double cm) {
+            return cm == 0.0 ? QStringLiteral("no bolus")
+                             : FormatNumber(cm, QStringLiteral("0.0#")) + QStringLiteral(" cm");
+        };
+        note(QStringLiteral("bolus"), bolus(old.bolus), bolus(imported.bolus));
+    }
     if (imported.modality == FieldClass::kModalityElectron && !IsNoneName(old.cutoutName) &&
         IsNoneName(imported.cutoutName))
         note(QStringLiteral("cutout"), quoted(old.cutoutName), quoted(imported.cutoutName));
@@ -736,7 +811,7 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
     copy->enable = true;
     BeamMapping result;
     result.field = copy;
-    result.warnings = m.warnings + ImportResetNotes(field, *copy);
+    result.warnings = m.warnings + ImportResetNotes(field, *copy, m.bolusGiven);
     return result;
 }
 

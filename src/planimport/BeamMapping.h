@@ -54,12 +54,17 @@ BeamMapping InstallBeamData(const FieldClass &field, const PinnaclePlanTrees &tr
 QStringList ImportedFieldKeys();
 
 // One sentence for each setting of `old` that an import resets to the new field's because the
-// plan does not give it, and that moves the MU, where `imported` holds another value: the user
-// factor, the plane of the jaws, the dose rate, an imported electron field's cutout and the
-// block's equivalent-field mode. Empty when the import keeps them all. The import's box names them;
-// a field that differs from a new field in any of them holds work the question before an import
-// names.
-QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported);
+// plan does not give it, that moved the old field's MU, and where `imported` holds another
+// value: the user factor, the plane of the jaws, the dose rate, the tray (photon fields), the
+// miscellaneous modifier, the bolus (unless `planGivesBolus`), an imported electron field's
+// cutout and the block's equivalent-field mode. A rate, tray or modifier moved the MU when the
+// old field's beam (by its names, among gMachines) lacks it or its factor is not 1; a rate named
+// after the day's output (RatesNamedForTheDay) is a name only and is never said. Empty when the
+// import keeps them all, and for a field nobody set anything on (virgin): it held no calculation
+// of anyone's. The import's box names them; a field that differs from a new field in any of them
+// holds work the question before an import names.
+QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported,
+                             bool planGivesBolus = false);
 
 // The field modality of a planning-system "Modality" text: 0 when it contains "Photon", 1 when
 // it contains "Electron" (letter case ignored), -1 otherwise. The beam list and the mapping

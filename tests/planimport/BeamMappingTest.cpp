@@ -210,6 +210,21 @@ protected:
         return trees;
     }
 
+    // A cobalt unit "CoUnit" whose one beam "Co-60" is mutest::MakeCobaltBeam (150 cGy/min; its
+    // one rate "150 cGy/min" is named after that output, as the reader names it), to be put
+    // last in gMachines.
+    static std::shared_ptr<MachineClass> CobaltUnit()
+    {
+        auto beam = mutest::MakeCobaltBeam();
+        beam->index = 0;
+        auto unit = std::make_shared<MachineClass>();
+        unit->name = QStringLiteral("CoUnit");
+        unit->index = int32_t(gMachines.size());
+        unit->subType = BeamClass::kSubTypeCobalt60;
+        unit->beam = {beam};
+        return unit;
+    }
+
     // The MU calculation of a mapped field on the unit and beam its names bind it to.
     FieldResult Calculate(const std::shared_ptr<FieldClass> &field) const
     {
@@ -339,13 +354,19 @@ TEST_F(BeamMappingTest, MappedOpenFieldGivesTheHandWorkedMU)
 // The planned field replaces the old one as the Replace question says: the plan's jaws go in at
 // the isocentre, where the plan gives them, whatever plane the old field's jaws were defined
 // in, and no setting of the old field that the plan does not give (a user factor, a dose rate,
-// a cutout, the equivalent-field mode) moves the MU. Each old field below gives the hand-worked
-// MU of the open beam above: 440.761615. A setting reset that way is named at the import (a
-// photon field's cutout moved no MU and goes unsaid).
+// a tray, a miscellaneous modifier, a bolus, a cutout, the equivalent-field mode) moves the MU.
+// Each old field below, set by the user on LinacB's 6X, gives the hand-worked MU of the open
+// beam above: 440.761615. A setting reset that way is named at the import when it moved the old
+// field's MU: a photon field's cutout, a rate of factor 1 and a cobalt rate (a name of the day's
+// output, factor 1) moved none and go unsaid; a rate the beam lacks made the MU invalid.
 TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
 {
     const auto trees =
         Trees(QString::fromLatin1(kOpenTrialFile), QString::fromLatin1(kImagePlanInfo));
+    // LinacB's 6X: tray "Tray A" 0.97, modifier "Bolus plate" 0.99, rates "400" 1.0 and "300"
+    // 1.02; a cobalt unit whose one rate is named after an earlier day's output.
+    mutest::AddRate(linacB->beam[0], QStringLiteral("300"), 1.02);
+    gMachines.push_back(CobaltUnit());
     struct Case
     {
         const char *what;
@@ -369,6 +390,27 @@ TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
         {"a dose rate", [](FieldClass &f) { f.rateName = QStringLiteral("R1"); },
          "The field's dose rate was \"R1\"; the imported field has \"none\", as the plan does "
          "not give it."},
+        {"a dose rate of factor 1.02", [](FieldClass &f) { f.rateName = QStringLiteral("300"); },
+         "The field's dose rate was \"300\"; the imported field has \"none\", as the plan does "
+         "not give it."},
+        {"a dose rate of factor 1", [](FieldClass &f) { f.rateName = QStringLiteral("400"); }, ""},
+        {"an earlier day's cobalt rate",
+         [](FieldClass &f) {
+             f.machineName = QStringLiteral("CoUnit");
+             f.beamName[0] = QStringLiteral("Co-60");
+             f.rateName = QStringLiteral("149.8 cGy/min");
+         },
+         ""},
+        {"a tray", [](FieldClass &f) { f.trayName = QStringLiteral("Tray A"); },
+         "The field's tray was \"Tray A\"; the imported field has \"none\", as the plan does not "
+         "give it."},
+        {"a miscellaneous modifier",
+         [](FieldClass &f) { f.miscName = QStringLiteral("Bolus plate"); },
+         "The field's miscellaneous modifier was \"Bolus plate\"; the imported field has "
+         "\"none\", as the plan does not give it."},
+        {"a bolus", [](FieldClass &f) { f.bolus = 1.0; },
+         "The field's bolus was 1.0 cm; the imported field has no bolus, as the plan does not give "
+         "it."},
         {"a cutout", [](FieldClass &f) { f.cutoutName = QStringLiteral("C1"); }, ""},
         {"the geometric equivalent field",
          [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; },
@@ -379,6 +421,8 @@ TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
         SCOPED_TRACE(c.what);
         const auto old = OldField();
         old->block->Clear();
+        old->bolus = 0.0;
+        old->virgin = false; // the user set what the case sets
         c.setUp(*old);
         const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
         ASSERT_TRUE(result.field) << result.refusal.toStdString();
@@ -397,7 +441,9 @@ TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
 // A setting the plan does not give is the new field's, valid for the imported beam: the
 // preferences' default rate when the beam has it, else the beam's first; the jaws of an old
 // electron field locked to its cone are free again under a photon beam. What the old field held
-// otherwise is named.
+// otherwise is named when the user set it (its beam, LinacB's 9E, is not loaded: the old MU was
+// invalid with it); a new field nobody set anything on held no calculation and nothing of it is
+// named.
 TEST_F(BeamMappingTest, AResetSettingIsValidForTheImportedBeamAndNamed)
 {
     const auto electronTrial = [] {
@@ -419,6 +465,7 @@ TEST_F(BeamMappingTest, AResetSettingIsValidForTheImportedBeamAndNamed)
         bool electronBeam;
         const char *rate; // the imported field's
         const char *named;
+        bool setByUser = true; // false: a new field, virgin
     };
     const Case cases[] = {
         // The default the electron beam lacks: its first rate, not the default shown red.
@@ -427,12 +474,15 @@ TEST_F(BeamMappingTest, AResetSettingIsValidForTheImportedBeamAndNamed)
          "not give it."},
         {"default in the beam", "500", "500", true, "500", ""},
         {"old rate the default", "400", "400", false, "400", ""},
+        {"a new field, default not in the beam", "300", "300", true, "400", "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         gPrefs->defaultRate = QLatin1String(c.defaultRate);
         const auto old = OldField();
         old->block->Clear();
+        old->bolus = 0.0;
+        old->virgin = !c.setByUser;
         old->modality = FieldClass::kModalityElectron;
         old->coneName = QStringLiteral("10x10");
         old->lockFieldSize = true;
@@ -453,6 +503,43 @@ TEST_F(BeamMappingTest, AResetSettingIsValidForTheImportedBeamAndNamed)
         EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
         EXPECT_EQ(res.indexes.rate, GetRateIndex(result.field->pBeam, result.field->rateName));
         EXPECT_GE(res.indexes.rate, 0);
+    }
+}
+
+// A cobalt beam's one rate is named after the output of the day its data were loaded, so the
+// imported field takes no rate ("none"), whatever the preferences' default, even the rate the
+// beam has today: its factor is 1 under any name, and the field saved with today's name would
+// be invalid on any other day. The field is valid and nothing is named.
+TEST_F(BeamMappingTest, ACobaltBeamTakesNoRate)
+{
+    gMachines.push_back(CobaltUnit());
+    QString trial = QString::fromLatin1(kOpenTrialFile);
+    trial.replace("MachineNameAndVersion = \"LinacA: 3\";",
+                  "MachineNameAndVersion = \"CoUnit: 1\";");
+    trial.replace("MachineEnergyName = \"6X\";", "MachineEnergyName = \"Co-60\";");
+    trial.replace("SSD = 110;", "SSD = 80;");
+    trial.remove(QRegularExpression(QStringLiteral("WedgeContext =\\{[^}]*\\};")));
+    const auto trees = Trees(trial, QString::fromLatin1(kImagePlanInfo));
+    gPrefs = std::make_shared<PrefsClass>(); // the fixture's globals come back afterwards
+    for (const char *defaultRate : {"none", "150 cGy/min", "400"}) {
+        SCOPED_TRACE(defaultRate);
+        gPrefs->defaultRate = QLatin1String(defaultRate);
+        const auto old = mutest::MakeField(); // a new field: virgin
+        old->rateName = gPrefs->defaultRate;
+        const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
+        ASSERT_TRUE(result.field) << result.refusal.toStdString();
+        EXPECT_EQ(result.field->rateName, QStringLiteral("none"));
+        EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join('\n').toStdString();
+        // Open SSD road on MakeCobaltBeam, SSD 80 = calibssd, jaws 5/5/5/5 at the isocentre
+        // (80 cm), so 10 x 10 at the skin; 180 cGy at 10 cm on the axis:
+        //   Sc(10) = 1.000, Ss(10) = 1.000; PDD(10, 10) = 67 -> 0.67; F = 1 (the skin field and
+        //   the SSD are the calibration's: the TAR ratio and both distance terms are 1);
+        //   SSDf = ((80 + 0.5) / (80 + 0.5))^2 = 1; OAR 1; no wedge, tray or modifier; rate 1;
+        //   output 150 cGy/min. Minutes = 180 / (150 x 0.67) = 1.791044776.
+        const FieldResult res = Calculate(result.field);
+        EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
+        EXPECT_EQ(res.indexes.rate, -1);
+        EXPECT_NEAR(res.MU, 1.791044776, 1e-8);
     }
 }
 

@@ -149,6 +149,21 @@ TEST_F(MainWindowAtWork, ElectronsOnACobaltUnitAreRefused)
     EXPECT_TRUE(window->ResultLine().startsWith(QStringLiteral("Minutes = ")));
 }
 
+// The main window never chooses a rate for the user: a new field (no rate) moved to the cobalt
+// unit keeps no rate, not the unit's one rate named after the day's output, which a file saved
+// with it would not find on another day; without a rate the cobalt time is valid.
+TEST_F(MainWindowAtWork, ACobaltUnitChosenKeepsNoRate)
+{
+    ASSERT_EQ(Field().rateName, QStringLiteral("none"));
+    Type(window->RxDose(), QStringLiteral("200"));
+    ChooseRow(window->LinacMenu(), QStringLiteral("Sample Cobalt"));
+    ASSERT_EQ(Field().beamName[0], QStringLiteral("Co-60"));
+    EXPECT_EQ(Field().rateName, QStringLiteral("none"));
+    EXPECT_EQ(window->PRateMenu()->currentText(), QStringLiteral("none"));
+    EXPECT_TRUE(window->ResultShownValid()) << window->ResultCauseLine().toStdString();
+    EXPECT_TRUE(window->ResultLine().startsWith(QStringLiteral("Minutes = ")));
+}
+
 // Switching to another field and back stores nothing: the saved file is byte for byte the same.
 // (The first visit calculates field 2, whose results the file also holds.)
 TEST_F(MainWindowAtWork, SwitchingFieldsChangesNothingStored)

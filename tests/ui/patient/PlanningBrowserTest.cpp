@@ -246,9 +246,10 @@ TEST_F(PlanningBrowserTest, LoadingOverABuiltFieldAsksFirst)
     EXPECT_TRUE(gPatientFileDirty);
 }
 
-// A field that differs from a new one only in a setting the import resets (the plan does not
-// give it, and it moved the field's MU) is asked about before it is replaced, and the import's
-// box names what was reset. A new field is replaced without a question.
+// A field that differs from a new one only in a setting the user set and the import resets (the
+// plan does not give it, and it moved the field's MU: LinacA's 6X has the tray "Tray A" 0.97 and
+// the modifier "Bolus plate" 0.99) is asked about before it is replaced, and the import's box
+// names what was reset. A new field is replaced without a question.
 TEST_F(PlanningBrowserTest, ASettingTheImportResetsIsAskedAboutAndNamed)
 {
     PatientWndw *w = OpenToTheBeam();
@@ -268,6 +269,13 @@ TEST_F(PlanningBrowserTest, ASettingTheImportResetsIsAskedAboutAndNamed)
         {"the geometric equivalent field",
          [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; },
          "The field's block's equivalent field was the geometric equivalent field"},
+        {"a tray", [](FieldClass &f) { f.trayName = QStringLiteral("Tray A"); },
+         "The field's tray was \"Tray A\"; the imported field has \"none\""},
+        {"a miscellaneous modifier",
+         [](FieldClass &f) { f.miscName = QStringLiteral("Bolus plate"); },
+         "The field's miscellaneous modifier was \"Bolus plate\"; the imported field has \"none\""},
+        {"a bolus", [](FieldClass &f) { f.bolus = 1.0; },
+         "The field's bolus was 1.0 cm; the imported field has no bolus"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,6 +283,8 @@ TEST_F(PlanningBrowserTest, ASettingTheImportResetsIsAskedAboutAndNamed)
         ASSERT_TRUE(GetCurrentField(field));
         field->Clear();
         c.set(*field);
+        // A setting the user made leaves the field a new field no more.
+        field->virgin = !c.named;
         (*answers).questions.clear();
         (*answers).messages.clear();
         (*answers).questionAnswers = {0}; // Replace
