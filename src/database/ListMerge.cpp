@@ -18,14 +18,6 @@ ListMergePlan PlanListMerge(const std::vector<InUseEntry> &inUse,
     ListMergePlan plan;
     // Which entries of the list in use are already placed: each is listed once.
     std::vector<bool> placed(inUse.size(), false);
-    // The entry learnt meanwhile (not in the pane) that bears `name`, letter case ignored.
-    const auto learntMeanwhile = [&](const QString &name) {
-        for (size_t k = 0; k < inUse.size(); ++k)
-            if (!placed[k] && !wasFilledFrom(inUse[k].key) &&
-                inUse[k].name.compare(name, Qt::CaseInsensitive) == 0)
-                return int(k);
-        return -1;
-    };
     for (size_t r = 0; r < rows.size(); ++r) {
         const PaneRow &row = rows[r];
         int i = indexInUse(row.source);
@@ -41,14 +33,8 @@ ListMergePlan PlanListMerge(const std::vector<InUseEntry> &inUse,
             continue;
         }
         const bool edited = row.source == nullptr || row.texts != row.shown;
-        const bool named = i < 0 || name != row.shown.value(0);
-        if (edited && named) {
-            if (const int same = learntMeanwhile(name); same >= 0) {
-                placed[size_t(same)] = true;
-                plan.entries.push_back({same, int(r)});
-                continue;
-            }
-        }
+        // A row stays the entry it was read from whatever its name now: one named as an entry
+        // learnt meanwhile is never merged into it (the save refuses the name instead).
         if (i >= 0) {
             placed[size_t(i)] = true;
             plan.entries.push_back({i, edited ? int(r) : -1});
@@ -67,6 +53,23 @@ ListMergePlan PlanListMerge(const std::vector<InUseEntry> &inUse,
             plan.entries.push_back({int(k), -1});
     }
     return plan;
+}
+
+QString NameLearntMeanwhile(const std::vector<InUseEntry> &inUse,
+                            const std::vector<const void *> &filledFrom,
+                            const std::vector<PaneRow> &rows)
+{
+    for (const PaneRow &row : rows) {
+        const QString name = row.texts.value(0);
+        const bool named = row.source == nullptr || name != row.shown.value(0);
+        if (!named || name.trimmed().isEmpty())
+            continue;
+        for (const InUseEntry &entry : inUse)
+            if (std::find(filledFrom.begin(), filledFrom.end(), entry.key) == filledFrom.end() &&
+                entry.name.compare(name, Qt::CaseInsensitive) == 0)
+                return entry.name;
+    }
+    return {};
 }
 
 QString NameListedTwice(const std::vector<PaneRow> &rows)

@@ -42,25 +42,29 @@ struct ListMergePlan
     // The entries in the pane's order, then the entries of the list in use the pane was not
     // filled from (learnt meanwhile), in their order.
     std::vector<MergedEntry> entries;
-    // The entries of the list in use the pane was filled from whose rows the user deleted, or
-    // renamed onto the name of an entry learnt meanwhile (the row became that entry).
+    // The entries of the list in use the pane was filled from whose rows the user deleted.
     std::vector<int> deleted;
 };
 
 // Merges `rows` into the list `inUse`; `filledFrom` are the entries the pane was filled from
-// (deleted rows' entries included). A list holds one entry a name (letter case ignored, as Learn
-// judges it): a row the user added or renamed onto the name of an entry in use that the pane was
-// not filled from (learnt meanwhile) becomes that entry, taking the row's texts, and the entry
-// the row was filled from is deleted. Else a row filled from an entry still in use continues
-// it, taking the row's texts when the user changed them; one filled from an entry no longer in
-// use is a new entry when the user changed it, else nothing; an added row is a new entry. A row
-// whose name is blank gives no entry, except one whose name the user cleared: its entry stays
-// (MergedEntry::cleared).
+// (deleted rows' entries included). A row filled from an entry still in use continues it,
+// whatever its name now, taking the row's texts when the user changed them: it is never merged
+// into another entry, one learnt meanwhile under the name it now bears included (a list holds
+// one entry a name: the save refuses that name with a sentence, NameLearntMeanwhile). A row
+// filled from an entry no longer in use is a new entry when the user changed it, else nothing;
+// an added row is a new entry. A row whose name is blank gives no entry, except one whose name
+// the user cleared: its entry stays (MergedEntry::cleared).
 ListMergePlan PlanListMerge(const std::vector<InUseEntry> &inUse,
                             const std::vector<const void *> &filledFrom,
                             const std::vector<PaneRow> &rows);
 
-// The entries of a list (each with a `name`) as the merge sees them.
+// The name (letter case ignored, as Learn judges it) that a row the user added or renamed
+// bears and an entry of `inUse` the pane was not filled from (learnt meanwhile) bears too; empty
+// when there is none.
+QString NameLearntMeanwhile(const std::vector<InUseEntry> &inUse,
+                            const std::vector<const void *> &filledFrom,
+                            const std::vector<PaneRow> &rows);
+
 // The first name two of `rows` bear (letter case ignored, as Learn judges it; blank names
 // aside); empty when every name is listed once.
 QString NameListedTwice(const std::vector<PaneRow> &rows);
@@ -70,6 +74,25 @@ QString NameListedTwice(const std::vector<PaneRow> &rows);
 QStringList ChangedColumns(const QStringList &columns, const QStringList &before,
                            const QStringList &after);
 
+// A cell of a pane's row that the user changed and that its table changed too since the row
+// was read: the save writes nothing until the user chooses.
+struct PaneCellConflict
+{
+    int row = -1;    // the pane's row
+    int column = -1; // the cell's column in the pane (Entry::PaneColumns)
+    QString stored;  // the table's value now, as the pane shows it
+};
+
+// How a pane's changes are saved (SavePaneChangesToStore).
+struct PaneSaveOptions
+{
+    // Only what would refuse the save is looked for; nothing is written.
+    bool checkOnly = false;
+    // Receives the cells changed in the table too, when the save stopped at them.
+    std::vector<PaneCellConflict> *conflicts = nullptr;
+};
+
+// The entries of a list (each with a `name`) as the merge sees them.
 template <typename Entry>
 std::vector<InUseEntry> InUseEntries(const std::vector<std::shared_ptr<Entry>> &entries)
 {

@@ -154,6 +154,18 @@ QString ListNameOfTable(const QString &table)
     return QStringLiteral("the table ") + table;
 }
 
+void RefuseNameLearntMeanwhile(const QString &table, const QString &name)
+{
+    QString list = ListNameOfTable(table);
+    list[0] = list[0].toUpper();
+    ShowMessage(list + QStringLiteral(" was not saved: it holds \"") + name +
+                    QStringLiteral("\", added to it after its rows were shown, and a row is given "
+                                   "that name too."),
+                QStringLiteral("Give the row another name, or open the Preferences again to see "
+                               "the list as it is in use."),
+                MessageIcon::Caution);
+}
+
 bool FindTableRow(const QString &table, const QString &name, std::optional<QString> &rowName)
 {
     rowName.reset();
@@ -258,24 +270,74 @@ QSqlRecord ColumnsToUpdate(const ListRowToSave &row)
     return record;
 }
 
-bool SaveRows(const QString &table, const std::vector<ListRowToSave> &rows,
-              const QStringList &storedNames)
+// A cell as a pane shows it: a flag as "true" or "false", every other value as its text.
+QString PaneCellText(const QVariant &value, QMetaType type)
 {
-    // Deletions first, so a name given up by one entry is free for another.
-    QStringList leaving;
+    if (type.id() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.isNull() ? QString() : value.toString();
+}
+
+// Refuses a row's name that the table row `holder`, not the row's own, bears: the sentence says
+// whether the user kept that row in the table or it is one the list never read.
+void RefuseNameHeld(const QString &table, const QString &holder, bool keptInTable)
+{
+    QString list = ListNameOfTable(table);
+    list[0] = list[0].toUpper();
+    const QString why =
+        keptInTable ? QStringLiteral("\", which was taken out of the list but kept in the table "
+                                     "when its row was deleted.")
+                    : QStringLiteral("\", which the list did not hold when it was read.");
+    ShowMessage(list +
+                    (keptInTable ? QStringLiteral(" was not saved: its table still holds \"")
+                                 : QStringLiteral(" was not saved: its table already holds \"")) +
+                    holder + why,
+                QStringLiteral("Give the row another name, or connect again to see the list as "
+                               "the table holds it."),
+                MessageIcon::Caution);
+}
+
+// The cells of `row` (its own table row `stored`) that the user changed and the table changed
+// too since the row was read, added to `conflicts`. False when the select failed.
+bool FindCellConflicts(const QString &table, size_t index, const ListRowToSave &row,
+                       std::vector<ListCellConflict> &conflicts)
+{
+    if (row.asRead.isEmpty())
+        return true;
+    std::optional<QSqlQuery> records;
+    if (!MySQLSelect(QStringLiteral("SaveListToTable"),
+                     QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE Name = ?"),
+                     records, {row.storedName}))
+        return false;
+    if (records->next()) {
+        for (int i = 0; i < row.asRead.count(); ++i) {
+            const QSqlField read = row.asRead.field(i);
+            const QString column = read.name();
+            const QString now = PaneCellText(records->value(column), read.metaType());
+            const QString mine = PaneCellText(row.record.value(column), read.metaType());
+            if (now != PaneCellText(read.value(), read.metaType()) && now != mine)
+                conflicts.push_back({index, column, now});
+        }
+    }
+    records.reset();
+    return true;
+}
+
+bool SaveRows(const QString &table, const std::vector<ListRowToSave> &rows,
+              const QStringList &storedNames, const ListSaveChecks &checks = {})
+{
+    // Every check comes before the first write, so a refused save has deleted nothing.
+    // The rows this save deletes: those no entry keeps.
+    QStringList deleting;
     for (const QString &stored : storedNames) {
         const bool kept = std::any_of(rows.begin(), rows.end(), [&](const ListRowToSave &row) {
             return row.storedName == stored;
         });
-        if (kept)
-            continue;
-        if (!MySQLExecute(QStringLiteral("DELETE FROM ") + table +
-                              QStringLiteral(" WHERE Name = ?"),
-                          {stored}))
-            return false;
-        leaving << stored;
+        if (!kept)
+            deleting << stored;
     }
-    // Then the entries that came from a row update (and so rename) their own row; one whose row
+    QStringList leaving = deleting;
+    // The entries that came from a row update (and so rename) their own row; one whose row
     // another user removed meanwhile is written as a new entry.
     std::vector<const ListRowToSave *> own;
     std::vector<const ListRowToSave *> fresh;
@@ -287,26 +349,44 @@ bool SaveRows(const QString &table, const std::vector<ListRowToSave> &rows,
         if (holds && row.name != row.storedName)
             leaving << row.storedName;
     }
-    // A rename onto the name of a row that stays would list one name twice (or be refused by
-    // the table's key, in the database's words): it is refused here, naming the row.
-    for (const ListRowToSave *row : own) {
-        if (row->name == row->storedName)
-            continue;
+    // A row named as a row that stays would list one name twice (or be refused by the table's
+    // key, in the database's words): it is refused here, naming the row. A rename always is; a
+    // row written anew is when the save is a pane's, never written into a row it did not read.
+    std::vector<const ListRowToSave *> named;
+    for (const ListRowToSave *row : own)
+        if (row->name != row->storedName)
+            named.push_back(row);
+    if (checks.refuseNamesHeld)
+        named.insert(named.end(), fresh.begin(), fresh.end());
+    for (const ListRowToSave *row : named) {
         std::optional<QString> holder;
         if (!FindTableRow(table, row->name, holder))
             return false;
         if (holder && *holder != row->storedName && !leaving.contains(*holder)) {
-            QString list = ListNameOfTable(table);
-            list[0] = list[0].toUpper();
-            ShowMessage(list + QStringLiteral(" was not saved: its table already holds \"") +
-                            *holder +
-                            QStringLiteral("\", which the list did not hold when it was read."),
-                        QStringLiteral("Give the row another name, or connect again to see the "
-                                       "list as the table holds it."),
-                        MessageIcon::Caution);
+            RefuseNameHeld(table, *holder,
+                           checks.keptInTable.contains(*holder, Qt::CaseInsensitive));
             return false;
         }
     }
+    if (checks.conflicts) {
+        std::vector<ListCellConflict> conflicts;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (std::find(own.begin(), own.end(), &rows[i]) != own.end() &&
+                !FindCellConflicts(table, i, rows[i], conflicts))
+                return false;
+        if (!conflicts.empty()) {
+            *checks.conflicts = std::move(conflicts);
+            return false;
+        }
+    }
+    if (checks.checkOnly)
+        return true;
+    // Deletions first, so a name given up by one entry is free for another.
+    for (const QString &stored : deleting)
+        if (!MySQLExecute(QStringLiteral("DELETE FROM ") + table +
+                              QStringLiteral(" WHERE Name = ?"),
+                          {stored}))
+            return false;
     // Rows may exchange names: each renamed row first takes a name no row bears, inside this
     // transaction, so no rename meets a name another row is about to give up.
     std::vector<QString> keys;
@@ -323,9 +403,11 @@ bool SaveRows(const QString &table, const std::vector<ListRowToSave> &rows,
     for (size_t i = 0; i < own.size(); ++i)
         if (!MyUpdateRecord(table, keys[i], ColumnsToUpdate(*own[i])))
             return false;
-    for (const ListRowToSave *row : fresh)
-        if (!WriteTableRow(table, row->name, row->record))
+    for (const ListRowToSave *row : fresh) {
+        if (checks.refuseNamesHeld ? !MyInsertRecord(table, row->record)
+                                   : !WriteTableRow(table, row->name, row->record))
             return false;
+    }
     return true;
 }
 
@@ -361,7 +443,8 @@ bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringL
 }
 
 bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSave> &rows,
-                            const QStringList &deletedRows, QStringList &storedNames)
+                            const QStringList &deletedRows, QStringList &storedNames,
+                            const ListSaveChecks &checks)
 {
     if (!IsSafeSQLIdentifier(table)) {
         ShowMessage(QStringLiteral("The list was not saved: \"") + table +
@@ -374,7 +457,13 @@ bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSav
     const DatabaseTask task(QStringLiteral("saving ") + ListNameOfTable(table));
     if (!BeginListTransaction())
         return false;
-    if (!EndListTransaction(SaveRows(table, rows, deletedRows)))
+    if (checks.checkOnly) {
+        const bool passed = SaveRows(table, rows, deletedRows, checks);
+        // Nothing was written; the transaction only read.
+        EndListTransaction(false);
+        return passed;
+    }
+    if (!EndListTransaction(SaveRows(table, rows, deletedRows, checks)))
         return false;
     for (const QString &deleted : deletedRows)
         storedNames.removeAll(deleted);

@@ -102,6 +102,34 @@ struct ListRowToSave
     // (the cells the user changed, Name always): another user's change of another cell stays.
     // A row written anew (its own row gone, or none yet) takes every column.
     QStringList changedColumns;
+    // The cells the user changed (of `changedColumns`, Name aside) as the row held them when it
+    // was read: a save that finds another value in the table writes nothing and names the cell
+    // (ListSaveChecks::conflicts), unless the table already holds what the user typed.
+    QSqlRecord asRead;
+};
+
+// A cell of a row to save that the table changed since the row was read.
+struct ListCellConflict
+{
+    size_t row = 0; // among the rows saved
+    QString column;
+    QString stored; // the table's value now, as a pane shows it ("true" or "false" for a flag)
+};
+
+// What a save of a pane's changes checks before it writes anything.
+struct ListSaveChecks
+{
+    // A row added, or renamed, onto the name (letter case ignored) of a table row that is not
+    // its own and stays is refused with a sentence naming that row, never written into it.
+    bool refuseNamesHeld = false;
+    // The rows the user took out of the list and kept in the table (Delete, No): a row that
+    // takes one of their names is refused with a sentence that says so.
+    QStringList keptInTable;
+    // Only the checks are made, in a transaction rolled back: nothing is written.
+    bool checkOnly = false;
+    // When given, receives the cells changed both by the user and in the table; the save then
+    // writes nothing and says nothing, for the caller to ask the user.
+    std::vector<ListCellConflict> *conflicts = nullptr;
 };
 
 // Makes `table` hold exactly the saved list, in one transaction: every row named in
@@ -117,7 +145,8 @@ bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &row
 // name in `storedNames` in place of the one it had. False (already reported) when it failed.
 bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames);
 
-// Writes only what changed, in one transaction: the rows named in `deletedRows` are deleted,
+// Writes only what changed, in one transaction: every check of `checks` first, before anything
+// is written or deleted; then the rows named in `deletedRows` are deleted,
 // each of `rows` updates the row it came from (renaming it) or, when that row is gone, the row
 // of its name (letter case ignored), else it is inserted. Every other row is left as it is, one
 // another user added, changed or deleted meanwhile included. Names may be exchanged between
@@ -126,7 +155,8 @@ bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringL
 // deleted rows' and the renamed rows' old names and gains the rows' names; on any failure
 // everything is rolled back (already reported) and nothing changes.
 bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSave> &rows,
-                            const QStringList &deletedRows, QStringList &storedNames);
+                            const QStringList &deletedRows, QStringList &storedNames,
+                            const ListSaveChecks &checks = {});
 
 // Selects every row of `table` (SelectWholeTable, source "ReadFromDatabase") while the
 // database task "reading <the list>" is shown, and hands each row to `row`. False when the
@@ -209,27 +239,49 @@ bool SaveListEntriesToTable(std::vector<std::shared_ptr<Entry>> &entries, const 
     return true;
 }
 
+// The message for a save refused because a row of the pane bears `name`, the name of an entry
+// the list in use holds that the pane was not filled from (added to the list after its rows
+// were shown).
+void RefuseNameLearntMeanwhile(const QString &table, const QString &name);
+
 // Makes the user's changes of a list pane (`rows`, the pane filled from `filledFrom`; see
-// ListMerge.h) the list `entries` in use, and saves them. To the list's file (`saveFile`, given
-// the merged entries) the whole list goes; to `table` only the entries added or changed
-// (`rowToSave`) and the deletion of the rows of the entries deleted that the list still owns
-// (`storedNames`), so an entry learnt meanwhile stays unwritten by this save and a row another
-// user removed is not written back (SaveListChangesToTable). An entry changed from a table row
-// writes only the cells the user changed (Entry::PaneColumns); an entry the table does not hold
-// yet (learnt while the database could not be reached, "added to the list for this session") is
-// written whole, so a save that succeeded leaves nothing of the list unsaved. False (already
-// reported) when the save failed; the list is then as it was.
+// ListMerge.h) the list `entries` in use, and saves them. A row the user added or renamed onto
+// the name of an entry added to the list after the pane was filled is refused with a sentence,
+// never merged into it. To the list's file (`saveFile`, given the merged entries) the whole list
+// goes; to `table` only the entries added or changed (`rowToSave`) and the deletion of the rows
+// of the entries deleted that the list still owns (`storedNames`), so an entry learnt meanwhile
+// stays unwritten by this save and a row another user removed is not written back
+// (SaveListChangesToTable). Each row is written over the table row it was read from, by the name
+// it had then, never into another row of the name it bears now: one added or renamed onto the
+// name of a row the list did not read (another user's, or one the user kept in the table,
+// `keptInTable`) is refused with a sentence. An entry changed from a table row writes only the
+// cells the user changed (Entry::PaneColumns), and only while the table holds them as they were
+// read: a cell changed there too stops the save, handed to the caller in `options.conflicts`
+// (pane row and column) for the user to choose. An entry the table does not hold yet (learnt
+// while the database could not be reached, "added to the list for this session") is written
+// whole, so a save that succeeded leaves nothing of the list unsaved. With `options.checkOnly`
+// only what would refuse the save is looked for, nothing written and the list unchanged. False
+// (already reported, but for the conflicts) when the save failed; the list is then as it was.
 template <typename Entry>
 bool SavePaneChangesToStore(
     std::vector<std::shared_ptr<Entry>> &entries, QStringList &storedNames,
-    const std::vector<const void *> &filledFrom, const std::vector<PaneRow> &rows, bool useTable,
-    const QString &table, const std::function<bool(std::vector<std::shared_ptr<Entry>>)> &saveFile,
-    const std::function<ListRowToSave(const Entry &)> &rowToSave)
+    const QStringList &keptInTable, const std::vector<const void *> &filledFrom,
+    const std::vector<PaneRow> &rows, bool useTable, const QString &table,
+    const std::function<bool(std::vector<std::shared_ptr<Entry>>)> &saveFile,
+    const std::function<ListRowToSave(const Entry &)> &rowToSave,
+    const PaneSaveOptions &options = {})
 {
+    if (const QString learnt = NameLearntMeanwhile(InUseEntries(entries), filledFrom, rows);
+        !learnt.isEmpty()) {
+        RefuseNameLearntMeanwhile(table, learnt);
+        return false;
+    }
     const ListMergePlan plan = PlanListMerge(InUseEntries(entries), filledFrom, rows);
     std::vector<size_t> changed;
     std::vector<std::shared_ptr<Entry>> merged = MergedEntries(entries, rows, plan, &changed);
     if (!useTable) {
+        if (options.checkOnly)
+            return true;
         if (!saveFile(merged))
             return false;
         entries = std::move(merged);
@@ -237,6 +289,8 @@ bool SavePaneChangesToStore(
     }
     std::vector<ListRowToSave> changedRows;
     std::vector<size_t> written;
+    std::vector<int> paneRows; // the pane's row of each of changedRows
+    const QStringList columns = Entry::PaneColumns();
     for (size_t i = 0; i < merged.size(); ++i) {
         const MergedEntry &m = plan.entries[i];
         const bool userChanged = std::find(changed.begin(), changed.end(), i) != changed.end();
@@ -244,16 +298,19 @@ bool SavePaneChangesToStore(
             continue;
         ListRowToSave row = rowToSave(*merged[i]);
         if (userChanged && m.inUse >= 0 && !row.storedName.isEmpty()) {
-            // The row's texts before the user's typing: as it was filled, or, for a row that
-            // became an entry learnt meanwhile, that entry's own.
+            // The row's texts before the user's typing, as it was read.
             const PaneRow &paneRow = rows[size_t(m.row)];
-            const Entry &before = *entries[size_t(m.inUse)];
-            row.changedColumns = ChangedColumns(
-                Entry::PaneColumns(),
-                paneRow.source == &before ? paneRow.shown : before.PaneTexts(), paneRow.texts);
+            row.changedColumns = ChangedColumns(columns, paneRow.shown, paneRow.texts);
+            Entry read = *entries[size_t(m.inUse)];
+            read.TakePaneTexts(paneRow.shown);
+            const QSqlRecord readRecord = rowToSave(read).record;
+            for (const QString &column : row.changedColumns)
+                if (column != columns.value(0) && readRecord.contains(column))
+                    row.asRead.append(readRecord.field(column));
         }
         changedRows.push_back(row);
         written.push_back(i);
+        paneRows.push_back(m.row);
     }
     // A row the user chose to keep in the table (Delete, No) is no longer the list's to delete.
     QStringList deletedRows;
@@ -262,8 +319,21 @@ bool SavePaneChangesToStore(
         if (!stored.isEmpty() && storedNames.contains(stored))
             deletedRows << stored;
     }
-    if (!SaveListChangesToTable(table, changedRows, deletedRows, storedNames))
+    std::vector<ListCellConflict> conflicts;
+    ListSaveChecks checks;
+    checks.refuseNamesHeld = true;
+    checks.keptInTable = keptInTable;
+    checks.checkOnly = options.checkOnly;
+    checks.conflicts = &conflicts;
+    if (!SaveListChangesToTable(table, changedRows, deletedRows, storedNames, checks)) {
+        if (options.conflicts)
+            for (const ListCellConflict &c : conflicts)
+                options.conflicts->push_back(
+                    {paneRows[c.row], int(columns.indexOf(c.column)), c.stored});
         return false;
+    }
+    if (options.checkOnly)
+        return true;
     for (size_t i : written)
         merged[i]->storedName = merged[i]->name;
     entries = std::move(merged);

@@ -52,6 +52,7 @@ void NamedValueListClass::Init()
     numItems = 0;
     items.clear();
     storedNames.clear();
+    keptInTable.clear();
 }
 
 void NamedValueListClass::Read(QTextStream &stream, const QString &path)
@@ -71,6 +72,7 @@ void NamedValueListClass::Read(QTextStream &stream, const QString &path)
     items = std::move(fresh);
     numItems = static_cast<int32_t>(items.size());
     storedNames.clear();
+    keptInTable.clear();
 }
 
 void NamedValueListClass::Write(QTextStream &stream) const
@@ -92,6 +94,8 @@ void NamedValueListClass::ReadFromDatabase(const QString &table, bool keepUnsave
             item.value = Val(row.value(QStringLiteral("Value")).toString());
         },
         keepUnsaved);
+    // Read anew, the list holds every row the table holds, those kept at a deletion included.
+    keptInTable.clear();
     RefuseNonFiniteValues(items, QStringLiteral("The table ") + table);
     numItems = static_cast<int32_t>(items.size());
 }
@@ -137,16 +141,17 @@ bool NamedValueListClass::Save(const QString &fileName, bool useTable, const QSt
 
 bool NamedValueListClass::SavePaneChanges(const std::vector<const void *> &filledFrom,
                                           const std::vector<PaneRow> &rows, const QString &fileName,
-                                          bool useTable, const QString &table)
+                                          bool useTable, const QString &table,
+                                          const PaneSaveOptions &options)
 {
     const bool saved = SavePaneChangesToStore<NamedValueClass>(
-        items, storedNames, filledFrom, rows, useTable, table,
+        items, storedNames, keptInTable, filledFrom, rows, useTable, table,
         [&](std::vector<std::shared_ptr<NamedValueClass>> merged) {
             NamedValueListClass file;
             file.items = std::move(merged);
             return SaveListRecord(file, kDataFolderName, fileName, false, table);
         },
-        RowOf);
+        RowOf, options);
     numItems = static_cast<int32_t>(items.size());
     return saved;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/ListMerge.h"
 #include "database/NamedValueClass.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 #include <vector>
 
 struct ListRowToSave;
-struct PaneRow;
 
 class QTextStream;
 
@@ -24,8 +24,10 @@ class NamedValueListClass
 public:
     int32_t numItems = 0;
     std::vector<std::shared_ptr<NamedValueClass>> items;
-    // The Names of the table's rows as last read or saved (see PersonsListClass).
+    // The Names of the table's rows as last read or saved, and those of the rows the user kept
+    // in the table (see PersonsListClass).
     QStringList storedNames;
+    QStringList keptInTable;
 
     void Init();
 
@@ -49,10 +51,10 @@ public:
     // The user's changes of a list pane (`rows`, the pane filled from the entries `filledFrom`;
     // ListMerge.h) made this list and saved (SavePaneChangesToStore): with the flag set only
     // the changes go to `table`, else the whole list to `fileName`. False (already reported)
-    // when the save failed; the list is then as it was.
+    // when the save failed; the list is then as it was. `options`: see PaneSaveOptions.
     bool SavePaneChanges(const std::vector<const void *> &filledFrom,
                          const std::vector<PaneRow> &rows, const QString &fileName, bool useTable,
-                         const QString &table);
+                         const QString &table, const PaneSaveOptions &options = {});
     // The same changes made this list, unsaved.
     void TakePaneChanges(const std::vector<const void *> &filledFrom,
                          const std::vector<PaneRow> &rows);

@@ -54,6 +54,7 @@ void PersonsListClass::Init()
     numPersons = 0;
     persons.clear();
     storedNames.clear();
+    keptInTable.clear();
 }
 
 void PersonsListClass::Read(QTextStream &stream, const QString &path)
@@ -75,6 +76,7 @@ void PersonsListClass::Read(QTextStream &stream, const QString &path)
     persons = std::move(fresh);
     numPersons = static_cast<int32_t>(persons.size());
     storedNames.clear();
+    keptInTable.clear();
 }
 
 void PersonsListClass::Write(QTextStream &stream) const
@@ -102,6 +104,8 @@ void PersonsListClass::ReadFromDatabase(const QString &table, bool keepUnsaved)
             person.mailSent = MailSentSeconds(row.value(QStringLiteral("Mailsent")));
         },
         keepUnsaved);
+    // Read anew, the list holds every row the table holds, those kept at a deletion included.
+    keptInTable.clear();
     numPersons = static_cast<int32_t>(persons.size());
 }
 
@@ -150,16 +154,17 @@ bool PersonsListClass::Save(const QString &fileName, bool useTable, const QStrin
 
 bool PersonsListClass::SavePaneChanges(const std::vector<const void *> &filledFrom,
                                        const std::vector<PaneRow> &rows, const QString &fileName,
-                                       bool useTable, const QString &table)
+                                       bool useTable, const QString &table,
+                                       const PaneSaveOptions &options)
 {
     const bool saved = SavePaneChangesToStore<PersonClass>(
-        persons, storedNames, filledFrom, rows, useTable, table,
+        persons, storedNames, keptInTable, filledFrom, rows, useTable, table,
         [&](std::vector<std::shared_ptr<PersonClass>> merged) {
             PersonsListClass file;
             file.persons = std::move(merged);
             return SaveListRecord(file, kStaffFolderName, fileName, false, table);
         },
-        RowOf);
+        RowOf, options);
     numPersons = static_cast<int32_t>(persons.size());
     return saved;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/ListMerge.h"
 #include "database/PersonClass.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 #include <vector>
 
 struct ListRowToSave;
-struct PaneRow;
 
 class QTextStream;
 
@@ -27,6 +27,9 @@ public:
     // The Names of the table's rows as last read or saved; a save deletes those no entry keeps.
     // Empty for a list read from its file.
     QStringList storedNames;
+    // The Names of table rows the user took out of the list but kept in the table (Delete, No)
+    // since the last read: a save refuses a row named so with a sentence that says so.
+    QStringList keptInTable;
 
     void Init();
 
@@ -65,10 +68,10 @@ public:
     // The user's changes of a list pane (`rows`, the pane filled from the entries `filledFrom`;
     // ListMerge.h) made this list and saved (SavePaneChangesToStore): with the flag set only
     // the changes go to `table`, else the whole list to `fileName`. False (already reported)
-    // when the save failed; the list is then as it was.
+    // when the save failed; the list is then as it was. `options`: see PaneSaveOptions.
     bool SavePaneChanges(const std::vector<const void *> &filledFrom,
                          const std::vector<PaneRow> &rows, const QString &fileName, bool useTable,
-                         const QString &table);
+                         const QString &table, const PaneSaveOptions &options = {});
     // The same changes made this list, unsaved.
     void TakePaneChanges(const std::vector<const void *> &filledFrom,
                          const std::vector<PaneRow> &rows);

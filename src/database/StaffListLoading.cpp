@@ -109,13 +109,15 @@ bool SaveFieldLabels()
 }
 
 bool SaveListPaneChanges(const QString &table, const std::vector<const void *> &filledFrom,
-                         const std::vector<PaneRow> &rows)
+                         const std::vector<PaneRow> &rows, const PaneSaveOptions &options)
 {
     const KeptList list = ListOfTable(table);
     if (list.staff)
-        return list.staff->SavePaneChanges(filledFrom, rows, list.fileName, list.useTable, table);
+        return list.staff->SavePaneChanges(filledFrom, rows, list.fileName, list.useTable, table,
+                                           options);
     if (list.labels)
-        return list.labels->SavePaneChanges(filledFrom, rows, list.fileName, list.useTable, table);
+        return list.labels->SavePaneChanges(filledFrom, rows, list.fileName, list.useTable, table,
+                                            options);
     return false;
 }
 

@@ -28,10 +28,11 @@ bool SaveFieldLabels();
 // kFieldLabelsTable), the same list in its file otherwise:
 
 // The user's changes of a list pane (ListMerge.h) made the list in use and saved to the store
-// its flag names (PersonsListClass::SavePaneChanges). False (already reported) when the save
-// failed, the list then as it was, or when `table` names no list.
+// its flag names (PersonsListClass::SavePaneChanges; `options`: PaneSaveOptions). False
+// (already reported, but for the conflicts handed back) when the save failed, the list then as
+// it was, or when `table` names no list.
 bool SaveListPaneChanges(const QString &table, const std::vector<const void *> &filledFrom,
-                         const std::vector<PaneRow> &rows);
+                         const std::vector<PaneRow> &rows, const PaneSaveOptions &options = {});
 // The same changes made the list in use, unsaved.
 void TakeListPaneChanges(const QString &table, const std::vector<const void *> &filledFrom,
                          const std::vector<PaneRow> &rows);

@@ -90,20 +90,20 @@ const MergeCase kMergeCases[] = {
      {"AP", "LAT"},
      {},
      {}},
-    {"a row renamed onto the name of an entry learnt meanwhile becomes that entry",
+    {"a row renamed onto the name of an entry learnt meanwhile stays its own entry",
      {"Old", "AP", "Clash"},
      {"Old", "AP"},
      {{"Old", "Clash"}, {"AP", "AP"}},
-     {"Clash", "AP"},
+     {"Clash", "AP", "Clash"},
      {"Clash"},
-     {"Old"}},
+     {}},
     {"so does a row renamed onto it in another letter case",
      {"Old", "pane case"},
      {"Old"},
      {{"Old", "PANE CASE"}},
+     {"PANE CASE", "pane case"},
      {"PANE CASE"},
-     {"PANE CASE"},
-     {"Old"}},
+     {}},
     {"an entry gone meanwhile is not written back",
      {"AP"},
      {"AP", "Gone"},
@@ -118,11 +118,11 @@ const MergeCase kMergeCases[] = {
      {"AP", "Gone 2"},
      {"Gone 2"},
      {}},
-    {"an added row named as an entry learnt meanwhile is that entry",
+    {"an added row named as an entry learnt meanwhile is a new entry beside it",
      {"AP", "Boost"},
      {"AP"},
      {{"AP", "AP"}, {"", "boost"}},
-     {"AP", "boost"},
+     {"AP", "boost", "Boost"},
      {"boost"},
      {}},
     {"the pane's order, then what was learnt meanwhile",
@@ -404,6 +404,49 @@ TEST_F(ListPaneSaves, ALabelKeptForTheSessionOutlivesTheNextConnect)
     // table holds "AP") is the table's.
     EXPECT_EQ(Names(gFieldLabels->items), (QStringList{"AP", "LAT", "Boost"}));
     EXPECT_EQ(gFieldLabels->numItems, 3);
+}
+
+// A row renamed onto the name of a label the list learnt after the pane was filled (the pane's
+// rows as they were, the label learnt beside them) is refused by the save of its file or its
+// table with a sentence naming it: nothing is written, the renamed label keeps its value 3.
+// Before, the row became the label learnt: "Clash 0", "Old" deleted, saved.
+TEST_F(ListPaneSaves, ARowNamedAsALabelLearntMeanwhileIsRefused)
+{
+    for (bool table : {false, true}) {
+        SCOPED_TRACE(table ? "local table" : "file");
+        gFieldLabels->Init();
+        gPrefs->fieldLabelsSQL = table;
+        if (table) {
+            ASSERT_TRUE(Connect());
+            Exec(QStringLiteral("DELETE FROM FieldLabels"));
+        }
+        gFieldLabels->items = {Label(QStringLiteral("Old"), 3), Label(QStringLiteral("AP"))};
+        gFieldLabels->numItems = 2;
+        ASSERT_TRUE(SaveFieldLabels());
+        LoadFieldLabels();
+        const std::vector<const void *> filled = KeysOf(gFieldLabels->items);
+        std::vector<PaneRow> rows = RowsOf(*gFieldLabels);
+        rows[0].texts[0] = QStringLiteral("clash");
+        gFieldLabels->items.push_back(Label(QStringLiteral("Clash")));
+        gFieldLabels->numItems = 3;
+        ASSERT_TRUE(SaveLearntFieldLabel(2));
+        answers->messages.clear();
+
+        EXPECT_FALSE(SaveListPaneChanges(QString::fromLatin1(kFieldLabelsTable), filled, rows));
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+        EXPECT_EQ(answers->messages[0].text,
+                  QStringLiteral("The field labels list was not saved: it holds \"Clash\", added "
+                                 "to it after its rows were shown, and a row is given that name "
+                                 "too."));
+        NamedValueListClass stored;
+        stored.Load(QStringLiteral("VekFieldLabels.txt"), table,
+                    QString::fromLatin1(kFieldLabelsTable));
+        QStringList values;
+        for (const auto &label : stored.items)
+            values << label->name + u' ' + QString::number(label->value);
+        EXPECT_EQ(values, (QStringList{"Old 3", "AP 0", "Clash 0"}));
+        EXPECT_EQ(Names(gFieldLabels->items), (QStringList{"Old", "AP", "Clash"}));
+    }
 }
 
 } // namespace

@@ -272,16 +272,28 @@ public:
     // The three staff lists filled and sorted, then the field labels filled.
     void InitPrefsLists();
     // The user's changes saved to the list's store (SaveListPaneChanges), the pane refilled from
-    // the list in use, then the result message.
-    void DoSaveList(ListPane pane);
+    // the list in use, then (with `tell`) the result message. Every refusal comes before
+    // anything is written or deleted: a name listed twice, a name the store holds that the pane
+    // did not read, a cell the table changed too that the user chose not to write (asked,
+    // naming it), rows read from another database than the one connected. False when nothing
+    // was saved (already said).
+    bool DoSaveList(ListPane pane, bool tell = true);
+    // Whether the pane holds rows the user changed or added and did not save.
+    bool HasUnsavedRows(ListPane pane) const;
     // The user's changes into the global list, then the whole list saved into the list's table
     // (the list stays in its file).
     void DoCopyList(ListPane pane);
     // Loads again every list whose store flag differs from the store it was loaded from.
     void ReloadListsWhoseStoreChanged();
     // Connects by gPrefs (connect before close), then reloads the lists kept in tables; each
-    // pane keeps the user's unsaved changes of its rows on the list read anew.
+    // pane keeps the user's unsaved changes of its rows on the list read anew from the same
+    // database. A connect to another database, with unsaved rows read from the one in use,
+    // first asks (SettleUnsavedRowsBeforeSwitch).
     void ResetDatabaseConnection();
+    // Before a connect to a database other than the one the panes' rows were read from, when
+    // rows are unsaved: asks whether to save them where they were typed, drop them, or stay.
+    // False when the connect must not happen (stay, or a save there failed).
+    bool SettleUnsavedRowsBeforeSwitch();
 
     void DoctorsAddBtn_Action(BevelButton *button);
     void DoctorDeleteBtn_Action(BevelButton *button);
@@ -413,10 +425,20 @@ private:
     // goes too); false when the row stays (no database, or the table's deletion failed, both
     // said).
     bool DeleteRow(ListPane pane, int row);
-    // Before a save or a copy: each row whose name the user cleared is deleted as Delete
-    // deletes it, asked as Delete asks; a name two rows bear refuses the save with a message
-    // naming it (`refused` says what was not done). False when the save must not go on.
+    // Before a save or a copy: a name two rows bear refuses it with a message naming it
+    // (`refused` says what was not done), before anything else; then each row whose name the
+    // user cleared is deleted as Delete deletes it, asked as Delete asks. False when the save
+    // must not go on.
     bool RowsReadyToSave(ListPane pane, const QString &refused);
+    bool NamesListedOnce(ListPane pane, const QString &refused);
+    bool DeleteClearedRows(ListPane pane);
+    // The pane's changes saved (or, with `checkOnly`, only checked) by SaveListPaneChanges; a
+    // cell the table changed too is asked about (SettleConflicts) and the save tried again.
+    bool SavePaneRows(ListPane pane, bool checkOnly);
+    // Asks about each cell the user changed that its table changed too, naming it: keep mine
+    // (the row counts the table's value as read, so the save writes over it knowingly), keep
+    // the stored one (the cell shows it, and the list takes it), or cancel (false).
+    bool SettleConflicts(ListPane pane, const std::vector<PaneCellConflict> &conflicts);
     // The entry of the global list a row was filled from; null for a row the user added.
     const void *RowSource(ListPane pane, int row) const;
     void MoveFieldLabel(int step);
@@ -436,6 +458,9 @@ private:
     // The entries of each global list its pane was filled from, held so that each keeps its
     // identity while a row refers to it.
     std::array<std::vector<std::shared_ptr<const void>>, kListPaneCount> m_filledFrom;
+    // The database each pane kept in a table was last filled from, as a message names it;
+    // empty for a pane kept in its file or filled while none was connected.
+    std::array<QString, kListPaneCount> m_readFrom;
     QHash<QString, QObject *> m_registry;
     QStringList m_unbound;
 };

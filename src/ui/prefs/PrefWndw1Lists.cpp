@@ -188,6 +188,79 @@ int SelectedRow(const ListBox *list)
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+// How a message names a database.
+QString LocalDatabaseName(const QString &path)
+{
+    return QStringLiteral("the local database \"") + QDir::toNativeSeparators(path) + u'"';
+}
+
+QString ServerDatabaseName(const QString &host, int port, const QString &name)
+{
+    return QStringLiteral("the SQL server ") + host +
+           (port > 0 ? u':' + QString::number(port) : QString()) + QStringLiteral(" (database ") +
+           name + u')';
+}
+
+// The database connected now, as a message names it; empty when none is.
+QString ConnectedDatabase()
+{
+    if (gSQLServerConnected && RemoteDatabaseExists() && RemoteDatabase().isOpen()) {
+        const QSqlDatabase db = RemoteDatabase();
+        return ServerDatabaseName(db.hostName(), db.port(), db.databaseName());
+    }
+    if (gSQLConnected && LocalDatabaseExists() && LocalDatabase().isOpen())
+        return LocalDatabaseName(LocalDatabase().databaseName());
+    return {};
+}
+
+// The database a connect by gPrefs would reach, named as ConnectedDatabase names it.
+QString DatabaseOfPrefs()
+{
+    if (!gPrefs)
+        return {};
+    if (gPrefs->databaseLocation == 1) {
+        bool ok = false;
+        const int port = gPrefs->databasePort.trimmed().toInt(&ok);
+        return ServerDatabaseName(gPrefs->databaseHost.trimmed(), ok ? port : -1,
+                                  gPrefs->databaseName.isEmpty()
+                                      ? QString::fromLatin1(kRemoteDatabaseName)
+                                      : gPrefs->databaseName);
+    }
+    return LocalDatabaseName(ResolveLocalDatabasePath(gPrefs->databaseFile));
+}
+
+// The database settings of gPrefs, kept while the connection in use saves what was typed on it.
+struct DatabaseFields
+{
+    int32_t location = 0;
+    QString file, name, host, port, username, password, timeOut;
+
+    static DatabaseFields Of(const PrefsClass &p)
+    {
+        return {p.databaseLocation, p.databaseFile,     p.databaseName,     p.databaseHost,
+                p.databasePort,     p.databaseUsername, p.databasePassword, p.databaseTimeOut};
+    }
+    void Into(PrefsClass &p) const
+    {
+        p.databaseLocation = location;
+        p.databaseFile = file;
+        p.databaseName = name;
+        p.databaseHost = host;
+        p.databasePort = port;
+        p.databaseUsername = username;
+        p.databasePassword = password;
+        p.databaseTimeOut = timeOut;
+    }
+};
+
+// A cell's value as a message names it: a flag as on or off, a text in quotes.
+QString CellInMessage(const QString &text, bool flag)
+{
+    if (flag)
+        return text == QStringLiteral("true") ? QStringLiteral("on") : QStringLiteral("off");
+    return text.isEmpty() ? QStringLiteral("empty") : u'"' + text + u'"';
+}
+
 } // namespace
 
 void PrefWndw1::InstallListPanes()
@@ -298,12 +371,19 @@ void PrefWndw1::FillList(ListPane pane, const std::vector<PaneRow> &rows)
             filled.push_back(view.entries[size_t(entry.inUse)]);
             shown = view.texts[size_t(entry.inUse)];
         }
-        // A row the user changed keeps what it showed when it was filled from this entry, so
-        // the cells the user changed are told from those the entry changed meanwhile.
+        QStringList texts = entry.row >= 0 ? rows[size_t(entry.row)].texts : shown;
+        // A row the user changed keeps, for each cell the user changed, what it showed when it
+        // was read, so a save tells whether the table changed that cell too; a cell the user
+        // left shows the entry as it is now (read anew by a Connect).
         if (entry.inUse >= 0 && entry.row >= 0 &&
-            rows[size_t(entry.row)].source == filled.back().get())
-            shown = rows[size_t(entry.row)].shown;
-        const QStringList texts = entry.row >= 0 ? rows[size_t(entry.row)].texts : shown;
+            rows[size_t(entry.row)].source == filled.back().get()) {
+            const PaneRow &paneRow = rows[size_t(entry.row)];
+            const QStringList now = shown;
+            shown = paneRow.shown;
+            for (qsizetype c = 0; c < now.size() && c < texts.size() && c < shown.size(); ++c)
+                if (paneRow.texts.value(c) == paneRow.shown.value(c))
+                    texts[c] = shown[c] = now[c];
+        }
         const int row = list->rowCount();
         list->insertRow(row);
         SetTextCell(list, row, 0, texts.value(0));
@@ -319,6 +399,18 @@ void PrefWndw1::FillList(ListPane pane, const std::vector<PaneRow> &rows)
     for (int deleted : plan.deleted)
         filled.push_back(view.entries[size_t(deleted)]);
     list->viewport()->update();
+    if (gPrefs && (*gPrefs).*Traits(pane).storeFlag)
+        m_readFrom[size_t(pane)] = ConnectedDatabase();
+    else
+        m_readFrom[size_t(pane)].clear();
+}
+
+bool PrefWndw1::HasUnsavedRows(ListPane pane) const
+{
+    for (const PaneRow &row : PaneRows(pane))
+        if (row.source ? row.texts != row.shown : !row.texts.value(0).trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 void PrefWndw1::InitList(ListPane pane)
@@ -505,14 +597,24 @@ bool PrefWndw1::DeleteRow(ListPane pane, int row)
             }
         }
         // Either way the table row is no longer this list's to delete at the next save: gone
-        // already, or kept in the table at the user's word.
+        // already, or kept in the table at the user's word (and then a row given its name is
+        // refused as the one kept).
         if (!stored.isEmpty()) {
+            QStringList *storedNames = nullptr;
+            QStringList *kept = nullptr;
             if (IsStaff(pane)) {
-                if (const auto &staff = StaffList(pane))
-                    staff->storedNames.removeAll(stored);
+                if (const auto &staff = StaffList(pane)) {
+                    storedNames = &staff->storedNames;
+                    kept = &staff->keptInTable;
+                }
             } else if (gFieldLabels) {
-                gFieldLabels->storedNames.removeAll(stored);
+                storedNames = &gFieldLabels->storedNames;
+                kept = &gFieldLabels->keptInTable;
             }
+            if (storedNames)
+                storedNames->removeAll(stored);
+            if (kept && answer != 0)
+                *kept << stored;
         }
     }
     list->removeRow(row);
@@ -524,7 +626,20 @@ bool PrefWndw1::DeleteRow(ListPane pane, int row)
     return true;
 }
 
-bool PrefWndw1::RowsReadyToSave(ListPane pane, const QString &refused)
+bool PrefWndw1::NamesListedOnce(ListPane pane, const QString &refused)
+{
+    // One entry a name: a name the list holds is refused here, never by the database's words.
+    const QString twice = NameListedTwice(PaneRows(pane));
+    if (twice.isEmpty())
+        return true;
+    ShowMessage(refused + QStringLiteral(": \"") + twice +
+                    QStringLiteral("\" is in it twice (letter case is not told apart)."),
+                QStringLiteral("Give one of the two rows another name, or delete one."),
+                MessageIcon::Caution);
+    return false;
+}
+
+bool PrefWndw1::DeleteClearedRows(ListPane pane)
 {
     ListBox *list = PaneList(pane);
     // A stored entry whose name the user cleared is deleted only as Delete deletes it; a blank
@@ -537,18 +652,79 @@ bool PrefWndw1::RowsReadyToSave(ListPane pane, const QString &refused)
         if (!DeleteRow(pane, row))
             return false;
     }
-    // One entry a name: a name the list holds is refused here, never by the database's words.
-    const QString twice = NameListedTwice(PaneRows(pane));
-    if (twice.isEmpty())
-        return true;
-    ShowMessage(refused + QStringLiteral(": \"") + twice +
-                    QStringLiteral("\" is in it twice (letter case is not told apart)."),
-                QStringLiteral("Give one of the two rows another name, or delete one."),
-                MessageIcon::Caution);
-    return false;
+    return true;
 }
 
-void PrefWndw1::DoSaveList(ListPane pane)
+bool PrefWndw1::RowsReadyToSave(ListPane pane, const QString &refused)
+{
+    // The refusal comes before any deletion.
+    return NamesListedOnce(pane, refused) && DeleteClearedRows(pane);
+}
+
+bool PrefWndw1::SavePaneRows(ListPane pane, bool checkOnly)
+{
+    const QString table = QString::fromLatin1(Traits(pane).table);
+    for (;;) {
+        std::vector<PaneCellConflict> conflicts;
+        PaneSaveOptions options;
+        options.checkOnly = checkOnly;
+        options.conflicts = &conflicts;
+        if (SaveListPaneChanges(table, FilledFrom(pane), PaneRows(pane), options))
+            return true;
+        // Any other failure has been reported where it happened, naming the file or the
+        // database; the rows keep the user's changes for another try.
+        if (conflicts.empty() || !SettleConflicts(pane, conflicts))
+            return false;
+    }
+}
+
+bool PrefWndw1::SettleConflicts(ListPane pane, const std::vector<PaneCellConflict> &conflicts)
+{
+    ListBox *list = PaneList(pane);
+    const QStringList headings =
+        IsStaff(pane) ? QStringList{QStringLiteral("Name"), QStringLiteral("Email"),
+                                    QStringLiteral("Schedule"), QStringLiteral("Address")}
+                      : QStringList{QStringLiteral("Name")};
+    for (const PaneCellConflict &conflict : conflicts) {
+        QTableWidgetItem *nameCell = list->item(conflict.row, 0);
+        if (!nameCell || conflict.column < 0)
+            return false;
+        QStringList shown = nameCell->data(kShownRole).toStringList();
+        const QStringList texts = RowTexts(list, conflict.row, IsStaff(pane));
+        const bool flag = IsStaff(pane) && conflict.column == 1;
+        const QString heading = headings.value(conflict.column);
+        const int answer = AskQuestion(
+            QStringLiteral("\"") + shown.value(0) +
+                QStringLiteral("\" was changed in its table since the list was read: its ") +
+                heading + QStringLiteral(" is now ") + CellInMessage(conflict.stored, flag) +
+                QStringLiteral(", and you changed it to ") +
+                CellInMessage(texts.value(conflict.column), flag) + u'.',
+            QStringLiteral("Keep yours to write it over the table's, keep the stored one to "
+                           "leave the table's as it is, or cancel the save."),
+            {QStringLiteral("Keep Mine"), QStringLiteral("Keep the Stored One"),
+             QStringLiteral("Cancel the Save")},
+            2, 2);
+        if (answer != 0 && answer != 1)
+            return false;
+        const QSignalBlocker blocker(list);
+        if (answer == 0) {
+            // Yours: the table's value counts as the one the row was read with, so the save
+            // writes over it knowingly (and asks again should it change once more).
+            while (shown.size() <= conflict.column)
+                shown << QString();
+            shown[conflict.column] = conflict.stored;
+            nameCell->setData(kShownRole, shown);
+        } else if (flag) {
+            // The stored one: the cell shows it, and the list takes it with the save.
+            list->SetCellCheck(conflict.row, 1, conflict.stored == QStringLiteral("true"));
+        } else if (QTableWidgetItem *cell = list->item(conflict.row, conflict.column)) {
+            cell->setText(conflict.stored);
+        }
+    }
+    return true;
+}
+
+bool PrefWndw1::DoSaveList(ListPane pane, bool tell)
 {
     const PaneTraits &traits = Traits(pane);
     const QString listName = QString::fromLatin1(traits.listName);
@@ -557,21 +733,33 @@ void PrefWndw1::DoSaveList(ListPane pane)
         ShowMessage(
             NoDatabaseText(QStringLiteral("The ") + listName + QStringLiteral(" was not saved")),
             QString(), MessageIcon::Caution);
-        return;
+        return false;
     }
-    if (!RowsReadyToSave(pane,
-                         QStringLiteral("The ") + listName + QStringLiteral(" was not saved")))
-        return;
-    // A failure has been reported where it happened, naming the file or the database; the
-    // rows keep the user's changes for another try.
-    if (!SaveListPaneChanges(QString::fromLatin1(traits.table), FilledFrom(pane), PaneRows(pane)))
-        return;
+    if (inTable && !m_readFrom[size_t(pane)].isEmpty() &&
+        m_readFrom[size_t(pane)] != ConnectedDatabase()) {
+        ShowMessage(QStringLiteral("The ") + listName +
+                        QStringLiteral(" was not saved: its rows were read from ") +
+                        m_readFrom[size_t(pane)] + QStringLiteral(", and ") + ConnectedDatabase() +
+                        QStringLiteral(" is connected now."),
+                    QStringLiteral("Connect to the database they were read from to save them."),
+                    MessageIcon::Caution);
+        return false;
+    }
+    // Every refusal (a name listed twice, a name the store holds, a changed cell the user
+    // chose not to write) comes before anything is written or deleted, the deletion of a
+    // cleared name included.
+    if (!NamesListedOnce(pane,
+                         QStringLiteral("The ") + listName + QStringLiteral(" was not saved")) ||
+        !SavePaneRows(pane, true) || !DeleteClearedRows(pane) || !SavePaneRows(pane, false))
+        return false;
     // The pane shows the list in use, the entries saved and those learnt meanwhile, so a later
     // edit changes the entry saved.
     InitList(pane);
     UpdatePrefsBtns();
-    ShowMessage(QStringLiteral("The ") + listName +
-                QStringLiteral(" has been updated successfully."));
+    if (tell)
+        ShowMessage(QStringLiteral("The ") + listName +
+                    QStringLiteral(" has been updated successfully."));
+    return true;
 }
 
 void PrefWndw1::DoCopyList(ListPane pane)
@@ -725,10 +913,64 @@ void PrefWndw1::FieldLabelsSQLCheckBox_Action(CheckBox *box)
 
 // ---- Database pane ----
 
+bool PrefWndw1::SettleUnsavedRowsBeforeSwitch()
+{
+    if (!gPrefs)
+        return true;
+    const QString next = DatabaseOfPrefs();
+    std::vector<ListPane> unsaved;
+    QStringList names;
+    QString from;
+    for (int i = 0; i < kListPaneCount; ++i) {
+        const ListPane pane = ListPane(i);
+        const QString &readFrom = m_readFrom[size_t(i)];
+        if (!((*gPrefs).*Traits(pane).storeFlag) || readFrom.isEmpty() || readFrom == next ||
+            !HasUnsavedRows(pane))
+            continue;
+        unsaved.push_back(pane);
+        names << QStringLiteral("the ") + QString::fromLatin1(Traits(pane).listName);
+        from = readFrom;
+    }
+    if (unsaved.empty())
+        return true;
+    const QString lists = names.size() == 1
+                              ? names.first()
+                              : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
+                                    QStringLiteral(" and ") + names.last();
+    const int answer = AskQuestion(
+        QStringLiteral("Save the changes of ") + lists + QStringLiteral(" in ") + from +
+            QStringLiteral(", where they were typed, before connecting to ") + next + u'?',
+        QStringLiteral("Rows read from one database are never written into another. Drop them, "
+                       "and the lists show what ") +
+            next +
+            QStringLiteral(" holds; stay, and the connection in use stays with them unsaved."),
+        {QStringLiteral("Save There"), QStringLiteral("Drop Them"), QStringLiteral("Stay")}, 0, 2);
+    if (answer == 1)
+        return true;
+    const DatabaseFields typed = DatabaseFields::Of(*gPrefs);
+    // The wrappers address the database of the settings in use: the saves go there.
+    ApplyDatabaseSettingsInUse(*gPrefs);
+    const int32_t inUse = gPrefs->databaseLocation;
+    bool saved = answer == 0;
+    for (ListPane pane : unsaved)
+        if (saved && !DoSaveList(pane))
+            saved = false;
+    typed.Into(*gPrefs);
+    if (saved)
+        return true;
+    // Stay (or a save that failed, already said): the connection in use stays, and so does
+    // the location the wrappers dispatch on, as after a failed connect; what was typed stays in
+    // the fields for another try.
+    gPrefs->databaseLocation = inUse;
+    return false;
+}
+
 void PrefWndw1::ResetDatabaseConnection()
 {
+    if (!SettleUnsavedRowsBeforeSwitch())
+        return;
     // The table row each pane's rows were filled from, so that they go on over the list read
-    // anew.
+    // anew from the same database.
     std::array<std::vector<QString>, kListPaneCount> filledRows;
     for (int i = 0; i < kListPaneCount; ++i) {
         const ListInUseView view = ViewOfList(ListPane(i));
@@ -740,15 +982,24 @@ void PrefWndw1::ResetDatabaseConnection()
     }
     if (!::ResetDatabaseConnection())
         return;
-    // The lists kept in tables now come from the database just connected; they are refilled
-    // without sorting. The user's unsaved changes of the rows stay on them: a row filled from
-    // a table row continues the entry read anew from that row.
+    // The lists kept in tables now come from the database just connected, shown as their tables
+    // hold them. The user's unsaved changes stay on the rows read from this same database: a
+    // row filled from a table row continues the entry read anew from that row (never another
+    // row of the name it bears now), an added row stays added. Rows read from another database
+    // were saved or dropped above: the pane shows the new database's list.
+    const QString connected = ConnectedDatabase();
     for (int i = 0; i < kListPaneCount; ++i) {
         const ListPane pane = ListPane(i);
         if (!gPrefs || !((*gPrefs).*Traits(pane).storeFlag))
             continue;
+        const bool sameDatabase = m_readFrom[size_t(i)] == connected;
         ReloadListKeepingUnsaved(QString::fromLatin1(Traits(pane).table));
         NoteListStore(pane);
+        if (!sameDatabase) {
+            InitList(pane);
+            SortList(pane);
+            continue;
+        }
         const ListInUseView view = ViewOfList(pane);
         auto &filled = m_filledFrom[size_t(i)];
         for (size_t j = 0; j < filled.size(); ++j) {

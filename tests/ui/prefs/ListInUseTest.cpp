@@ -8,6 +8,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseStatements.h"
 #include "database/NamedValueListClass.h"
+#include "database/PersonsListClass.h"
 #include "database/PostgresTestServer.h"
 #include "database/StaffListLoading.h"
 #include "platform/Locations.h"
@@ -17,14 +18,17 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PagePanel.h"
+#include "ui/kit/PopupMenu.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/main/VekWndw.h"
 #include "ui/prefs/PrefWndw1.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -174,6 +178,125 @@ protected:
     {
         names.sort();
         return names;
+    }
+
+    static void ShowPaneOf(PrefWndw1 &prefs, QWidget *control)
+    {
+        for (int page = 0; page < PrefWndw1::kPaneCount; ++page)
+            if (prefs.PagePanel1()->Page(page)->isAncestorOf(control))
+                prefs.PagePanel1()->SetValue(page);
+        QApplication::processEvents();
+    }
+
+    // A staff pane's rows as "name|flag|schedule|address", sorted.
+    static QStringList StaffRows(const ListBox *list)
+    {
+        QStringList rows;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << (column == 1 ? (list->CellCheck(row, 1) ? QStringLiteral("on")
+                                                                 : QStringLiteral("off"))
+                          : list->item(row, column) ? list->item(row, column)->text()
+                                                    : QString());
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // The pane's row whose address is `address`; -1 when none.
+    static int RowOfAddress(const ListBox *list, const QString &address)
+    {
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->item(row, 3) && list->item(row, 3)->text() == address)
+                return row;
+        return -1;
+    }
+
+    // The labels as their store holds them, "name value", sorted.
+    static QStringList StoredValues()
+    {
+        NamedValueListClass fresh;
+        fresh.Load(QStringLiteral("VekFieldLabels.txt"), gPrefs->fieldLabelsSQL,
+                   QString::fromLatin1(kFieldLabelsTable));
+        QStringList labels;
+        for (const auto &item : fresh.items)
+            labels << item->name + u' ' + QString::number(item->value);
+        labels.sort();
+        return labels;
+    }
+
+    // Another user, on a connection of its own to the database of `store`, runs `statement`.
+    static void OtherUser(Store store, const QString &statement)
+    {
+        const QString name = QStringLiteral("OtherUser");
+        {
+            QSqlDatabase other;
+            if (store == Store::Server) {
+                QString error;
+                PostgresTestServer *server = PostgresTestServer::Get(error);
+                ASSERT_NE(server, nullptr) << error.toStdString();
+                other = server->Open(name);
+            } else {
+                other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                other.setDatabaseName(LocalDatabase().databaseName());
+                other.open();
+            }
+            ASSERT_TRUE(other.isOpen());
+            QSqlQuery query(other);
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // The doctors as the table of `store` holds them: "name|flag|schedule|address|mail date".
+    static QStringList StoredDoctors(Store store)
+    {
+        const QString select =
+            QStringLiteral("SELECT Name, Email, Maildays, Address, Mailsent FROM Doctors");
+        QStringList rows;
+        const QString name = QStringLiteral("DoctorsReader");
+        {
+            QSqlDatabase reader;
+            if (store == Store::Server) {
+                QString error;
+                reader = PostgresTestServer::Get(error)->Open(name);
+            } else {
+                reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                reader.setDatabaseName(LocalDatabase().databaseName());
+                reader.open();
+            }
+            QSqlQuery query(reader);
+            EXPECT_TRUE(query.exec(select));
+            while (query.next())
+                rows << QStringList{query.value(0).toString(),
+                                    query.value(1).toBool() ? QStringLiteral("on")
+                                                            : QStringLiteral("off"),
+                                    query.value(2).toString(), query.value(3).toString(),
+                                    query.value(4).toDateTime().date().toString(Qt::ISODate)}
+                            .join(u'|');
+        }
+        QSqlDatabase::removeDatabase(name);
+        rows.sort();
+        return rows;
+    }
+
+    // Doctors kept in the table of `store` (connected), holding `doctors` ("name, address").
+    bool KeepDoctorsIn(Store store)
+    {
+        if (!KeepLabelsIn(store))
+            return false;
+        gPrefs->doctorsSQL = true;
+        if (store == Store::Server)
+            OtherUser(store, QStringLiteral("DELETE FROM Doctors"));
+        else if (!MySQLExecute(QStringLiteral("DELETE FROM Doctors")))
+            return false;
+        OtherUser(store, QStringLiteral("INSERT INTO Doctors (Name, Email, Maildays, Address, "
+                                        "Mailsent) VALUES ('Dr Keep', false, '', "
+                                        "'keep@x.invalid', '2026-03-01 08:00:00')"));
+        LoadDoctors();
+        return gDoctors->numPersons == 1;
     }
 
     ScriptedAnswerer::Scope answers;
@@ -350,13 +473,14 @@ TEST_F(ListInUse, AnotherUsersDeletionsStayDeleted)
     EXPECT_EQ(doctors, (QStringList{"Adams", "Dunn"}));
 }
 
-// Preferences, Field labels: "Old" renamed "Clash" (or "PANE CASE"), OK without Save; the main
-// window learns "Clash" (or "pane case"); the Preferences again show one row of that name, and
-// Save keeps one entry of it, "Old" gone, in the list in use and in the store. Before, the file
-// held "Clash" twice, "updated successfully"; the local database refused the save in its own
-// words ("UNIQUE constraint failed"); the server refused it and closed the session, or kept
-// both "PANE CASE" and "pane case".
-TEST_F(ListInUse, ARowRenamedOntoANameLearntMeanwhileBecomesThatEntry)
+// Preferences, Field labels: "Old" (value 3) renamed "Clash" (or "PANE CASE"), OK without Save;
+// the main window learns "Clash" (or "pane case"); the Preferences again show the user's row and
+// the label learnt, each its own, and Save is refused naming the name listed twice: nothing is
+// written, "Old" keeps its value. Renamed "Right Lat", the user's row saves with the value 3 it
+// held, beside the label learnt. Before, the user's row became the label learnt: "Clash 0" in
+// every store, the value 3 lost, "updated successfully" (and earlier still, the file held
+// "Clash" twice, the databases refused the save in their own words).
+TEST_F(ListInUse, ARowRenamedOntoANameLearntMeanwhileIsRefusedAndKeepsItsValue)
 {
     const struct
     {
@@ -367,28 +491,41 @@ TEST_F(ListInUse, ARowRenamedOntoANameLearntMeanwhileBecomesThatEntry)
         for (const auto &rename : renames) {
             SCOPED_TRACE(std::string(StoreName(store)) + ", " + rename.typed);
             const QString typed = QString::fromLatin1(rename.typed);
+            const QString learnt = QString::fromLatin1(rename.learnt);
             ASSERT_TRUE(KeepLabelsIn(store));
             Learn(QStringLiteral("Old"));
             Learn(QStringLiteral("Kept"));
+            gFieldLabels->items[0]->value = 3;
+            ASSERT_TRUE(SaveFieldLabels());
             InPreferences([&](PrefWndw1 &prefs) {
                 ShowLabelsPane(prefs);
                 ASSERT_EQ(Rows(prefs.fieldLabelsList()), (QStringList{"Old", "Kept"}));
                 RetypeListCell(prefs.fieldLabelsList(), 0, 0, typed);
             });
             answers->messages.clear();
-            Learn(QString::fromLatin1(rename.learnt));
+            Learn(learnt);
             EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'\n').toStdString();
 
             InPreferences([&](PrefWndw1 &prefs) {
                 ShowLabelsPane(prefs);
-                EXPECT_EQ(Rows(prefs.fieldLabelsList()), (QStringList{typed, "Kept"}));
+                EXPECT_EQ(Rows(prefs.fieldLabelsList()), (QStringList{typed, "Kept", learnt}));
+                Click(prefs.FieldLabelsSaveBtn());
+                EXPECT_EQ(LastMessage(), QStringLiteral("The field labels list was not saved: \"") +
+                                             typed +
+                                             QStringLiteral("\" is in it twice (letter case is "
+                                                            "not told apart)."))
+                    << answers->Texts().join(u'\n').toStdString();
+                EXPECT_EQ(InUse(), (QStringList{"Old", "Kept", learnt}));
+                EXPECT_EQ(StoredValues(), Sorted({"Old 3", "Kept 0", learnt + " 0"}));
+
+                RetypeListCell(prefs.fieldLabelsList(), 0, 0, QStringLiteral("Right Lat"));
                 Click(prefs.FieldLabelsSaveBtn());
             });
             EXPECT_EQ(LastMessage(),
                       QStringLiteral("The field labels list has been updated successfully."))
                 << answers->Texts().join(u'\n').toStdString();
-            EXPECT_EQ(InUse(), (QStringList{typed, "Kept"}));
-            EXPECT_EQ(Stored(), Sorted({typed, "Kept"}));
+            EXPECT_EQ(InUse(), (QStringList{"Right Lat", "Kept", learnt}));
+            EXPECT_EQ(StoredValues(), Sorted({"Right Lat 3", "Kept 0", learnt + " 0"}));
             LeaveStore();
         }
     }
@@ -605,6 +742,314 @@ TEST_F(ListInUse, ASaveWritesTheCellsTheUserChangedAndLeavesTheOthers)
                             QString::fromLatin1(PostgresTestServer::kDatabase), &row),
               QString());
     EXPECT_EQ(row, QStringList{"Dr Keep|246|keep@new.example|2026-03-01 08:00:00"});
+}
+
+// Doctors on the server or the local database: "Dr Keep" saved. Y renames it "Dr W" (or adds a
+// row "Dr W"), no Save; another user saves Dr W (Email on, Friday, w@x.invalid, mail sent
+// 2025-01-01). Y's Save is refused with the sentence; after the Connect it advises, the pane
+// shows Y's row as Y left it and the other user's row as the table holds it, and Save says the
+// name is in the list twice; Y's row renamed "Dr Y" saves, the other user's row untouched.
+// Before, after the Connect Y's row became the other user's: the table held "Dr W|off||
+// keep@x.invalid|2025-01-01", "updated successfully", the other user's flag, days and address
+// gone. Without a Connect an added "Dr W" was written into the other user's row.
+TEST_F(ListInUse, ARowNamedAsAnotherUsersRowIsRefusedBeforeAndAfterAConnect)
+{
+    const QString heldBy = QStringLiteral(
+        "The doctors list was not saved: its table already holds \"Dr W\", which the list did not "
+        "hold when it was read.");
+    for (Store store : kTables) {
+        for (bool added : {false, true}) {
+            SCOPED_TRACE(std::string(StoreName(store)) + (added ? ", added" : ", renamed"));
+            ASSERT_TRUE(KeepDoctorsIn(store));
+            const QString own =
+                added ? QStringLiteral("q@x.invalid") : QStringLiteral("keep@x.invalid");
+            answers->messages.clear();
+            InPreferences([&](PrefWndw1 &prefs) {
+                ListBox *list = prefs.doctorsList();
+                ShowPaneOf(prefs, list);
+                if (added) {
+                    Click(prefs.DoctorsAddBtn());
+                    TypeIntoListEditor(list, QStringLiteral("Dr W"));
+                    RetypeListCell(list, 1, 3, own);
+                } else {
+                    RetypeListCell(list, 0, 0, QStringLiteral("Dr W"));
+                }
+                OtherUser(store, QStringLiteral("INSERT INTO Doctors (Name, Email, Maildays, "
+                                                "Address, Mailsent) VALUES ('Dr W', true, '6', "
+                                                "'w@x.invalid', '2025-01-01 00:00:00')"));
+                Click(prefs.DoctorsSaveBtn());
+                ASSERT_FALSE(answers->messages.empty());
+                EXPECT_EQ(answers->messages.back().text, heldBy);
+                EXPECT_EQ(answers->messages.back().explanation,
+                          QStringLiteral("Give the row another name, or connect again to see "
+                                         "the list as the table holds it."));
+
+                Click(prefs.DatabaseConnectBtn());
+                ShowPaneOf(prefs, list);
+                QStringList shown{QStringLiteral("Dr W|off||") + own,
+                                  QStringLiteral("Dr W|on|6|w@x.invalid")};
+                if (added)
+                    shown << QStringLiteral("Dr Keep|off||keep@x.invalid");
+                shown.sort();
+                EXPECT_EQ(StaffRows(list), shown);
+                Click(prefs.DoctorsSaveBtn());
+                EXPECT_EQ(LastMessage(),
+                          QStringLiteral("The doctors list was not saved: \"Dr W\" is in it "
+                                         "twice (letter case is not told apart)."));
+
+                const int ownRow = RowOfAddress(list, own);
+                ASSERT_GE(ownRow, 0);
+                RetypeListCell(list, ownRow, 0, QStringLiteral("Dr Y"));
+                Click(prefs.DoctorsSaveBtn());
+                EXPECT_EQ(LastMessage(),
+                          QStringLiteral("The doctors list has been updated successfully."));
+            });
+            QStringList stored{QStringLiteral("Dr W|on|6|w@x.invalid|2025-01-01"),
+                               added ? QStringLiteral("Dr Y|off||q@x.invalid|1904-01-01")
+                                     : QStringLiteral("Dr Y|off||keep@x.invalid|2026-03-01")};
+            if (added)
+                stored << QStringLiteral("Dr Keep|off||keep@x.invalid|2026-03-01");
+            stored.sort();
+            EXPECT_EQ(StoredDoctors(store), stored);
+            gPrefs->doctorsSQL = false;
+            LeaveStore();
+        }
+    }
+}
+
+// A label added or renamed onto a name the table holds that the pane did not read is refused,
+// the sentence saying what is true of that row: another user's ("Other Label", value 5), or
+// one the user took out of the list with Delete answered No and so kept in the table. Nothing
+// is written: every label keeps its value. Before, an added "other label" took the other
+// user's row ("other label" 0); an added "old label" was written into the row kept; a rename
+// onto the row kept was refused as one "the list did not hold when it was read".
+TEST_F(ListInUse, ANameTheTableHoldsIsRefusedWithASentenceTrueOfItsRow)
+{
+    const QString another = QStringLiteral(
+        "The field labels list was not saved: its table already holds \"Other Label\", which the "
+        "list did not hold when it was read.");
+    const QString kept = QStringLiteral(
+        "The field labels list was not saved: its table still holds \"Old Label\", which was "
+        "taken out of the list but kept in the table when its row was deleted.");
+    const struct
+    {
+        const char *what;
+        bool deleteOld; // "Old Label" deleted first, No answered
+        bool added;     // else "AP" renamed
+        const char *name;
+        const QString &message;
+    } cases[] = {
+        {"added onto another user's label", false, true, "other label", another},
+        {"renamed onto another user's label", false, false, "Other Label", another},
+        {"added onto the label kept in the table", true, true, "old label", kept},
+        {"renamed onto the label kept in the table", true, false, "Old Label", kept},
+    };
+    for (Store store : kTables) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(StoreName(store)) + ", " + c.what);
+            ASSERT_TRUE(KeepLabelsIn(store));
+            Learn(QStringLiteral("AP"));
+            Learn(QStringLiteral("Old Label"));
+            answers->messages.clear();
+            QStringList before;
+            InPreferences([&](PrefWndw1 &prefs) {
+                ListBox *list = prefs.fieldLabelsList();
+                ShowLabelsPane(prefs);
+                OtherUser(store, QStringLiteral("INSERT INTO FieldLabels (Name, Value) VALUES "
+                                                "('Other Label', '5')"));
+                before = StoredValues();
+                if (c.deleteOld) {
+                    ClickListRow(list, 1);
+                    answers->questionAnswers = {1};
+                    Click(prefs.FieldLabelsDeleteBtn());
+                    ASSERT_EQ(Rows(list), QStringList{"AP"});
+                }
+                if (c.added) {
+                    Click(prefs.FieldLabelsAddBtn());
+                    TypeIntoListEditor(list, QString::fromLatin1(c.name));
+                } else {
+                    RetypeListCell(list, 0, 0, QString::fromLatin1(c.name));
+                }
+                const QStringList typed = Rows(list);
+                Click(prefs.FieldLabelsSaveBtn());
+                EXPECT_EQ(LastMessage(), c.message) << answers->Texts().join(u'\n').toStdString();
+                EXPECT_EQ(Rows(list), typed);
+            });
+            EXPECT_EQ(StoredValues(), before);
+            LeaveStore();
+        }
+    }
+}
+
+// Two users change the same cell of "Dr Keep": the other user the address, then Y, from the
+// row it read before, the address too. Y's Save names the cell and Y chooses: keep mine (Y's
+// address written), keep the stored one (the other user's stays, and the pane shows it), or
+// cancel the save (nothing written, Y's row kept). Before, the later Save wrote over the other
+// user's address, "updated successfully", nobody told.
+TEST_F(ListInUse, ACellBothUsersChangedIsNamedAndTheUserChooses)
+{
+    const struct
+    {
+        int answer;
+        const char *stored; // the address the table holds after the save
+        const char *shown;  // the address the pane shows after the save
+        bool saved;
+    } cases[] = {
+        {0, "y@mine.example", "y@mine.example", true},
+        {1, "x@new.example", "x@new.example", true},
+        {2, "x@new.example", "y@mine.example", false},
+    };
+    for (Store store : kTables) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(StoreName(store)) + ", answer " + std::to_string(c.answer));
+            ASSERT_TRUE(KeepDoctorsIn(store));
+            answers->messages.clear();
+            answers->questions.clear();
+            InPreferences([&](PrefWndw1 &prefs) {
+                ListBox *list = prefs.doctorsList();
+                ShowPaneOf(prefs, list);
+                OtherUser(store, QStringLiteral("UPDATE Doctors SET Address = 'x@new.example' "
+                                                "WHERE Name = 'Dr Keep'"));
+                RetypeListCell(list, 0, 3, QStringLiteral("y@mine.example"));
+                answers->questionAnswers = {c.answer};
+                Click(prefs.DoctorsSaveBtn());
+                ASSERT_EQ(answers->questions.size(), 1u);
+                EXPECT_EQ(answers->questions[0].text,
+                          QStringLiteral("\"Dr Keep\" was changed in its table since the list was "
+                                         "read: its Address is now \"x@new.example\", and you "
+                                         "changed it to \"y@mine.example\"."));
+                EXPECT_EQ(answers->questions[0].buttons,
+                          (QStringList{"Keep Mine", "Keep the Stored One", "Cancel the Save"}));
+                EXPECT_EQ(StaffRows(list).join(u'\n').toStdString(),
+                          (QStringLiteral("Dr Keep|off||") + QLatin1String(c.shown)).toStdString());
+            });
+            EXPECT_EQ(LastMessage() == QStringLiteral("The doctors list has been updated "
+                                                      "successfully."),
+                      c.saved);
+            EXPECT_EQ(StoredDoctors(store),
+                      QStringList{QStringLiteral("Dr Keep|off||") + QLatin1String(c.stored) +
+                                  QStringLiteral("|2026-03-01")});
+            gPrefs->doctorsSQL = false;
+            LeaveStore();
+        }
+    }
+}
+
+// A refused Save has written and deleted nothing: with a cleared name in the pane and a name
+// typed twice (or onto another user's row), the refusal comes first, before the question
+// about the cleared name, and the cleared label is still stored. Before, the cleared label was
+// deleted (Yes) and then the list "was not saved".
+TEST_F(ListInUse, ARefusedSaveDeletesNothing)
+{
+    for (Store store : kStores) {
+        for (bool twice : {true, false}) {
+            if (!twice && store == Store::File)
+                continue;
+            SCOPED_TRACE(std::string(StoreName(store)) + (twice ? ", twice" : ", held"));
+            ASSERT_TRUE(KeepLabelsIn(store));
+            Learn(QStringLiteral("Old"));
+            Learn(QStringLiteral("Kept"));
+            Learn(QStringLiteral("LAT"));
+            answers->questions.clear();
+            answers->messages.clear();
+            InPreferences([&](PrefWndw1 &prefs) {
+                ListBox *list = prefs.fieldLabelsList();
+                ShowLabelsPane(prefs);
+                if (!twice)
+                    OtherUser(store, QStringLiteral("INSERT INTO FieldLabels (Name, Value) "
+                                                    "VALUES ('Taken', '0')"));
+                RetypeListCell(list, 0, 0, QString());
+                RetypeListCell(list, 2, 0,
+                               twice ? QStringLiteral("kept") : QStringLiteral("Taken"));
+                answers->questionAnswers = {0};
+                Click(prefs.FieldLabelsSaveBtn());
+                EXPECT_EQ(Rows(list), (QStringList{"", "Kept", twice ? "kept" : "Taken"}));
+            });
+            EXPECT_TRUE(answers->questions.empty()) << answers->Texts().join(u'\n').toStdString();
+            EXPECT_EQ(LastMessage(),
+                      twice ? QStringLiteral("The field labels list was not saved: \"Kept\" is "
+                                             "in it twice (letter case is not told apart).")
+                            : QStringLiteral("The field labels list was not saved: its table "
+                                             "already holds \"Taken\", which the list did not "
+                                             "hold when it was read."));
+            QStringList stored{"Kept", "LAT", "Old"};
+            if (!twice)
+                stored << QStringLiteral("Taken");
+            EXPECT_EQ(Stored(), stored);
+            LeaveStore();
+        }
+    }
+}
+
+// Field labels on the local database, "Left Lat" (7.5) renamed "Right Lat" and not saved; the
+// server holds its own "Left Lat" (7.5). Choosing the server in the Database pane asks first:
+// save the rows where they were typed (the local table renames its row, the server's stays),
+// drop them (neither changes), or stay (the local database stays connected, the row unsaved).
+// Before, nothing was asked and the next Save renamed the server's row for every user.
+TEST_F(ListInUse, ASwitchOfDatabaseWithUnsavedRowsAsksWhereTheyGo)
+{
+    PostgresTestServer *server = LabelsOnTheServer();
+    ASSERT_NE(server, nullptr);
+    const struct
+    {
+        int answer;
+        const char *local; // the local table's label at the end
+        const char *shown; // the pane's row after the switch
+        int location;      // the database connected after the switch
+    } cases[] = {
+        {0, "Right Lat", "Left Lat", 1},
+        {1, "Left Lat", "Left Lat", 1},
+        // Stayed, the row is saved where it was typed by the Save that follows.
+        {2, "Right Lat", "Right Lat", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        LeaveStore();
+        ASSERT_NE(LabelsOnTheServer(), nullptr);
+        ASSERT_EQ(server->Admin(QStringLiteral("DELETE FROM FieldLabels")), QString());
+        ASSERT_EQ(server->Admin(QStringLiteral("INSERT INTO FieldLabels (Name, Value) VALUES "
+                                               "('Left Lat', '7.5')")),
+                  QString());
+        gPrefs->databaseLocation = 0;
+        ASSERT_TRUE(ResetDatabaseConnection());
+        ASSERT_TRUE(MySQLExecute(QStringLiteral("DELETE FROM FieldLabels")));
+        ASSERT_TRUE(MySQLExecute(QStringLiteral("INSERT INTO FieldLabels (Name, Value) VALUES "
+                                                "('Left Lat', '7.5')")));
+        LoadFieldLabels();
+        answers->questions.clear();
+        InPreferences([&](PrefWndw1 &prefs) {
+            ShowLabelsPane(prefs);
+            ASSERT_EQ(Rows(prefs.fieldLabelsList()), QStringList{"Left Lat"});
+            RetypeListCell(prefs.fieldLabelsList(), 0, 0, QStringLiteral("Right Lat"));
+            ShowPaneOf(prefs, prefs.DatabaseMenu());
+            answers->questionAnswers = {c.answer};
+            // One press of the arrow key: a choice refused (Stay) is not chosen again.
+            prefs.DatabaseMenu()->setFocus();
+            QTest::keyClick(prefs.DatabaseMenu(), Qt::Key_Down);
+            ASSERT_EQ(answers->questions.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+            EXPECT_TRUE(answers->questions[0].text.startsWith(
+                QStringLiteral("Save the changes of the field labels list in the local "
+                               "database \"")))
+                << answers->questions[0].text.toStdString();
+            EXPECT_EQ(answers->questions[0].buttons,
+                      (QStringList{"Save There", "Drop Them", "Stay"}));
+            EXPECT_EQ(gPrefs->databaseLocation, c.location);
+            EXPECT_EQ(prefs.DatabaseMenu()->currentIndex(), c.location);
+            ShowLabelsPane(prefs);
+            EXPECT_EQ(Rows(prefs.fieldLabelsList()), QStringList{QString::fromLatin1(c.shown)});
+            Click(prefs.FieldLabelsSaveBtn());
+        });
+        QStringList remote;
+        ASSERT_EQ(server->Admin(QStringLiteral("SELECT Name || ' ' || Value FROM FieldLabels"),
+                                QString::fromLatin1(PostgresTestServer::kDatabase), &remote),
+                  QString());
+        EXPECT_EQ(remote, QStringList{"Left Lat 7.5"});
+        CloseRemoteDatabase();
+        gSQLServerConnected = false;
+        gPrefs->databaseLocation = 0;
+        ASSERT_TRUE(ResetDatabaseConnection());
+        EXPECT_EQ(StoredValues(), QStringList{QString::fromLatin1(c.local) + " 7.5"});
+    }
 }
 
 } // namespace
