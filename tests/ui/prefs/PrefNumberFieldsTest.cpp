@@ -1,6 +1,7 @@
 #include "ui/prefs/PrefNumberFields.h"
 #include "core/Colors.h"
 #include "core/PrefsClass.h"
+#include "core/SettingsState.h"
 #include "platform/BigEndianStream.h"
 
 #include <gtest/gtest.h>
@@ -140,13 +141,24 @@ TEST(PrefNumberFields, StoreIntoTheirPreferenceAndShowItMasked)
 TEST(PrefNumberFields, EveryValueTakenIsReadBackFromThePreferenceFile)
 {
     InitColors();
+    // The margins are judged with the others of the record in use: the defaults.
+    struct Restore
+    {
+        std::shared_ptr<PrefsClass> saved = gPrefs;
+        ~Restore() { gPrefs = saved; }
+    } restore;
+    gPrefs = std::make_shared<PrefsClass>();
+    gPrefs->Init();
     for (const PrefNumberField &field : PrefNumberFields()) {
         // The database time-out is not kept in the file.
         if (field.control == QStringLiteral("databaseTimeout"))
             continue;
         const double lowest = field.aboveMinimum ? field.minimum + 0.01 : field.minimum;
-        const double highest =
-            field.maximum < std::numeric_limits<double>::max() ? field.maximum : 100.0;
+        // A margin's top is where it leaves the paper no usable page: 10 cm, with the other
+        // margins at their 0.5 cm, leaves Letter 11.09 cm across and 16.94 cm down.
+        double highest = field.maximum < std::numeric_limits<double>::max() ? field.maximum : 100.0;
+        if (field.control.endsWith(QStringLiteral("Margin")))
+            highest = 10.0;
         for (double typed : {lowest, highest}) {
             SCOPED_TRACE(field.control.toStdString() + " " + std::to_string(typed));
             ASSERT_TRUE(AcceptedNumber(field, QString::number(typed)).has_value());
