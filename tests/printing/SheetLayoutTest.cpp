@@ -13,6 +13,7 @@
 #include "document/CurrentSelection.h"
 #include "document/DosePointClass.h"
 #include "platform/AppVersion.h"
+#include "platform/PrinterSetup.h"
 #include "printing/CalcSheet.h"
 #include "ui/commands/CommandRouter.h"
 #include "ui/kit/PushButton.h"
@@ -493,6 +494,31 @@ TEST_F(SheetLayoutAtWork, EveryPrintoutKeepsInsideTheMargins)
         }
         EXPECT_GT(words, 10);
     }
+}
+
+// Margins that leave the least room the margins check lets through (208 points across) still
+// print every part of the sheet inside them: the field's diagram at its smallest side with its
+// labels, the machine picture and the header. Letter is 612 points wide: 7.12 cm each side is
+// 201.8 points, leaving 208.4 (the sheet's edges drop their fractions: 201 to 410).
+TEST_F(SheetLayoutAtWork, TheLeastRoomTheMarginsLeaveHoldsTheSheet)
+{
+    gPrefs->leftMargin = gPrefs->rightMargin = 7.12;
+    ASSERT_FALSE(MarginsLeaveNoRoom({7.12, 0.5, 7.12, 0.5}, PrinterSetup().pageLayout));
+    ASSERT_TRUE(MarginsLeaveNoRoom({7.2, 0.5, 7.2, 0.5}, PrinterSetup().pageLayout));
+    const QRect inside = PageInsideMargins(kLetter);
+    EXPECT_EQ(inside.left(), 201);
+    EXPECT_EQ(inside.right(), 410);
+    SetUpOpenField(QStringLiteral("10"));
+    const std::vector<Page> pages = DrawSheet();
+    ASSERT_FALSE(pages.empty());
+    bool diagram = false;
+    for (const SheetBlock &block : pages[0].geometry.blocks) {
+        diagram = diagram || block.what == QStringLiteral("diagram");
+        EXPECT_TRUE(inside.contains(block.rect))
+            << block.what.toStdString() << " at " << block.rect.x() << ", " << block.rect.y()
+            << ", " << block.rect.width() << " x " << block.rect.height();
+    }
+    EXPECT_TRUE(diagram);
 }
 
 // The text colour of a block of a page drawn without antialiasing.
