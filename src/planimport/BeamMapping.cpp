@@ -721,7 +721,10 @@ QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported, 
     if (imported.modality == FieldClass::kModalityElectron && !IsNoneName(old.cutoutName) &&
         IsNoneName(imported.cutoutName))
         note(QStringLiteral("cutout"), quoted(old.cutoutName), quoted(imported.cutoutName));
-    if (old.block && imported.block && old.block->effFieldMode != imported.block->effFieldMode) {
+    // The mode is the photon road's way of counting the block: without a counted block it moved
+    // no MU.
+    if (old.modality == FieldClass::kModalityPhoton && old.block && old.block->enable &&
+        imported.block && old.block->effFieldMode != imported.block->effFieldMode) {
         const auto mode = [](const BlockClass &block) {
             return block.effFieldMode == BlockClass::kEffFieldGeometric
                        ? QStringLiteral("the geometric equivalent field")

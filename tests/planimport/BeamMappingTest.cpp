@@ -357,8 +357,9 @@ TEST_F(BeamMappingTest, MappedOpenFieldGivesTheHandWorkedMU)
 // a tray, a miscellaneous modifier, a bolus, a cutout, the equivalent-field mode) moves the MU.
 // Each old field below, set by the user on LinacB's 6X, gives the hand-worked MU of the open
 // beam above: 440.761615. A setting reset that way is named at the import when it moved the old
-// field's MU: a photon field's cutout, a rate of factor 1 and a cobalt rate (a name of the day's
-// output, factor 1) moved none and go unsaid; a rate the beam lacks made the MU invalid.
+// field's MU: a photon field's cutout, a rate of factor 1, a cobalt rate (a name of the day's
+// output, factor 1) and the equivalent-field mode of a block not counted moved none and go
+// unsaid; a rate the beam lacks made the MU invalid.
 TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
 {
     const auto trees =
@@ -413,9 +414,14 @@ TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
          "it."},
         {"a cutout", [](FieldClass &f) { f.cutoutName = QStringLiteral("C1"); }, ""},
         {"the geometric equivalent field",
-         [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; },
+         [](FieldClass &f) {
+             f.block->enable = true;
+             f.block->effFieldMode = BlockClass::kEffFieldGeometric;
+         },
          "The field's block's equivalent field was the geometric equivalent field; the imported "
          "field has the scatter integration, as the plan does not give it."},
+        {"the geometric equivalent field of a block not counted",
+         [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; }, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -267,7 +267,10 @@ TEST_F(PlanningBrowserTest, ASettingTheImportResetsIsAskedAboutAndNamed)
         {"jaws at the skin", [](FieldClass &f) { f.fsMode = FieldClass::kFSAtSSD; },
          "The field's plane of the jaws was jaws at the skin"},
         {"the geometric equivalent field",
-         [](FieldClass &f) { f.block->effFieldMode = BlockClass::kEffFieldGeometric; },
+         [](FieldClass &f) {
+             f.block->enable = true;
+             f.block->effFieldMode = BlockClass::kEffFieldGeometric;
+         },
          "The field's block's equivalent field was the geometric equivalent field"},
         {"a tray", [](FieldClass &f) { f.trayName = QStringLiteral("Tray A"); },
          "The field's tray was \"Tray A\"; the imported field has \"none\""},
