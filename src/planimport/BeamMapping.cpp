@@ -718,8 +718,11 @@ QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported, 
         };
         note(QStringLiteral("bolus"), bolus(old.bolus), bolus(imported.bolus));
     }
-    if (imported.modality == FieldClass::kModalityElectron && !IsNoneName(old.cutoutName) &&
-        IsNoneName(imported.cutoutName))
+    // Only an electron field's MU takes its cutout's factor.
+    if (imported.modality == FieldClass::kModalityElectron &&
+        old.modality == FieldClass::kModalityElectron && IsNoneName(imported.cutoutName) &&
+        NameMovedMU(old.cutoutName, oldBeam, GetCutoutIndex(oldBeam, old.cutoutName),
+                    modifierFactor))
         note(QStringLiteral("cutout"), quoted(old.cutoutName), quoted(imported.cutoutName));
     // The mode is the photon road's way of counting the block: without a counted block it moved
     // no MU.

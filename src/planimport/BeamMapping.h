@@ -56,14 +56,14 @@ QStringList ImportedFieldKeys();
 // One sentence for each setting of `old` that an import resets to the new field's because the
 // plan does not give it, that moved the old field's MU, and where `imported` holds another
 // value: the user factor, the plane of the jaws, the dose rate, the tray (photon fields), the
-// miscellaneous modifier, the bolus (unless `planGivesBolus`), an imported electron field's
-// cutout and the equivalent-field mode of a photon field's counted block (block.enable). A
-// rate, tray or modifier moved the MU when the old field's beam (by its names, among gMachines)
-// lacks it or its factor is not 1; a rate named after the day's output (RatesNamedForTheDay) is
-// a name only and is never said. Empty when the import keeps them all, and for a field nobody
-// set anything on (virgin): it held no calculation of anyone's. The import's box names them; a
-// field that differs from a new field in any of them holds work the question before an import
-// names.
+// miscellaneous modifier, the bolus (unless `planGivesBolus`), an electron field's cutout (under
+// an imported electron beam) and the equivalent-field mode of a photon field's counted block
+// (block.enable). A rate, tray, modifier or cutout moved the MU when the old field's beam (by its
+// names, among gMachines) lacks it or its factor is not 1; a rate named after the day's output
+// (RatesNamedForTheDay) is a name only and is never said. Empty when the import keeps them all,
+// and for a field nobody set anything on (virgin): it held no calculation of anyone's. The
+// import's box names them; a field that differs from a new field in any of them holds work the
+// question before an import names.
 QStringList ImportResetNotes(const FieldClass &old, const FieldClass &imported,
                              bool planGivesBolus = false);
 

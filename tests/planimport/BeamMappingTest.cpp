@@ -164,6 +164,19 @@ const char *const kOpenTrialFile = R"(Trial ={
 };
 )";
 
+// The open beam above as LinacA's electron beam 9E with the cone 10x10, at 2 cm depth (within
+// the cone's depth doses, 0 to 4 cm), without a wedge.
+QString ElectronTrial()
+{
+    QString trial = QString::fromLatin1(kOpenTrialFile);
+    trial.replace("Modality = \"Photons\";", "Modality = \"Electron\";\n"
+                                             "ElectronApplicatorName = \"10x10\";");
+    trial.replace("MachineEnergyName = \"6X\";", "MachineEnergyName = \"9E\";");
+    trial.remove(QRegularExpression(QStringLiteral("WedgeContext =\\{[^}]*\\};")));
+    trial.replace("PrescriptionPointDepth = 10;", "PrescriptionPointDepth = 2;");
+    return trial;
+}
+
 class BeamMappingTest : public PlanFixture
 {
 protected:
@@ -452,16 +465,6 @@ TEST_F(BeamMappingTest, ThePlannedBeamReplacesTheOldFieldsSettings)
 // named.
 TEST_F(BeamMappingTest, AResetSettingIsValidForTheImportedBeamAndNamed)
 {
-    const auto electronTrial = [] {
-        QString trial = QString::fromLatin1(kOpenTrialFile);
-        trial.replace("Modality = \"Photons\";", "Modality = \"Electron\";\n"
-                                                 "ElectronApplicatorName = \"10x10\";");
-        trial.replace("MachineEnergyName = \"6X\";", "MachineEnergyName = \"9E\";");
-        trial.remove(QRegularExpression(QStringLiteral("WedgeContext =\\{[^}]*\\};")));
-        // Within the cone's depth doses (0 to 4 cm).
-        trial.replace("PrescriptionPointDepth = 10;", "PrescriptionPointDepth = 2;");
-        return trial;
-    };
     mutest::AddRate(electron, QStringLiteral("500"), 0.98);
     gPrefs = std::make_shared<PrefsClass>(); // the fixture's globals come back afterwards
     struct Case
@@ -494,7 +497,7 @@ TEST_F(BeamMappingTest, AResetSettingIsValidForTheImportedBeamAndNamed)
         old->lockFieldSize = true;
         old->rateName = QLatin1String(c.oldRate);
         const QString trial =
-            c.electronBeam ? electronTrial() : QString::fromLatin1(kOpenTrialFile);
+            c.electronBeam ? ElectronTrial() : QString::fromLatin1(kOpenTrialFile);
         const BeamMapping result =
             InstallBeamData(*old, Trees(trial, QString::fromLatin1(kImagePlanInfo)), "Open", "AP");
         ASSERT_TRUE(result.field) << result.refusal.toStdString();
@@ -509,6 +512,41 @@ TEST_F(BeamMappingTest, AResetSettingIsValidForTheImportedBeamAndNamed)
         EXPECT_TRUE(res.valid) << res.warnings.join('\n').toStdString();
         EXPECT_EQ(res.indexes.rate, GetRateIndex(result.field->pBeam, result.field->rateName));
         EXPECT_GE(res.indexes.rate, 0);
+    }
+}
+
+// An electron beam's field takes no cutout from the plan: the old field's cutout is named when it
+// moved the old MU, that is on an electron field (LinacA's 9E has "Circle 6", 0.96); a photon
+// field's cutout name entered no MU and goes unsaid.
+TEST_F(BeamMappingTest, AnOldCutoutIsNamedOnlyWhenItMovedTheMU)
+{
+    const auto trees = Trees(ElectronTrial(), QString::fromLatin1(kImagePlanInfo));
+    struct Case
+    {
+        const char *what;
+        int32_t modality; // of the old field, on LinacA
+        const char *named;
+    };
+    const Case cases[] = {
+        {"an electron field's cutout", FieldClass::kModalityElectron,
+         "The field's cutout was \"Circle 6\"; the imported field has \"none\", as the plan does "
+         "not give it."},
+        {"a photon field's cutout name", FieldClass::kModalityPhoton, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto old = OldField();
+        old->block->Clear();
+        old->bolus = 0.0;
+        old->virgin = false; // the user set it
+        old->machineName = QStringLiteral("LinacA");
+        old->modality = c.modality;
+        old->coneName = QStringLiteral("10x10");
+        old->cutoutName = QStringLiteral("Circle 6");
+        const BeamMapping result = InstallBeamData(*old, trees, "Open", "AP");
+        ASSERT_TRUE(result.field) << result.refusal.toStdString();
+        EXPECT_EQ(result.field->cutoutName, QStringLiteral("none"));
+        EXPECT_EQ(result.warnings.join('\n').toStdString(), c.named);
     }
 }
 
