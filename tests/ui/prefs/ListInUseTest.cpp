@@ -1052,4 +1052,33 @@ TEST_F(ListInUse, ASwitchOfDatabaseWithUnsavedRowsAsksWhereTheyGo)
     }
 }
 
+// Y changes the schedule of "Dr Keep", no Save; another user changes its address; Y's Connect
+// shows the row as the table holds it with Y's own change on it (the other user's address, Y's
+// schedule), and Y's Save writes the schedule alone. Before, the Connect showed the address Y
+// had read, as if the table still held it.
+TEST_F(ListInUse, AConnectShowsTheTableAsItHoldsItWithTheUsersChangesOnIt)
+{
+    for (Store store : kTables) {
+        SCOPED_TRACE(StoreName(store));
+        ASSERT_TRUE(KeepDoctorsIn(store));
+        InPreferences([&](PrefWndw1 &prefs) {
+            ListBox *list = prefs.doctorsList();
+            ShowPaneOf(prefs, list);
+            RetypeListCell(list, 0, 2, QStringLiteral("246"));
+            OtherUser(store, QStringLiteral("UPDATE Doctors SET Address = 'x@new.example' WHERE "
+                                            "Name = 'Dr Keep'"));
+            Click(prefs.DatabaseConnectBtn());
+            ShowPaneOf(prefs, list);
+            EXPECT_EQ(StaffRows(list).join(u'\n').toStdString(),
+                      std::string("Dr Keep|off|246|x@new.example"));
+            Click(prefs.DoctorsSaveBtn());
+        });
+        EXPECT_EQ(LastMessage(), QStringLiteral("The doctors list has been updated successfully."));
+        EXPECT_EQ(StoredDoctors(store),
+                  QStringList{QStringLiteral("Dr Keep|off|246|x@new.example|2026-03-01")});
+        gPrefs->doctorsSQL = false;
+        LeaveStore();
+    }
+}
+
 } // namespace
