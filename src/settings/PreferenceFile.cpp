@@ -197,8 +197,12 @@ const QString &PlanningServerPassword()
         return none;
     auto &awaited = PasswordAwaitingSecret();
     if (awaited) {
-        // A password set since the file was read is newer than the stored one and is kept.
-        if (awaited->record.lock() == gPrefs && gPrefs->pinnaclePassword == awaited->placeholder) {
+        // A password set since the file was read is newer than the stored one and is kept;
+        // without a file, so is one typed, even the built-in one.
+        const bool stillPlaceholder = gPrefs->pinnaclePassword == awaited->placeholder &&
+                                      (awaited->fileRead || gPrefs->PinnaclePasswordOrigin() ==
+                                                                PrefsClass::SecretOrigin::kBuiltIn);
+        if (awaited->record.lock() == gPrefs && stillPlaceholder) {
             if (const auto stored = Secrets().Retrieve(kPinnaclePasswordSecret))
                 gPrefs->SetPinnaclePassword(*stored, PrefsClass::SecretOrigin::kSecretStore);
         }

@@ -405,8 +405,11 @@ TEST_F(PreferenceFile, OnlyAPasswordTheUserGaveReplacesTheStoredOne)
         if (!LoadPreferences())
             gPrefs->Init();
         EXPECT_EQ(counting->retrieves, 0);
-        if (c.typed)
+        if (c.typed) {
             gPrefs->SetPinnaclePassword(c.typed, PrefsClass::SecretOrigin::kTyped);
+            // What was typed is used as typed, the built-in password too, before any save.
+            EXPECT_EQ(PlanningServerPassword(), QString(c.typed));
+        }
 
         ASSERT_TRUE(SavePreferences(false));
         EXPECT_EQ(counting->Retrieve(kPinnaclePasswordSecret),
