@@ -161,3 +161,8 @@ std::optional<QString> MarginsLeaveNoRoom(const PageMarginsCm &margins, const QP
         return std::nullopt;
     return sentences.join(QLatin1Char(' '));
 }
+
+QString AsCause(const QString &sentence)
+{
+    return sentence.isEmpty() ? sentence : sentence.at(0).toLower() + sentence.mid(1);
+}

@@ -45,3 +45,6 @@ struct PageMarginsCm
 // Every road by which margins come into use (Page Setup, the Preferences, the settings files
 // read at the start) asks this, so a slip such as 15 cm for 1.5 never prints a crushed sheet.
 std::optional<QString> MarginsLeaveNoRoom(const PageMarginsCm &margins, const QPageLayout &page);
+
+// The same sentence as the cause after a file's name ("VekPrefs: the left and right margins ...").
+QString AsCause(const QString &sentence);

@@ -179,7 +179,7 @@ bool LoadPreferences()
     if (const auto noRoom = MarginsLeaveNoRoom(
             {parsed.leftMargin, parsed.topMargin, parsed.rightMargin, parsed.bottomMargin},
             gPS ? gPS->pageLayout : PrinterSetup().pageLayout)) {
-        ReportUnreadable(path, *noRoom);
+        ReportUnreadable(path, AsCause(*noRoom));
         return NoFileRead();
     }
     *gPrefs = parsed;

@@ -81,11 +81,11 @@ bool LoadPrintSettings()
         if (const auto noRoom = MarginsLeaveNoRoom(
                 {gPrefs->leftMargin, gPrefs->topMargin, gPrefs->rightMargin, gPrefs->bottomMargin},
                 trial.pageLayout)) {
-            SayRefusedSettingsFile(path,
-                                   QStringLiteral("The print settings file could not be used."),
-                                   QDir::toNativeSeparators(path) + QStringLiteral(": ") + *noRoom +
-                                       QStringLiteral(" The default page set-up is used."),
-                                   QStringLiteral("the print settings"));
+            SayRefusedSettingsFile(
+                path, QStringLiteral("The print settings file could not be used."),
+                QDir::toNativeSeparators(path) + QStringLiteral(": ") + AsCause(*noRoom) +
+                    QStringLiteral(" The default page set-up is used."),
+                QStringLiteral("the print settings"));
             return false;
         }
     }

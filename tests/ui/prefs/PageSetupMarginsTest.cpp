@@ -268,7 +268,7 @@ TEST_F(PrintMargins, SettingsFilesWithMarginsThatLeaveNoUsablePageAreRefused)
     EXPECT_EQ(answers->messages[0].text, QStringLiteral("The preference file could not be read."));
     EXPECT_EQ(answers->messages[0].explanation,
               SettingsFilePath(QStringLiteral("VekPrefs")) +
-                  QStringLiteral(": The left and right margins (15.0 cm each) leave no room on "
+                  QStringLiteral(": the left and right margins (15.0 cm each) leave no room on "
                                  "the page (21.59 cm wide): the calculation sheet needs 7.34 cm "
                                  "between them."));
 
@@ -285,7 +285,7 @@ TEST_F(PrintMargins, SettingsFilesWithMarginsThatLeaveNoUsablePageAreRefused)
     EXPECT_TRUE(gPrintSettings.isEmpty());
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_TRUE(answers->messages[0].explanation.contains(QStringLiteral(
-        "The left and right margins (1.5 cm each) leave no room on the page (10.0 cm wide)")))
+        ": the left and right margins (1.5 cm each) leave no room on the page (10.0 cm wide)")))
         << answers->messages[0].explanation.toStdString();
     // Margins that leave the room read the same file.
     gPrefs->leftMargin = gPrefs->topMargin = gPrefs->rightMargin = gPrefs->bottomMargin = 0.5;
