@@ -763,6 +763,9 @@ TEST_F(PlanImportLinkTest, ATransferBlocksNoMenuAndCanAlwaysBeStopped)
     QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
     CommandRouter::Instance().RemoveAppHandler(QStringLiteral("FileQuit"));
+    // The shared bar's items as the next test finds them: enabled.
+    for (const MenuItemSpec &item : MenuBar1().Items())
+        MenuBar1().Item(item.name)->setEnabled(true);
 }
 
 // Runs the event loop until what a key or a click queued has run: Stop ends a transfer two turns
