@@ -150,10 +150,10 @@ void TransferProgress::StayAboveBlocker()
     for (const QWindow *w = blocker; w; w = Above(w))
         if (ownChain.contains(w))
             return;
-    // A window never blocks the windows that stand over it. Standing over the blocker lifts
-    // the block at once, and window managers keep such a window above it; a window shown
-    // again instead would be made the active one. The blocker stands above the window the
-    // transfer works for, which stays blocked.
+    // A modal window never blocks the windows that stand over it: standing over the blocker
+    // lifts the block at once, and raise() brings the window to the front. A window shown again
+    // instead would be made the active one. The blocker stands above the window the transfer
+    // works for, which stays blocked.
     if (m_above)
         disconnect(m_above, nullptr, this, nullptr);
     else
