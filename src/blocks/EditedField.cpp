@@ -5,6 +5,7 @@
 #include "document/FieldClass.h"
 #include "document/LostKeys.h"
 #include "document/PatientClass.h"
+#include "document/ValueWrites.h"
 
 #include <algorithm>
 
@@ -71,11 +72,13 @@ void ApplyEditedField(FieldClass &target, const FieldClass &edited, PatientClass
                     [&edited](const QString &key) { return edited.lostKeys.Contains(key); });
     if (!outlineLost)
         target.block->enable = target.block->numPoints > 2;
-    if (owner) {
+    if (owner && (patient.hasName || patient.hasID)) {
         if (patient.hasName)
             owner->name = patient.name;
         if (patient.hasID)
             owner->id = patient.id;
+        // The file's patient taken is another writer of what the patient's boxes show.
+        MarkPatientEdited(*owner);
     }
 }
 

@@ -52,6 +52,12 @@ public:
     int32_t bufferhc = 0, buffervc = 0;
     int32_t hLeft = 0, vTop = 0, hWidth = 0, vHeight = 0; // jaw opening in the raster, pixels
     bool bufferDirty = false;
+    // Whether the field's block was not counted (BlockNotCounted: "Irreg.eq.field" unticked)
+    // when the raster's values were made: the blocked share, xStart and the prescription point's
+    // and dose points' crossings are those of that state. A field whose state differs now is
+    // drawn again before they are used, also when nothing marked it out of date, so the MU
+    // never rests on the other state's integration.
+    bool rasterBlockNotCounted = false;
     // What the boxes show of the field: made anew by Init, Clear and NewShowing, shared by a copy.
     std::shared_ptr<const Showing> showing = std::make_shared<const Showing>();
 
@@ -65,8 +71,9 @@ public:
     // Back to the start values, keeping index, the block object (cleared) and the raster. The
     // field then holds no value a file did not give (lostKeys is emptied, as by Init).
     void Clear();
-    // Makes the field's values a new showing: a command that replaced them as a whole (Paste,
-    // Oppose, Clear, an import) calls it, so every box forgets what was typed for the old ones.
+    // Makes the field's values a new showing: the door through which they are written calls it
+    // for every write that is not a box's own typing (MarkFieldWritten), so every box forgets
+    // what was typed for the values another writer replaced.
     void NewShowing();
 
     // The raster picture of bufferWidth × bufferHeight pixels, created at the first call.

@@ -62,8 +62,9 @@ public:
     // Made anew by Init; shared by a copy, which is the same opening of the same patient.
     std::shared_ptr<const PatientOpening> opening;
     // What the boxes show of the patient (identity, staff, isodose levels): made anew by Init
-    // and by NewShowing, shared by a copy. Unlike the opening, it changes when a planning
-    // patient's identity is taken into this one, which stays the same opening.
+    // and by NewShowing, shared by a copy. Unlike the opening, it changes whenever another
+    // writer than a box's own typing writes one of those values (MarkPatientEdited: a planning
+    // patient's identity taken, an MLC file's patient taken), while it stays the same opening.
     std::shared_ptr<const Showing> showing = std::make_shared<const Showing>();
 
     PatientClass();
@@ -72,8 +73,9 @@ public:
     // The initial state: name "unknown", empty texts, 16 new fields, the default isodose
     // levels, a new opening and a new showing. Keeps index.
     void Init();
-    // Makes the patient's identity a new showing: taking a planning patient's identity calls it,
-    // so every box forgets what was typed for the identity it replaced.
+    // Makes the patient's values a new showing: the door through which they are written calls it
+    // for every write that is not a box's own typing (MarkPatientEdited), so every box forgets
+    // what was typed for the values another writer replaced.
     void NewShowing();
 
     // Reads the lines of a patient file (line 0 first) into this patient, which should be a

@@ -27,6 +27,7 @@
 #include "dosimetry/FieldRaster.h"
 #include "dosimetry/FieldRelationChecks.h"
 #include "dosimetry/FieldSizeProjections.h"
+#include "dosimetry/PointDose.h"
 #include "dosimetry/SectorIntegration.h"
 #include "dosimetry/WedgeFactors.h"
 #include "platform/NumberFormat.h"
@@ -521,6 +522,11 @@ FieldResult CalcMU(const std::shared_ptr<FieldClass> &field,
                           .arg(Quoted(beam->name));
     } else if (field->modality == FieldClass::kModalityPhoton) {
         mu = RoadWithinData(r, [&] { return PhotonRoads(r, field, beam); });
+        // The open field's MU is right for a block that is not counted, but a user who drew the
+        // prescription point under the block may well have meant it to count: say so, the way
+        // a dose point there does, without making the MU invalid.
+        if (RxPointUnderUncountedBlock(field))
+            r.notes << kRxUnderUncountedBlockNote;
         // The dose points are not the prescription point: what they read is not this MU's.
         CalcDosePointDoses(field, beam, mu, r.factors);
         for (int32_t i = 0; i < field->numDosePoints && size_t(i) < field->dosePoint.size(); ++i)

@@ -45,7 +45,9 @@ QString LostKeysWarning(const LostKeys &lost);
 // modality or equivalent-field mode the calculation does not know; a look-up of the
 // prescription point's road outside the beam data (the clamped value was used), one line per
 // table, beam, quantity and side of the range (beamdata/OutOfData.h), after the road's other
-// causes; entered values that make the MU meaningless.
+// causes; entered values that make the MU meaningless. A note leaves the result valid: a photon
+// field's prescription point under the drawn outline of a block that is not counted
+// (RxPointUnderUncountedBlock) gets kRxUnderUncountedBlockNote.
 //
 // Writes into the field only what the calculation keeps with it: its raster and crossings, the
 // block's sums and blocked percentage, the dose points' integrations and doses; never the

@@ -9,6 +9,7 @@
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
 #include "document/SetupClass.h"
+#include "dosimetry/BlockTransmission.h"
 #include "dosimetry/FieldBinding.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldSizeProjections.h"
@@ -148,6 +149,7 @@ void DrawField(const std::shared_ptr<FieldClass> &field)
     // open field's; the mask above keeps the outline the windows show.
     QImage scratch;
     const QImage &counted = CountedMask(field, scratch);
+    f.rasterBlockNotCounted = BlockNotCounted(f);
     double pct = 0.0;
     if (n > 2) {
         const double conePct = f.pBeam->modality == BeamClass::kModalityElectron
@@ -193,7 +195,10 @@ void EnsureFieldRasterCurrent(const std::shared_ptr<FieldClass> &field)
 {
     if (!field)
         return;
-    if (!field->bufferDirty && (field->buffer || !IsCurrentField(field)))
+    // Kept values made for the other state of "Irreg.eq.field" are never used, whoever flipped
+    // it and whether or not the field was marked out of date.
+    const bool madeForThisState = field->rasterBlockNotCounted == BlockNotCounted(*field);
+    if (!field->bufferDirty && madeForThisState && (field->buffer || !IsCurrentField(field)))
         return;
     // The points' crossings follow the field's geometry too, not only on a block edit.
     if (field->numDosePoints > 0)

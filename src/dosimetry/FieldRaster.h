@@ -35,7 +35,9 @@ double CountBlockedPixelsOneByOne(const QImage &mask, const FieldClass &field);
 void DrawField(const std::shared_ptr<FieldClass> &field);
 
 // Runs DrawField, with the dose points' crossings recast too, when the field's bufferDirty is
-// set, so that crossings, pctBlocked and xStart are never older than the field's geometry, and
+// set, so that crossings, pctBlocked and xStart are never older than the field's geometry, when
+// they were made for the other state of the block's "Irreg.eq.field" (counted or not counted:
+// rasterBlockNotCounted), so that a flip nothing marked never gives the other state's MU, and
 // when the current field (the set-up's or the current patient's) has no raster picture, so that
 // a field whose picture was released gets it back when it becomes current. The MU calculation
 // calls it before it reads them.

@@ -69,7 +69,11 @@ struct FieldResult
     // lists the causes.
     bool valid = false;
     QStringList warnings; // why the MU is not valid, one sentence per cause, in the order found
-    QString formula;      // "MU=<RxDose> Rx / [...]", from the same terms as the MU
+    // What the user must read beside the MU although it leaves the MU valid, one sentence each,
+    // listed after the causes wherever they are (the result box, the sheet): a prescription
+    // point under a block that is not counted gets the open field's MU, rightly, and says so.
+    QStringList notes;
+    QString formula;                  // "MU=<RxDose> Rx / [...]", from the same terms as the MU
     std::vector<MUFormulaTerm> terms; // the ordered factor list the MU was divided by
     MUFactors factors;
     ModifierIndexes indexes;

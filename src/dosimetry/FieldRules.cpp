@@ -10,6 +10,7 @@
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/LostKeys.h"
+#include "document/ValueWrites.h"
 #include "dosimetry/EquivalentSquare.h"
 #include "dosimetry/FieldChangeStamps.h"
 #include "dosimetry/FieldFactors.h"
@@ -112,9 +113,12 @@ void PrescriptionDepths(const std::shared_ptr<FieldClass> &fieldPtr,
 // What every edit of the field, whole or in part, makes out of date, then its rules.
 void MarkFieldChanged(const std::shared_ptr<FieldClass> &field)
 {
-    gPatientFileDirty = true;
-    if (!field)
+    if (!field) {
+        gPatientFileDirty = true;
         return;
+    }
+    // Unless a box typed it, a value shown was written by another writer: a new showing.
+    MarkFieldWritten(*field);
     field->bufferDirty = true;
     field->radiiValid = false;
     InvalidateDosimetry(field);
@@ -191,8 +195,6 @@ void MarkFieldEdited(const std::shared_ptr<FieldClass> &field)
 
 void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field)
 {
-    if (field)
-        field->NewShowing();
     MarkFieldChanged(field);
 }
 

@@ -42,7 +42,9 @@ bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
 bool ApplyFieldRules(const std::shared_ptr<FieldClass> &field,
                      const std::vector<std::shared_ptr<MachineClass>> &units);
 
-// The one door for a user's edit of a field: the patient has unsaved changes; the raster, the
+// The one door for a user's edit of a field: the patient has unsaved changes and, unless the
+// edit is a box's own typing of the value it shows, the field's values are a new showing
+// (MarkFieldWritten), so no box undoes into what another writer wrote; the raster, the
 // dose-point rays and the dose matrix are out of date; the field is no longer a new field
 // (virgin false, kept in the patient file); then the field's rules are applied with the beam it
 // names among the loaded units, and the field list calculates the field's row again.
@@ -59,9 +61,8 @@ void MarkFieldEdited(const std::shared_ptr<FieldClass> &field);
 
 // The door's sibling for a command that replaces the whole field (Paste, Oppose, Clear): the
 // same, except that the field's virgin flag and its lost values stay as the replacement left
-// them (the source's after a paste, true and none after a clear), and the field's values are a
-// new showing (FieldClass::NewShowing), so no box undoes into what was replaced. Without a
-// field the patient is still marked changed.
+// them (the source's after a paste, true and none after a clear). Without a field the patient
+// is still marked changed.
 void MarkFieldReplaced(const std::shared_ptr<FieldClass> &field);
 
 // Sets the field's modality (FieldClass::kModalityPhoton or kModalityElectron) as a user's

@@ -152,7 +152,9 @@ QString ValidateEverything(const std::shared_ptr<SetupClass> &setup, const Field
     if (!setup || !setup->pField)
         return QString();
     FieldClass &field = *setup->pField;
-    QStringList lines = result.warnings;
+    // The calculation's notes follow its causes: they are its findings too, but leave the MU
+    // valid.
+    QStringList lines = result.warnings + result.notes;
     const std::shared_ptr<BeamClass> &beam = setup->pBeam;
     if (!setup->pPatient || !beam ||
         (field.modality != FieldClass::kModalityPhoton &&

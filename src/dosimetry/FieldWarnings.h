@@ -18,9 +18,10 @@ inline const QString kWarningLineEnd = QStringLiteral("\n");
 // then one message and a line end per finding; the empty text when there is nothing to say.
 //
 // Order of the lines: first the causes of an invalid MU in `result`, the calculation of this
-// field with the set-up's unit and beam, then for a photon field wedge size, tray,
-// prescription point, a block transmission that is unknown (a Cerrobend or lead block of
-// thickness 0, an unknown material: it counts as 0), equivalent field, patient name, MR#,
+// field with the set-up's unit and beam, and its notes (which leave the MU valid), then for a
+// photon field wedge size, tray, prescription point, a block transmission that is unknown (a
+// Cerrobend or lead block of thickness 0, an unknown material: it counts as 0), equivalent
+// field, patient name, MR#,
 // doctor, physicist, dosimetrist, field label; for an electron field no cone, cone jaws, field-size
 // definition, blocked output factor, nearest block, off-axis, dose points, then the five staff
 // lines and the field label.

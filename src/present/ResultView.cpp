@@ -37,7 +37,8 @@ ResultView MakeResultView(bool fieldPresent, FieldBeam beam, const FieldResult &
                      : beam == FieldBeam::NotChosen ? QStringLiteral("No beam energy selected")
                      : beam == FieldBeam::Missing
                          ? QStringLiteral("The beam is not in the beam data.")
-                         : notice;
+                     : !notice.isEmpty() || result.notes.isEmpty() ? notice
+                                                                   : result.notes.first();
         view.line =
             view.cobalt
                 ? QStringLiteral("Minutes = ") + FormatNumber(view.MU, QStringLiteral("##.00"))
@@ -50,6 +51,9 @@ ResultView MakeResultView(bool fieldPresent, FieldBeam beam, const FieldResult &
     QStringList tip = result.warnings;
     if (tip.isEmpty() && !view.cause.isEmpty())
         tip << view.cause;
+    for (const QString &note : result.notes)
+        if (!tip.contains(note))
+            tip << note;
     view.toolTip = tip.join(QLatin1Char('\n'));
     return view;
 }

@@ -27,9 +27,10 @@ struct ResultView
     // The line at the top of the box: the first cause of an invalid MU, else "No beam energy
     // selected" when the field has no energy chosen, "The beam is not in the beam data." when
     // its beam is missing, else `notice` (a note about the last change, such as a jaw held at
-    // the unit's limit); empty when there is nothing to say.
+    // the unit's limit), else the calculation's first note; empty when there is nothing to say.
     QString cause;
-    // Every cause of an invalid MU, one per line; else the cause line.
+    // Every cause of an invalid MU, one per line, else the cause line; then every note of the
+    // calculation not already said.
     QString toolTip;
 };
 

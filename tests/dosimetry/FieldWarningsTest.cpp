@@ -445,6 +445,27 @@ TEST_F(WarningsTest, StaleBlockedGeometryIsRedrawnBeforeItIsRead)
     EXPECT_NEAR(field->minxRadius, 3.0, 0.1);
 }
 
+// A note of the calculation leaves its MU valid but is printed with its causes, after them and
+// before the sheet's own findings.
+TEST_F(WarningsTest, TheCalculationsNotesFollowItsCauses)
+{
+    const QString cause = QStringLiteral("The dose rate \"fast\" is not in the beam data.");
+    const QString note = QStringLiteral("The prescription point lies under the block, not counted "
+                                        "(\"Irreg.eq.field\" is off): the MU is the open "
+                                        "field's.");
+    setup->pField->fieldLabel.clear();
+    result.notes = {note};
+    EXPECT_EQ(ValidateEverything(setup, result).toStdString(),
+              (QStringLiteral("WARNINGS for field 3: ") + L + note + L +
+               QStringLiteral("no field label") + L)
+                  .toStdString());
+    result.warnings = {cause};
+    EXPECT_EQ(ValidateEverything(setup, result).toStdString(),
+              (QStringLiteral("WARNINGS for field 3: ") + L + cause + L + note + L +
+               QStringLiteral("no field label") + L)
+                  .toStdString());
+}
+
 TEST_F(WarningsTest, IncompleteSetUpListsOnlyTheCalculationCauses)
 {
     auto noPatient = std::make_shared<SetupClass>(*setup);

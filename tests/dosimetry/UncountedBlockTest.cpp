@@ -269,6 +269,44 @@ TEST_P(UncountedBlock, CountsAsTheOpenFieldOnEveryRoad)
     EXPECT_FALSE(DosePointUnderUncountedBlock(*field, *field->dosePoint[1]));
 }
 
+// The kept integration (blocked share, xStart, the prescription point's and the dose points'
+// crossings) records the state of "Irreg.eq.field" it was made for: flipped with nothing marking
+// the field out of date, the next calculation is that of the state it now holds, never the
+// other's. Before, a field calculated unticked and then ticked this way kept the open field's
+// blocked share (0 %) and took the open road: the open MU for the blocked field.
+TEST_P(UncountedBlock, AFlipThatNothingMarkedGivesTheNumbersOfTheStateHeld)
+{
+    const UncountedCase &c = GetParam();
+    auto open = Field(false);
+    const Roads openRoads = Calculate(open, false);
+    auto reference = Field(true);
+    const Roads counted = Calculate(reference, false);
+    ASSERT_TRUE(TakesBlockedRoad(*reference));
+    // The two states differ, or the flip could not show which one was calculated.
+    ASSERT_GT(std::fabs(counted.result.MU - openRoads.result.MU), 0.002 * openRoads.result.MU);
+
+    // Calculated unticked, then ticked with nothing else done: the counted numbers.
+    auto field = Field(true);
+    field->block->enable = false;
+    field->bufferDirty = true;
+    ASSERT_DOUBLE_EQ(CalcMU(field, linac, beam).MU, openRoads.result.MU);
+    ASSERT_FALSE(field->bufferDirty);
+    field->block->enable = true;
+    const FieldResult ticked = CalcMU(field, linac, beam);
+    EXPECT_EQ(ticked.MU, counted.result.MU) << c.name;
+    EXPECT_EQ(ticked.valid, counted.result.valid);
+    EXPECT_TRUE(TakesBlockedRoad(*field));
+    EXPECT_EQ(field->dosePoint[0]->dose, counted.openPoint);
+    EXPECT_EQ(field->dosePoint[1]->dose, counted.underPoint);
+
+    // Unticked again the same way: the open field's numbers.
+    field->block->enable = false;
+    const FieldResult unticked = CalcMU(field, linac, beam);
+    EXPECT_DOUBLE_EQ(unticked.MU, openRoads.result.MU);
+    EXPECT_NEAR(field->dosePoint[0]->dose, openRoads.openPoint, 1e-9 * openRoads.openPoint);
+    EXPECT_NEAR(field->dosePoint[1]->dose, openRoads.underPoint, 1e-9 * openRoads.underPoint);
+}
+
 INSTANTIATE_TEST_SUITE_P(UncountedBlock, UncountedBlock, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -23,12 +23,21 @@ FieldResult Calculation(double MU, double minutes, bool cobalt, const QStringLis
     return result;
 }
 
+FieldResult WithNote(FieldResult result, const QString &note)
+{
+    result.notes << note;
+    return result;
+}
+
 TEST(ResultView, ShowsTheResultBoxTextsOfEachKindOfField)
 {
     const QString held =
         QStringLiteral("X1 was held at 20.0 cm (typed 25.0 cm): the unit's limit.");
     const QString noRate = QStringLiteral("The dose rate \"fast\" is not in the beam data.");
     const QString noWedge = QStringLiteral("The wedge \"W60\" is not in the beam data.");
+    const QString under = QStringLiteral("The prescription point lies under the block, not "
+                                         "counted (\"Irreg.eq.field\" is off): the MU is the "
+                                         "open field's.");
     struct Case
     {
         const char *what;
@@ -63,6 +72,18 @@ TEST(ResultView, ShowsTheResultBoxTextsOfEachKindOfField)
         // gives way to the causes.
         {"invalid", true, FieldBeam::Found, Calculation(95.04, 0.0, false, {noRate, noWedge}), held,
          true, false, "MU = 95.0", "", noRate, noRate + "\n" + noWedge},
+        // The calculation's note leaves the MU black and is the cause line and the tooltip.
+        {"calculation's note", true, FieldBeam::Found,
+         WithNote(Calculation(269.86, 0.0, false, {}), under), "", true, true, "MU = 269.9", "",
+         under, under},
+        // A note about the last change is said first; the calculation's note stays in the
+        // tooltip.
+        {"both notes", true, FieldBeam::Found, WithNote(Calculation(269.86, 0.0, false, {}), under),
+         held, true, true, "MU = 269.9", "", held, held + "\n" + under},
+        // An invalid MU: its causes first, the calculation's note after them in the tooltip.
+        {"invalid with a note", true, FieldBeam::Found,
+         WithNote(Calculation(95.04, 0.0, false, {noRate}), under), "", true, false, "MU = 95.0",
+         "", noRate, noRate + "\n" + under},
         // The beam is not in the beam data: no calculation, MU 0 ("###.0" of 0 shows ".0").
         {"beam missing", true, FieldBeam::Missing, FieldResult(), held, true, false, "MU = .0", "",
          "The beam is not in the beam data.", "The beam is not in the beam data."},

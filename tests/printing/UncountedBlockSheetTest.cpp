@@ -15,6 +15,7 @@
 #include "platform/NumberFormat.h"
 #include "printing/CalcSheet.h"
 #include "ui/blockeditor/BlockWndw.h"
+#include "ui/kit/Canvas.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
@@ -121,6 +122,69 @@ TEST_F(PrintingAtWork, ARefusedFieldPrintsNoDoseOfAnEarlierCalculation)
             EXPECT_EQ(point->dose, 0.0);
         }
     }
+}
+
+// The same field with its block not counted and the prescription point typed off axis under the
+// outline at (7, 0): the open field's MU, black, "MU = 269.9" (the hand value 269.8500 of
+// UncountedRxPoint's cases), and the window and the sheet say that the point lies under the
+// block, which is not counted (they said nothing). Back at (0, 0), in the opening, neither says
+// it; ticked, the point under the block is refused as before.
+TEST_F(PrintingAtWork, APrescriptionPointUnderAnUncountedBlockIsNamedBesideTheOpenFieldsMU)
+{
+    TypeOpenSixMVField(QStringLiteral("20"), QStringLiteral("20"));
+    ASSERT_TRUE(DrawOpeningWithTwoPoints(window.get()));
+    Click(window->PEqFieldBtn());
+    ASSERT_FALSE(Field().block->enable);
+    Click(window->RxOffAxisBtn());
+    Type(window->RxOffAxisX(), QStringLiteral("7"));
+    Type(window->RxOffAxisY(), QStringLiteral("0"));
+    const auto sheet = [this] {
+        Click(window->PrintButton());
+        return PdfText(pdf).simplified();
+    };
+    const QString note = kRxUnderUncountedBlockNote.simplified();
+    const auto boxText = [this] {
+        QStringList lines;
+        for (const ResultBoxText &text : window->ShownResultBox())
+            if (text.cause)
+                lines << text.text;
+        return lines.join(QLatin1Char(' '));
+    };
+
+    EXPECT_TRUE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultLine(), QStringLiteral("MU = 269.9"));
+    EXPECT_TRUE(window->CurrentResult().notes.contains(kRxUnderUncountedBlockNote));
+    EXPECT_TRUE(window->CurrentResult().warnings.isEmpty())
+        << window->CurrentResult().warnings.join('\n').toStdString();
+    EXPECT_EQ(window->ResultCauseLine(), kRxUnderUncountedBlockNote);
+    EXPECT_TRUE(boxText().startsWith(QStringLiteral("The prescription point lies under the block")))
+        << boxText().toStdString();
+    EXPECT_TRUE(window->RxResultCanvas()->toolTip().contains(QStringLiteral("not counted")));
+    QString text = sheet();
+    EXPECT_TRUE(text.contains(note)) << text.toStdString();
+    // The sheet's boxed MU is whole: 269.85 prints as 270.
+    EXPECT_TRUE(text.contains(QStringLiteral("MU = 270"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(kInvalidMark.simplified())) << text.toStdString();
+
+    Type(window->RxOffAxisX(), QStringLiteral("0"));
+    EXPECT_TRUE(window->ResultShownValid());
+    EXPECT_EQ(window->ResultLine(), QStringLiteral("MU = 272.1"));
+    EXPECT_TRUE(window->CurrentResult().notes.isEmpty());
+    EXPECT_TRUE(window->ResultCauseLine().isEmpty()) << window->ResultCauseLine().toStdString();
+    text = sheet();
+    EXPECT_FALSE(text.contains(note)) << text.toStdString();
+
+    Type(window->RxOffAxisX(), QStringLiteral("7"));
+    Click(window->PEqFieldBtn());
+    ASSERT_TRUE(Field().block->enable);
+    EXPECT_FALSE(window->ResultShownValid());
+    EXPECT_EQ(
+        window->ResultCauseLine(),
+        QStringLiteral("The prescription point lies under a block; the field was not calculated."));
+    EXPECT_TRUE(window->CurrentResult().notes.isEmpty());
+    text = sheet();
+    EXPECT_TRUE(text.contains(QStringLiteral("not calculated"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(note)) << text.toStdString();
 }
 
 } // namespace

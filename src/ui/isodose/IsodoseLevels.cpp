@@ -4,6 +4,7 @@
 #include "core/PatientState.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "document/ValueWrites.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ template <class T> void Store(std::vector<T> PatientClass::*array, int32_t k, co
     if (entry == value)
         return;
     entry = value;
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
 }
 
 } // namespace

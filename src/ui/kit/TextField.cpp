@@ -1,5 +1,6 @@
 #include "ui/kit/TextField.h"
 
+#include "document/Showing.h"
 #include "platform/MessageGateway.h"
 #include "present/KeyFilters.h"
 #include "ui/kit/UserEdit.h"
@@ -8,6 +9,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QValidator>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -70,10 +73,20 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent)
     setAttribute(Qt::WA_MacShowFocusRect, true);
     // textEdited comes only from the user (typing, pasting, undo) and arrives before
     // textChanged, so the flag is set before the change handler runs.
-    connect(this, &QLineEdit::textEdited, this, [this] { MarkUserEdit(userEditFlag); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        MarkUserEdit(userEditFlag);
+        m_typed = true;
+    });
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (TextChange)
-            TextChange();
+        const bool typed = std::exchange(m_typed, false);
+        if (!TextChange)
+            return;
+        // What the user typed here is this box's own writing of the value it shows: the doors
+        // keep the showing, so its undo history holds. A change made by code is another writer.
+        std::optional<OwnTyping> own;
+        if (typed)
+            own.emplace();
+        TextChange();
     });
 }
 

@@ -20,7 +20,8 @@
 //
 // Events: MouseDown (x, y; true takes over the click), KeyDown (the key; true rejects it),
 // TextChange (any change of the text, by the user or by code), GotFocus, LostFocus. The
-// user-edit flag is set by typing or pasting just before TextChange runs.
+// user-edit flag is set by typing or pasting just before TextChange runs, and a TextChange that
+// the user's typing, pasting or undo caused runs as the box's own typing (OwnTyping).
 class TextField : public QLineEdit
 {
     Q_OBJECT
@@ -64,4 +65,5 @@ private:
     int m_maxBytes = 0;
     std::weak_ptr<const void> m_owner;
     bool m_hasOwner = false; // whether the last thing shown was one (not none)
+    bool m_typed = false;    // the change under way came from the user (textEdited)
 };

@@ -14,6 +14,7 @@
 #include "document/JawLimits.h"
 #include "document/JawsMode.h"
 #include "document/SetupClass.h"
+#include "document/Showing.h"
 #include "dosimetry/FieldRules.h"
 #include "dosimetry/FieldSizeValidation.h"
 #include "ui/kit/CheckBox.h"
@@ -253,7 +254,9 @@ void VekWndw::FlushPendingJaw()
         beam = gSetup->pBeam;
     if (!beam)
         return;
-    // The limits may have moved the jaw: an edit like any other, and the user is told.
+    // The limits may have moved the jaw: an edit like any other, and the user is told. It ends
+    // the jaw's own typing, so the box's undo history holds.
+    const OwnTyping own;
     const double typed = ShownJaw(*field, jaw);
     if (!ValidateFieldSize(field, beam, jaw))
         NoteJawHeld(*field, beam, jaw, typed);

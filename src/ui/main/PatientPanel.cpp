@@ -22,6 +22,7 @@
 #include "document/PatientClass.h"
 #include "document/PatientFolder.h"
 #include "document/SetupClass.h"
+#include "document/ValueWrites.h"
 #include "dosimetry/FieldRules.h"
 #include "platform/MessageGateway.h"
 #include "ui/kit/BevelButton.h"
@@ -86,7 +87,7 @@ void VekWndw::patientName_TextChange(TextField *control)
     if (!patient)
         return;
     patient->name = control->text();
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
     RefreshFromModel();
 }
 
@@ -98,7 +99,7 @@ void VekWndw::patientID_TextChange(TextField *control)
     if (!patient)
         return;
     patient->id = control->text();
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
     RefreshFromModel();
 }
 
@@ -111,7 +112,7 @@ void VekWndw::doctor_TextChange(TextField *control)
         return;
     patient->doctor = control->text();
     // A typed doctor is part of the patient's record like any other edit.
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
     RefreshFromModel();
 }
 
@@ -132,7 +133,7 @@ bool VekWndw::doctorPopup1_ContextualMenuAction(PopupArrow *, QAction *item)
     if (!patient)
         return true;
     patient->doctor = item->text();
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
     ShowText(doctor(), patient->doctor);
     RefreshFromModel();
     return true;

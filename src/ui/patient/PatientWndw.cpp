@@ -9,6 +9,7 @@
 #include "database/PersonsListClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "document/ValueWrites.h"
 #include "platform/AppVersion.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ControlFill.h"
@@ -324,7 +325,7 @@ bool StoreIdentity(TextField *control, bool &flag, QString PatientClass::*member
     if (!TakeFlag(flag) || !patient)
         return false;
     (*patient).*member = control->text();
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
     return true;
 }
 
@@ -362,7 +363,7 @@ void PatientWndw::ApplyGender(RadioButton *control, int32_t gender)
     if (!patient)
         return;
     patient->gender = gender;
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
     UpdateButtons(gSetup);
     Call(Host().updateSummary);
     UpdateWindow();
@@ -388,7 +389,7 @@ void PatientWndw::StoreStaff(TextField *field, bool &flag, QString PatientClass:
         return;
     (*patient).*member = field->text();
     // A typed staff name is a change of the patient like any other, so it is saved.
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
     if (isDoctor)
         Call(Host().updateDoctor);
     Call(Host().updateSummary);
@@ -433,7 +434,9 @@ void PatientWndw::ChooseStaff(QAction *item, bool &flag, QString PatientClass::*
     if (!TakeFlag(flag) || !patient || !item)
         return;
     (*patient).*member = item->text();
-    gPatientFileDirty = true;
+    MarkPatientEdited(*patient);
+    // A choice is another writer than the box's typing: the boxes show the patient anew.
+    FollowOpenPatient();
     ShowText(field, (*patient).*member);
     if (isDoctor)
         Call(Host().updateDoctor);

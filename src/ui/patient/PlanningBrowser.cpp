@@ -10,6 +10,7 @@
 #include "document/FieldClass.h"
 #include "document/FieldInvalidation.h"
 #include "document/PatientClass.h"
+#include "document/ValueWrites.h"
 #include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldRules.h"
 #include "planimport/BeamMapping.h"
@@ -541,11 +542,6 @@ void PatientWndw::UpdatePlanList()
         return;
 
     gPinnaclePatientFile = tree;
-    // The identity taken replaces the one the boxes show: a new showing, so no box undoes into
-    // a value typed for the patient replaced. The lists filled now are for the patient the
-    // planning patient is taken into, which stays the same opening.
-    patient->NewShowing();
-    TakeOpenPatient();
     if (nameGiven)
         patient->name = lastFirst;
     if (!identity.id.trimmed().isEmpty())
@@ -556,12 +552,16 @@ void PatientWndw::UpdatePlanList()
         patient->doctor = doctor;
     if (identity.genderGiven)
         patient->gender = identity.gender;
+    // The identity taken is another writer of what the boxes show: a new showing, so no box
+    // undoes into a value typed for the patient replaced. The lists filled now are for the
+    // patient the planning patient is taken into, which stays the same opening.
+    MarkPatientEdited(*patient);
+    TakeOpenPatient();
     ShowText(patientName(), patient->name);
     ShowText(patientID(), patient->id);
     ShowText(comment(), patient->comment);
     ShowText(this->doctor(), patient->doctor);
     UpdateButtons(gSetup);
-    gPatientFileDirty = true;
     Call(Host().updatePatientName);
     Call(Host().updatePatientID);
     Call(Host().updateDoctor);
@@ -604,9 +604,11 @@ void PatientWndw::SelectPinnaclePlan()
     }
     UpdateTrialListHeading();
     UpdateBeamListHeading();
-    // Only a patient the plan's row changed has changes to save.
-    if (changed)
-        gPatientFileDirty = true;
+    // Only a patient the plan's row changed has changes to save; the boxes then show it anew.
+    if (changed) {
+        MarkPatientEdited(*patient);
+        TakeOpenPatient();
+    }
     Call(Host().updatePatientName);
     Call(Host().updatePatientID);
     Call(Host().updateDoctor);
@@ -836,9 +838,8 @@ bool PatientWndw::InstallBeams(
         }
         *field = *mapping.field;
         // An import is an edit of the field like any other: the patient is unsaved, the field's
-        // raster, rays and dose matrix are out of date, and its rules apply. It replaces the
-        // field as a whole, so the boxes show it anew, whatever their text.
-        field->NewShowing();
+        // raster, rays and dose matrix are out of date, its rules apply, and, another writer
+        // than a box's typing, the boxes show it anew, whatever their text.
         MarkFieldEdited(field, ImportedFieldKeys());
         any = true;
         for (const QString &warning : mapping.warnings)

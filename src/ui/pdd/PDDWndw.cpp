@@ -9,6 +9,7 @@
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
 #include "document/SetupClass.h"
+#include "document/ValueWrites.h"
 #include "dosimetry/CalcMU.h"
 #include "platform/AppVersion.h"
 #include "platform/MessageGateway.h"
@@ -334,7 +335,7 @@ void PDDWndw::PDDDepth_TextChange(TextField *field)
     if (!std::isfinite(depth))
         return;
     current->PDDDepth = depth;
-    gPatientFileDirty = true;
+    MarkFieldWritten(*current);
     UpdateWindow();
 }
 
@@ -402,8 +403,9 @@ void PDDWndw::PDDCanvas_MouseDrag(Canvas *, int32_t x, int32_t)
         return;
     depth = std::trunc(depth * 10.0) * 0.1;
     current->PDDDepth = depth;
-    // The dose-at depth is stored in the patient file: the move is a change to save.
-    gPatientFileDirty = true;
+    // The dose-at depth is stored in the patient file: the move is a change to save, and
+    // another writer of the depth the box shows.
+    MarkFieldWritten(*current);
     Draw();
     PDDCanvas()->update();
     UpdateStuff();
