@@ -90,6 +90,10 @@ struct PaneSaveOptions
     bool checkOnly = false;
     // Receives the cells changed in the table too, when the save stopped at them.
     std::vector<PaneCellConflict> *conflicts = nullptr;
+    // The table rows of entries whose pane rows the save deletes that the user chose to keep in
+    // the table (asked as Delete asks, answered No): the entries leave the list, the rows stay,
+    // and a row given one of their names is refused as one kept.
+    QStringList keptInTable;
 };
 
 // The entries of a list (each with a `name`) as the merge sees them.

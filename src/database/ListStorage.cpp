@@ -166,7 +166,8 @@ void RefuseNameLearntMeanwhile(const QString &table, const QString &name)
                 MessageIcon::Caution);
 }
 
-bool FindTableRow(const QString &table, const QString &name, std::optional<QString> &rowName)
+bool FindTableRow(const QString &table, const QString &name, std::optional<QString> &rowName,
+                  QSqlRecord *row)
 {
     rowName.reset();
     std::optional<QSqlQuery> records;
@@ -177,6 +178,8 @@ bool FindTableRow(const QString &table, const QString &name, std::optional<QStri
         const QString candidate = records->value(QStringLiteral("Name")).toString();
         if (candidate.toUpper() == wanted) {
             rowName = candidate;
+            if (row)
+                *row = records->record();
             break;
         }
     }
@@ -350,23 +353,33 @@ bool SaveRows(const QString &table, const std::vector<ListRowToSave> &rows,
             leaving << row.storedName;
     }
     // A row named as a row that stays would list one name twice (or be refused by the table's
-    // key, in the database's words): it is refused here, naming the row. A rename always is; a
-    // row written anew is when the save is a pane's, never written into a row it did not read.
-    std::vector<const ListRowToSave *> named;
-    for (const ListRowToSave *row : own)
-        if (row->name != row->storedName)
-            named.push_back(row);
-    if (checks.refuseNamesHeld)
-        named.insert(named.end(), fresh.begin(), fresh.end());
-    for (const ListRowToSave *row : named) {
+    // key, in the database's words), and that row is not this save's to write: a rename onto it
+    // is refused here, naming the row; a row without a row of its own is refused or takes that
+    // row as the table holds it (checks.nameHeld), never written into it.
+    std::vector<std::pair<size_t, QSqlRecord>> taken;
+    std::vector<const ListRowToSave *> inserted;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ListRowToSave &row = rows[i];
+        const bool isFresh = std::find(fresh.begin(), fresh.end(), &row) != fresh.end();
+        if (!isFresh && row.name == row.storedName)
+            continue;
         std::optional<QString> holder;
-        if (!FindTableRow(table, row->name, holder))
+        QSqlRecord held;
+        if (!FindTableRow(table, row.name, holder, &held))
             return false;
-        if (holder && *holder != row->storedName && !leaving.contains(*holder)) {
+        const bool heldByAnother =
+            holder && *holder != row.storedName && !leaving.contains(*holder);
+        if (isFresh && heldByAnother && checks.nameHeld == ListNameHeld::kTake) {
+            taken.emplace_back(i, held);
+            continue;
+        }
+        if (heldByAnother) {
             RefuseNameHeld(table, *holder,
                            checks.keptInTable.contains(*holder, Qt::CaseInsensitive));
             return false;
         }
+        if (isFresh)
+            inserted.push_back(&row);
     }
     if (checks.conflicts) {
         std::vector<ListCellConflict> conflicts;
@@ -403,11 +416,36 @@ bool SaveRows(const QString &table, const std::vector<ListRowToSave> &rows,
     for (size_t i = 0; i < own.size(); ++i)
         if (!MyUpdateRecord(table, keys[i], ColumnsToUpdate(*own[i])))
             return false;
-    for (const ListRowToSave *row : fresh) {
-        if (checks.refuseNamesHeld ? !MyInsertRecord(table, row->record)
-                                   : !WriteTableRow(table, row->name, row->record))
+    for (const ListRowToSave *row : inserted)
+        if (!MyInsertRecord(table, row->record))
             return false;
+    if (checks.taken)
+        *checks.taken = std::move(taken);
+    return true;
+}
+
+// Copy List to SQL: the rows of a list file made the table's, each written over the row of its
+// name (letter case ignored) or inserted. The user asked for exactly that, so unlike every other
+// save it writes rows it did not read; no entry of a file's list has a row of its own.
+bool CopyRows(const QString &table, const std::vector<ListRowToSave> &rows,
+              const QStringList &storedNames)
+{
+    std::vector<ListRowToSave> own;
+    std::vector<const ListRowToSave *> fresh;
+    for (const ListRowToSave &row : rows) {
+        bool holds = false;
+        if (!row.storedName.isEmpty() && !TableHoldsRow(table, row.storedName, holds))
+            return false;
+        if (holds)
+            own.push_back(row);
+        else
+            fresh.push_back(&row);
     }
+    if (!SaveRows(table, own, storedNames))
+        return false;
+    for (const ListRowToSave *row : fresh)
+        if (!WriteTableRow(table, row->name, row->record))
+            return false;
     return true;
 }
 
@@ -427,7 +465,7 @@ bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &row
     const DatabaseTask task(QStringLiteral("saving ") + ListNameOfTable(table));
     if (!BeginListTransaction())
         return false;
-    if (!EndListTransaction(SaveRows(table, rows, storedNames)))
+    if (!EndListTransaction(CopyRows(table, rows, storedNames)))
         return false;
     storedNames.clear();
     for (const ListRowToSave &row : rows)
@@ -436,10 +474,22 @@ bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &row
     return true;
 }
 
-bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames)
+bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames,
+                        std::optional<QSqlRecord> *taken)
 {
     // The one entry alone: no other row is deleted.
-    return SaveListChangesToTable(table, {row}, {}, storedNames);
+    std::vector<std::pair<size_t, QSqlRecord>> held;
+    ListSaveChecks checks;
+    checks.nameHeld = ListNameHeld::kTake;
+    checks.taken = &held;
+    if (!SaveListChangesToTable(table, {row}, {}, storedNames, checks))
+        return false;
+    if (taken) {
+        taken->reset();
+        if (!held.empty())
+            *taken = held.front().second;
+    }
+    return true;
 }
 
 bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSave> &rows,
@@ -463,15 +513,26 @@ bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSav
         EndListTransaction(false);
         return passed;
     }
-    if (!EndListTransaction(SaveRows(table, rows, deletedRows, checks)))
+    std::vector<std::pair<size_t, QSqlRecord>> taken;
+    ListSaveChecks saving = checks;
+    saving.taken = &taken;
+    if (!EndListTransaction(SaveRows(table, rows, deletedRows, saving)))
         return false;
     for (const QString &deleted : deletedRows)
         storedNames.removeAll(deleted);
-    for (const ListRowToSave &row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ListRowToSave &row = rows[i];
         if (!row.storedName.isEmpty() && row.storedName != row.name)
             storedNames.removeAll(row.storedName);
-        if (!storedNames.contains(row.name))
-            storedNames << row.name;
+        // A row taken is now the list's under the name the table gives it.
+        QString name = row.name;
+        for (const auto &[index, held] : taken)
+            if (index == i)
+                name = held.value(QStringLiteral("Name")).toString();
+        if (!storedNames.contains(name))
+            storedNames << name;
     }
+    if (checks.taken)
+        *checks.taken = std::move(taken);
     return true;
 }

@@ -75,11 +75,14 @@ QString ListNameOfTable(const QString &table);
 // Looks in `table` for the first row whose Name equals `name` with letter case ignored, reading
 // the table through the select wrapper with the source "AddUserToDatabase". Answers false when
 // the select failed (already reported); else true, with `rowName` holding the matched row's
-// exact Name or nothing when no row matched.
-bool FindTableRow(const QString &table, const QString &name, std::optional<QString> &rowName);
+// exact Name or nothing when no row matched, and `row` (when given) that row as the table holds
+// it.
+bool FindTableRow(const QString &table, const QString &name, std::optional<QString> &rowName,
+                  QSqlRecord *row = nullptr);
 
 // Writes `record` as the row matched by name, or as a new row when none matched. Runs inside
-// the caller's transaction; false after any failure (already reported).
+// the caller's transaction; false after any failure (already reported). Only Copy List to SQL
+// writes so (SaveListToTable): every other save writes no row it did not read.
 bool WriteTableRow(const QString &table, const QString &name, const QSqlRecord &record);
 
 // Every save of a list to a table runs in one transaction: Begin starts it; End commits it
@@ -116,12 +119,26 @@ struct ListCellConflict
     QString stored; // the table's value now, as a pane shows it ("true" or "false" for a flag)
 };
 
-// What a save of a pane's changes checks before it writes anything.
+// What becomes of a row to save that has no table row of its own (added, learnt, or its row
+// removed meanwhile) when the table holds a row of its name (letter case ignored) that is not
+// this save's to delete or rename away: a row another user saved, which this save never read.
+enum class ListNameHeld {
+    // Refused with a sentence naming that row (a pane's Save: the user chooses another name).
+    kRefuse,
+    // Nothing is written: the entry becomes that row as the table holds it
+    // (ListSaveChecks::taken), so a Learn never writes over another user's label.
+    kTake,
+};
+
+// What a save checks before it writes anything.
 struct ListSaveChecks
 {
-    // A row added, or renamed, onto the name (letter case ignored) of a table row that is not
-    // its own and stays is refused with a sentence naming that row, never written into it.
-    bool refuseNamesHeld = false;
+    // A rename onto the name of a table row that is not its own and stays is always refused;
+    // a row without a table row of its own never goes into a row it did not read.
+    ListNameHeld nameHeld = ListNameHeld::kTake;
+    // When given, receives for each row taken (ListNameHeld::kTake) its place among the rows
+    // saved and the table's row as it holds it; filled only by a save that succeeded.
+    std::vector<std::pair<size_t, QSqlRecord>> *taken = nullptr;
     // The rows the user took out of the list and kept in the table (Delete, No): a row that
     // takes one of their names is refused with a sentence that says so.
     QStringList keptInTable;
@@ -135,25 +152,33 @@ struct ListSaveChecks
 // Makes `table` hold exactly the saved list, in one transaction: every row named in
 // `storedNames` (the rows as last read or saved) that no entry keeps is deleted; an entry that
 // came from a row updates that row (renaming it when its name changed); an entry new to the
-// table updates the row of its name (letter case ignored) or is inserted. Rows other users
-// added since the last read are left alone. On success `storedNames` becomes the saved names;
-// on any failure everything is rolled back (already reported) and nothing changes.
+// table updates the row of its name (letter case ignored) or is inserted. This is Copy List to
+// SQL, the user's command to make the table hold the list of its file: the one save that writes
+// over a row of the name that it did not read. Rows of other names are left alone. On success
+// `storedNames` becomes the saved names; on any failure everything is rolled back (already
+// reported) and nothing changes.
 bool SaveListToTable(const QString &table, const std::vector<ListRowToSave> &rows,
                      QStringList &storedNames);
 
 // Saves one entry alone as its row of `table` (no other row is deleted) and records the row's
-// name in `storedNames` in place of the one it had. False (already reported) when it failed.
-bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames);
+// name in `storedNames` in place of the one it had. An entry without a row of its own whose name
+// (letter case ignored) the table holds writes nothing: `taken` (when given) receives that row as
+// the table holds it, for the entry to become it, and `storedNames` gains its name. False
+// (already reported) when it failed.
+bool SaveListRowToTable(const QString &table, const ListRowToSave &row, QStringList &storedNames,
+                        std::optional<QSqlRecord> *taken = nullptr);
 
 // Writes only what changed, in one transaction: every check of `checks` first, before anything
 // is written or deleted; then the rows named in `deletedRows` are deleted,
-// each of `rows` updates the row it came from (renaming it) or, when that row is gone, the row
-// of its name (letter case ignored), else it is inserted. Every other row is left as it is, one
-// another user added, changed or deleted meanwhile included. Names may be exchanged between
-// rows in one save; a rename onto the name (letter case ignored) of a row that stays is refused
-// with a message naming it, and nothing is written. On success `storedNames` loses the
+// each of `rows` updates the row it came from (renaming it) or, when that row is gone or it has
+// none, is inserted where no row bears its name (letter case ignored); where one does, the row
+// is refused or taken as `checks.nameHeld` says, never written into it. Every other row is left
+// as it is, one another user added, changed or deleted meanwhile included. Names may be exchanged
+// between rows in one save; a rename onto the name (letter case ignored) of a row that stays is
+// refused with a message naming it, and nothing is written. On success `storedNames` loses the
 // deleted rows' and the renamed rows' old names and gains the rows' names; on any failure
-// everything is rolled back (already reported) and nothing changes.
+// everything is rolled back (already reported) and nothing changes. A row taken gains the name
+// of the row it took.
 bool SaveListChangesToTable(const QString &table, const std::vector<ListRowToSave> &rows,
                             const QStringList &deletedRows, QStringList &storedNames,
                             const ListSaveChecks &checks = {});
@@ -174,7 +199,7 @@ bool ForEachListRow(const QString &table, const std::function<void(const QSqlQue
 template <typename Entry>
 void ReadListEntriesFromTable(const QString &table, std::vector<std::shared_ptr<Entry>> &entries,
                               QStringList &storedNames,
-                              const std::function<void(const QSqlQuery &, Entry &)> &fill,
+                              const std::function<void(const QSqlRecord &, Entry &)> &fill,
                               bool keepUnsaved = false)
 {
     std::vector<std::shared_ptr<Entry>> read;
@@ -183,7 +208,7 @@ void ReadListEntriesFromTable(const QString &table, std::vector<std::shared_ptr<
     const bool whole = ForEachListRow(table, [&](const QSqlQuery &row) {
         auto entry = std::make_shared<Entry>();
         entry->Init();
-        fill(row, *entry);
+        fill(row.record(), *entry);
         entry->storedName = entry->name;
         names << entry->name;
         read.push_back(entry);
@@ -203,17 +228,24 @@ void ReadListEntriesFromTable(const QString &table, std::vector<std::shared_ptr<
 // `storedName`; `rowToSave(i)` is the row entry i is saved as. After a successful save each
 // saved entry remembers its row (storedName := name); after a failure nothing changes.
 
-// Saves entry `index` alone (SaveListRowToTable). False on a bad index or any failure.
+// Saves entry `index` alone (SaveListRowToTable). An entry without a row of its own whose name
+// the table holds (another user saved it meanwhile) writes nothing and becomes that row as the
+// table holds it (`fill`, as a read of the table fills an entry). False on a bad index or any
+// failure.
 template <typename Entry>
 bool SaveListEntryToTable(std::vector<std::shared_ptr<Entry>> &entries, int32_t index,
                           const QString &table, QStringList &storedNames,
-                          const std::function<ListRowToSave(size_t)> &rowToSave)
+                          const std::function<ListRowToSave(size_t)> &rowToSave,
+                          const std::function<void(const QSqlRecord &, Entry &)> &fill)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !entries[size_t(index)])
         return false;
     const size_t i = static_cast<size_t>(index);
-    if (!SaveListRowToTable(table, rowToSave(i), storedNames))
+    std::optional<QSqlRecord> taken;
+    if (!SaveListRowToTable(table, rowToSave(i), storedNames, &taken))
         return false;
+    if (taken)
+        fill(*taken, *entries[i]);
     entries[i]->storedName = entries[i]->name;
     return true;
 }
@@ -265,7 +297,7 @@ void RefuseNameLearntMeanwhile(const QString &table, const QString &name);
 template <typename Entry>
 bool SavePaneChangesToStore(
     std::vector<std::shared_ptr<Entry>> &entries, QStringList &storedNames,
-    const QStringList &keptInTable, const std::vector<const void *> &filledFrom,
+    QStringList &keptInTable, const std::vector<const void *> &filledFrom,
     const std::vector<PaneRow> &rows, bool useTable, const QString &table,
     const std::function<bool(std::vector<std::shared_ptr<Entry>>)> &saveFile,
     const std::function<ListRowToSave(const Entry &)> &rowToSave,
@@ -316,13 +348,14 @@ bool SavePaneChangesToStore(
     QStringList deletedRows;
     for (int d : plan.deleted) {
         const QString &stored = entries[size_t(d)]->storedName;
-        if (!stored.isEmpty() && storedNames.contains(stored))
+        if (!stored.isEmpty() && storedNames.contains(stored) &&
+            !options.keptInTable.contains(stored))
             deletedRows << stored;
     }
     std::vector<ListCellConflict> conflicts;
     ListSaveChecks checks;
-    checks.refuseNamesHeld = true;
-    checks.keptInTable = keptInTable;
+    checks.nameHeld = ListNameHeld::kRefuse;
+    checks.keptInTable = keptInTable + options.keptInTable;
     checks.checkOnly = options.checkOnly;
     checks.conflicts = &conflicts;
     if (!SaveListChangesToTable(table, changedRows, deletedRows, storedNames, checks)) {
@@ -337,6 +370,10 @@ bool SavePaneChangesToStore(
     for (size_t i : written)
         merged[i]->storedName = merged[i]->name;
     entries = std::move(merged);
+    for (const QString &kept : options.keptInTable) {
+        storedNames.removeAll(kept);
+        keptInTable << kept;
+    }
     return true;
 }
 

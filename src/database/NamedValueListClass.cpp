@@ -87,17 +87,17 @@ void NamedValueListClass::Write(QTextStream &stream) const
 
 void NamedValueListClass::ReadFromDatabase(const QString &table, bool keepUnsaved)
 {
-    ReadListEntriesFromTable<NamedValueClass>(
-        table, items, storedNames,
-        [](const QSqlQuery &row, NamedValueClass &item) {
-            item.name = row.value(QStringLiteral("Name")).toString();
-            item.value = Val(row.value(QStringLiteral("Value")).toString());
-        },
-        keepUnsaved);
+    ReadListEntriesFromTable<NamedValueClass>(table, items, storedNames, FillFromRow, keepUnsaved);
     // Read anew, the list holds every row the table holds, those kept at a deletion included.
     keptInTable.clear();
     RefuseNonFiniteValues(items, QStringLiteral("The table ") + table);
     numItems = static_cast<int32_t>(items.size());
+}
+
+void NamedValueListClass::FillFromRow(const QSqlRecord &row, NamedValueClass &item)
+{
+    item.name = row.value(QStringLiteral("Name")).toString();
+    item.value = Val(row.value(QStringLiteral("Value")).toString());
 }
 
 ListRowToSave NamedValueListClass::RowToSave(size_t index) const
@@ -119,8 +119,13 @@ ListRowToSave NamedValueListClass::RowOf(const NamedValueClass &entry)
 
 bool NamedValueListClass::AddUserToDatabase(int32_t index, const QString &table)
 {
-    return SaveListEntryToTable(items, index, table, storedNames,
-                                [this](size_t i) { return RowToSave(i); });
+    const bool saved = SaveListEntryToTable<NamedValueClass>(
+        items, index, table, storedNames, [this](size_t i) { return RowToSave(i); }, FillFromRow);
+    // A row taken from the table may hold a value no label can hold, as a read may.
+    if (saved)
+        RefuseNonFiniteValues(items, QStringLiteral("The table ") + table);
+    numItems = static_cast<int32_t>(items.size());
+    return saved;
 }
 
 bool NamedValueListClass::UpdateDatabase(const QString &table)

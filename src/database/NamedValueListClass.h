@@ -11,6 +11,8 @@
 
 struct ListRowToSave;
 
+class QSqlRecord;
+
 class QTextStream;
 
 // The learned field labels in file or table order; numItems equals the number of entries
@@ -41,6 +43,8 @@ public:
     void Write(QTextStream &stream) const;
 
     void ReadFromDatabase(const QString &table, bool keepUnsaved = false);
+    // As PersonsListClass: a label learnt whose name another user saved meanwhile becomes that
+    // user's row, written over by nothing.
     bool AddUserToDatabase(int32_t index, const QString &table);
     bool UpdateDatabase(const QString &table);
 
@@ -63,4 +67,6 @@ private:
     // The row entry `index` is saved as.
     ListRowToSave RowToSave(size_t index) const;
     static ListRowToSave RowOf(const NamedValueClass &entry);
+    // An entry as its table row gives it.
+    static void FillFromRow(const QSqlRecord &row, NamedValueClass &item);
 };

@@ -93,20 +93,20 @@ void PersonsListClass::Write(QTextStream &stream) const
 
 void PersonsListClass::ReadFromDatabase(const QString &table, bool keepUnsaved)
 {
-    ReadListEntriesFromTable<PersonClass>(
-        table, persons, storedNames,
-        [](const QSqlQuery &row, PersonClass &person) {
-            person.name = row.value(QStringLiteral("Name")).toString();
-            person.email = row.value(QStringLiteral("Email")).toBool();
-            person.mailDays = row.value(QStringLiteral("Maildays")).toString();
-            person.address = row.value(QStringLiteral("Address")).toString();
-            // Not shown in the pane, it is written back as read by a save of the whole row.
-            person.mailSent = MailSentSeconds(row.value(QStringLiteral("Mailsent")));
-        },
-        keepUnsaved);
+    ReadListEntriesFromTable<PersonClass>(table, persons, storedNames, FillFromRow, keepUnsaved);
     // Read anew, the list holds every row the table holds, those kept at a deletion included.
     keptInTable.clear();
     numPersons = static_cast<int32_t>(persons.size());
+}
+
+void PersonsListClass::FillFromRow(const QSqlRecord &row, PersonClass &person)
+{
+    person.name = row.value(QStringLiteral("Name")).toString();
+    person.email = row.value(QStringLiteral("Email")).toBool();
+    person.mailDays = row.value(QStringLiteral("Maildays")).toString();
+    person.address = row.value(QStringLiteral("Address")).toString();
+    // Not shown in the pane, it is written back as read by a save of the whole row.
+    person.mailSent = MailSentSeconds(row.value(QStringLiteral("Mailsent")));
 }
 
 ListRowToSave PersonsListClass::RowToSave(size_t index) const
@@ -132,8 +132,8 @@ ListRowToSave PersonsListClass::RowOf(const PersonClass &entry)
 
 bool PersonsListClass::AddUserToDatabase(int32_t index, const QString &table)
 {
-    return SaveListEntryToTable(persons, index, table, storedNames,
-                                [this](size_t i) { return RowToSave(i); });
+    return SaveListEntryToTable<PersonClass>(
+        persons, index, table, storedNames, [this](size_t i) { return RowToSave(i); }, FillFromRow);
 }
 
 bool PersonsListClass::UpdateDatabase(const QString &table)

@@ -11,6 +11,8 @@
 
 struct ListRowToSave;
 
+class QSqlRecord;
+
 class QTextStream;
 
 // A staff list (doctors, residents or planners) in file or table order; never sorted here.
@@ -47,8 +49,9 @@ public:
     // after them (ReadListEntriesFromTable).
     void ReadFromDatabase(const QString &table, bool keepUnsaved = false);
     // Saves entry `index` alone, in one transaction: it updates the row it came from (renaming
-    // it), else the row whose Name matches its name (letter case ignored), else a new row. False
-    // (and nothing written) on a bad index or any failure.
+    // it), else it is inserted; when the table holds a row of its name (letter case ignored) it
+    // did not read, nothing is written and the entry becomes that row as the table holds it.
+    // False (and nothing written) on a bad index or any failure.
     bool AddUserToDatabase(int32_t index, const QString &table);
     // Makes the table hold exactly this list, in one transaction (SaveListToTable): a renamed
     // entry renames its row, a removed entry's row is deleted, a new entry is added; rows other
@@ -80,4 +83,6 @@ private:
     // The row entry `index` is saved as.
     ListRowToSave RowToSave(size_t index) const;
     static ListRowToSave RowOf(const PersonClass &entry);
+    // An entry as its table row gives it.
+    static void FillFromRow(const QSqlRecord &row, PersonClass &person);
 };

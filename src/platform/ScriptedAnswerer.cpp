@@ -10,6 +10,8 @@ int ScriptedAnswerer::AskQuestion(const QuestionRequest &request)
 {
     questions.push_back(request);
     shown << request.text;
+    if (whenAsked)
+        whenAsked(request);
     if (questionAnswers.empty())
         return request.defaultButton;
     int answer = questionAnswers.front();

@@ -3,6 +3,7 @@
 #include "platform/MessageGateway.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // A message answerer for tests: records everything the program shows and answers questions,
@@ -20,6 +21,8 @@ public:
     std::deque<int> questionAnswers;
     std::deque<QString> fileAnswers;
     std::deque<QColor> colorAnswers; // an invalid colour cancels the picker
+    // Run as each question is answered: what another user does while the question is open.
+    std::function<void(const QuestionRequest &)> whenAsked;
 
     void ShowMessage(const MessageRequest &request) override;
     int AskQuestion(const QuestionRequest &request) override;

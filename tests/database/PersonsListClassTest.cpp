@@ -462,6 +462,43 @@ TEST_F(PersonsList, RenameAndDeletionReachTheLocalTable)
     EXPECT_TRUE(answers->messages.empty());
 }
 
+// A person added to the list alone (AddUserToDatabase) under a name another user saved since
+// the list was read, in the table's letter case or another: the other user's row stays as it is
+// and the entry becomes that row, remembered as its own, so a later save of it matches it by
+// its name as stored. Before, the entry's cells were written over the other user's row.
+TEST_F(PersonsList, AnEntryAddedOntoANameAnotherUserSavedTakesThatRow)
+{
+    ASSERT_TRUE(Connect());
+    for (const char *typed : {"Dr W", "DR w"}) {
+        SCOPED_TRACE(typed);
+        Exec(QStringLiteral("DELETE FROM Doctors"));
+        PersonsListClass list;
+        list.Init();
+        list.ReadFromDatabase(QStringLiteral("Doctors"));
+        Exec(QStringLiteral("INSERT INTO Doctors (Name, Email, Maildays, Address) VALUES "
+                            "('Dr W', 1, '6', 'w@x.invalid')"));
+        auto person = std::make_shared<PersonClass>();
+        person->Init();
+        person->name = QString::fromLatin1(typed);
+        person->address = QStringLiteral("mine@x.invalid");
+        list.persons.push_back(person);
+        list.numPersons = 1;
+
+        ASSERT_TRUE(list.AddUserToDatabase(0, QStringLiteral("Doctors")));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Name, Email || '|' || Maildays || '|' || Address "
+                                      "FROM Doctors")),
+                  QStringList{"Dr W|1|6|w@x.invalid"});
+        ASSERT_EQ(list.persons.size(), 1u);
+        EXPECT_EQ(list.persons[0]->name, QStringLiteral("Dr W"));
+        EXPECT_TRUE(list.persons[0]->email);
+        EXPECT_EQ(list.persons[0]->mailDays, QStringLiteral("6"));
+        EXPECT_EQ(list.persons[0]->address, QStringLiteral("w@x.invalid"));
+        EXPECT_EQ(list.persons[0]->storedName, QStringLiteral("Dr W"));
+        EXPECT_EQ(list.storedNames, QStringList{"Dr W"});
+        EXPECT_TRUE(answers->messages.empty());
+    }
+}
+
 TEST_F(PersonsList, ReadFromMissingTableIsReported)
 {
     ASSERT_TRUE(Connect());

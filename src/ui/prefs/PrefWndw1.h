@@ -425,16 +425,24 @@ private:
     // goes too); false when the row stays (no database, or the table's deletion failed, both
     // said).
     bool DeleteRow(ListPane pane, int row);
-    // Before a save or a copy: a name two rows bear refuses it with a message naming it
-    // (`refused` says what was not done), before anything else; then each row whose name the
-    // user cleared is deleted as Delete deletes it, asked as Delete asks. False when the save
-    // must not go on.
+    // Before a copy: a name two rows bear refuses it with a message naming it (`refused` says
+    // what was not done), before anything else; then each row whose name the user cleared is
+    // deleted as Delete deletes it, asked as Delete asks. False when the copy must not go on.
     bool RowsReadyToSave(ListPane pane, const QString &refused);
     bool NamesListedOnce(ListPane pane, const QString &refused);
     bool DeleteClearedRows(ListPane pane);
     // The pane's changes saved (or, with `checkOnly`, only checked) by SaveListPaneChanges; a
-    // cell the table changed too is asked about (SettleConflicts) and the save tried again.
-    bool SavePaneRows(ListPane pane, bool checkOnly);
+    // cell the table changed too is asked about (SettleConflicts) and the save tried again. A
+    // row whose name the user cleared is deleted by the save, its table row with it but for
+    // those in `keptInTable` (PaneSaveOptions::keptInTable).
+    bool SavePaneRows(ListPane pane, bool checkOnly, const QStringList &keptInTable = {});
+    // For a list kept in a table, asks as Delete asks about each row whose name the user
+    // cleared, before the save that deletes it; the answers are the save's to carry out. The
+    // table rows the user keeps (No).
+    QStringList AskAboutClearedRows(ListPane pane);
+    // The pane's rows a save writes: every row but those whose names the user cleared, which
+    // the save deletes. `paneRows` receives the pane's row of each.
+    std::vector<PaneRow> PaneRowsToSave(ListPane pane, std::vector<int> &paneRows) const;
     // Asks about each cell the user changed that its table changed too, naming it: keep mine
     // (the row counts the table's value as read, so the save writes over it knowingly), keep
     // the stored one (the cell shows it, and the list takes it), or cancel (false).

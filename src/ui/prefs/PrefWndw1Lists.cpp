@@ -253,6 +253,18 @@ struct DatabaseFields
     }
 };
 
+// Asks, as Delete asks, whether the table row of `name` goes too; `cleared` when the user
+// cleared the row's name rather than pressing Delete. 0: Yes, 1: No.
+int AskDeleteFromTable(ListPane pane, const QString &name, bool cleared)
+{
+    return AskQuestion(QString::fromLatin1(Traits(pane).deleteQuestion),
+                       cleared
+                           ? QStringLiteral("The name \"") + name +
+                                 QStringLiteral("\" was cleared in its row; the row is deleted.")
+                           : QString(),
+                       {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
+}
+
 // A cell's value as a message names it: a flag as on or off, a text in quotes.
 QString CellInMessage(const QString &text, bool flag)
 {
@@ -560,12 +572,7 @@ bool PrefWndw1::DeleteRow(ListPane pane, int row)
         const bool cleared = name.trimmed().isEmpty() && inUse >= 0;
         if (cleared)
             name = view.keys[size_t(inUse)].name;
-        const int answer = AskQuestion(
-            QString::fromLatin1(traits.deleteQuestion),
-            cleared ? QStringLiteral("The name \"") + name +
-                          QStringLiteral("\" was cleared in its row; the row is deleted.")
-                    : QString(),
-            {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
+        const int answer = AskDeleteFromTable(pane, name, cleared);
         const QString listName = QString::fromLatin1(traits.listName);
         if (answer == 0) {
             // A row whose table record stays would come back at the next load: it stays listed.
@@ -661,7 +668,44 @@ bool PrefWndw1::RowsReadyToSave(ListPane pane, const QString &refused)
     return NamesListedOnce(pane, refused) && DeleteClearedRows(pane);
 }
 
-bool PrefWndw1::SavePaneRows(ListPane pane, bool checkOnly)
+QStringList PrefWndw1::AskAboutClearedRows(ListPane pane)
+{
+    QStringList kept;
+    if (!gPrefs || !((*gPrefs).*Traits(pane).storeFlag))
+        return kept;
+    // Asked from the last row up, each row selected while it is asked about, as Delete asks.
+    ListBox *list = PaneList(pane);
+    const ListInUseView view = ViewOfList(pane);
+    for (int row = list->rowCount() - 1; row >= 0; --row) {
+        const int inUse = view.IndexOf(RowSource(pane, row));
+        if (!CellText(list, row, 0).trimmed().isEmpty() || inUse < 0)
+            continue;
+        list->selectRow(row);
+        const QString &stored = view.storedNames[size_t(inUse)];
+        if (AskDeleteFromTable(pane, view.keys[size_t(inUse)].name, true) != 0 && !stored.isEmpty())
+            kept << stored;
+    }
+    return kept;
+}
+
+std::vector<PaneRow> PrefWndw1::PaneRowsToSave(ListPane pane, std::vector<int> &paneRows) const
+{
+    // A row whose name the user cleared is a row deleted: its table row goes with the save's
+    // own writes, after every check of the save, unless the user chose to keep it there.
+    const ListInUseView view = ViewOfList(pane);
+    std::vector<PaneRow> rows;
+    paneRows.clear();
+    const std::vector<PaneRow> all = PaneRows(pane);
+    for (size_t row = 0; row < all.size(); ++row) {
+        if (all[row].texts.value(0).trimmed().isEmpty() && view.IndexOf(all[row].source) >= 0)
+            continue;
+        rows.push_back(all[row]);
+        paneRows.push_back(int(row));
+    }
+    return rows;
+}
+
+bool PrefWndw1::SavePaneRows(ListPane pane, bool checkOnly, const QStringList &keptInTable)
 {
     const QString table = QString::fromLatin1(Traits(pane).table);
     for (;;) {
@@ -669,10 +713,17 @@ bool PrefWndw1::SavePaneRows(ListPane pane, bool checkOnly)
         PaneSaveOptions options;
         options.checkOnly = checkOnly;
         options.conflicts = &conflicts;
-        if (SaveListPaneChanges(table, FilledFrom(pane), PaneRows(pane), options))
+        options.keptInTable = keptInTable;
+        std::vector<int> paneRows;
+        const std::vector<PaneRow> rows = PaneRowsToSave(pane, paneRows);
+        if (SaveListPaneChanges(table, FilledFrom(pane), rows, options))
             return true;
         // Any other failure has been reported where it happened, naming the file or the
         // database; the rows keep the user's changes for another try.
+        for (PaneCellConflict &conflict : conflicts)
+            conflict.row = conflict.row >= 0 && size_t(conflict.row) < paneRows.size()
+                               ? paneRows[size_t(conflict.row)]
+                               : -1;
         if (conflicts.empty() || !SettleConflicts(pane, conflicts))
             return false;
     }
@@ -746,11 +797,16 @@ bool PrefWndw1::DoSaveList(ListPane pane, bool tell)
         return false;
     }
     // Every refusal (a name listed twice, a name the store holds, a changed cell the user
-    // chose not to write) comes before anything is written or deleted, the deletion of a
-    // cleared name included.
+    // chose not to write) comes before anything is written or deleted. What the check pass
+    // finds is said before the questions about cleared names; the save itself checks again
+    // (another user may have written meanwhile) and deletes the rows answered Yes in its own
+    // transaction, after its checks, so a save refused or failed has deleted nothing.
     if (!NamesListedOnce(pane,
                          QStringLiteral("The ") + listName + QStringLiteral(" was not saved")) ||
-        !SavePaneRows(pane, true) || !DeleteClearedRows(pane) || !SavePaneRows(pane, false))
+        !SavePaneRows(pane, true))
+        return false;
+    const QStringList keptInTable = AskAboutClearedRows(pane);
+    if (!SavePaneRows(pane, false, keptInTable))
         return false;
     // The pane shows the list in use, the entries saved and those learnt meanwhile, so a later
     // edit changes the entry saved.

@@ -981,6 +981,96 @@ TEST_F(ListInUse, ARefusedSaveDeletesNothing)
     }
 }
 
+// The main window learns a label another user saved (value 5) after the list was read, typed in
+// the table's letter case or another: the table keeps the other user's row, the list in use
+// takes it as stored, nothing is said, and a later pane Save of another row leaves it as it is.
+// Before, the Learn wrote value 0 over the other user's row, without a word.
+TEST_F(ListInUse, ALearntLabelAnotherUserSavedMeanwhileKeepsThatUsersRow)
+{
+    for (Store store : kTables) {
+        for (const char *typed : {"Other Label", "other LABEL"}) {
+            SCOPED_TRACE(std::string(StoreName(store)) + ", " + typed);
+            ASSERT_TRUE(KeepLabelsIn(store));
+            Learn(QStringLiteral("AP"));
+            OtherUser(store, QStringLiteral("INSERT INTO FieldLabels (Name, Value) VALUES "
+                                            "('Other Label', '5')"));
+            answers->messages.clear();
+            Learn(QString::fromLatin1(typed));
+            EXPECT_TRUE(answers->messages.empty()) << answers->Texts().join(u'\n').toStdString();
+            EXPECT_EQ(StoredValues(), (QStringList{"AP 0", "Other Label 5"}));
+            ASSERT_EQ(InUse(), (QStringList{"AP", "Other Label"}));
+            EXPECT_EQ(gFieldLabels->items[1]->value, 5.0);
+
+            InPreferences([&](PrefWndw1 &prefs) {
+                ShowLabelsPane(prefs);
+                EXPECT_EQ(Rows(prefs.fieldLabelsList()), (QStringList{"AP", "Other Label"}));
+                RetypeListCell(prefs.fieldLabelsList(), 0, 0, QStringLiteral("AP 2"));
+                Click(prefs.FieldLabelsSaveBtn());
+            });
+            EXPECT_EQ(LastMessage(),
+                      QStringLiteral("The field labels list has been updated successfully."))
+                << answers->Texts().join(u'\n').toStdString();
+            EXPECT_EQ(StoredValues(), (QStringList{"AP 2 0", "Other Label 5"}));
+            LeaveStore();
+        }
+    }
+}
+
+// A Save whose refusal is found by the save itself, after the question about a cleared name
+// was answered Yes: another user saves "Taken" while the question is open, and the row renamed
+// "Taken" is refused. Nothing is deleted: "Old" is still stored, the pane still shows the
+// cleared row, and the next Save asks again and deletes it with the rest. Before, "Old" was
+// deleted at the answer and then the list "was not saved".
+TEST_F(ListInUse, ASaveRefusedAfterAClearedNameWasAnsweredDeletesNothing)
+{
+    for (Store store : kTables) {
+        SCOPED_TRACE(StoreName(store));
+        ASSERT_TRUE(KeepLabelsIn(store));
+        Learn(QStringLiteral("Old"));
+        Learn(QStringLiteral("Kept"));
+        Learn(QStringLiteral("LAT"));
+        answers->questions.clear();
+        answers->messages.clear();
+        bool written = false;
+        answers->whenAsked = [&](const QuestionRequest &) {
+            if (written)
+                return;
+            written = true;
+            OtherUser(store, QStringLiteral("INSERT INTO FieldLabels (Name, Value) VALUES "
+                                            "('Taken', '0')"));
+        };
+        InPreferences([&](PrefWndw1 &prefs) {
+            ListBox *list = prefs.fieldLabelsList();
+            ShowLabelsPane(prefs);
+            RetypeListCell(list, 0, 0, QString());
+            RetypeListCell(list, 2, 0, QStringLiteral("Taken"));
+            answers->questionAnswers = {0};
+            Click(prefs.FieldLabelsSaveBtn());
+            ASSERT_EQ(answers->questions.size(), 1u);
+            EXPECT_EQ(answers->questions[0].text,
+                      QStringLiteral("Delete this field label from the SQL database as well?"));
+            EXPECT_EQ(LastMessage(),
+                      QStringLiteral("The field labels list was not saved: its table already "
+                                     "holds \"Taken\", which the list did not hold when it was "
+                                     "read."));
+            EXPECT_EQ(Stored(), (QStringList{"Kept", "LAT", "Old", "Taken"}));
+            EXPECT_EQ(Rows(list), (QStringList{"", "Kept", "Taken"}));
+
+            RetypeListCell(list, 2, 0, QStringLiteral("Lateral"));
+            answers->questionAnswers = {0};
+            Click(prefs.FieldLabelsSaveBtn());
+            EXPECT_EQ(answers->questions.size(), 2u);
+        });
+        answers->whenAsked = nullptr;
+        EXPECT_EQ(LastMessage(),
+                  QStringLiteral("The field labels list has been updated successfully."))
+            << answers->Texts().join(u'\n').toStdString();
+        EXPECT_EQ(InUse(), (QStringList{"Kept", "Lateral"}));
+        EXPECT_EQ(Stored(), (QStringList{"Kept", "Lateral", "Taken"}));
+        LeaveStore();
+    }
+}
+
 // Field labels on the local database, "Left Lat" (7.5) renamed "Right Lat" and not saved; the
 // server holds its own "Left Lat" (7.5). Choosing the server in the Database pane asks first:
 // save the rows where they were typed (the local table renames its row, the server's stays),
