@@ -2,6 +2,7 @@
 
 #include "beamdata/BeamDataLookups.h"
 #include "beamdata/Co60Beams.h"
+#include "beamdata/RatePicking.h"
 #include "core/BeamClass.h"
 #include "core/MachineClass.h"
 #include "core/ModifierClass.h"
@@ -211,24 +212,20 @@ void WriteDefaults(FieldClass &f)
 }
 
 // The dose rate of a new field, valid for the imported beam: the preferences' default when the
-// beam has it, else the beam's own first rate ("none" for a beam without rates). A beam whose
-// rates are named after the day's output takes "none": its rate enters the MU as factor 1 under
-// any name, and today's name would make the saved field invalid on any other day. Without the
-// beam in the beam data the default stays, shown missing with the beam.
+// beam has it, else the rate the program picks for the beam (its first, "none" for a beam
+// without rates). A beam whose rates are named after the day's output takes that pick, "none",
+// even where the default is today's name: its rate enters the MU as factor 1 under any name,
+// and today's name would make the saved field invalid on any other day. Without the beam in the
+// beam data the default stays, shown missing with the beam.
 void ChooseRate(Mapping &m)
 {
     const std::shared_ptr<BeamClass> &beam = m.matchedBeam;
-    if (RatesNamedForTheDay(beam)) {
-        m.field.rateName = QStringLiteral("none");
-        return;
-    }
     const QString &rate = m.field.rateName;
     // "none" asks for no rate factor, as a new field does.
-    if (!beam || IsNoneName(rate) || GetRateIndex(beam, rate) >= 0)
+    const bool defaultFits = IsNoneName(rate) || GetRateIndex(beam, rate) >= 0;
+    if (!beam || (defaultFits && !RatesNamedForTheDay(beam)))
         return;
-    const auto first = std::find_if(beam->rate.begin(), beam->rate.end(),
-                                    [](const auto &rate) { return rate != nullptr; });
-    m.field.rateName = first != beam->rate.end() ? (*first)->name : QStringLiteral("none");
+    m.field.rateName = RatePickedForBeam(beam);
 }
 
 // A field the plan prescribes no dose to would show an MU of 0 as if it were one: said at the

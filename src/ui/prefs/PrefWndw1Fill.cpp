@@ -4,6 +4,7 @@
 #include "ui/prefs/PrefWndw1.h"
 
 #include "beamdata/BeamDataLookups.h"
+#include "beamdata/RatePicking.h"
 #include "core/DatabaseState.h"
 #include "core/MachineClass.h"
 #include "core/PrefsClass.h"
@@ -182,16 +183,20 @@ void PrefWndw1::defaultLinacMenu_Change(PopupMenu *)
 {
     if (!allowChanges || !gPrefs)
         return;
-    // A unit the user chose brings its own defaults, as a unit change on the main window does:
-    // its first beam of each modality and its first dose rate, "none" where it has none. The
-    // previous unit's names would otherwise be kept, shown missing, and reach every new field.
-    // The unit's own choice is read back at OK; Cancel restores all four.
+    // A unit the user chose brings its own defaults: its first beam of each modality, "none"
+    // where it has none (as a unit change on the main window brings the unit's first beam of the
+    // field's modality where the unit lacks the field's beam), and the rate the program picks
+    // for the unit by itself: its first rate, "none" where it has none or where its rate is
+    // named after the day's output (a cobalt unit), which every new field would take and which
+    // would make each saved field invalid on another day. The main window leaves a field's rate
+    // as it is on a unit change. The previous unit's names would otherwise be kept, shown
+    // missing, and reach every new field. The unit's own choice is read back at OK; Cancel
+    // restores all four.
     if (defaultLinacMenuDirty) {
         const std::shared_ptr<MachineClass> unit = UnitNamed(SelectedName(defaultLinacMenu()));
         gPrefs->defaultPBeam = FirstBeamName(unit, kPhoton);
         gPrefs->defaultEBeam = FirstBeamName(unit, kElectron);
-        const QStringList rates = UnitRateNames(unit);
-        gPrefs->defaultRate = rates.isEmpty() ? QStringLiteral("none") : rates.first();
+        gPrefs->defaultRate = RatePickedForUnit(unit);
     }
     UpdatePrefsMenus();
 }

@@ -1100,9 +1100,10 @@ TEST_F(PrefsWindowTest, DefaultMenusSelectWithTheCalculationsMatcher)
     }
 }
 
-// A default unit the user chooses brings that unit's own defaults, as a unit change on the main
-// window does: its first beam of each modality and its first dose rate, "none" where it has
-// none. Nothing of the unit before stays behind as "(missing)" to reach every new field.
+// A default unit the user chooses brings that unit's own defaults: its first beam of each
+// modality and its first dose rate, "none" where it has none (the units here are of the linac
+// kind, whose rate names do not change with the day). Nothing of the unit before stays behind
+// as "(missing)" to reach every new field.
 TEST_F(PrefsWindowTest, ChoosingAUnitBringsThatUnitsDefaults)
 {
     LoadSmallUnits();
