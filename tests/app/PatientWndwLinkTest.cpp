@@ -384,6 +384,11 @@ protected:
         return QString::fromUtf8(text.readAllStandardOutput()).simplified();
     }
 
+    // The windows a user opens over the others, each opened with a transfer running, its window
+    // shown before the window opened or (`openedFirst`) first shown while it is open: the keys
+    // typed in it reach it, and Stop still ends the transfer.
+    void KeysGoToTheWindowOpenedDuringATransfer(bool openedFirst);
+
     ftptest::FtpTestServer server;
 };
 
@@ -776,13 +781,17 @@ void Settle()
         QApplication::processEvents();
 }
 
-// A window the user opens while a transfer runs (the block editor, the Preferences, the question
-// File > New asks) keeps the keyboard once the transfer's window stands above it again: it stays
-// the active window, Space typed in it stops nothing, and Escape reaches it (the editor and the
-// Preferences close as Cancel, the question is answered Cancel) while the transfer runs on, its
-// window shown and Stop within reach. Before, the transfer's window took the keyboard: Escape
-// hid it with the transfer running, and Space stopped the transfer.
-TEST_F(PlanImportLinkTest, AWindowOpenedDuringATransferKeepsTheKeyboard)
+// The windows a user opens over the others, modal to the whole program (the block editor, the
+// Preferences, the question File > New asks), each opened with a transfer against a server that
+// never answers: once the transfer's window has shown (`openedFirst` false), or before the
+// transfer starts, as a transfer started just before the window opened or one that starts by
+// itself does, so that the transfer's window first shows while the window is open (`openedFirst`
+// true). In the window opened, once the transfer's window stands above it, the keys the user
+// types go to that window: it stays the active window with its focus widget, Space typed in it
+// stops nothing, and Escape reaches it (the editor and the Preferences close as Cancel, the
+// question is answered Cancel) while the transfer runs on, its window shown over the patient
+// window and Stop within reach. Stop, clicked once the window is closed, ends the transfer.
+void PlanImportLinkTest::KeysGoToTheWindowOpenedDuringATransfer(bool openedFirst)
 {
     ftptest::SilentServer silent; // a transfer that runs until it is stopped
     gPrefs->pinnacleAddress = silent.Address();
@@ -791,9 +800,20 @@ TEST_F(PlanImportLinkTest, AWindowOpenedDuringATransferKeepsTheKeyboard)
     patient->show();
     patient->Event_Activate();
 
+    // The transfer the patient window starts, followed until its window shows.
+    const auto startTransfer = [this] {
+        patient->PinnacleBtn()->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return patient->Progress() && patient->Progress()->isVisible(); }, 30000));
+        ASSERT_TRUE(patient->RunningTransfer());
+    };
+
     // In the window the user opened, once the transfer's window stands above it: the keys the
     // user types go to that window, Escape last.
-    const auto typeIn = [this](QWidget *opened, bool space) {
+    const auto typeIn = [&](QWidget *opened, bool space) {
+        if (openedFirst) {
+            ASSERT_NO_FATAL_FAILURE(startTransfer());
+        }
         TransferProgress *progress = patient->Progress();
         ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->TakesClicks(); }, 30000));
         Settle();
@@ -824,6 +844,7 @@ TEST_F(PlanImportLinkTest, AWindowOpenedDuringATransferKeepsTheKeyboard)
         EXPECT_TRUE(progress->isVisible());
         EXPECT_TRUE(patient->RunningTransfer());
         EXPECT_TRUE(progress->TakesClicks());
+        EXPECT_EQ(progress->windowHandle()->transientParent(), patient->windowHandle());
     };
 
     struct Case
@@ -883,17 +904,34 @@ TEST_F(PlanImportLinkTest, AWindowOpenedDuringATransferKeepsTheKeyboard)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
-        patient->PinnacleBtn()->click();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return patient->Progress() && patient->Progress()->isVisible(); }, 30000));
-        ASSERT_TRUE(patient->RunningTransfer());
+        if (!openedFirst) {
+            ASSERT_NO_FATAL_FAILURE(startTransfer());
+        }
         c.open();
+        ASSERT_TRUE(patient->Progress());
         // Stop, clicked once the window is closed, still ends the transfer.
         ClickThroughWindow(patient->Progress()->StopBtn());
         WaitForIdle();
         EXPECT_FALSE(patient->RunningTransfer());
         EXPECT_FALSE(patient->Progress()->isVisible());
     }
+}
+
+// A window the user opens while a transfer's window is shown keeps the keyboard once the
+// transfer's window stands above it again. Before, the transfer's window took the keyboard:
+// Escape hid it with the transfer running, and Space stopped the transfer.
+TEST_F(PlanImportLinkTest, AWindowOpenedDuringATransferKeepsTheKeyboard)
+{
+    KeysGoToTheWindowOpenedDuringATransfer(false);
+}
+
+// A window the user opened before a transfer's window first shows (a transfer started just
+// before it, or one that starts by itself) keeps the keyboard too. Before, the transfer's window
+// took it as it showed: Escape typed for the window opened stopped the transfer instead of
+// closing that window.
+TEST_F(PlanImportLinkTest, AWindowOpenBeforeATransfersWindowShowsKeepsTheKeyboard)
+{
+    KeysGoToTheWindowOpenedDuringATransfer(true);
 }
 
 // The transfer's window, the active one when it shows, goes only with its transfer: Space and

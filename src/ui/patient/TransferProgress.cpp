@@ -5,6 +5,7 @@
 #include "ui/kit/Label.h"
 #include "ui/kit/PushButton.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -64,6 +65,7 @@ void TransferProgress::Watch(FtpSession *session)
     QTimer::singleShot(kDelayMs, this, [this, session]() {
         if (m_session == session && session->GetState() == FtpSession::State::Running) {
             ShowState();
+            LeaveTheKeyboard();
             open();
         }
     });
@@ -106,6 +108,7 @@ void TransferProgress::closeEvent(QCloseEvent *e)
 
 void TransferProgress::hideEvent(QHideEvent *e)
 {
+    StopGivingBack();
     StandDown();
     QDialog::hideEvent(e);
 }
@@ -135,6 +138,64 @@ QWindow *Above(const QWindow *window)
 
 } // namespace
 
+QSet<const QWindow *> TransferProgress::OwnChain() const
+{
+    QSet<const QWindow *> chain;
+    const QWindow *self = windowHandle();
+    for (const QWindow *w = m_above ? m_ownParent.data() : (self ? Above(self) : nullptr); w;
+         w = Above(w))
+        chain.insert(w);
+    return chain;
+}
+
+void TransferProgress::LeaveTheKeyboard()
+{
+    StopGivingBack();
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active == this)
+        return;
+    m_keyboardOwner = active;
+    // The first window to take the keyboard after the showing decides: this one, made active by
+    // the platform, gives it back once that activation has run its course; any other (the
+    // platform left the keyboard alone, or the user went elsewhere) leaves nothing to give back.
+    // A moment without any (the window system between two windows) decides nothing.
+    m_firstActivation =
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+            if (!focus)
+                return;
+            disconnect(m_firstActivation);
+            if (focus == windowHandle())
+                QMetaObject::invokeMethod(this, &TransferProgress::GiveTheKeyboardBack,
+                                          Qt::QueuedConnection);
+            else
+                m_keyboardOwner = nullptr;
+        });
+}
+
+void TransferProgress::GiveTheKeyboardBack()
+{
+    const QPointer<QWidget> owner = m_keyboardOwner;
+    m_keyboardOwner = nullptr;
+    if (!owner || !owner->isVisible() || !owner->windowHandle() ||
+        QApplication::activeWindow() != this)
+        return;
+    // The window this one works for, and the windows it stands over, wait for the transfer: the
+    // keyboard stays here, where Escape is Stop.
+    const QSet<const QWindow *> ownChain = OwnChain();
+    for (const QWindow *w = owner->windowHandle(); w; w = Above(w))
+        if (ownChain.contains(w))
+            return;
+    owner->activateWindow();
+    // A window manager raises the window it activates; this one stays above, Stop in sight.
+    raise();
+}
+
+void TransferProgress::StopGivingBack()
+{
+    disconnect(m_firstActivation);
+    m_keyboardOwner = nullptr;
+}
+
 void TransferProgress::StayAboveBlocker()
 {
     QWindow *self = windowHandle();
@@ -144,9 +205,7 @@ void TransferProgress::StayAboveBlocker()
     // A window modal to the whole program that stands over the window the transfer works for
     // (a question of that window) is left above: the window waits for its answer first.
     QWindow *own = m_above ? m_ownParent.data() : Above(self);
-    QSet<const QWindow *> ownChain;
-    for (const QWindow *w = own; w; w = Above(w))
-        ownChain.insert(w);
+    const QSet<const QWindow *> ownChain = OwnChain();
     for (const QWindow *w = blocker; w; w = Above(w))
         if (ownChain.contains(w))
             return;

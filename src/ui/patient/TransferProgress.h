@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 class FtpSession;
 class Label;
@@ -18,8 +19,9 @@ class QWindow;
 // transfer without writing anything, and can always be clicked: a window modal to the whole
 // program opened meanwhile (the block editor, the Preferences, a question) does not block it.
 // The window never takes the keyboard from the window the user is in: it stands above such a
-// window without being shown again, and Stop takes no keyboard focus, so Space and Return never
-// stop a transfer. While the transfer runs the window cannot be put away without stopping it:
+// window without being shown again, gives the keyboard back to the window the user was in when
+// its first showing took it, and Stop takes no keyboard focus, so Space and Return never stop a
+// transfer. While the transfer runs the window cannot be put away without stopping it:
 // Escape and closing the window are Stop. The window closes itself at the end.
 class TransferProgress : public QDialog
 {
@@ -59,6 +61,16 @@ private:
     void StayAboveBlocker();
     // Back under the window it belongs to, once the window it stood above is gone.
     void StandDown();
+    // The window this one works for and the windows it stands over: the windows it blocks.
+    QSet<const QWindow *> OwnChain() const;
+    // Before the window shows: the platform makes a modal window shown the active one, and the
+    // window the user is in (one opened meanwhile, the block editor say) would lose the keyboard
+    // to it. Remembers that window, to give it the keyboard back should the showing take it.
+    void LeaveTheKeyboard();
+    // Once the showing has made this window the active one: back to the window the user was in,
+    // unless this window blocks that one anyway.
+    void GiveTheKeyboardBack();
+    void StopGivingBack();
 
     QWidget *m_content = nullptr;
     QHash<QString, QObject *> m_registry;
@@ -68,4 +80,8 @@ private:
     // stood over before.
     QPointer<QWindow> m_above;
     QPointer<QWindow> m_ownParent;
+    // The window the user was in when this one was about to show, until the first window to
+    // take the keyboard after the showing is known.
+    QPointer<QWidget> m_keyboardOwner;
+    QMetaObject::Connection m_firstActivation;
 };
