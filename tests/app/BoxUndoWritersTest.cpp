@@ -271,7 +271,7 @@ TEST_F(BoxUndoWriters, AnUndoAfterAnotherWriterChangesNothingItWrote)
     }
 }
 
-// The issue's own run, end to end: Take File's saves Doe's name with Doe's ID, gantry and label
+// A user's whole run, end to end: Take File's saves Doe's name with Doe's ID, gantry and label
 // whatever the undo; Keep Patient's keeps Brown's name, and the ID box, which the file did not
 // write, still undoes its own typing, while the field's boxes keep the file's values.
 TEST_F(BoxUndoWriters, AnMLCFilesPatientTakenEndsTheUndoOfWhatItWrote)
