@@ -8,6 +8,7 @@
 #include "document/BlockClass.h"
 #include "document/CurrentSelection.h"
 #include "document/FieldClass.h"
+#include "document/FieldInvalidation.h"
 #include "document/SetupClass.h"
 #include "dosimetry/BlockTransmission.h"
 #include "dosimetry/FieldBinding.h"
@@ -200,6 +201,9 @@ void EnsureFieldRasterCurrent(const std::shared_ptr<FieldClass> &field)
     const bool madeForThisState = field->rasterBlockNotCounted == BlockNotCounted(*field);
     if (!field->bufferDirty && madeForThisState && (field->buffer || !IsCurrentField(field)))
         return;
+    // A dose matrix computed for the other state is none of this state's nodes either.
+    if (!madeForThisState)
+        InvalidateDosimetry(field);
     // The points' crossings follow the field's geometry too, not only on a block edit.
     if (field->numDosePoints > 0)
         gCalcDosePointRadii = true;

@@ -19,6 +19,7 @@
 #include "dosimetry/MixedFieldDose.h"
 #include "dosimetry/PointDose.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -305,6 +306,39 @@ TEST_P(UncountedBlock, AFlipThatNothingMarkedGivesTheNumbersOfTheStateHeld)
     EXPECT_DOUBLE_EQ(unticked.MU, openRoads.result.MU);
     EXPECT_NEAR(field->dosePoint[0]->dose, openRoads.openPoint, 1e-9 * openRoads.openPoint);
     EXPECT_NEAR(field->dosePoint[1]->dose, openRoads.underPoint, 1e-9 * openRoads.underPoint);
+}
+
+// The kept dose matrix is a kept result too: made for one state, it is out of date once the
+// field holds the other, however it was flipped, and computed again it is that state's.
+TEST_P(UncountedBlock, AFlipThatNothingMarkedPutsTheDoseMatrixOutOfDate)
+{
+    const auto crossPlane = [this](const std::shared_ptr<FieldClass> &field) {
+        field->plotMode = kPlotCrossPlane;
+        field->matrixHiRes = true;
+        EXPECT_EQ(CalcDoseMatrix(field, linac, beam), DoseMatrixOutcome::Computed);
+        return field->DoseMatrix;
+    };
+    const UncountedCase &c = GetParam();
+    auto reference = Field(true);
+    const auto counted = crossPlane(reference);
+
+    auto field = Field(true);
+    field->block->enable = false;
+    field->bufferDirty = true;
+    const auto open = crossPlane(field);
+    ASSERT_TRUE(field->DoseMatrixValid);
+    // The two states' planes differ, or the check could not tell them apart.
+    ASSERT_EQ(open.size(), counted.size());
+    double largest = 0.0;
+    for (size_t i = 0; i < open.size(); ++i)
+        for (size_t j = 0; j < open[i].size() && j < counted[i].size(); ++j)
+            largest = std::max(largest, std::fabs(open[i][j] - counted[i][j]));
+    ASSERT_GT(largest, 1.0) << c.name; // cGy
+
+    field->block->enable = true;
+    (void)CalcMU(field, linac, beam);
+    EXPECT_FALSE(field->DoseMatrixValid) << c.name;
+    EXPECT_EQ(crossPlane(field), counted) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(UncountedBlock, UncountedBlock, ::testing::ValuesIn(kCases),
