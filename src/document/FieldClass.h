@@ -58,6 +58,9 @@ public:
     // drawn again before they are used, also when nothing marked it out of date, so the MU
     // never rests on the other state's integration.
     bool rasterBlockNotCounted = false;
+    // Whether the prescription point lies under the outline the windows show, as the raster
+    // found it where it cast the point's rays (the dose points' underOutline likewise).
+    bool rxUnderOutline = false;
     // What the boxes show of the field: made anew by Init, Clear and NewShowing, shared by a copy.
     std::shared_ptr<const Showing> showing = std::make_shared<const Showing>();
 

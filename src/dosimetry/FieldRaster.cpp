@@ -168,7 +168,7 @@ void DrawField(const std::shared_ptr<FieldClass> &field)
     if (f.block)
         f.block->pctBlocked = pct;
 
-    CastPrescriptionPointRays(field, counted);
+    CastPrescriptionPointRays(field, counted, mask);
     if (f.numDosePoints > 0)
         CastDosePointRays(field, counted, mask);
 

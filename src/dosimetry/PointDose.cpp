@@ -10,16 +10,11 @@
 #include "document/FieldClass.h"
 #include "dosimetry/BlockTransmission.h"
 #include "dosimetry/EquivalentSquare.h"
-#include "dosimetry/FieldMask.h"
 #include "dosimetry/FieldResult.h"
 #include "dosimetry/FieldSizeProjections.h"
 #include "dosimetry/OffAxisRatio.h"
 #include "dosimetry/SectorIntegration.h"
 #include "dosimetry/WedgeFactors.h"
-#include "platform/LargeImage.h"
-
-#include <QImage>
-#include <algorithm>
 
 PointDoseField PointDoseFieldFor(const std::shared_ptr<FieldClass> &field,
                                  const std::shared_ptr<BeamClass> &beam, double MU,
@@ -56,24 +51,7 @@ bool DosePointUnderUncountedBlock(const FieldClass &field, const DosePointClass 
 
 bool RxPointUnderUncountedBlock(const std::shared_ptr<FieldClass> &field)
 {
-    if (!field || !BlockNotCounted(*field) || !field->pBeam)
-        return false;
-    const FieldClass &f = *field;
-    // A field other than the current one lets its picture go; the outline is painted again
-    // for the question, as the raster would paint it.
-    QImage scratch;
-    const QImage *drawn = f.buffer && !f.bufferDirty ? f.buffer.get() : nullptr;
-    if (!drawn) {
-        scratch = MakeLargeImage(std::max(f.bufferWidth, 1), std::max(f.bufferHeight, 1),
-                                 QImage::Format_RGB32);
-        DrawBlockedField(scratch, field, MaskOutline::Drawn);
-        drawn = &scratch;
-    }
-    // The pixel the raster casts the prescription point's rays from.
-    const bool offAxis = f.axisMode == FieldClass::kAxisOffAxis;
-    int32_t h = 0, v = 0;
-    PointPixel(field, offAxis ? f.RxOffAxisX : 0.0, offAxis ? f.RxOffAxisY : 0.0, h, v);
-    return MaskPixel(*drawn, h, v) == gBlockBlueC.rgb();
+    return field && field->rxUnderOutline && BlockNotCounted(*field);
 }
 
 namespace {

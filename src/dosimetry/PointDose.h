@@ -63,11 +63,11 @@ inline const QString kBlockNotCountedNote =
 
 // True for a field whose block is not counted (BlockNotCounted) and whose prescription point
 // (RxOffAxisX, RxOffAxisY with axisMode 1, else the axis; cm at the isocentre) lies under the
-// drawn outline: the pixel PointPixel gives it on the drawn mask is the block's colour, the
-// test a dose point's underOutline takes. The mask is the field's picture as DrawField left it,
-// or, for a picture released or out of date, one painted afresh for the question (the same to
-// the pixel). The calculation then adds kRxUnderUncountedBlockNote to its notes: the MU is the
-// open field's, as the block is not counted, and the user who meant it to count must read so.
+// drawn outline, as the raster recorded it where it cast the point's rays (rxUnderOutline, the
+// test a dose point's underOutline takes); the raster must be current (EnsureFieldRasterCurrent,
+// which the MU calculation runs first). The calculation then adds kRxUnderUncountedBlockNote to its
+// notes: the MU is the open field's, as the block is not counted, and the user who meant it to
+// count must read so.
 bool RxPointUnderUncountedBlock(const std::shared_ptr<FieldClass> &field);
 inline const QString kRxUnderUncountedBlockNote =
     QStringLiteral("The prescription point lies under the block, not counted (\"Irreg.eq.field\" "

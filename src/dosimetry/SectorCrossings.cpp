@@ -605,7 +605,8 @@ void PrescriptionDepths(const std::shared_ptr<FieldClass> &field,
     }
 }
 
-void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask)
+void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask,
+                               const QImage &drawn)
 {
     if (!field)
         return;
@@ -616,6 +617,7 @@ void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const Q
     PointPixel(field, offAxis ? f.RxOffAxisX : 0.0, offAxis ? f.RxOffAxisY : 0.0, gcx, gcy);
     const uint32_t start = MaskPixel(mask, gcx, gcy);
     f.xStart = start == gWhiteC.rgb();
+    f.rxUnderOutline = MaskPixel(drawn, gcx, gcy) == gBlockBlueC.rgb();
     CastSectorRays(mask, f, gcx, gcy, start, f.xcount, f.hCrossing, f.vCrossing);
 
     if (f.xRadius.size() < size_t(kCrossingRows))

@@ -120,8 +120,10 @@ void CastSectorRaysStepByStep(const QImage &mask, const FieldClass &field, int32
 // sets gcx, gcy to the prescription pixel (the axis, or the off-axis point with axisMode 1, on
 // the side of each jaw edge the jaws put it: PointPixel), casts its rays into xcount,
 // hCrossing, vCrossing, sets xStart, xRadius, minxRadius and minxIndex, then integrates the
-// block's scatter sums at the prescription depth.
-void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask);
+// block's scatter sums at the prescription depth. rxUnderOutline comes from `drawn` (the mask
+// with the outline the windows show), as a dose point's underOutline does.
+void CastPrescriptionPointRays(const std::shared_ptr<FieldClass> &field, const QImage &mask,
+                               const QImage &drawn);
 
 // The dose points' stage of the field raster: every point's pixel h, v (PointPixel),
 // startPixel and underBlock from `mask` (the field as counted, CountedMask), underOutline from
