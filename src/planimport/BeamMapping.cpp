@@ -14,6 +14,7 @@
 #include "document/FieldClass.h"
 #include "document/FieldClipboard.h"
 #include "document/JawLimits.h"
+#include "dosimetry/FieldBinding.h"
 #include "planimport/MLCOutline.h"
 #include "planimport/PinnacleColors.h"
 #include "planimport/PinnacleElement.h"
@@ -612,21 +613,16 @@ void MapControlPoint(Mapping &m)
         m.warnings << warning;
 }
 
-// The beam a field's names bind it to among the loaded units, as the calculation binds it
-// (FieldBinding's rule), or null.
+// The beam a field's names bind it to among the loaded units, by the binding the calculation
+// uses (ValidateFieldBeam), or null.
 std::shared_ptr<BeamClass> BeamOfField(const FieldClass &f)
 {
-    if (f.modality != FieldClass::kModalityPhoton && f.modality != FieldClass::kModalityElectron)
-        return nullptr;
-    const int32_t u = GetMachineIndex(gMachines, f.machineName);
-    if (u < 0 || size_t(u) >= gMachines.size() || !gMachines[size_t(u)] ||
-        size_t(f.modality) >= f.beamName.size())
-        return nullptr;
-    const auto &unit = gMachines[size_t(u)];
-    const int32_t b = GetBeamIndex(unit, f.beamName[size_t(f.modality)]);
-    if (b < 0 || size_t(b) >= unit->beam.size())
-        return nullptr;
-    return unit->beam[size_t(b)];
+    const auto names = std::make_shared<FieldClass>();
+    names->modality = f.modality;
+    names->machineName = f.machineName;
+    names->beamName = f.beamName;
+    ValidateFieldBeam(names);
+    return names->pBeam;
 }
 
 // The factor of entry k of a beam's list (rates or modifiers); 1 for an empty entry.
