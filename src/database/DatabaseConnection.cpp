@@ -1276,10 +1276,10 @@ bool ResetDatabaseConnection()
     return false;
 }
 
-void ApplyDatabaseSettingsInUse(PrefsClass &prefs)
+bool ApplyDatabaseSettingsInUse(PrefsClass &prefs)
 {
     if (!InUse())
-        return;
+        return false;
     const SettingsInUse &s = *InUse();
     prefs.databaseLocation = s.location;
     prefs.databaseFile = s.file;
@@ -1289,4 +1289,5 @@ void ApplyDatabaseSettingsInUse(PrefsClass &prefs)
     prefs.databaseUsername = s.username;
     prefs.databasePassword = s.password;
     prefs.databaseTimeOut = s.timeOut;
+    return true;
 }

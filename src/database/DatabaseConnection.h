@@ -191,5 +191,5 @@ bool ResetDatabaseConnection();
 
 // Gives `prefs` the database settings of the connection in use (location, file, database
 // name, host, port, user name, password and time-out as they were at its connect); nothing
-// changes while no connect has succeeded.
-void ApplyDatabaseSettingsInUse(PrefsClass &prefs);
+// changes while no connect has succeeded, and the answer is then false.
+bool ApplyDatabaseSettingsInUse(PrefsClass &prefs);

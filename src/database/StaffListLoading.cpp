@@ -3,8 +3,10 @@
 #include "core/DatabaseState.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
+#include "database/DatabaseConnection.h"
 #include "database/NamedValueListClass.h"
 #include "database/PersonsListClass.h"
+#include "platform/MessageGateway.h"
 
 namespace {
 
@@ -149,4 +151,35 @@ bool SaveLearntFieldLabel(int32_t index)
     if (Flag(&PrefsClass::fieldLabelsSQL))
         return gFieldLabels->AddUserToDatabase(index, kFieldLabelsTable);
     return SaveFieldLabels();
+}
+
+void LearnFieldLabel(const QString &text)
+{
+    if (!gFieldLabels)
+        return;
+    for (const auto &item : gFieldLabels->items)
+        if (item && item->name.compare(text, Qt::CaseInsensitive) == 0) {
+            ShowMessage(text + QStringLiteral(" is already available in the list."));
+            return;
+        }
+    auto label = std::make_shared<NamedValueClass>();
+    label->Init();
+    label->name = text;
+    gFieldLabels->items.push_back(label);
+    gFieldLabels->numItems = int32_t(gFieldLabels->items.size());
+    // The list's own save names the file or table that failed; the label stays usable until
+    // the program quits. A commit whose outcome is unknown has been said as such: the server may
+    // yet keep the label, so it is not said again as a label that could not be saved.
+    // A save that found no database to reach says nothing itself: the cause and the way back
+    // (an error closed the connection earlier, connect again) are told here.
+    const UnknownCommitWatch unknown;
+    const bool inTable = Flag(&PrefsClass::fieldLabelsSQL);
+    const QString unreachable = inTable ? DatabaseUnreachableText() : QString();
+    // Only the label learnt is written to a table: the rest of the list may be older than the
+    // table (a row another user deleted meanwhile), and is not written back.
+    if (!SaveLearntFieldLabel(gFieldLabels->numItems - 1) && !unknown.Said())
+        ShowMessage(QStringLiteral("The label ") + text +
+                        QStringLiteral(" was added to the list for this session but could not "
+                                       "be saved."),
+                    unreachable, MessageIcon::Caution);
 }

@@ -45,3 +45,8 @@ void ReloadListKeepingUnsaved(const QString &table);
 // table, so no other row is written (a row another user deleted stays deleted); else the whole
 // list to its file.
 bool SaveLearntFieldLabel(int32_t index);
+
+// The main window's Learn: `text` added to the field labels, unless the list holds it already
+// (letter case ignored; said), and saved as SaveLearntFieldLabel saves it. A label that could
+// not be saved stays in the list for the session, and the user is told so with the cause.
+void LearnFieldLabel(const QString &text);

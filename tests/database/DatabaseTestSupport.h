@@ -4,6 +4,8 @@
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "database/DatabaseConnection.h"
+#include "database/NamedValueListClass.h"
+#include "database/PersonsListClass.h"
 #include "platform/Locations.h"
 #include "platform/ScriptedAnswerer.h"
 
@@ -90,4 +92,30 @@ protected:
     ScriptedAnswerer::Scope answers;
     QStringList launch;
     std::shared_ptr<PrefsClass> savedPrefs;
+};
+
+// The database fixture with fresh, empty doctors and field labels lists, put back afterwards.
+class FreshListsFixture : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        savedDoctors = gDoctors;
+        savedLabels = gFieldLabels;
+        gDoctors = std::make_shared<PersonsListClass>();
+        gFieldLabels = std::make_shared<NamedValueListClass>();
+        gDoctors->Init();
+        gFieldLabels->Init();
+    }
+    void TearDown() override
+    {
+        gDoctors = savedDoctors;
+        gFieldLabels = savedLabels;
+        DatabaseFixture::TearDown();
+    }
+
+private:
+    std::shared_ptr<PersonsListClass> savedDoctors;
+    std::shared_ptr<NamedValueListClass> savedLabels;
 };

@@ -239,24 +239,9 @@ std::vector<const void *> KeysOf(const std::vector<std::shared_ptr<Entry>> &entr
 }
 
 // The database fixture with fresh doctors and field labels lists, put back afterwards.
-class ListPaneSaves : public DatabaseFixture
+class ListPaneSaves : public FreshListsFixture
 {
 protected:
-    void SetUp() override
-    {
-        DatabaseFixture::SetUp();
-        savedDoctors = gDoctors;
-        savedLabels = gFieldLabels;
-        gDoctors = std::make_shared<PersonsListClass>();
-        gFieldLabels = std::make_shared<NamedValueListClass>();
-    }
-    void TearDown() override
-    {
-        gDoctors = savedDoctors;
-        gFieldLabels = savedLabels;
-        DatabaseFixture::TearDown();
-    }
-
     QStringList TableNames(const char *table)
     {
         QStringList names;
@@ -267,10 +252,6 @@ protected:
         names.sort();
         return names;
     }
-
-private:
-    std::shared_ptr<PersonsListClass> savedDoctors;
-    std::shared_ptr<NamedValueListClass> savedLabels;
 };
 
 // The local table: the pane's Save writes the user's rename, deletion and new row, and leaves

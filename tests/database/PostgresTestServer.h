@@ -120,6 +120,22 @@ public:
                    : QStringLiteral("the session %1 did not end").arg(pid);
     }
 
+    // Stops the server at once, as a crash or a power cut stops it, and starts it again on the
+    // same port with the same data: every client's session is gone, unknown to the client until
+    // its next statement. The error text, or empty once it answers again.
+    QString Restart() const
+    {
+        QString output;
+        if (!Run(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                  QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
+                  QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
+                  QStringLiteral("restart")},
+                 output))
+            return QStringLiteral("the server did not start again: ") + output + ServerLog();
+        return Admin(QStringLiteral("SELECT 1"));
+    }
+
     // A connection of the test's own (a second client) under `name`, opened.
     QSqlDatabase Open(const QString &name,
                       const QString &database = QString::fromLatin1(kDatabase)) const

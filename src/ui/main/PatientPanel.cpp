@@ -220,34 +220,7 @@ bool VekWndw::fieldLabelPopup1_ContextualMenuAction(PopupArrow *, QAction *item)
 
 void VekWndw::LearnButton_Action(BevelButton *)
 {
-    if (!gFieldLabels)
-        return;
-    const QString text = fieldName()->text();
-    for (const auto &item : gFieldLabels->items)
-        if (item && item->name.compare(text, Qt::CaseInsensitive) == 0) {
-            ShowMessage(text + QStringLiteral(" is already available in the list."));
-            return;
-        }
-    auto label = std::make_shared<NamedValueClass>();
-    label->Init();
-    label->name = text;
-    gFieldLabels->items.push_back(label);
-    gFieldLabels->numItems = int32_t(gFieldLabels->items.size());
-    // The list's own save names the file or table that failed; the label stays usable until
-    // the program quits. A commit whose outcome is unknown has been said as such: the server may
-    // yet keep the label, so it is not said again as a label that could not be saved.
-    // A save that found no database to reach says nothing itself: the cause and the way back
-    // (an error closed the connection earlier, connect again) are told here.
-    const UnknownCommitWatch unknown;
-    const bool inTable = gPrefs && gPrefs->fieldLabelsSQL;
-    const QString unreachable = inTable ? DatabaseUnreachableText() : QString();
-    // Only the label learnt is written to a table: the rest of the list may be older than the
-    // table (a row another user deleted meanwhile), and is not written back.
-    if (!SaveLearntFieldLabel(gFieldLabels->numItems - 1) && !unknown.Said())
-        ShowMessage(QStringLiteral("The label ") + text +
-                        QStringLiteral(" was added to the list for this session but could not "
-                                       "be saved."),
-                    unreachable, MessageIcon::Caution);
+    LearnFieldLabel(fieldName()->text());
 }
 
 // ---- Prescription point ----

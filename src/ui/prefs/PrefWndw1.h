@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/ListMerge.h"
+#include "database/ListPaneModel.h"
 #include "ui/kit/FormBuilder.h"
 #include "ui/prefs/PrefWndw1Controls.h"
 
@@ -246,54 +246,41 @@ public:
     static constexpr int kListPaneCount = 4;
     // Installs the panes' refill and read-back into ListPanes(), before the window is built.
     static void InstallListPanes();
+    // The model of the four panes' rows and their rules; the window shows it.
+    ListPaneModel &PaneModel(ListPane pane);
+    // The user's typing of the list control taken into its pane's model (before every command
+    // that reads the rows), and the model's rows shown (after every command that changes them).
+    void TakePaneRows(ListPane pane);
+    void TakeAllPaneRows();
+    void ShowPaneRows(ListPane pane);
+    void ShowAllPaneRows();
     // Fills the list from its global list, without sorting; the user's unsaved changes of the
     // rows are dropped.
     void InitList(ListPane pane);
-    // Fills the list from its global list as it is now with the user's changes of `rows` on it
-    // (PlanListMerge): what was learnt meanwhile shows, what is gone meanwhile and the user left
-    // as it was does not.
-    void FillList(ListPane pane, const std::vector<PaneRow> &rows);
-    // FillList with the pane's own rows, then the staff lists sorted: the pane shows the list in
-    // use.
+    // The list in use as it is now with the user's changes of the rows on it, the staff lists
+    // sorted: the pane shows the list in use.
     void ShowListInUse(ListPane pane);
     // Sorts a staff list by name, ascending.
     void SortList(ListPane pane);
-    // The user's changes of the rows into the global list, unsaved (TakeListPaneChanges); rows
-    // the user added with a blank name are left out, an entry whose name was cleared stays.
+    // The user's changes of the rows into the global list, unsaved.
     void UpdateList(ListPane pane);
-    // The pane's rows, each with the entry it was filled from and the texts it showed then.
-    std::vector<PaneRow> PaneRows(ListPane pane) const;
-    // The entries of the global list the pane was filled from, rows deleted since included.
-    std::vector<const void *> FilledFrom(ListPane pane) const;
     // The store box shows the list's store flag; Copy List to SQL is enabled while the list is
     // kept in its file.
     void UpdateListBtn(ListPane pane);
     void UpdateSQLBtns();
     // The three staff lists filled and sorted, then the field labels filled.
     void InitPrefsLists();
-    // The user's changes saved to the list's store (SaveListPaneChanges), the pane refilled from
-    // the list in use, then (with `tell`) the result message. Every refusal comes before
-    // anything is written or deleted: a name listed twice, a name the store holds that the pane
-    // did not read, a cell the table changed too that the user chose not to write (asked,
-    // naming it), rows read from another database than the one connected. False when nothing
-    // was saved (already said).
+    // The user's changes saved to the list's store (ListPaneModel::Save), then (with `tell`)
+    // the result message. False when nothing was saved (already said).
     bool DoSaveList(ListPane pane, bool tell = true);
-    // Whether the pane holds rows the user changed or added and did not save.
-    bool HasUnsavedRows(ListPane pane) const;
     // The user's changes into the global list, then the whole list saved into the list's table
     // (the list stays in its file).
     void DoCopyList(ListPane pane);
     // Loads again every list whose store flag differs from the store it was loaded from.
     void ReloadListsWhoseStoreChanged();
-    // Connects by gPrefs (connect before close), then reloads the lists kept in tables; each
-    // pane keeps the user's unsaved changes of its rows on the list read anew from the same
-    // database. A connect to another database, with unsaved rows read from the one in use,
-    // first asks (SettleUnsavedRowsBeforeSwitch).
+    // Connects by gPrefs (ListPanesModel::Connect): rows typed on the database connected again
+    // stay, rows read from another database are asked about first.
     void ResetDatabaseConnection();
-    // Before a connect to a database other than the one the panes' rows were read from, when
-    // rows are unsaved: asks whether to save them where they were typed, drop them, or stay.
-    // False when the connect must not happen (stay, or a save there failed).
-    bool SettleUnsavedRowsBeforeSwitch();
 
     void DoctorsAddBtn_Action(BevelButton *button);
     void DoctorDeleteBtn_Action(BevelButton *button);
@@ -421,38 +408,8 @@ private:
     ListBox *PaneList(ListPane pane) const;
     void AddListRow(ListPane pane);
     void DeleteListRow(ListPane pane);
-    // Deletes `row` as Delete does (asking, for a list kept in a table, whether its table row
-    // goes too); false when the row stays (no database, or the table's deletion failed, both
-    // said).
-    bool DeleteRow(ListPane pane, int row);
-    // Before a copy: a name two rows bear refuses it with a message naming it (`refused` says
-    // what was not done), before anything else; then each row whose name the user cleared is
-    // deleted as Delete deletes it, asked as Delete asks. False when the copy must not go on.
-    bool RowsReadyToSave(ListPane pane, const QString &refused);
-    bool NamesListedOnce(ListPane pane, const QString &refused);
-    bool DeleteClearedRows(ListPane pane);
-    // The pane's changes saved (or, with `checkOnly`, only checked) by SaveListPaneChanges; a
-    // cell the table changed too is asked about (SettleConflicts) and the save tried again. A
-    // row whose name the user cleared is deleted by the save, its table row with it but for
-    // those in `keptInTable` (PaneSaveOptions::keptInTable).
-    bool SavePaneRows(ListPane pane, bool checkOnly, const QStringList &keptInTable = {});
-    // For a list kept in a table, asks as Delete asks about each row whose name the user
-    // cleared, before the save that deletes it; the answers are the save's to carry out. The
-    // table rows the user keeps (No).
-    QStringList AskAboutClearedRows(ListPane pane);
-    // The pane's rows a save writes: every row but those whose names the user cleared, which
-    // the save deletes. `paneRows` receives the pane's row of each.
-    std::vector<PaneRow> PaneRowsToSave(ListPane pane, std::vector<int> &paneRows) const;
-    // Asks about each cell the user changed that its table changed too, naming it: keep mine
-    // (the row counts the table's value as read, so the save writes over it knowingly), keep
-    // the stored one (the cell shows it, and the list takes it), or cancel (false).
-    bool SettleConflicts(ListPane pane, const std::vector<PaneCellConflict> &conflicts);
-    // The entry of the global list a row was filled from; null for a row the user added.
-    const void *RowSource(ListPane pane, int row) const;
     void MoveFieldLabel(int step);
     void StoreBoxClicked(ListPane pane, CheckBox *box);
-    // After a reset or a store choice: the list was loaded from the store its flag names.
-    void NoteListStore(ListPane pane);
 
     QWidget *m_content = nullptr;
     // The numeric fields the user typed into since they were last filled or stored.
@@ -461,14 +418,8 @@ private:
     QString m_leftNumber;
     // Set while the window itself moves the focus back to a refused field.
     bool m_returningToNumber = false;
-    // The store each list was last loaded from (true: its table); unset until the first fill.
-    std::array<int, kListPaneCount> m_listStores{{-1, -1, -1, -1}};
-    // The entries of each global list its pane was filled from, held so that each keeps its
-    // identity while a row refers to it.
-    std::array<std::vector<std::shared_ptr<const void>>, kListPaneCount> m_filledFrom;
-    // The database each pane kept in a table was last filled from, as a message names it;
-    // empty for a pane kept in its file or filled while none was connected.
-    std::array<QString, kListPaneCount> m_readFrom;
+    // The panes' rows and their rules.
+    ListPanesModel m_lists;
     QHash<QString, QObject *> m_registry;
     QStringList m_unbound;
 };

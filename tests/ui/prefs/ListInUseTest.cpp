@@ -1142,6 +1142,49 @@ TEST_F(ListInUse, ASwitchOfDatabaseWithUnsavedRowsAsksWhereTheyGo)
     }
 }
 
+// On the server: the server ends Tarsel's session and the main window's Learn of "Noticed" finds
+// the connection closed; in the Preferences "Keep Label" is renamed "Keep Renamed" and "Typed
+// While Closed" added; their Save is refused (connect again); the Database pane's Connect keeps
+// both, asking nothing, and the next Save writes them. Before, the Connect dropped both and the
+// next Save said "updated successfully" over the table as it was.
+TEST_F(ListInUse, RowsTypedWhileTheConnectionWasKnownClosedOutliveTheConnect)
+{
+    PostgresTestServer *server = LabelsOnTheServer();
+    ASSERT_NE(server, nullptr);
+    Learn(QStringLiteral("Keep Label"));
+    Learn(QStringLiteral("Other Row"));
+    ASSERT_EQ(server->EndSession(gConnectionID), QString());
+    Learn(QStringLiteral("Noticed"));
+    ASSERT_FALSE(gSQLServerConnected);
+    InPreferences([&](PrefWndw1 &prefs) {
+        ListBox *list = prefs.fieldLabelsList();
+        ShowLabelsPane(prefs);
+        ASSERT_EQ(Rows(list), (QStringList{"Keep Label", "Other Row", "Noticed"}));
+        RetypeListCell(list, 0, 0, QStringLiteral("Keep Renamed"));
+        Click(prefs.FieldLabelsAddBtn());
+        TypeIntoListEditor(list, QStringLiteral("Typed While Closed"));
+        answers->messages.clear();
+        Click(prefs.FieldLabelsSaveBtn());
+        ASSERT_EQ(answers->messages.size(), 1u) << answers->Texts().join(u'\n').toStdString();
+        EXPECT_TRUE(LastMessage().startsWith(
+            QStringLiteral("The field labels list was not saved: the connection to the SQL "
+                           "server ")))
+            << LastMessage().toStdString();
+        const size_t asked = answers->questions.size();
+        Click(prefs.DatabaseConnectBtn());
+        EXPECT_TRUE(gSQLServerConnected) << answers->Texts().join(u'\n').toStdString();
+        EXPECT_EQ(answers->questions.size(), asked);
+        ShowLabelsPane(prefs);
+        EXPECT_EQ(Rows(list),
+                  (QStringList{"Keep Renamed", "Other Row", "Noticed", "Typed While Closed"}));
+        Click(prefs.FieldLabelsSaveBtn());
+    });
+    EXPECT_EQ(LastMessage(), QStringLiteral("The field labels list has been updated successfully."))
+        << answers->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Stored(),
+              (QStringList{"Keep Renamed", "Noticed", "Other Row", "Typed While Closed"}));
+}
+
 // Y changes the schedule of "Dr Keep", no Save; another user changes its address; Y's Connect
 // shows the row as the table holds it with Y's own change on it (the other user's address, Y's
 // schedule), and Y's Save writes the schedule alone. Before, the Connect showed the address Y

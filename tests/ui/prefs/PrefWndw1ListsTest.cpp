@@ -471,6 +471,10 @@ TEST_F(ListPanesTest, PanesSayTheCauseOnceAnErrorClosedTheServerConnection)
     ShowPageOf(w, w.residentsList());
     w.ResidentsAddBtn()->click();
     TypeIntoEditor(w.residentsList(), QStringLiteral("Zhou"));
+    // Saved, the resident is a row of its table: only such a row has a table row to delete.
+    w.ResidentsSaveBtn()->click();
+    ASSERT_EQ(answers->messages.back().text,
+              QStringLiteral("The residents list has been updated successfully."));
     ShowPageOf(w, w.plannersList());
     w.PlannersAddBtn()->click();
     TypeIntoEditor(w.plannersList(), QStringLiteral("Nash"));
