@@ -766,6 +766,42 @@ const Case kCases[] = {
      kAll,
      {{G::DeleteYes, "Old Label"}, {G::Learn, "Another"}, {G::Add, "Typed"}, {G::Save}},
      {}},
+    // Letter case is not told apart: a rename onto a label learnt meanwhile under another case
+    // is refused too.
+    {"a rename onto a label learnt meanwhile in another letter case",
+     kLabels,
+     kAll,
+     {{G::Rename, "Keep Label", "PANE CASE"}, {G::Learn, "pane case"}, {G::Save}},
+     {}},
+    // A rename onto a row another user saved, which the pane never read, is refused.
+    {"a rename onto another user's row",
+     kLabels,
+     kTables,
+     {{G::OtherUser, "", "INSERT INTO FieldLabels (Name, Value) VALUES ('New', '3')"},
+      {G::Rename, "Keep Label", "New"},
+      {G::Save},
+      {G::Connect},
+      {G::Save}},
+     {"Keep Label|7", "New|3", "Old Label|5", "Other Row|0"}},
+    // Two rows exchange their names in one Save: each keeps its own value.
+    {"names exchanged between rows",
+     kLabels,
+     kAll,
+     {{G::Rename, "Keep Label", "Swap"},
+      {G::Rename, "Other Row", "Keep Label"},
+      {G::Rename, "Swap", "Other Row"},
+      {G::Save},
+      {G::Restart}},
+     {"Keep Label|0", "Old Label|5", "Other Row|7"}},
+    // Another user's change of one cell and the user's of another, no Connect: the Save writes
+    // the user's cell alone, the other user's stays.
+    {"two users change two cells of one row",
+     kDoctors,
+     kTables,
+     {{G::Cell, "Dr Keep", "Wed", 2},
+      {G::OtherUser, "", "UPDATE Doctors SET Address = 'x@new.example' WHERE Name = 'Dr Keep'"},
+      {G::Save}},
+     {"Dr Keep|false|Wed|x@new.example|2026-03-01", "Dr Old|false||o@x.invalid|2024-05-01"}},
     // A row renamed onto the name of a label learnt after the pane was filled is refused.
     {"a rename onto a label learnt meanwhile",
      kLabels,
