@@ -6,7 +6,9 @@
 #include "platform/BigEndianStream.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "platform/NumberFormat.h"
 #include "platform/PrinterSetup.h"
+#include "settings/PrintSettingsFile.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsFolder.h"
 
@@ -24,6 +26,22 @@ void ReportUnreadable(const QString &path, const QString &problem)
     ShowMessage(QStringLiteral("The preference file could not be read."),
                 QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem,
                 MessageIcon::Caution);
+}
+
+PageMarginsCm MarginsOf(const PrefsClass &prefs)
+{
+    return {prefs.leftMargin, prefs.topMargin, prefs.rightMargin, prefs.bottomMargin};
+}
+
+// "left 0.5 cm, top 0.5 cm, right 0.5 cm, bottom 0.5 cm"
+QString MarginsText(const PrefsClass &prefs)
+{
+    const auto cm = [](double value) {
+        return FormatNumber(value, QStringLiteral("#0.0#")) + QStringLiteral(" cm");
+    };
+    return QStringLiteral("left ") + cm(prefs.leftMargin) + QStringLiteral(", top ") +
+           cm(prefs.topMargin) + QStringLiteral(", right ") + cm(prefs.rightMargin) +
+           QStringLiteral(", bottom ") + cm(prefs.bottomMargin);
 }
 
 // The record whose planning-server password is still the one the preference file gave (the
@@ -174,19 +192,32 @@ bool LoadPreferences()
         ReportUnreadable(path, problem);
         return NoFileRead();
     }
-    // Margins that leave no usable page on the paper in use are refused like any value out of
-    // its range: they would print a crushed sheet.
-    if (const auto noRoom = MarginsLeaveNoRoom(
-            {parsed.leftMargin, parsed.topMargin, parsed.rightMargin, parsed.bottomMargin},
-            gPS ? gPS->pageLayout : PrinterSetup().pageLayout)) {
-        ReportUnreadable(path, AsCause(*noRoom));
-        return NoFileRead();
+    // Margins are judged with the paper and orientation they print on. A pair that leaves no
+    // usable page would print a crushed sheet, but it says nothing against the file's other
+    // settings (a clinic's name, a server's address): those are read, and the default margins
+    // take the place of the file's.
+    const auto noRoom = MarginsLeaveNoRoom(MarginsOf(parsed), PageInUse());
+    if (noRoom) {
+        PrefsClass defaults;
+        defaults.Init();
+        parsed.leftMargin = defaults.leftMargin;
+        parsed.topMargin = defaults.topMargin;
+        parsed.rightMargin = defaults.rightMargin;
+        parsed.bottomMargin = defaults.bottomMargin;
     }
     *gPrefs = parsed;
     AcceptAsOwnFile(path);
     // A keychain back end can take seconds to answer (or ask the user to unlock it), so the
     // stored password is fetched when the login first needs it, not while starting.
     PasswordAwaitingSecret() = AwaitedSecret{gPrefs, gPrefs->pinnaclePassword};
+    if (noRoom)
+        ShowMessage(QStringLiteral("The page margins of the preference file were not used."),
+                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + AsCause(*noRoom) +
+                        QStringLiteral(" The default margins are used: ") + MarginsText(*gPrefs) +
+                        QStringLiteral(". Every other preference was read from the file, which "
+                                       "keeps its margins until the preferences or the page "
+                                       "set-up are next saved."),
+                    MessageIcon::Caution);
     return true;
 }
 

@@ -28,8 +28,10 @@ void ReportOverlongPreferenceTexts(const QStringList &names);
 
 // Fills the live preference record from the file. False, with the record unchanged, when there
 // is no Preferences folder, no file, or the file was refused; a file that exists but cannot be
-// read (unreadable, short, damaged or too old, or holding margins that leave no usable page on
-// the paper in use: MarginsLeaveNoRoom) is also reported in a message naming it. When
+// read (unreadable, short, damaged or too old) is also reported in a message naming it. Margins
+// that leave no usable page on the paper they print on (PageInUse, MarginsLeaveNoRoom) cost the
+// margins, not the file: every other setting is read, the default margins are used, and a
+// message says so. When
 // the file was accepted, the planning-server password is left to the secret store: the record
 // holds the file's placeholder until PlanningServerPassword fetches the stored one. Without a
 // readable file a record holding the built-in password awaits the stored one the same way. The
