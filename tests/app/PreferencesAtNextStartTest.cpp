@@ -303,4 +303,139 @@ TEST_F(PreferencesAtNextStart, MarginsWithoutRoomCostTheMarginsNotTheFile)
     EXPECT_EQ(gPrefs->leftMargin, 0.5);
 }
 
+// A preference file the start refuses (damaged, written by a newer program, far too large)
+// still holds what the user saved: the box says so, and Save Preferences asks before writing
+// over it. "Keep File", the default, writes nothing, and the next start refuses the same file
+// again; "Replace" writes the preferences in use, and the start after it reads them with no
+// box. Before, the box did not say what would become of the file, and the Save wrote the
+// defaults over it without a question.
+TEST_F(PreferencesAtNextStart, RefusedFileIsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes; // the file the start refuses
+        QString cause;    // as the box and the question give it
+    } const cases[] = {
+        {"cut short", QByteArray("\x00\x00", 2), "the file is too short to hold a version number"},
+        // 0x0000006C = 108: the layout before the oldest one read (109).
+        {"too old", QByteArray("\x00\x00\x00\x6C", 4) + QByteArray(800, '\0'),
+         "the file's version 108 is too old to be read"},
+        // 0x0000270F = 9999.
+        {"written by a newer program", QByteArray("\x00\x00\x27\x0F", 4) + QByteArray(800, '\0'),
+         "the file's version 9999 is newer than the version 120 this program writes"},
+        {"far too large", QByteArray(70 << 10, 'x'),
+         "the file is larger than 64 KiB, far larger than a preference file can be"},
+    };
+    // A first start makes the files a start reads besides the preferences.
+    RunStartup();
+    app->Event_Close();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(PrefsPath(QStringLiteral("VekPrint")));
+        WriteText(PrefsPath(QStringLiteral("VekPrefs")), c.bytes);
+        const QString explanation =
+            PrefsPath(QStringLiteral("VekPrefs")) + QStringLiteral(": ") + c.cause +
+            QStringLiteral(". This run starts from the default preferences. The file is left as "
+                           "it is: Save Preferences asks before writing over it.");
+        answers->messages.clear();
+        answers->questions.clear();
+        RunStartup();
+        ASSERT_EQ(answers->messages.size(), 1u) << Shown();
+        EXPECT_EQ(answers->messages[0].text,
+                  QStringLiteral("The preference file could not be read."));
+        EXPECT_EQ(answers->messages[0].explanation, explanation);
+
+        // Save Preferences, Keep File: nothing written, and the next start says the same.
+        answers->messages.clear();
+        RunPreferences(nullptr, [](PrefWndw1 &prefs) {
+            Type(prefs.clinicName(), QStringLiteral("Clinic One"));
+            Click(prefs.SavePrefsBtn());
+        });
+        ASSERT_EQ(answers->questions.size(), 1u);
+        const QuestionRequest &asked = answers->questions[0];
+        EXPECT_EQ(asked.text,
+                  QStringLiteral("Write over the preference file that could not be read?"));
+        EXPECT_EQ(asked.explanation,
+                  PrefsPath(QStringLiteral("VekPrefs")) + QStringLiteral(" could not be read (") +
+                      c.cause +
+                      QStringLiteral("), so this run did not take the preferences it holds. "
+                                     "Replace writes the preferences in use over it, and what "
+                                     "the file held is lost. Keep File saves nothing and leaves "
+                                     "the file as it is."));
+        EXPECT_EQ(asked.buttons, (QStringList{"Keep File", "Replace"}));
+        EXPECT_EQ(asked.defaultButton, 0);
+        EXPECT_EQ(asked.cancelButton, 0);
+        EXPECT_TRUE(answers->messages.empty()) << Shown();
+        EXPECT_EQ(Bytes(PrefsPath(QStringLiteral("VekPrefs"))), c.bytes);
+        QuitAndStart();
+        ASSERT_EQ(answers->messages.size(), 1u) << Shown();
+        EXPECT_EQ(answers->messages[0].explanation, explanation);
+        EXPECT_EQ(Bytes(PrefsPath(QStringLiteral("VekPrefs"))), c.bytes);
+
+        // Save Preferences, Replace: written, and read back at the next start.
+        answers->questionAnswers = {1};
+        RunPreferences(nullptr, [](PrefWndw1 &prefs) {
+            Type(prefs.clinicName(), QStringLiteral("Clinic One"));
+            Click(prefs.SavePrefsBtn());
+        });
+        EXPECT_EQ(answers->questions.size(), 1u);
+        QuitAndStart();
+        EXPECT_TRUE(answers->messages.empty()) << Shown();
+        EXPECT_EQ(gPrefs->clinicName, QStringLiteral("Clinic One"));
+        // A file read whole is written over without a question.
+        RunPreferences(nullptr, [](PrefWndw1 &prefs) { Click(prefs.SavePrefsBtn()); });
+        EXPECT_TRUE(answers->questions.empty());
+    }
+}
+
+// The Preferences' Reload refuses a file as the start does, keeping the preferences in use, and
+// Save Preferences then asks too; a Page Setup leaves the refused file as it is and says that its
+// margins last this run. A file that becomes readable again is read by the next Reload and
+// written over without a question.
+TEST_F(PreferencesAtNextStart, FileRefusedAtAReloadIsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    RunStartup();
+    const QString path = PrefsPath(QStringLiteral("VekPrefs"));
+    const QByteArray saved = Bytes(path);
+    const QByteArray damaged("\x00\x00", 2);
+    WriteText(path, damaged);
+    answers->messages.clear();
+    RunPreferences(nullptr, [](PrefWndw1 &prefs) {
+        Type(prefs.clinicName(), QStringLiteral("Clinic One"));
+        Click(prefs.ReloadPrefsBtn());
+        Click(prefs.SavePrefsBtn());
+    });
+    ASSERT_EQ(answers->messages.size(), 1u) << Shown();
+    EXPECT_EQ(answers->messages[0].explanation,
+              path + QStringLiteral(": the file is too short to hold a version number. The "
+                                    "preferences in use stay as they were. The file is left as it "
+                                    "is: Save Preferences asks before writing over it."));
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(Bytes(path), damaged);
+
+    // Page Setup reads the file before it keeps the margins in it: refused, left as it is.
+    answers->messages.clear();
+    EXPECT_TRUE(
+        PageSetup(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(75, 5, 75, 5)));
+    ASSERT_EQ(answers->messages.size(), 1u) << Shown();
+    EXPECT_EQ(answers->messages[0].text,
+              QStringLiteral("The page margins could not be kept for the next start."));
+    EXPECT_EQ(Bytes(path), damaged);
+
+    // The file the user puts back is read and written over without a question.
+    WriteText(path, saved);
+    answers->messages.clear();
+    answers->questions.clear();
+    RunPreferences(nullptr, [](PrefWndw1 &prefs) {
+        Click(prefs.ReloadPrefsBtn());
+        Type(prefs.clinicName(), QStringLiteral("Clinic One"));
+        Click(prefs.SavePrefsBtn());
+    });
+    EXPECT_TRUE(answers->questions.empty());
+    QuitAndStart();
+    EXPECT_TRUE(answers->messages.empty()) << Shown();
+    EXPECT_EQ(gPrefs->clinicName, QStringLiteral("Clinic One"));
+}
+
 } // namespace
