@@ -438,4 +438,50 @@ TEST_F(PreferencesAtNextStart, FileRefusedAtAReloadIsWrittenOverOnlyWhenTheUserS
     EXPECT_EQ(gPrefs->clinicName, QStringLiteral("Clinic One"));
 }
 
+// The Preferences' Reload judges the file's margins on the page in use, as the start does: a
+// file whose 7.5 cm left and right leave no room on A4 portrait (21.0 cm wide) gives its other
+// settings and the default margins, and says so; on A4 landscape the same file is read whole.
+TEST_F(PreferencesAtNextStart, ReloadJudgesTheFilesMarginsOnThePageInUse)
+{
+    RunStartup();
+    gPrefs->clinicName = QStringLiteral("Clinic One");
+    gPrefs->leftMargin = gPrefs->rightMargin = 7.5;
+    ASSERT_TRUE(SavePreferences(false));
+    struct Case
+    {
+        const char *name;
+        QPageLayout::Orientation orientation;
+        double readLeft; // cm
+        QString shown;   // the box's explanation; empty: no box
+    } const cases[] = {
+        {"A4 portrait", QPageLayout::Portrait, 0.5,
+         PrefsPath(QStringLiteral("VekPrefs")) +
+             QStringLiteral(": the left and right margins (7.5 cm each) leave no room on the page "
+                            "(21.0 cm wide): the calculation sheet needs 7.34 cm between them. The "
+                            "default margins are used: left 0.5 cm, top 0.5 cm, right 0.5 cm, "
+                            "bottom 0.5 cm. Every other preference was read from the file, which "
+                            "keeps its margins until the preferences or the page set-up are next "
+                            "saved.")},
+        {"A4 landscape", QPageLayout::Landscape, 7.5, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gPS->pageLayout = QPageLayout(QPageSize(QPageSize::A4), c.orientation, QMarginsF());
+        gPrefs->Init();
+        answers->messages.clear();
+        RunPreferences(nullptr, [](PrefWndw1 &prefs) { Click(prefs.ReloadPrefsBtn()); });
+        EXPECT_EQ(gPrefs->clinicName, QStringLiteral("Clinic One"));
+        EXPECT_EQ(gPrefs->leftMargin, c.readLeft);
+        EXPECT_EQ(gPrefs->rightMargin, c.readLeft);
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(answers->messages.empty()) << Shown();
+        } else {
+            ASSERT_EQ(answers->messages.size(), 1u) << Shown();
+            EXPECT_EQ(answers->messages[0].text,
+                      QStringLiteral("The page margins of the preference file were not used."));
+            EXPECT_EQ(answers->messages[0].explanation, c.shown);
+        }
+    }
+}
+
 } // namespace
