@@ -34,13 +34,13 @@ enum class PreferenceLoad { kAtStart, kReload };
 // is no Preferences folder, no file, or the file was refused; a file that exists but cannot be
 // read (unreadable, short, damaged or too old) is also reported in a message naming it, which
 // says that the file is left as it is and that the next Save Preferences asks before writing
-// over it (SavePreferences). Margins that leave no usable page on the paper they print on
-// (PageInUse, MarginsLeaveNoRoom) cost the margins, not the file: every other setting is read,
-// the default margins are used, and a message says so. When
-// the file was accepted, the planning-server password is left to the secret store: the record
-// holds the file's placeholder until PlanningServerPassword fetches the stored one. Without a
-// readable file a record holding the built-in password awaits the stored one the same way. The
-// secret store is not asked here, so start-up never waits on a keychain.
+// over it (SavePreferences), or, for a file Tarsel may not write (NotOwnFile), why it is left.
+// Margins that leave no usable page on the paper they print on (PageInUse, MarginsLeaveNoRoom) cost
+// the margins, not the file: every other setting is read, the default margins are used, and a
+// message says so. When the file was accepted, the planning-server password is left to the secret
+// store: the record holds the file's placeholder until PlanningServerPassword fetches the stored
+// one. Without a readable file a record holding the built-in password awaits the stored one the
+// same way. The secret store is not asked here, so start-up never waits on a keychain.
 bool LoadPreferences(PreferenceLoad when = PreferenceLoad::kAtStart);
 
 // The planning-server password of the live record. The first call after LoadPreferences asks
