@@ -35,7 +35,7 @@ AppServices DefaultAppServices()
     AppServices s;
     s.initGlobals = InitGlobals;
     s.installSecretStore = []() { SetSecretStore(std::make_shared<KeychainSecretStore>()); };
-    s.loadPreferences = LoadPreferences;
+    s.loadPreferences = []() { return LoadPreferences(PreferenceLoad::kAtStart); };
     s.savePreferences = SavePreferences;
     s.installPreferences = InstallPreferences;
     s.prepareUserDataFolder = [](bool firstStart) {

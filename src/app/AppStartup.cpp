@@ -22,6 +22,7 @@
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
 #include "platform/PrinterSetup.h"
+#include "settings/PrintSettingsFile.h"
 #include "settings/ProgressDisplay.h"
 #include "settings/SettingsFolder.h"
 #include "settings/WindowsStateClass.h"
@@ -160,19 +161,31 @@ std::vector<StartupStep> App::StartupSteps()
         InstallWindowLinks();
         ShowStepText(QStringLiteral("Initializing data structures"), true);
     });
+    // The print settings come before the preferences: the margins the preference file keeps are
+    // judged with the paper and orientation they print on, which this file gives.
+    add("Print settings", [this]() {
+        ShowStepText(QStringLiteral("Loading print settings"), true);
+        gPSLoaded = m_services.loadPrintSettings && m_services.loadPrintSettings();
+        if (gPSLoaded && !gPrintSettings.isEmpty() && gPS)
+            gPS->SetSetupString(gPrintSettings);
+    });
     add("Preferences", [this]() {
         gPrefsLoaded = m_services.loadPreferences && m_services.loadPreferences();
         if (!gPrefsLoaded) {
             gPrefs->Init();
             // Only a missing file is created with the defaults. A file that exists but could
             // not be read (reported by the loader) still holds the user's settings: this run
-            // works on the defaults and leaves the file alone. Either way the planning-server
+            // works on the defaults and leaves the file alone, and Save Preferences asks before
+            // writing over it. Either way the planning-server
             // password stored at an earlier run stays the one in use: the loader left the
             // built-in one awaiting it, and no save hands the built-in one to the store.
             const QString path = SettingsFilePath(QStringLiteral("VekPrefs"));
             if (!path.isEmpty() && !QFileInfo::exists(path))
                 gPrefsLoaded = m_services.savePreferences && m_services.savePreferences(false);
         }
+        // The margins in use now fit the paper or are the default ones; a paper that even those
+        // leave no room on gives way to the default page.
+        KeepPageWithRoom();
     });
     add("User data folder", [this]() {
         if (m_services.prepareUserDataFolder)
@@ -240,12 +253,6 @@ std::vector<StartupStep> App::StartupSteps()
             if (pass.empty() && pass.load)
                 pass.load();
         }
-    });
-    add("Print settings", [this]() {
-        ShowStepText(QStringLiteral("Loading print settings"), true);
-        gPSLoaded = m_services.loadPrintSettings && m_services.loadPrintSettings();
-        if (gPSLoaded && !gPrintSettings.isEmpty() && gPS)
-            gPS->SetSetupString(gPrintSettings);
     });
     add("Beam data", [this]() {
         ShowStepText(QStringLiteral("Loading and validating beam data files"), true);

@@ -6,7 +6,9 @@
 #include "platform/BigEndianStream.h"
 #include "platform/Locations.h"
 #include "platform/MessageGateway.h"
+#include "platform/NumberFormat.h"
 #include "platform/PrinterSetup.h"
+#include "settings/PrintSettingsFile.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsFolder.h"
 
@@ -19,11 +21,56 @@ namespace {
 
 const QString kPreferenceFileName = QStringLiteral("VekPrefs");
 
-void ReportUnreadable(const QString &path, const QString &problem)
+// The preference file refused when it was last read in this run, and why. It may still hold
+// the preferences the user saved in an earlier run, which this run could not take: no save
+// writes the preferences in use over it unasked.
+struct RefusedFile
 {
-    ShowMessage(QStringLiteral("The preference file could not be read."),
-                QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem,
+    QString path;
+    QString cause;
+};
+
+std::optional<RefusedFile> &RefusedAtRead()
+{
+    static std::optional<RefusedFile> refused;
+    return refused;
+}
+
+void ReportUnreadable(const QString &path, const QString &problem, PreferenceLoad when)
+{
+    QString explanation = QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem +
+                          (when == PreferenceLoad::kAtStart
+                               ? QStringLiteral(". This run starts from the default preferences.")
+                               : QStringLiteral(". The preferences in use stay as they were."));
+    // A file Tarsel may not write (a link to what it did not read as its own, a pipe, a device)
+    // is never written over, so there is nothing to ask at the save.
+    if (const QString refusal = NotOwnFile(path); refusal.isEmpty()) {
+        RefusedAtRead() = RefusedFile{path, problem};
+        explanation += QStringLiteral(" The file is left as it is: Save Preferences asks before "
+                                      "writing over it.");
+    } else {
+        RefusedAtRead().reset();
+        explanation +=
+            QStringLiteral(" Tarsel leaves the file as it is (") + refusal + QStringLiteral(").");
+    }
+    ShowMessage(QStringLiteral("The preference file could not be read."), explanation,
                 MessageIcon::Caution);
+}
+
+PageMarginsCm MarginsOf(const PrefsClass &prefs)
+{
+    return {prefs.leftMargin, prefs.topMargin, prefs.rightMargin, prefs.bottomMargin};
+}
+
+// "left 0.5 cm, top 0.5 cm, right 0.5 cm, bottom 0.5 cm"
+QString MarginsText(const PrefsClass &prefs)
+{
+    const auto cm = [](double value) {
+        return FormatNumber(value, QStringLiteral("#0.0#")) + QStringLiteral(" cm");
+    };
+    return QStringLiteral("left ") + cm(prefs.leftMargin) + QStringLiteral(", top ") +
+           cm(prefs.topMargin) + QStringLiteral(", right ") + cm(prefs.rightMargin) +
+           QStringLiteral(", bottom ") + cm(prefs.bottomMargin);
 }
 
 // The record whose planning-server password is still the one the preference file gave (the
@@ -153,15 +200,18 @@ bool NoFileRead()
 
 } // namespace
 
-bool LoadPreferences()
+bool LoadPreferences(PreferenceLoad when)
 {
     const QString path = SettingsFilePath(kPreferenceFileName);
-    if (path.isEmpty() || !QFileInfo::exists(path) || !gPrefs)
+    if (path.isEmpty() || !QFileInfo::exists(path) || !gPrefs) {
+        // A refused file that is gone holds nothing to lose.
+        RefusedAtRead().reset();
         return NoFileRead();
+    }
     QByteArray bytes;
     QString error;
     if (ReadFileWithin(path, kPreferenceFileLimits, bytes, error) != FileReadResult::kRead) {
-        ReportUnreadable(path, error);
+        ReportUnreadable(path, error, when);
         return NoFileRead();
     }
     // Read into a record of its own, which starts from the live one so that the settings the
@@ -171,22 +221,36 @@ bool LoadPreferences()
     BigEndianReader stream(bytes);
     QString problem;
     if (!parsed.Read(stream, &problem)) {
-        ReportUnreadable(path, problem);
+        ReportUnreadable(path, problem, when);
         return NoFileRead();
     }
-    // Margins that leave no usable page on the paper in use are refused like any value out of
-    // its range: they would print a crushed sheet.
-    if (const auto noRoom = MarginsLeaveNoRoom(
-            {parsed.leftMargin, parsed.topMargin, parsed.rightMargin, parsed.bottomMargin},
-            gPS ? gPS->pageLayout : PrinterSetup().pageLayout)) {
-        ReportUnreadable(path, AsCause(*noRoom));
-        return NoFileRead();
+    // Margins are judged with the paper and orientation they print on. A pair that leaves no
+    // usable page would print a crushed sheet, but it says nothing against the file's other
+    // settings (a clinic's name, a server's address): those are read, and the default margins
+    // take the place of the file's.
+    const auto noRoom = MarginsLeaveNoRoom(MarginsOf(parsed), PageInUse());
+    if (noRoom) {
+        PrefsClass defaults;
+        defaults.Init();
+        parsed.leftMargin = defaults.leftMargin;
+        parsed.topMargin = defaults.topMargin;
+        parsed.rightMargin = defaults.rightMargin;
+        parsed.bottomMargin = defaults.bottomMargin;
     }
     *gPrefs = parsed;
+    RefusedAtRead().reset();
     AcceptAsOwnFile(path);
     // A keychain back end can take seconds to answer (or ask the user to unlock it), so the
     // stored password is fetched when the login first needs it, not while starting.
     PasswordAwaitingSecret() = AwaitedSecret{gPrefs, gPrefs->pinnaclePassword};
+    if (noRoom)
+        ShowMessage(QStringLiteral("The page margins of the preference file were not used."),
+                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + AsCause(*noRoom) +
+                        QStringLiteral(" The default margins are used: ") + MarginsText(*gPrefs) +
+                        QStringLiteral(". Every other preference was read from the file, which "
+                                       "keeps its margins until the preferences or the page "
+                                       "set-up are next saved."),
+                    MessageIcon::Caution);
     return true;
 }
 
@@ -220,6 +284,21 @@ bool SavePreferences(bool confirm)
         ReportOverlongPreferenceTexts(overlong);
         return false;
     }
+    // A file refused when it was read may hold what the user saved in an earlier run: it is
+    // written over only when the user says so.
+    if (const auto &refused = RefusedAtRead();
+        refused && refused->path == path && QFileInfo::exists(path)) {
+        const int replace = 1;
+        if (AskQuestion(QStringLiteral("Write over the preference file that could not be read?"),
+                        QDir::toNativeSeparators(path) + QStringLiteral(" could not be read (") +
+                            refused->cause +
+                            QStringLiteral("), so this run did not take the preferences it holds. "
+                                           "Replace writes the preferences in use over it, and "
+                                           "what the file held is lost. Keep File saves nothing "
+                                           "and leaves the file as it is."),
+                        {QStringLiteral("Keep File"), QStringLiteral("Replace")}, 0, 0) != replace)
+            return false;
+    }
     // The stored password is fetched first when nothing has needed it since a file was read,
     // so that the record holds it instead of the file's placeholder. Only a password the user
     // gave goes to the store: the built-in one, or the store's own, never replaces what the
@@ -234,6 +313,7 @@ bool SavePreferences(bool confirm)
     PrefsClass written(*gPrefs);
     if (!WritePreferenceFile(path, written, password))
         return false;
+    RefusedAtRead().reset();
     gPrefs->version = written.version;
     if (confirm)
         ShowMessage(QStringLiteral("Preference settings have been saved in ") +

@@ -26,15 +26,22 @@ QStringList OverlongPreferenceTexts(const PrefsClass &prefs);
 // The message that refuses those texts: what cannot be kept, and that nothing was stored.
 void ReportOverlongPreferenceTexts(const QStringList &names);
 
+// When the preference file is read: at the start, whose records hold the defaults, or by the
+// Preferences' Reload, whose record holds the preferences in use.
+enum class PreferenceLoad { kAtStart, kReload };
+
 // Fills the live preference record from the file. False, with the record unchanged, when there
 // is no Preferences folder, no file, or the file was refused; a file that exists but cannot be
-// read (unreadable, short, damaged or too old, or holding margins that leave no usable page on
-// the paper in use: MarginsLeaveNoRoom) is also reported in a message naming it. When
-// the file was accepted, the planning-server password is left to the secret store: the record
-// holds the file's placeholder until PlanningServerPassword fetches the stored one. Without a
-// readable file a record holding the built-in password awaits the stored one the same way. The
-// secret store is not asked here, so start-up never waits on a keychain.
-bool LoadPreferences();
+// read (unreadable, short, damaged or too old) is also reported in a message naming it, which
+// says that the file is left as it is and that the next Save Preferences asks before writing
+// over it (SavePreferences), or, for a file Tarsel may not write (NotOwnFile), why it is left.
+// Margins that leave no usable page on the paper they print on (PageInUse, MarginsLeaveNoRoom) cost
+// the margins, not the file: every other setting is read, the default margins are used, and a
+// message says so. When the file was accepted, the planning-server password is left to the secret
+// store: the record holds the file's placeholder until PlanningServerPassword fetches the stored
+// one. Without a readable file a record holding the built-in password awaits the stored one the
+// same way. The secret store is not asked here, so start-up never waits on a keychain.
+bool LoadPreferences(PreferenceLoad when = PreferenceLoad::kAtStart);
 
 // The planning-server password of the live record. The first call after LoadPreferences asks
 // the secret store once and puts the stored password into the record (unless the record's
@@ -54,8 +61,10 @@ const QString &PlanningServerPassword();
 // clear: PrefsClass::PinnaclePasswordGiven). The built-in password, or the one read from the
 // store, never replaces what the store keeps; the stored one is fetched first when nothing has
 // needed it since a file was read, so the record holds it after the save. With confirm, a
-// successful save is confirmed in a message. False when there is no Preferences folder, a path
-// is longer than the file can hold (ReportOverlongPreferenceTexts; the file keeps what it had)
+// successful save is confirmed in a message. A file refused when it was last read in this run
+// may hold the preferences of an earlier run: the user is asked first, and "Keep File" writes
+// nothing. False when there is no Preferences folder, a path is longer than the file can hold
+// (ReportOverlongPreferenceTexts; the file keeps what it had), the user kept the refused file,
 // or the file could not be written (then a message names the file).
 bool SavePreferences(bool confirm);
 

@@ -75,23 +75,38 @@ bool LoadPrintSettings()
                                QStringLiteral("the print settings"));
         return false;
     }
-    // The sheet keeps the preferences' margins on the file's paper: a paper they leave no
-    // usable page on would print a crushed sheet.
-    if (gPrefs) {
-        if (const auto noRoom = MarginsLeaveNoRoom(
-                {gPrefs->leftMargin, gPrefs->topMargin, gPrefs->rightMargin, gPrefs->bottomMargin},
-                trial.pageLayout)) {
-            SayRefusedSettingsFile(
-                path, QStringLiteral("The print settings file could not be used."),
-                QDir::toNativeSeparators(path) + QStringLiteral(": ") + AsCause(*noRoom) +
-                    QStringLiteral(" The default page set-up is used."),
-                QStringLiteral("the print settings"));
-            return false;
-        }
-    }
     gPrintSettings = text;
     AcceptAsOwnFile(path);
     return true;
+}
+
+QPageLayout PageInUse()
+{
+    return gPS ? gPS->pageLayout : PrinterSetup().pageLayout;
+}
+
+bool KeepPageWithRoom()
+{
+    if (!gPrefs || !gPS)
+        return true;
+    const auto noRoom = MarginsLeaveNoRoom(
+        {gPrefs->leftMargin, gPrefs->topMargin, gPrefs->rightMargin, gPrefs->bottomMargin},
+        gPS->pageLayout);
+    if (!noRoom)
+        return true;
+    // The margins in use are the ones the preference file gave, or the default ones where it
+    // gave none that fit: a paper that leaves them no room would print a crushed sheet.
+    PrinterSetup fallback;
+    fallback.printerName = gPS->printerName;
+    *gPS = fallback;
+    gPrintSettings = gPS->SetupString();
+    const QString path = SettingsFilePath(kPrintSettingsFileName);
+    SayRefusedSettingsFile(path, QStringLiteral("The print settings file could not be used."),
+                           QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                               AsCause(*noRoom) +
+                               QStringLiteral(" The default page set-up is used."),
+                           QStringLiteral("the print settings"));
+    return false;
 }
 
 void ValidatePrinter()

@@ -2,6 +2,8 @@
 
 #include "platform/FileLimits.h"
 
+#include <QPageLayout>
+
 #include <functional>
 
 class PrinterSetup;
@@ -15,12 +17,25 @@ class PrinterSetup;
 bool SavePrintSettings(bool showMessage);
 
 // Reads the file into the current set-up string. True only when the file was read, is not
-// empty and holds a set-up string whose paper the preferences' margins leave a usable page on
-// (MarginsLeaveNoRoom); the string changes only then. A file that exists but holds no set-up
-// string, or a paper the margins leave no room on, is reported.
+// empty and holds a set-up string; the string changes only then. A file that exists but holds no
+// set-up string is reported. The margins are not judged here: the start reads this file before
+// the preference file, whose margins are judged on this paper (LoadPreferences), and a paper that
+// even the margins then in use leave no room on is put aside afterwards (KeepPageWithRoom).
 // A file beyond kPrintSettingsFileLimits, or no regular file (a named pipe, a device), is
 // refused unread with a message naming it.
 bool LoadPrintSettings();
+
+// The page the printouts are drawn on, whose paper and orientation every judgement of the
+// margins uses (MarginsLeaveNoRoom): the printer set-up's, or the default page (Letter, portrait)
+// while there is none. Its own margins play no part.
+QPageLayout PageInUse();
+
+// After the start has read both settings files: when the preferences' margins leave no usable
+// page on the printer set-up's paper (a paper smaller than even the default margins allow, whose
+// own margins were not read), the set-up goes back to the default page, keeping its printer, and
+// the print settings file is named with the sentence that says why. True when the paper was
+// kept.
+bool KeepPageWithRoom();
 
 // What the print-settings file can hold: seven "key=value" lines, the printer's name the
 // longest at some hundred characters; 16 KiB is twenty times that, and 64 lines leave room for

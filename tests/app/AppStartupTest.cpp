@@ -28,20 +28,21 @@
 namespace {
 
 // The steps in the order the start-up runs them (the preferences are installed inside "First
-// patient", once the first patient exists).
+// patient", once the first patient exists). The print settings come before the preferences,
+// whose margins are judged on the paper they give.
 const QStringList kSteps = {
     "App.Init",
     "InitGlobals",
     "Create checksums",
     "Create preference records",
     "Show launch window",
+    "Print settings",
     "Preferences",
     "User data folder",
     "Checksums",
     "Help file",
     "Database",
     "Staff lists and field labels",
-    "Print settings",
     "Beam data",
     "First patient",
     "Main window",
@@ -56,6 +57,7 @@ const QStringList kSteps = {
 // local database's own texts while "Loading preferences" stands (a new database file).
 const QStringList kFirstLaunchTexts = {
     "Initializing data structures",
+    "Loading print settings",
     "Loading checksums",
     "Loading help file",
     "Loading preferences",
@@ -70,7 +72,6 @@ const QStringList kFirstLaunchTexts = {
     "Loading planners",
     "Loading physicists",
     "Loading field labels",
-    "Loading print settings",
     "Loading and validating beam data files",
     "Initializing program",
     "Initialization complete",

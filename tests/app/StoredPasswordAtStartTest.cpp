@@ -58,8 +58,12 @@ TEST_F(AppSandbox, StartWithoutAReadableFileKeepsTheStoredPassword)
 
         RunStartup();
         EXPECT_EQ(keychain->retrieves, 0);
+        // Save Preferences asks before writing over the refused file: Replace.
+        answers->questionAnswers = {1};
         if (c.savePreferences)
             RunPreferences(nullptr, [](PrefWndw1 &prefs) { Click(prefs.SavePrefsBtn()); });
+        EXPECT_EQ(answers->questions.size(), c.refusedFile && c.savePreferences ? 1u : 0u);
+        answers->questions.clear();
 
         EXPECT_EQ(PlanningServerPassword(), QString::fromLatin1(c.usedLogin));
         EXPECT_EQ(keychain->stores, 0);

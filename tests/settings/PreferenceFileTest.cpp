@@ -7,7 +7,9 @@
 
 #include <QByteArrayList>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 
@@ -411,7 +413,11 @@ TEST_F(PreferenceFile, OnlyAPasswordTheUserGaveReplacesTheStoredOne)
             EXPECT_EQ(PlanningServerPassword(), QString(c.typed));
         }
 
+        // The save asks before writing over a refused file: Replace.
+        answers->questions.clear();
+        answers->questionAnswers = {1};
         ASSERT_TRUE(SavePreferences(false));
+        EXPECT_EQ(answers->questions.size(), c.file == &damaged ? 1u : 0u);
         EXPECT_EQ(counting->Retrieve(kPinnaclePasswordSecret),
                   c.storedAfter ? std::optional<QString>(c.storedAfter) : std::nullopt);
         EXPECT_EQ(PlanningServerPassword(), QString(c.usedLogin));
@@ -781,8 +787,76 @@ TEST_F(PreferenceFile, FileOfTextLinesIsRefusedByItsVersion)
     EXPECT_EQ(ReadBytes("VekPrefs"), lines);
     ASSERT_EQ(answers->messages.size(), 1u);
     EXPECT_EQ(answers->messages[0].explanation,
-              PrefsPath("VekPrefs") + QStringLiteral(": the file's version 1628070154 is newer "
-                                                     "than the version 120 this program writes"));
+              PrefsPath("VekPrefs") +
+                  QStringLiteral(": the file's version 1628070154 is newer than the version 120 "
+                                 "this program writes. This run starts from the default "
+                                 "preferences. The file is left as it is: Save Preferences asks "
+                                 "before writing over it."));
+}
+
+// A file the read refused may hold the preferences of an earlier run: the message says it is
+// left as it is, and Save Preferences asks before writing over it; "Keep File" (the default)
+// writes nothing, "Replace" writes the record. A link to a text of the user's is never written
+// (the writer refuses it), so the message says so and no question is asked. Before, the save
+// wrote over the refused file without a question.
+TEST_F(PreferenceFile, RefusedFileIsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    const QByteArray text = "Physics meeting: Thursday.\n";
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString target = elsewhere.filePath(QStringLiteral("notes.txt"));
+    struct Case
+    {
+        const char *name;
+        bool link;              // the file is a link to the user's text
+        std::deque<int> answer; // Keep File 0, Replace 1
+        bool written;
+        size_t questions;
+    } const cases[] = {
+        {"Keep File", false, {0}, false, 1},
+        {"Replace", false, {1}, true, 1},
+        {"a link to the user's text", true, {}, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(PrefsPath("VekPrefs"));
+        if (c.link) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(text), text.size());
+            file.close();
+            ASSERT_TRUE(QFile::link(target, PrefsPath("VekPrefs")));
+        } else {
+            WriteBytes("VekPrefs", text);
+        }
+        answers->messages.clear();
+        answers->questions.clear();
+        answers->questionAnswers = c.answer;
+
+        EXPECT_FALSE(LoadPreferences());
+        ASSERT_EQ(answers->messages.size(), 1u);
+        const QString said = answers->messages[0].explanation;
+        EXPECT_TRUE(
+            said.endsWith(c.link ? QStringLiteral(", which Tarsel did not read as its own file).")
+                                 : QStringLiteral(" The file is left as it is: Save "
+                                                  "Preferences asks before writing over "
+                                                  "it.")))
+            << said.toStdString();
+        gPrefs->Init();
+        gPrefs->clinicName = QStringLiteral("Clinic One");
+        EXPECT_EQ(SavePreferences(false), c.written);
+        EXPECT_EQ(answers->questions.size(), c.questions);
+        if (c.questions)
+            EXPECT_EQ(answers->questions[0].buttons, (QStringList{"Keep File", "Replace"}));
+        QFile read(c.link ? target : PrefsPath("VekPrefs"));
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll() == text, !c.written);
+        if (c.written) {
+            gPrefs->Init();
+            EXPECT_TRUE(LoadPreferences());
+            EXPECT_EQ(gPrefs->clinicName, QStringLiteral("Clinic One"));
+        }
+    }
 }
 
 TEST_F(PreferenceFile, ShortOrEmptyFileChangesNothing)

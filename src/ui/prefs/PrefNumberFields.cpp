@@ -6,6 +6,7 @@
 #include "platform/NumberParse.h"
 #include "platform/PrinterSetup.h"
 #include "settings/NumberEntryChecks.h"
+#include "settings/PrintSettingsFile.h"
 
 #include <cstdint>
 #include <limits>
@@ -171,8 +172,9 @@ std::optional<double> NumberInRange(const PrefNumberField &field, const QString 
 }
 
 // Why a margin of `value` cannot be kept: with the other margins of `prefs` it leaves no usable
-// page on the paper in use (the printer set-up's, Letter without one). Nothing for a margin
-// that leaves room, and for every other field.
+// page on the paper it prints on (PageInUse: the printer set-up's paper and orientation, the
+// same page the start judges the preference file's margins with). Nothing for a margin that
+// leaves room, and for every other field.
 std::optional<QString> MarginLeavesNoRoom(const PrefNumberField &field, double value,
                                           const PrefsClass &prefs)
 {
@@ -184,8 +186,7 @@ std::optional<QString> MarginLeavesNoRoom(const PrefNumberField &field, double v
     PrefsClass with(prefs);
     field.set(with, value);
     return MarginsLeaveNoRoom(
-        {with.leftMargin, with.topMargin, with.rightMargin, with.bottomMargin},
-        gPS ? gPS->pageLayout : PrinterSetup().pageLayout);
+        {with.leftMargin, with.topMargin, with.rightMargin, with.bottomMargin}, PageInUse());
 }
 
 } // namespace

@@ -481,7 +481,7 @@ void PrefWndw1::ReloadPrefsBtn_Action(PushButton *)
         return;
     }
     // A file that cannot be read is reported by the loader and changes nothing.
-    if (!LoadPreferences())
+    if (!LoadPreferences(PreferenceLoad::kReload))
         return;
     Refill();
 }

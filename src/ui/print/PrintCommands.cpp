@@ -117,6 +117,15 @@ std::shared_ptr<SetupClass> SetupOfField(int k)
     return setup;
 }
 
+// Why the preferences' margins leave no usable page on the paper of `layout`, or nothing.
+std::optional<QString> MarginsLeaveNoRoomOn(const QPageLayout &layout)
+{
+    if (!gPrefs)
+        return std::nullopt;
+    return MarginsLeaveNoRoom(
+        {gPrefs->leftMargin, gPrefs->topMargin, gPrefs->rightMargin, gPrefs->bottomMargin}, layout);
+}
+
 // One print job: a printer from the dialog, or the named PDF file.
 class PrintJob
 {
@@ -139,6 +148,19 @@ public:
             if (dialog) {
                 QPrintDialog printDialog(m_printer.get(), parent);
                 const bool confirmed = printDialog.exec() == QDialog::Accepted;
+                // The print dialog can choose another paper or orientation: the margins are
+                // judged on it as Page Setup judges them, so no sheet is printed crushed and no
+                // such page becomes the one kept for the next start.
+                if (const auto noRoom = MarginsLeaveNoRoomOn(m_printer->pageLayout())) {
+                    if (confirmed)
+                        ShowMessage(*noRoom,
+                                    QStringLiteral("Nothing was printed, and the page set-up in "
+                                                   "use stays as it was. Choose a paper or an "
+                                                   "orientation that leaves the sheet its room, "
+                                                   "or smaller margins in Page Setup."),
+                                    MessageIcon::Caution);
+                    return false;
+                }
                 if (copySettings) {
                     gPS->pageLayout = LayoutWithPreferenceMargins(m_printer->pageLayout());
                     gPS->printerName = m_printer->printerName();
@@ -507,9 +529,19 @@ bool DoFilePageSetup(QWidget *parent)
     QPageSetupDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (!ApplyPageSetup(*gPS, printer.pageLayout(), gPS->printerName))
+    return ConfirmPageSetup(printer.pageLayout(), gPS->printerName);
+}
+
+bool ConfirmPageSetup(const QPageLayout &chosen, const QString &printerName)
+{
+    if (!gPS)
+        gPS = std::make_shared<PrinterSetup>();
+    if (!ApplyPageSetup(*gPS, chosen, printerName))
         return false;
     gPrintSettings = gPS->SetupString();
+    // A failed write is said by the writer; the set-up stays in use for this run and the quit
+    // tries again.
+    SavePrintSettings(false);
     return true;
 }
 

@@ -54,6 +54,11 @@ bool TakeMarginsIntoPreferences(const QPageLayout &layout);
 // TakeMarginsIntoPreferences takes them) and the paper, orientation and printer chosen. False,
 // with `setup` and the margins as they were, when the margins were refused.
 bool ApplyPageSetup(PrinterSetup &setup, const QPageLayout &chosen, const QString &printerName);
+// What OK of File > Page Setup does with the dialog's layout: ApplyPageSetup on the set-up in use,
+// then the print settings file is written at once, as the margins are: the paper and orientation
+// the margins were judged with are the ones the next start judges them with, even when the
+// program never reaches its quit. False when the margins were refused (nothing changed).
+bool ConfirmPageSetup(const QPageLayout &chosen, const QString &printerName);
 
 // Scales `g` (open on `device`) so that one unit is one point (1/72 inch).
 void ScaleToPoints(QPainter &g, const QPagedPaintDevice &device);
