@@ -85,6 +85,7 @@ AppServices DefaultAppServices()
     };
     s.applyPreferencesToMainWindow = []() { VekWndw::Instance()->UpdatePreferences(); };
     s.closePreferences = PrefWndw1::CloseExisting;
+    s.stopWork = StopPlanningTransfers;
     // The list and Database panes are served before the window is first built.
     PrefWndw1::InstallListPanes();
     return s;

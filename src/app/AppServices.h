@@ -76,6 +76,9 @@ struct AppServices
     std::function<void()> applyPreferencesToMainWindow;
     // The preferences window's close processing, at quit, when the window exists.
     std::function<void()> closePreferences;
+    // Ends the work still running in the windows (planning-server transfers) at once and in
+    // silence, once the user has chosen to quit and every question is settled.
+    std::function<void()> stopWork;
 
     // Told of every step and every text the start-up writes into the launch window, in order:
     // "step <name>" and "text <text>". Empty for none.

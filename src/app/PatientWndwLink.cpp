@@ -32,3 +32,11 @@ void CreatePatientWindows()
     // each reads the patient and its files as they are then.
     FTPStatusWndw::Instance()->hide();
 }
+
+void StopPlanningTransfers()
+{
+    if (PatientWndw *patient = PatientWndw::Existing())
+        patient->StopTransfers();
+    if (PinnacleFileWndw *inspector = PinnacleFileWndw::Existing())
+        inspector->StopTransfers();
+}
