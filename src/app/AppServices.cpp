@@ -58,6 +58,10 @@ AppServices DefaultAppServices()
     s.mainWindow = []() -> QMainWindow * { return VekWndw::Instance(); };
     s.previewWindow = []() -> QWidget * { return PreviewWndw::Instance(); };
     s.createSecondaryWindows = CreatePatientWindows;
+    s.destroySecondaryWindows = []() {
+        DestroyPatientWindows();
+        delete PreviewWndw::Existing();
+    };
     s.loadWindowsStates = LoadWindowsStates;
     s.checkForVersionUpdate = CheckForVersionUpdate;
     s.saveWindowsStates = SaveWindowsStates;

@@ -48,6 +48,10 @@ struct AppServices
     std::function<QWidget *()> previewWindow;
     // Creates and hides the patient details, transfer status and planning-file windows.
     std::function<void()> createSecondaryWindows;
+    // The end of a program that started: the windows the start-up built besides the main window
+    // (the print preview, the patient details, transfer status and planning-file windows) go,
+    // with the links installed for them.
+    std::function<void()> destroySecondaryWindows;
     std::function<bool()> loadWindowsStates;
     // Offers to delete outdated patient files; `report` says so when there are none.
     std::function<void(bool report)> autoDeletePatientFiles;

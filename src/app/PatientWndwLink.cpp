@@ -33,6 +33,15 @@ void CreatePatientWindows()
     FTPStatusWndw::Instance()->hide();
 }
 
+void DestroyPatientWindows()
+{
+    delete PatientWndw::Existing();
+    delete PinnacleFileWndw::Existing();
+    delete FTPStatusWndw::Existing();
+    PatientWndw::Host() = PatientWndwHost();
+    SetFtpLogProvider(nullptr);
+}
+
 void StopPlanningTransfers()
 {
     if (PatientWndw *patient = PatientWndw::Existing())

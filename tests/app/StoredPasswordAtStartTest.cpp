@@ -59,7 +59,7 @@ TEST_F(AppSandbox, StartWithoutAReadableFileKeepsTheStoredPassword)
         RunStartup();
         EXPECT_EQ(keychain->retrieves, 0);
         if (c.savePreferences)
-            RunPreferences(nullptr, [](PrefWndw1 &prefs) { Click(prefs.SavePrefsBtn()); });
+            RunPreferences(mainWindow, [](PrefWndw1 &prefs) { Click(prefs.SavePrefsBtn()); });
 
         EXPECT_EQ(PlanningServerPassword(), QString::fromLatin1(c.usedLogin));
         EXPECT_EQ(keychain->stores, 0);
