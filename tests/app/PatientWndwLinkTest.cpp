@@ -910,4 +910,56 @@ TEST_F(PlanImportLinkTest, ARunningTransfersWindowGoesOnlyByStopping)
     }
 }
 
+// The inspector's copy of a plan folder, running when the user quits: the quit (its questions
+// settled) stops it at once and closes every other window, its progress window too, and nothing
+// of the transfer is said. Before, the progress window refused the quit's close and the program
+// stayed, its other windows closed.
+TEST_F(PlanImportLinkTest, TheQuitStopsTheInspectorsTransfer)
+{
+    patient->show();
+    patient->Event_Activate();
+    patient->PinnacleBtn()->click();
+    ASSERT_TRUE(WaitForRows(patient->patientList(), 1));
+    (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
+    ClickListRow(patient->patientList(), 0);
+    ASSERT_TRUE(WaitForRows(patient->planList(), 2));
+    WaitForIdle();
+    ClickListRow(patient->planList(), 0);
+    ASSERT_TRUE(WaitForRows(patient->trialList(), 1));
+    WaitForIdle();
+    ftptest::SilentServer silent; // the plan folder's listing runs until it is stopped
+    gPrefs->pinnacleAddress = silent.Address();
+    gPrefs->FTPtimeout = 60;
+    patient->PinnacleToolBtn()->click();
+    ASSERT_TRUE(PinnacleFileWndw::Existing());
+    PinnacleFileWndw::Existing()->FTPFileBtn()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const PinnacleFileWndw *w = PinnacleFileWndw::Existing();
+            return w->Progress() && w->Progress()->isVisible();
+        },
+        30000));
+    ASSERT_TRUE(PinnacleFileWndw::Existing()->RunningTransfer());
+    // The inspector goes when it closes.
+    QPointer<PinnacleFileWndw> inspector = PinnacleFileWndw::Existing();
+    (*answers).messages.clear();
+    (*answers).questions.clear();
+    gPatientFileDirty = false;
+    App app;
+
+    // The main window's side of File > Quit, nothing unsaved.
+    EXPECT_FALSE(app.MainWindow_CancelClose(true));
+    Settle();
+
+    EXPECT_TRUE(app.quitting);
+    EXPECT_TRUE((*answers).questions.empty());
+    if (inspector) {
+        EXPECT_FALSE(inspector->RunningTransfer());
+        EXPECT_FALSE(inspector->FileTimer()->isActive());
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(w == main || !w->isVisible()) << w->metaObject()->className();
+    EXPECT_TRUE((*answers).messages.empty()) << (*answers).Texts().join(u'|').toStdString();
+}
+
 } // namespace
