@@ -48,6 +48,11 @@ App::~App()
     // The handlers call this object; none may outlive it.
     for (const char *name : {"FileAbout", "FileNew", "FilePrefs", "CalculatorsGap", "FileQuit"})
         CommandRouter::Instance().RemoveAppHandler(QString::fromLatin1(name));
+    // Nor may the windows its start-up built: hidden ones hold what this program showed in
+    // them (the transfer log's text, the preview's menu commands, the lists of the planning
+    // server) and links into its main window.
+    if (m_opened && m_services.destroySecondaryWindows)
+        m_services.destroySecondaryWindows();
     if (gApp == this)
         gApp = nullptr;
 }

@@ -65,8 +65,9 @@ public:
 
     // The main window's side of quitting. CancelClose answers true to keep the window open:
     // without appQuitting it asks "Do you want to quit Tarsel?"; in both cases it then asks
-    // about unsaved changes, and Cancel or a failed save keeps the window. Otherwise it closes
-    // every other window and sets quitting.
+    // about unsaved changes, and Cancel or a failed save keeps the window, its work running.
+    // Otherwise it stops the work still running (a transfer), closes every other window and
+    // sets quitting.
     bool MainWindow_CancelClose(bool appQuitting);
     // Records the main window's position, writes the checksum file and, when quitting, quits.
     void MainWindow_Close();

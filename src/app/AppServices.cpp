@@ -58,6 +58,10 @@ AppServices DefaultAppServices()
     s.mainWindow = []() -> QMainWindow * { return VekWndw::Instance(); };
     s.previewWindow = []() -> QWidget * { return PreviewWndw::Instance(); };
     s.createSecondaryWindows = CreatePatientWindows;
+    s.destroySecondaryWindows = []() {
+        DestroyPatientWindows();
+        delete PreviewWndw::Existing();
+    };
     s.loadWindowsStates = LoadWindowsStates;
     s.checkForVersionUpdate = CheckForVersionUpdate;
     s.saveWindowsStates = SaveWindowsStates;
@@ -85,6 +89,7 @@ AppServices DefaultAppServices()
     };
     s.applyPreferencesToMainWindow = []() { VekWndw::Instance()->UpdatePreferences(); };
     s.closePreferences = PrefWndw1::CloseExisting;
+    s.stopWork = StopPlanningTransfers;
     // The list and Database panes are served before the window is first built.
     PrefWndw1::InstallListPanes();
     return s;

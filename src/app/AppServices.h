@@ -48,6 +48,10 @@ struct AppServices
     std::function<QWidget *()> previewWindow;
     // Creates and hides the patient details, transfer status and planning-file windows.
     std::function<void()> createSecondaryWindows;
+    // The end of a program that started: the windows the start-up built besides the main window
+    // (the print preview, the patient details, transfer status and planning-file windows) go,
+    // with the links installed for them.
+    std::function<void()> destroySecondaryWindows;
     std::function<bool()> loadWindowsStates;
     // Offers to delete outdated patient files; `report` says so when there are none.
     std::function<void(bool report)> autoDeletePatientFiles;
@@ -76,6 +80,9 @@ struct AppServices
     std::function<void()> applyPreferencesToMainWindow;
     // The preferences window's close processing, at quit, when the window exists.
     std::function<void()> closePreferences;
+    // Ends the work still running in the windows (planning-server transfers) at once and in
+    // silence, once the user has chosen to quit and every question is settled.
+    std::function<void()> stopWork;
 
     // Told of every step and every text the start-up writes into the launch window, in order:
     // "step <name>" and "text <text>". Empty for none.

@@ -56,6 +56,11 @@ bool App::MainWindow_CancelClose(bool appQuitting)
         quitting = false;
         return true;
     }
+    // The user chose to quit and nothing is left to ask: the work still running stops now. A
+    // window that refuses the user's close while its work runs (a transfer's progress) would
+    // otherwise refuse the quit's too, after other windows had closed, and keep the program.
+    if (m_services.stopWork)
+        m_services.stopWork();
     // A window that refuses to close (it has its own unsaved work) keeps the program running.
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window != m_mainWindow && window->isVisible() && !window->close()) {

@@ -32,3 +32,20 @@ void CreatePatientWindows()
     // each reads the patient and its files as they are then.
     FTPStatusWndw::Instance()->hide();
 }
+
+void DestroyPatientWindows()
+{
+    delete PatientWndw::Existing();
+    delete PinnacleFileWndw::Existing();
+    delete FTPStatusWndw::Existing();
+    PatientWndw::Host() = PatientWndwHost();
+    SetFtpLogProvider(nullptr);
+}
+
+void StopPlanningTransfers()
+{
+    if (PatientWndw *patient = PatientWndw::Existing())
+        patient->StopTransfers();
+    if (PinnacleFileWndw *inspector = PinnacleFileWndw::Existing())
+        inspector->StopTransfers();
+}

@@ -15,7 +15,8 @@
 // Reports: status (a step), response (a command sent or a reply received), progress (bytes of
 // the current file), then exactly one of succeeded ("File Transfer Complete." or "The file list
 // has been transferred.") or failed (what went wrong, with the server's last answer). Delete a
-// session only with deleteLater(), never from inside one of its own reports.
+// session with deleteLater(), or at once from outside its reports (it then ends without a final
+// report, nothing written); never from inside one of its own reports.
 
 #include "planimport/FtpListing.h"
 

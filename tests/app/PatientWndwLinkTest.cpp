@@ -9,7 +9,7 @@
 #include "planimport/FtpTestServer.h"
 #include "platform/NumberFormat.h"
 #include "platform/PrinterSetup.h"
-#include "support/MainWindowWorld.h"
+#include "support/PlanningServerWorld.h"
 #include "ui/commands/CommandRouter.h"
 #include "ui/commands/MenuBars.h"
 #include "ui/kit/BevelButton.h"
@@ -38,46 +38,9 @@ using namespace gestures;
 
 namespace {
 
-class PatientWndwLinkTest : public MainWindowTest
+// The windows as start-up wires them, no server.
+class PatientWndwLinkTest : public PatientWindowsTest
 {
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        // The link reaches the one main window of the program.
-        window.reset();
-        delete PatientWndw::Existing();
-        delete PinnacleFileWndw::Existing();
-        main = VekWndw::Instance();
-        QApplication::processEvents();
-        delete FTPStatusWndw::Existing();
-        CreatePatientWindows();
-        // What the start-up built, before any case asks for a window.
-        builtAtStart = {PatientWndw::Existing() != nullptr, PinnacleFileWndw::Existing() != nullptr,
-                        FTPStatusWndw::Existing() != nullptr};
-        patient = PatientWndw::Instance();
-        ASSERT_TRUE(patient);
-        gPatientFileDirty = false;
-    }
-    void TearDown() override
-    {
-        delete PatientWndw::Existing();
-        delete PinnacleFileWndw::Existing();
-        delete FTPStatusWndw::Existing();
-        delete main.data();
-        PatientWndw::Host() = PatientWndwHost();
-        SetFtpLogProvider(nullptr);
-        MainWindowTest::TearDown();
-    }
-
-    QPointer<VekWndw> main;
-    PatientWndw *patient = nullptr;
-    struct
-    {
-        bool patient = false;
-        bool inspector = false;
-        bool transferLog = false;
-    } builtAtStart;
 };
 
 // Start-up builds the transfer log hidden, so that it gathers a transfer's lines until it is
@@ -188,9 +151,6 @@ TEST_F(PatientWndwLinkTest, InspectorButtonShowsTheInspectorOnce)
 
 // ---- A beam imported from the planning server into the main window ----
 
-const QString kDoe = QStringLiteral("PrimaryPatientData/NewPatients/Institution_0/Mount_0/"
-                                    "Patient_1021/");
-
 // Patient Doe with plan 10, whose trial "T" holds the beam "AP" of an energy the sample linac
 // does not have ("10X") and the beam "PA" of its 6 MV by another name ("6X"); both with the
 // planning system's MU.
@@ -253,59 +213,23 @@ const char *const kTrial = R"(Trial ={
 };
 )";
 
-class PlanImportLinkTest : public PatientWndwLinkTest
+class PlanImportLinkTest : public PlanningServerTest
 {
 protected:
     void SetUp() override
     {
-        PatientWndwLinkTest::SetUp();
+        PlanningServerTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
-        server.Put(QStringLiteral("PrimaryPatientData/NewPatients/Institution_0/Institution"),
-                   "PatientLiteList ={\n"
-                   "  PatientLite ={\n"
-                   "    PatientID = 1021;\n"
-                   "    PatientPath = \"Institution_0/Mount_0/Patient_1021\";\n"
-                   "    FormattedDescription = \"DOE&&JANE&&x&&MR-555&&SMITH&&\";\n"
-                   "  };\n"
-                   "};\n");
-        server.Put(kDoe + QStringLiteral("Patient"),
+        server.Put(kDoeFolder + QStringLiteral("Patient"),
                    "PatientID = 1021;\nLastName = \"Doe\";\nFirstName = \"Jane\";\n"
                    "MedicalRecordNumber = \"MR-555\";\n"
                    "PlanList ={\n  Plan ={\n    PlanID = 10;\n    PlanName = \"Pelvis\";\n"
                    "  };\n  Plan ={\n    PlanID = 2;\n    PlanName = \"Boost\";\n"
                    "  };\n};\n");
-        server.Put(kDoe + QStringLiteral("Plan_10/plan.Trial"), kTrial);
-        server.Put(kDoe + QStringLiteral("Plan_10/plan.PatientSetup"),
-                   "Position = \"On back (supine)\";\n");
-        server.Put(kDoe + QStringLiteral("Plan_10/plan.PlanInfo"),
-                   "PrimaryImageType = \"Images\";\n");
+        PutPlan(10, kTrial);
         // The plan "Boost": its trial "B" holds the 6 MV beam "AP".
-        server.Put(kDoe + QStringLiteral("Plan_2/plan.Trial"),
-                   QByteArray(kTrial).replace("Name = \"T\";", "Name = \"B\";"));
-        server.Put(kDoe + QStringLiteral("Plan_2/plan.PatientSetup"),
-                   "Position = \"On back (supine)\";\n");
-        server.Put(kDoe + QStringLiteral("Plan_2/plan.PlanInfo"),
-                   "PrimaryImageType = \"Images\";\n");
-        gPrefs->pinnacleAddress = server.Address();
-        gPrefs->pinnacleLogin = ftptest::kUser;
-        gPrefs->pinnaclePassword = ftptest::kPassword;
-        gPrefs->showFTPStatus = false;
-    }
-
-    static bool WaitForRows(ListBox *list, int rows)
-    {
-        return QTest::qWaitFor([&] { return list->rowCount() == rows; }, 30000);
-    }
-    void WaitForIdle()
-    {
-        (void)QTest::qWaitFor(
-            [&] {
-                return !patient->RunningTransfer() && !patient->InstitutionTimer()->isActive() &&
-                       !patient->PatientTimer()->isActive() && !patient->TrialTimer()->isActive();
-            },
-            30000);
+        PutPlan(2, QByteArray(kTrial).replace("Name = \"T\";", "Name = \"B\";"));
     }
 
     // Refresh, the patient Doe, its plan "Pelvis" (row 0; "Boost" is row 1) and the trial "T",
@@ -388,8 +312,6 @@ protected:
     // shown before the window opened or (`openedFirst`) first shown while it is open: the keys
     // typed in it reach it, and Stop still ends the transfer.
     void KeysGoToTheWindowOpenedDuringATransfer(bool openedFirst);
-
-    ftptest::FtpTestServer server;
 };
 
 // A planning beam whose energy the unit does not have keeps the plan's energy name, into a new
@@ -986,6 +908,58 @@ TEST_F(PlanImportLinkTest, ARunningTransfersWindowGoesOnlyByStopping)
         EXPECT_TRUE((*answers).messages[0].explanation.contains(QStringLiteral("Stopped.")))
             << (*answers).messages[0].explanation.toStdString();
     }
+}
+
+// The inspector's copy of a plan folder, running when the user quits: the quit (its questions
+// settled) stops it at once and closes every other window, its progress window too, and nothing
+// of the transfer is said. Before, the progress window refused the quit's close and the program
+// stayed, its other windows closed.
+TEST_F(PlanImportLinkTest, TheQuitStopsTheInspectorsTransfer)
+{
+    patient->show();
+    patient->Event_Activate();
+    patient->PinnacleBtn()->click();
+    ASSERT_TRUE(WaitForRows(patient->patientList(), 1));
+    (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
+    ClickListRow(patient->patientList(), 0);
+    ASSERT_TRUE(WaitForRows(patient->planList(), 2));
+    WaitForIdle();
+    ClickListRow(patient->planList(), 0);
+    ASSERT_TRUE(WaitForRows(patient->trialList(), 1));
+    WaitForIdle();
+    ftptest::SilentServer silent; // the plan folder's listing runs until it is stopped
+    gPrefs->pinnacleAddress = silent.Address();
+    gPrefs->FTPtimeout = 60;
+    patient->PinnacleToolBtn()->click();
+    ASSERT_TRUE(PinnacleFileWndw::Existing());
+    PinnacleFileWndw::Existing()->FTPFileBtn()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const PinnacleFileWndw *w = PinnacleFileWndw::Existing();
+            return w->Progress() && w->Progress()->isVisible();
+        },
+        30000));
+    ASSERT_TRUE(PinnacleFileWndw::Existing()->RunningTransfer());
+    // The inspector goes when it closes.
+    QPointer<PinnacleFileWndw> inspector = PinnacleFileWndw::Existing();
+    (*answers).messages.clear();
+    (*answers).questions.clear();
+    gPatientFileDirty = false;
+    App app;
+
+    // The main window's side of File > Quit, nothing unsaved.
+    EXPECT_FALSE(app.MainWindow_CancelClose(true));
+    Settle();
+
+    EXPECT_TRUE(app.quitting);
+    EXPECT_TRUE((*answers).questions.empty());
+    if (inspector) {
+        EXPECT_FALSE(inspector->RunningTransfer());
+        EXPECT_FALSE(inspector->FileTimer()->isActive());
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(w == main || !w->isVisible()) << w->metaObject()->className();
+    EXPECT_TRUE((*answers).messages.empty()) << (*answers).Texts().join(u'|').toStdString();
 }
 
 } // namespace

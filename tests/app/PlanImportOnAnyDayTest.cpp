@@ -15,7 +15,7 @@
 #include "planimport/FtpStatusSink.h"
 #include "planimport/FtpTestServer.h"
 #include "platform/WallClock.h"
-#include "support/MainWindowWorld.h"
+#include "support/PlanningServerWorld.h"
 #include "ui/commands/CommandRouter.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PushButton.h"
@@ -31,9 +31,6 @@
 using namespace gestures;
 
 namespace {
-
-const QString kDoe = QStringLiteral("PrimaryPatientData/NewPatients/Institution_0/Mount_0/"
-                                    "Patient_1021/");
 
 // Noon of the sample cobalt source's calibration day: its output is then its calibration,
 // 180.000 cGy/min, and its one rate is named "180.0 cGy/min".
@@ -97,71 +94,19 @@ const char *const kTrial = R"(Trial ={
 };
 )";
 
-class PlanImportOnAnyDay : public MainWindowTest
+class PlanImportOnAnyDay : public PlanningServerTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        PlanningServerTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The link reaches the one main window of the program.
-        window.reset();
-        delete PatientWndw::Existing();
-        delete PinnacleFileWndw::Existing();
-        main = VekWndw::Instance();
-        QApplication::processEvents();
-        delete FTPStatusWndw::Existing();
-        CreatePatientWindows();
-        patient = PatientWndw::Instance();
-        ASSERT_TRUE(patient);
-        ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
-        server.Put(QStringLiteral("PrimaryPatientData/NewPatients/Institution_0/Institution"),
-                   "PatientLiteList ={\n"
-                   "  PatientLite ={\n"
-                   "    PatientID = 1021;\n"
-                   "    PatientPath = \"Institution_0/Mount_0/Patient_1021\";\n"
-                   "    FormattedDescription = \"DOE&&JANE&&x&&MR-555&&SMITH&&\";\n"
-                   "  };\n"
-                   "};\n");
-        server.Put(kDoe + QStringLiteral("Patient"),
+        server.Put(kDoeFolder + QStringLiteral("Patient"),
                    "PatientID = 1021;\nLastName = \"Doe\";\nFirstName = \"Jane\";\n"
                    "PlanList ={\n  Plan ={\n    PlanID = 10;\n    PlanName = \"Pelvis\";\n"
                    "  };\n};\n");
-        server.Put(kDoe + QStringLiteral("Plan_10/plan.Trial"), kTrial);
-        server.Put(kDoe + QStringLiteral("Plan_10/plan.PatientSetup"),
-                   "Position = \"On back (supine)\";\n");
-        server.Put(kDoe + QStringLiteral("Plan_10/plan.PlanInfo"),
-                   "PrimaryImageType = \"Images\";\n");
-        gPrefs->pinnacleAddress = server.Address();
-        gPrefs->pinnacleLogin = ftptest::kUser;
-        gPrefs->pinnaclePassword = ftptest::kPassword;
-        gPrefs->showFTPStatus = false;
-        gPatientFileDirty = false;
-    }
-    void TearDown() override
-    {
-        delete PatientWndw::Existing();
-        delete PinnacleFileWndw::Existing();
-        delete FTPStatusWndw::Existing();
-        delete main.data();
-        PatientWndw::Host() = PatientWndwHost();
-        SetFtpLogProvider(nullptr);
-        MainWindowTest::TearDown();
-    }
-
-    static bool WaitForRows(ListBox *list, int rows)
-    {
-        return QTest::qWaitFor([&] { return list->rowCount() == rows; }, 30000);
-    }
-    void WaitForIdle()
-    {
-        (void)QTest::qWaitFor(
-            [&] {
-                return !patient->RunningTransfer() && !patient->InstitutionTimer()->isActive() &&
-                       !patient->PatientTimer()->isActive() && !patient->TrialTimer()->isActive();
-            },
-            30000);
+        PutPlan(10, kTrial);
     }
 
     // The program started on the day `instant` holds: the sample beam data loaded then, a start-up
@@ -202,10 +147,6 @@ protected:
     }
 
     FieldClass &FieldAt(size_t k) { return *gPatients[0]->field[k]; }
-
-    QPointer<VekWndw> main;
-    PatientWndw *patient = nullptr;
-    ftptest::FtpTestServer server;
 };
 
 // All the beams of a trial into a new patient whose fields nobody set: the box says what matters,

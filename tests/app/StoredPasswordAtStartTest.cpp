@@ -61,7 +61,7 @@ TEST_F(AppSandbox, StartWithoutAReadableFileKeepsTheStoredPassword)
         // Save Preferences asks before writing over the refused file: Replace.
         answers->questionAnswers = {1};
         if (c.savePreferences)
-            RunPreferences(nullptr, [](PrefWndw1 &prefs) { Click(prefs.SavePrefsBtn()); });
+            RunPreferences(mainWindow, [](PrefWndw1 &prefs) { Click(prefs.SavePrefsBtn()); });
         EXPECT_EQ(answers->questions.size(), c.refusedFile && c.savePreferences ? 1u : 0u);
         answers->questions.clear();
 

@@ -101,6 +101,11 @@ TEST_F(ControlTextFit, EveryMenuAndTextFieldShowsItsLongestItemWhole)
         problems << TooNarrow(window);
         window->hide();
     }
+    // Each window was built on this test's patient and beam data; none outlives them.
+    delete PreviewWndw::Existing();
+    delete GapWndw::Existing();
+    delete PDDWndw::Existing();
+    delete IsodoseWndw::Existing();
     problems.removeDuplicates();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }

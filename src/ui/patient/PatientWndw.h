@@ -197,6 +197,11 @@ public:
 
     // The transfer running now, or null. While one runs no other starts.
     FtpSession *RunningTransfer() const;
+    // The program is quitting: every fetch ends at once, in silence (the user chose to leave,
+    // so no failure is shown and no list is refilled), and the progress window goes with it, so
+    // that the quit closes it with the others. Stop, Escape and the window's own close still
+    // end a fetch with its message and keep the program.
+    void StopTransfers();
     // The progress window of the running transfer (null before it has come up).
     TransferProgress *Progress() const { return m_progress; }
 

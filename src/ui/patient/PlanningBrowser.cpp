@@ -245,6 +245,18 @@ FtpSession *PatientWndw::RunningTransfer() const
     return nullptr;
 }
 
+void PatientWndw::StopTransfers()
+{
+    for (int fetch = 0; fetch < kFetchCount; ++fetch) {
+        FetchTimer(Fetch(fetch))->stop();
+        // Gone now rather than later: the progress window then no longer holds a running
+        // transfer, and nothing of it is reported from the event loop afterwards.
+        delete m_sessions[fetch].data();
+    }
+    if (m_progress)
+        m_progress->hide();
+}
+
 QTimer *PatientWndw::FetchTimer(Fetch fetch) const
 {
     switch (fetch) {

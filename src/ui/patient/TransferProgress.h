@@ -22,7 +22,10 @@ class QWindow;
 // window without being shown again, gives the keyboard back to the window the user was in when
 // its first showing took it, and Stop takes no keyboard focus, so Space and Return never stop a
 // transfer. While the transfer runs the window cannot be put away without stopping it:
-// Escape and closing the window are Stop. The window closes itself at the end.
+// Escape and the user's close of the window are Stop, and the window stays until the transfer has
+// stopped. The quit is not the user's close of this window: it ends the transfer through the
+// window the transfer works for (StopTransfers) first, and this window then closes with the
+// others. The window closes itself at the end.
 class TransferProgress : public QDialog
 {
     Q_OBJECT

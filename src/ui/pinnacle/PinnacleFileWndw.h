@@ -104,6 +104,10 @@ public:
     void CopyDirTimer_Action();
     // The listing or copy running now, or null.
     FtpSession *RunningTransfer() const;
+    // The program is quitting: the listing and the copy end at once, in silence, nothing
+    // copied and nothing shown, and the progress window goes with them (as the patient
+    // window's StopTransfers).
+    void StopTransfers();
     TransferProgress *Progress() const { return m_progress; }
 
     // ---- Control accessors ----

@@ -77,6 +77,17 @@ FtpSession *PinnacleFileWndw::RunningTransfer() const
     return nullptr;
 }
 
+void PinnacleFileWndw::StopTransfers()
+{
+    FileTimer()->stop();
+    CopyDirTimer()->stop();
+    // Gone now rather than later, so the progress window holds no running transfer.
+    delete m_listing.data();
+    delete m_copy.data();
+    if (m_progress)
+        m_progress->hide();
+}
+
 FtpSession *PinnacleFileWndw::NewSession(const QString &folder, int32_t timeoutSeconds)
 {
     FtpSession *session = NewPlanningServerSession(this, folder, timeoutSeconds);
