@@ -236,14 +236,7 @@ protected:
     // all from the server, as the user chooses them; the beam list then shows the trial's beams.
     void OpenTheTrial()
     {
-        patient->show();
-        patient->Event_Activate();
-        patient->PinnacleBtn()->click();
-        ASSERT_TRUE(WaitForRows(patient->patientList(), 1));
-        (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
-        ClickListRow(patient->patientList(), 0);
-        ASSERT_TRUE(WaitForRows(patient->planList(), 2));
-        WaitForIdle();
+        ASSERT_NO_FATAL_FAILURE(OpenDoe(2));
         ASSERT_NO_FATAL_FAILURE(OpenPlan(0));
     }
 
@@ -916,14 +909,7 @@ TEST_F(PlanImportLinkTest, ARunningTransfersWindowGoesOnlyByStopping)
 // stayed, its other windows closed.
 TEST_F(PlanImportLinkTest, TheQuitStopsTheInspectorsTransfer)
 {
-    patient->show();
-    patient->Event_Activate();
-    patient->PinnacleBtn()->click();
-    ASSERT_TRUE(WaitForRows(patient->patientList(), 1));
-    (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
-    ClickListRow(patient->patientList(), 0);
-    ASSERT_TRUE(WaitForRows(patient->planList(), 2));
-    WaitForIdle();
+    ASSERT_NO_FATAL_FAILURE(OpenDoe(2));
     ClickListRow(patient->planList(), 0);
     ASSERT_TRUE(WaitForRows(patient->trialList(), 1));
     WaitForIdle();

@@ -127,14 +127,7 @@ protected:
     // list shows them. The boxes the import showed stay in the answerer.
     void LoadAllBeams()
     {
-        patient->show();
-        patient->Event_Activate();
-        patient->PinnacleBtn()->click();
-        ASSERT_TRUE(WaitForRows(patient->patientList(), 1));
-        (*answers).questionAnswers = {0}; // Replace, should the patient be asked about
-        ClickListRow(patient->patientList(), 0);
-        ASSERT_TRUE(WaitForRows(patient->planList(), 1));
-        WaitForIdle();
+        ASSERT_NO_FATAL_FAILURE(OpenDoe(1));
         ClickListRow(patient->planList(), 0);
         ASSERT_TRUE(WaitForRows(patient->trialList(), 1));
         WaitForIdle();

@@ -106,6 +106,21 @@ protected:
         server.Put(plan + QStringLiteral("plan.PlanInfo"), "PrimaryImageType = \"Images\";\n");
     }
 
+    // Refresh, and the patient Doe chosen as the user chooses it, both from the server, until
+    // its `plans` plans are listed and the transfers have ended. A question whether to replace
+    // the patient is answered "Replace".
+    void OpenDoe(int plans)
+    {
+        patient->show();
+        patient->Event_Activate();
+        patient->PinnacleBtn()->click();
+        ASSERT_TRUE(WaitForRows(patient->patientList(), 1));
+        (*answers).questionAnswers = {0};
+        gestures::ClickListRow(patient->patientList(), 0);
+        ASSERT_TRUE(WaitForRows(patient->planList(), plans));
+        WaitForIdle();
+    }
+
     static bool WaitForRows(ListBox *list, int rows)
     {
         return QTest::qWaitFor([&] { return list->rowCount() == rows; }, 30000);
