@@ -432,12 +432,10 @@ bool ListPaneModel::DeleteRow(int row)
                 if (const auto &staff = StaffList(m_kind)) {
                     RemoveDeletedRow(staff->persons, source, deleted);
                     staff->numPersons = int32_t(staff->persons.size());
-                    staff->storedNames.removeAll(deleted);
                 }
             } else if (gFieldLabels) {
                 RemoveDeletedRow(gFieldLabels->items, source, deleted);
                 gFieldLabels->numItems = int32_t(gFieldLabels->items.size());
-                gFieldLabels->storedNames.removeAll(deleted);
             }
         }
         // Either way the table row is no longer this list's to delete at the next save: gone

@@ -57,11 +57,6 @@ void ReportUnreadable(const QString &path, const QString &problem, PreferenceLoa
                 MessageIcon::Caution);
 }
 
-PageMarginsCm MarginsOf(const PrefsClass &prefs)
-{
-    return {prefs.leftMargin, prefs.topMargin, prefs.rightMargin, prefs.bottomMargin};
-}
-
 // "left 0.5 cm, top 0.5 cm, right 0.5 cm, bottom 0.5 cm"
 QString MarginsText(const PrefsClass &prefs)
 {
@@ -228,7 +223,7 @@ bool LoadPreferences(PreferenceLoad when)
     // usable page would print a crushed sheet, but it says nothing against the file's other
     // settings (a clinic's name, a server's address): those are read, and the default margins
     // take the place of the file's.
-    const auto noRoom = MarginsLeaveNoRoom(MarginsOf(parsed), PageInUse());
+    const auto noRoom = PreferenceMarginsLeaveNoRoom(parsed);
     if (noRoom) {
         PrefsClass defaults;
         defaults.Init();

@@ -85,13 +85,18 @@ QPageLayout PageInUse()
     return gPS ? gPS->pageLayout : PrinterSetup().pageLayout;
 }
 
+std::optional<QString> PreferenceMarginsLeaveNoRoom(const PrefsClass &prefs,
+                                                    const QPageLayout &page)
+{
+    return MarginsLeaveNoRoom(
+        {prefs.leftMargin, prefs.topMargin, prefs.rightMargin, prefs.bottomMargin}, page);
+}
+
 bool KeepPageWithRoom()
 {
     if (!gPrefs || !gPS)
         return true;
-    const auto noRoom = MarginsLeaveNoRoom(
-        {gPrefs->leftMargin, gPrefs->topMargin, gPrefs->rightMargin, gPrefs->bottomMargin},
-        gPS->pageLayout);
+    const auto noRoom = PreferenceMarginsLeaveNoRoom(*gPrefs, gPS->pageLayout);
     if (!noRoom)
         return true;
     // The margins in use are the ones the preference file gave, or the default ones where it

@@ -3,9 +3,12 @@
 #include "platform/FileLimits.h"
 
 #include <QPageLayout>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
+class PrefsClass;
 class PrinterSetup;
 
 // The print-settings file "VekPrint" in the user's Preferences folder: exactly the bytes of
@@ -29,6 +32,11 @@ bool LoadPrintSettings();
 // margins uses (MarginsLeaveNoRoom): the printer set-up's, or the default page (Letter, portrait)
 // while there is none. Its own margins play no part.
 QPageLayout PageInUse();
+
+// Why the margins of `prefs` leave no usable page on the paper and orientation of `page`
+// (MarginsLeaveNoRoom), or nothing when they leave room.
+std::optional<QString> PreferenceMarginsLeaveNoRoom(const PrefsClass &prefs,
+                                                    const QPageLayout &page = PageInUse());
 
 // After the start has read both settings files: when the preferences' margins leave no usable
 // page on the printer set-up's paper (a paper smaller than even the default margins allow, whose

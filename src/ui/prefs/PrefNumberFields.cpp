@@ -185,8 +185,7 @@ std::optional<QString> MarginLeavesNoRoom(const PrefNumberField &field, double v
         return std::nullopt;
     PrefsClass with(prefs);
     field.set(with, value);
-    return MarginsLeaveNoRoom(
-        {with.leftMargin, with.topMargin, with.rightMargin, with.bottomMargin}, PageInUse());
+    return PreferenceMarginsLeaveNoRoom(with);
 }
 
 } // namespace

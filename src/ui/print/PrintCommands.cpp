@@ -117,15 +117,6 @@ std::shared_ptr<SetupClass> SetupOfField(int k)
     return setup;
 }
 
-// Why the preferences' margins leave no usable page on the paper of `layout`, or nothing.
-std::optional<QString> MarginsLeaveNoRoomOn(const QPageLayout &layout)
-{
-    if (!gPrefs)
-        return std::nullopt;
-    return MarginsLeaveNoRoom(
-        {gPrefs->leftMargin, gPrefs->topMargin, gPrefs->rightMargin, gPrefs->bottomMargin}, layout);
-}
-
 // One print job: a printer from the dialog, or the named PDF file.
 class PrintJob
 {
@@ -151,7 +142,9 @@ public:
                 // The print dialog can choose another paper or orientation: the margins are
                 // judged on it as Page Setup judges them, so no sheet is printed crushed and no
                 // such page becomes the one kept for the next start.
-                if (const auto noRoom = MarginsLeaveNoRoomOn(m_printer->pageLayout())) {
+                if (const auto noRoom =
+                        gPrefs ? PreferenceMarginsLeaveNoRoom(*gPrefs, m_printer->pageLayout())
+                               : std::nullopt) {
                     if (confirmed)
                         ShowMessage(*noRoom,
                                     QStringLiteral("Nothing was printed, and the page set-up in "
