@@ -5,11 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +84,74 @@ int HoldLockFile(const char *path)
     return 0;
 }
 
+// A window a test leaves alive outlives its patient, its beam data and its commands: a later test
+// that reaches it (a service that finds the existing main window, a timer that paints it) works
+// on a world that is gone, and fails or passes by the order the cases ran in. So every case,
+// once its fixture is gone, fails at once for each top-level window it left alive, naming it;
+// the window is then deleted, so that the next case starts clean and is judged on its own. A
+// window a suite shares between its cases (made in SetUpTestSuite) is judged when the suite
+// ends.
+class LeftWindowsCheck : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo &) override { m_before = Windows(); }
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        std::vector<QPointer<QWidget>> left;
+        for (const QPointer<QWidget> &window : Windows()) {
+            const bool before =
+                std::find(m_before.begin(), m_before.end(), window) != m_before.end();
+            if (!before)
+                left.push_back(window);
+        }
+        m_before.clear();
+        FailAndDelete(left, "the test");
+    }
+
+    void OnTestSuiteEnd(const ::testing::TestSuite &) override
+    {
+        FailAndDelete(Windows(), "the test suite");
+    }
+
+private:
+    // The top-level windows alive now. Windows closed with deleteLater (or Qt::WA_DeleteOnClose)
+    // are gone first, as the test's own event loop would have deleted them; a window owned by
+    // another (a menu, a combo box's list, a dialog over its window) goes with its owner.
+    static std::vector<QPointer<QWidget>> Windows()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (!window->parentWidget())
+                windows.emplace_back(window);
+        return windows;
+    }
+
+    static void FailAndDelete(const std::vector<QPointer<QWidget>> &windows, const char *who)
+    {
+        for (const QPointer<QWidget> &window : windows)
+            if (window)
+                ADD_FAILURE() << who << " left a window alive: " << Describe(window);
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static std::string Describe(const QWidget *window)
+    {
+        QString text = QString::fromLatin1(window->metaObject()->className());
+        if (!window->objectName().isEmpty())
+            text += QStringLiteral(" \"%1\"").arg(window->objectName());
+        if (!window->windowTitle().isEmpty())
+            text += QStringLiteral(" titled \"%1\"").arg(window->windowTitle());
+        text += window->isVisible() ? QStringLiteral(", shown") : QStringLiteral(", hidden");
+        return text.toStdString();
+    }
+
+    std::vector<QPointer<QWidget>> m_before;
+};
+
 } // namespace
 
 // Every test program runs with its own empty configuration and data folders, so no test ever
@@ -101,5 +174,8 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], "--hold-lock-file") == 0)
         return HoldLockFile(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
+    // Appended last, it is told of a case's end before the printer reports the case, so the
+    // case is reported failed with the windows it left.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LeftWindowsCheck);
     return RUN_ALL_TESTS();
 }

@@ -14,7 +14,9 @@
 #include "settings/WindowsStateClass.h"
 #include "support/TestWorld.h"
 #include "ui/commands/CommandRouter.h"
+#include "ui/main/VekWndw.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -62,6 +64,15 @@ protected:
     {
         app.reset();
         delete mainWindow.data();
+        // The services the sandbox keeps real (a document opened, a save, File > New, the
+        // preferences applied) reach the program's own main window and so make it beside the
+        // stand-in: it ends with the test, as the stand-in does.
+        QList<QPointer<VekWndw>> made;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<VekWndw *>(window))
+                made << main;
+        for (const QPointer<VekWndw> &main : made)
+            delete main.data();
         LaunchWndw::DestroyInstance();
         CloseLocalDatabase();
         SetLaunchMessageSink(nullptr);

@@ -151,6 +151,10 @@ QStringList RunSessionAndKillIt(const QString &configHome, const QString &beamFo
     environment.insert(QString::fromLatin1(kSessionBeamFolder), beamFolder);
     // A killed process leaves its temporary folders behind: they go with the test's.
     environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+    // The session runs the one case it names, whichever shard of the suite started it.
+    for (const char *sharding :
+         {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(QString::fromLatin1(sharding));
     session.setProcessEnvironment(environment);
     session.setProgram(QCoreApplication::applicationFilePath());
     session.setArguments(

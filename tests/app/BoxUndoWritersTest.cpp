@@ -12,6 +12,7 @@
 #include "ui/commands/MenuBars.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/patient/PatientWndw.h"
+#include "ui/pinnacle/FTPStatusWndw.h"
 
 #include <QFile>
 #include <QPointer>
@@ -77,6 +78,7 @@ protected:
     void TearDown() override
     {
         delete PatientWndw::Existing();
+        delete FTPStatusWndw::Existing();
         delete main.data();
         PatientWndw::Host() = PatientWndwHost();
         MainWindowTest::TearDown();

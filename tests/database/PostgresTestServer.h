@@ -217,9 +217,11 @@ private:
                     return QStringLiteral("no free port");
                 m_port = probe.serverPort();
             }
-            const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -F")
-                                        .arg(m_port)
-                                        .arg(m_dir.path());
+            // Every client reaches the server over TCP; a Unix socket would live under the
+            // temporary folder, whose path may pass the 107 bytes such a path can hold.
+            const QString options =
+                QStringLiteral("-p %1 -c unix_socket_directories= -c listen_addresses=127.0.0.1 -F")
+                    .arg(m_port);
             if (Run(QStringLiteral("pg_ctl"),
                     {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
                      QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),

@@ -24,6 +24,7 @@
 #include "ui/kit/BevelButton.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupMenu.h"
+#include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
@@ -78,6 +79,9 @@ protected:
     void TearDown() override
     {
         window.reset();
+        // Long work the window ran (Print All, a dose plane, an import) made the progress
+        // window, which the program keeps for the next.
+        delete ProgressBarWndw::Existing();
         SampleWorldTest::TearDown();
     }
 

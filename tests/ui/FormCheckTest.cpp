@@ -165,7 +165,7 @@ BuiltForm Gap(VekWndw *)
 BuiltForm BlockEditor(VekWndw *)
 {
     BlockWndw *w = BlockWndw::Instance();
-    BuiltForm built = Registered(w, UserEditFlagsByName());
+    BuiltForm built = Registered(w, UserEditFlagsByName(), [w] { delete w; });
     // The editor's list names the controls its code reaches, not its captions.
     built.listsEveryRow = false;
     BLOCKWNDW_CONTROLS(TARSEL_LIST)

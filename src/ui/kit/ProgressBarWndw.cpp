@@ -13,12 +13,26 @@ ProgressBarWndw::ProgressBarWndw()
     CreateControls();
 }
 
-ProgressBarWndw *ProgressBarWndw::Instance()
+namespace {
+
+QPointer<ProgressBarWndw> &TheInstance()
 {
     static QPointer<ProgressBarWndw> instance;
-    if (!instance)
-        instance = new ProgressBarWndw;
     return instance;
+}
+
+} // namespace
+
+ProgressBarWndw *ProgressBarWndw::Instance()
+{
+    if (!TheInstance())
+        TheInstance() = new ProgressBarWndw;
+    return TheInstance();
+}
+
+ProgressBarWndw *ProgressBarWndw::Existing()
+{
+    return TheInstance();
 }
 
 void ProgressBarWndw::Layout()

@@ -18,6 +18,8 @@ public:
     // The one progress window, created hidden on first use with an empty message, a hidden
     // comment and the bar at 0 of 100.
     static ProgressBarWndw *Instance();
+    // The one progress window, or null before any work made it.
+    static ProgressBarWndw *Existing();
 
     QLabel *Message() const;
     QLabel *Comment() const;

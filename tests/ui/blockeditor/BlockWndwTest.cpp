@@ -111,7 +111,8 @@ protected:
 // form file; here the editor's title, size and the parents' coordinates.
 TEST_F(BlockEditor, TheFormPlacesControlsInTheirParentsCoordinates)
 {
-    BlockWndw *editor = BlockWndw::Instance();
+    // Made here over no window, the editor ends with the test.
+    const std::unique_ptr<BlockWndw> editor(BlockWndw::Instance());
     EXPECT_EQ(editor->windowTitle(), "Blocks");
     EXPECT_EQ(editor->Content()->size(), QSize(840, 640));
     // Window coordinates become the parent's: StdBlock1 at 490, 160 in the group box at 480, 132.
@@ -788,7 +789,7 @@ TEST_F(BlockEditor, TheTimersServeTheirRequestsOnce)
         pdd->show();
         e.Timer2_Action(e.Timer2());
         EXPECT_FALSE(gPreviewDirty); // served once, not at every tick
-        pdd->hide();
+        delete pdd;
         Click(e.CancelBtn());
     });
 }

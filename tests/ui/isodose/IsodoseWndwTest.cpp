@@ -73,6 +73,8 @@ protected:
     {
         if (IsodoseWndw::Existing())
             delete IsodoseWndw::Existing();
+        // A calculation made the progress window.
+        delete ProgressBarWndw::Existing();
         SampleWorldTest::TearDown();
     }
     FieldClass &Field() { return *gSetup->pField; }

@@ -3,10 +3,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(ProgressWindow, CreatedHiddenAndReused)
 {
-    ProgressBarWndw *window = ProgressBarWndw::Instance();
+    // Made here, the window ends with the test.
+    const std::unique_ptr<ProgressBarWndw> made(ProgressBarWndw::Instance());
+    ProgressBarWndw *window = made.get();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Tarsel Progress");
     EXPECT_EQ(window->size(), QSize(340, 113));

@@ -24,7 +24,11 @@ protected:
     {
         WorkProgress::SetClock([this] { return now; });
     }
-    void TearDown() override { WorkProgress::SetClock({}); }
+    void TearDown() override
+    {
+        WorkProgress::SetClock({});
+        delete ProgressBarWndw::Existing();
+    }
 
     static void ExpectWindowAsMade()
     {

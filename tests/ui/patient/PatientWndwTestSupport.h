@@ -23,6 +23,7 @@
 #include "ui/kit/FormFile.h"
 #include "ui/kit/ListBox.h"
 #include "ui/kit/PopupArrow.h"
+#include "ui/kit/ProgressBarWndw.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/RadioButton.h"
 #include "ui/kit/TextField.h"
@@ -89,6 +90,8 @@ protected:
     void TearDown() override
     {
         delete PatientWndw::Existing();
+        // An opening or a transfer that ran made the progress window.
+        delete ProgressBarWndw::Existing();
         PatientWndw::Host() = PatientWndwHost();
         SetFtpLogProvider(nullptr);
         PlanFixture::TearDown();
