@@ -152,6 +152,19 @@ private:
     std::vector<QPointer<QWidget>> m_before;
 };
 
+// A helper mode of the test program: it stands for another Tarsel holding a lock, and its tests
+// kill it as a crash would. The code it runs, or null when `mode` names none.
+int (*HelperMode(const char *mode))(const char *)
+{
+    if (std::strcmp(mode, "--hold-instance-lock") == 0)
+        return HoldInstanceLock;
+    if (std::strcmp(mode, "--take-over-stale-lock") == 0)
+        return TakeOverStaleLock;
+    if (std::strcmp(mode, "--hold-lock-file") == 0)
+        return HoldLockFile;
+    return nullptr;
+}
+
 } // namespace
 
 // Every test program runs with its own empty configuration and data folders, so no test ever
@@ -159,20 +172,25 @@ private:
 // program's, so the Preferences folder is Tarsel's folder inside it, as in the program.
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A helper makes no folders of its own: a kill would leave them behind.
+    if (argc == 3) {
+        if (const auto helper = HelperMode(argv[1])) {
+            QApplication app(argc, argv);
+            QApplication::setApplicationName(kApplicationName);
+            return helper(argv[2]);
+        }
+    }
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's runtime folder too, which it would otherwise make in the temporary folder and leave.
+    QTemporaryDir runtimeHome;
+    qputenv("XDG_RUNTIME_DIR", runtimeHome.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationName);
-    if (argc == 3 && std::strcmp(argv[1], "--hold-instance-lock") == 0)
-        return HoldInstanceLock(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--take-over-stale-lock") == 0)
-        return TakeOverStaleLock(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--hold-lock-file") == 0)
-        return HoldLockFile(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
     // Appended last, it is told of a case's end before the printer reports the case, so the
     // case is reported failed with the windows it left.

@@ -1355,7 +1355,9 @@ TEST_P(ItemAfterALostRecord, IsNamedOnceAtTheStartThatFindsTheLoss)
         GTEST_SKIP() << "an unreadable file stops root only through an ordinary user";
     StartAndQuit();
     ASSERT_TRUE(Asked().isEmpty());
-    QTemporaryDir aside;
+    // In the data home, which the user the test may act as owns: the system's temporary folder
+    // may be one that only root can write.
+    QTemporaryDir aside(QDir(folders.DataHome()).filePath(QStringLiteral("aside-XXXXXX")));
     ASSERT_TRUE(aside.isValid());
     c.plant(*this, aside.path());
     LoseTheRecord();

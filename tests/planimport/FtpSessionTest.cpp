@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -173,6 +174,9 @@ TEST_F(FtpSessionTest, ListsAndFetchesUtf8AndLatin1Names)
     // "Müller.txt" with ü as the one byte 0xFC: the disk holds the bytes as they are.
     const QByteArray latin1Path =
         QFile::encodeName(QDir(server.Home()).filePath(plan)) + QByteArray("M\xfcller.txt");
+    // A name that is no UTF-8, which Qt's removal of the server's folder cannot name: the test
+    // that made it removes it.
+    const auto removeAtEnd = qScopeGuard([&latin1Path] { ::unlink(latin1Path.constData()); });
     {
         const int fd = ::open(latin1Path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);
