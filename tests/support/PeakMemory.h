@@ -31,6 +31,14 @@ inline qint64 StatusBytes(const QByteArray &key)
 // let the peak be measured.
 inline qint64 PeakMemoryGrowth(const std::function<void()> &work)
 {
+    // glibc raises its threshold for mapping a large block by itself each time a larger mapped
+    // block is freed, so what earlier tests of the process freed would decide whether the
+    // work's large buffers are mapped alone (grown in place) or cut from the heap (copied when
+    // they grow, or laid in holes earlier tests left). Fixed at glibc's own default, the work's
+    // peak is the same whatever ran before it.
+    constexpr int kDefaultThresholdBytes = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kDefaultThresholdBytes);
+    mallopt(M_TRIM_THRESHOLD, kDefaultThresholdBytes);
     malloc_trim(0);
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
