@@ -736,9 +736,9 @@ void PlanImportLinkTest::KeysGoToTheWindowOpenedDuringATransfer(bool openedFirst
         QWindow *keys = QGuiApplication::focusWindow();
         ASSERT_NE(keys, nullptr);
         EXPECT_EQ(keys, opened->windowHandle());
-        if (const QWidget *focus = QApplication::focusWidget()) {
-            EXPECT_EQ(focus->window(), opened);
-        }
+        const QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no widget of the window opened has the keyboard";
+        EXPECT_EQ(focus->window(), opened);
         if (space) {
             // Typed into the window's first text box, clicked into first.
             TextField *box = nullptr;
