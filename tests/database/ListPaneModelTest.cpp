@@ -1,14 +1,15 @@
 // The rows of the Preferences' list panes and their rules, driven without a window as the user
 // drives them (rename, add, change a cell, delete, clear a name, Connect, a switch of database,
-// Save, a restart), with other users and the server acting between the gestures, on each store
-// of a list: its file, the local database, the PostgreSQL server.
+// Save, Copy List to SQL, a Learn, a restart), with other users and the server acting between
+// the gestures, on each store of a list: its file, the local database, the PostgreSQL server.
 //
 // One rule is checked at every Save, whatever the road to it: each cell the user typed is in
 // the store, or the Save was refused with a sentence that names its list or its row, or the user
 // was asked about it; and no stored row changed but those read into the pane and changed by the
 // user. Every other gesture of the program changes no stored row but its own: a Delete answered
-// Yes the one table row its pane row was read from, a Learn its label; the rest none. Between
-// Saves, no typed cell leaves the pane without a question.
+// Yes the one table row its pane row was read from, a Learn its label, Copy List to SQL the
+// table alone (the rows the pane shows); the rest none. Between Saves, no typed cell leaves the
+// pane without a question.
 
 #include "DatabaseTestSupport.h"
 #include "PostgresTestServer.h"
@@ -52,6 +53,7 @@ enum class G {
     Restart,       // the program quits (the window closed) and starts again
     Shows,         // the pane shows the rows named in `text` (comma-separated, sorted)
     Reopen,        // the Preferences closed (OK) and opened again: the panes show the lists in use
+    Copy,          // the pane's Copy List to SQL (a list kept in its file, the local database)
 };
 
 struct Gesture
@@ -582,6 +584,33 @@ protected:
                 ExpectOnlyChanged(stored, Stored(c.list, current), {}, {},
                                   "the Preferences opened again");
                 break;
+            case G::Copy: {
+                // The list stays in its file; its rows, as the pane shows them, go into its
+                // table.
+                QStringList shownNames;
+                for (const ListPaneRow &r : pane().Rows())
+                    if (!r.texts.value(0).trimmed().isEmpty())
+                        shownNames << r.texts.value(0);
+                shownNames.sort();
+                pane().Copy();
+                ExpectOnlyChanged(stored, Stored(c.list, current), {}, {}, "Copy List to SQL");
+                const StoredRows table = Stored(c.list, Store::LocalDatabase);
+                QStringList tableNames;
+                for (const auto &[name, cells] : table)
+                    tableNames << name;
+                EXPECT_EQ(tableNames.join(u',').toStdString(), shownNames.join(u',').toStdString())
+                    << "the table does not hold the rows the pane showed";
+                for (const TypedRow &t : typed) {
+                    const auto copied = table.find(t.name);
+                    if (t.cleared || copied == table.end())
+                        continue;
+                    for (const auto &[column, cell] : t.cells)
+                        EXPECT_EQ(copied->second.value(column).toStdString(), cell.toStdString())
+                            << "\"" << t.name.toStdString() << "\" column " << column
+                            << " copied as it was not typed";
+                }
+                break;
+            }
             case G::Shows: {
                 QStringList names;
                 for (const ListPaneRow &r : pane().Rows())
@@ -823,6 +852,16 @@ const Case kCases[] = {
       {G::OtherUser, "", "DELETE FROM FieldLabels WHERE Name = 'Other Row'"},
       {G::Learn, "Another"}},
      {"Another|0", "Keep Label|9", "Old Label|5"}},
+    // Copy List to SQL writes the pane's rows, the user's typing and deletions included, into
+    // the table, and nothing into the file the list stays in.
+    {"typed, copied to the table",
+     kDoctors,
+     {Store::File},
+     {{G::Rename, "Dr Keep", "Dr Kept"},
+      {G::Cell, "Dr Kept", "Fri", 2},
+      {G::Add, "Dr New", "new@x.invalid"},
+      {G::DeleteYes, "Dr Old"},
+      {G::Copy}}},
     // A label deleted with Yes stays deleted through the next Learn and Save.
     {"a label deleted with Yes, then Learn",
      kLabels,
