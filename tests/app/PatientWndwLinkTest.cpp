@@ -7,6 +7,8 @@
 #include "document/PatientClass.h"
 #include "planimport/FtpStatusSink.h"
 #include "planimport/FtpTestServer.h"
+#include "planimport/PinnaclePlanFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/NumberFormat.h"
 #include "platform/PrinterSetup.h"
 #include "support/PlanningServerWorld.h"
@@ -25,6 +27,7 @@
 #include "ui/prefs/PrefWndw1.h"
 #include "ui/print/PrintCommands.h"
 
+#include <QDirIterator>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -33,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
+#include <map>
 
 using namespace gestures;
 
@@ -305,6 +309,11 @@ protected:
     // shown before the window opened or (`openedFirst`) first shown while it is open: the keys
     // typed in it reach it, and Stop still ends the transfer.
     void KeysGoToTheWindowOpenedDuringATransfer(bool openedFirst);
+
+    // The inspector's import of the plan "Pelvis" running when the user quits: its listing
+    // or its copy, with some of the files fetched.
+    enum class InspectorStep { Listing, Copy };
+    void QuitDuringTheInspectorsTransfer(InspectorStep step);
 };
 
 // A planning beam whose energy the unit does not have keeps the plan's energy name, into a new
@@ -736,9 +745,9 @@ void PlanImportLinkTest::KeysGoToTheWindowOpenedDuringATransfer(bool openedFirst
         QWindow *keys = QGuiApplication::focusWindow();
         ASSERT_NE(keys, nullptr);
         EXPECT_EQ(keys, opened->windowHandle());
-        if (const QWidget *focus = QApplication::focusWidget()) {
-            EXPECT_EQ(focus->window(), opened);
-        }
+        const QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no widget of the window opened has the keyboard";
+        EXPECT_EQ(focus->window(), opened);
         if (space) {
             // Typed into the window's first text box, clicked into first.
             TextField *box = nullptr;
@@ -903,31 +912,69 @@ TEST_F(PlanImportLinkTest, ARunningTransfersWindowGoesOnlyByStopping)
     }
 }
 
-// The inspector's copy of a plan folder, running when the user quits: the quit (its questions
-// settled) stops it at once and closes every other window, its progress window too, and nothing
-// of the transfer is said. Before, the progress window refused the quit's close and the program
-// stayed, its other windows closed.
-TEST_F(PlanImportLinkTest, TheQuitStopsTheInspectorsTransfer)
+// Every entry below `folder`, hidden ones too, by its path inside it: a folder with an empty
+// value and a trailing "/", a file with its bytes.
+std::map<QString, QByteArray> FolderContents(const QString &folder)
+{
+    std::map<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        const QString path = QDir(folder).relativeFilePath(entry.filePath());
+        QByteArray bytes;
+        if (entry.isDir())
+            contents[path + u'/'] = {};
+        else if (ReadWholeFile(entry.filePath(), bytes))
+            contents[path] = bytes;
+        else
+            contents[path] = "(unreadable)";
+    }
+    return contents;
+}
+
+// The inspector's transfer running when the user quits: the quit (its questions settled) stops
+// it at once and closes every other window, its progress window too, and nothing of the transfer
+// is said. The transfer is over, what it had fetched is gone with its staging folder, and the
+// plan files in VekPinnacle are the set the patient window fetched before, byte for byte.
+void PlanImportLinkTest::QuitDuringTheInspectorsTransfer(InspectorStep step)
 {
     ASSERT_NO_FATAL_FAILURE(OpenDoe(2));
     ClickListRow(patient->planList(), 0);
     ASSERT_TRUE(WaitForRows(patient->trialList(), 1));
     WaitForIdle();
-    ftptest::SilentServer silent; // the plan folder's listing runs until it is stopped
-    gPrefs->pinnacleAddress = silent.Address();
+    const std::map<QString, QByteArray> before = FolderContents(PinnacleFolder());
+    ASSERT_TRUE(before.count(QStringLiteral("plan.Trial")));
+    // A listing that runs until it is stopped; or the plan on a server that sends its listing at
+    // once and its files slowly, each too large to arrive before the quit, so that the copy runs
+    // until it is stopped with bytes of the newer files staged.
+    ftptest::SilentServer silent;
+    ftptest::FtpTestServer slow(4096);
+    ASSERT_GT(slow.Port(), 0) << slow.Error().toStdString();
+    const QString plan = kDoeFolder + QStringLiteral("Plan_10/");
+    for (const char *name : {"plan.Trial", "plan.PatientSetup", "plan.PlanInfo"})
+        slow.Put(plan + QString::fromLatin1(name), QByteArray(1 << 20, 'n'));
+    const bool copying = step == InspectorStep::Copy;
+    gPrefs->pinnacleAddress = copying ? slow.Address() : silent.Address();
     gPrefs->FTPtimeout = 60;
     patient->PinnacleToolBtn()->click();
-    ASSERT_TRUE(PinnacleFileWndw::Existing());
-    PinnacleFileWndw::Existing()->FTPFileBtn()->click();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-            const PinnacleFileWndw *w = PinnacleFileWndw::Existing();
-            return w->Progress() && w->Progress()->isVisible();
-        },
-        30000));
-    ASSERT_TRUE(PinnacleFileWndw::Existing()->RunningTransfer());
-    // The inspector goes when it closes.
     QPointer<PinnacleFileWndw> inspector = PinnacleFileWndw::Existing();
+    ASSERT_TRUE(inspector);
+    inspector->FTPFileBtn()->click();
+    QPointer<FtpSession> transfer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            transfer = inspector->RunningTransfer();
+            const bool underWay = copying ? inspector->CopyDirTimer()->isActive() && transfer &&
+                                                transfer->CurrentBytes() > 0
+                                          : inspector->FileTimer()->isActive() && transfer;
+            return underWay && inspector->Progress() && inspector->Progress()->isVisible();
+        },
+        30000))
+        << "the transfer never got under way";
+    if (copying) {
+        ASSERT_TRUE(FolderContents(PinnacleFolder()) != before) << "nothing of the copy was staged";
+    }
     (*answers).messages.clear();
     (*answers).questions.clear();
     gPatientFileDirty = false;
@@ -939,13 +986,36 @@ TEST_F(PlanImportLinkTest, TheQuitStopsTheInspectorsTransfer)
 
     EXPECT_TRUE(app.quitting);
     EXPECT_TRUE((*answers).questions.empty());
-    if (inspector) {
-        EXPECT_FALSE(inspector->RunningTransfer());
-        EXPECT_FALSE(inspector->FileTimer()->isActive());
-    }
+    EXPECT_FALSE(transfer && transfer->GetState() == FtpSession::State::Running)
+        << "the transfer runs on after the quit";
+    const std::map<QString, QByteArray> after = FolderContents(PinnacleFolder());
+    QStringList leftBehind;
+    for (const auto &[path, bytes] : after)
+        if (!before.count(path))
+            leftBehind << path;
+    EXPECT_TRUE(leftBehind.isEmpty())
+        << "the stopped transfer left behind: " << leftBehind.join(u' ').toStdString();
+    QStringList changed;
+    for (const auto &[path, bytes] : before)
+        if (!after.count(path) || after.at(path) != bytes)
+            changed << path;
+    EXPECT_TRUE(changed.isEmpty())
+        << "the plan files are not the set fetched before: " << changed.join(u' ').toStdString();
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_TRUE(w == main || !w->isVisible()) << w->metaObject()->className();
     EXPECT_TRUE((*answers).messages.empty()) << (*answers).Texts().join(u'|').toStdString();
+}
+
+// Before, the progress window refused the quit's close and the program stayed, its other windows
+// closed.
+TEST_F(PlanImportLinkTest, TheQuitStopsTheInspectorsTransfer)
+{
+    QuitDuringTheInspectorsTransfer(InspectorStep::Copy);
+}
+
+TEST_F(PlanImportLinkTest, TheQuitStopsTheInspectorsListing)
+{
+    QuitDuringTheInspectorsTransfer(InspectorStep::Listing);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/SettingsState.h"
 #include "platform/PrinterSetup.h"
 #include "settings/PreferenceFile.h"
+#include "settings/PrintSettingsFile.h"
 #include "support/Gestures.h"
 #include "ui/kit/PagePanel.h"
 #include "ui/kit/PushButton.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QTest>
 #include <map>
+#include <optional>
 
 using namespace gestures;
 
@@ -481,6 +483,129 @@ TEST_F(PreferencesAtNextStart, ReloadJudgesTheFilesMarginsOnThePageInUse)
                       QStringLiteral("The page margins of the preference file were not used."));
             EXPECT_EQ(answers->messages[0].explanation, c.shown);
         }
+    }
+}
+
+// Margins that leave no usable page never come into use from the settings files either, and
+// they cost the margins, not the file: the preference file's other settings are read, the
+// default margins (0.5 cm) are used and a box says so, the file left as it is. They are judged
+// on the paper the print settings file gives (the default page, Letter portrait, without one):
+// 15 cm left and right fit A3 landscape. A paper that even the default margins leave no room on
+// gives way to the default page. Before, the whole preference file was refused, judged on
+// Letter portrait whatever the print settings said, and the clinic name was lost with it.
+TEST_F(PreferencesAtNextStart, SettingsFilesWithMarginsThatLeaveNoUsablePageCostTheMargins)
+{
+    // A first start makes the settings folder and the data folder; each case's start is a later
+    // one, which says nothing of its own.
+    RunStartup();
+    const QString prefs = PrefsPath(QStringLiteral("VekPrefs"));
+    const QString print = PrefsPath(QStringLiteral("VekPrint"));
+    const QString needs = QStringLiteral(" the calculation sheet needs 7.34 cm between them.");
+    const QString defaultsUsed =
+        QStringLiteral(" The default margins are used: left 0.5 cm, top 0.5 cm, right 0.5 cm, "
+                       "bottom 0.5 cm. Every other preference was read from the file, which keeps "
+                       "its margins until the preferences or the page set-up are next saved.");
+    const auto paper = [](double widthMm, double heightMm, QPageLayout::Orientation o) {
+        return QPageLayout(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter), o,
+                           QMarginsF(), QPageLayout::Millimeter);
+    };
+    const QPageLayout letter = PrinterSetup().pageLayout;
+    struct Case
+    {
+        const char *name;
+        std::optional<QPageLayout> printed; // the print settings file's page; none: no file
+        double leftAndRight;                // the preference file's left and right margins, cm
+        double readLeft;                    // the left margin in use after the start, cm
+        bool pageKept;                      // the file's page is the one in use
+        QStringList shown;                  // the boxes' texts and explanations
+    } const cases[] = {
+        {"15 cm on Letter, no print settings file",
+         std::nullopt,
+         15.0,
+         0.5,
+         true,
+         {"The page margins of the preference file were not used.",
+          prefs +
+              ": the left and right margins (15.0 cm each) leave no room on the page (21.59 "
+              "cm wide):" +
+              needs + defaultsUsed}},
+        // A3 landscape is 42.0 cm wide: 42.0 - 30 = 12.0 cm of room.
+        {"15 cm on A3 landscape",
+         QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF()),
+         15.0,
+         15.0,
+         true,
+         {}},
+        // 10 x 10 cm: 1.5 cm margins leave 7.0 cm, the default ones 9.0.
+        {"1.5 cm on a 10 cm paper",
+         paper(100, 100, QPageLayout::Portrait),
+         1.5,
+         0.5,
+         true,
+         {"The page margins of the preference file were not used.",
+          prefs +
+              ": the left and right margins (1.5 cm each) leave no room on the page (10.0 cm "
+              "wide):" +
+              needs + defaultsUsed}},
+        // 8 x 8 cm: even the default margins leave 7.0 cm; the default page then.
+        {"1.5 cm on an 8 cm paper",
+         paper(80, 80, QPageLayout::Portrait),
+         1.5,
+         0.5,
+         false,
+         {"The page margins of the preference file were not used.",
+          prefs +
+              ": the left and right margins (1.5 cm each) leave no room on the page (8.0 cm "
+              "wide):" +
+              needs +
+              " The top and bottom margins (0.5 cm each) leave no room on the page (8.0 cm "
+              "high):" +
+              needs + defaultsUsed,
+          "The print settings file could not be used.",
+          print +
+              ": the left and right margins (0.5 cm each) leave no room on the page (8.0 cm "
+              "wide):" +
+              needs +
+              " The top and bottom margins (0.5 cm each) leave no room on the page (8.0 cm "
+              "high):" +
+              needs +
+              " The default page set-up is used. The file is replaced when the print settings "
+              "are next saved."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gPrefs->Init();
+        gPrefs->clinicName = QStringLiteral("Clinic One");
+        gPrefs->leftMargin = gPrefs->rightMargin = c.leftAndRight;
+        ASSERT_TRUE(SavePreferences(false));
+        QFile::remove(print);
+        if (c.printed) {
+            PrinterSetup setup;
+            setup.pageLayout = *c.printed;
+            gPrintSettings = setup.SetupString();
+            ASSERT_TRUE(SavePrintSettings(false));
+        }
+        const QByteArray before = Bytes(prefs);
+        ASSERT_FALSE(before.isEmpty());
+        answers->messages.clear();
+
+        RunStartup();
+
+        EXPECT_TRUE(gPrefsLoaded);
+        EXPECT_EQ(gPSLoaded, c.printed.has_value());
+        EXPECT_EQ(gPrefs->clinicName, QStringLiteral("Clinic One"));
+        EXPECT_EQ(gPrefs->leftMargin, c.readLeft);
+        EXPECT_EQ(gPrefs->rightMargin, c.readLeft);
+        EXPECT_EQ(gPrefs->topMargin, 0.5);
+        const QPageLayout expected = c.printed && c.pageKept ? *c.printed : letter;
+        EXPECT_TRUE(gPS->pageLayout.pageSize().isEquivalentTo(expected.pageSize()));
+        EXPECT_EQ(gPS->pageLayout.orientation(), expected.orientation());
+        QStringList shown;
+        for (const auto &m : answers->messages)
+            shown << m.text << m.explanation;
+        EXPECT_EQ(shown.join(u'\n').toStdString(), c.shown.join(u'\n').toStdString());
+        // The preference file is left as it is.
+        EXPECT_EQ(Bytes(prefs), before);
     }
 }
 

@@ -1,12 +1,15 @@
 // The rows of the Preferences' list panes and their rules, driven without a window as the user
 // drives them (rename, add, change a cell, delete, clear a name, Connect, a switch of database,
-// Save, a restart), with other users and the server acting between the gestures, on each store
-// of a list: its file, the local database, the PostgreSQL server.
+// Save, Copy List to SQL, a Learn, a restart), with other users and the server acting between
+// the gestures, on each store of a list: its file, the local database, the PostgreSQL server.
 //
 // One rule is checked at every Save, whatever the road to it: each cell the user typed is in
 // the store, or the Save was refused with a sentence that names its list or its row, or the user
 // was asked about it; and no stored row changed but those read into the pane and changed by the
-// user. Between Saves, no typed cell leaves the pane without a question.
+// user. Every other gesture of the program changes no stored row but its own: a Delete answered
+// Yes the one table row its pane row was read from, a Learn its label, Copy List to SQL the
+// table alone (the rows the pane shows); the rest none. Between Saves, no typed cell leaves the
+// pane without a question.
 
 #include "DatabaseTestSupport.h"
 #include "PostgresTestServer.h"
@@ -50,6 +53,7 @@ enum class G {
     Restart,       // the program quits (the window closed) and starts again
     Shows,         // the pane shows the rows named in `text` (comma-separated, sorted)
     Reopen,        // the Preferences closed (OK) and opened again: the panes show the lists in use
+    Copy,          // the pane's Copy List to SQL (a list kept in its file, the local database)
 };
 
 struct Gesture
@@ -237,6 +241,31 @@ protected:
         return lines;
     }
 
+    // The rule of a gesture other than a Save: of the store's rows `before` it, only `gone`
+    // (empty: none) is gone, every other row is as it was, and no row appeared but one named in
+    // `added`.
+    static void ExpectOnlyChanged(const StoredRows &before, const StoredRows &after,
+                                  const QString &gone, const QStringList &added,
+                                  const char *gesture)
+    {
+        for (const auto &[name, cells] : before) {
+            const auto now = after.find(name);
+            if (name == gone) {
+                EXPECT_TRUE(now == after.end())
+                    << gesture << " left the row it deleted: " << cells.join(u'|').toStdString();
+                continue;
+            }
+            EXPECT_TRUE(now != after.end() && now->second == cells)
+                << gesture << " wrote a row it was not about: " << cells.join(u'|').toStdString()
+                << " -> "
+                << (now == after.end() ? std::string("gone")
+                                       : now->second.join(u'|').toStdString());
+        }
+        for (const auto &[name, cells] : after)
+            EXPECT_TRUE(before.count(name) || added.contains(name))
+                << gesture << " wrote a row nobody gave: " << cells.join(u'|').toStdString();
+    }
+
     // The place of the pane's row named `name` (the `nth` of that name, from 0); fails the
     // test when there is none.
     static int RowNamed(const ListPaneModel &pane, const QString &name, int nth = 0)
@@ -381,12 +410,15 @@ protected:
             answers->questionAnswers.assign(g.answers.begin(), g.answers.end());
             const size_t shownBefore = size_t(answers->shown.size());
             const size_t askedBefore = answers->questions.size();
+            // The store before the gesture, for its rule.
+            const StoredRows stored = Stored(c.list, current);
             switch (g.kind) {
             case G::Rename: {
                 TypedRow &t = Typed(row);
                 pane().SetCell(RowNamed(pane(), row), 0, text);
                 t.name = text;
                 t.cells[0] = text;
+                ExpectOnlyChanged(stored, Stored(c.list, current), {}, {}, "a rename");
                 break;
             }
             case G::Add: {
@@ -397,31 +429,45 @@ protected:
                     pane().SetCell(added, 3, text);
                     typed.back().cells[3] = text;
                 }
+                ExpectOnlyChanged(stored, Stored(c.list, current), {}, {}, "an Add");
                 break;
             }
             case G::Cell:
                 pane().SetCell(RowNamed(pane(), row), g.column, text);
                 Typed(row).cells[g.column] = text;
+                ExpectOnlyChanged(stored, Stored(c.list, current), {}, {}, "a typed cell");
                 break;
             case G::DeleteYes:
             case G::DeleteNo: {
                 const int r = RowNamed(pane(), row, g.column);
                 ASSERT_GE(r, 0);
                 const bool added = !pane().Rows()[size_t(r)].source;
+                // The stored row the pane's row was read from, under its name as read.
+                QString origin;
+                if (!added) {
+                    origin = row;
+                    for (const TypedRow &t : typed)
+                        if (t.name == row && !t.cleared && !t.origin.isEmpty())
+                            origin = t.origin;
+                }
                 answers->questionAnswers = {g.kind == G::DeleteYes ? 0 : 1};
                 ASSERT_TRUE(pane().DeleteRow(r)) << answers->Texts().join(u'\n').toStdString();
                 std::erase_if(typed, [&](const TypedRow &t) {
                     return t.name == row && t.origin.isEmpty() == added;
                 });
                 // A row of a file goes with the Save; a table's row at once, or never (No).
+                const bool goesNow = g.kind == G::DeleteYes && pane().InTable();
                 if (!added && !pane().InTable())
                     deleted << row;
+                ExpectOnlyChanged(stored, Stored(c.list, current), goesNow ? origin : QString(), {},
+                                  g.kind == G::DeleteYes ? "Delete (Yes)" : "Delete (No)");
                 break;
             }
             case G::Clear: {
                 TypedRow &t = Typed(row);
                 pane().SetCell(RowNamed(pane(), row), 0, QString());
                 t.cleared = true;
+                ExpectOnlyChanged(stored, Stored(c.list, current), {}, {}, "a cleared name");
                 break;
             }
             case G::OtherUser:
@@ -436,6 +482,11 @@ protected:
             case G::Learn:
                 LearnFieldLabel(row);
                 learnt << row;
+                // The label learnt goes into the field labels' store, and nothing else does.
+                ExpectOnlyChanged(stored, Stored(c.list, current), {},
+                                  c.list == ListPaneKind::FieldLabels ? QStringList{row}
+                                                                      : QStringList{},
+                                  "a Learn");
                 break;
             case G::Connect:
             case G::Switch: {
@@ -461,12 +512,16 @@ protected:
                     current = gPrefs->databaseLocation == 1 ? Store::Server : Store::LocalDatabase;
                 if (asked.isEmpty()) {
                     ExpectTypingKept(pane(), "a Connect that asked nothing");
+                    ExpectOnlyChanged(before, Stored(c.list, from), {}, {},
+                                      "a Connect that asked nothing");
                 } else if (FirstAnswer(g) == 0) {
                     // Saved where they were typed: the Save's rule, on that database.
                     ExpectSaveRule(pane(), before, Stored(c.list, from), shown, {});
                 } else if (FirstAnswer(g) == 2) {
                     ExpectTypingKept(pane(), "Stay");
+                    ExpectOnlyChanged(before, Stored(c.list, from), {}, {}, "Stay");
                 } else {
+                    ExpectOnlyChanged(before, Stored(c.list, from), {}, {}, "a Switch that drops");
                     typed.clear();
                     deleted.clear();
                 }
@@ -526,7 +581,36 @@ protected:
                     model->Pane(kind).Sort();
                 }
                 ExpectTypingKept(pane(), "the Preferences opened again");
+                ExpectOnlyChanged(stored, Stored(c.list, current), {}, {},
+                                  "the Preferences opened again");
                 break;
+            case G::Copy: {
+                // The list stays in its file; its rows, as the pane shows them, go into its
+                // table.
+                QStringList shownNames;
+                for (const ListPaneRow &r : pane().Rows())
+                    if (!r.texts.value(0).trimmed().isEmpty())
+                        shownNames << r.texts.value(0);
+                shownNames.sort();
+                pane().Copy();
+                ExpectOnlyChanged(stored, Stored(c.list, current), {}, {}, "Copy List to SQL");
+                const StoredRows table = Stored(c.list, Store::LocalDatabase);
+                QStringList tableNames;
+                for (const auto &[name, cells] : table)
+                    tableNames << name;
+                EXPECT_EQ(tableNames.join(u',').toStdString(), shownNames.join(u',').toStdString())
+                    << "the table does not hold the rows the pane showed";
+                for (const TypedRow &t : typed) {
+                    const auto copied = table.find(t.name);
+                    if (t.cleared || copied == table.end())
+                        continue;
+                    for (const auto &[column, cell] : t.cells)
+                        EXPECT_EQ(copied->second.value(column).toStdString(), cell.toStdString())
+                            << "\"" << t.name.toStdString() << "\" column " << column
+                            << " copied as it was not typed";
+                }
+                break;
+            }
             case G::Shows: {
                 QStringList names;
                 for (const ListPaneRow &r : pane().Rows())
@@ -760,6 +844,24 @@ const Case kCases[] = {
      kTables,
      {{G::Clear, "Old Label"}, {G::Save, "", "", 0, {1}}, {G::Restart}},
      {"Keep Label|7", "Old Label|5", "Other Row|0"}},
+    // A Learn writes its label alone: another user's change and deletion meanwhile stay.
+    {"another user's changes, then Learn",
+     kLabels,
+     kTables,
+     {{G::OtherUser, "", "UPDATE FieldLabels SET Value = '9' WHERE Name = 'Keep Label'"},
+      {G::OtherUser, "", "DELETE FROM FieldLabels WHERE Name = 'Other Row'"},
+      {G::Learn, "Another"}},
+     {"Another|0", "Keep Label|9", "Old Label|5"}},
+    // Copy List to SQL writes the pane's rows, the user's typing and deletions included, into
+    // the table, and nothing into the file the list stays in.
+    {"typed, copied to the table",
+     kDoctors,
+     {Store::File},
+     {{G::Rename, "Dr Keep", "Dr Kept"},
+      {G::Cell, "Dr Kept", "Fri", 2},
+      {G::Add, "Dr New", "new@x.invalid"},
+      {G::DeleteYes, "Dr Old"},
+      {G::Copy}}},
     // A label deleted with Yes stays deleted through the next Learn and Save.
     {"a label deleted with Yes, then Learn",
      kLabels,

@@ -234,6 +234,7 @@ TEST_F(DoseMatrixTest, NodesOutsideThePictureOrFarOutsideTheJawsGetZero)
         ASSERT_GT(field->MaxDose, 0.0);
         const double iso = 100.0;
         const double depth0 = plotMode == kPlotBEV ? 10.0 : 0.0;
+        int beyond = 0; // nodes 1 cm or more beyond the jaws
         for (int32_t j = 0; j <= field->matrixV; ++j) {
             const double depth = plotMode == kPlotBEV ? depth0 : -field->YMatrix[size_t(j)];
             const double k = iso / (60.0 + depth);
@@ -244,11 +245,13 @@ TEST_F(DoseMatrixTest, NodesOutsideThePictureOrFarOutsideTheJawsGetZero)
                     std::swap(x, y);
                 // 1 cm or more beyond a 5 cm jaw.
                 if (std::abs(x) >= 6.0 || std::abs(y) >= 6.0) {
+                    ++beyond;
                     EXPECT_EQ(field->DoseMatrix[size_t(i)][size_t(j)], 0.0)
                         << "node " << i << ", " << j;
                 }
             }
         }
+        EXPECT_GT(beyond, 0) << "no node lies beyond the jaws";
         EXPECT_LE(LargestMismatch(field, gMachines[0], beam), 1e-9);
     }
 }

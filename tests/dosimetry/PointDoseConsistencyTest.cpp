@@ -466,6 +466,7 @@ TEST_F(PointDoseConsistency, OutlineLargerThanTheJawsOpensNothingBeyondThem)
     // beyond the jaw edge gets the scatter of the field alone, no primary: a share of the axis
     // dose at its depth, never the open field's. Within the rays' first step (0.1 cm, two
     // pixels of the raster) of the edge a node is left out.
+    int outside = 0, inside = 0;
     for (int32_t j = 1; j <= field->matrixV; ++j) {
         const double depth = -field->YMatrix[size_t(j)];
         const double onAxis = field->DoseMatrix[size_t(axis)][size_t(j)];
@@ -475,14 +476,18 @@ TEST_F(PointDoseConsistency, OutlineLargerThanTheJawsOpensNothingBeyondThem)
             EXPECT_EQ(dose, open->DoseMatrix[size_t(i)][size_t(j)])
                 << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
             if (std::abs(xIso) > 5.0 + 0.15) {
+                ++outside;
                 EXPECT_GT(dose, 0.0) << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
                 EXPECT_LT(dose, 0.3 * onAxis)
                     << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
             } else if (std::abs(xIso) < 5.0 - 0.15) {
+                ++inside;
                 EXPECT_GT(dose, 0.0) << "x " << field->XMatrix[size_t(i)] << " depth " << depth;
             }
         }
     }
+    EXPECT_GT(inside, 0) << "no node lies inside the jaws";
+    EXPECT_GT(outside, 0) << "no node lies beyond the jaws";
 }
 
 // The same opening reached by an outline that passes the Y jaws and by the outline clipped to

@@ -36,6 +36,16 @@ QDir SeedFolder(const char *reader)
     return QDir(QStringLiteral(TARSEL_FUZZ_SEEDS_DIR "/") + QString::fromLatin1(reader));
 }
 
+// The readers some input once failed; a reader none has failed has no regression case.
+std::vector<FuzzReader> ReadersWithRegressions()
+{
+    std::vector<FuzzReader> readers;
+    for (const FuzzReader &reader : FuzzReaders())
+        if (!RegressionFolder(reader.name).entryList(QDir::Files).isEmpty())
+            readers.push_back(reader);
+    return readers;
+}
+
 class RegressionInputs : public ::testing::TestWithParam<FuzzReader>
 {
 protected:
@@ -55,7 +65,8 @@ TEST_P(RegressionInputs, AreReadOrRefusedKeepingTheReadersPromises)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, RegressionInputs, ::testing::ValuesIn(FuzzReaders()),
+INSTANTIATE_TEST_SUITE_P(EveryReader, RegressionInputs,
+                         ::testing::ValuesIn(ReadersWithRegressions()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 using SeedFiles = RegressionInputs;

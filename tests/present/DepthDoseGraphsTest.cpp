@@ -218,11 +218,14 @@ TEST_F(DepthDoseGraphs, ASmallGraphKeepsItsLabelsApartAndItsCaptionsClear)
             }))
             labelled.push_back(p);
     EXPECT_EQ(labelled, (std::vector<int>{0, 30, 60, 90}));
+    int gridLines = 0;
     for (const GraphOp &op : frame.ops) {
         if (op.kind == GraphOp::Kind::Line && op.colour != gBlackC) {
+            ++gridLines;
             EXPECT_GE(std::min(op.from.y(), op.to.y()), 32) << "a line through the captions";
         }
     }
+    EXPECT_GT(gridLines, 0) << "no grid line drawn";
 }
 
 // On the main window's small electron graph (440 x 110) a prescription a few millimetres below

@@ -763,6 +763,11 @@ TEST_F(LostValues, ALostValueStopsWhatReadsItUntilTheUserSetsIt)
         ASSERT_TRUE(window->ResultShownValid()) << FirstCause().toStdString();
         const double saved = Field().MU;
         const bool hasPoint = Field().numDosePoints > 0;
+        // A case that says its point is shown invalid has a point to show.
+        bool pointSpokenOf = !c.opened.pointValid;
+        for (const ReadStep &step : c.steps)
+            pointSpokenOf = pointSpokenOf || !step.seen.pointValid;
+        ASSERT_TRUE(hasPoint || !pointSpokenOf) << "the saved field has no dose point";
         const double savedDose = hasPoint ? Field().dosePoint[0]->dose : 0.0;
         const QString path = PathOf("Read.vek");
         QFile::remove(path);

@@ -2,6 +2,8 @@
 // shown in the Preferences and kept at the next start.
 
 #include "PrefsTestSupport.h"
+#include "app/App.h"
+#include "app/LaunchWndw.h"
 #include "core/PrefsClass.h"
 #include "core/SettingsState.h"
 #include "platform/AtomicFile.h"
@@ -70,42 +72,32 @@ protected:
         gPrintSettings = gPS->SetupString();
     }
 
-    // Quit (the print settings saved, the preferences not) and start again: the settings files
-    // read anew into fresh records.
+    // Quit (the print settings saved, the preferences not) and start again: the start's own
+    // steps that read the settings files, in the start's order, into fresh records.
     static void Restart()
     {
         gPrintSettings = gPS->SetupString();
         ASSERT_TRUE(SavePrintSettings(false));
-        const FilesRead read = StartReadingTheFiles();
-        ASSERT_TRUE(read.printSettings);
-        ASSERT_TRUE(read.preferences);
-    }
-
-    // The start's reading of the settings files, in its order: the print settings, the
-    // preferences (their margins judged on that paper), then the paper judged with the margins
-    // in use. Which files were read.
-    struct FilesRead
-    {
-        bool printSettings = false;
-        bool preferences = false;
-    };
-    static FilesRead StartReadingTheFiles()
-    {
-        gPrefs = std::make_shared<PrefsClass>();
-        gPrefs->Init();
-        gSavePrefs = std::make_shared<PrefsClass>();
-        gSavePrefs->Init();
         gPS = std::make_shared<PrinterSetup>();
         gPrintSettings.clear();
-        FilesRead read;
-        read.printSettings = LoadPrintSettings();
-        if (read.printSettings)
-            gPS->SetSetupString(gPrintSettings);
-        read.preferences = LoadPreferences();
-        if (!read.preferences)
-            gPrefs->Init();
-        KeepPageWithRoom();
-        return read;
+        gPSLoaded = gPrefsLoaded = false;
+        AppServices services = DefaultAppServices();
+        services.installSecretStore = nullptr; // the test's secret store stays in use
+        App app(services);
+        const QStringList reading = {QStringLiteral("Create preference records"),
+                                     QStringLiteral("Print settings"),
+                                     QStringLiteral("Preferences")};
+        QStringList ran;
+        for (const StartupStep &step : app.StartupSteps())
+            if (reading.contains(step.name)) {
+                step.run();
+                ran << step.name;
+            }
+        // The launch window the steps write their texts into ends with this start.
+        LaunchWndw::DestroyInstance();
+        ASSERT_EQ(ran.size(), reading.size()) << ran.join(u',').toStdString();
+        ASSERT_TRUE(gPSLoaded);
+        ASSERT_TRUE(gPrefsLoaded);
     }
 
     ScriptedAnswerer::Scope answers;
@@ -270,128 +262,6 @@ TEST_F(PrintMargins, PageSetupRefusesMarginsThatLeaveNoUsablePage)
         Restart();
         EXPECT_EQ(gPrefs->leftMargin, 0.5);
         EXPECT_EQ(gPrefs->topMargin, 0.5);
-    }
-}
-
-// Margins that leave no usable page never come into use from the settings files either, and
-// they cost the margins, not the file: the preference file's other settings are read, the
-// default margins (0.5 cm) are used and a box says so, the file left as it is. They are judged
-// on the paper the print settings file gives (the default page, Letter portrait, without one):
-// 15 cm left and right fit A3 landscape. A paper that even the default margins leave no room on
-// gives way to the default page. Before, the whole preference file was refused, judged on
-// Letter portrait whatever the print settings said, and the clinic name was lost with it.
-TEST_F(PrintMargins, SettingsFilesWithMarginsThatLeaveNoUsablePageCostTheMargins)
-{
-    const QString prefs = SettingsFilePath(QStringLiteral("VekPrefs"));
-    const QString print = SettingsFilePath(QStringLiteral("VekPrint"));
-    const QString needs = QStringLiteral(" the calculation sheet needs 7.34 cm between them.");
-    const QString defaultsUsed =
-        QStringLiteral(" The default margins are used: left 0.5 cm, top 0.5 cm, right 0.5 cm, "
-                       "bottom 0.5 cm. Every other preference was read from the file, which keeps "
-                       "its margins until the preferences or the page set-up are next saved.");
-    const auto paper = [](double widthMm, double heightMm, QPageLayout::Orientation o) {
-        return QPageLayout(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter), o,
-                           QMarginsF(), QPageLayout::Millimeter);
-    };
-    const QPageLayout letter = PrinterSetup().pageLayout;
-    struct Case
-    {
-        const char *name;
-        std::optional<QPageLayout> printed; // the print settings file's page; none: no file
-        double leftAndRight;                // the preference file's left and right margins, cm
-        double readLeft;                    // the left margin in use after the start, cm
-        bool pageKept;                      // the file's page is the one in use
-        QStringList shown;                  // the boxes' texts and explanations
-    } const cases[] = {
-        {"15 cm on Letter, no print settings file",
-         std::nullopt,
-         15.0,
-         0.5,
-         true,
-         {"The page margins of the preference file were not used.",
-          prefs +
-              ": the left and right margins (15.0 cm each) leave no room on the page (21.59 "
-              "cm wide):" +
-              needs + defaultsUsed}},
-        // A3 landscape is 42.0 cm wide: 42.0 - 30 = 12.0 cm of room.
-        {"15 cm on A3 landscape",
-         QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF()),
-         15.0,
-         15.0,
-         true,
-         {}},
-        // 10 x 10 cm: 1.5 cm margins leave 7.0 cm, the default ones 9.0.
-        {"1.5 cm on a 10 cm paper",
-         paper(100, 100, QPageLayout::Portrait),
-         1.5,
-         0.5,
-         true,
-         {"The page margins of the preference file were not used.",
-          prefs +
-              ": the left and right margins (1.5 cm each) leave no room on the page (10.0 cm "
-              "wide):" +
-              needs + defaultsUsed}},
-        // 8 x 8 cm: even the default margins leave 7.0 cm; the default page then.
-        {"1.5 cm on an 8 cm paper",
-         paper(80, 80, QPageLayout::Portrait),
-         1.5,
-         0.5,
-         false,
-         {"The page margins of the preference file were not used.",
-          prefs +
-              ": the left and right margins (1.5 cm each) leave no room on the page (8.0 cm "
-              "wide):" +
-              needs +
-              " The top and bottom margins (0.5 cm each) leave no room on the page (8.0 cm "
-              "high):" +
-              needs + defaultsUsed,
-          "The print settings file could not be used.",
-          print +
-              ": the left and right margins (0.5 cm each) leave no room on the page (8.0 cm "
-              "wide):" +
-              needs +
-              " The top and bottom margins (0.5 cm each) leave no room on the page (8.0 cm "
-              "high):" +
-              needs +
-              " The default page set-up is used. The file is replaced when the print settings "
-              "are next saved."}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        gPrefs->Init();
-        gPrefs->clinicName = QStringLiteral("Clinic One");
-        gPrefs->leftMargin = gPrefs->rightMargin = c.leftAndRight;
-        ASSERT_TRUE(SavePreferences(false));
-        QFile::remove(print);
-        if (c.printed) {
-            PrinterSetup setup;
-            setup.pageLayout = *c.printed;
-            gPrintSettings = setup.SetupString();
-            ASSERT_TRUE(SavePrintSettings(false));
-        }
-        QByteArray before;
-        ASSERT_TRUE(ReadWholeFile(prefs, before));
-        answers->messages.clear();
-
-        const FilesRead read = StartReadingTheFiles();
-
-        EXPECT_TRUE(read.preferences);
-        EXPECT_EQ(read.printSettings, c.printed.has_value());
-        EXPECT_EQ(gPrefs->clinicName, QStringLiteral("Clinic One"));
-        EXPECT_EQ(gPrefs->leftMargin, c.readLeft);
-        EXPECT_EQ(gPrefs->rightMargin, c.readLeft);
-        EXPECT_EQ(gPrefs->topMargin, 0.5);
-        const QPageLayout expected = c.printed && c.pageKept ? *c.printed : letter;
-        EXPECT_TRUE(gPS->pageLayout.pageSize().isEquivalentTo(expected.pageSize()));
-        EXPECT_EQ(gPS->pageLayout.orientation(), expected.orientation());
-        QStringList shown;
-        for (const auto &m : answers->messages)
-            shown << m.text << m.explanation;
-        EXPECT_EQ(shown, c.shown);
-        // The preference file is left as it is.
-        QByteArray after;
-        ASSERT_TRUE(ReadWholeFile(prefs, after));
-        EXPECT_EQ(after, before);
     }
 }
 

@@ -27,15 +27,19 @@ namespace {
 
 // Runs `steps` while the window is shown modally, as the Preferences command shows it, and has
 // the keyboard; when the steps leave it shown, it is hidden afterwards so the test can go on.
+// Steps that never ran fail the test.
 void WhileShown(PrefWndw1 &window, const std::function<void()> &steps)
 {
-    QTimer::singleShot(0, &window, [&window, steps]() {
+    bool ran = false;
+    QTimer::singleShot(0, &window, [&window, &ran, steps]() {
         QApplication::setActiveWindow(&window);
         steps();
+        ran = true;
         if (window.isVisible())
             window.hide();
     });
     window.ShowModal();
+    EXPECT_TRUE(ran) << "the window was not shown modally";
 }
 
 // The preference record the file holds, read without the program's loader.
@@ -82,13 +86,16 @@ TEST_F(PrefsWindowTest, FileCommandAppliesOkAndCancelRestores)
     EXPECT_FALSE(gPrefsDirty);
     EXPECT_FALSE(w.isVisible());
 
-    QTimer::singleShot(0, &w, [&w]() {
+    bool typed = false;
+    QTimer::singleShot(0, &w, [&w, &typed]() {
         Retype(w.RxDose(), QStringLiteral("200"));
         Leave(w, w.RxDose());
         EXPECT_EQ(gPrefs->RxDose, 200.0); // stored when the field is left
+        typed = true;
         w.CancelBtn()->click();
     });
     app._FilePrefs_Action();
+    ASSERT_TRUE(typed) << "the command did not show the window modally";
     EXPECT_EQ(gPrefs->gantryAngle, 90);
     EXPECT_EQ(gPrefs->RxDose, 180.0);
     EXPECT_EQ(w.RxDose()->text(), QStringLiteral("180.0"));
@@ -116,7 +123,9 @@ TEST_F(PrefsWindowTest, WhileOpenNothingElseChangesThePreferences)
     const bool transferLog = gPrefs->showFTPStatus;
     ASSERT_NE(gantry, 90);
 
-    QTimer::singleShot(0, &w, [&w, patient, transferLog]() {
+    bool tried = false;
+    QTimer::singleShot(0, &w, [&w, &tried, patient, transferLog]() {
+        tried = true;
         EXPECT_EQ(QApplication::activeModalWidget(), &w);
         QApplication::setActiveWindow(&w);
         Retype(w.gantryAngle(), QStringLiteral("90"));
@@ -130,6 +139,7 @@ TEST_F(PrefsWindowTest, WhileOpenNothingElseChangesThePreferences)
         w.CancelBtn()->click();
     });
     app._FilePrefs_Action();
+    ASSERT_TRUE(tried) << "the command did not show the window modally";
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(gPrefs->gantryAngle, gantry);
     EXPECT_EQ(gPrefs->showFTPStatus, transferLog);
@@ -852,11 +862,14 @@ TEST_F(PrefsWindowTest, WindowShowsTheStoredPasswordFetchedWhenBuilt)
     EXPECT_EQ(w.password()->text(), QStringLiteral("Ftp-s3cret"));
     EXPECT_EQ(secrets->retrieves, 1);
     w.hide();
-    QTimer::singleShot(0, &w, [&w]() {
+    bool typed = false;
+    QTimer::singleShot(0, &w, [&w, &typed]() {
         Retype(w.password(), QStringLiteral("typed"));
+        typed = true;
         w.CancelBtn()->click();
     });
     w.ShowModal();
+    ASSERT_TRUE(typed) << "the window was not shown modally";
     EXPECT_EQ(gPrefs->pinnaclePassword, QStringLiteral("Ftp-s3cret"));
     EXPECT_EQ(w.password()->text(), QStringLiteral("Ftp-s3cret"));
 
