@@ -1,7 +1,9 @@
 #include "FuzzEntries.h"
 
 #include "beamdata/BeamDataLoading.h"
+#include "beamdata/CheckSumClass.h"
 #include "core/MachineClass.h"
+#include "core/TreatmentUnitsState.h"
 #include "document/DosePointClass.h"
 #include "document/FieldClass.h"
 #include "document/PatientClass.h"
@@ -14,9 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <utility>
 
 // Inputs that once crashed a reader, made it print garbage, accept what it should refuse or
 // take minutes: each must now be read or refused, keeping every promise its fuzz entry checks,
@@ -177,6 +181,10 @@ TEST_F(LargeFiles, BeamDataFilesAskingForMillionsOfCellsAreRefused)
     } cases[] = {{"photon-five-counts-of-1000.txt", "numRows times numColumns"},
                  {"eqsqr-million-cells.txt", "numRows times numColumns"},
                  {"edw-million-cells.txt", "numRows times numColumns"}};
+    // A record of the case's own: a refused file is said once a record, so the record the
+    // beam-file entry leaves in place, once it holds these files, would keep them silent.
+    const auto kept = std::exchange(gCheckSums, std::make_shared<CheckSumClass>());
+    const auto putBack = qScopeGuard([&kept] { gCheckSums = kept; });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         QFile file(RegressionFolder("beamfile").filePath(QString::fromLatin1(c.file)));

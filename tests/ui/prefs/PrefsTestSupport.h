@@ -8,6 +8,7 @@
 #include "core/RateClass.h"
 #include "core/SettingsState.h"
 #include "core/TreatmentUnitsState.h"
+#include "platform/PrinterSetup.h"
 #include "platform/ScriptedAnswerer.h"
 #include "settings/SecretStore.h"
 #include "ui/kit/CheckBox.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <utility>
 
 // A secret store that keeps what it is given, for the checks of what reaches it; `keeps` says
 // whether it stands for a keychain that keeps secrets across restarts.
@@ -69,6 +71,9 @@ protected:
         savedPrefs = gPrefs;
         savedSavePrefs = gSavePrefs;
         savedMachines = gMachines;
+        // Margins are judged on the page in use: the default page, whatever page an earlier
+        // test's Page Setup or start left in use.
+        savedPS = std::exchange(gPS, std::make_shared<PrinterSetup>());
         InitColors();
         gPrefs = std::make_shared<PrefsClass>();
         gPrefs->Init();
@@ -89,6 +94,7 @@ protected:
         gPrefs = savedPrefs;
         gSavePrefs = savedSavePrefs;
         gMachines = savedMachines;
+        gPS = savedPS;
         ResetEditFlags();
         gPrefsDirty = false;
         gPrefsListIndex = 0;
@@ -128,6 +134,7 @@ private:
     std::shared_ptr<PrefsClass> savedPrefs;
     std::shared_ptr<PrefsClass> savedSavePrefs;
     std::vector<std::shared_ptr<MachineClass>> savedMachines;
+    std::shared_ptr<PrinterSetup> savedPS;
 };
 
 inline void KeyClick(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
